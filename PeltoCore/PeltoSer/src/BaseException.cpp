@@ -1,0 +1,36 @@
+#include "PeltoCore/PeltoSer/include/BaseException.h"
+
+#include "framework/logger/Logger.h"
+
+#include <ostream>
+
+namespace zuz {
+
+BaseException::BaseException(std::string file, int line, std::string message)
+    : mFile(std::move(file)), mLine(line), mMessage(std::move(message)) {}
+
+std::string BaseException::fullText() const {
+    return "\"" + mFile + "\", line " + std::to_string(mLine) + ": " + mMessage + "\n";
+}
+
+std::string BaseException::what() const {
+    return mMessage + "\n";
+}
+
+std::ostream& operator<<(std::ostream& os, const BaseException& e) {
+    return os << e.fullText();
+}
+
+void raiseBaseException(const BaseException& e) {
+    Logger& logger = Logger::getInstance();
+    if (logger.isEnabled(LOG_WARN, MODULE_MAIN)) {
+        logger.log(LOG_WARN, MODULE_MAIN, "Throwing exception: \n" + e.fullText() + "\n");
+    }
+    throw e;
+}
+
+void raiseBaseException(const char* file, int line, const std::string& message) {
+    raiseBaseException(BaseException(file, line, message));
+}
+
+}  // namespace zuz

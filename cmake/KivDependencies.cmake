@@ -1,0 +1,32 @@
+# Every outside library comes from a Debian package (see scripts/packages.txt).
+set(THREADS_PREFER_PTHREAD_FLAG ON)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Boost REQUIRED COMPONENTS filesystem)
+find_package(ZLIB REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(SQLite3 REQUIRED)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(RABBITMQ REQUIRED IMPORTED_TARGET librabbitmq)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+add_library(kiv_rapidjson INTERFACE)
+target_include_directories(kiv_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})
+
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+add_library(kiv_stb INTERFACE)
+target_include_directories(kiv_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+find_path(SHP_INCLUDE_DIR shapefil.h REQUIRED)
+find_library(SHP_LIBRARY shp REQUIRED)
+add_library(kiv_shp INTERFACE)
+target_include_directories(kiv_shp SYSTEM INTERFACE ${SHP_INCLUDE_DIR})
+target_link_libraries(kiv_shp INTERFACE ${SHP_LIBRARY})
+
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)

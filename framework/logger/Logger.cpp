@@ -1,0 +1,44 @@
+#include "framework/logger/Logger.h"
+
+namespace zuz {
+
+Logger& Logger::getInstance() {
+    static Logger instance("DAVI");
+    return instance;
+}
+
+Logger::Logger(std::string name) : mName(std::move(name)) {}
+
+bool Logger::isEnabled(int level, ModuleId module) const {
+    std::lock_guard lock(mMutex);
+    for (const auto& [writer, count] : mWriters) {
+        if (writer->isEnabled(level, module)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Logger::log(int level, ModuleId module, const std::string& text) {
+    std::lock_guard lock(mMutex);
+    for (const auto& [writer, count] : mWriters) {
+        if (writer->isEnabled(level, module)) {
+            writer->write(level, module, text, mName);
+        }
+    }
+}
+
+void Logger::addWriter(ILoggerService* writer) {
+    std::lock_guard lock(mMutex);
+    ++mWriters[writer];
+}
+
+void Logger::removeWriter(ILoggerService* writer) {
+    std::lock_guard lock(mMutex);
+    const auto it = mWriters.find(writer);
+    if (it != mWriters.end() && --it->second < 1) {
+        mWriters.erase(it);
+    }
+}
+
+}  // namespace zuz

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/logger/ILoggerService.h"
+
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+namespace zuz {
+
+/// The process-wide logger: hands each line to the registered writers that take it.
+/// It does not own its writers.
+class Logger {
+public:
+    static Logger& getInstance();
+
+    explicit Logger(std::string name);
+    virtual ~Logger() = default;
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    virtual bool isEnabled(int level, ModuleId module) const;
+    virtual void log(int level, ModuleId module, const std::string& text);
+
+    void addWriter(ILoggerService* writer);
+    void removeWriter(ILoggerService* writer);
+
+    const std::string& name() const { return mName; }
+
+private:
+    std::map<ILoggerService*, int> mWriters;
+    std::string mName;
+    mutable std::recursive_mutex mMutex;
+};
+
+}  // namespace zuz
+
+/// Logs a streamed text with a line end appended, composing it only when a writer takes it.
+#define ZUZ_LOG(level, module, streamed)                                   \
+    do {                                                                   \
+        ::zuz::Logger& zuzLogger_ = ::zuz::Logger::getInstance();          \
+        if (zuzLogger_.isEnabled((level), (module))) {                     \
+            std::ostringstream zuzLogText_;                                \
+            zuzLogText_ << streamed << '\n';                               \
+            zuzLogger_.log((level), (module), zuzLogText_.str());          \
+        }                                                                  \
+    } while (false)
