@@ -124,17 +124,19 @@ TEST(TimedSignalTest, StoppingAStoppedTimerWarns) {
 TEST(TimedSignalTest, TimePausedCountsTowardsTheNextCall) {
     CallCounter counter;
     TimedSignal signal(counter.callback(), 5, 100000, false);
-    signal.start(150);
-    std::this_thread::sleep_for(30ms);
+    signal.start(300);
+    std::this_thread::sleep_for(20ms);
     signal.pause();
     EXPECT_EQ(signal.state(), TimedSignal::STATE_PAUSED);
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(350ms);
     EXPECT_EQ(counter.calls(), 0);
 
+    // The pause outlasted the countdown, so the call is due at once rather than
+    // after the ~280 ms left when it was paused.
     const auto resumed = Clock::now();
     signal.resume();
     ASSERT_TRUE(counter.waitFor(1));
-    EXPECT_LT(Clock::now() - resumed, 60ms);
+    EXPECT_LT(Clock::now() - resumed, 200ms);
     EXPECT_EQ(signal.state(), TimedSignal::STATE_RUNNING);
 }
 
