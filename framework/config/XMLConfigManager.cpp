@@ -148,7 +148,7 @@ XMLConfigManager::Node* XMLConfigManager::rootElement() const {
     return mDoc ? xmlDocGetRootElement(mDoc.get()) : nullptr;
 }
 
-XMLConfigManager::Node* XMLConfigManager::findSection(const std::string& section, bool create) const {
+XMLConfigManager::Node* XMLConfigManager::lookupSection(const std::string& section, bool create) const {
     xmlNode* current = rootElement();
     std::string rest = section;
     while (current) {
@@ -230,14 +230,14 @@ void XMLConfigManager::replaceText(Node* element, const std::string& value) {
 }
 
 XMLConfigManager::Node* XMLConfigManager::appendElement(Node* parent, const std::string& name,
-                                                        const std::string& text) const {
+                                                        const std::string& text) {
     xmlNode* element = xmlNewChild(parent, nullptr, xml(name), nullptr);
     replaceText(element, text);
     return element;
 }
 
 bool XMLConfigManager::getString(const std::string& key, std::string& value, const std::string& section) const {
-    return readText(findSection(section, false), key, value);
+    return readText(findSection(section), key, value);
 }
 
 bool XMLConfigManager::getInt(const std::string& key, int& value, const std::string& section) const {
@@ -268,7 +268,7 @@ bool XMLConfigManager::getBool(const std::string& key, bool& value, const std::s
 }
 
 bool XMLConfigManager::setString(const std::string& key, const std::string& value, const std::string& section) {
-    xmlNode* parent = findSection(section, true);
+    xmlNode* parent = createSection(section);
     if (!parent) {
         return false;
     }
@@ -293,7 +293,7 @@ bool XMLConfigManager::setBool(const std::string& key, bool value, const std::st
 }
 
 bool XMLConfigManager::setIfMissing(const std::string& key, const std::string& value, const std::string& section) {
-    xmlNode* parent = findSection(section, true);
+    xmlNode* parent = createSection(section);
     if (!parent) {
         return false;
     }

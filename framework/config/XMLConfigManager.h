@@ -44,8 +44,11 @@ public:
 
     // Element-level access for settings that are tables rather than single keys.
     Node* rootElement() const;
-    /// The section element of a path; created (with its missing parents) when `create` is set.
-    Node* findSection(const std::string& section, bool create) const;
+    /// The section element of a path, or null.
+    Node* findSection(const std::string& section) const { return lookupSection(section, false); }
+    /// The section element of a path, created with its missing parents; null for a path
+    /// that is empty or begins with "/".
+    Node* createSection(const std::string& section) { return lookupSection(section, true); }
     /// The first element named `name` depth first below `from` (and `from` itself when `includeSelf`).
     static Node* findElement(Node* from, const std::string& name, bool includeSelf);
     /// Direct element children of `parent` named `name`, in document order.
@@ -53,7 +56,7 @@ public:
     /// The whole text of the first element named `key` below `parent`.
     static bool readText(Node* parent, const std::string& key, std::string& value);
     static void replaceText(Node* element, const std::string& value);
-    Node* appendElement(Node* parent, const std::string& name, const std::string& text) const;
+    static Node* appendElement(Node* parent, const std::string& name, const std::string& text);
 
     static std::string formatDouble(double value);
     static int parseInt(const std::string& text);
@@ -64,6 +67,7 @@ private:
         void operator()(_xmlDoc* doc) const;
     };
 
+    Node* lookupSection(const std::string& section, bool create) const;
     bool parse();
     void createEmpty();
 

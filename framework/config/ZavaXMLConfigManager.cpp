@@ -161,11 +161,11 @@ bool ZavaXMLConfigManager::writeWxProducts(const std::vector<WxProductSettings>&
     std::vector<WxProductSettings> left = products;
     XMLConfigManager::Node* table = XMLConfigManager::findElement(mConfig->rootElement(), kProducts, true);
     if (!table) {
-        XMLConfigManager::Node* internet = mConfig->findSection("Internet", false);
+        XMLConfigManager::Node* internet = mConfig->findSection("Internet");
         if (!internet) {
             return false;
         }
-        table = mConfig->appendElement(internet, kProducts, "");
+        table = XMLConfigManager::appendElement(internet, kProducts, "");
     }
 
     bool changed = false;
@@ -192,13 +192,13 @@ bool ZavaXMLConfigManager::writeWxProducts(const std::vector<WxProductSettings>&
 
     for (const WxProductSettings& product : left) {
         // Every field is written so that nothing given here is lost on the way back.
-        XMLConfigManager::Node* element = mConfig->appendElement(table, kProduct, "");
-        mConfig->appendElement(element, "WxName", wxProductCode(product.productId));
-        mConfig->appendElement(element, "IsActive", yesNo(product.isActive));
-        mConfig->appendElement(element, "MinToDownload", std::to_string(product.minToDownload));
-        mConfig->appendElement(element, "SampleDuration", std::to_string(product.sampleDuration));
-        mConfig->appendElement(element, "SampleValidity", std::to_string(product.sampleValidity));
-        mConfig->appendElement(element, "ExpirationWarningInterval",
+        XMLConfigManager::Node* element = XMLConfigManager::appendElement(table, kProduct, "");
+        XMLConfigManager::appendElement(element, "WxName", wxProductCode(product.productId));
+        XMLConfigManager::appendElement(element, "IsActive", yesNo(product.isActive));
+        XMLConfigManager::appendElement(element, "MinToDownload", std::to_string(product.minToDownload));
+        XMLConfigManager::appendElement(element, "SampleDuration", std::to_string(product.sampleDuration));
+        XMLConfigManager::appendElement(element, "SampleValidity", std::to_string(product.sampleValidity));
+        XMLConfigManager::appendElement(element, "ExpirationWarningInterval",
                                std::to_string(product.expirationWarningInterval));
         changed = true;
     }

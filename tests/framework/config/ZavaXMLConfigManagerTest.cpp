@@ -168,14 +168,18 @@ TEST_F(ZavaXMLConfigManagerTest, WritingProductsSetsOnlyExistingKeys) {
     EXPECT_FALSE(config.writeWxProducts({}));
 }
 
-TEST_F(ZavaXMLConfigManagerTest, WritingProductsWithoutAnInternetSectionWritesNothing) {
+TEST_F(ZavaXMLConfigManagerTest, ReloadAppliesTheDefaultsAgain) {
     ZavaXMLConfigManager config(file(), "ZavaPlus");
     writeState("<Environment/>");
-    // Reload applies the defaults again, which brings the Internet section back.
     EXPECT_TRUE(config.reload());
     std::vector<WxProductSettings> products;
     EXPECT_TRUE(config.readWxProducts(products));
     EXPECT_EQ(products.size(), 19u);
+    kivtest::writeFile(file(), "not xml");
+    EXPECT_FALSE(config.reload());
+    std::string value;
+    EXPECT_TRUE(config.getString("FetchIntervalSecs", value, "Internet"));
+    EXPECT_EQ(value, "600");
 }
 
 TEST_F(ZavaXMLConfigManagerTest, AirbusClass2SettingsOnlyRead) {
