@@ -145,10 +145,11 @@ void valueToString(const T& value, std::string& text) {
 }
 
 /// Reads the leading number of the text and ignores the rest. A text without a
-/// number gives 0 (the stream's failed extraction), which no caller examines.
+/// number (the empty text included) gives 0; no caller examines the failure.
 template <DpNumber T>
 void stringToValue(const std::string& text, T& value) {
     std::istringstream in(text);
+    value = T{};
     in >> value;
 }
 
