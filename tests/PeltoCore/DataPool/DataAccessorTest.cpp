@@ -109,8 +109,10 @@ TEST_F(DataAccessorTest, ReleaseKeepsTheRecordUntilTheLastReference) {
     a->release(r1.holder());
     EXPECT_FALSE(r1.isRegistered());
     EXPECT_EQ(pool.getDataIds(), Strings{"x"});
+    const std::weak_ptr<std::mutex> recordMutex = r2.holder()->context()->shareMutex();
     a->release(r2.holder());
     EXPECT_TRUE(pool.getDataIds().empty());
+    EXPECT_TRUE(recordMutex.expired());  // the retired record was purged before release returned
     a->registerRead(r1.holder(), "y");  // an unbound holder may be registered anew
     EXPECT_EQ(r1.getDataId(), "y");
 }
