@@ -17,8 +17,8 @@ class DebugConsoleTest : public testing::Test {
 protected:
     /// Registers a command that records the argument texts it receives.
     void addRecorder(const std::string& name, const std::string& help = "help text") {
-        console.addCommand(name, [this, name](const std::string& arguments) { received.push_back(name + "|" + arguments); },
-                           help);
+        const auto record = [this, name](const std::string& arguments) { received.push_back(name + "|" + arguments); };
+        console.addCommand(name, record, help);
     }
 
     kivtest::CapturingLogWriter log;

@@ -16,10 +16,10 @@ struct Reported {
 
 std::vector<Reported> reportOf(Profiler& profiler, ProfilerNode::ReportOrder order) {
     std::vector<Reported> lines;
-    profiler.report([&lines](const std::string& name, int depth, ProfilerNode& node) {
+    const auto record = [&lines](const std::string& name, int depth, ProfilerNode& node) {
         lines.push_back({name, depth, &node});
-    },
-                    order);
+    };
+    profiler.report(record, order);
     return lines;
 }
 
