@@ -1,0 +1,5 @@
+#include "framework/profiler/Profiler.h"
+
+Profiler::Profiler() {
+    mRoot.startFrame();
+}
