@@ -1,0 +1,158 @@
+#include "Zava/Graphics/Drawer/DashedLineShader.h"
+#include "Zava/Graphics/Drawer/EdgeShader.h"
+#include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "Zava/Graphics/Drawer/GuiShader.h"
+#include "Zava/Graphics/Drawer/InterpolationShader.h"
+#include "Zava/Graphics/Drawer/LightningShader.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Drawer/RadarShader.h"
+#include "Zava/Graphics/Drawer/SimpleTextureShader.h"
+#include "Zava/Graphics/Utils/ImageLoader.h"
+#include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using kivtest::nearColor;
+
+// Reads back what the draw operations handed to their programs.
+class ShaderUploadsGlTest : public DrawingGlTest {
+protected:
+    std::vector<float> uniform(const GlShaders* shader, const std::string& name, int count) {
+        std::vector<float> values(16, 0.0f);
+        const GLint location = gl::glGetUniformLocation(shader->getProgram(), name.c_str());
+        EXPECT_GE(location, 0) << name;
+        gl::glGetUniformfv(shader->getProgram(), location, values.data());
+        values.resize(static_cast<std::size_t>(count));
+        return values;
+    }
+
+    unsigned int levelTexture(std::initializer_list<unsigned char> levels) {
+        const std::vector<unsigned char> bytes(levels);
+        const unsigned int texture = createTextureFromPixels(static_cast<int>(bytes.size()), 1, 1, bytes.data());
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return texture;
+    }
+
+    const float texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+};
+
+TEST_F(ShaderUploadsGlTest, EdgeTexelOffsetIsOneTexel) {
+    const unsigned char texel[4] = {0, 0, 0, 0};
+    const unsigned int texture = createTextureFromPixels(1, 1, 4, texel);
+    const float clip[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    const float colour[4] = {1, 1, 0, 1};
+    EdgeShader* edge = state->getEdgeFontShader();
+    edge->draw(clip, texCoords, colour, texture, 256, 128);
+    EXPECT_EQ(uniform(edge, "texOffset", 2), (std::vector<float>{1.0f / 256, 1.0f / 128}));
+    EXPECT_EQ(uniform(edge, "edgeColor", 4), (std::vector<float>{1, 1, 0, 1}));
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(ShaderUploadsGlTest, DashedLineScalesDegreesPerPixelByTen) {
+    state->useDashedLineShader();
+    const float positions[4] = {0, 0, 1, 1};
+    const float lengths[2] = {0, 1};
+    const float colour[4] = {1, 0, 0, 1};
+    state->getDashedLineShader()->draw(positions, lengths, 4, colour, 0.002f, 7, GL_LINES);
+    EXPECT_FLOAT_EQ(uniform(state->getDashedLineShader(), "u_degreesPerPixel", 1)[0], 0.02f);
+    EXPECT_FLOAT_EQ(uniform(state->getDashedLineShader(), "u_segmentLength", 1)[0], 7.0f);
+}
+
+TEST_F(ShaderUploadsGlTest, ConRadRowIsPaddedWithRed) {
+    const unsigned int texture = levelTexture({1});
+    const auto quad = box(0, 0, 8, 8);
+    InterpolationShader* interpolation = state->getInterpolationShader();
+    ASSERT_EQ(interpolation->draw(quad.data(), texCoords, 6), GlShaders::STATUS_SUCCESS);
+    const std::vector<float> red = {1, 0, 0, 1};
+    const auto first = uniform(interpolation, "colorArray[0]", 4);
+    EXPECT_FLOAT_EQ(first[1], 1.0f);  // "conRadPatchLightning" is cyan
+    EXPECT_FLOAT_EQ(first[0], 0.0f);
+    for (int k = 3; k < 6; ++k) {
+        EXPECT_EQ(uniform(interpolation, "colorArray[" + std::to_string(k) + "]", 4), red) << k;
+    }
+    EXPECT_TRUE(nearColor(pixel(4, 4), {0, 255, 255, 255}));
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(ShaderUploadsGlTest, RadarHidesDataOutsideCoverageAndEdgesIt) {
+    const unsigned int data = levelTexture({2, 2, 2, 2});
+    const unsigned int coverage = levelTexture({255, 255, 0, 0});  // right half not covered
+    GlShaders::activeTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, coverage);
+    GlShaders::activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, data);
+    const auto quad = box(0, 0, 64, 16);
+    const float edge[4] = {1, 1, 1, 1};
+    RadarShader* radar = state->getRadarShader();
+    ASSERT_EQ(radar->draw(quad.data(), texCoords, 0, true, 0.25f, 1.0f, edge), GlShaders::STATUS_SUCCESS);
+    EXPECT_TRUE(nearColor(pixel(8, 8), {255, 255, 0, 255}));    // covered, level 2: "yellow"
+    EXPECT_TRUE(nearColor(pixel(40, 8), {255, 255, 255, 255}));  // first uncovered texel: edge
+    EXPECT_TRUE(nearColor(pixel(56, 8), {0, 0, 0, 0}));          // uncovered: nothing
+    EXPECT_EQ(radar->draw(quad.data(), texCoords, 9, true, 0, 0, edge), GlShaders::STATUS_FAILURE);
+
+    const auto above = box(0, 32, 64, 48);
+    radar->draw(above.data(), texCoords, 0, false, 0.25f, 1.0f, edge);
+    EXPECT_TRUE(nearColor(pixel(56, 40), {255, 255, 0, 255}));  // coverage ignored
+    glDeleteTextures(1, &data);
+    glDeleteTextures(1, &coverage);
+}
+
+TEST_F(ShaderUploadsGlTest, LightningUsesItsPaletteRowAndTileSize) {
+    const unsigned int data = levelTexture({1, 0});
+    const auto quad = box(0, 0, 64, 16);
+    LightningShader* lightning = state->getLightningShader();
+    lightning->setTileTextureSize(2, 1);
+    ASSERT_EQ(lightning->draw(quad.data(), texCoords, 0.0f, 0, 0, 1), GlShaders::STATUS_SUCCESS);
+    EXPECT_EQ(uniform(lightning, "tileTexSize", 2), (std::vector<float>{2, 1}));
+    EXPECT_TRUE(nearColor(pixel(8, 8), {0x59, 0x4F, 0xFF, 255}));  // "lightning"
+    EXPECT_TRUE(nearColor(pixel(48, 8), {0, 0, 0, 0}));
+    glDeleteTextures(1, &data);
+}
+
+TEST_F(ShaderUploadsGlTest, BackgroundProgramsDrawTheirTexture) {
+    const unsigned char texel[3] = {0, 200, 0};
+    const unsigned int texture = createTextureFromPixels(1, 1, 3, texel);
+    const auto quad = box(0, 0, 32, 32);
+    ASSERT_EQ(state->getTerrainShader()->drawTexturedQuad(quad.data(), texCoords, texture, true),
+              GlShaders::STATUS_SUCCESS);
+    EXPECT_TRUE(nearColor(pixel(16, 16), {0, 200, 0, 255}));
+    const auto right = box(32, 0, 64, 32);
+    state->getNoTerrainShader()->drawTexturedQuad(right.data(), texCoords, texture, true);
+    const auto muted = pixel(48, 16);
+    EXPECT_EQ(muted[0], muted[1]);  // grey
+    EXPECT_LT(muted[1], 200);
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(ShaderUploadsGlTest, GuiShapeIsShadedOverItsBox) {
+    const unsigned char shape[4] = {255, 255, 255, 255};
+    const unsigned char shading[8] = {255, 255, 255, 255, 0, 0, 0, 255};  // white left, black right
+    const unsigned int shapeTexture = createTextureFromPixels(1, 1, 4, shape);
+    const unsigned int shadingTexture = createTextureFromPixels(2, 1, 4, shading);
+    GlShaders::activeTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadingTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GlShaders::activeTexture(GL_TEXTURE0);
+    state->useGuiShader();
+    GuiShader* gui = state->getGuiShader();
+    gui->setShadingTexture(shadingTexture, 0, 0, 64, 64);
+    gui->setShapeTexture(shapeTexture);
+    const float triangles[12] = {0, 0, 64, 0, 64, 64, 0, 0, 64, 64, 0, 64};
+    const float uv[12] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    const float blue[4] = {0, 0, 1, 1};
+    gui->drawTriangles(triangles, uv, 2, blue);
+    EXPECT_TRUE(nearColor(pixel(16, 32), {0, 0, 255, 255}));
+    EXPECT_TRUE(nearColor(pixel(48, 32), {0, 0, 0, 255}));
+    EXPECT_EQ(uniform(gui, "shadingBox", 4), (std::vector<float>{0, 0, 64, 64}));
+    glDeleteTextures(1, &shapeTexture);
+    glDeleteTextures(1, &shadingTexture);
+}
+
+}  // namespace
