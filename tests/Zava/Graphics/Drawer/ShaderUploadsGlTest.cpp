@@ -5,7 +5,10 @@
 #include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Drawer/LightningShader.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Drawer/PlainColorShader.h"
+#include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Drawer/RadarShader.h"
+#include "Zava/Graphics/Drawer/SatelliteShader.h"
 #include "Zava/Graphics/Drawer/SimpleTextureShader.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
 #include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
@@ -113,6 +116,18 @@ TEST_F(ShaderUploadsGlTest, LightningUsesItsPaletteRowAndTileSize) {
     EXPECT_EQ(uniform(lightning, "tileTexSize", 2), (std::vector<float>{2, 1}));
     EXPECT_TRUE(nearColor(pixel(8, 8), {0x59, 0x4F, 0xFF, 255}));  // "lightning"
     EXPECT_TRUE(nearColor(pixel(48, 8), {0, 0, 0, 0}));
+
+    // With the icon (unit 1) faded fully in, the strike cell shows the icon.
+    const unsigned char iconTexel[4] = {255, 0, 0, 255};
+    const unsigned int icon = createTextureFromPixels(1, 1, 4, iconTexel);
+    GlShaders::activeTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, icon);
+    GlShaders::activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, data);
+    const auto above = box(0, 32, 64, 48);
+    lightning->draw(above.data(), texCoords, 1.0f, 0, 0, 1);
+    EXPECT_TRUE(nearColor(pixel(16, 40), {255, 0, 0, 255}));
+    glDeleteTextures(1, &icon);
     glDeleteTextures(1, &data);
 }
 
@@ -153,6 +168,66 @@ TEST_F(ShaderUploadsGlTest, GuiShapeIsShadedOverItsBox) {
     EXPECT_EQ(uniform(gui, "shadingBox", 4), (std::vector<float>{0, 0, 64, 64}));
     glDeleteTextures(1, &shapeTexture);
     glDeleteTextures(1, &shadingTexture);
+}
+
+TEST_F(ShaderUploadsGlTest, SatelliteHighlightOutlinesOneLevel) {
+    const unsigned int data = levelTexture({1, 2, 2, 2, 2, 2, 2, 1});
+    const auto quad = box(0, 0, 64, 16);
+    SatelliteShader* satellite = state->getSatelliteShader();
+    ASSERT_EQ(satellite->draw(quad.data(), texCoords, 3, 2, 1.0f / 8, 1.0f), GlShaders::STATUS_SUCCESS);
+    const std::array<int, 4> edge = {70, 36, 115, 255};  // (0.275, 0.14, 0.45)
+    EXPECT_TRUE(nearColor(pixel(12, 8), edge));                     // level 2 beside level 1
+    EXPECT_TRUE(nearColor(pixel(28, 8), {0x7D, 0x7D, 0x7D, 255}));  // level 2 inside: "satellite260_300"
+    EXPECT_TRUE(nearColor(pixel(4, 8), {0x50, 0x50, 0x50, 255}));   // level 1: not highlighted
+    glDeleteTextures(1, &data);
+}
+
+TEST_F(ShaderUploadsGlTest, EdgeFontDrawsTextOverItsHalo) {
+    // 8 x 8 white glyph texture with one opaque texel at (4, 4).
+    std::vector<unsigned char> texels(8 * 8 * 4, 0);
+    for (int k = 0; k < 4; ++k) {
+        texels[static_cast<std::size_t>((4 * 8 + 4) * 4 + k)] = 255;
+    }
+    const unsigned int texture = createTextureFromPixels(8, 8, 4, texels.data());
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const float clip[8] = {-1, -1, 1, -1, 1, 1, -1, 1};
+    const float black[4] = {0, 0, 0, 1};
+    state->getEdgeFontShader()->draw(clip, texCoords, black, texture, 8, 8);
+    EXPECT_TRUE(nearColor(pixel(36, 36), {255, 255, 255, 255}));  // the glyph
+    EXPECT_TRUE(nearColor(pixel(28, 28), {0, 0, 0, 255}));        // diagonal neighbour: halo
+    EXPECT_TRUE(nearColor(pixel(12, 12), {0, 0, 0, 0}));          // far away: nothing
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(ShaderUploadsGlTest, TexturedTrianglesStreamedAndTinted) {
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    const unsigned int texture = createTextureFromPixels(1, 1, 4, texel);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    state->usePlainTextureShader();
+    PlainTextureShader* shader = state->getPlainTextureShader();
+    const std::vector<float> positions = {0, 0, 32, 0, 32, 32, 0, 0, 32, 32, 0, 32};
+    const std::vector<float> uv = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    shader->drawTexturedTriangles(positions, uv);
+    const float shifted[12] = {32, 0, 64, 0, 64, 32, 32, 0, 64, 32, 32, 32};
+    const float green[4] = {0, 1, 0, 1};
+    shader->drawTexturedTrianglesTinted(shifted, uv.data(), 2, green);
+    EXPECT_TRUE(nearColor(pixel(16, 16), {255, 255, 255, 255}));
+    EXPECT_TRUE(nearColor(pixel(48, 16), {0, 255, 0, 255}));
+
+    state->usePlainColorShader();
+    const float triangle[6] = {0, 40, 64, 40, 0, 64};
+    const float blue[4] = {0, 0, 1, 1};
+    state->getPlainColorShader()->drawTriangles(triangle, 1, blue);
+    EXPECT_TRUE(nearColor(pixel(8, 48), {0, 0, 255, 255}));
+    EXPECT_TRUE(nearColor(pixel(56, 60), {0, 0, 0, 0}));
+
+    const auto top = box(32, 32, 64, 40);
+    ASSERT_EQ(state->getCoverageShader()->drawTexturedQuad(top.data(), texCoords, texture, true),
+              GlShaders::STATUS_SUCCESS);
+    EXPECT_TRUE(nearColor(pixel(48, 36), {255, 255, 255, 255}));
+    glDeleteTextures(1, &texture);
 }
 
 }  // namespace
