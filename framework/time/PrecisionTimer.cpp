@@ -1,0 +1,23 @@
+#include "framework/time/PrecisionTimer.h"
+
+#include <chrono>
+
+PrecisionTimer::PrecisionTimer() : mStart(nowNanoseconds()), mMark(mStart) {}
+
+std::int64_t PrecisionTimer::restart() {
+    mMark = nowNanoseconds();
+    return mMark;
+}
+
+double PrecisionTimer::elapsedSeconds() const {
+    const std::int64_t difference = nowNanoseconds() - mMark;
+    if (difference <= 0) {
+        return 0.0;
+    }
+    return static_cast<double>(difference / 1000) * 1e-6;
+}
+
+std::int64_t PrecisionTimer::nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
