@@ -1,11 +1,11 @@
 #include "navdata/sql/StorageFolders.h"
 
+#include "framework/platform/PlatformHelpers.h"
+
 namespace sql {
 
 std::string storageFolderOfKind(int kind) {
-    // The application sets every folder kind to its root, so paths are relative to it.
-    static_cast<void>(kind);
-    return {};
+    return PlatformHelpers::getInstance().folderPath(kind, "");
 }
 
 }  // namespace sql

@@ -5,6 +5,7 @@
 #include "tests/navdata/sql/TestClientCallbacks.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -194,6 +195,32 @@ TEST_F(SqlLiteServerTest, BlockedServerKeepsOtherThreadsWaitingUntilTheFileIsRep
     EXPECT_EQ(seen.load(), 2);
 }
 
+TEST_F(SqlLiteServerTest, CloseAndBlockWaitsForAStatementInFlight) {
+    auto server = makeServer();
+    TestClientCallbacks callbacks;
+    ISqlClient* client = server->registerClient("Items", callbacks, false);
+    ASSERT_TRUE(server->activate(props()));
+    std::atomic<bool> holding{false};
+    std::atomic<bool> released{false};
+    std::thread reader([&] {
+        auto statement = client->getStatement(2);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(statement->next());
+        released = true;
+    });
+    while (!holding) {
+        std::this_thread::yield();
+    }
+    server->closeAndBlock();
+    EXPECT_TRUE(released.load());
+    EXPECT_FALSE(server->isOpen());
+    EXPECT_FALSE(log.contains("Database cannot be closed"));
+    server->unblock();
+    reader.join();
+    EXPECT_EQ(countItems(*client), 0);
+}
+
 TEST_F(SqlLiteServerTest, UnblockReleasesTheLockWhenAClientFailsToInitialize) {
     auto server = makeServer();
     ASSERT_TRUE(server->activate(props()));
@@ -238,6 +265,23 @@ TEST_F(SqlLiteServerTest, AFileThatIsNotADatabaseFailsTheClientsNotTheProcess) {
     server->registerClient("Items", callbacks, false);
     server->activate(props());
     EXPECT_TRUE(log.contains("Internal error : File opened that is not a database file. (SQLITE_NOTADB)"));
+}
+
+}  // namespace
+}  // namespace sql
+
+namespace sql {
+namespace {
+
+TEST(SqlLiteServerFoldersTest, TheDatabaseLivesInThePlatformFolderOfItsStorageType) {
+    kivtest::TempPlatformFolders folders;
+    SqlLiteServer server;
+    zuz::ServiceProperties properties;
+    properties["storage_type"] = "appdata";
+    properties["db_file_name"] = "flights.sqlite3";
+    ASSERT_TRUE(server.activate(properties));
+    EXPECT_EQ(server.getDatabasePath(), folders.folder(2) + "flights.sqlite3");
+    EXPECT_TRUE(std::filesystem::exists(folders.folder(2) + "flights.sqlite3"));
 }
 
 }  // namespace
