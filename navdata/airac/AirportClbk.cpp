@@ -26,6 +26,15 @@ const std::array<const char*, 5> kIndexes = {
     "CREATE INDEX IF NOT EXISTS `lido_atr_airports_ident` ON `lido_atr_airports` (`airport_ident`);",
     "CREATE INDEX IF NOT EXISTS `lido_atr_airports_name` ON `lido_atr_airports` (`airport_name`);",
 };
+// LIKE ignores letter case, so only indexes in that collation serve the prefix search;
+// without them every search scans the whole table.
+const std::array<const char*, 2> kCaseFreeIndexes = {
+    "CREATE INDEX IF NOT EXISTS `lido_atr_airports_ident_nocase` ON `lido_atr_airports` (`airport_ident` COLLATE "
+    "NOCASE);",
+    "CREATE INDEX IF NOT EXISTS `lido_atr_airports_IATA_nocase` ON `lido_atr_airports` (`ata_iata_designator` "
+    "COLLATE NOCASE);",
+};
+
 }  // namespace
 
 std::string AirportClbk::getStatementSql(int statementId) {
@@ -66,6 +75,9 @@ std::string AirportClbk::getStatementSql(int statementId) {
 void AirportClbk::createTables(sql::ISqlClient& client) {
     client.execute(kCreateTable);
     for (const char* index : kIndexes) {
+        client.execute(index);
+    }
+    for (const char* index : kCaseFreeIndexes) {
         client.execute(index);
     }
 }
