@@ -101,6 +101,10 @@ bool SqlLiteServer::openDatabase() {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "Cannot open DB without db_file_name parameter");
         return false;
     }
+    if (mDatabase != nullptr) {
+        // Opening again (a second activation) must not lose the earlier connection.
+        closeDatabase();
+    }
     sqlite3* database = nullptr;
     const int result = sqlite3_open_v2(mDatabasePath.c_str(), &database,
                                        mOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -6,6 +6,8 @@
 #include "tests/navdata/airac/NavDatabaseFixture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace nav {
 namespace {
@@ -121,6 +123,28 @@ TEST_F(PointTableQueryTest, CachedListsHoldVisiblePointsByCategory) {
     EXPECT_TRUE(std::none_of(points.begin(), points.end(), [](const auto& p) { return p.ident == "LFCCC"; }));
     navaids.getCachedByCategory(3, points);
     EXPECT_EQ(identsOf(points), (V{"TRA", "NN"}));
+}
+
+TEST_F(PointTableQueryTest, ReadersNeverSeeAHalfLoadedList) {
+    Waypoint waypoints(*server);
+    waypoints.loadAll();
+    std::atomic<bool> done{false};
+    std::atomic<int> oddSizes{0};
+    std::thread reader([&] {
+        std::vector<NavPointInfo> points;
+        while (!done) {
+            waypoints.getCachedByCategory(1, points);
+            if (points.size() != 13u) {
+                ++oddSizes;
+            }
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        waypoints.loadAll();
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(oddSizes.load(), 0);
 }
 
 TEST_F(PointTableQueryTest, AnEmptyTableLoadsAnEmptyList) {

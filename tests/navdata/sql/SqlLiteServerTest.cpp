@@ -1,5 +1,6 @@
 #include "navdata/sql/SqlLiteServer.h"
 
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ThreadSafetyReport.h"
 #include "tests/navdata/sql/TestClientCallbacks.h"
@@ -282,6 +283,23 @@ TEST(SqlLiteServerFoldersTest, TheDatabaseLivesInThePlatformFolderOfItsStorageTy
     ASSERT_TRUE(server.activate(properties));
     EXPECT_EQ(server.getDatabasePath(), folders.folder(2) + "flights.sqlite3");
     EXPECT_TRUE(std::filesystem::exists(folders.folder(2) + "flights.sqlite3"));
+}
+
+TEST(SqlLiteServerFoldersTest, ActivatesFromItsJsonPropertyFile) {
+    kivtest::TempPlatformFolders folders;
+    const std::string file = folders.folder(0) + "sql__SqlLiteServer_factory-13.json";
+    kivtest::writeFile(file, R"({"storage_type": "cache", "db_file_name": "FlightPlanNumbers.sqlite3"})");
+    zuz::ServiceProperties properties;
+    zuz::readPropertiesFromJsonFile(file, properties);
+    SqlLiteServer server;
+    ASSERT_TRUE(server.activate(properties));
+    EXPECT_EQ(server.getDatabasePath(), folders.folder(3) + "FlightPlanNumbers.sqlite3");
+    // Activating again reopens the same file without losing a connection.
+    TestClientCallbacks callbacks;
+    ISqlClient* client = server.registerClient("Items", callbacks, false);
+    ASSERT_TRUE(server.activate(properties));
+    EXPECT_TRUE(client->execute("INSERT INTO items(id) VALUES (1)"));
+    EXPECT_EQ(callbacks.createCount, 1);
 }
 
 }  // namespace
