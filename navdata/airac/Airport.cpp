@@ -4,6 +4,8 @@
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ISqlServer.h"
 
+#include <algorithm>
+
 namespace nav {
 
 namespace {
