@@ -27,7 +27,7 @@ std::string percentEncode(const std::string& text, std::string_view keep) {
             if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-        } else if (std::isalnum(byte) != 0 && byte < 0x80) {
+        } else if (byte < 0x80 && std::isalnum(byte) != 0) {
             out += static_cast<char>(byte);
         } else if (byte == '-' || byte == '.' || byte == '_' || byte == '~' ||
                    keep.find(static_cast<char>(byte)) != std::string_view::npos) {

@@ -1,10 +1,10 @@
 // Runs the built Fennick program in a temporary folder, with recording stand-ins
 // for xdg-email and xdg-open first (or alone) on PATH.
 
+#include "tests/reporter/ZipEntries.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -101,26 +101,6 @@ protected:
     kivtest::TempDir dir;
 };
 
-/// Entry name to content, read back with libzip; empty when there is no valid archive.
-std::map<std::string, std::string> readZip(const fs::path& path) {
-    std::map<std::string, std::string> entries;
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive == nullptr) {
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string content(stat.size, '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        entries[stat.name] = content;
-    }
-    zip_discard(archive);
-    return entries;
-}
 
 const std::string EXIT_FAILURE_CODE = "255";
 
@@ -195,7 +175,7 @@ TEST_F(FennickProgramTest, CrashModeMailsTheArchiveToTheSupportAddress) {
 
     const std::map<std::string, std::string> entries = {
         {"Kiv-0.log", "current log"}, {"Kiv-prev.1.log", "previous log"}, {"Kiv-minidump.dmp", "dump"}};
-    EXPECT_EQ(readZip(archive), entries);
+    EXPECT_EQ(fennick::test::zipEntries(archive), entries);
     const std::string log = programLog();
     EXPECT_NE(log.find(" [INFO:UTIL] Crash mode entered\n"), std::string::npos);
     EXPECT_NE(log.find(" [INFO:UTIL] Adding Kiv-minidump.dmp to " + archive + "\n"), std::string::npos);

@@ -1,10 +1,10 @@
 #include "reporter/ReportArchive.h"
 
+#include "tests/reporter/ZipEntries.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <map>
@@ -14,27 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Entry name to content, read back with libzip; empty when there is no valid archive.
-std::map<std::string, std::string> readZip(const std::string& path) {
-    std::map<std::string, std::string> entries;
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (archive == nullptr) {
-        return entries;
-    }
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string content(stat.size, '\0');
-        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-        zip_fread(file, content.data(), stat.size);
-        zip_fclose(file);
-        entries[stat.name] = content;
-    }
-    zip_discard(archive);
-    return entries;
-}
 
 /// Runs each test in its own current folder, as the program runs in the main program's.
 class ArchiveTest : public ::testing::Test {
@@ -59,7 +38,7 @@ TEST_F(ArchiveTest, CollectsTheLogsAndDumpsPresentUnderTheirOwnNames) {
     collectLogs(archive());
     const std::map<std::string, std::string> expected = {
         {"Kiv-0.log", "log zero"}, {"Kiv-prev.2.log", "older log"}, {"Kiv-minidump.dmp", std::string("MDMP\0\x01", 6)}};
-    EXPECT_EQ(readZip(archive()), expected);
+    EXPECT_EQ(test::zipEntries(archive()), expected);
     EXPECT_TRUE(log.contains("Adding Kiv-0.log to " + archive() + "\n"));
     EXPECT_TRUE(log.contains("File Kiv-1.log not found, not adding to " + archive() + "\n"));
 }
@@ -82,7 +61,8 @@ TEST_F(ArchiveTest, AFileThatCannotBeReadIsSkippedAndTheArchiveStaysValid) {
     EXPECT_TRUE(addFileToZip(archive(), "Kiv-0.log", ""));
     EXPECT_FALSE(addFileToZip(archive(), "Kiv-1.log", ""));
     EXPECT_TRUE(addFileToZip(archive(), "Kiv-2.log", ""));
-    EXPECT_EQ(readZip(archive()), (std::map<std::string, std::string>{{"Kiv-0.log", "zero"}, {"Kiv-2.log", "two"}}));
+    EXPECT_EQ(test::zipEntries(archive()),
+              (std::map<std::string, std::string>{{"Kiv-0.log", "zero"}, {"Kiv-2.log", "two"}}));
     EXPECT_TRUE(log.contains("zip_close failed on " + archive() + "\n"));
 }
 
@@ -95,7 +75,7 @@ TEST_F(ArchiveTest, ReportsEveryFailureAsFailure) {
     EXPECT_TRUE(addFileToZip(archive(), "Kiv-0.log", ""));
     EXPECT_FALSE(addFileToZip(archive(), "Kiv-0.log", ""));
     EXPECT_TRUE(log.contains("Error while adding file Kiv-0.log to zip " + archive() + ": "));
-    EXPECT_EQ(readZip(archive()).size(), 1u);
+    EXPECT_EQ(test::zipEntries(archive()).size(), 1u);
 
     // An archive path holding something that is not a zip archive.
     const std::string notZip = (dir / "notes.txt").string();
@@ -114,7 +94,7 @@ TEST_F(ArchiveTest, ReportsEveryFailureAsFailure) {
 TEST_F(ArchiveTest, AnEntryNameReplacesThePath) {
     kivtest::writeFile(dir / "Kiv-0.log", "zero");
     EXPECT_TRUE(addFileToZip(archive(), (dir / "Kiv-0.log").string(), "Zürich.log"));
-    EXPECT_EQ(readZip(archive()), (std::map<std::string, std::string>{{"Zürich.log", "zero"}}));
+    EXPECT_EQ(test::zipEntries(archive()), (std::map<std::string, std::string>{{"Zürich.log", "zero"}}));
 }
 
 }  // namespace
