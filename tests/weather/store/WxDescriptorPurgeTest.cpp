@@ -176,7 +176,8 @@ TEST_F(WxStoreTest, PackagesQueriesAndPurgesRunConcurrently) {
                     manager->containsTile("MetRadar", t, t, 3, 4);
                     WxDescriptorSet missing;
                     manager->selectMissing(WxDescriptorSet(), missing, 1);
-                    tileOf(*manager, "Metarsi", t, "0-0");
+                    // Not used: without the store lock only the pointer itself may be kept.
+                    manager->getTileData("Metarsi", t, t, "0-0");
                 }
             }
         });
