@@ -39,6 +39,11 @@ TEST_F(TileDatabasesTest, SizesAddUpTheRequestedTilesAndSkipNullRows) {
                               "INSERT INTO Winds VALUES ('21-1', NULL, 5), ('21-2', 7, 3);",
                               false));
 
+    // Without collecting, a statement that yields a row fails.
+    EXPECT_FALSE(db.ExecuteSQL("SELECT tile FROM MetRadar;", false));
+    EXPECT_TRUE(db.ExecuteSQL("SELECT tile FROM MetRadar;", true));
+    EXPECT_EQ(db.rows().size(), 3u);
+
     std::int64_t full = -1;
     std::int64_t compressed = -1;
     EXPECT_TRUE(db.getSizes("MetRadar", {}, full, compressed));

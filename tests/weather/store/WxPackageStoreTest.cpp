@@ -49,6 +49,12 @@ TEST_F(WxStoreTest, StoresAPackageIntoTheTreeAndServesItsTiles) {
     ASSERT_NE(inflated, nullptr);
     EXPECT_EQ(inflated->content, "radar 25-1");
     EXPECT_EQ(tileOf(*manager, "MetRadar", T, "26-6"), nullptr);
+    // Tile 24-3 spans 10 S to 10 N and 96 W to 66 W.
+    WxFrame frame;
+    EXPECT_EQ(manager->getTileDataAt("MetRadar", T, T, 0.0, -80.0, frame), tile);
+    EXPECT_EQ(frame.tiles.size(), 2u);
+    EXPECT_EQ(manager->getTileDataInFrameAt(frame, "MetRadar", T, T, 0.0, -80.0), tile);
+    EXPECT_EQ(manager->getTileDataAt("MetRadar", T, T, 30.0, -80.0), nullptr);
     EXPECT_TRUE(manager->containsTile("MetRadar", T, T, 3, 4));
     EXPECT_FALSE(manager->containsTile("MetRadar", T, T, 3, 5));
 
