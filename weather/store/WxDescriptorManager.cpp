@@ -610,8 +610,11 @@ void WxDescriptorManager::startPurgeThread() {
         const std::lock_guard guard(mStopMutex);
         mStopRequested = false;
     }
-    TrimTrailingPathSeparators(mParam.dataFolder);
-    TrimTrailingPathSeparators(mWorkingFolder);
+    {
+        const StoreLock guard(mStoreMutex);
+        TrimTrailingPathSeparators(mParam.dataFolder);
+        TrimTrailingPathSeparators(mWorkingFolder);
+    }
     try {
         mPurgeThread = std::thread([this] { purgeThreadMain(); });
     } catch (const std::exception&) {
@@ -630,38 +633,50 @@ void WxDescriptorManager::joinPurgeThread() {
         mPurgeThread.join();
     }
     {
+        // Shut down first, so that nothing is stored into what is released next.
         const StoreLock guard(mStoreMutex);
         if (mShutDown) {
             return;
         }
+        mShutDown = true;
     }
     releaseStore();
-    const StoreLock guard(mStoreMutex);
-    mShutDown = true;
 }
 
 void WxDescriptorManager::purgeThreadMain() {
     ThreadUtils::setCurrentThreadName("WxDescriptorManager - Purge thread");
     ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::PurgeThreadProc started.");
-    std::unique_lock stop(mStopMutex);
-    mStopSignal.wait(stop, [this] { return mStopRequested || mLoaded; });
+    try {
+        runPurgeLoop();
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "WxDescriptorManager::PurgeThreadProc failed.");
+    }
+    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::PurgeThreadProc ended.");
+}
 
+std::int64_t WxDescriptorManager::purgePeriod() {
+    const StoreLock guard(mStoreMutex);
     std::int64_t period = -1;
-    if (!mStopRequested) {
-        const StoreLock guard(mStoreMutex);
-        for (const std::int64_t candidate : {mParam.defaultMaxAge, mParam.idleTime}) {
-            if (candidate >= 0 && (period < 0 || candidate < period)) {
-                period = candidate;
-            }
+    for (const std::int64_t candidate : {mParam.defaultMaxAge, mParam.idleTime}) {
+        if (candidate >= 0 && (period < 0 || candidate < period)) {
+            period = candidate;
         }
-        if (period >= 0) {
-            for (const auto& [product, age] : mParam.maxAgeByProduct) {
-                if (age >= 0) {
-                    period = std::min(period, age);
-                }
+    }
+    if (period >= 0) {
+        for (const auto& [product, age] : mParam.maxAgeByProduct) {
+            if (age >= 0) {
+                period = std::min(period, age);
             }
         }
     }
+    return period;
+}
+
+void WxDescriptorManager::runPurgeLoop() {
+    std::unique_lock stop(mStopMutex);
+    mStopSignal.wait(stop, [this] { return mStopRequested || mLoaded; });
+    // Without any age limit there is never anything to purge.
+    const std::int64_t period = mStopRequested ? -1 : purgePeriod();
     auto last = std::chrono::steady_clock::now();
     while (period >= 0 && !mStopRequested) {
         if (std::chrono::steady_clock::now() - last > std::chrono::seconds(period)) {
@@ -676,7 +691,6 @@ void WxDescriptorManager::purgeThreadMain() {
         }
         mStopSignal.wait_for(stop, mPollInterval, [this] { return mStopRequested; });
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::PurgeThreadProc ended.");
 }
 
 }  // namespace Zava

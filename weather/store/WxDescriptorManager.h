@@ -117,6 +117,9 @@ private:
     void announceStoredProducts();
     std::int64_t maxAgeOf(const std::string& product) const;
     void purgeThreadMain();
+    void runPurgeLoop();
+    /// The smallest age limit in seconds; negative when there is none.
+    std::int64_t purgePeriod();
 
     WxDescriptorSet mStore;
     zuz::INotificationManager* mNotifications = nullptr;
