@@ -198,6 +198,15 @@ void WxDescriptorManager::storeReceivedData(const char* data, std::size_t length
 }
 
 void WxDescriptorManager::mergeStoredEntry(const WxStoredEntry& stored) {
+    std::string folder;
+    if (GetDirectoryName(stored.entry.file, folder)) {
+        // A frame purged a moment ago may come again before its folder is deleted: the
+        // folder now holds the new files and stays.
+        const StoreLock guard = lockStore();
+        if (guard.owns_lock()) {
+            std::erase(mFoldersToDelete, folder);
+        }
+    }
     WxFrame frame;
     if (stored.fragment) {
         frame.mergeFragment(stored.id, stored.entry);

@@ -52,6 +52,22 @@ TEST_F(WxStoreTest, AnExpiredFrameLeavesTheStoreFirstAndItsFolderAndDataOnePurge
     EXPECT_TRUE(log.contains("RemoveDirectoryRecursively " + radarFolder));
 }
 
+TEST_F(WxStoreTest, AFrameStoredAgainBeforeItsFolderIsDeletedKeepsItsFiles) {
+    clock.set(T);
+    auto manager = makeManager(0, -1);
+    store(*manager, samplePackage());
+    clock.set(T + 600);
+    manager->purge();
+    ASSERT_EQ(tileOf(*manager, "MetRadar", T, "24-3"), nullptr);
+
+    clock.set(T);
+    store(*manager, samplePackage());
+    manager->purge();
+    auto* tile = tileOf(*manager, "MetRadar", T, "24-3");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->content, "radar 24-3");
+}
+
 TEST_F(WxStoreTest, IdleTileDataIsUnloadedAndLoadedAgainOnTheNextQuery) {
     auto manager = makeManager(-1, 60);
     store(*manager, samplePackage());
