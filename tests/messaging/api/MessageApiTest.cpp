@@ -139,7 +139,8 @@ TEST(MessageApiTest, MetaEntries) {
     const AcarsPtr msg(AP_CreateACARSMsg());
     EXPECT_EQ(AP_ACARSGetMeta(msg.get(), "k"), nullptr);
     AP_ACARSSetMeta(msg.get(), nullptr, "v");
-    EXPECT_EQ(msg->meta, nullptr) << "a NULL key does nothing";
+    const StringHashMap* noMeta = msg->meta;  // the record is packed: read the field, do not bind to it
+    EXPECT_EQ(noMeta, nullptr) << "a NULL key does nothing";
     AP_ACARSSetMeta(msg.get(), "k", "one");
     AP_ACARSSetMeta(msg.get(), "K", "upper");
     AP_ACARSSetMeta(msg.get(), "k", "two");
@@ -188,7 +189,8 @@ TEST(MessageApiTest, PayloadLimit) {
 
     AP_ACARSSetBodyInner(msg.get(), "inner", 5);
     EXPECT_STREQ(AP_ACARSGetBodyInner(msg.get()), "inner");
-    EXPECT_EQ(AP_ACARSGetBodyInnerBinary(msg.get())->size, 5);
+    const int32_t innerSize = AP_ACARSGetBodyInnerBinary(msg.get())->size;
+    EXPECT_EQ(innerSize, 5);
 }
 
 TEST(MessageApiTest, TextFieldsAndNullHandles) {
