@@ -74,16 +74,16 @@ std::string payloadOf(std::size_t length) {
 }  // namespace
 
 TEST(AcarsComAdapterTest, ConnectedNeedsServiceUserAndThreads) {
+    zuz::STAPACARSService standAlone;
+    kivtest::LoopbackAcarsService service(nullptr);
     AcarsComAdapter adapter;
     EXPECT_FALSE(adapter.isConnected());
 
-    zuz::STAPACARSService standAlone;
     adapter.setAcarsService(&standAlone);
     adapter.reconnectWith("pilot", "");
     adapter.Connect();
     EXPECT_FALSE(adapter.isConnected()) << "the stand-alone service is never connected";
 
-    kivtest::LoopbackAcarsService service(nullptr);
     adapter.setAcarsService(&service);
     EXPECT_TRUE(adapter.isConnected());
     adapter.reconnectWith("", "");
@@ -298,6 +298,7 @@ TEST(AcarsComAdapterTest, ThreadsSurviveMissingDelegateAndService) {
     kivtest::CapturingLogWriter log(zuz::LOG_ERROR);
     zuz::NotificationManager side;
     kivtest::RecordingDelegate delegate;
+    kivtest::LoopbackAcarsService service(&side);
     AcarsComAdapter adapter;
     adapter.setNotificationManager(&side);
     adapter.reconnectWith("pilot", "");
@@ -315,7 +316,6 @@ TEST(AcarsComAdapterTest, ThreadsSurviveMissingDelegateAndService) {
     EXPECT_TRUE(log.contains("mComAdapterDelegate is not set (NULL)"));
     adapter.Disconnect();
 
-    kivtest::LoopbackAcarsService service(&side);
     adapter.setAcarsService(&service);
     adapter.setComAdapterDelegate(&delegate);
     adapter.Connect();
@@ -390,8 +390,8 @@ TEST(AcarsComAdapterTest, ActivationReadsTheSettings) {
     }
     {
         log.clear();
-        AcarsComAdapter adapter;
         kivtest::LoopbackAcarsService service(nullptr);
+        AcarsComAdapter adapter;
         adapter.setAcarsService(&service);
         adapter.reconnectWith("u", "");
         adapter.activate(nullptr);
