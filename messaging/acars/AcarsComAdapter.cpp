@@ -30,11 +30,19 @@ std::atomic<std::uint8_t> gMessageId{0};
 const std::string DEFAULT_APP_TYPE = "Kiv";
 constexpr std::chrono::microseconds DEFAULT_WAIT_RESPONSE_INTERVAL = std::chrono::minutes(30);
 
-/// Milliseconds as int, or as a 64-bit number for settings beyond the int range.
+/// Milliseconds as int, or as the wider number types a property file gives
+/// for values beyond the int range. Anything else raises like getProperty.
 std::int64_t readMilliseconds(const ServiceProperties& properties, const std::string& key) {
     const Any& value = properties.at(key);
+    constexpr auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
     if (const auto* wide = value.heldPointer<long long>()) {
         return *wide;
+    }
+    if (const auto* unsignedValue = value.heldPointer<unsigned int>()) {
+        return *unsignedValue;
+    }
+    if (const auto* unsignedWide = value.heldPointer<unsigned long long>()) {
+        return static_cast<std::int64_t>(std::min(*unsignedWide, most));
     }
     return getProperty<int>(properties, key, 0);
 }

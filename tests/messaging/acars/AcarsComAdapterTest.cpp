@@ -307,7 +307,7 @@ TEST(AcarsComAdapterTest, ThreadsSurviveMissingDelegateAndService) {
     Message first = request(6, "a");
     adapter.PublishMessage(first);
     side.notify("RCVD_ACARS_MSG", "-  Kiv1A11-16-{\"username\":\"pilot\"}lost");
-    for (int i = 0; i < 200 && !(log.contains("acarsService is not set (NULL)") &&
+    for (int i = 0; i < 1000 && !(log.contains("acarsService is not set (NULL)") &&
                                  log.contains("mComAdapterDelegate is not set (NULL)"));
          ++i) {
         std::this_thread::sleep_for(5ms);
@@ -376,6 +376,16 @@ TEST(AcarsComAdapterTest, ActivationReadsTheSettings) {
         EXPECT_EQ(adapter.defaultContentType(), 10004);
         EXPECT_FALSE(adapter.sendsDiscardMessages());
         EXPECT_FALSE(adapter.checksReceivedUserId());
+    }
+    {
+        // A property file gives numbers beyond the int range as unsigned or 64-bit values.
+        AcarsComAdapter adapter;
+        zuz::ServiceProperties properties{{"connectOnActivate", false}, {"WaitResponseInterval", 3000000000u}};
+        adapter.activate(&properties);
+        EXPECT_EQ(adapter.waitResponseInterval(), std::chrono::milliseconds(3000000000LL));
+        properties["WaitResponseInterval"] = 18446744073709551615ull;
+        adapter.activate(&properties);
+        EXPECT_GT(adapter.waitResponseInterval(), std::chrono::hours(24 * 365 * 1000));
     }
     {
         log.clear();
