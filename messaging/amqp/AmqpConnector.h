@@ -69,6 +69,7 @@ public:
     AMQPEventHandler& eventHandler() { return mEventHandler; }
     UniqueQueueNameGenerator& queueNameGenerator() { return mQueueNameGenerator; }
     BrokerDiscovery& brokerDiscovery() { return mDiscovery; }
+    const AmqpConnectionSettings& settings() const { return mSettings; }
     const std::string& replyQueueName() const { return mReplyQueueName; }
     const std::string& lastConsumerTag() const { return mConsumerTag; }
     int receivedCount() const { return mReceivedCount; }
