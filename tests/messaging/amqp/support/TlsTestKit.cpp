@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -29,6 +30,9 @@ TestCertificates::TestCertificates() {
 
 TlsTestServer::TlsTestServer(const std::string& certFile, const std::string& keyFile)
     : mCertFile(certFile), mKeyFile(keyFile) {
+    // The server's TLS writes go through plain write(): a client that hung up
+    // must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
