@@ -226,6 +226,7 @@ void TcpRelay::run() {
             fds.push_back({b, POLLIN, 0});
         }
         if (::poll(fds.data(), fds.size(), 10) <= 0) continue;
+        std::vector<std::pair<int, int>> accepted;
         if (fds[0].revents & POLLIN) {
             const int client = ::accept4(mListener, nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
@@ -234,7 +235,7 @@ void TcpRelay::run() {
                 if (upstream < 0) {
                     ::close(client);
                 } else {
-                    pairs.emplace_back(client, upstream);
+                    accepted.emplace_back(client, upstream);
                 }
             }
         }
@@ -247,7 +248,7 @@ void TcpRelay::run() {
                 const int from = side == 0 ? pairs[i].first : pairs[i].second;
                 const int to = side == 0 ? pairs[i].second : pairs[i].first;
                 char buffer[65536];
-                const ssize_t n = ::read(from, buffer, sizeof(buffer));
+                const ssize_t n = ::recv(from, buffer, sizeof(buffer), MSG_DONTWAIT);
                 if (n <= 0) {
                     open = false;
                     break;
@@ -269,6 +270,7 @@ void TcpRelay::run() {
                 ::close(pairs[i].second);
             }
         }
+        alive.insert(alive.end(), accepted.begin(), accepted.end());
         pairs = std::move(alive);
     }
     closeAll();
