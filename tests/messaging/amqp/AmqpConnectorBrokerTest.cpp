@@ -4,6 +4,8 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/coding/ContentCoding.h"
 #include "platform/MachineId.h"
+#include "platform/dns/ISrvLookup.h"
+#include "framework/time/CurrentTime.h"
 #include "tests/messaging/amqp/support/AmqpTestConfig.h"
 #include "tests/messaging/amqp/support/BrokerTestKit.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 
 namespace zuz::com {
 namespace {
@@ -343,6 +346,111 @@ TEST(AmqpConnectorBrokerTest, AConnectionClosedByTheBrokerIsLostAndReconnected) 
     }
     EXPECT_TRUE(rig.connector.isReady());
     EXPECT_EQ(rig.connector.replyQueueName(), queue);
+}
+
+}  // namespace
+}  // namespace zuz::com
+
+namespace zuz::com {
+namespace {
+
+class FixedSrvLookup final : public ISrvLookup {
+public:
+    explicit FixedSrvLookup(SrvRecordList records) : mRecords(std::move(records)) {}
+    bool GetSrvRecords(const std::string&, SrvRecordList& records) override {
+        records = mRecords;
+        for (SrvRecord& r : records) r.expiry = currentTime() + r.ttl + 1;
+        return true;
+    }
+
+private:
+    SrvRecordList mRecords;
+};
+
+TEST(AmqpConnectorBrokerTest, TwoFailedOpensSwitchToTheNextBroker) {
+    KIV_REQUIRE_BROKER(broker);
+    AmqpConnectionSettings settings = kivtest::connectorSettings("127.0.0.1", kivtest::closedLoopbackPort());
+    settings.mAlternateAddresses.push_back({broker.port, broker.host});
+    ConnectorRig rig(settings, {});
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    EXPECT_FALSE(rig.connector.isReady());  // one failure stays on the main address
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    EXPECT_FALSE(rig.connector.isReady());  // the second moves on
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    EXPECT_TRUE(rig.connector.isReady());
+    EXPECT_EQ(rig.recorder.count("LOST"), 2);
+}
+
+TEST(AmqpConnectorBrokerTest, SrvRecordsNameTheBroker) {
+    KIV_REQUIRE_BROKER(broker);
+    SrvRecord record;
+    record.ttl = 60;
+    record.port = static_cast<std::uint16_t>(broker.port);
+    record.target = broker.host;
+    FixedSrvLookup lookup({record});
+    AmqpConnectionSettings settings = kivtest::connectorSettings("", 0);
+    settings.mSrvRecordsName = "_amqp._tcp.kiv.test";
+    ConnectorRig rig(settings, {});
+    rig.connector.brokerDiscovery().setSrvLookup(&lookup);
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    EXPECT_TRUE(rig.connector.isReady());
+}
+
+TEST(AmqpConnectorBrokerTest, AChannelClosedByTheBrokerIsLost) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::CapturingLogWriter log;
+    ServiceProperties props{
+        {"AmqpMessageTypes",
+         AnyList{ServiceProperties{{"type", 1}, {"text", "Nowhere"}, {"exchange", kivtest::uniqueName("missing")}}}}};
+    ConnectorRig rig(kivtest::connectorSettings(broker.host, broker.port), props);
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    Message message(1, "x", nullptr, false);
+    rig.connector.publishRequest(rig.connector.requireMessageTypes().findByType(1), message);
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    int result = 2;
+    while (result == 2 && std::chrono::steady_clock::now() < end) result = rig.connector.consumeOne();
+    EXPECT_EQ(result, -3);
+    EXPECT_FALSE(rig.connector.isReady());
+    EXPECT_EQ(rig.recorder.contents().back(), "LOST");
+}
+
+TEST(AmqpConnectorBrokerTest, TrySendOnlyDropsWhileTheConsumerWaits) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::CapturingLogWriter log;
+    kivtest::TestRoutes routes;
+    ConnectorRig rig(kivtest::connectorSettings(broker.host, broker.port), kivtest::messageTypeProperties(routes));
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    rig.connector.mConsumeWaitMicros = 400'000;
+    auto waiting = std::async(std::launch::async, [&rig] { return rig.connector.consumeOne(); });
+    std::this_thread::sleep_for(100ms);
+    auto* meta = new Message::AbstractMetaData();
+    meta->mTrySendOnly = true;
+    Message message(kivtest::PLAIN_REQUEST, "x", meta, false);
+    rig.connector.publishRequest(rig.connector.requireMessageTypes().findByType(kivtest::PLAIN_REQUEST), message);
+    EXPECT_EQ(waiting.get(), 2);
+    EXPECT_TRUE(message.mCorrelationId.empty());
+    EXPECT_TRUE(log.contains("sendAmqpMessage - trySendOnly(True) and commection(locked) - Send fail"));
+}
+
+TEST(AmqpConnectorBrokerTest, TheStatisticsLineCountsTraffic) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::CapturingLogWriter log;
+    kivtest::TestRoutes routes;
+    ConnectorRig rig(kivtest::connectorSettings(broker.host, broker.port), kivtest::messageTypeProperties(routes));
+    ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    Message message(kivtest::PLAIN_REQUEST, "x", nullptr, false);
+    const AmqpMessageType& row = rig.connector.requireMessageTypes().findByType(kivtest::PLAIN_REQUEST);
+    rig.connector.publishRequest(row, message);
+    rig.connector.publishRequest(row, message);
+    int received = 0;
+    int sent = 0;
+    int attempted = 0;
+    rig.connector.logTrafficStatistics(received, sent, attempted);
+    EXPECT_TRUE(log.contains("AmqpTest status:connected ready recv:0 sent:2 from:2 totalR:0 totalS:2 totalA:2"));
+    EXPECT_EQ(sent, 2);
+    rig.connector.publishRequest(row, message);
+    rig.connector.logTrafficStatistics(received, sent, attempted);
+    EXPECT_TRUE(log.contains("recv:0 sent:1 from:1 totalR:0 totalS:3 totalA:3"));
 }
 
 }  // namespace
