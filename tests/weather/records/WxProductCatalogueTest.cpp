@@ -118,3 +118,20 @@ TEST(WxProductCatalogueTest, TextProductNamesAreExact) {
 }
 
 }  // namespace
+
+#include "framework/config/WxProductCodes.h"
+
+namespace {
+
+// The application state stores sources under codes kept in the framework; they must
+// stay the catalogue's source keys.
+TEST(WxProductCatalogueTest, SettingsCodesAreTheSourceKeys) {
+    for (WPDSource::Type type = -1; type <= WxProductCatalogue::rowCount; ++type) {
+        EXPECT_EQ(zuz::wxProductCode(type), WxProductCatalogue::getSourceKey(type)) << type;
+    }
+    for (const auto& row : WxProductCatalogue::rows()) {
+        EXPECT_EQ(zuz::wxProductIdOfCode(row.sourceKey), row.sourceType);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace zuz {
+
+/// The files of one run: a start-up log ("-0"), then two rotating logs ("-1" and
+/// "-2") that take turns; the previous run's files are kept as "-prev.N".
+/// A file that cannot be opened or written loses its lines until an open works
+/// again; nothing here throws into the logging thread.
+class RotatingLogFile {
+public:
+    static constexpr int DEFAULT_STARTUP_LIMIT = 1024;
+    static constexpr int DEFAULT_ROTATING_LIMIT = 1048576;
+
+    RotatingLogFile() = default;
+    RotatingLogFile(const RotatingLogFile&) = delete;
+    RotatingLogFile& operator=(const RotatingLogFile&) = delete;
+
+    /// Put in front of every file name as it is: a folder text ends with "/".
+    void setFolder(const std::string& folder) { mFolder = folder; }
+    const std::string& folder() const { return mFolder; }
+    void setStem(const std::string& stem) { mStem = stem; }
+    const std::string& stem() const { return mStem; }
+    /// Without the dot.
+    void setExtension(const std::string& extension) { mExtension = extension; }
+    const std::string& extension() const { return mExtension; }
+
+    /// folder + stem + "-" + suffix + "." + extension
+    std::string fileName(const std::string& suffix) const;
+
+    /// Deletes the "prev" files and renames this run's files to them; missing
+    /// files are no error.
+    void shiftPreviousRunLogs();
+
+    /// Opens or switches the file as the size limits demand. Call with mutex()
+    /// held; gives the stream to write the next line to, or null while no file
+    /// can be written.
+    std::ostream* prepareForWrite();
+
+    /// Limits in bytes; a file switches once its size has passed its limit.
+    void setSizeLimits(int startupLimit, int rotatingLimit);
+    /// Moves logging to the rotating files with the next line.
+    void endStartupLog();
+
+    std::mutex& mutex() { return mMutex; }
+    int rotationCounter() const { return mCounter; }
+    const std::string& currentName() const { return mCurrentName; }
+
+private:
+    bool open(const std::string& name, std::ios::openmode mode);
+    void switchFiles(const std::string& notice);
+    std::ostream* ready();
+
+    std::string mFolder;
+    std::string mStem;
+    std::string mExtension;
+    std::string mCurrentName;
+    std::ofstream mStream;
+    // Set from the main thread while other threads log.
+    std::atomic<int> mStartupLimit{DEFAULT_STARTUP_LIMIT};
+    std::atomic<int> mRotatingLimit{DEFAULT_ROTATING_LIMIT};
+    int mCounter = 0;
+    // A write to the open file failed (disk full...): the next open appends to it
+    // instead of starting it again.
+    bool mResumeCurrent = false;
+    std::mutex mMutex;
+};
+
+}  // namespace zuz

@@ -1,0 +1,252 @@
+#include "PeltoCore/PeltoSer/LoggerWriter/LoggerWriter.h"
+
+#include "PeltoCore/PeltoSer/include/Any.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <sstream>
+#include <typeinfo>
+
+namespace zuz {
+
+namespace {
+
+constexpr int LITERAL_ITEM = 10;
+
+constexpr std::array<const char*, 10> TOKENS = {"DTI", "STI", "CHA", "MID", "LVL", "MNM", "CLK", "ANM", "PID", "MSG"};
+enum Token { DTI, STI, CHA, MID, LVL, MNM, CLK, ANM, PID, MSG };
+
+constexpr std::array<const char*, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
+                                                     "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
+
+std::chrono::steady_clock::time_point processStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return start;
+}
+// Taken while static objects are built, so that the clock counts from start-up
+// rather than from the first line.
+[[maybe_unused]] const auto processStartAtLoad = processStart();
+
+int tokenCode(const std::string& letters) {
+    for (std::size_t code = 0; code < TOKENS.size(); ++code) {
+        bool equal = true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (std::toupper(static_cast<unsigned char>(letters[i])) != TOKENS[code][i]) {
+                equal = false;
+                break;
+            }
+        }
+        if (equal) {
+            return static_cast<int>(code);
+        }
+    }
+    return -1;
+}
+
+void writeLocalTime(std::ostream& os, const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    const std::size_t length = std::strftime(buffer, sizeof buffer, format, &local);
+    os.write(buffer, static_cast<std::streamsize>(length));
+}
+
+}  // namespace
+
+void LoggerWriter::setProps(const ServiceProperties& props) {
+    parseFormat(props);
+    try {
+        parseVerbosityLevels(props);
+    } catch (const std::bad_cast& e) {
+        std::cout << __FILE__ << "\" ln:" << __LINE__ << " zuz::LoggerWriter::setProps(): " << e.what() << "\n";
+    }
+}
+
+void LoggerWriter::parseFormat(const ServiceProperties& props) {
+    const std::string format = getProperty<std::string>(props, "Format", DEFAULT_FORMAT);
+    mLiterals.clear();
+    mItems.clear();
+    std::string literal;
+    std::string token;
+    bool inToken = false;
+    for (const char c : format) {
+        if (c == '\\') {
+            continue;
+        }
+        if (!inToken) {
+            if (c == '%') {
+                if (!literal.empty()) {
+                    mLiterals.push_back(literal);
+                    mItems.push_back(LITERAL_ITEM);
+                    literal.clear();
+                }
+                inToken = true;
+            } else {
+                literal += c;
+            }
+            continue;
+        }
+        token += c;
+        if (token.size() == 3) {
+            const int code = tokenCode(token);
+            if (code >= 0) {
+                mItems.push_back(code);
+            } else {
+                mLiterals.push_back(token);
+                mItems.push_back(LITERAL_ITEM);
+            }
+            token.clear();
+            inToken = false;
+        }
+    }
+    // Text after the last token would otherwise vanish from every line.
+    literal += token;
+    if (!literal.empty()) {
+        mLiterals.push_back(literal);
+        mItems.push_back(LITERAL_ITEM);
+    }
+}
+
+void LoggerWriter::parseVerbosityLevels(const ServiceProperties& props) {
+    const auto it = props.find("VerbosityLevels");
+    if (it == props.end()) {
+        return;
+    }
+    const Any& value = it->second;
+    const auto levels = any_cast<ServiceProperties>(value);
+    for (const auto& [key, levelValue] : levels) {
+        const std::string levelName = any_cast<std::string>(levelValue);
+        if (key.empty() || levelName.empty()) {
+            continue;
+        }
+        setModuleLevel(moduleIdFromText(key), levelFromName(levelName));
+    }
+}
+
+bool LoggerWriter::isEnabled(int level, ModuleId module) const {
+    std::lock_guard lock(mModulesMutex);
+    const auto it = mModules.find(module);
+    return it != mModules.end() && it->second >= level;
+}
+
+LoggerWriter::ModuleTable LoggerWriter::verbosityLevels() const {
+    std::lock_guard lock(mModulesMutex);
+    return mModules;
+}
+
+void LoggerWriter::setModuleLevel(ModuleId module, int level) {
+    std::lock_guard lock(mModulesMutex);
+    mModules[module] = level;
+}
+
+std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
+    return std::chrono::steady_clock::now() - processStart();
+}
+
+void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, const std::string& text,
+                              const std::string& loggerName) const {
+    std::size_t nextLiteral = 0;
+    for (const int item : mItems) {
+        switch (item) {
+            case DTI:
+                writeLocalTime(os, "%d-%m-%Y %H:%M:%S");
+                break;
+            case STI:
+                writeLocalTime(os, "%H:%M:%S");
+                break;
+            case CHA:
+                os << module;
+                break;
+            case MID:
+                writeModuleTag(os, module);
+                break;
+            case LVL:
+                writeLevelName(os, level);
+                break;
+            case MNM:
+                os << loggerName;
+                break;
+            case CLK: {
+                // Printed without touching the stream's number format.
+                const std::chrono::duration<double, std::milli> ms = sinceProcessStart();
+                char buffer[48];
+                const int length = std::snprintf(buffer, sizeof buffer, "%.2f ms", ms.count());
+                os.write(buffer, length);
+                break;
+            }
+            case ANM:
+                os << mAppName;
+                break;
+            case PID:
+                os << mProcessNumber;
+                break;
+            case MSG:
+                os << text;
+                break;
+            default:
+                if (nextLiteral < mLiterals.size()) {
+                    os << mLiterals[nextLiteral++];
+                }
+                break;
+        }
+    }
+    os.flush();
+}
+
+int LoggerWriter::levelFromName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (std::size_t level = 0; level < LEVEL_NAMES.size(); ++level) {
+        if (upper == LEVEL_NAMES[level]) {
+            return static_cast<int>(level);
+        }
+    }
+    return LOG_INFO;
+}
+
+ModuleId LoggerWriter::moduleIdFromText(const std::string& text) {
+    std::istringstream in(text);
+    ModuleId number = 0;
+    if (in >> number) {
+        return number;
+    }
+    if (text == "MAIN") {
+        return MODULE_MAIN;
+    }
+    char tag[5] = {' ', ' ', ' ', ' ', '\0'};
+    for (std::size_t i = 0; i < 4 && i < text.size(); ++i) {
+        tag[i] = text[i];
+    }
+    return moduleId(tag);
+}
+
+void LoggerWriter::writeLevelName(std::ostream& os, int level) {
+    if (level >= 0 && level < static_cast<int>(LEVEL_NAMES.size())) {
+        os << LEVEL_NAMES[static_cast<std::size_t>(level)];
+    } else {
+        os << "???";
+    }
+}
+
+void LoggerWriter::writeModuleTag(std::ostream& os, ModuleId module) {
+    if (module == MODULE_MAIN) {
+        os << "MAIN";
+        return;
+    }
+    const auto bits = static_cast<std::uint32_t>(module);
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<char>((bits >> (8 * i)) & 0xFF);
+        if (c == '\0') {
+            break;
+        }
+        os << c;
+    }
+}
+
+}  // namespace zuz

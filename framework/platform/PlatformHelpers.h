@@ -1,0 +1,48 @@
+#pragma once
+
+#include "framework/platform/IPlatformHelpers.h"
+
+#include <array>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+/// The process-wide folders of the program on Linux:
+/// - resources: the executable's folder;
+/// - user data: $XDG_DATA_HOME/Kiv/ (~/.local/share/Kiv/);
+/// - application data: $XDG_CONFIG_HOME/Kiv/ (~/.config/Kiv/);
+/// - cache: $XDG_CACHE_HOME/Kiv/ (~/.cache/Kiv/).
+/// KIV_RESOURCES_DIR, KIV_USER_DATA_DIR, KIV_APP_DATA_DIR and KIV_CACHE_DIR
+/// replace them, for running from a build tree and for tests; setFolder too.
+class PlatformHelpers final : public IPlatformHelpers {
+public:
+    using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
+
+    /// Built on first use from the process environment, destroyed at exit.
+    static PlatformHelpers& getInstance();
+
+    /// Resolves the four folders from env (the process environment by default).
+    explicit PlatformHelpers(const EnvLookup& env = processEnvironment);
+
+    std::vector<std::string> listFileNames(const std::string& folder) const override;
+    std::vector<std::string> listFilesWithSuffix(const std::string& folder, const std::string& suffix,
+                                                 bool bareNames) const override;
+    std::string folderPath(int kind, const std::string& subPath) const override;
+
+    /// Stores path as the folder of a kind (0 to 3; other kinds are ignored). The
+    /// folder is created when first asked for, not here.
+    void setFolder(int kind, const std::string& path);
+    /// The folder text of a kind, without creating it; empty for an unknown kind.
+    std::string folder(int kind) const;
+
+    /// "" and "." become "./"; any other text gets a "/" unless it ends with one.
+    static std::string normaliseFolder(const std::string& path);
+    static std::optional<std::string> processEnvironment(const std::string& name);
+
+private:
+    static constexpr int KIND_COUNT = 4;
+
+    mutable std::mutex mMutex;
+    std::array<std::string, KIND_COUNT> mFolders;
+};

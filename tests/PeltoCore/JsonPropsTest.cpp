@@ -1,0 +1,216 @@
+#include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "PeltoCore/PeltoSer/include/JsonUtils.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zuz {
+namespace {
+
+class JsonPropsTest : public ::testing::Test {
+protected:
+    ServiceProperties readText(const std::string& json) {
+        const auto file = dir / "props.json";
+        kivtest::writeFile(file, json);
+        ServiceProperties props;
+        readPropertiesFromJsonFile(file.string(), props);
+        return props;
+    }
+    std::string raisedMessage(const std::string& json) {
+        try {
+            (void)readText(json);
+        } catch (const BaseException& e) {
+            return e.message();
+        }
+        return "(nothing raised)";
+    }
+
+    kivtest::TempDir dir;
+};
+
+struct NumberCase {
+    std::string json;
+    const std::type_info& type;
+    std::string text;
+};
+
+TEST_F(JsonPropsTest, NumberKindsTakeTheNarrowestHeldType) {
+    const std::vector<NumberCase> cases = {
+        {"1", typeid(int), "1"},
+        {"-2147483648", typeid(int), "-2147483648"},
+        {"2147483647", typeid(int), "2147483647"},
+        {"2147483648", typeid(unsigned int), "2147483648"},
+        {"3000000000", typeid(unsigned int), "3000000000"},
+        {"4294967295", typeid(unsigned int), "4294967295"},
+        {"4294967296", typeid(long long), "4294967296"},
+        {"-3000000000", typeid(long long), "-3000000000"},
+        {"-2147483649", typeid(long long), "-2147483649"},
+        {"9223372036854775807", typeid(long long), "9223372036854775807"},
+        {"9223372036854775808", typeid(unsigned long long), "9223372036854775808"},
+        {"10000000000000000000", typeid(unsigned long long), "10000000000000000000"},
+        {"100000000000000000000", typeid(double), "1e+20"},
+        {"1.0", typeid(double), "1"},
+        {"1e3", typeid(double), "1000"},
+        {"true", typeid(bool), "1"},
+        {"false", typeid(bool), "0"},
+        {"\"x\"", typeid(std::string), "x"},
+        {"\"a\\u0000b\"", typeid(std::string), "a"},
+    };
+    for (const auto& c : cases) {
+        const auto props = readText("{\"a\": " + c.json + "}");
+        ASSERT_EQ(props.count("a"), 1u) << c.json;
+        EXPECT_EQ(props.at("a").Type(), c.type) << c.json;
+        EXPECT_EQ(props.at("a").ToString(), c.text) << c.json;
+    }
+}
+
+TEST_F(JsonPropsTest, NestedObjectsAndArraysBecomeSetsAndLists) {
+    const auto props = readText(R"({"o": {"l": [1, "x"], "e": {}}, "n": []})");
+    const auto& inner = RefAnyCast<ServiceProperties>(props.at("o"));
+    const auto& list = RefAnyCast<AnyList>(inner.at("l"));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(any_cast<int>(list[0]), 1);
+    EXPECT_EQ(any_cast<std::string>(list[1]), "x");
+    EXPECT_TRUE(RefAnyCast<ServiceProperties>(inner.at("e")).empty());
+    EXPECT_TRUE(RefAnyCast<AnyList>(props.at("n")).empty());
+}
+
+TEST_F(JsonPropsTest, FirstOfRepeatedNamesAndPresentKeysWin) {
+    const auto file = dir / "dup.json";
+    kivtest::writeFile(file, R"({"a": 1, "a": 2, "b": {"c": 3, "c": 4}, "k": "file"})");
+    ServiceProperties props{{"k", Any("mine")}};
+    readPropertiesFromJsonFile(file.string(), props);
+    EXPECT_EQ(any_cast<int>(props.at("a")), 1);
+    EXPECT_EQ(any_cast<int>(RefAnyCast<ServiceProperties>(props.at("b")).at("c")), 3);
+    EXPECT_EQ(any_cast<std::string>(props.at("k")), "mine");
+}
+
+TEST_F(JsonPropsTest, ReadingErrorsRaiseWithTheirMessages) {
+    kivtest::CapturingLogWriter log;
+    EXPECT_EQ(raisedMessage(R"({"a": 1, "n": null})"), "Unknown JSON type\n");
+    EXPECT_EQ(raisedMessage(R"({"a": [1, null]})"), "Unknown JSON type\n");
+    EXPECT_EQ(raisedMessage(R"({"a": 1)"), "Json parse error: emsg=\"6\" eoffset=\"7\" \n");
+    EXPECT_EQ(raisedMessage(""), "Json parse error: emsg=\"1\" eoffset=\"0\" \n");
+    EXPECT_EQ(raisedMessage("{\"a\": 1,}"), "Json parse error: emsg=\"4\" eoffset=\"8\" \n");
+    EXPECT_EQ(raisedMessage("{} // comment"), "Json parse error: emsg=\"2\" eoffset=\"3\" \n");
+    const std::string topLevel = raisedMessage("[1, 2]");
+    EXPECT_EQ(topLevel.rfind("Json top level is not an object: fname=\"", 0), 0u) << topLevel;
+    EXPECT_TRUE(log.contains("Throwing exception: \n\""));
+    EXPECT_TRUE(log.contains("Unknown JSON type\n"));
+}
+
+TEST_F(JsonPropsTest, MissingFileRaisesCannotOpen) {
+    const std::string path = (dir / "missing.json").string();
+    ServiceProperties props;
+    try {
+        readPropertiesFromJsonFile(path, props);
+        FAIL();
+    } catch (const BaseException& e) {
+        EXPECT_EQ(e.message(), "Cannot open: fname=\"" + path + "\" \n");
+    }
+}
+
+TEST_F(JsonPropsTest, ValuesBeforeANullStayInTheSet) {
+    const auto file = dir / "partial.json";
+    kivtest::writeFile(file, R"({"a": 1, "n": null, "z": 2})");
+    ServiceProperties props;
+    EXPECT_THROW(readPropertiesFromJsonFile(file.string(), props), BaseException);
+    EXPECT_EQ(props.count("a"), 1u);
+    EXPECT_EQ(props.count("z"), 0u);
+}
+
+TEST_F(JsonPropsTest, PrettyWriterOutputIsExact) {
+    const ServiceProperties props{
+        {"a", Any(ServiceProperties{{"l", Any(AnyList{Any(1), Any("x"), Any(1.0), Any(true), Any(AnyList{})})}})}};
+    const auto file = dir / "out.json";
+    writePropertiesToJsonFile(file.string(), props);
+    EXPECT_EQ(kivtest::readFile(file),
+              "{\n"
+              "    \"a\": {\n"
+              "        \"l\": [\n"
+              "            1,\n"
+              "            \"x\",\n"
+              "            1.0,\n"
+              "            true,\n"
+              "            []\n"
+              "        ]\n"
+              "    }\n"
+              "}");
+}
+
+TEST_F(JsonPropsTest, WritingReplacesTheFileAndEmptySetIsBraces) {
+    const auto file = dir / "out.json";
+    kivtest::writeFile(file, "a much longer earlier content that must go away");
+    writePropertiesToJsonFile(file.string(), ServiceProperties{});
+    EXPECT_EQ(kivtest::readFile(file), "{}");
+}
+
+TEST_F(JsonPropsTest, RoundTripKeepsValuesButNotNarrowTypes) {
+    const ServiceProperties written{{"u", Any(5u)},
+                                    {"d", Any(5.0)},
+                                    {"big", Any(18000000000000000000ULL)},
+                                    {"neg", Any(-9000000000LL)},
+                                    {"s", Any("t\"q\n")},
+                                    {"f", Any(false)},
+                                    {"frac", Any(0.1)}};
+    const auto file = dir / "round.json";
+    writePropertiesToJsonFile(file.string(), written);
+    EXPECT_NE(kivtest::readFile(file).find("\"d\": 5.0"), std::string::npos);
+    ServiceProperties read;
+    readPropertiesFromJsonFile(file.string(), read);
+    EXPECT_EQ(any_cast<int>(read.at("u")), 5);
+    EXPECT_EQ(any_cast<double>(read.at("d")), 5.0);
+    EXPECT_EQ(any_cast<unsigned long long>(read.at("big")), 18000000000000000000ULL);
+    EXPECT_EQ(any_cast<long long>(read.at("neg")), -9000000000LL);
+    EXPECT_EQ(any_cast<std::string>(read.at("s")), "t\"q\n");
+    EXPECT_FALSE(any_cast<bool>(read.at("f")));
+    EXPECT_EQ(any_cast<double>(read.at("frac")), 0.1);
+}
+
+TEST_F(JsonPropsTest, WritingErrorsRaiseAndKeepTheOldFile) {
+    kivtest::CapturingLogWriter log;
+    const auto file = dir / "keep.json";
+    kivtest::writeFile(file, "{\"old\": 1}");
+    try {
+        writePropertiesToJsonFile(file.string(), ServiceProperties{{"e", Any()}});
+        FAIL();
+    } catch (const BaseException& e) {
+        EXPECT_EQ(e.message(), std::string("Unexpected type: tp=\"") + typeid(void).name() + "\" \n");
+    }
+    EXPECT_THROW(writePropertiesToJsonFile(file.string(),
+                                           ServiceProperties{{"nan", Any(std::numeric_limits<double>::quiet_NaN())}}),
+                 BaseException);
+    EXPECT_EQ(kivtest::readFile(file), "{\"old\": 1}");
+
+    const std::string unreachable = (dir / "no-such-folder" / "x.json").string();
+    try {
+        writePropertiesToJsonFile(unreachable, ServiceProperties{});
+        FAIL();
+    } catch (const BaseException& e) {
+        EXPECT_EQ(e.message(), "Cannot open: fname=\"" + unreachable + "\" \n");
+    }
+}
+
+TEST(JsonUtilsTest, StringMemberIsAppendedWithoutReplacing) {
+    rapidjson::Document doc;
+    doc.SetObject();
+    std::string name = "k";
+    std::string value = "v1";
+    addJsonStringMember(doc, name, value, doc.GetAllocator());
+    name = "changed";
+    value = "changed";
+    addJsonStringMember(doc, "k", "v2", doc.GetAllocator());
+    ASSERT_EQ(doc.MemberCount(), 2u);
+    EXPECT_STREQ(doc.MemberBegin()->name.GetString(), "k");
+    EXPECT_STREQ(doc.MemberBegin()->value.GetString(), "v1");
+    EXPECT_STREQ((doc.MemberBegin() + 1)->value.GetString(), "v2");
+}
+
+}  // namespace
+}  // namespace zuz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kivtest {
+
+/// Writes a zip archive with exactly the entries given, names taken as they are
+/// (so that tests can craft hostile names such as "../evil").
+class ZipBuilder {
+public:
+    ZipBuilder& add(std::string name, std::string content);
+    ZipBuilder& addFolder(std::string name);
+    /// An entry marked as a Unix symbolic link pointing at `target`.
+    ZipBuilder& addLink(std::string name, std::string target);
+    /// Throws std::runtime_error when libzip refuses.
+    void write(const std::string& path) const;
+
+private:
+    struct Entry {
+        std::string name;
+        std::string content;
+        bool folder = false;
+        bool link = false;
+    };
+    std::vector<Entry> mEntries;
+};
+
+/// zlib-format (RFC 1950) compression of a text.
+std::string zlibCompress(const std::string& plain);
+
+}  // namespace kivtest
