@@ -193,8 +193,16 @@ void BitmapFont::layoutText(const std::string& text, int x, int y, GlyphQuads& q
         ZUZ_LOG(zuz::LOG_ERROR, DRAW, "Trying to print with uninitialized font.");
         return;
     }
-    quads.positions.reserve(quads.positions.size() + 12 * text.size());
-    quads.texCoords.reserve(quads.texCoords.size() + 12 * text.size());
+    // Growing by at least doubling: an exact reserve per line would copy the
+    // whole record again for every line appended to it.
+    const auto makeRoom = [&](std::vector<float>& values) {
+        const std::size_t needed = values.size() + 12 * text.size();
+        if (needed > values.capacity()) {
+            values.reserve(std::max(needed, 2 * values.capacity()));
+        }
+    };
+    makeRoom(quads.positions);
+    makeRoom(quads.texCoords);
     float pen = static_cast<float>(x);
     const float bottom = static_cast<float>(y - cellOffset);
     const float top = bottom + static_cast<float>(cellHeight);

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 class BitmapFontGlTest : public TextGlTest {
@@ -166,6 +168,24 @@ TEST_F(BitmapFontGlTest, WrappedTextGoesDownOneLineHeightPerLine) {
     const TextStyle style(&font, NamedColors::white);
     EXPECT_EQ(style.getWrappedHeight("II II II", 12), 3 * font.getLineHeight());
     EXPECT_EQ(style.printWrapped("II II II", 2, 50, 5), 0);  // narrower than "M"
+}
+
+TEST_F(BitmapFontGlTest, StyleDrawsWithTheCallersProjectionAndBlendMode) {
+    BitmapFont font;
+    font.selectSize(16);
+    state->setBlendMode(4);
+    const TextStyle style(&font, NamedColors::white);
+    style.print("HH", 20, 10);
+    auto [low, high] = inkedRows();
+    EXPECT_EQ(low, 10 + font.getDescent());
+    EXPECT_LT(high, 10 + font.getLineHeight());
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    GlyphQuads quads;
+    style.layoutText("HH", 20, 30, quads);
+    style.drawLayout(quads);
+    std::tie(low, high) = inkedRows();
+    EXPECT_EQ(low, 30 + font.getDescent());
 }
 
 TEST_F(BitmapFontGlTest, EightBitSheetsAreUploadedRowByRow) {
