@@ -136,6 +136,36 @@ TEST(BitmapFontFileTest, BrokenFilesAreRefusedWithTheirReason) {
     }
 }
 
+TEST(BitmapFontFileTest, MangledHeadersAreReadWithinTheFile) {
+    // Random header bytes and lengths: every outcome is a sound font or a refusal, never a read
+    // outside the buffer (the sanitizer build watches).
+    const auto sound = makeFontFile(SheetHeader{});
+    unsigned seed = 99;
+    int accepted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = sound;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t at = 2 + (seed >> 8) % 20;
+            bytes[at] = static_cast<std::uint8_t>(seed >> 24);
+        }
+        bytes.resize((seed >> 4) % 3 == 0 ? (seed >> 12) % bytes.size() : bytes.size());
+        BitmapFont font;
+        int width = 0;
+        int height = 0;
+        try {
+            font.parseHeader(bytes, width, height);
+            ++accepted;
+            const std::int64_t bytesPerPixel = font.getFormat() == 2 ? 3 : font.getFormat();
+            EXPECT_EQ(static_cast<std::int64_t>(bytes.size()),
+                      BitmapFontFormat::HEADER_SIZE + bytesPerPixel * width * height);
+            EXPECT_GE(font.getColumns(), 1);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
+
 TEST(BitmapFontFileTest, FieldsReadBeforeASizeFailureKeepTheirValues) {
     SheetHeader header;
     header.cellWidth = 2;

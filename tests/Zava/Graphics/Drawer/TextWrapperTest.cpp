@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -138,6 +139,34 @@ TEST_F(TextWrapperTest, LongTextsOfBlanksTabsAndWideGlyphsFinish) {
         for (int width : {2, 3, 5, 40}) {
             std::vector<std::string> lines;
             EXPECT_GT(font.wrapLines(text, width, mode, lines), 0) << mode << " " << width;
+        }
+    }
+}
+
+TEST_F(TextWrapperTest, RandomTextsKeepEveryCharacterAndTheWidth) {
+    // Without blanks to drop (mode 0) every character comes out again, in order;
+    // in mode 1 no line is wider than the room unless it is a single glyph.
+    const char alphabet[] = {'a', 'b', 'W', ' ', ' ', '\t', '\n', '\r', 'M'};
+    unsigned seed = 7;
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = static_cast<int>(seed % 40);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % sizeof(alphabet)];
+        }
+        const int width = 2 + static_cast<int>(seed % 9);
+
+        std::string kept;
+        for (const std::string& line : wrap(text, width, 0, false)) {
+            kept += line;
+        }
+        std::string expected = text;
+        std::replace(expected.begin(), expected.end(), '\t', ' ');
+        EXPECT_EQ(kept, expected) << round;
+
+        for (const std::string& line : wrap(text, width, 1)) {
+            EXPECT_TRUE(font.getTextWidth(line) <= width || line.size() == 1) << round << " '" << line << "'";
         }
     }
 }
