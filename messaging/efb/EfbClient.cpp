@@ -345,6 +345,13 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         }
         throw std::runtime_error("mAbstractComAdapter is NULL");
     }
+    // A fast ground service can answer before PublishMessage returns; holding the
+    // pending mutex until the request is registered keeps its first replies from
+    // being taken as replies to nothing.
+    std::unique_lock<std::recursive_mutex> tracking(mPendingMutex, std::defer_lock);
+    if (entry.message.mMessageType == kTypeWeatherRequest) {
+        tracking.lock();
+    }
     adapter->PublishMessage(entry.message);
     if (entry.message.mCorrelationId.empty()) {
         if (mNotificationManager != nullptr) {

@@ -330,6 +330,18 @@ TEST_F(EfbClientTest, FrameRepliesReportProgressThenDone) {
     EXPECT_EQ(client.lastProgress(), EfbClient::kNoProgress);
 }
 
+TEST_F(EfbClientTest, ReplyArrivingBeforePublishingReturnsIsCounted) {
+    adapter.setOnPublish([this](const Message& published) {
+        client.onMessage(&adapter, reply(7, published.mCorrelationId));
+        // Give the processing thread every chance to take the reply first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    activate();
+    client.RequestWeatherData(weatherRequest(1), "frame");
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1));
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "100", ""}));
+}
+
 TEST_F(EfbClientTest, SinglePolicyExpectsOneReply) {
     activate();
     const std::string id = publishWeather(5, "single");
