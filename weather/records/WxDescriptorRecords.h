@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zava {
@@ -27,6 +28,9 @@ struct WxTimeRange {
 struct WxTileEntry {
     WxTileEntry() = default;
     WxTileEntry(std::string filePath, std::string descPath) : file(std::move(filePath)), descFile(std::move(descPath)) {}
+    /// (file, dir) and (descFile, descDir).
+    WxTileEntry(const std::pair<std::string, std::string>& data, const std::pair<std::string, std::string>& desc)
+        : WxTileEntry(data.first, data.second, desc.first, desc.second) {}
     WxTileEntry(std::string filePath, std::string dirPath, std::string descPath, std::string descDirPath)
         : file(std::move(filePath)), dir(std::move(dirPath)), descFile(std::move(descPath)), descDir(std::move(descDirPath)) {}
 

@@ -73,6 +73,15 @@ TEST(DispatcherPayloadsTest, NotificationRoundTripsAndFaults) {
     EXPECT_EQ(decoded.type, "a");
     EXPECT_FALSE(DecodeAocEfbStateNotification("garbage", decoded));
 
+    AocEfbStateNotificationList sent;
+    sent.id = "list-1";
+    sent.notifications = {original, AocEfbStateNotification("", "sub", "", -1, kTime)};
+    JsonDocument document;
+    EncodeAocEfbStateNotificationList(sent, document);
+    AocEfbStateNotificationList received;
+    ASSERT_TRUE(DecodeAocEfbStateNotifications(document["AocEfbStateNotifications"], received));
+    EXPECT_EQ(received, sent);
+
     AocEfbStateNotificationList list;
     EXPECT_TRUE(DecodeAocEfbStateNotifications(parse(R"({"Id":"x","List":["s",{"type":"t"}]})"), list));
     EXPECT_EQ(list.id, "x");

@@ -60,8 +60,7 @@ TEST(WxDescriptorRecordsTest, MergingKeepsDescriptorPathsAndLastAccess) {
     WxTileEntry first("old.wdp", "old.desc");
     first.lastAccess = 42;
     frame.mergeTile("23-7", first);
-    WxTileEntry second("dir", "new.wdp", "new.desc", "descdir");
-    frame.mergeTile("23-7", WxTileEntry("new.wdp", "ndir", "new.desc", "ndescdir"));
+    frame.mergeTile("23-7", WxTileEntry(std::make_pair(std::string("new.wdp"), std::string("ndir")), std::make_pair(std::string("new.desc"), std::string("ndescdir"))));
     const WxTileEntry& merged = frame.tiles.at("23-7");
     EXPECT_EQ(merged.file, "new.wdp");
     EXPECT_EQ(merged.dir, "ndir");
