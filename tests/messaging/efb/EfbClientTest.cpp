@@ -6,7 +6,7 @@
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
-#include "tests/support/NotificationRecorder.h"
+#include "tests/support/RecordingNotifications.h"
 #include "tests/support/RecordingEfbDelegates.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ namespace {
 
 using zuz::com::EfbClient;
 using zuz::com::Message;
-using Entry = kivtest::NotificationRecorder::Entry;
+using Entry = kivtest::RecordingNotifications::Entry;
 
 /// A request of `frames` frames of one product, one tile each.
 WxDescriptor weatherRequest(int frames, const std::string& product = "MetRadar", std::int64_t issue = 1700000000) {
@@ -82,7 +82,7 @@ protected:
     kivtest::FakeTime clock;
     kivtest::CapturingLogWriter log;
     kivtest::FakeComAdapter adapter;
-    kivtest::NotificationRecorder notifications;
+    kivtest::RecordingNotifications notifications;
     kivtest::RecordingEfbDelegates delegates;
     EfbClient client;
 };

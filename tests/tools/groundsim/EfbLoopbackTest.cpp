@@ -1,7 +1,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "tests/support/FakeTime.h"
-#include "tests/support/NotificationRecorder.h"
+#include "tests/support/RecordingNotifications.h"
 #include "tests/support/RecordingEfbDelegates.h"
 #include "tools/groundsim/lib/CollectingWxDelegate.h"
 #include "tools/groundsim/lib/GroundSimulator.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using Entry = kivtest::NotificationRecorder::Entry;
+using Entry = kivtest::RecordingNotifications::Entry;
 
 WxDescriptor weatherRequest(int products, int tiles, int frames, std::int64_t issue) {
     static const char* kProducts[] = {"MetRadar", "Satellite", "Lightning", "Winds", "Europe"};
@@ -56,7 +56,7 @@ protected:
     }
 
     kivtest::FakeTime clock{1796904000};
-    kivtest::NotificationRecorder notifications;
+    kivtest::RecordingNotifications notifications;
     groundsim::CollectingWxDelegate weather;
     kivtest::RecordingEfbDelegates others;
     groundsim::LoopbackLink link;

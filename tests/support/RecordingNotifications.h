@@ -12,7 +12,7 @@
 namespace kivtest {
 
 /// A notification manager that records every notification posted to it, in order.
-class NotificationRecorder final : public zuz::INotificationManager {
+class RecordingNotifications final : public zuz::INotificationManager {
 public:
     using Entry = std::pair<std::string, std::string>;
 

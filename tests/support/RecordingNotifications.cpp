@@ -1,14 +1,14 @@
-#include "tests/support/NotificationRecorder.h"
+#include "tests/support/RecordingNotifications.h"
 
 #include <algorithm>
 
 namespace kivtest {
 
-int NotificationRecorder::registerListener(const std::string&, const Callback&) { return 0; }
+int RecordingNotifications::registerListener(const std::string&, const Callback&) { return 0; }
 
-void NotificationRecorder::unregister(const std::string&, int) {}
+void RecordingNotifications::unregister(const std::string&, int) {}
 
-bool NotificationRecorder::notify(const std::string& type, const std::string& content) {
+bool RecordingNotifications::notify(const std::string& type, const std::string& content) {
     {
         std::lock_guard lock(mMutex);
         mEntries.emplace_back(type, content);
@@ -17,12 +17,12 @@ bool NotificationRecorder::notify(const std::string& type, const std::string& co
     return true;
 }
 
-std::vector<NotificationRecorder::Entry> NotificationRecorder::entries() const {
+std::vector<RecordingNotifications::Entry> RecordingNotifications::entries() const {
     std::lock_guard lock(mMutex);
     return mEntries;
 }
 
-std::vector<std::string> NotificationRecorder::contents(const std::string& type) const {
+std::vector<std::string> RecordingNotifications::contents(const std::string& type) const {
     std::lock_guard lock(mMutex);
     std::vector<std::string> out;
     for (const Entry& entry : mEntries) {
@@ -33,13 +33,13 @@ std::vector<std::string> NotificationRecorder::contents(const std::string& type)
     return out;
 }
 
-std::size_t NotificationRecorder::count(const std::string& type) const {
+std::size_t RecordingNotifications::count(const std::string& type) const {
     std::lock_guard lock(mMutex);
     return static_cast<std::size_t>(
         std::count_if(mEntries.begin(), mEntries.end(), [&](const Entry& entry) { return entry.first == type; }));
 }
 
-bool NotificationRecorder::waitFor(const std::string& type, std::size_t wanted,
+bool RecordingNotifications::waitFor(const std::string& type, std::size_t wanted,
                                    std::chrono::milliseconds limit) const {
     std::unique_lock lock(mMutex);
     return mChanged.wait_for(lock, limit, [&] {
@@ -49,7 +49,7 @@ bool NotificationRecorder::waitFor(const std::string& type, std::size_t wanted,
     });
 }
 
-void NotificationRecorder::clear() {
+void RecordingNotifications::clear() {
     std::lock_guard lock(mMutex);
     mEntries.clear();
 }
