@@ -1,0 +1,11 @@
+#version 120
+// Weather patch tiles; shared by the interpolation, satellite, radar and lightning programs.
+attribute vec2 vertexPosition;
+attribute vec2 vertexTexCoord;
+uniform mat4 MVP;
+varying vec2 texCoord;
+
+void main() {
+    texCoord = vertexTexCoord;
+    gl_Position = MVP * vec4(vertexPosition, 0.0, 1.0);
+}

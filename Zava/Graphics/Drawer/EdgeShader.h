@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/GlShaders.h"
+
+/// Outlines of a texture's opaque area in an edge colour, without a matrix
+/// ("Edge" for weather patches, "Edge font" for text).
+class EdgeShader : public GlShaders {
+public:
+    EdgeShader(std::string name, std::string vertexPath, std::string fragmentPath);
+
+    void draw(const float* positions, const float* texCoords, const float* edgeColorValue, unsigned int texture,
+              int textureWidth, int textureHeight);
+
+protected:
+    int build() override;
+
+private:
+    int vertexPosition = -1;
+    int vertexTexCoord = -1;
+    int myTexture = -1;
+    int texOffset = -1;
+    int edgeColor = -1;
+};

@@ -1,0 +1,146 @@
+#pragma once
+
+// The OpenGL entry points newer than 1.1, fetched by name at run time
+// (GlExtensions). The drawing layer calls them as gl::glName; each pointer is
+// null until its feature has been probed.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+// OpenGL 1.5 buffer objects (and glActiveTexture, fetched with them).
+#define KIV_GL_FUNCTIONS_1_5(X) \
+    X(PFNGLACTIVETEXTUREPROC, glActiveTexture) \
+    X(PFNGLBINDBUFFERPROC, glBindBuffer) \
+    X(PFNGLBUFFERDATAPROC, glBufferData) \
+    X(PFNGLBUFFERSUBDATAPROC, glBufferSubData) \
+    X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers) \
+    X(PFNGLGENBUFFERSPROC, glGenBuffers) \
+    X(PFNGLGETBUFFERPARAMETERIVPROC, glGetBufferParameteriv) \
+    X(PFNGLGETBUFFERPOINTERVPROC, glGetBufferPointerv) \
+    X(PFNGLGETBUFFERSUBDATAPROC, glGetBufferSubData) \
+    X(PFNGLISBUFFERPROC, glIsBuffer) \
+    X(PFNGLMAPBUFFERPROC, glMapBuffer) \
+    X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer)
+
+#define KIV_GL_FUNCTIONS_VERTEX_ARRAY_OBJECT(X) \
+    X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray) \
+    X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays) \
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)
+
+#define KIV_GL_FUNCTIONS_SHADER_OBJECTS(X) \
+    X(PFNGLCREATESHADEROBJECTARBPROC, glCreateShaderObjectARB)
+
+// The 93 functions OpenGL 2.0 adds to 1.5, in character-code order.
+#define KIV_GL_FUNCTIONS_2_0(X) \
+    X(PFNGLATTACHSHADERPROC, glAttachShader) \
+    X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation) \
+    X(PFNGLBLENDEQUATIONSEPARATEPROC, glBlendEquationSeparate) \
+    X(PFNGLCOMPILESHADERPROC, glCompileShader) \
+    X(PFNGLCREATEPROGRAMPROC, glCreateProgram) \
+    X(PFNGLCREATESHADERPROC, glCreateShader) \
+    X(PFNGLDELETEPROGRAMPROC, glDeleteProgram) \
+    X(PFNGLDELETESHADERPROC, glDeleteShader) \
+    X(PFNGLDETACHSHADERPROC, glDetachShader) \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, glDisableVertexAttribArray) \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers) \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
+    X(PFNGLGETACTIVEATTRIBPROC, glGetActiveAttrib) \
+    X(PFNGLGETACTIVEUNIFORMPROC, glGetActiveUniform) \
+    X(PFNGLGETATTACHEDSHADERSPROC, glGetAttachedShaders) \
+    X(PFNGLGETATTRIBLOCATIONPROC, glGetAttribLocation) \
+    X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog) \
+    X(PFNGLGETPROGRAMIVPROC, glGetProgramiv) \
+    X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog) \
+    X(PFNGLGETSHADERSOURCEPROC, glGetShaderSource) \
+    X(PFNGLGETSHADERIVPROC, glGetShaderiv) \
+    X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation) \
+    X(PFNGLGETUNIFORMFVPROC, glGetUniformfv) \
+    X(PFNGLGETUNIFORMIVPROC, glGetUniformiv) \
+    X(PFNGLGETVERTEXATTRIBPOINTERVPROC, glGetVertexAttribPointerv) \
+    X(PFNGLGETVERTEXATTRIBDVPROC, glGetVertexAttribdv) \
+    X(PFNGLGETVERTEXATTRIBFVPROC, glGetVertexAttribfv) \
+    X(PFNGLGETVERTEXATTRIBIVPROC, glGetVertexAttribiv) \
+    X(PFNGLISPROGRAMPROC, glIsProgram) \
+    X(PFNGLISSHADERPROC, glIsShader) \
+    X(PFNGLLINKPROGRAMPROC, glLinkProgram) \
+    X(PFNGLSHADERSOURCEPROC, glShaderSource) \
+    X(PFNGLSTENCILFUNCSEPARATEPROC, glStencilFuncSeparate) \
+    X(PFNGLSTENCILMASKSEPARATEPROC, glStencilMaskSeparate) \
+    X(PFNGLSTENCILOPSEPARATEPROC, glStencilOpSeparate) \
+    X(PFNGLUNIFORM1FPROC, glUniform1f) \
+    X(PFNGLUNIFORM1FVPROC, glUniform1fv) \
+    X(PFNGLUNIFORM1IPROC, glUniform1i) \
+    X(PFNGLUNIFORM1IVPROC, glUniform1iv) \
+    X(PFNGLUNIFORM2FPROC, glUniform2f) \
+    X(PFNGLUNIFORM2FVPROC, glUniform2fv) \
+    X(PFNGLUNIFORM2IPROC, glUniform2i) \
+    X(PFNGLUNIFORM2IVPROC, glUniform2iv) \
+    X(PFNGLUNIFORM3FPROC, glUniform3f) \
+    X(PFNGLUNIFORM3FVPROC, glUniform3fv) \
+    X(PFNGLUNIFORM3IPROC, glUniform3i) \
+    X(PFNGLUNIFORM3IVPROC, glUniform3iv) \
+    X(PFNGLUNIFORM4FPROC, glUniform4f) \
+    X(PFNGLUNIFORM4FVPROC, glUniform4fv) \
+    X(PFNGLUNIFORM4IPROC, glUniform4i) \
+    X(PFNGLUNIFORM4IVPROC, glUniform4iv) \
+    X(PFNGLUNIFORMMATRIX2FVPROC, glUniformMatrix2fv) \
+    X(PFNGLUNIFORMMATRIX3FVPROC, glUniformMatrix3fv) \
+    X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv) \
+    X(PFNGLUSEPROGRAMPROC, glUseProgram) \
+    X(PFNGLVALIDATEPROGRAMPROC, glValidateProgram) \
+    X(PFNGLVERTEXATTRIB1DPROC, glVertexAttrib1d) \
+    X(PFNGLVERTEXATTRIB1DVPROC, glVertexAttrib1dv) \
+    X(PFNGLVERTEXATTRIB1FPROC, glVertexAttrib1f) \
+    X(PFNGLVERTEXATTRIB1FVPROC, glVertexAttrib1fv) \
+    X(PFNGLVERTEXATTRIB1SPROC, glVertexAttrib1s) \
+    X(PFNGLVERTEXATTRIB1SVPROC, glVertexAttrib1sv) \
+    X(PFNGLVERTEXATTRIB2DPROC, glVertexAttrib2d) \
+    X(PFNGLVERTEXATTRIB2DVPROC, glVertexAttrib2dv) \
+    X(PFNGLVERTEXATTRIB2FPROC, glVertexAttrib2f) \
+    X(PFNGLVERTEXATTRIB2FVPROC, glVertexAttrib2fv) \
+    X(PFNGLVERTEXATTRIB2SPROC, glVertexAttrib2s) \
+    X(PFNGLVERTEXATTRIB2SVPROC, glVertexAttrib2sv) \
+    X(PFNGLVERTEXATTRIB3DPROC, glVertexAttrib3d) \
+    X(PFNGLVERTEXATTRIB3DVPROC, glVertexAttrib3dv) \
+    X(PFNGLVERTEXATTRIB3FPROC, glVertexAttrib3f) \
+    X(PFNGLVERTEXATTRIB3FVPROC, glVertexAttrib3fv) \
+    X(PFNGLVERTEXATTRIB3SPROC, glVertexAttrib3s) \
+    X(PFNGLVERTEXATTRIB3SVPROC, glVertexAttrib3sv) \
+    X(PFNGLVERTEXATTRIB4NBVPROC, glVertexAttrib4Nbv) \
+    X(PFNGLVERTEXATTRIB4NIVPROC, glVertexAttrib4Niv) \
+    X(PFNGLVERTEXATTRIB4NSVPROC, glVertexAttrib4Nsv) \
+    X(PFNGLVERTEXATTRIB4NUBPROC, glVertexAttrib4Nub) \
+    X(PFNGLVERTEXATTRIB4NUBVPROC, glVertexAttrib4Nubv) \
+    X(PFNGLVERTEXATTRIB4NUIVPROC, glVertexAttrib4Nuiv) \
+    X(PFNGLVERTEXATTRIB4NUSVPROC, glVertexAttrib4Nusv) \
+    X(PFNGLVERTEXATTRIB4BVPROC, glVertexAttrib4bv) \
+    X(PFNGLVERTEXATTRIB4DPROC, glVertexAttrib4d) \
+    X(PFNGLVERTEXATTRIB4DVPROC, glVertexAttrib4dv) \
+    X(PFNGLVERTEXATTRIB4FPROC, glVertexAttrib4f) \
+    X(PFNGLVERTEXATTRIB4FVPROC, glVertexAttrib4fv) \
+    X(PFNGLVERTEXATTRIB4IVPROC, glVertexAttrib4iv) \
+    X(PFNGLVERTEXATTRIB4SPROC, glVertexAttrib4s) \
+    X(PFNGLVERTEXATTRIB4SVPROC, glVertexAttrib4sv) \
+    X(PFNGLVERTEXATTRIB4UBVPROC, glVertexAttrib4ubv) \
+    X(PFNGLVERTEXATTRIB4UIVPROC, glVertexAttrib4uiv) \
+    X(PFNGLVERTEXATTRIB4USVPROC, glVertexAttrib4usv) \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
+
+#define KIV_GL_FUNCTIONS_FRAMEBUFFER_OBJECT(X) \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers) \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer) \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)
+
+namespace gl {
+
+#define KIV_GL_DECLARE_POINTER(type, name) extern type name;
+KIV_GL_FUNCTIONS_1_5(KIV_GL_DECLARE_POINTER)
+KIV_GL_FUNCTIONS_VERTEX_ARRAY_OBJECT(KIV_GL_DECLARE_POINTER)
+KIV_GL_FUNCTIONS_SHADER_OBJECTS(KIV_GL_DECLARE_POINTER)
+KIV_GL_FUNCTIONS_2_0(KIV_GL_DECLARE_POINTER)
+KIV_GL_FUNCTIONS_FRAMEBUFFER_OBJECT(KIV_GL_DECLARE_POINTER)
+#undef KIV_GL_DECLARE_POINTER
+
+}  // namespace gl

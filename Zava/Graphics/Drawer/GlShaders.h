@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/GlExtensions.h"
+#include "Zava/Graphics/Drawer/GlShapes.h"
+
+#include <initializer_list>
+#include <string>
+
+/// Base of the shader programs: name, source files, the GL objects and the
+/// program's own stream buffers. Built lazily at the first enable.
+class GlShaders : public GlExtensions {
+public:
+    static constexpr int STATUS_SUCCESS = 1;
+    static constexpr int STATUS_FAILURE = 4;
+
+    GlShaders(std::string name, std::string vertexPath, std::string fragmentPath);
+    ~GlShaders() override;
+    GlShaders(const GlShaders&) = delete;
+    GlShaders& operator=(const GlShaders&) = delete;
+
+    /// Builds on first use; selects the program when it is ready.
+    virtual bool enable();
+    virtual void disable();
+
+    bool ensureBuilt();
+    int loadVertexShader(const std::string& path);
+    int loadFragmentShader(const std::string& path);
+    int compileAndLink();
+    void logShaderInfoLog(unsigned int shader);
+    void logProgramInfoLog(unsigned int programObject);
+
+    static void activeTexture(unsigned int textureUnit);
+    static void setLineWidth(float width);
+
+    bool isReady() const { return ready; }
+    const std::string& getName() const { return name; }
+    unsigned int getProgram() const { return program; }
+    GlShapes& getShapes() { return shapes; }
+
+protected:
+    virtual int build() = 0;
+
+    /// One variable of the program, looked up by the build.
+    struct Variable {
+        bool isAttribute;
+        const char* name;
+        int* location;
+    };
+    /// Looks the variables up in order; logs and fails at the first one missing.
+    int lookUpVariables(std::initializer_list<Variable> variables);
+    /// The load, compile and link steps every build starts with.
+    int loadAndLink();
+
+    GlShapes shapes;
+    unsigned int program = 0;
+    std::string vertexPath;
+    std::string fragmentPath;
+    bool ready = false;
+    std::string name;
+    unsigned int vertexShader = 0;
+    unsigned int fragmentShader = 0;
+
+private:
+    int loadShader(unsigned int shader, const std::string& path, const char* kind);
+    void deleteObjects();
+};
+
+/// Turns the precision qualifiers of OpenGL ES sources into blanks for desktop OpenGL.
+void stripPrecisionQualifiers(std::string& source);
+void replaceAll(std::string& text, const std::string& pattern, const std::string& replacement);

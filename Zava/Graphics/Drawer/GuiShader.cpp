@@ -1,0 +1,42 @@
+#include "Zava/Graphics/Drawer/GuiShader.h"
+
+#include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "Zava/Graphics/Drawer/GlState.h"
+
+GuiShader::GuiShader(std::string name, std::string vertexPath, std::string fragmentPath)
+    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
+
+int GuiShader::build() {
+    const int status = loadAndLink();
+    if (status != STATUS_SUCCESS) {
+        return status;
+    }
+    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
+                            {true, "vertexTexCoord", &vertexTexCoord},
+                            {false, "MVP", &mvp},
+                            {false, "shapeTexture", &shapeTexture},
+                            {false, "shadingTexture", &shadingTexture},
+                            {false, "color", &color},
+                            {false, "shadingBox", &shadingBox}});
+}
+
+void GuiShader::setShadingTexture(unsigned int texture, float x, float y, float width, float height) {
+    activeTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    gl::glUniform1i(shadingTexture, 1);
+    activeTexture(GL_TEXTURE0);
+    gl::glUniform4f(shadingBox, x, y, width, height);
+}
+
+void GuiShader::setShapeTexture(unsigned int texture) {
+    activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    gl::glUniform1i(shapeTexture, 0);
+}
+
+void GuiShader::drawTriangles(const float* positions, const float* texCoords, int triangleCount,
+                              const float* drawColor) {
+    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
+    gl::glUniform4fv(color, 1, drawColor);
+    shapes.drawTexturedTriangles(positions, vertexPosition, texCoords, vertexTexCoord, triangleCount);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/GlShaders.h"
+
+/// Widget frames: a shape texture (unit 0) shaded by a second texture (unit 1) over a box ("GUI" program).
+class GuiShader : public GlShaders {
+public:
+    GuiShader(std::string name, std::string vertexPath, std::string fragmentPath);
+
+    void setShadingTexture(unsigned int texture, float x, float y, float width, float height);
+    void setShapeTexture(unsigned int texture);
+    void drawTriangles(const float* positions, const float* texCoords, int triangleCount, const float* color);
+
+protected:
+    int build() override;
+
+private:
+    int vertexPosition = -1;
+    int vertexTexCoord = -1;
+    int mvp = -1;
+    int shapeTexture = -1;
+    int shadingTexture = -1;
+    int color = -1;
+    int shadingBox = -1;
+};

@@ -1,0 +1,69 @@
+#include "Zava/Graphics/Drawer/PlainColorShader.h"
+
+#include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "Zava/Graphics/Drawer/GlState.h"
+
+PlainColorShader::PlainColorShader(std::string name, std::string vertexPath, std::string fragmentPath)
+    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
+
+int PlainColorShader::build() {
+    const int status = loadAndLink();
+    if (status != STATUS_SUCCESS) {
+        return status;
+    }
+    return lookUpVariables({{true, "vertexPosition", &vertexPosition}, {false, "MVP", &mvp}, {false, "myColor", &myColor}});
+}
+
+void PlainColorShader::uploadMatrixAndColor(const float* color) {
+    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
+    gl::glUniform4fv(myColor, 1, color);
+}
+
+void PlainColorShader::drawTriangleFan(const std::vector<float>& positions, const float* color) {
+    uploadMatrixAndColor(color);
+    shapes.drawFanStreamed(positions, vertexPosition);
+}
+
+void PlainColorShader::drawTriangles(const float* positions, int triangleCount, const float* color) {
+    uploadMatrixAndColor(color);
+    shapes.drawTriangles(positions, vertexPosition, triangleCount);
+}
+
+void PlainColorShader::drawLine(float x1, float y1, float x2, float y2, const float* color) {
+    const float positions[4] = {x1, y1, x2, y2};
+    uploadMatrixAndColor(color);
+    shapes.drawStreamed(positions, vertexPosition, 4, GL_LINES);
+}
+
+void PlainColorShader::drawLineStrip(const float* positions, int floatCount, const float* color) {
+    const Matrix4 matrix = Matrix4::multiply(glState->getProjectionMatrix(), glState->getModelViewMatrix());
+    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.data());
+    gl::glUniform4fv(myColor, 1, color);
+    shapes.drawStreamed(positions, vertexPosition, floatCount, GL_LINE_STRIP);
+}
+
+void PlainColorShader::drawLines(const float* positions, int floatCount, const float* color) {
+    uploadMatrixAndColor(color);
+    shapes.drawStreamed(positions, vertexPosition, floatCount, GL_LINES);
+}
+
+void PlainColorShader::drawLinesCurrentColor(const float* positions, int floatCount) {
+    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
+    shapes.drawStreamed(positions, vertexPosition, floatCount, GL_LINES);
+}
+
+void PlainColorShader::drawQuad(const float* positions, const float* color) {
+    uploadMatrixAndColor(color);
+    shapes.drawQuadStreamed(positions, vertexPosition);
+}
+
+void PlainColorShader::drawQuadCurrentColor(const float* positions) {
+    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
+    shapes.drawQuadStreamed(positions, vertexPosition);
+}
+
+void PlainColorShader::prepareBufferDraw(const float* color) {
+    uploadMatrixAndColor(color);
+    gl::glEnableVertexAttribArray(static_cast<GLuint>(vertexPosition));
+    gl::glVertexAttribPointer(static_cast<GLuint>(vertexPosition), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+}

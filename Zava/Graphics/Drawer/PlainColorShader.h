@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/GlShaders.h"
+
+#include <vector>
+
+/// Flat-coloured fans, triangles, lines and quads ("Color" program).
+class PlainColorShader : public GlShaders {
+public:
+    PlainColorShader(std::string name, std::string vertexPath, std::string fragmentPath);
+
+    void drawTriangleFan(const std::vector<float>& positions, const float* color);
+    void drawTriangles(const float* positions, int triangleCount, const float* color);
+    void drawLine(float x1, float y1, float x2, float y2, const float* color);
+    void drawLineStrip(const float* positions, int floatCount, const float* color);
+    void drawLines(const float* positions, int floatCount, const float* color);
+    void drawLinesCurrentColor(const float* positions, int floatCount);
+    void drawQuad(const float* positions, const float* color);
+    void drawQuadCurrentColor(const float* positions);
+    /// Uploads matrix and colour and points the positions at the caller's bound vertex buffer.
+    void prepareBufferDraw(const float* color);
+
+protected:
+    int build() override;
+
+private:
+    void uploadMatrixAndColor(const float* color);
+
+    int vertexPosition = -1;
+    int mvp = -1;
+    int myColor = -1;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/GlShaders.h"
+
+#include <vector>
+
+/// Textured triangles and quads with a tint ("Texture" program); the texture is on unit 0.
+class PlainTextureShader : public GlShaders {
+public:
+    PlainTextureShader(std::string name, std::string vertexPath, std::string fragmentPath);
+
+    void drawTexturedTriangles(const std::vector<float>& positions, const std::vector<float>& texCoords);
+    void drawTexturedQuadTinted(const float* positions, const float* texCoords, unsigned int texture,
+                                const float* tint, bool bind);
+    void drawTexturedTrianglesTinted(const float* positions, const float* texCoords, int triangleCount,
+                                     const float* tint);
+    void drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
+
+protected:
+    int build() override;
+
+private:
+    int vertexPosition = -1;
+    int vertexTexCoord = -1;
+    int mvp = -1;
+    int myTexture = -1;
+    int color = -1;
+};

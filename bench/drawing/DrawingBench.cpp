@@ -1,0 +1,99 @@
+#include "Zava/Graphics/Drawer/Canvas.h"
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/PlainColorShader.h"
+#include "Zava/Graphics/Drawer/PlainTextureShader.h"
+#include "Zava/Graphics/Utils/ImageLoader.h"
+#include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "bench/drawing/HeadlessContext.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The drawing state of the 1280 x 800 target, with pixel coordinates.
+GlState* drawingState(benchmark::State& state) {
+    HeadlessContext& context = HeadlessContext::instance();
+    if (!context.ok()) {
+        state.SkipWithError(context.error().c_str());
+        return nullptr;
+    }
+    static std::unique_ptr<GlState> drawing;
+    if (!drawing) {
+        setResourceFolder(sourceFolder());
+        drawing = std::make_unique<GlState>();
+        glState = drawing.get();
+        drawing->setProjectionMatrix(Matrix4::ortho(0, 1280, 0, 800, -1, 1));
+        drawing->setBlendMode(1);
+    }
+    state.SetLabel(context.renderer());
+    return drawing.get();
+}
+
+void BM_StreamedRectangles(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    drawing->usePlainColorShader();
+    PlainColorShader* shader = drawing->getPlainColorShader();
+    constexpr int COUNT = 10000;
+    const float colour[4] = {0.2f, 0.6f, 1.0f, 0.8f};
+    for (auto _ : state) {
+        for (int k = 0; k < COUNT; ++k) {
+            const float x = static_cast<float>((k * 37) % 1240);
+            const float y = static_cast<float>((k * 53) % 770);
+            const float quad[8] = {x, y, x + 40, y, x + 40, y + 30, x, y + 30};
+            shader->drawQuad(quad, colour);
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * COUNT);
+}
+BENCHMARK(BM_StreamedRectangles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TexturedQuads(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    std::vector<unsigned char> texels(64 * 64 * 4, 200);
+    const unsigned int texture = createTextureFromPixels(64, 64, 4, texels.data());
+    drawing->usePlainTextureShader();
+    PlainTextureShader* shader = drawing->getPlainTextureShader();
+    constexpr int COUNT = 1000;
+    const float texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    for (auto _ : state) {
+        for (int k = 0; k < COUNT; ++k) {
+            const float x = static_cast<float>((k * 37) % 1216);
+            const float y = static_cast<float>((k * 53) % 736);
+            const float quad[8] = {x, y, x + 64, y, x + 64, y + 64, x, y + 64};
+            shader->drawTexturedQuad(quad, texCoords, texture, true);
+        }
+        glFinish();
+    }
+    glDeleteTextures(1, &texture);
+    state.SetItemsProcessed(state.iterations() * COUNT);
+}
+BENCHMARK(BM_TexturedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Software fills of an icon-sized canvas; items are fills.
+void BM_CanvasFills(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    const float s = static_cast<float>(size);
+    const Color colour{0.9f, 0.5f, 0.1f, 0.7f};
+    for (auto _ : state) {
+        Canvas canvas(size, size, Color{0, 0, 0, 0});
+        canvas.fillRect(s * 0.1f, s * 0.1f, s * 0.6f, s * 0.6f, colour);
+        canvas.fillCircle(s * 0.5f, s * 0.5f, s * 0.3f, colour);
+        canvas.fillTriangle(0, 0, s - 1, s * 0.2f, s * 0.3f, s - 1, colour);
+        benchmark::DoNotOptimize(canvas.getPixels().data());
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_CanvasFills)->Arg(32)->Arg(64);
+
+}  // namespace

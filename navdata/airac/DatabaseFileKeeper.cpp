@@ -1,0 +1,158 @@
+#include "navdata/airac/DatabaseFileKeeper.h"
+
+#include "framework/files/TempFile.h"
+#include "framework/logger/Logger.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/sql/ISqlServer.h"
+
+#include <boost/filesystem.hpp>
+#include <zlib.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace nav {
+
+namespace {
+
+constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+constexpr std::size_t kChunk = 32768;
+// 15 window bits and 32: a zlib or a gzip header is recognised.
+constexpr int kAutoHeaderWindowBits = 47;
+
+std::vector<char> inflateAll(const std::vector<char>& compressed, std::uint64_t maxInflatedSize) {
+    z_stream stream{};
+    if (inflateInit2(&stream, kAutoHeaderWindowBits) != Z_OK) {
+        throw DatabaseFileKeeperError("inflateInit failed while decompressing.");
+    }
+    struct End {
+        z_stream& s;
+        ~End() { inflateEnd(&s); }
+    } end{stream};
+
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::vector<char> inflated;
+    std::vector<char> chunk(kChunk);
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        stream.avail_out = static_cast<uInt>(chunk.size());
+        result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_OK || result == Z_STREAM_END) {
+            const std::size_t produced = chunk.size() - stream.avail_out;
+            if (inflated.size() + produced > maxInflatedSize) {
+                throw DatabaseFileKeeperError("Exception during zlib decompression: output exceeds " +
+                                              std::to_string(maxInflatedSize) + " bytes");
+            }
+            inflated.insert(inflated.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(produced));
+        }
+    }
+    if (result != Z_STREAM_END) {
+        throw DatabaseFileKeeperError("Exception during zlib decompression: error = " + std::to_string(result));
+    }
+    return inflated;
+}
+
+std::string errorNumberText(int number) {
+    return number == 0 ? std::string("No error") : std::generic_category().message(number);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+DatabaseFileKeeper::DatabaseFileKeeper(sql::ISqlServer& masterDb) : mMasterDb(masterDb) {
+    resetPaths();
+}
+
+void DatabaseFileKeeper::resetPaths() {
+    PlatformHelpers& platform = PlatformHelpers::getInstance();
+    mPaths[Installed] = platform.folderPath(IPlatformHelpers::FOLDER_RESOURCES, "") + "data.sqlite3";
+    mPaths[Current] = mMasterDb.getDatabasePath();
+    mPaths[Next] = folderOf(mPaths[Current]) + "data.next";
+    mPaths[Downloaded] = platform.folderPath(IPlatformHelpers::FOLDER_APP_DATA, "") + "downloaded.sqlite3";
+}
+
+void DatabaseFileKeeper::setPaths(const std::string& installed, const std::string& current, const std::string& next,
+                                  const std::string& downloaded) {
+    mPaths = {installed, current, next, downloaded};
+}
+
+std::string DatabaseFileKeeper::getPath(int kind) const {
+    if (kind < Installed || kind > Downloaded) {
+        return {};
+    }
+    return mPaths[static_cast<std::size_t>(kind)];
+}
+
+void DatabaseFileKeeper::storeDownloaded(const std::vector<char>& compressed) {
+    const std::vector<char> inflated = inflateAll(compressed, mMaxInflatedSize);
+    // Written beside the target and renamed into place, so a failed write keeps the old file.
+    Zava::TempFile file(mPaths[Downloaded]);
+    if (!file.isOpen() || !file.write(inflated.data(), inflated.size()) || !file.commit()) {
+        throw DatabaseFileKeeperError(errorNumberText(file.error()));
+    }
+}
+
+void DatabaseFileKeeper::replace(const std::string& source, const std::string& target, bool keepSource) {
+    namespace fs = boost::filesystem;
+    boost::system::error_code error;
+    if (!fs::is_regular_file(source, error)) {
+        throw DatabaseFileKeeperError("File does not exist: " + source);
+    }
+    if (!keepSource) {
+        // A rename replaces the target in one step; the old file stays until then.
+        fs::rename(source, target, error);
+        if (!error) {
+            return;
+        }
+        if (error != boost::system::errc::cross_device_link) {
+            throw DatabaseFileKeeperError(error.message());
+        }
+    }
+    const fs::path targetPath(target);
+    const fs::path temporary =
+        targetPath.parent_path() / fs::unique_path(targetPath.filename().string() + ".%%%%-%%%%.part");
+    try {
+        fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
+        fs::rename(temporary, target);
+    } catch (const fs::filesystem_error& e) {
+        fs::remove(temporary, error);
+        throw DatabaseFileKeeperError(e.what());
+    }
+    if (!keepSource) {
+        fs::remove(source, error);
+    }
+}
+
+bool DatabaseFileKeeper::moveFile(int operation) {
+    try {
+        switch (operation) {
+        case DownloadedToNext:
+            replace(mPaths[Downloaded], mPaths[Next], false);
+            break;
+        case DownloadedToCurrent:
+            replace(mPaths[Downloaded], mPaths[Current], false);
+            break;
+        case NextToCurrent:
+            replace(mPaths[Next], mPaths[Current], false);
+            break;
+        case InstalledToCurrent:
+            replace(mPaths[Installed], mPaths[Current], true);
+            break;
+        default:
+            return true;
+        }
+    } catch (const DatabaseFileKeeperError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nav

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nav {
+
+/// The four database files of the navigation data and the moves between them.
+class IDatabaseFileKeeper {
+public:
+    enum PathKind : int { Installed = 0, Current = 1, Next = 2, Downloaded = 3 };
+    enum Move : int { DownloadedToNext = 0, DownloadedToCurrent = 1, NextToCurrent = 2, InstalledToCurrent = 3 };
+
+    virtual ~IDatabaseFileKeeper() = default;
+    /// Inflates a zlib or gzip download into the downloaded file; throws DatabaseFileKeeperError.
+    virtual void storeDownloaded(const std::vector<char>& compressed) = 0;
+    virtual void setPaths(const std::string& installed, const std::string& current, const std::string& next,
+                          const std::string& downloaded) = 0;
+    virtual void resetPaths() = 0;
+    /// True on success and for operations it does not know; failures are logged.
+    virtual bool moveFile(int operation) = 0;
+    virtual std::string getPath(int kind) const = 0;
+};
+
+}  // namespace nav

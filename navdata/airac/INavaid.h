@@ -1,0 +1,10 @@
+#pragma once
+
+#include "navdata/airac/INavPoint.h"
+
+namespace nav {
+
+/// Navaid queries.
+class INavaid : public virtual INavPoint {};
+
+}  // namespace nav

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "navdata/airac/INavPoint.h"
+
+namespace nav {
+
+/// Enroute waypoint queries.
+class IWaypoint : public virtual INavPoint {};
+
+}  // namespace nav

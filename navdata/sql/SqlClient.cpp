@@ -1,0 +1,170 @@
+#include "navdata/sql/SqlClient.h"
+
+#include "framework/logger/Logger.h"
+#include "navdata/sql/ISqlServerSupport.h"
+#include "navdata/sql/LockedSqlStatementWrapper.h"
+#include "navdata/sql/ServerCallbacks.h"
+#include "navdata/sql/SqlStatement.h"
+#include "navdata/sql/SqliteResultText.h"
+
+#include <sqlite3.h>
+
+namespace sql {
+
+namespace {
+constexpr zuz::ModuleId kModule = zuz::moduleId("SQLS");
+}
+
+SqlClient::SqlClient(ISqlServerSupport& server, ServerCallbacks& callbacks, std::string name, bool logProblems)
+    : mCallbacks(callbacks), mServer(&server), mName(std::move(name)), mLogProblems(logProblems) {}
+
+SqlClient::~SqlClient() {
+    clean();
+}
+
+void SqlClient::initialize(ISqlServerSupport& server) {
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Initializing client " << mName);
+    mServer = &server;
+    mRefused = false;
+    const int stored = mServer->getClientVersion(mName);
+    const int current = mCallbacks.getVersion();
+    if (stored == -1) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "SQL Client " << mName << " will create tables");
+        mCallbacks.createTables(*this);
+        mServer->insertClientVersion(mName, mCallbacks.getVersion());
+        return;
+    }
+    if (stored == current) {
+        return;
+    }
+    if (stored > current || stored < -1) {
+        // A schema written by a newer build (or a damaged version row) cannot be stepped up
+        // to ours; using its tables would read data of an unknown layout.
+        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+                "SQL Client " << mName << " found schema version " << stored
+                              << " in the database, which this build cannot use (its version is " << current
+                              << "); the database is incompatible");
+        mRefused = true;
+        return;
+    }
+    for (int version = stored + 1;; ++version) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "Migrating client " << mName << " to " << version);
+        mCallbacks.migrate(version, *this);
+        mServer->updateClientVersion(mName, version);
+        if (version >= current) {
+            break;
+        }
+    }
+}
+
+bool SqlClient::usable() {
+    if (mRefused) {
+        reportProblem("SQL client " + mName + " refuses a database with a newer schema than its own");
+        return false;
+    }
+    if (mServer->getDatabase() == nullptr) {
+        reportProblem("SQL client " + mName + " has no open database");
+        return false;
+    }
+    return true;
+}
+
+void SqlClient::clean() {
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Cleaning after client " << mName);
+    for (auto& [id, statement] : mStatements) {
+        sqlite3_stmt* handle = statement->detach();
+        statement.reset();
+        sqlite3_finalize(handle);
+    }
+    mStatements.clear();
+}
+
+void SqlClient::releaseStatements() {
+    std::lock_guard<std::recursive_mutex> lock(mServer->getMutex());
+    clean();
+}
+
+SqlStatement* SqlClient::loadStatement(int statementId) {
+    const auto cached = mStatements.find(statementId);
+    if (cached != mStatements.end()) {
+        cached->second->reset();
+        return cached->second.get();
+    }
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Loading statement " << statementId << " of client " << mName);
+    const std::string sqlText = mCallbacks.getStatementSql(statementId);
+    if (sqlText.empty()) {
+        reportProblem("Missing SQL for statement with ID " + std::to_string(statementId));
+        return nullptr;
+    }
+    sqlite3_stmt* handle = nullptr;
+    const int result = sqlite3_prepare_v2(mServer->getDatabase(), sqlText.c_str(),
+                                          static_cast<int>(sqlText.size()), &handle, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(handle);
+        reportProblem("Statement with ID " + std::to_string(statementId) + " contains bad SQL : \"" + sqlText + "\"");
+        checkResult(result);
+        return nullptr;
+    }
+    auto statement = std::make_unique<SqlStatement>(mServer->getDatabase(), handle, this);
+    SqlStatement* loaded = statement.get();
+    mStatements.emplace(statementId, std::move(statement));
+    return loaded;
+}
+
+std::unique_ptr<ISqlStatement> SqlClient::getStatement(int statementId) {
+    std::lock_guard<std::recursive_mutex> lock(mServer->getMutex());
+    if (!usable()) {
+        return nullptr;
+    }
+    SqlStatement* statement = loadStatement(statementId);
+    if (statement == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<LockedSqlStatementWrapper>(*statement, mServer->getMutex());
+}
+
+bool SqlClient::execute(const std::string& sqlText) {
+    std::lock_guard<std::recursive_mutex> lock(mServer->getMutex());
+    if (!usable()) {
+        return false;
+    }
+    sqlite3_stmt* handle = nullptr;
+    const int result = sqlite3_prepare_v2(mServer->getDatabase(), sqlText.c_str(), static_cast<int>(sqlText.size()),
+                                          &handle, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(handle);
+        reportProblem("Bad SQL : \"" + sqlText + "\"");
+        checkResult(result);
+        return false;
+    }
+    // The handle is finalized even when the receiver throws.
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(handle, sqlite3_finalize);
+    SqlStatement statement(mServer->getDatabase(), handle, this);
+    return statement.execute();
+}
+
+int SqlClient::checkResult(int resultCode) {
+    if (resultCode == SQLITE_OK || resultCode == SQLITE_ROW || resultCode == SQLITE_DONE) {
+        return resultCode;
+    }
+    const std::string text = sqliteResultText(resultCode);
+    if (mLogProblems) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, mName << " SQL client has received error of : " << text);
+        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+                mName << " SQL client has received internal error of : " << sqlite3_errstr(resultCode));
+    }
+    mCallbacks.onProblem(text);
+    return resultCode;
+}
+
+void SqlClient::reportProblem(const std::string& problem) {
+    if (problem.empty()) {
+        return;
+    }
+    if (mLogProblems) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, mName << " SQL client has received error of : " << problem);
+    }
+    mCallbacks.onProblem(problem);
+}
+
+}  // namespace sql

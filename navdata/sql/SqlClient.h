@@ -1,0 +1,53 @@
+#pragma once
+
+#include "navdata/sql/ISqlClient.h"
+#include "navdata/sql/ISqlProblemReceiver.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sql {
+
+class ISqlServerSupport;
+class ServerCallbacks;
+class SqlStatement;
+
+/// The server's record of one registered client: its schema version handling and its
+/// cache of prepared statements.
+class SqlClient final : public ISqlClient, public ISqlProblemReceiver {
+public:
+    SqlClient(ISqlServerSupport& server, ServerCallbacks& callbacks, std::string name, bool logProblems);
+    ~SqlClient() override;
+    SqlClient(const SqlClient&) = delete;
+    SqlClient& operator=(const SqlClient&) = delete;
+
+    bool execute(const std::string& sqlText) override;
+    std::unique_ptr<ISqlStatement> getStatement(int statementId) override;
+    void releaseStatements() override;
+
+    int checkResult(int resultCode) override;
+    void reportProblem(const std::string& problem) override;
+
+    /// Creates or migrates the client's tables in the database just opened.
+    void initialize(ISqlServerSupport& server);
+    /// Finalizes and forgets every cached statement.
+    void clean();
+
+    const std::string& name() const { return mName; }
+    /// The database holds a newer schema of this client than this build knows.
+    bool refused() const { return mRefused; }
+
+private:
+    SqlStatement* loadStatement(int statementId);
+    bool usable();
+
+    ServerCallbacks& mCallbacks;
+    ISqlServerSupport* mServer;
+    std::string mName;
+    std::map<int, std::unique_ptr<SqlStatement>> mStatements;
+    bool mLogProblems;
+    bool mRefused = false;
+};
+
+}  // namespace sql

@@ -1,0 +1,256 @@
+#include "navdata/sql/SqlLiteServer.h"
+
+#include "framework/logger/Logger.h"
+#include "navdata/sql/ServerCallbacks.h"
+#include "navdata/sql/SqlClient.h"
+#include "navdata/sql/SqlStatement.h"
+#include "navdata/sql/SqliteResultText.h"
+#include "navdata/sql/StorageFolders.h"
+#include "navdata/sql/ThreadSafetyReport.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace sql {
+
+namespace {
+constexpr zuz::ModuleId kModule = zuz::moduleId("SQLS");
+const std::string kStars(30, '*');
+
+const char* const kCreateVersionTable =
+    "CREATE TABLE SqlLiteServerClients ('name' TEXT NOT NULL,'version' INTEGER NOT NULL)";
+const char* const kReadVersion = "SELECT version FROM SqlLiteServerClients WHERE name = ?";
+const char* const kUpdateVersion = "UPDATE SqlLiteServerClients SET version = ? WHERE name = ?";
+const char* const kInsertVersion = "INSERT INTO SqlLiteServerClients(name, version) VALUES(?,?)";
+}  // namespace
+
+SqlLiteServer::SqlLiteServer() : SqlLiteServer(storageFolderOfKind) {}
+
+SqlLiteServer::SqlLiteServer(FolderOfKind folderOfKind)
+    : mOpenFlags(SQLITE_OPEN_FULLMUTEX), mFolderOfKind(std::move(folderOfKind)) {}
+
+SqlLiteServer::~SqlLiteServer() {
+    try {
+        closeDatabase();
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught expection during DB close");
+    }
+    if (mDatabase != nullptr) {
+        // Every statement of ours is finalized by now; let SQLite close once the rest goes.
+        sqlite3_close_v2(mDatabase);
+        mDatabase = nullptr;
+    }
+}
+
+int SqlLiteServer::storageKind(const std::string& storageType) {
+    if (storageType == "resources") {
+        return 0;
+    }
+    if (storageType == "userdata") {
+        return 1;
+    }
+    if (storageType == "appdata") {
+        return 2;
+    }
+    if (storageType == "cache") {
+        return 3;
+    }
+    return 1;
+}
+
+bool SqlLiteServer::activate(const zuz::ServiceProperties& properties) {
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, kStars);
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, "SqlLiteServer::activate()");
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, kStars);
+
+    if (const auto report = threadSafetyReport(sqlite3_threadsafe(), mOpenFlags)) {
+        ZUZ_LOG(report->level, kModule, report->text);
+    }
+
+    const auto storage = properties.find("storage_type");
+    const int kind = storage == properties.end() ? 1 : storageKind(storage->second.ToString());
+    const auto fileName = properties.find("db_file_name");
+    if (fileName != properties.end()) {
+        mDatabasePath = mFolderOfKind(kind) + fileName->second.ToString();
+    }
+    return openDatabase();
+}
+
+sqlite3_stmt* SqlLiteServer::prepareVersionStatement(const char* sqlText) {
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v2(mDatabase, sqlText, -1, &statement, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    checkResult(result);
+    return statement;
+}
+
+void SqlLiteServer::finalizeVersionStatements() {
+    for (sqlite3_stmt** statement : {&mReadVersion, &mUpdateVersion, &mInsertVersion}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+}
+
+bool SqlLiteServer::openDatabase() {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "Opening database");
+    if (mDatabasePath.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Cannot open DB without db_file_name parameter");
+        return false;
+    }
+    if (mDatabase != nullptr) {
+        // Opening again (a second activation) must not lose the earlier connection.
+        closeDatabase();
+    }
+    sqlite3* database = nullptr;
+    const int result = sqlite3_open_v2(mDatabasePath.c_str(), &database,
+                                       mOpenFlags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (result != SQLITE_OK) {
+        if (result == SQLITE_NOMEM && database == nullptr) {
+            checkResult(result);
+            return false;
+        }
+        ZUZ_LOG(zuz::LOG_CRITICAL, kModule,
+                "Cannot open database " << mDatabasePath << " : "
+                                        << (database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
+        mDatabase = database;
+        closeDatabase();
+        if (mDatabase != nullptr) {
+            sqlite3_close_v2(mDatabase);
+            mDatabase = nullptr;
+        }
+        return false;
+    }
+    mDatabase = database;
+
+    // Fails without effect when the table is already there.
+    sqlite3_stmt* create = nullptr;
+    if (sqlite3_prepare_v2(mDatabase, kCreateVersionTable, -1, &create, nullptr) == SQLITE_OK) {
+        sqlite3_step(create);
+    }
+    sqlite3_finalize(create);
+
+    mReadVersion = prepareVersionStatement(kReadVersion);
+    mUpdateVersion = prepareVersionStatement(kUpdateVersion);
+    mInsertVersion = prepareVersionStatement(kInsertVersion);
+
+    for (const auto& client : mClients) {
+        client->initialize(*this);
+    }
+    return true;
+}
+
+bool SqlLiteServer::closeDatabase() {
+    for (const auto& client : mClients) {
+        client->clean();
+    }
+    finalizeVersionStatements();
+    if (mDatabase != nullptr) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "Closing database");
+        const int result = sqlite3_close(mDatabase);
+        if (result == SQLITE_OK) {
+            mDatabase = nullptr;
+            ZUZ_LOG(zuz::LOG_INFO, kModule, "Database closed");
+        } else if (result == SQLITE_BUSY) {
+            ZUZ_LOG(zuz::LOG_ERROR, kModule,
+                    "Database cannot be closed because some statements exists or sqlite3_backup call has not "
+                    "finished");
+        } else {
+            checkResult(result);
+        }
+    }
+    return mDatabase == nullptr;
+}
+
+void SqlLiteServer::closeAndBlock() {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "Closing and blocking server instance " << static_cast<const void*>(this));
+    mMutex.lock();
+    try {
+        closeDatabase();
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught expection during DB close");
+    }
+}
+
+void SqlLiteServer::unblock() {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "Unblocking server instance " << static_cast<const void*>(this));
+    // The lock taken by closeAndBlock is given back even when a client fails to initialize,
+    // so a failed reopen cannot leave every other thread waiting for ever.
+    std::unique_lock<std::recursive_mutex> blocked(mMutex, std::adopt_lock);
+    openDatabase();
+}
+
+ISqlClient* SqlLiteServer::registerClient(const std::string& name, ServerCallbacks& callbacks, bool logProblems) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule,
+            "Registering client " << name << " to instance " << static_cast<const void*>(this));
+    auto client = std::make_unique<SqlClient>(*this, callbacks, name, logProblems);
+    if (mDatabase != nullptr) {
+        client->initialize(*this);
+    }
+    mClients.push_back(std::move(client));
+    return mClients.back().get();
+}
+
+void SqlLiteServer::releaseClient(ISqlClient* client) {
+    const auto found = std::find_if(mClients.begin(), mClients.end(),
+                                    [client](const auto& registered) { return registered.get() == client; });
+    if (found == mClients.end()) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule, "Unknown client is trying to unregister");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kModule,
+            "Releasing client " << (*found)->name() << " from instance " << static_cast<const void*>(this));
+    mClients.erase(found);
+}
+
+int SqlLiteServer::getClientVersion(const std::string& name) {
+    if (mReadVersion == nullptr) {
+        return -1;
+    }
+    SqlStatement statement(mDatabase, mReadVersion, this);
+    statement.bindText(1, name);
+    if (!statement.next()) {
+        return -1;
+    }
+    return statement.getInt(0);
+}
+
+bool SqlLiteServer::updateClientVersion(const std::string& name, int version) {
+    if (mUpdateVersion == nullptr) {
+        return false;
+    }
+    SqlStatement statement(mDatabase, mUpdateVersion, this);
+    statement.bindInt(1, version);
+    statement.bindText(2, name);
+    return statement.execute();
+}
+
+bool SqlLiteServer::insertClientVersion(const std::string& name, int version) {
+    if (mInsertVersion == nullptr) {
+        return false;
+    }
+    SqlStatement statement(mDatabase, mInsertVersion, this);
+    statement.bindText(1, name);
+    statement.bindInt(2, version);
+    return statement.execute();
+}
+
+int SqlLiteServer::checkResult(int resultCode) {
+    const std::string text = sqliteResultText(resultCode);
+    if (!text.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Internal error : " << text);
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Last error from SQLite 3  : " << sqlite3_errstr(resultCode));
+    }
+    return resultCode;
+}
+
+void SqlLiteServer::reportProblem(const std::string& problem) {
+    if (!problem.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, problem);
+    }
+}
+
+}  // namespace sql

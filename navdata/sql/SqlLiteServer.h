@@ -1,0 +1,75 @@
+#pragma once
+
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "navdata/sql/ISqlProblemReceiver.h"
+#include "navdata/sql/ISqlServer.h"
+#include "navdata/sql/ISqlServerSupport.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sql {
+
+class SqlClient;
+
+/// Owns one database file and its single connection, and shares it among registered
+/// clients, each of which keeps its tables at its own schema version.
+class SqlLiteServer final : public ISqlServer, public ISqlServerSupport, public ISqlProblemReceiver {
+public:
+    /// The folder text of a storage kind (0 resources, 1 user data, 2 application data, 3 cache),
+    /// empty or ending in a separator.
+    using FolderOfKind = std::function<std::string(int kind)>;
+
+    SqlLiteServer();
+    explicit SqlLiteServer(FolderOfKind folderOfKind);
+    ~SqlLiteServer() override;
+    SqlLiteServer(const SqlLiteServer&) = delete;
+    SqlLiteServer& operator=(const SqlLiteServer&) = delete;
+
+    /// Reads storage_type and db_file_name and opens the database; true when it is open.
+    bool activate(const zuz::ServiceProperties& properties);
+
+    ISqlClient* registerClient(const std::string& name, ServerCallbacks& callbacks, bool logProblems) override;
+    void releaseClient(ISqlClient* client) override;
+    void closeAndBlock() override;
+    void unblock() override;
+    const std::string& getDatabasePath() const override { return mDatabasePath; }
+
+    int getClientVersion(const std::string& name) override;
+    bool updateClientVersion(const std::string& name, int version) override;
+    bool insertClientVersion(const std::string& name, int version) override;
+    sqlite3* getDatabase() override { return mDatabase; }
+    std::recursive_mutex& getMutex() override { return mMutex; }
+
+    int checkResult(int resultCode) override;
+    void reportProblem(const std::string& problem) override;
+
+    bool isOpen() const { return mDatabase != nullptr; }
+
+    /// The folder kind of a storage_type text; kind 1 for anything unknown.
+    static int storageKind(const std::string& storageType);
+
+private:
+    bool openDatabase();
+    bool closeDatabase();
+    sqlite3_stmt* prepareVersionStatement(const char* sqlText);
+    void finalizeVersionStatements();
+
+    std::string mDatabasePath;
+    int mOpenFlags;
+    sqlite3* mDatabase = nullptr;
+    sqlite3_stmt* mReadVersion = nullptr;
+    sqlite3_stmt* mUpdateVersion = nullptr;
+    sqlite3_stmt* mInsertVersion = nullptr;
+    std::vector<std::unique_ptr<SqlClient>> mClients;
+    std::recursive_mutex mMutex;
+    FolderOfKind mFolderOfKind;
+};
+
+}  // namespace sql
