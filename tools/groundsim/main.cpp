@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("groundsim: the broker transport is not available in this build");
+    return 1;
+}
