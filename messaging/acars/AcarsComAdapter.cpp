@@ -1,7 +1,7 @@
 #include "messaging/acars/AcarsComAdapter.h"
 
 #include "messaging/acars/IACARSService.h"
-#include "messaging/adapter/IComDelegate.h"
+#include "messaging/com/IComDelegate.h"
 #include "messaging/api/MessageApi.h"
 #include "messaging/coding/ContentCoding.h"
 #include "messaging/coding/ContentType.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaging/adapter/IAbstractComAdapter.h"
+#include "messaging/com/IAbstractComAdapter.h"
 
 namespace zuz::com {
 

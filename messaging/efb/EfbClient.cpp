@@ -451,6 +451,8 @@ void EfbClient::ProcessReceivedMessage(const Message& message) {
         }
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":ProcessReceivedMessage - " << e.what());
+    } catch (const BaseException& e) {
+        EFB_LOG(LOG_ERROR, mName << ":ProcessReceivedMessage - " << e.message());
     }
 }
 

@@ -25,10 +25,10 @@ namespace {
 struct Link {
     zuz::NotificationManager sideA;
     zuz::NotificationManager sideB;
-    kivtest::LoopbackAcarsService serviceA{&sideA, &sideB};
-    kivtest::LoopbackAcarsService serviceB{&sideB, &sideA};
-    kivtest::RecordingDelegate delegateA;
-    kivtest::RecordingDelegate delegateB;
+    kivtest::acars::LoopbackAcarsService serviceA{&sideA, &sideB};
+    kivtest::acars::LoopbackAcarsService serviceB{&sideB, &sideA};
+    kivtest::acars::RecordingDelegate delegateA;
+    kivtest::acars::RecordingDelegate delegateB;
     AcarsComAdapter adapterA;
     AcarsComAdapter adapterB;
 
@@ -45,8 +45,8 @@ struct Link {
         return {{"WaitResponseInterval", 2000}, {"fragmentSize", 50}};
     }
 
-    static void wire(AcarsComAdapter& adapter, zuz::NotificationManager& side, kivtest::LoopbackAcarsService& service,
-                     kivtest::RecordingDelegate& delegate) {
+    static void wire(AcarsComAdapter& adapter, zuz::NotificationManager& side, kivtest::acars::LoopbackAcarsService& service,
+                     kivtest::acars::RecordingDelegate& delegate) {
         adapter.setNotificationManager(&side);
         adapter.setAcarsService(&service);
         adapter.setComAdapterDelegate(&delegate);
@@ -75,7 +75,7 @@ std::string payloadOf(std::size_t length) {
 
 TEST(AcarsComAdapterTest, ConnectedNeedsServiceUserAndThreads) {
     zuz::STAPACARSService standAlone;
-    kivtest::LoopbackAcarsService service(nullptr);
+    kivtest::acars::LoopbackAcarsService service(nullptr);
     AcarsComAdapter adapter;
     EXPECT_FALSE(adapter.isConnected());
 
@@ -297,8 +297,8 @@ TEST(AcarsComAdapterTest, UndecodablePayloadIsDropped) {
 TEST(AcarsComAdapterTest, ThreadsSurviveMissingDelegateAndService) {
     kivtest::CapturingLogWriter log(zuz::LOG_ERROR);
     zuz::NotificationManager side;
-    kivtest::RecordingDelegate delegate;
-    kivtest::LoopbackAcarsService service(&side);
+    kivtest::acars::RecordingDelegate delegate;
+    kivtest::acars::LoopbackAcarsService service(&side);
     AcarsComAdapter adapter;
     adapter.setNotificationManager(&side);
     adapter.reconnectWith("pilot", "");
@@ -400,7 +400,7 @@ TEST(AcarsComAdapterTest, ActivationReadsTheSettings) {
     }
     {
         log.clear();
-        kivtest::LoopbackAcarsService service(nullptr);
+        kivtest::acars::LoopbackAcarsService service(nullptr);
         AcarsComAdapter adapter;
         adapter.setAcarsService(&service);
         adapter.reconnectWith("u", "");

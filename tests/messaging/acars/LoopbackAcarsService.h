@@ -1,7 +1,7 @@
 #pragma once
 
 #include "messaging/acars/IACARSService.h"
-#include "messaging/adapter/IComDelegate.h"
+#include "messaging/com/IComDelegate.h"
 #include "messaging/message/Message.h"
 
 #include "framework/notifications/INotificationManager.h"
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kivtest {
+namespace kivtest::acars {
 
 /// An ACARS link in a box: records every text it is given, answers with a
 /// configurable send status on its own side and hands the text to the peer
@@ -86,6 +86,7 @@ public:
         mMessages.push_back(message);
         mCondition.notify_all();
     }
+    void onComEvent(int, const std::string&) override {}
 
     bool waitForMessages(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         std::unique_lock lock(mMutex);
@@ -103,4 +104,4 @@ private:
     std::vector<zuz::com::Message> mMessages;
 };
 
-}  // namespace kivtest
+}  // namespace kivtest::acars

@@ -454,6 +454,41 @@ TEST_F(EfbClientTest, ClassThreadExpiresWithoutRealWaiting) {
     EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{"Uplink timeout"}));
 }
 
+TEST_F(EfbClientTest, ClassThreadGoesOnAfterAPassThatThrew) {
+    client.mCheckPeriodSeconds = 5.0;
+    std::atomic<int> calls{0};
+    // Not a standard exception, so it escapes the checks' own handlers.
+    delegates.setFinishedHandler([&](const WxDescriptor& request, WxDescriptor& missing, bool) {
+        if (calls++ == 0) {
+            throw 42;
+        }
+        missing = request;
+    });
+    activate();
+    publishWeather(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (calls.load() < 3 && std::chrono::steady_clock::now() < end) {
+        clock.advance(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(calls.load(), 3);
+    EXPECT_TRUE(log.contains("EfbClient::EfbClientClassThreadProc - unknown exception\n"));
+}
+
+TEST_F(EfbClientTest, PublishThreadGoesOnAfterTheAdapterThrew) {
+    std::atomic<int> published{0};
+    adapter.setOnPublish([&](const Message&) {
+        if (published++ == 0) {
+            throw std::runtime_error("socket gone");
+        }
+    });
+    activate();
+    client.RequestFeatures("a");
+    client.RequestFeatures("b");
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    EXPECT_TRUE(log.contains("EfbClient: PublishProcessingThread - Publish error - socket gone\n"));
+}
+
 TEST_F(EfbClientTest, MissingWeatherDelegateSkipsTheChecks) {
     activate();
     publishWeather(1);
