@@ -2,9 +2,9 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/message/Message.h"
 #include "services/briefing/PreflightBriefingManager.h"
-#include "services/customization/CustomizationManager.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
@@ -211,14 +211,17 @@ TEST_F(PreflightBriefingManagerTest, ZeroDaysDisablesPruning) {
 }
 
 TEST_F(PreflightBriefingManagerTest, SwitchedOffByCustomizationNothingIsStoredOrAnnounced) {
-    zuz::CustomizationManager customization;
-    customization.SetDefaultData(R"({"preflightbriefing":{"enabled":false}})", "", "");
+    kivtest::FakeCustomizationManager customization(std::map<std::string, std::string>{{"preflightbriefing.enabled", "0"}});
     manager.setCustomizationManager(&customization);
     activate(false);
     receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
     EXPECT_TRUE(log.contains("Preflight briefing not allowed by customization"));
     EXPECT_TRUE(recorded.posted().empty());
     EXPECT_TRUE(storedNames().empty());
+
+    customization.set("preflightbriefing.enabled", "1");
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    EXPECT_EQ(storedNames().size(), 2u);
     manager.unsetCustomizationManager();
 }
 
