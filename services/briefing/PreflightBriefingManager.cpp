@@ -129,9 +129,13 @@ void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties
         ZUZ_LOG(zuz::LOG_WARN, kPblm, "PreflightBriefingManager::activate called with nullptr props!");
         return;
     }
-    mSaveHistory = zuz::getProperty<bool>(*properties, "SaveHistory", false);
-    mDeleteFilesAfterDays = zuz::getProperty<int>(*properties, "DeleteFilesAfterDays", 5);
-    setPath(zuz::getProperty<std::string>(*properties, "Path", std::string()));
+    const bool saveHistory = zuz::getProperty<bool>(*properties, "SaveHistory", false);
+    const std::int32_t days = zuz::getProperty<int>(*properties, "DeleteFilesAfterDays", 5);
+    const std::string path = zuz::getProperty<std::string>(*properties, "Path", std::string());
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    mSaveHistory = saveHistory;
+    mDeleteFilesAfterDays = days;
+    setPath(path);
 }
 
 void PreflightBriefingManager::deactivate() {

@@ -52,8 +52,14 @@ public:
     void ProcessPreflightBriefing(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
 
     bool flag() const { return mFlag; }
-    bool saveHistory() const { return mSaveHistory; }
-    std::int32_t deleteFilesAfterDays() const { return mDeleteFilesAfterDays; }
+    bool saveHistory() const {
+        std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+        return mSaveHistory;
+    }
+    std::int32_t deleteFilesAfterDays() const {
+        std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+        return mDeleteFilesAfterDays;
+    }
     /// Whether Path names a folder of its own that may be cleared and pruned.
     bool isPathDedicated() const;
 
@@ -78,12 +84,11 @@ private:
     std::atomic<zuz::INotificationManager*> mNotificationManager{nullptr};
     std::atomic<zuz::com::IEfbClient*> mEfbClient{nullptr};
     std::atomic<bool> mFlag{false};
+    // The settings, Path and every change of the folder's content: a user's
+    // delete and an unpacking package never interleave.
+    mutable std::recursive_mutex mFilesMutex;
     bool mSaveHistory = false;
     std::int32_t mDeleteFilesAfterDays = 5;
-
-    // Path and every change of the folder's content: a user's delete and an
-    // unpacking package never interleave.
-    mutable std::recursive_mutex mFilesMutex;
     std::string mPath;
     bool mPathDedicated = false;
 
