@@ -5,6 +5,7 @@
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
+#include "services/customization/ICustomizationManager.h"
 #include "weather/download/WxRequestBuilder.h"
 #include "weather/store/IWxDescriptorManager.h"
 
@@ -203,7 +204,6 @@ void WxDownloader::runPass(bool force) {
 
 WxDownloadInputs WxDownloader::copyInputs(bool takeRequested, WxDownloadSelector::SourceFilter& allowed) {
     WxDownloadInputs inputs;
-    FeatureQuery query;
     {
         const std::lock_guard guard(mSettingsMutex);
         inputs.products = mProducts;
@@ -215,12 +215,11 @@ WxDownloadInputs WxDownloader::copyInputs(bool takeRequested, WxDownloadSelector
         } else {
             inputs.requestedItems = mRequestedItems;
         }
-        query = mFeatureQuery;
     }
     inputs.favouriteAirports = mFavouriteAirports.load();
-    allowed = [keys = mFeatureKeys, query](WPDSource::Type type) {
-        const auto key = keys.find(type);
-        return !query || key == keys.end() || query(key->second);
+    allowed = [this, customization = mCustomization.load()](WPDSource::Type type) {
+        const auto key = mFeatureKeys.find(type);
+        return customization == nullptr || key == mFeatureKeys.end() || customization->QueryBool(key->second);
     };
     return inputs;
 }
@@ -358,11 +357,6 @@ std::uint32_t WxDownloader::estimateDownloadSize(const WxSourceSpans& sources, c
 }
 
 // ---- services ----
-
-void WxDownloader::setFeatureQuery(FeatureQuery query) {
-    const std::lock_guard guard(mSettingsMutex);
-    mFeatureQuery = std::move(query);
-}
 
 void WxDownloader::setClient(zuz::com::IEfbClient* client) {
     mClient = client;

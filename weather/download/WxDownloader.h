@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -18,6 +17,7 @@ namespace Zava {
 class IWxDescriptorManager;
 }
 namespace zuz {
+class ICustomizationManager;
 class IZavaConfigManager;
 }
 namespace zuz::com {
@@ -34,9 +34,6 @@ class IEfbClient;
 /// destroying them; the destructor stops and joins the thread.
 class WxDownloader final : public IWxDownloader, public zuz::com::IEfbWxDelegate {
 public:
-    /// Answers whether a customization feature key is switched on.
-    using FeatureQuery = std::function<bool(const std::string& key)>;
-
     /// Default seconds between automatic downloads when the settings name none.
     static constexpr std::int64_t kDefaultFetchIntervalSecs = 300;
     /// A configured interval is held to this range.
@@ -65,14 +62,14 @@ public:
     /// The application state changed; the section is not looked at.
     void settingsChanged(const std::string& section);
 
-    /// Sources with a feature key are asked for only while the query reports the key on;
-    /// an empty query lets every source through.
-    void setFeatureQuery(FeatureQuery query);
+    /// Sources with a feature key are asked for only while the customization reports the
+    /// key on; without a customization manager every source is asked for.
+    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomization = manager; }
     void setClient(zuz::com::IEfbClient* client);
     /// Opens the tile databases of every download name.
     void setDescriptorManager(Zava::IWxDescriptorManager* manager);
     void setConfigManager(zuz::IZavaConfigManager* config);
-    void clearFeatureQuery() { setFeatureQuery(nullptr); }
+    void clearCustomizationManager() { mCustomization = nullptr; }
     void clearClient() { setClient(nullptr); }
     void clearDescriptorManager() { mDescriptorManager = nullptr; }
     void clearConfigManager() { setConfigManager(nullptr); }
@@ -116,6 +113,7 @@ private:
     bool mForceRequested = false;
     bool mStopRequested = false;
 
+    std::atomic<zuz::ICustomizationManager*> mCustomization{nullptr};
     std::atomic<zuz::IZavaConfigManager*> mConfig{nullptr};
     std::atomic<Zava::IWxDescriptorManager*> mDescriptorManager{nullptr};
     std::atomic<zuz::com::IEfbClient*> mClient{nullptr};
@@ -130,9 +128,8 @@ private:
     std::atomic<bool> mFavouriteAirports{false};
     std::atomic<bool> mSingleMode{false};
 
-    // Guards the settings below and the feature query.
+    // Guards the settings below.
     std::mutex mSettingsMutex;
-    FeatureQuery mFeatureQuery;
     WxItemsBySource mRequestedItems;
     WxItemsBySource mFavouriteItems;
     std::vector<std::string> mCoverageTiles;

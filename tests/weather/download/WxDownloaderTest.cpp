@@ -1,6 +1,7 @@
 #include "tests/weather/download/WxDownloaderFixture.h"
 
 #include "messaging/message/Message.h"
+#include "tests/support/FakeCustomizationManager.h"
 #include "weather/store/TileSizeDB.h"
 
 #include <thread>
@@ -11,6 +12,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kLightningKey = "weather.observations.products.lightning.enabled";
+const std::string kSatelliteKey = "weather.observations.products.sat.enabled";
+const std::string kAtisKey = "weather.observations.products.atis.enabled";
 
 /// Lightning and satellite active now, winds inactive; METAR favourites.
 void configure(WxDownloader& downloader) {
@@ -118,13 +121,16 @@ TEST_F(WxDownloaderTest, RequestedItemsAreAskedForOnce) {
 TEST_F(WxDownloaderTest, CustomizationSwitchesSourcesOff) {
     configure(downloader);
     downloader.setFavouriteItems({{3, {"EFHK"}}, {1, {"KJFK"}}});
-    downloader.setFeatureQuery([](const std::string& key) { return key != kLightningKey; });
+    kivtest::FakeCustomizationManager customization({{kLightningKey, "0"}, {kSatelliteKey, "1"}, {kAtisKey, "1"}});
+    downloader.setCustomizationManager(&customization);
     EXPECT_EQ(products(downloader.buildRequest(false)), std::vector<std::string>{"Satellite07"});
-    downloader.setFeatureQuery([](const std::string&) { return false; });
-    // Satellite and D-ATIS have keys; METARs are never switched off.
+    EXPECT_EQ(products(downloader.buildRequest(true)), (std::vector<std::string>{"DATISTi", "Metarsi"}));
+    // A key the customization does not hold is off; METARs have no key and are never switched off.
+    customization.erase(kSatelliteKey);
+    customization.set(kAtisKey, "0");
     EXPECT_TRUE(downloader.buildRequest(false).empty());
     EXPECT_EQ(products(downloader.buildRequest(true)), std::vector<std::string>{"Metarsi"});
-    downloader.clearFeatureQuery();
+    downloader.clearCustomizationManager();
     EXPECT_EQ(products(downloader.buildRequest(true)), (std::vector<std::string>{"DATISTi", "Metarsi"}));
 }
 
