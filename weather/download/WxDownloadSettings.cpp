@@ -168,6 +168,7 @@ void WxDownloadSettings::clearAll() {
 }
 
 void WxDownloadSettings::enabledProductKeys(std::set<std::string>& keys) {
+    keys.clear();
     for (const WxProductChoice& choice : currentSettings().products) {
         if (choice.enabled) {
             keys.insert(WxProductCatalogue::getGroupKey(choice.productId));

@@ -176,7 +176,7 @@ TEST_F(WxDownloadSettingsTest, ResetToDefaults) {
 
 TEST_F(WxDownloadSettingsTest, EnabledProductKeysOncePerGroup) {
     settings.currentSettings().products = {{5, 0, true}, {5, -60, true}, {1, 0, false}, {0, 0, true}};
-    std::set<std::string> keys;
+    std::set<std::string> keys{"LEFT_OVER"};
     settings.enabledProductKeys(keys);
     EXPECT_EQ(keys, (std::set<std::string>{"AIRPORT_WX", "RADAR"}));
 }
