@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,10 @@ public:
         mRequests.push_back({request, policy});
         mChanged.notify_all();
         mChanged.wait(lock, [this] { return !mHold; });
+        if (mThrowNext) {
+            mThrowNext = false;
+            throw std::runtime_error("client broke");
+        }
         lock.unlock();
         if (mForward != nullptr) {
             mForward->RequestWeatherData(request, policy);
@@ -50,6 +55,11 @@ public:
     void hold() {
         std::lock_guard lock(mMutex);
         mHold = true;
+    }
+    /// The next RequestWeatherData throws after recording its request.
+    void throwNext() {
+        std::lock_guard lock(mMutex);
+        mThrowNext = true;
     }
     void release() {
         std::lock_guard lock(mMutex);
@@ -81,6 +91,7 @@ private:
     mutable std::condition_variable mChanged;
     std::vector<Request> mRequests;
     bool mHold = false;
+    bool mThrowNext = false;
 };
 
 /// product -> "issueStart-issueEnd validityStart-validityEnd tiles=a,b fragments=c" lines, relative to t0.

@@ -81,6 +81,18 @@ TEST_F(WxDownloaderTest, RequestsWhileTheThreadIsBusyAreServedAfterwards) {
     EXPECT_EQ(products(requests[2].descriptor), (std::vector<std::string>{"Lightning", "Satellite07"}));
 }
 
+TEST_F(WxDownloaderTest, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
+    configure(downloader);
+    client.throwNext();
+    downloader.Download(false);
+    ASSERT_TRUE(client.waitFor(1));
+    downloader.Download(true);
+    ASSERT_TRUE(client.waitFor(2));
+    EXPECT_EQ(products(client.requests()[1].descriptor), std::vector<std::string>{"Metarsi"});
+    EXPECT_TRUE(log.contains("WxDownloader::downloadThreadLoop - client broke"));
+    EXPECT_TRUE(log.contains("WxDownloader::Download - force download."));
+}
+
 TEST_F(WxDownloaderTest, StartDownloadsOnlyWhenTheIntervalHasPassed) {
     configure(downloader);
     downloader.start();
