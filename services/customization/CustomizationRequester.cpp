@@ -14,7 +14,7 @@ namespace {
 const ModuleId kCust = moduleId("CUST");
 
 /// Opens the request gate however the send ends, so that a failed send never
-/// blocks every later request.
+/// blocks every later request. It is the only place that opens it after a start.
 class GateOpener {
 public:
     explicit GateOpener(std::atomic<bool>& gate) : mGate(gate) {}
@@ -88,7 +88,8 @@ void CustomizationRequester::sendSteps() {
     }
     client->RequestFeatures(mManager.GetHash());
     ZUZ_LOG(LOG_VER1, kCust, "CustomizationManager::SendRequest(...): Request done");
-    mGateOpen.store(true);
+    // The gate opens as this thread's very last step (SendRequest): opened any
+    // earlier, the next send could start twice.
     ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::CustomizationRequest::SendRequest ended.");
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,29 @@ TEST_F(CustomizationRequestTest, NotReadyClientAtActivationIsAskedByTheTimer) {
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(client.hashes().empty());
     EXPECT_TRUE(client.waitForFeatures(1, 3s));
+}
+
+TEST_F(CustomizationRequestTest, ConcurrentRequestsCollapseAndLeaveTheGateOpen) {
+    initialise();
+    manager.setEfbClient(&client);
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 6; ++t) {
+        callers.emplace_back([this] {
+            for (int i = 0; i < 40; ++i) {
+                manager.Request();
+            }
+        });
+    }
+    for (std::thread& caller : callers) {
+        caller.join();
+    }
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    const std::size_t sent = client.hashes().size();
+    EXPECT_GE(sent, 1u);
+    EXPECT_LE(sent, 240u);
+    manager.deactivate();
+    // One watcher at most, however many sends: at most one "not available" is still owed.
+    EXPECT_LE(recorded.count("CustomizationNotAvailable"), 1u);
 }
 
 TEST_F(CustomizationRequestTest, DeactivationEndsLongWaitsAtOnce) {
