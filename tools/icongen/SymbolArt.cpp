@@ -65,6 +65,13 @@ public:
     }
     /// A pie slice from 12 o'clock clockwise over `turns` of a circle.
     void pie(float cx, float cy, float r, float turns, const Color& color) {
+        if (turns <= 0.0f) {
+            return;
+        }
+        if (turns >= 1.0f) {
+            disc(cx, cy, r, color);
+            return;
+        }
         std::vector<std::array<float, 2>> points{{cx, cy}};
         const int steps = 48;
         for (int k = 0; k <= steps; ++k) {
@@ -89,7 +96,9 @@ void airplane(Pen& p, const Color& color, float cx = 0.5f, float cy = 0.5f, floa
 }
 
 void zigzag(Pen& p, const Color& color) {
-    p.fill({{0.55f, 0.05f}, {0.2f, 0.55f}, {0.45f, 0.55f}, {0.35f, 0.95f}, {0.8f, 0.4f}, {0.55f, 0.4f}, {0.7f, 0.05f}}, color);
+    // Two convex halves: the canvas fills polygons as fans.
+    p.fill({{0.45f, 0.05f}, {0.75f, 0.05f}, {0.55f, 0.45f}, {0.2f, 0.55f}}, color);
+    p.fill({{0.4f, 0.45f}, {0.8f, 0.45f}, {0.3f, 0.95f}}, color);
 }
 
 void check(Pen& p, const Color& color) {

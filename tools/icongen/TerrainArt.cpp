@@ -49,7 +49,8 @@ const std::vector<std::string>& terrainAreas() {
 }
 
 void terrainColour(const LandMask& mask, double longitude, double latitude, unsigned char rgb[3]) {
-    const double land = mask.sample(longitude, latitude);
+    // The land polygons stop short of the South Pole; the plateau beyond them is land too.
+    const double land = latitude < -85.0 ? 1.0 : mask.sample(longitude, latitude);
     const double relief = 0.6 * valueNoise(longitude, latitude, 4.0) + 0.4 * valueNoise(longitude, latitude, 1.0);
     const double absLat = std::abs(latitude);
     // Desert belts around 25 degrees, snow towards the poles, green elsewhere.
