@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -40,11 +41,11 @@ void feathers(Canvas& canvas, int knots, float offset, float d) {
 namespace windbarb {
 
 int canvasWidth(float length) {
-    return static_cast<int>(1.5f * (length / 5.0f) + 8.0f);
+    return std::max(0, static_cast<int>(1.5f * (length / 5.0f) + 8.0f));
 }
 
 int canvasHeight(float length) {
-    return static_cast<int>(length + 8.0f);
+    return std::max(0, static_cast<int>(length + 8.0f));
 }
 
 void draw(int speed, float length, Canvas& canvas) {
