@@ -1,4 +1,6 @@
+#include "Zava/Graphics/Drawer/Canvas.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/WindBarbTexture.h"
 #include "tests/support/GlTarget.h"
 
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,22 @@ TEST_F(IconTexturesGlTest, TexturesHaveTheCanvasSize) {
     EXPECT_EQ(textureSize(getWideChevronIcon(10)), (std::array<int, 2>{13, 10}));
     EXPECT_EQ(textureSize(getNarrowChevronIcon(10)), (std::array<int, 2>{3, 10}));
     EXPECT_EQ(textureSize(getPlusIcon(24)), (std::array<int, 2>{24, 24}));
+}
+
+TEST_F(IconTexturesGlTest, UploadedIconsHoldTheDrawnPixelsAtEverySize) {
+    for (int size : {7, 16, 33}) {
+        const unsigned int texture = getUpArrowIcon(size);
+        std::vector<unsigned char> uploaded(static_cast<std::size_t>(size * size) * 4);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+        Canvas canvas(size, size, NamedColors::transparent);
+        icons::draw(icons::UpArrow, size, canvas);
+        EXPECT_EQ(uploaded, canvas.getPixels()) << size;
+        // The arrow's head is at the top row of the texture, its stem reaches the bottom.
+        EXPECT_GT(uploaded[(static_cast<std::size_t>(size / 2)) * 4 + 3], 100) << size;
+        EXPECT_GT(uploaded[(static_cast<std::size_t>(size - 1) * size + size / 2) * 4 + 3], 100) << size;
+    }
 }
 
 TEST_F(IconTexturesGlTest, WhiteTextureLivesBetweenInitAndRelease) {
