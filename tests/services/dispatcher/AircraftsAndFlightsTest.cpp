@@ -306,8 +306,10 @@ TEST_F(AircraftsAndFlightsTest, ThePollerRequestsEachPeriodAndStopsAndRestarts) 
     ASSERT_TRUE(store.startAutoUpdate(5));
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, 3));
     store.stopAutoUpdate();
-    ASSERT_TRUE(store.startAutoUpdate(1000));
+    // The stopped worker ends within one short sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const std::size_t before = client.flightRequests().size();
+    ASSERT_TRUE(store.startAutoUpdate(100000));
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, before + 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(client.flightRequests().size(), before + 1);
