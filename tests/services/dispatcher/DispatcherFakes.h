@@ -90,8 +90,7 @@ private:
     std::vector<zuz::com::AocEfbStateNotificationList> mStates;
 };
 
-/// Stores every raw text whose text is not in the refused set, under its plan
-/// name, in the storage given.
+/// Plans by name, counting the reads.
 class FakeFlightPlanStorage final : public fpln::IFlightPlanStorage {
 public:
     TFlightPlanElements getFlightPlan(const std::string& name) override {
@@ -128,6 +127,8 @@ private:
     int mReads = 0;
 };
 
+/// Stores every raw text under its plan name, except texts holding "garbage",
+/// which fail to parse.
 class FakeFplManager final : public fpln::IFplManager {
 public:
     explicit FakeFplManager(FakeFlightPlanStorage& storage) : mStorage(storage) {}
