@@ -102,6 +102,16 @@ bool IcaoParser::parseMessageQuietly(const std::string& text, TFlightPlanElement
 }
 
 void IcaoParser::CreateRouteDescription(TFlightPlanElements& record) {
+    // Callers rely on this never failing; a navigation database that cannot answer leaves the
+    // stored text as it is.
+    try {
+        describeRoute(record);
+    } catch (const std::exception& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "IcaoParser::CreateRouteDescription() " << e.what());
+    }
+}
+
+void IcaoParser::describeRoute(TFlightPlanElements& record) {
     routetext::inferAirways(record);
     const std::string stored = record.route.routeDescription;
     if (stored.empty()) {

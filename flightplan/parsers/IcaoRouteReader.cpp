@@ -8,6 +8,7 @@
 #include "navdata/airac/IAiracDataManager.h"
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace zuz::fplparser {
@@ -409,13 +410,12 @@ bool IcaoRouteReader::isCoordinatePair(const Element& element) const {
 }
 
 bool IcaoRouteReader::expandPendingAirway() {
-    std::vector<FlightPlanWaypoint> waypoints = mRecord.waypoints;
+    std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         return false;
     }
-    const FlightPlanWaypoint to = waypoints.back();
-    waypoints.pop_back();
-    const std::string from = waypoints.back().identifier;
+    const FlightPlanWaypoint& to = waypoints.back();
+    const std::string& from = waypoints[waypoints.size() - 2].identifier;
     const std::vector<nav::AirwayLeg>& legs = mPendingAirway;
 
     auto legOf = [&legs](const std::string& ident) -> std::ptrdiff_t {
@@ -448,6 +448,9 @@ bool IcaoRouteReader::expandPendingAirway() {
         return false;
     }
 
+    // The fixes are collected apart and replace the new point only when the walk reaches it,
+    // so a failed expansion leaves the route as it was, at a cost of the segment alone.
+    std::vector<FlightPlanWaypoint> segment;
     const auto count = static_cast<std::ptrdiff_t>(legs.size());
     for (std::ptrdiff_t k = fromLeg + step; k >= 0 && k < count; k += step) {
         const nav::AirwayLeg& leg = legs[static_cast<std::size_t>(k)];
@@ -461,9 +464,11 @@ bool IcaoRouteReader::expandPendingAirway() {
         waypoint.geometry.position = fix.position;
         waypoint.geometry.positionValid = true;
         waypoint.geometry.altitude = to.geometry.altitude;
-        waypoints.push_back(waypoint);
+        segment.push_back(std::move(waypoint));
         if (leg.fixIdent == to.identifier || k == toLeg) {
-            mRecord.waypoints = std::move(waypoints);
+            waypoints.pop_back();
+            waypoints.insert(waypoints.end(), std::make_move_iterator(segment.begin()),
+                             std::make_move_iterator(segment.end()));
             mPendingAirway.clear();
             return true;
         }

@@ -14,14 +14,16 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-/// The pairs of `candidates` whose airway is among those of `pairs`, each kept once per match.
+/// The pairs of `candidates` whose airway is among those of `pairs`, in candidate order. Only
+/// the first candidate and whether any remain are ever used, so each is kept once: keeping one
+/// copy per matching pair would change nothing but could multiply the list along the route.
 Pairs keepShared(const Pairs& candidates, const Pairs& pairs) {
     Pairs kept;
     for (const auto& candidate : candidates) {
-        for (const auto& pair : pairs) {
-            if (candidate.second == pair.second) {
-                kept.push_back(candidate);
-            }
+        const bool shared = std::any_of(pairs.begin(), pairs.end(),
+                                        [&candidate](const auto& pair) { return candidate.second == pair.second; });
+        if (shared) {
+            kept.push_back(candidate);
         }
     }
     return kept;

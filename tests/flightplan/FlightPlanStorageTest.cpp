@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace fpln {
 namespace {
 
@@ -102,6 +105,37 @@ TEST_F(FlightPlanStorageTest, ListenersMayReadTheStorageBack) {
     storage.setFlightPlan("PRIMARY", planWith(2, "id"));
     EXPECT_EQ(seen, "id");
     EXPECT_EQ(storage.getActiveFlightPlanName(), "PRIMARY");
+}
+
+TEST(FlightPlanStorageThreads, ReadersNeverSeeAHalfWrittenPlan) {
+    zuz::NotificationManager notifications;
+    FlightPlanStorage storage;
+    storage.setNotificationManager(&notifications);
+    std::atomic<int> changes{0};
+    notifications.registerListener("FlightPlan changed", [&](const std::string&, const std::string&) { ++changes; });
+    std::atomic<int> torn{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const std::size_t size = static_cast<std::size_t>(2 + (i + t) % 5);
+                storage.setFlightPlan("PRIMARY", planWith(size, std::to_string(size)));
+                storage.copyFlightPlan("COPY" + std::to_string(t), "PRIMARY");
+                const TFlightPlanElements plan = storage.getFlightPlan("COPY" + std::to_string(t));
+                if (plan.flightPlanId != std::to_string(plan.waypoints.size())) {
+                    ++torn;
+                }
+                storage.setActiveFlightPlan("PRIMARY");
+                storage.removeFlightPlan("COPY" + std::to_string(t));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(changes, 4 * 200 * 2);
+    EXPECT_EQ(storage.getFlightPlanNames(), std::vector<std::string>{"PRIMARY"});
 }
 
 TEST(FlightPlanStorageAlone, WorksAndLogsWithoutANotificationManager) {

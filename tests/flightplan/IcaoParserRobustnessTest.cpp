@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "navdata/airac/AiracDataManagerError.h"
+
 #include <random>
+#include <thread>
 
 namespace zuz::fplparser {
 namespace {
@@ -65,6 +68,90 @@ TEST(IcaoParserRobustness, MutatedMessagesAlwaysEndWithACodeAndAPosition) {
     }
     EXPECT_GT(failures, 100);
     EXPECT_LT(failures, 3000);
+}
+
+TEST(IcaoParserRobustness, LongRoutesOfAirwaysStayLinear) {
+    kivtest::MemoryAiracData navigation;
+    IcaoParser parser;
+    parser.setAiracDataManager(&navigation);
+    std::string route = "N0450F350 LON";
+    for (int i = 0; i < 4000; ++i) {
+        route += " UL9 NIGIT UL9 LON";
+    }
+    TFlightPlanElements record;
+    ASSERT_EQ(parser.ParseICAOFlightPlanRoute(route + "-", record), -1);
+    EXPECT_EQ(record.waypoints.size(), 1u + 4000u * 4u);
+    EXPECT_EQ(record.waypoints[1].identifier, "CPT");
+    EXPECT_EQ(record.waypoints.back().identifier, "LON");
+}
+
+/// Navigation data whose database has gone away.
+class BrokenNavigation final : public nav::IAiracDataManager {
+public:
+    bool findNavPoint(const std::string&, nav::NavPointInfo&, const std::vector<int>&) override {
+        throw nav::AirportError("database is locked");
+    }
+    void getAirwayLegs(const std::string&, std::vector<nav::AirwayLeg>&) override {
+        throw nav::WayError("database is locked");
+    }
+    bool findFixBySection(const std::string&, const std::string&, const std::string&, nav::NavPointInfo&) override {
+        throw nav::WaypointError("database is locked");
+    }
+    bool findAllFixesByIdent(const std::string&, std::vector<nav::NavPointInfo>&) override {
+        throw nav::WaypointError("database is locked");
+    }
+    bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+};
+
+TEST(IcaoParserRobustness, NavigationFailuresEndTheParseWithCodeMinusOne) {
+    kivtest::CapturingLogWriter log(zuz::LOG_ERROR);
+    BrokenNavigation navigation;
+    IcaoParser parser;
+    parser.setAiracDataManager(&navigation);
+    TFlightPlanElements record;
+    EXPECT_EQ(parser.Parse("(FPL-A-I-B-C-LKPR1805 -N0450F350 VELKU -LKTB0100)", record), 0);
+    EXPECT_EQ(parser.getLastErrorCode(), -1);
+    EXPECT_EQ(parser.getLastErrorPosition(), 0);
+    EXPECT_TRUE(log.contains("database is locked"));
+
+    // Writing a route text never fails: the stored text stays when the look-ups fail.
+    log.clear();
+    record.waypoints.resize(3);
+    for (FlightPlanWaypoint& waypoint : record.waypoints) {
+        waypoint.identifier = "VELKU";
+    }
+    record.route.routeDescription.clear();
+    EXPECT_NO_THROW(parser.CreateRouteDescription(record));
+    EXPECT_EQ(record.route.routeDescription, "");
+    EXPECT_TRUE(log.contains("database is locked"));
+}
+
+TEST(IcaoParserRobustness, ParsesFromSeveralThreadsAtOnce) {
+    kivtest::MemoryAiracData navigation;
+    IcaoParser parser;
+    parser.setAiracDataManager(&navigation);
+    const std::string good = "(FPL-A-I-B-C-LKPR1805 -N0450F350 ABC UN1 VELKU -LKTB0100 -0)";
+    const std::string bad = "(FPL-A-I-B-C-LKPR1805 -N0450F350 VELKU DCT NOWHERE -LKTB0100 -0)";
+    const int badPosition = static_cast<int>(bad.find("NOWHERE"));
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                TFlightPlanElements record;
+                const bool even = (t + i) % 2 == 0;
+                const int result = parser.Parse(even ? good : bad, record);
+                if (even ? (result != -1 || record.waypoints.size() != 5) : result != badPosition) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
