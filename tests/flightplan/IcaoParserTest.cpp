@@ -318,6 +318,12 @@ TEST_F(IcaoParserTest, BuildsAPlanFromTheThreeFields) {
     EXPECT_EQ(parser.getLastErrorCode(), 9);
     EXPECT_EQ(parser.ParseICAOFlightPlanRoute("", other), -1);
     EXPECT_EQ(other.route.routeDescription, "");
+
+    TFlightPlanElements levelOnly;
+    EXPECT_EQ(parser.ParseICAOFlightPlanRoute("N0450F350-", levelOnly), -1);
+    EXPECT_EQ(levelOnly.route.initialAltitude, 350);
+    EXPECT_TRUE(levelOnly.waypoints.empty());
+    EXPECT_EQ(levelOnly.route.routeDescription, "N0450F350");
 }
 
 TEST_F(IcaoParserTest, FileOperations) {
