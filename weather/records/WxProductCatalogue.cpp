@@ -158,6 +158,6 @@ const std::set<std::string>& textProductNames() {
     return names;
 }
 
-bool isTextProductName(const std::string& name) {
+bool isListedTextProductName(const std::string& name) {
     return textProductNames().count(name) != 0;
 }

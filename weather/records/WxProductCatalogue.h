@@ -67,4 +67,4 @@ public:
 
 /// Product names that take the text-product path in the descriptor store.
 const std::set<std::string>& textProductNames();
-bool isTextProductName(const std::string& name);
+bool isListedTextProductName(const std::string& name);

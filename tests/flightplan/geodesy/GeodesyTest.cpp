@@ -246,3 +246,28 @@ TEST(LatLonBoxTest, Overlaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeodesyTest, LongitudeAndAngleHelpers) {
+    EXPECT_DOUBLE_EQ(longitudeDifference(-170, 170), 20);
+    EXPECT_DOUBLE_EQ(longitudeDifference(170, -170), -20);
+    EXPECT_DOUBLE_EQ(longitudeDifference(10, 30), -20);
+    EXPECT_DOUBLE_EQ(alignLongitude(170, -170), 190);
+    EXPECT_DOUBLE_EQ(alignLongitude(-170, 170), -190);
+    EXPECT_DOUBLE_EQ(alignLongitude(10, 20), 20);
+    EXPECT_DOUBLE_EQ(longitudeSpanEast(170, -170), 20);
+    EXPECT_DOUBLE_EQ(longitudeSpanEast(170, 190), 20);
+    EXPECT_DOUBLE_EQ(longitudeSpanEast(10, 30), 20);
+    EXPECT_DOUBLE_EQ(longitudeSpanEast(-10, -30), -20);
+    EXPECT_DOUBLE_EQ(midLongitudeEast(170, -170), 180);
+    EXPECT_DOUBLE_EQ(midLongitudeEast(160, -140), -170);
+    EXPECT_DOUBLE_EQ(midLongitudeEast(10, 30), 20);
+    EXPECT_NEAR(angleDifferenceRad(3.0, -3.0), 6.0 - geo::kFullTurn, 1e-12);
+    EXPECT_NEAR(wrapAngleRad(7.0), 7.0 - geo::kFullTurn, 1e-12);
+    EXPECT_NEAR(wrapAngleRad(-7.0), -7.0 + geo::kFullTurn, 1e-12);
+    EXPECT_DOUBLE_EQ(wrapAngleRad(geo::kPi), geo::kPi);
+    EXPECT_DOUBLE_EQ(geo::wgs84EccentricitySquared(), 2 * geo::kWgs84Flattening - geo::kWgs84Flattening * geo::kWgs84Flattening);
+}
+
+}  // namespace

@@ -110,10 +110,10 @@ TEST(WxProductCatalogueTest, RegionalRadarCoversOnlyItsTiles) {
 TEST(WxProductCatalogueTest, TextProductNamesAreExact) {
     EXPECT_EQ(textProductNames().size(), 13u);
     for (const char* name : {"PIREPS", "Metarsi", "Tafs", "DATIST", "CbNowcasting", "SIGMETS"}) {
-        EXPECT_TRUE(isTextProductName(name)) << name;
+        EXPECT_TRUE(isListedTextProductName(name)) << name;
     }
     for (const char* name : {"pireps", "MetRadar", "Pireps", "DATIS", ""}) {
-        EXPECT_FALSE(isTextProductName(name)) << name;
+        EXPECT_FALSE(isListedTextProductName(name)) << name;
     }
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/JsonMembers.h"
+
+#include <list>
+#include <string>
+
+namespace zuz::com {
+
+/// Decodes the "Flights" reply; false on a broken text or a state number that does not convert.
+bool DecodeFlightList(const std::string& text, FlightList& list);
+/// Throws std::invalid_argument or std::out_of_range on such a number.
+void DecodeFlightList(const JsonValue& root, FlightList& list);
+void DecodeFlightRecord(const JsonValue& item, FlightRecord& record);
+void DecodeFlightAircraft(const JsonValue& item, FlightRecord& record);
+/// Reads "position" of the item; a faulty position leaves the one given unchanged.
+void DecodeAircraftPosition(const JsonValue& item, AircraftPosition& position);
+
+void DecodeEfbState(const JsonValue& entry, EfbState& state);
+void DecodeEfbStates(const JsonValue& item, std::list<EfbState>& states);
+/// Largest profile status among the states; 0 when none is positive.
+std::int32_t highestEfbState(const FlightRecord& record);
+/// "----", "Completed", "Downloading", "Pending", "Pilot modified", "Pilot rejected",
+/// "Uplink Error"; the empty text for any other number.
+std::string efbStateName(std::int32_t status);
+
+void AppendAocEfbStateNotification(JsonValue& parent, const AocEfbStateNotification& notification,
+                                   JsonAllocator& allocator);
+std::string EncodeAocEfbStateNotification(const AocEfbStateNotification& notification);
+bool DecodeAocEfbStateNotification(const JsonValue& value, AocEfbStateNotification& notification);
+bool DecodeAocEfbStateNotification(const std::string& text, AocEfbStateNotification& notification);
+
+void AppendAocEfbStateNotificationList(JsonValue& parent, const AocEfbStateNotificationList& list,
+                                       JsonAllocator& allocator);
+void EncodeAocEfbStateNotificationList(const AocEfbStateNotificationList& list, JsonDocument& document);
+bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificationList& list);
+void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists);
+
+void AppendAocProfiles(JsonValue& parent, const AocFlightProfiles& profiles, JsonAllocator& allocator);
+bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles);
+bool DecodeAocProfileList(const std::string& text, AocFlightProfiles& profiles);
+
+void EncodeAocProfileRequest(const AocProfileRequest& request, JsonDocument& document);
+void EncodeAocProfileAssignment(const AocProfileAssignment& assignment, JsonDocument& document);
+void EncodeAocStatusMsg(const AocStatusMsg& status, JsonDocument& document);
+
+}  // namespace zuz::com

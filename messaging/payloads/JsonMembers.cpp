@@ -1,0 +1,154 @@
+#include "messaging/payloads/JsonMembers.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/time/DateTimeText.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace zuz::com {
+
+namespace {
+
+JsonValue copiedString(const std::string& text, JsonAllocator& allocator) {
+    return JsonValue(text.data(), static_cast<rapidjson::SizeType>(text.size()), allocator);
+}
+
+}  // namespace
+
+const JsonValue* FindMember(const JsonValue& value, const char* name) {
+    if (!value.IsObject()) return nullptr;
+    const auto it = value.FindMember(name);
+    return it == value.MemberEnd() ? nullptr : &it->value;
+}
+
+bool AddStringMember(JsonValue& object, const std::string& name, const std::string& value, JsonAllocator& allocator) {
+    if (!object.IsObject()) return false;
+    object.AddMember(copiedString(name, allocator), copiedString(value, allocator), allocator);
+    return true;
+}
+
+bool AddStringMemberIfNotEmpty(JsonValue& object, const std::string& name, const std::string& value,
+                               JsonAllocator& allocator) {
+    if (value.empty()) return false;
+    return AddStringMember(object, name, value, allocator);
+}
+
+bool AddTimeMember(JsonValue& object, const std::string& name, std::int64_t time, JsonAllocator& allocator) {
+    return AddStringMember(object, name, formatUtcDateTimeCompact(time), allocator);
+}
+
+bool AddIntMember(JsonValue& object, const std::string& name, std::int32_t value, JsonAllocator& allocator) {
+    if (!object.IsObject()) return false;
+    object.AddMember(copiedString(name, allocator), JsonValue(value), allocator);
+    return true;
+}
+
+bool AddBoolMember(JsonValue& object, const std::string& name, bool value, JsonAllocator& allocator) {
+    if (!object.IsObject()) return false;
+    object.AddMember(copiedString(name, allocator), JsonValue(value), allocator);
+    return true;
+}
+
+bool AddStringToArray(JsonValue& array, const std::string& value, JsonAllocator& allocator) {
+    if (!array.IsArray()) return false;
+    array.PushBack(copiedString(value, allocator), allocator);
+    return true;
+}
+
+std::string GetStringMember(const JsonValue& value, const std::string& name) {
+    const JsonValue* member = FindMember(value, name.c_str());
+    if (member == nullptr || !member->IsString()) return std::string();
+    return std::string(member->GetString(), member->GetStringLength());
+}
+
+std::int64_t GetTimeMember(const JsonValue& value, const std::string& name) {
+    const JsonValue* member = FindMember(value, name.c_str());
+    if (member == nullptr || !member->IsString()) return -1;
+    return parseIsoDateTime(std::string(member->GetString(), member->GetStringLength()), false);
+}
+
+bool GetBoolMember(const JsonValue& value, const std::string& name) {
+    const JsonValue* member = FindMember(value, name.c_str());
+    if (member != nullptr && member->IsBool()) return member->GetBool();
+    ZUZ_LOG(LOG_ERROR, kDataModule, name << " bool value error");
+    return false;
+}
+
+std::string JsonToString(const JsonValue& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool StringToJson(const std::string& text, JsonDocument& document) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    JsonDocument parsed;
+    // Iterative parsing: a deeply nested hostile text must not exhaust the stack.
+    parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (parsed.HasParseError()) {
+        ZUZ_LOG(LOG_ERROR, kDataModule,
+                "StringToJson - JSON error at offset " << parsed.GetErrorOffset() << ", code " << parsed.GetParseError()
+                                                       << " (" << rapidjson::GetParseError_En(parsed.GetParseError())
+                                                       << ")");
+        return false;
+    }
+    document.Swap(parsed);
+    return true;
+}
+
+bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder) {
+    if (!value.IsObject()) {
+        ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeMember " << name << ": parent is not JSON object");
+        return false;
+    }
+    const JsonValue* member = FindMember(value, name.c_str());
+    if (member == nullptr) {
+        ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeMember " << name << ": JSON does not contain " << name);
+        return false;
+    }
+    if (member->IsObject()) return decoder(*member);
+    if (member->IsArray()) {
+        for (const JsonValue& element : member->GetArray()) {
+            if (!decoder(element)) return false;
+        }
+        return true;
+    }
+    ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeMember " << name << ": unsupported member type ");
+    return false;
+}
+
+bool DecodeMemberFromString(const std::string& text, const std::string& name, const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJson(text, document)) return false;
+    return DecodeMember(document, name, decoder);
+}
+
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJson(text, document)) return false;
+    if (!document.IsObject()) {
+        ZUZ_LOG(LOG_ERROR, kDataModule, decoderName << ": String does not contain valid JSON object (" << text << ")");
+        return false;
+    }
+    return decoder(document);
+}
+
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
+                      const MemberDecoder& decoder) {
+    return DecodeTextRoot(text, decoderName, [&](const JsonValue& root) {
+        const JsonValue* value = FindMember(root, member);
+        if (value == nullptr) {
+            ZUZ_LOG(LOG_ERROR, kDataModule, decoderName << ": JSON does not contain " << member);
+            return false;
+        }
+        return decoder(*value);
+    });
+}
+
+}  // namespace zuz::com

@@ -1,0 +1,17 @@
+#include "messaging/payloads/NotificationMessageCodec.h"
+
+namespace zuz::com {
+
+bool DecodeNotificationMessage(const JsonValue& value, NotificationMessage& message) {
+    if (!value.IsObject()) return true;
+    message.type = GetStringMember(value, "Type");
+    message.text = GetStringMember(value, "Text");
+    return true;
+}
+
+bool DecodeNotificationMessage(const std::string& text, NotificationMessage& message) {
+    return DecodeTextMember(text, "DecodeNotificationMessage", "NotificationMessage",
+                            [&message](const JsonValue& value) { return DecodeNotificationMessage(value, message); });
+}
+
+}  // namespace zuz::com

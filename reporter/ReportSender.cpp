@@ -1,0 +1,81 @@
+#include "reporter/ReportSender.h"
+
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/Logger.h"
+#include "reporter/LoggedException.h"
+#include "reporter/MailtoLink.h"
+#include "reporter/MapiMailer.h"
+#include "reporter/ReportArchive.h"
+#include "reporter/ReportDescriptionReader.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fennick {
+
+namespace {
+
+constexpr const char* US_SUPPORT_NUMBER = "1-800-555-0199";
+constexpr const char* INTERNATIONAL_SUPPORT_NUMBER = "+1-202-555-0147";
+
+}  // namespace
+
+std::string crashSubject() {
+    return std::string("Kiv feedback - issue report from a user: ") + "None";
+}
+
+std::string crashBody() {
+    std::string body = "Please, describe the issue here, thank you.\n\n\n\n";
+    body +=
+        "Thank you for your feedback. Your report message will be processed and forwarded to support team. If you "
+        "expect immediate reply, please contact KVT support team at numbers:\n";
+    body += std::string("    US Toll Free: ") + US_SUPPORT_NUMBER + "\n";
+    body += std::string("    International: ") + INTERNATIONAL_SUPPORT_NUMBER + ", option 6" + "\n";
+    return body;
+}
+
+std::string crashArchivePath() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    // Without a current folder the name alone still points into it.
+    return ec ? std::string("report.zip") : (folder / "report.zip").string();
+}
+
+std::string readSupportAddress() {
+    std::string address;
+    getAppConfigManager()->getString("SupportEmail", address, "Internet");
+    return address;
+}
+
+void buildCrashDescription(ReportDescription& description) {
+    ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Crash mode entered\n");
+    description.mailAddress = readSupportAddress();
+    description.subject = crashSubject();
+    description.body = crashBody();
+    description.attachZip = crashArchivePath();
+    collectLogs(description.attachZip);
+}
+
+void buildReportDescription(const std::string& argument, ReportDescription& description) {
+    if (argument == CRASH_ARGUMENT) {
+        buildCrashDescription(description);
+        return;
+    }
+    ReportDescriptionReader reader;
+    reader.read(argument, description);
+}
+
+void sendReport(const std::string& argument, shell::IMailLauncher& launcher) {
+    ReportDescription description;
+    buildReportDescription(argument, description);
+    MapiMailer mailer(launcher);
+    if (mailer.send(description)) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "MAPI error report failed. Trying mailto.\n");
+    if (!sendByMailto(description, launcher)) {
+        throw LoggedException("Could not open mail client to report!\n");
+    }
+}
+
+}  // namespace fennick

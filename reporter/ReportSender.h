@@ -1,0 +1,37 @@
+#pragma once
+
+#include "reporter/ReportDescription.h"
+
+#include <string>
+
+namespace shell {
+class IMailLauncher;
+}
+
+namespace fennick {
+
+/// The program's one argument that selects crash mode (compared exactly).
+inline constexpr const char* CRASH_ARGUMENT = "--crash";
+
+/// Crash mode for "--crash", otherwise the argument is the report description file.
+void buildReportDescription(const std::string& argument, ReportDescription& description);
+
+/// The crash report: to the configured support address, with the fixed subject and
+/// body, attaching "report.zip" built from the main program's logs and dumps.
+void buildCrashDescription(ReportDescription& description);
+
+/// "report.zip" in the current folder.
+std::string crashArchivePath();
+
+/// `SupportEmail` of section `Internet` in the application state; empty when missing.
+std::string readSupportAddress();
+
+/// The crash report's fixed texts.
+std::string crashSubject();
+std::string crashBody();
+
+/// Builds the description and hands it to the mail client: the composer first,
+/// a "mailto:" link second. Throws LoggedException when both fail.
+void sendReport(const std::string& argument, shell::IMailLauncher& launcher);
+
+}  // namespace fennick

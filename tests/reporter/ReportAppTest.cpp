@@ -1,0 +1,163 @@
+#include "reporter/ReportApp.h"
+
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "platform/shell/IMailLauncher.h"
+#include "reporter/LoggedException.h"
+#include "reporter/ReportSender.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+namespace fennick {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeMailLauncher final : public shell::IMailLauncher {
+public:
+    bool composeMail(const shell::MailDraft& draft) override {
+        drafts.push_back(draft);
+        return composeResult;
+    }
+    bool openLink(const std::string& link) override {
+        links.push_back(link);
+        return linkResult;
+    }
+
+    bool composeResult = true;
+    bool linkResult = true;
+    std::vector<shell::MailDraft> drafts;
+    std::vector<std::string> links;
+};
+
+/// Each test runs in its own current folder with its own platform folders.
+class ReportAppTest : public ::testing::Test {
+protected:
+    ReportAppTest() : mBefore(fs::current_path()) { fs::current_path(cwd.path()); }
+    ~ReportAppTest() override {
+        releaseAppConfigManager();
+        fs::current_path(mBefore);
+    }
+
+    std::string writeReport(const std::string& subject) {
+        const std::string path = (cwd / "report.xml").string();
+        kivtest::writeFile(path, "<IssueReport>\n    <MailAddress>help@kiv.example</MailAddress>\n    <Subject>" +
+                                     subject + "</Subject>\n    <Body>a &amp; b</Body>\n</IssueReport>\n");
+        return path;
+    }
+
+    /// Runs the program's application object as the entry does; the exception's text when it failed.
+    std::string runApp(const std::vector<std::string>& args, int* result = nullptr) {
+        std::vector<const char*> argv = {"Fennick"};
+        for (const auto& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        try {
+            ReportApp app(launcher);
+            const int code = app.run(static_cast<int>(argv.size()), argv.data());
+            if (result != nullptr) {
+                *result = code;
+            }
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    std::string programLog() const {
+        return kivtest::readFile(folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + "Fennick.log");
+    }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::TempDir cwd;
+    FakeMailLauncher launcher;
+
+private:
+    fs::path mBefore;
+};
+
+TEST_F(ReportAppTest, AReportTheComposerTakesIsNotSentTwice) {
+    int result = -1;
+    EXPECT_EQ(runApp({writeReport("Map freezes")}, &result), "");
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(launcher.drafts.size(), 1u);
+    EXPECT_EQ(launcher.drafts[0].address, "help@kiv.example");
+    EXPECT_EQ(launcher.drafts[0].subject, "Map freezes");
+    EXPECT_EQ(launcher.drafts[0].body, "a & b");
+    EXPECT_EQ(launcher.drafts[0].attachment, "");
+    EXPECT_TRUE(launcher.links.empty());
+    const std::string log = programLog();
+    EXPECT_NE(log.find(" [INFO:UTIL] Fennick started.\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" [INFO:UTIL] MAPI report sent\n\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" [INFO:UTIL] Fennick finished.\n\n"), std::string::npos) << log;
+}
+
+TEST_F(ReportAppTest, AFailedComposerFallsBackToTheLink) {
+    launcher.composeResult = false;
+    EXPECT_EQ(runApp({writeReport("Map freezes")}), "");
+    ASSERT_EQ(launcher.links.size(), 1u);
+    EXPECT_EQ(launcher.links[0], "mailto:help@kiv.example?subject=Map%20freezes&body=a%20%26%20b");
+    EXPECT_NE(programLog().find(" [WARN:UTIL] MAPI error report failed. Trying mailto.\n\n"), std::string::npos);
+}
+
+TEST_F(ReportAppTest, BothHandOffsFailingFailTheRun) {
+    launcher.composeResult = false;
+    launcher.linkResult = false;
+    EXPECT_EQ(runApp({writeReport("Map freezes")}), "Could not open mail client to report!\n");
+    EXPECT_NE(programLog().find(" [ERROR:UTIL] Exception: Could not open mail client to report!\n\n"),
+              std::string::npos);
+}
+
+TEST_F(ReportAppTest, TakesExactlyOneArgument) {
+    const std::string message = "Expecting one argument containing report xml file name.";
+    EXPECT_EQ(runApp({}), message);
+    EXPECT_EQ(runApp({"report.xml", "--crash"}), message);
+    EXPECT_TRUE(launcher.drafts.empty());
+    EXPECT_NE(programLog().find(" [ERROR:UTIL] Exception: " + message + "\n"), std::string::npos);
+}
+
+TEST_F(ReportAppTest, OnlyTheExactCrashWordSelectsCrashMode) {
+    for (const std::string argument : {"--CRASH", "--crash "}) {
+        EXPECT_EQ(runApp({argument}), "Failed to parse issue confix XML" + argument);
+    }
+    EXPECT_FALSE(fs::exists(cwd / "report.zip"));
+    EXPECT_TRUE(launcher.drafts.empty());
+}
+
+TEST_F(ReportAppTest, CrashModeWithoutSupportAddressOrLogsStillNamesTheArchive) {
+    EXPECT_EQ(runApp({"--crash"}), "");
+    ASSERT_EQ(launcher.drafts.size(), 1u);
+    const auto& draft = launcher.drafts[0];
+    EXPECT_EQ(draft.address, "");
+    EXPECT_EQ(draft.subject, crashSubject());
+    EXPECT_EQ(draft.body, crashBody());
+    EXPECT_EQ(draft.attachment, (fs::current_path() / "report.zip").string());
+    EXPECT_FALSE(fs::exists(cwd / "report.zip"));
+    EXPECT_EQ(crashSubject().substr(crashSubject().size() - 4), "None");
+    EXPECT_EQ(crashBody().rfind("Please, describe the issue here, thank you.\n\n\n\nThank you for your feedback.", 0),
+              0u);
+}
+
+TEST_F(ReportAppTest, ErrorsGoToTheLogWhileItTakesThemAndToStandardOutputAfterwards) {
+    const std::runtime_error error("boom");
+    {
+        kivtest::CapturingLogWriter log;
+        reportError(error);
+        EXPECT_EQ(log.all(), "Error: boom\n");
+    }
+    std::ostringstream captured;
+    auto* old = std::cout.rdbuf(captured.rdbuf());
+    reportError(error);
+    std::cout.rdbuf(old);
+    EXPECT_EQ(captured.str(), "Error: boom");
+}
+
+}  // namespace
+}  // namespace fennick

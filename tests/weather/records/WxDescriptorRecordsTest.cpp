@@ -1,0 +1,190 @@
+#include "weather/records/WxDescriptorRecords.h"
+#include "weather/records/WxProductTables.h"
+
+#include "tests/support/FakeTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::int64_t kNow = 1700000000;
+
+WxFrame frameWithTiles(std::initializer_list<const char*> ids, const std::string& file = "f") {
+    WxFrame frame;
+    for (const char* id : ids) frame.tiles[id] = WxTileEntry(file + id, "desc" + std::string(id));
+    return frame;
+}
+
+WxDescriptorSet oneFrameSet(const std::string& product, WxTimeRange issueKey, WxTimeRange validity, WxFrame frame) {
+    WxIssue issue;
+    issue.mergeFrame(validity, frame);
+    WxProductIssues issues;
+    issues.mergeIssue(issueKey, issue, product);
+    WxDescriptorSet set;
+    set.mergeProduct(product, issues);
+    return set;
+}
+
+TEST(WxProductTablesTest, SampleSeconds) {
+    EXPECT_EQ(productSampleSeconds("MetRadar"), 300);
+    EXPECT_EQ(productSampleSeconds("Satellite07"), 900);
+    EXPECT_EQ(productSampleSeconds("Metars"), 450);
+    EXPECT_EQ(productSampleSeconds("Turb"), 0);
+    EXPECT_EQ(productSampleSeconds("metradar"), 0);
+}
+
+TEST(WxProductTablesTest, NameClassifications) {
+    EXPECT_TRUE(isTextProductName("Metarsi"));
+    EXPECT_TRUE(isTextProductName("XSigmetsY"));
+    EXPECT_FALSE(isTextProductName("PIREP"));
+    EXPECT_FALSE(isTextProductName("CbNowcasting"));
+    EXPECT_TRUE(isObservationProductName("Satellite07"));
+    EXPECT_TRUE(isObservationProductName("RdrRef"));
+    for (const char* name : {"Turb", "Icing", "Winds", "Convection"}) EXPECT_FALSE(isObservationProductName(name));
+}
+
+TEST(WxDescriptorRecordsTest, OrderingAndIssueWidening) {
+    EXPECT_LT(WxTimeRange(1, 9), WxTimeRange(2, 3));
+    EXPECT_LT(WxTimeRange(1, 2), WxTimeRange(1, 3));
+    WxProductIssues turb, radar;
+    turb.mergeIssue(WxTimeRange(kNow), WxIssue(), "Turb");
+    radar.mergeIssue(WxTimeRange(kNow), WxIssue(), "MetRadar");
+    EXPECT_EQ(turb.begin()->first, WxTimeRange(kNow, kNow + 37800));
+    EXPECT_EQ(radar.begin()->first, WxTimeRange(kNow, kNow + 300));
+    radar.mergeIssue(WxTimeRange(kNow - 10), WxIssue(), "MetRadar");
+    EXPECT_EQ(radar.begin()->first.start, kNow - 10);  // ascending
+}
+
+TEST(WxDescriptorRecordsTest, MergingKeepsDescriptorPathsAndLastAccess) {
+    WxFrame frame;
+    WxTileEntry first("old.wdp", "old.desc");
+    first.lastAccess = 42;
+    frame.mergeTile("23-7", first);
+    frame.mergeTile("23-7", WxTileEntry(std::make_pair(std::string("new.wdp"), std::string("ndir")), std::make_pair(std::string("new.desc"), std::string("ndescdir"))));
+    const WxTileEntry& merged = frame.tiles.at("23-7");
+    EXPECT_EQ(merged.file, "new.wdp");
+    EXPECT_EQ(merged.dir, "ndir");
+    EXPECT_EQ(merged.descFile, "old.desc");
+    EXPECT_EQ(merged.descDir, "");
+    EXPECT_EQ(merged.lastAccess, 42);
+
+    WxDescriptorSet set = oneFrameSet("MetRadar", WxTimeRange(kNow), WxTimeRange(kNow, kNow + 300),
+                                      frameWithTiles({"20-1", "20-2"}));
+    set.mergeProduct("MetRadar", oneFrameSet("MetRadar", WxTimeRange(kNow), WxTimeRange(kNow, kNow + 300),
+                                             frameWithTiles({"20-2", "20-3"}, "g"))
+                                     .at("MetRadar"));
+    set.mergeProduct("MetRadar", oneFrameSet("MetRadar", WxTimeRange(kNow), WxTimeRange(kNow + 300, kNow + 600),
+                                             frameWithTiles({"20-1"}))
+                                     .at("MetRadar"));
+    EXPECT_EQ(set.size(), 1u);
+    EXPECT_EQ(set.at("MetRadar").size(), 1u);
+    EXPECT_EQ(set.countFrames(), 2u);
+    const WxFrame& merged2 = set.at("MetRadar").begin()->second.at(WxTimeRange(kNow, kNow + 300));
+    EXPECT_EQ(merged2.tiles.size(), 3u);
+    EXPECT_EQ(merged2.tiles.at("20-2").file, "g20-2");
+    EXPECT_EQ(merged2.tiles.at("20-2").descFile, "desc20-2");
+}
+
+TEST(WxDescriptorRecordsTest, FrameSearchModes) {
+    kivtest::FakeTime clock(kNow);
+    WxProductIssues issues;
+    WxIssue issue;
+    issue.mergeFrame(WxTimeRange(kNow - 86399, kNow - 86000), WxFrame());
+    issues.mergeIssue(WxTimeRange(kNow - 90000, kNow + 10), issue, "");
+    WxProductIssues::const_iterator foundIssue;
+    WxIssue::const_iterator foundFrame;
+    EXPECT_TRUE(findIssueAndFrame(issues, kNow, kNow, 2, foundIssue, foundFrame));
+    EXPECT_FALSE(findIssueAndFrame(issues, kNow, kNow + 1, 2, foundIssue, foundFrame));
+    EXPECT_FALSE(findIssueAndFrame(issues, kNow, kNow, 1, foundIssue, foundFrame));  // frame ended
+    EXPECT_TRUE(findIssueAndFrame(issues, kNow, kNow - 86100, 0, foundIssue, foundFrame));
+    // A reference time in the future is taken as now: the issue has not expired by then.
+    EXPECT_TRUE(findIssueAndFrame(issues, kNow + 100, kNow - 86100, 0, foundIssue, foundFrame));
+    clock.set(kNow + 20);
+    EXPECT_FALSE(findIssueAndFrame(issues, kNow + 20, kNow - 86100, 0, foundIssue, foundFrame));
+    // Modes 1 and 2 look back 42 hours from the issue time.
+    clock.set(kNow + 100000);
+    EXPECT_TRUE(findIssueAndFrame(issues, kNow - 90000 + 151199, kNow - 86100, 1, foundIssue, foundFrame));
+    EXPECT_FALSE(findIssueAndFrame(issues, kNow - 90000 + 151200, kNow - 86100, 1, foundIssue, foundFrame));
+}
+
+TEST(WxDescriptorRecordsTest, QueriesOnASet) {
+    kivtest::FakeTime clock(kNow);
+    WxDescriptorSet set = oneFrameSet("MetRadar", WxTimeRange(kNow - 600), WxTimeRange(kNow - 600, kNow - 300),
+                                      frameWithTiles({"23-7"}));
+    set.mergeProduct("MetRadar", oneFrameSet("MetRadar", WxTimeRange(kNow - 300), WxTimeRange(kNow - 300, kNow),
+                                             frameWithTiles({"23-7"}))
+                                     .at("MetRadar"));
+    std::vector<std::int64_t> times{1, 2, 3};
+    set.issueTimes("MetRadar", times);
+    EXPECT_EQ(times, (std::vector<std::int64_t>{kNow - 600, kNow - 300}));
+    set.issueTimes("None", times);
+    EXPECT_TRUE(times.empty());
+
+    WxTimeRange validity;
+    ASSERT_TRUE(set.frameValidity("MetRadar", kNow, kNow - 400, validity));
+    EXPECT_EQ(validity, WxTimeRange(kNow - 600, kNow - 300));
+    EXPECT_EQ(set.issueTimeOf("MetRadar", kNow, kNow - 100), kNow - 300);
+    EXPECT_EQ(set.issueTimeOf("MetRadar", kNow, kNow + 100), 0);
+
+    WxTileEntry entry;
+    WxFrame frame;
+    clock.advance(5);
+    ASSERT_TRUE(set.findTileEntry("MetRadar", kNow, kNow - 100, "23-7", entry, frame, 1));
+    EXPECT_EQ(entry.file, "f23-7");
+    EXPECT_EQ(frame.tiles.size(), 1u);
+    EXPECT_EQ(set.at("MetRadar").at(WxTimeRange(kNow - 300, kNow)).begin()->second.tiles.at("23-7").lastAccess,
+              kNow + 5);
+    EXPECT_FALSE(set.findTileEntry("MetRadar", kNow, kNow - 100, "23-8", entry, frame, 1));
+}
+
+TEST(WxDescriptorRecordsTest, MissingOfAnEmptyStoreIsTheWholeRequest) {
+    kivtest::FakeTime clock(kNow);
+    WxFrame requestedFrame = frameWithTiles({"20-1", "20-2"});
+    requestedFrame.fragments["frag"] = WxTileEntry("x", "y");
+    const WxDescriptorSet request =
+        oneFrameSet("MetRadar", WxTimeRange(kNow - 600), WxTimeRange(kNow - 600, kNow - 300), requestedFrame);
+    WxDescriptorSet store, missing;
+    store.computeMissing(request, missing, 1);
+    ASSERT_EQ(missing.countFrames(), 1u);
+    const WxFrame& frame = missing.at("MetRadar").begin()->second.begin()->second;
+    EXPECT_EQ(frame.tiles.size(), 2u);
+    EXPECT_EQ(frame.fragments.size(), 1u);
+    EXPECT_EQ(frame.tiles.at("20-1").file, "");  // requests carry empty entries
+}
+
+TEST(WxDescriptorRecordsTest, MissingOfAFullStoreIsNothingButFragments) {
+    kivtest::FakeTime clock(kNow);
+    const WxDescriptorSet request = oneFrameSet("MetRadar", WxTimeRange(kNow - 600),
+                                                WxTimeRange(kNow - 600, kNow - 300), frameWithTiles({"20-1", "20-2"}));
+    WxDescriptorSet store = request;
+    WxDescriptorSet missing;
+    store.computeMissing(request, missing, 1);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(store.at("MetRadar").begin()->second.begin()->second.tiles.at("20-1").lastAccess, kNow);
+
+    WxFrame withFragment = frameWithTiles({"20-1"});
+    withFragment.fragments["f1"] = WxTileEntry();
+    const WxDescriptorSet fragmentRequest =
+        oneFrameSet("MetRadar", WxTimeRange(kNow - 600), WxTimeRange(kNow - 600, kNow - 300), withFragment);
+    store.computeMissing(fragmentRequest, missing, 1);
+    ASSERT_EQ(missing.countFrames(), 1u);
+    const WxFrame& frame = missing.at("MetRadar").begin()->second.begin()->second;
+    EXPECT_TRUE(frame.tiles.empty());
+    EXPECT_EQ(frame.fragments.count("f1"), 1u);
+}
+
+TEST(WxDescriptorRecordsTest, TextProductsAreAskedForFromTheEndOfWhatIsStored) {
+    kivtest::FakeTime clock(kNow);
+    WxDescriptorSet store = oneFrameSet("Metarsi", WxTimeRange(kNow - 3600, kNow),
+                                        WxTimeRange(kNow - 3600, kNow - 600), frameWithTiles({"23-7"}));
+    const WxDescriptorSet request = oneFrameSet("Metarsi", WxTimeRange(kNow - 7200, kNow),
+                                                WxTimeRange(kNow - 7200, kNow), frameWithTiles({"23-7", "23-8"}));
+    WxDescriptorSet missing;
+    store.computeMissing(request, missing, 1);
+    const WxIssue& issue = missing.at("Metarsi").at(WxTimeRange(kNow - 7200, kNow));
+    ASSERT_EQ(issue.size(), 2u);
+    EXPECT_EQ(issue.at(WxTimeRange(kNow - 600, kNow)).tiles.count("23-7"), 1u);
+    EXPECT_EQ(issue.at(WxTimeRange(kNow - 7200, kNow)).tiles.count("23-8"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "weather/records/WxDescriptorRecords.h"
+
+#include "framework/time/CurrentTime.h"
+#include "weather/records/WxProductCatalogue.h"
+#include "weather/records/WxProductTables.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int64_t kIssueWindowSeconds = 151200;  // 42 hours
+constexpr std::int64_t kTextFrameSeconds = 86400;
+constexpr std::int64_t kDefaultIssueSeconds = 37800;
+
+void mergeEntry(std::map<std::string, WxTileEntry>& entries, const std::string& id, const WxTileEntry& entry) {
+    const auto [it, inserted] = entries.try_emplace(id, entry);
+    if (!inserted) {
+        it->second.file = entry.file;
+        it->second.dir = entry.dir;
+        it->second.tileData = entry.tileData;
+    }
+}
+
+bool issueEligible(const WxTimeRange& key, std::int64_t referenceTime, int mode) {
+    if (key.start > referenceTime) return false;
+    if (mode == 0) return key.end > referenceTime;
+    return referenceTime - key.start < kIssueWindowSeconds;
+}
+
+bool frameMatches(const WxTimeRange& validity, std::int64_t frameTime, int mode) {
+    if (validity.start > frameTime) return false;
+    if (mode == 2) return frameTime - validity.start < kTextFrameSeconds;
+    return validity.end > frameTime;
+}
+
+int searchModeFor(const std::string& productName) { return isTextProductName(productName) ? 2 : 1; }
+
+}  // namespace
+
+void WxFrame::mergeTile(const std::string& id, const WxTileEntry& entry) { mergeEntry(tiles, id, entry); }
+
+void WxFrame::mergeFragment(const std::string& id, const WxTileEntry& entry) { mergeEntry(fragments, id, entry); }
+
+void WxIssue::mergeFrame(const WxTimeRange& validity, const WxFrame& frame) {
+    const auto [it, inserted] = try_emplace(validity, frame);
+    if (inserted) return;
+    for (const auto& [id, entry] : frame.tiles) it->second.mergeTile(id, entry);
+    for (const auto& [id, entry] : frame.fragments) it->second.mergeFragment(id, entry);
+}
+
+void WxProductIssues::mergeIssue(WxTimeRange key, const WxIssue& issue, const std::string& productName) {
+    if (key.start == key.end) {
+        const std::int64_t duration = productSampleSeconds(productName);
+        key.end = key.start + (duration != 0 ? duration : kDefaultIssueSeconds);
+    }
+    const auto [it, inserted] = try_emplace(key, issue);
+    if (inserted) return;
+    for (const auto& [validity, frame] : issue) it->second.mergeFrame(validity, frame);
+}
+
+void WxDescriptorSet::mergeProduct(const std::string& productName, const WxProductIssues& issues) {
+    const auto [it, inserted] = try_emplace(productName, issues);
+    if (inserted) return;
+    for (const auto& [key, issue] : issues) it->second.mergeIssue(key, issue, productName);
+}
+
+bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime, int mode,
+                       WxProductIssues::const_iterator& outIssue, WxIssue::const_iterator& outFrame) {
+    referenceTime = std::min(referenceTime, currentTime());
+    for (auto issue = issues.begin(); issue != issues.end(); ++issue) {
+        if (!issueEligible(issue->first, referenceTime, mode)) continue;
+        for (auto frame = issue->second.begin(); frame != issue->second.end(); ++frame) {
+            if (frameMatches(frame->first, frameTime, mode)) {
+                outIssue = issue;
+                outFrame = frame;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void WxDescriptorSet::issueTimes(const std::string& productName, std::vector<std::int64_t>& out) const {
+    out.clear();
+    const auto product = find(productName);
+    if (product == end()) return;
+    for (const auto& [key, issue] : product->second) out.push_back(key.start);
+}
+
+bool WxDescriptorSet::frameValidity(const std::string& productName, std::int64_t referenceTime,
+                                    std::int64_t frameTime, WxTimeRange& out) const {
+    const auto product = find(productName);
+    if (product == end()) return false;
+    WxProductIssues::const_iterator issue;
+    WxIssue::const_iterator frame;
+    if (!findIssueAndFrame(product->second, referenceTime, frameTime, searchModeFor(productName), issue, frame)) {
+        return false;
+    }
+    out = frame->first;
+    return true;
+}
+
+std::int64_t WxDescriptorSet::issueTimeOf(const std::string& productName, std::int64_t referenceTime,
+                                          std::int64_t frameTime) const {
+    const auto product = find(productName);
+    if (product == end()) return 0;
+    WxProductIssues::const_iterator issue;
+    WxIssue::const_iterator frame;
+    if (!findIssueAndFrame(product->second, referenceTime, frameTime, searchModeFor(productName), issue, frame)) {
+        return 0;
+    }
+    return issue->first.start;
+}
+
+bool WxDescriptorSet::findTileEntry(const std::string& productName, std::int64_t referenceTime,
+                                    std::int64_t frameTime, const std::string& tileId, WxTileEntry& outEntry,
+                                    WxFrame& outFrame, int mode) {
+    if (mode == 1 && isTextProductName(productName)) mode = 2;
+    const auto product = find(productName);
+    if (product == end()) return false;
+    WxProductIssues::const_iterator issue;
+    WxIssue::const_iterator frame;
+    if (!findIssueAndFrame(product->second, referenceTime, frameTime, mode, issue, frame)) return false;
+    outFrame = frame->second;
+    // The search hands out read-only positions; the stamp goes to the stored entry.
+    WxFrame& stored = product->second.at(issue->first).at(frame->first);
+    const auto tile = stored.tiles.find(tileId);
+    if (tile == stored.tiles.end()) return false;
+    outEntry = tile->second;
+    tile->second.lastAccess = currentTime();
+    return true;
+}
+
+std::size_t WxDescriptorSet::countFrames() const {
+    std::size_t count = 0;
+    for (const auto& [name, issues] : *this) {
+        for (const auto& [key, issue] : issues) count += issue.size();
+    }
+    return count;
+}
+
+void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescriptorSet& out, int mode) {
+    for (const auto& [name, requestedIssues] : requested) {
+        const auto storedProduct = find(name);
+        WxProductIssues* stored = storedProduct == end() ? nullptr : &storedProduct->second;
+        const bool textProduct = isListedTextProductName(name);
+
+        // Finds the stored frame for the search and, when it holds the tile, stamps it.
+        auto storedTile = [&](std::int64_t reference, std::int64_t frameTime, int searchMode, const std::string& id,
+                              WxTimeRange* foundValidity) {
+            if (stored == nullptr) return false;
+            WxProductIssues::const_iterator issue;
+            WxIssue::const_iterator frame;
+            if (!findIssueAndFrame(*stored, reference, frameTime, searchMode, issue, frame)) return false;
+            WxFrame& storedFrame = stored->at(issue->first).at(frame->first);
+            const auto tile = storedFrame.tiles.find(id);
+            if (tile == storedFrame.tiles.end()) return false;
+            tile->second.lastAccess = currentTime();
+            if (foundValidity != nullptr) *foundValidity = frame->first;
+            return true;
+        };
+
+        WxProductIssues result;
+        for (const auto& [issueKey, requestedIssue] : requestedIssues) {
+            WxIssue missing;
+            for (const auto& [validity, requestedFrame] : requestedIssue) {
+                for (const auto& [id, entry] : requestedFrame.tiles) {
+                    if (!textProduct) {
+                        if (!storedTile(issueKey.start, validity.start, mode, id, nullptr)) {
+                            missing[validity].tiles[id] = WxTileEntry();
+                        }
+                    } else {
+                        // Text products are asked for again from the end of what is stored.
+                        WxTimeRange found;
+                        std::int64_t windowStart = validity.start;
+                        if (storedTile(validity.end, validity.end, 2, id, &found)) {
+                            windowStart = std::max(validity.start, found.end);
+                        }
+                        missing[WxTimeRange(windowStart, issueKey.end)].tiles[id] = WxTileEntry();
+                    }
+                }
+                // Fragments are always requested.
+                for (const auto& [id, entry] : requestedFrame.fragments) {
+                    missing[validity].fragments[id] = WxTileEntry();
+                }
+            }
+            if (!missing.empty()) result.mergeIssue(issueKey, missing, std::string());
+        }
+        if (!result.empty()) out.mergeProduct(name, result);
+    }
+}
