@@ -20,7 +20,7 @@ constexpr std::size_t kReportTextStart = 11;
 }  // namespace
 
 CAirportWx::CAirportWx(Zava::IWxDescriptorManager* descriptorManager)
-    : TextData(descriptorManager, kMultiSource),
+    : TextData(descriptorManager, kNoSource),
       mKindNames{{MetarDecoder::kMetar, WxProductCatalogue::getDownloadName(3)},
                  {MetarDecoder::kTaf, WxProductCatalogue::getDownloadName(7)},
                  {MetarDecoder::kDatis, WxProductCatalogue::getDownloadName(1)}} {
@@ -35,9 +35,7 @@ CAirportWx::CAirportWx(Zava::IWxDescriptorManager* descriptorManager)
 }
 
 CAirportWx::~CAirportWx() {
-    if (mDescriptorManager != nullptr) {
-        mDescriptorManager->unregisterCallbacks(this);
-    }
+    disconnect();
     stopProcessing();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/MetarDecoder.h"
 #include "weather/text/MetarReport.h"
 #include "weather/text/TextData.h"
@@ -12,7 +13,7 @@
 /// Airport weather: METARs, TAFs and D-ATIS broadcasts gathered per airport from three
 /// text sources. Keeps the three newest METARs, the newest TAF and the newest D-ATIS of
 /// every airport, ages them on the periodic update and tells observers which source changed.
-class CAirportWx : public TextData {
+class CAirportWx : public TextData, public IWxPeriodicProduct {
 public:
     /// Observers of every change register under this name.
     static constexpr const char* kAllAirportWx = "ALL_AIRPORT_WX";
@@ -37,6 +38,7 @@ public:
     bool GetAirportWx(const std::string& icao, AirportWxRecord& record);
     /// Outdates old METARs and drops expired TAFs and D-ATIS; runs on the periodic update.
     void CheckExpiry();
+    void periodicUpdate() override { CheckExpiry(); }
 
     /// The download name of a kind; empty for an unknown kind.
     std::string kindName(int kind) const;

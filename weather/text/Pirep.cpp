@@ -21,9 +21,7 @@ Pirep::Pirep(Zava::IWxDescriptorManager* descriptorManager) : TextData(descripto
 }
 
 Pirep::~Pirep() {
-    if (mDescriptorManager != nullptr) {
-        mDescriptorManager->unregisterCallbacks(this);
-    }
+    disconnect();
     stopProcessing();
 }
 

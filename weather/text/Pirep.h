@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/PirepDecoder.h"
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
@@ -9,7 +10,7 @@
 
 /// Pilot reports of the last two hours in time order. Reading a file again adds nothing
 /// already stored. The store is guarded by the signal lock of the text product.
-class Pirep : public TextData {
+class Pirep : public TextData, public IWxPeriodicProduct {
 public:
     using Store = std::multimap<std::int64_t, TextProductInfo>;
     /// PIREPs older than this are purged.
@@ -22,6 +23,7 @@ public:
     /// Appends a copy of every stored PIREP, oldest first.
     void GetPirepVector(std::vector<TextProductInfo>& pireps);
     void PurgeOld();
+    void periodicUpdate() override { PurgeOld(); }
 
     /// Same position (within 0.0001 degree), caption, value, symbols and text.
     static bool samePirep(const TextProductInfo& a, const TextProductInfo& b);

@@ -30,9 +30,7 @@ Sigmet::Sigmet(Zava::IWxDescriptorManager* descriptorManager) : TextData(descrip
 }
 
 Sigmet::~Sigmet() {
-    if (mDescriptorManager != nullptr) {
-        mDescriptorManager->unregisterCallbacks(this);
-    }
+    disconnect();
     stopProcessing();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/SigmetDecoder.h"
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
@@ -9,7 +10,7 @@
 
 /// SIGMET warnings until the end of their validity, one per header. The set is guarded by
 /// the signal lock of the text product.
-class Sigmet : public TextData {
+class Sigmet : public TextData, public IWxPeriodicProduct, public IWxKeepExpired {
 public:
     /// Orders by header; SIGMETs without a header (no "VALID") are told apart by their end
     /// of validity and text, so that they do not collapse into one.
@@ -25,7 +26,8 @@ public:
     /// Replaces the vector's contents by copies of every stored SIGMET.
     void GetSigmetVector(std::vector<TextProductInfo>& sigmets);
     void PurgeExpired();
-    void SetKeepExpired(bool keep);
+    void SetKeepExpired(bool keep) override;
+    void periodicUpdate() override { PurgeExpired(); }
 
 private:
     static void onNewData(void* product);

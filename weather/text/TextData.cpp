@@ -19,18 +19,14 @@ TextData::TextData(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Typ
         mThread = std::thread(&TextData::processNewDataThread, this);
     } catch (const std::system_error&) {
         ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: Error in creating ProcessNewDataThread.");
-        if (mSourceType != kMultiSource && mDescriptorManager != nullptr) {
-            mDescriptorManager->unregisterCallbacks(this);
-        }
+        disconnect();
         throw std::runtime_error("TextData: Error in creating ProcessNewDataThread.");
     }
 }
 
 TextData::~TextData() {
+    disconnect();
     stopProcessing();
-    if (mDescriptorManager != nullptr) {
-        mDescriptorManager->unregisterCallbacks(this);
-    }
 }
 
 void TextData::stopProcessing() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weather/products/CBasicData.h"
+#include "weather/products/BasicData.h"
 
 #include <atomic>
 #include <chrono>

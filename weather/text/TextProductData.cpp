@@ -8,11 +8,11 @@
 #include <vector>
 
 void onTextProductData(TextData* product, bool& loaded) {
-    if (product == nullptr || product->descriptorManager() == nullptr) {
+    if (product == nullptr || product->getDescriptorManager() == nullptr) {
         return;
     }
-    Zava::IWxDescriptorManager& manager = *product->descriptorManager();
-    const std::string& name = product->downloadName();
+    Zava::IWxDescriptorManager& manager = *product->getDescriptorManager();
+    const std::string& name = product->getDownloadName();
     std::vector<std::int64_t> times;
     if (loaded) {
         times.push_back(currentTime());

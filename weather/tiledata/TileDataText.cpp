@@ -1,6 +1,6 @@
 #include "weather/tiledata/TileDataText.h"
 
-#include "weather/products/CBasicData.h"
+#include "weather/products/BasicData.h"
 
 namespace Zava {
 
@@ -9,7 +9,7 @@ bool TileDataText::LoadFromWdp(const std::string& path, std::int64_t frameTime, 
         return true;
     }
     mPath = path;
-    observer->onTileFile(mPath, frameTime);
+    observer->onTileFile(path, frameTime);
     return true;
 }
 

@@ -108,7 +108,7 @@ const std::string kFile =
 
 TEST_F(PirepTest, FileIsStoredInTimeOrderAndBadRecordsSkipped) {
     EXPECT_EQ(product.getProductId(), 10);
-    EXPECT_EQ(product.downloadName(), "PIREPS");
+    EXPECT_EQ(product.getDownloadName(), "PIREPS");
     read("p1.wdp", kFile);
     const auto all = stored();
     // Two equal PIREPs of one file are both kept when the store was empty.

@@ -145,7 +145,7 @@ protected:
 
 TEST_F(SigmetTest, FileWithSeveralSigmets) {
     EXPECT_EQ(product.getProductId(), 4);
-    EXPECT_EQ(product.downloadName(), "Sigmetsi");
+    EXPECT_EQ(product.getDownloadName(), "Sigmetsi");
     read("s1.wdp", "leading#pieces#" + sigmet("2612101600", "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n") + "#" +
                        sigmet("2612101700", "A SIGMET VALID Y\nFIR VA\n") + "#" +
                        sigmet("2612101800", "B SIGMET VALID Z\nFIR TC\n"));

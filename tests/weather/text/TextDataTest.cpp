@@ -62,7 +62,7 @@ TEST(TextDataTest, TimeIsAlwaysTheCurrentTime) {
     wxtexttest::ObserverCount observer;
     product.addObserver(observer.binding());
     product.setTime(1700000000);
-    EXPECT_EQ(product.selectedTime(), 1800000000);
+    EXPECT_EQ(product.getSelectedTime(), 1800000000);
     EXPECT_EQ(observer.calls, 0);
     EXPECT_EQ(product.getIssueTime(1, 2), 0);  // no descriptor manager
 }
