@@ -52,7 +52,12 @@ void Pirep::ProcessDataFile(const std::string& path) {
     }
     {
         const std::lock_guard signal(mSignalMutex);
-        MergePireps(batch);
+        try {
+            MergePireps(batch);
+        } catch (...) {
+            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CPirep::ProcessDataFile: Unidentified exception. Re-throwing.");
+            throw;
+        }
     }
     file.close();
     notifyObservers();

@@ -73,6 +73,17 @@ TEST_F(MetarDecoderTest, EveryHeaderValueUnknown) {
     EXPECT_EQ(r.reportText, "EDDF TEXT");
 }
 
+TEST_F(MetarDecoderTest, WindIsRoundedToWholeDegreesAndKnots) {
+    const MetarReport r = decodeRecord("2612101150 EDDF 9999 239.5 0.258 25 000 T", 0);
+    EXPECT_EQ(r.windDirection, 240);
+    EXPECT_EQ(r.windSpeed, 1);  // 0.502 knots round up
+    EXPECT_TRUE(r.windKnown);
+    const MetarReport unknownSpeed = decodeRecord("2612101150 EDDF 9999 240 UNK 25 000 T", 0);
+    EXPECT_FALSE(unknownSpeed.windKnown);
+    EXPECT_EQ(unknownSpeed.windDirection, 240);
+    EXPECT_EQ(unknownSpeed.windSpeed, -1);
+}
+
 TEST_F(MetarDecoderTest, CalmWindRule) {
     const MetarReport threeKnots = decodeRecord("2612101150 EDDF 9999 UNK 1.5 25 000 T", 0);
     EXPECT_FALSE(threeKnots.windKnown);
@@ -122,6 +133,8 @@ TEST_F(MetarDecoderTest, MalformedHeadersThrow) {
         "2612101150 EDDF 9999 240 5 x 050 T",    // base no integer
         "2612101150 EDDF 9999 240 5 25 xyz T",   // cover no integer
         "2612101150 EDDF 9999 240 5",            // ends after the speed
+        "2612101150 EDDF 9999 240 5 25",         // ends after the base
+        "2612101150 EDDF 9999 240 5 25 ",        // cover empty
         "2612101150 EDDF 9999",                  // ends after the visibility
         "2612101150 EDDF",                       // no header at all
         "2612101150 EDDF 9999 1e300 5 25 050 T", // direction out of range
