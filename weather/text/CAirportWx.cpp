@@ -217,27 +217,12 @@ void CAirportWx::CheckExpiry() {
 }
 
 void CAirportWx::OnNewData(int kind) {
-    if (mDescriptorManager == nullptr) {
+    if (mDescriptorManager == nullptr || kind < 0 || kind > 2) {
         return;
     }
-    std::vector<std::int64_t> times;
-    const bool known = kind >= 0 && kind <= 2;
-    if (!known || mLoaded[static_cast<std::size_t>(kind)]) {
-        times.push_back(currentTime());
-    } else {
-        mDescriptorManager->getIssueTimes(kindName(kind), times);
-        mLoaded[static_cast<std::size_t>(kind)] = true;
+    const auto index = static_cast<std::size_t>(kind);
+    for (const std::string& path : mStoredFiles[index].takeNew(*mDescriptorManager, kindName(kind))) {
+        onTileFile(path, -1);
     }
-    const std::string name = kindName(kind);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const std::string tileId = "2" + std::to_string(row) + "-" + std::to_string(column);
-            for (const std::int64_t time : times) {
-                mDescriptorManager->getTileData(name, time, time, tileId, this);
-            }
-        }
-    }
-    for (const std::int64_t time : times) {
-        mDescriptorManager->getTileData(name, time, time, std::string("0-0"), this);
-    }
+    mLoaded[index] = true;
 }

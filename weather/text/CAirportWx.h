@@ -3,6 +3,7 @@
 #include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/MetarDecoder.h"
 #include "weather/text/MetarReport.h"
+#include "weather/text/StoredTextFiles.h"
 #include "weather/text/TextData.h"
 
 #include <array>
@@ -30,7 +31,7 @@ public:
     void addObserver(const Zava::CallbackBinding& observer) override;
     void ProcessDataFile(const std::string& path) override;
 
-    /// Asks the descriptor manager for the stored files of one kind (0 METAR, 1 TAF, 2 D-ATIS).
+    /// Queues the stored files of one kind (0 METAR, 1 TAF, 2 D-ATIS) not read before.
     void OnNewData(int kind);
     /// Observers of one kind only; a kind above 2 is ignored.
     void AddKindObserver(int kind, const Zava::CallbackBinding& observer);
@@ -56,4 +57,5 @@ private:
     std::mutex mMutex;
     std::map<std::int32_t, std::string> mKindNames;
     std::map<std::string, AirportWxRecord> mAirports;
+    std::array<StoredTextFiles, 3> mStoredFiles;
 };

@@ -27,7 +27,7 @@ Pirep::~Pirep() {
 
 void Pirep::onNewData(void* product) {
     auto* self = static_cast<Pirep*>(product);
-    onTextProductData(self, self->mLoaded);
+    onTextProductData(self, self->mLoaded, self->mStoredFiles);
 }
 
 void Pirep::ProcessDataFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/PirepDecoder.h"
+#include "weather/text/StoredTextFiles.h"
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
 
@@ -33,6 +34,7 @@ private:
     void MergePireps(const Store& batch);
 
     bool mLoaded = false;
+    StoredTextFiles mStoredFiles;
     Store mPireps;
     PirepDecoder mDecoder;
 };

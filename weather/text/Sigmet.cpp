@@ -36,7 +36,7 @@ Sigmet::~Sigmet() {
 
 void Sigmet::onNewData(void* product) {
     auto* self = static_cast<Sigmet*>(product);
-    onTextProductData(self, self->mLoaded);
+    onTextProductData(self, self->mLoaded, self->mStoredFiles);
 }
 
 void Sigmet::SetKeepExpired(bool keep) {

@@ -2,6 +2,7 @@
 
 #include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/SigmetDecoder.h"
+#include "weather/text/StoredTextFiles.h"
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
 
@@ -33,6 +34,7 @@ private:
     static void onNewData(void* product);
 
     bool mLoaded = false;
+    StoredTextFiles mStoredFiles;
     bool mKeepExpired = false;
     SigmetDecoder mDecoder;
     Store mSigmets;

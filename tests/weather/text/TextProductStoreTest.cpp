@@ -97,3 +97,39 @@ TEST_F(TextProductStoreTest, StoredPackageReachesEveryTextProduct) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextProductStoreTest, LaterPackagesReachTheProductsToo) {
+    CAirportWx airports(&manager);
+    Pirep pireps(&manager);
+    ObserverCount allAirports;
+    airports.addObserver(allAirports.binding());
+
+    kivtest::WxPackageBuilder first;
+    first.tile("Metarsi", T - 3600, T - 3600, T - 1800, {"24-3", "H#2612101100 EDDF 9999 240 5 25 050 OLD", false, "", "", ""})
+        .tile("PIREPS", T - 3600, T - 3600, T - 1800, {"24-3", "2612101100 47 8 3 3 1 A\nOLD", false, "", "", ""});
+    store(first);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(pireps.waitUntilIdle(5s));
+
+    clock.advance(600);
+    kivtest::WxPackageBuilder second;
+    second.tile("Metarsi", T - 600, T - 600, T, {"24-3", "H#2612101150 EDDF 9999 240 5 25 050 NEW", false, "", "", ""})
+        .tile("PIREPS", T - 600, T - 600, T, {"24-3", "2612101150 47 8 3 3 1 A\nNEW", false, "", "", ""});
+    store(second);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(pireps.waitUntilIdle(5s));
+
+    AirportWxRecord record;
+    ASSERT_TRUE(airports.GetAirportWx("EDDF", record));
+    ASSERT_EQ(record.metars.size(), 2U);
+    EXPECT_EQ(record.metars.front().reportText, "NEW");
+    std::vector<TextProductInfo> found;
+    pireps.GetPirepVector(found);
+    ASSERT_EQ(found.size(), 2U);
+    EXPECT_EQ(found.back().body, "NEW");
+    EXPECT_EQ(allAirports.calls, 2);
+}
+
+}  // namespace
