@@ -1,7 +1,10 @@
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
+#include "tests/weather/products/FakeDescriptorManager.h"
 #include "tests/weather/text/TextProductTestSupport.h"
+#include "weather/text/CAirportWx.h"
+#include "weather/text/Sigmet.h"
 #include "weather/text/TextData.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,40 @@ TEST(TextDataTest, QueuedFilesAreDroppedAtStop) {
     }
     product.reset();
     SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextDataIssueTimeTest, TextProductsAskAtTheCurrentTime) {
+    kivtest::FakeTime clock(1800000000);
+    wxproducttest::FakeDescriptorManager manager;
+    std::vector<std::int64_t> asked;
+    manager.issueTimes = [&asked](const std::string&, std::int64_t ref, std::int64_t frame) {
+        asked.push_back(ref);
+        asked.push_back(frame);
+        return std::int64_t{1799999000};
+    };
+    Sigmet sigmets(&manager);
+    CAirportWx airports(&manager);
+    EXPECT_EQ(sigmets.getIssueTime(5, 6), 1799999000);
+    EXPECT_EQ(sigmets.getCurrentIssueTime(), 1799999000);
+    EXPECT_EQ(airports.getIssueTime(7, 8), 1799999000);  // asked for the METAR source
+    EXPECT_EQ(manager.issueQueries, (std::vector<std::string>{"Sigmetsi", "Sigmetsi", "Metarsi"}));
+    EXPECT_EQ(asked, std::vector<std::int64_t>(6, 1800000000));
+    // The products follow the new data of their sources and leave when destroyed.
+    EXPECT_TRUE(manager.hasCallback("Sigmetsi"));
+    EXPECT_TRUE(manager.hasCallback("Tafsi"));
+    EXPECT_TRUE(manager.hasCallback("DATISTi"));
+}
+
+TEST(TextDataIssueTimeTest, DestroyedProductsLeaveTheDescriptorManager) {
+    wxproducttest::FakeDescriptorManager manager;
+    { CAirportWx airports(&manager); }
+    { Sigmet sigmets(&manager); }
+    EXPECT_FALSE(manager.hasCallback("Metarsi"));
+    EXPECT_FALSE(manager.hasCallback("Sigmetsi"));
 }
 
 }  // namespace
