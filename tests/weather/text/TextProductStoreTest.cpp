@@ -133,3 +133,32 @@ TEST_F(TextProductStoreTest, LaterPackagesReachTheProductsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextProductStoreTest, FilesStoredByAnEarlierRunAreReadAtStart) {
+    kivtest::WxPackageBuilder package;
+    package.tile("Tafsi", T - 3600, T - 3600, T, {"24-3", "H#2612101100 EDDF TAF 1012/1118 X", false, "", "Tafsi/tafs_24-3_1.txt", ""})
+        .tile("Sigmetsi", T - 3600, T - 3600, T, {"24-3", "2612101600\n0\nEDWW SIGMET 1 VALID X\nFIR TC\n", false, "", "", ""});
+    store(package);
+
+    Zava::WxDescriptorManager restarted;
+    CAirportWx airports(&restarted);
+    Sigmet sigmets(&restarted);
+    Zava::WxDescriptorManagerParam param;
+    param.dataFolder = (folders.root() / "wx").string() + "/";
+    param.defaultMaxAge = -1;
+    restarted.Init(param);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(sigmets.waitUntilIdle(5s));
+
+    AirportWxRecord record;
+    ASSERT_TRUE(airports.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.taf.validTo, at("20261211T180000"));
+    std::vector<TextProductInfo> found;
+    sigmets.GetSigmetVector(found);
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].caption, "TC");
+}
+
+}  // namespace
