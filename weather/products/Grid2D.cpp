@@ -54,14 +54,10 @@ std::int64_t CGrid2D<T>::getCurrentIssueTime() {
 
 template <typename T>
 std::int64_t CGrid2D<T>::findNearestTime(std::int64_t time, std::int64_t backward, std::int64_t forward) {
-    bool first = true;
-    return searchNearest(time, backward, forward, [&](std::int64_t probe) -> std::int64_t {
-        if (first) {
-            first = false;
-            return hasIssueAt(probe) ? 1 : 0;
-        }
-        return getIssueTime(probe, probe);
-    });
+    if (hasIssueAt(time)) {
+        return time;
+    }
+    return searchNearest(time, backward, forward, [this](std::int64_t probe) { return getIssueTime(probe, probe); });
 }
 
 template <typename T>

@@ -63,14 +63,15 @@ public:
 protected:
     /// Fills info from the tile's current plane data; the 3-D products share it.
     static bool copyTexture(Zava::BaseTileData* tile, TextureDataInfoUni<T>& info);
-    /// Shared search of findNearestTime; issueAt answers one probe.
+    /// The probes of findNearestTime after the exact time failed; issueAt answers one probe.
     template <typename IssueAt>
     static std::int64_t searchNearest(std::int64_t time, std::int64_t backward, std::int64_t forward,
                                       IssueAt issueAt);
     static T sampleOf(Zava::BaseTileData* tile, double latitude, double longitude);
 
-    std::int64_t mBackward = 0;
-    std::int64_t mForward = 0;
+    // Set on the GUI thread, read by the data-arrival callbacks on the storing thread.
+    std::atomic<std::int64_t> mBackward{0};
+    std::atomic<std::int64_t> mForward{0};
     std::atomic<std::int64_t> mResolvedTime;
     CBasicData* mDescriptorObserver = nullptr;
     CBasicData* mLoadObserver = nullptr;
@@ -80,9 +81,6 @@ template <typename T>
 template <typename IssueAt>
 std::int64_t CGrid2D<T>::searchNearest(std::int64_t t, std::int64_t backward, std::int64_t forward,
                                        IssueAt issueAt) {
-    if (issueAt(t) != 0) {
-        return t;
-    }
     const auto within = [](std::int64_t a, std::int64_t b, std::int64_t limit) {
         const std::int64_t difference = a - b;
         return (difference < 0 ? -difference : difference) <= limit;

@@ -143,6 +143,9 @@ std::int64_t CRadar_01::findNearestRadarTime(int radar, std::int64_t time, std::
     if (!isRadar(radar)) {
         return 0;
     }
+    if (getRadarIssueTime(radar, time, time) != 0) {
+        return time;
+    }
     return searchNearest(time, backward, forward,
                          [&](std::int64_t probe) { return getRadarIssueTime(radar, probe, probe); });
 }

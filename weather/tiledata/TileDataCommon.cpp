@@ -52,6 +52,26 @@ bool TileDataCommon<T>::LoadFromWdp(const std::string& path, std::int64_t frameT
     if (!readFile(path)) {
         return false;
     }
+    return decodeRead(path, frameTime, observer);
+}
+
+template <typename T>
+bool TileDataCommon<T>::LoadFromBytes(const std::uint8_t* bytes, std::size_t size, const std::string& name,
+                                      std::int64_t frameTime, CBasicData* observer) {
+    mLoaded = false;
+    if (bytes == nullptr || size < kTileHeaderSize) {
+        return rejectFile(name, "missing or shorter than its header");
+    }
+    if (size > TileDecodeLimits::current().maxFileBytes) {
+        return rejectFile(name, "too large");
+    }
+    std::memcpy(mHeader.data(), bytes, kTileHeaderSize);
+    mPayload.assign(bytes + kTileHeaderSize, bytes + size);
+    return decodeRead(name, frameTime, observer);
+}
+
+template <typename T>
+bool TileDataCommon<T>::decodeRead(const std::string& path, std::int64_t frameTime, CBasicData* observer) {
     std::size_t payloadOffset = 0;
     if (!interpretHeader(path, payloadOffset)) {
         return false;

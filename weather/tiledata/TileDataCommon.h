@@ -49,6 +49,9 @@ public:
     ~TileDataCommon() override = default;
 
     bool LoadFromWdp(const std::string& path, std::int64_t frameTime, CBasicData* observer) override;
+    /// The same decoding for tile bytes already in memory; name stands for the file in log lines.
+    bool LoadFromBytes(const std::uint8_t* bytes, std::size_t size, const std::string& name, std::int64_t frameTime,
+                       CBasicData* observer);
 
     /// The interpolated sample of the plane at the position; false when there is none.
     virtual bool GetValue(float latitude, float longitude, T* out, unsigned plane) const;
@@ -91,6 +94,7 @@ protected:
 
 private:
     bool readFile(const std::string& path);
+    bool decodeRead(const std::string& path, std::int64_t frameTime, CBasicData* observer);
     bool interpretHeader(const std::string& path, std::size_t& payloadOffset);
 };
 

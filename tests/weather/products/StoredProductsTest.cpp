@@ -8,6 +8,7 @@
 #include "weather/products/Grid3DFletch.h"
 #include "weather/products/Radar_01.h"
 #include "weather/store/WxDescriptorManager.h"
+#include "weather/tiledata/TileDataConRad.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,9 @@ std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
 /// products read the tiles that the tests store as packages.
 class StoredProductsTest : public ::testing::Test {
 protected:
-    StoredProductsTest() {
+    void SetUp() override {
         data.setDescriptorManager(&descriptors);
+        plugProducts();
         data.activate();
         DataManagerParam param;
         param.dataFolder = (folders.root() / "wx").string() + "/";
@@ -38,6 +40,9 @@ protected:
         Zava::TileDataFactory::DestroyInstance();
         DisplayScale::destroyInstance();
     }
+
+    /// Products of other parts of the program that a test needs in the table.
+    virtual void plugProducts() {}
 
     void store(const kivtest::WxPackageBuilder& package) {
         const std::string bytes = package.bytes();
@@ -235,6 +240,66 @@ TEST_F(StoredProductsTest, WindAtTheAntimeridianFromBothSides) {
         ASSERT_EQ(samples.size(), 1u) << longitude;
         EXPECT_NEAR(samples[0].speed, 50.0, 1e-9);
     }
+}
+
+TEST_F(StoredProductsTest, TemperatureByLevelInSixteenBits) {
+    const std::vector<wxtiles::Level16> levels = {{0, 10000, {std::vector<std::int16_t>(16, -35)}},
+                                                  {10000, 20000, {std::vector<std::int16_t>(16, -215)}}};
+    storeTile("TempHR", T, 6, 6, wxtiles::tile3d16(TileHeader::forTile(6, 6, 4, 4, T), levels));
+    auto& temperature = product<CGrid3D<short>>(WxDataManager::kTemperature);
+    temperature.setTime(T + 60);
+    short value = 0;
+    ASSERT_TRUE(temperature.getLevelValueAt(50.0f, 10.0f, 15, &value));
+    EXPECT_EQ(value, -215);
+    TextureDataInfoUni<short> info;
+    ASSERT_TRUE(temperature.getLevelTextureData(6, 6, 5, info));
+    EXPECT_EQ(info.data()[15], -35);
+}
+
+/// Records the files a product is handed.
+class FileObserver final : public CBasicData {
+public:
+    explicit FileObserver(Zava::IWxDescriptorManager* manager) : CBasicData(manager, kNoSource) {}
+    void onTileFile(const std::string& path, std::int64_t frameTime) override {
+        files.emplace_back(path.substr(path.find_last_of('/') + 1), frameTime);
+    }
+    std::vector<std::pair<std::string, std::int64_t>> files;
+};
+
+class ConRadStoredTest : public StoredProductsTest {
+protected:
+    void plugProducts() override {
+        for (const std::size_t slot : {WxDataManager::kConRadIcons, WxDataManager::kRadarAirports}) {
+            data.setProductMaker(slot, [](Zava::IWxDescriptorManager* manager) {
+                return std::make_unique<FileObserver>(manager);
+            });
+        }
+    }
+    FileObserver& observer(std::size_t slot) { return product<FileObserver>(slot); }
+};
+
+TEST_F(ConRadStoredTest, LoadedTilesAndTheirDescriptorsReachTheHelperProducts) {
+    kivtest::WxPackageBuilder package;
+    package.tile("MrgRad", T, T, T + 300,
+                 {"26-6", wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, T), std::vector<std::uint8_t>(16, 6)), false,
+                  "{\"Aircraft\":[]}", "", ""});
+    store(package);
+    auto& grid = product<CGrid2D<unsigned char>>(WxDataManager::kConRadGrid);
+    TextureDataInfoUni<unsigned char> info;
+    ASSERT_TRUE(grid.getTextureData(6, 6, info, T, T));
+    EXPECT_EQ(info.data()[0], 3);  // raw 6: display level 3
+    const std::string tileFile = kivtest::WxPackageBuilder::fileName("MrgRad", "26-6", T, false);
+    const std::string tileName = tileFile.substr(tileFile.find('/') + 1);
+    ASSERT_EQ(observer(WxDataManager::kConRadIcons).files.size(), 1u);
+    EXPECT_EQ(observer(WxDataManager::kConRadIcons).files[0], std::make_pair(tileName, T));
+    ASSERT_EQ(observer(WxDataManager::kRadarAirports).files.size(), 1u);
+    EXPECT_EQ(observer(WxDataManager::kRadarAirports).files[0].first,
+              tileName.substr(0, tileName.size() - 4) + ".json");
+    unsigned char hazard = 0;
+    auto* tile = dynamic_cast<Zava::TileDataConRad<unsigned char>*>(descriptors.getTileData("MrgRad", T, T, 6, 6));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->GetValue(50.0f, 9.0f, &hazard, 1));
+    EXPECT_EQ(hazard, 1);
 }
 
 }  // namespace
