@@ -1,0 +1,745 @@
+#include "messaging/efb/EfbClient.h"
+
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "framework/threads/ThreadUtils.h"
+#include "framework/time/CurrentTime.h"
+#include "messaging/com/IAbstractComAdapter.h"
+#include "messaging/efb/IEfbDelegates.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+#include "platform/MachineId.h"
+
+#include <stdexcept>
+
+namespace zuz::com {
+
+namespace {
+
+constexpr ModuleId kEfbModule = moduleId("EFBC");
+
+#define EFB_LOG(level, streamed) ZUZ_LOG((level), kEfbModule, streamed)
+
+// Request type numbers and the type numbers of their replies.
+constexpr int kTypeFlightPlanRequest = 3;
+constexpr int kTypeFlightPlan = 4;
+constexpr int kTypeWeatherRequest = 6;
+constexpr int kTypeWeatherData = 7;
+constexpr int kTypeAiracRequest = 11;
+constexpr int kTypeAiracData = 12;
+constexpr int kTypeNotification = 14;
+constexpr int kTypeFeaturesRequest = 15;
+constexpr int kTypeFeaturesData = 16;
+constexpr int kTypeFlightTrack = 17;
+constexpr int kTypeFlightTrackAck = 18;
+constexpr int kTypePreflightRequest = 19;
+constexpr int kTypePreflightBriefing = 20;
+constexpr int kTypeAocProfileRequest = 23;
+constexpr int kTypeAocSettingsData = 24;
+constexpr int kTypeAocProfiles = 25;
+constexpr int kTypeAocSettingsPushAck = 26;
+constexpr int kTypeAocStatus = 27;
+constexpr int kTypeAocAssignProfile = 28;
+constexpr int kTypeFlightsRequest = 30;
+constexpr int kTypeFlightsData = 31;
+constexpr int kTypeFlightPlansRequest = 32;
+constexpr int kTypeFlightPlansData = 33;
+constexpr int kTypeAocEfbState = 36;
+
+// Stands for a delegate that no request needs, so that the check always passes.
+const int kAlwaysBound = 0;
+
+std::string flightText(const UniqueFlight& flight) {
+    return "(" + flight.FlightID + "," + flight.DepartureDate + "," + flight.DepartureTime + "," +
+           flight.DepartureAirport + ")";
+}
+
+}  // namespace
+
+EfbClient::EfbClient() : mDevice(getMachineId(), "1.0", "WIN32") {
+    SetRequestExpiration(120);
+}
+
+EfbClient::~EfbClient() {
+    // The composition root stops the client first; this only covers an owner
+    // that did not, so that no thread outlives the client.
+    DestroyThread();
+}
+
+void EfbClient::setComAdapter(IAbstractComAdapter* adapter) {
+    mAbstractComAdapter.store(adapter);
+    if (adapter != nullptr) {
+        SetRequestExpiration(adapter->responseTimeoutSeconds());
+    }
+}
+
+void EfbClient::SetRequestExpiration(double seconds) {
+    EFB_LOG(LOG_INFO, "SetRequestExpiration(...): Setting timeout expiration to " << seconds << " seconds");
+    mRequestExpiration.store(seconds);
+}
+
+void EfbClient::activate(const ServiceProperties& properties) {
+    modified(&properties);
+    mMessageProcessingThread.start(&EfbClient::MessageProcessingThread, this);
+    mPublishThread.start(&EfbClient::PublishProcessingThread, this);
+    if (!mRunning.exchange(true) && !mClassThread.joinable()) {
+        mClassThread = std::thread(&EfbClient::EfbClientClassThreadProc, this);
+    }
+}
+
+void EfbClient::modified(const ServiceProperties* properties) {
+    try {
+        if (properties == nullptr) {
+            throw std::runtime_error("EfbClient::modified - us::ServiceProperties pointer is NULL");
+        }
+        if (properties->find("client_version") != properties->end()) {
+            mDevice.Version = getProperty<std::string>(*properties, "client_version", mDevice.Version);
+        }
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, "Exception while parsing activation props: " << e.what());
+    } catch (const BaseException& e) {
+        // A mistyped client_version: the framework's own exception, not a standard one.
+        EFB_LOG(LOG_ERROR, "Exception while parsing activation props: " << e.message());
+    }
+}
+
+void EfbClient::DestroyThread() {
+    mRunning.store(false);
+    {
+        std::lock_guard lock(mClassThreadMutex);
+        mClassThreadWake.notify_all();
+    }
+    if (mClassThread.joinable() && mClassThread.get_id() != std::this_thread::get_id()) {
+        mClassThread.join();
+    }
+
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (publish)- Terminate, publishing thread\n");
+    mPublishThread.requestStop();
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (publish) - Wake up publishing thread\n");
+    mPublishQueue.stop();
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (publish) - Join publishing thread\n");
+    mPublishThread.join();
+
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (processing)- Terminate, message processing thread\n");
+    mMessageProcessingThread.requestStop();
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (processing) - Wake up message processing thread\n");
+    mReceiveQueue.stop();
+    EFB_LOG(LOG_DEBG, mName << "::DestroyThread (processing) - Join message processing thread\n");
+    mMessageProcessingThread.join();
+}
+
+// ---------------------------------------------------------------- sending
+
+void EfbClient::requireDelegate(const std::string& what, const void* delegate) const {
+    if (delegate == nullptr) {
+        EFB_LOG(LOG_ERROR, mName << " - EfbDelegate(" << what << ") is not set!");
+        throw std::runtime_error("EfbDelegate is NULL");
+    }
+}
+
+std::string EfbClient::buildPayload(const PayloadWriter& writer) const {
+    JsonDocument document;
+    document.SetObject();
+    writer(document);
+    EncodeUniqueDevice(mDevice, document);
+    return JsonToString(document);
+}
+
+void EfbClient::sendMessage(const PayloadWriter& writer, int type, const void* delegate, const std::string& name) {
+    try {
+        EFB_LOG(LOG_INFO, mName << ":" << name << ".");
+        requireDelegate("delegate for notification " + name, delegate);
+        const Message message(type, buildPayload(writer), nullptr, false);
+        enqueuePublish(message, name);
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
+    }
+}
+
+void EfbClient::sendMessageWithoutReply(const PayloadWriter& writer, int type, const std::string& name) {
+    sendMessage(writer, type, &kAlwaysBound, name);
+}
+
+bool EfbClient::sendRequest(const PayloadWriter& writer, Message::AbstractMetaData* metaData, int type,
+                            const void* delegate, const std::string& name) {
+    // The message adopts the meta data; until then this guard owns it.
+    std::unique_ptr<Message::AbstractMetaData> owned(metaData);
+    try {
+        EFB_LOG(LOG_VER1, mName << ":" << name);
+        requireDelegate("delegate for " + name, delegate);
+        const std::string payload = buildPayload(writer);
+        const Message message(type, payload, owned.release(), false);
+        PublishMessage(message);
+        return true;
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
+        return false;
+    }
+}
+
+Message::AbstractMetaData* EfbClient::newMetaData(std::map<std::string, std::string> headers) {
+    auto* metaData = new Message::AbstractMetaData();
+    metaData->mHeaders = std::move(headers);
+    return metaData;
+}
+
+void EfbClient::PublishMessage(const Message& message) {
+    try {
+        if (mAbstractComAdapter.load() == nullptr) {
+            throw std::runtime_error("mAbstractComAdapter is NULL");
+        }
+        enqueuePublish(message, std::string());
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":PublishMessage - " << e.what());
+    }
+}
+
+void EfbClient::enqueuePublish(const Message& message, const std::string& name) {
+    EFB_LOG(LOG_VER1, mName << "::PublishMessage - insert into publish queue\n");
+    mPublishQueue.push(PublishEntry{message, name});
+}
+
+// ---------------------------------------------------------------- requests
+
+void EfbClient::RequestWeatherData(const WxDescriptor& request, const std::string& policy) {
+    if (request.empty()) {
+        EFB_LOG(LOG_DEBG, mName << ":RequestWeatherData - suppress.");
+        notify("WxDownload suppress", "");
+        return;
+    }
+    if (!isReady()) {
+        EFB_LOG(LOG_DEBG, mName << ":RequestWeatherData - Client isn't ready.");
+        notify("WxDownload error", "No connection");
+        return;
+    }
+    sendRequest([&request](JsonDocument& document) { EncodeWxDescriptor(request, document); },
+                newMetaData({{"responsePolicy", policy}}), kTypeWeatherRequest, mWxDelegate, "RequestWeatherData");
+}
+
+bool EfbClient::RequestFlightPlan(const UniqueFlight& flight) {
+    EFB_LOG(LOG_VER1, flightText(flight));
+    return sendRequest(
+        [&flight](JsonDocument& document) { EncodeUniqueFlight(document, flight, document.GetAllocator()); },
+        newMetaData({{"issueTime", ""}, {"PreferFullICAO", "yes"}}), kTypeFlightPlanRequest, mFplDelegate,
+        "RequestFlightPlan");
+}
+
+bool EfbClient::RequestFlightPlanList(const FlightPlanListReq& request) {
+    return sendRequest(
+        [&request](JsonDocument& document) {
+            EncodeFlightListInfo(document, request.flightListInfo, document.GetAllocator());
+            EncodeRangeUpdateInfo(document, request.rangeUpdateInfo, document.GetAllocator());
+        },
+        newMetaData({{"PreferFullICAO", "yes"}, {"FlightPlanType", "list"}}), kTypeFlightPlanRequest, mFplDelegate,
+        "RequestFlightPlanList");
+}
+
+bool EfbClient::RequestPreflightBriefing(const UniqueFlight& flight) {
+    EFB_LOG(LOG_VER1, flightText(flight));
+    return sendRequest(
+        [&flight](JsonDocument& document) { EncodeUniqueFlight(document, flight, document.GetAllocator()); },
+        newMetaData({{"issueTime", ""}, {"preflightTime", ""}}), kTypePreflightRequest, mPreflightBriefingDelegate,
+        "RequestPreflightBriefing");
+}
+
+void EfbClient::RequestAiracData(const AiracDescriptor& descriptor) {
+    EFB_LOG(LOG_INFO, mName << " action: " << airacActionText(descriptor.action)
+                            << " reqType: " << airacTypeText(descriptor.requestType));
+    sendMessage([&descriptor](JsonDocument& document) { EncodeAiracDescriptor(descriptor, document); },
+                kTypeAiracRequest, mAiracDelegate, "AiracData");
+}
+
+void EfbClient::RequestFeatures(const std::string& hash) {
+    sendMessage([&hash](JsonDocument& document) { EncodeFeaturesRequest(hash, document); }, kTypeFeaturesRequest,
+                mCustomizationDelegate, "Features");
+}
+
+void EfbClient::SendFlightTrackData(const FlightTrackData& track) {
+    sendMessage([&track](JsonDocument& document) { EncodeFlightTrackData(track, document); }, kTypeFlightTrack,
+                mFlightTrackDelegate, "FlightTrackData");
+}
+
+void EfbClient::SendAocStatusMsg(const AocStatusMsg& status) {
+    sendMessage([&status](JsonDocument& document) { EncodeAocStatusMsg(status, document); }, kTypeAocStatus,
+                mAocStatusDelegate, "AocStatusMsg");
+}
+
+void EfbClient::SendAocProfileRequest(const AocProfileRequest& request) {
+    sendMessageWithoutReply([&request](JsonDocument& document) { EncodeAocProfileRequest(request, document); },
+                            kTypeAocProfileRequest, "SendAocProfileRequest");
+}
+
+void EfbClient::SendAocProfiles(const AocFlightProfiles& profiles) {
+    sendMessageWithoutReply(
+        [&profiles](JsonDocument& document) { AppendAocProfiles(document, profiles, document.GetAllocator()); },
+        kTypeAocProfiles, "SendAocProfiles");
+}
+
+void EfbClient::AocAssignProfile(const AocProfileAssignment& assignment) {
+    sendMessageWithoutReply(
+        [&assignment](JsonDocument& document) { EncodeAocProfileAssignment(assignment, document); },
+        kTypeAocAssignProfile, "AocAssignProfile");
+}
+
+void EfbClient::SendAocEfbStateNotification(const AocEfbStateNotificationList& list) {
+    sendMessageWithoutReply([&list](JsonDocument& document) { EncodeAocEfbStateNotificationList(list, document); },
+                            kTypeAocEfbState, "AocEfbStateNotification");
+}
+
+void EfbClient::RequestFlights(const RangeUpdateInfo& range) {
+    sendMessage(
+        [&range](JsonDocument& document) { EncodeRangeUpdateInfo(document, range, document.GetAllocator()); },
+        kTypeFlightsRequest, mFlightsDelegate, "FlightsReq");
+}
+
+void EfbClient::RequestFlightPlans(const RangeUpdateInfo& range) {
+    sendMessage(
+        [&range](JsonDocument& document) { EncodeRangeUpdateInfo(document, range, document.GetAllocator()); },
+        kTypeFlightPlansRequest, mFlightPlansDelegate, "FlightPlansReq");
+}
+
+// ---------------------------------------------------------------- threads
+
+void EfbClient::PublishProcessingThread() {
+    ThreadUtils::setCurrentThreadName("EfbClient - Publish Processing Thread");
+    const std::uint32_t pid = ThreadUtils::currentThreadId();
+    EFB_LOG(LOG_DEBG, mName << "::PublishProcessingThread - START [Pid: " << pid << "]\n");
+    while (true) {
+        bool stopped = false;
+        {
+            std::unique_lock waitLock(mPublishQueue.waitMutex());
+            mPublishQueue.waitUntilQueuedOrStopped(waitLock);
+            stopped = mPublishQueue.stopped();
+        }
+        if (stopped) {
+            break;
+        }
+        PublishEntry entry;
+        while (mPublishQueue.pop(entry)) {
+            try {
+                EFB_LOG(LOG_VER1, mName << "::PublishProcessingThread - Publish Message [Pid: " << pid << "]\n");
+                publishEntry(entry);
+            } catch (const std::exception& e) {
+                EFB_LOG(LOG_ERROR, mName << ": PublishProcessingThread - Publish error - " << e.what());
+            } catch (...) {
+                EFB_LOG(LOG_ERROR, mName << ": PublishProcessingThread - Publish error - unknown exception");
+            }
+        }
+        if (mPublishThread.isStopRequested()) {
+            break;
+        }
+    }
+    EFB_LOG(LOG_DEBG, mName << "::PublishProcessingThread - END [Pid: " << pid << "]\n");
+}
+
+void EfbClient::publishEntry(PublishEntry& entry) {
+    IAbstractComAdapter* adapter = mAbstractComAdapter.load();
+    if (adapter == nullptr) {
+        // Only an adapter switched to null can get here; the entry cannot go out.
+        if (mNotificationManager != nullptr) {
+            mNotificationManager->notify("RequestFailed", entry.name);
+        }
+        throw std::runtime_error("mAbstractComAdapter is NULL");
+    }
+    // A fast ground service can answer before PublishMessage returns; holding the
+    // pending mutex until the request is registered keeps its first replies from
+    // being taken as replies to nothing.
+    std::unique_lock<std::recursive_mutex> tracking(mPendingMutex, std::defer_lock);
+    if (entry.message.mMessageType == kTypeWeatherRequest) {
+        tracking.lock();
+    }
+    adapter->PublishMessage(entry.message);
+    if (entry.message.mCorrelationId.empty()) {
+        if (mNotificationManager != nullptr) {
+            mNotificationManager->notify("RequestFailed", entry.name);
+        }
+    } else if (entry.message.mMessageType == kTypeWeatherRequest) {
+        registerWeatherRequest(entry.message);
+    }
+}
+
+void EfbClient::onMessage(IAbstractComAdapter* /*sender*/, const Message& message) {
+    mReceiveQueue.push(message);
+}
+
+void EfbClient::onComEvent(int /*eventId*/, const std::string& /*eventData*/) {}
+
+void EfbClient::MessageProcessingThread() {
+    ThreadUtils::setCurrentThreadName("EfbClient - MessageProcessingThread");
+    const std::uint32_t pid = ThreadUtils::currentThreadId();
+    EFB_LOG(LOG_DEBG, mName << "::MessageProcessingThread - START [Pid: " << pid << "]\n");
+    while (true) {
+        bool stopped = false;
+        {
+            std::unique_lock waitLock(mReceiveQueue.waitMutex());
+            mReceiveQueue.waitUntilQueuedOrStopped(waitLock);
+            stopped = mReceiveQueue.stopped();
+        }
+        if (stopped) {
+            break;
+        }
+        Message message;
+        while (mReceiveQueue.pop(message)) {
+            try {
+                EFB_LOG(LOG_VER1, mName << "::MessageProcessingThread - Process Message [Pid: " << pid << "]\n");
+                ProcessReceivedMessage(message);
+            } catch (const std::exception& e) {
+                EFB_LOG(LOG_ERROR, mName << ": MessageProcessingThread - Process Message error - " << e.what());
+            } catch (...) {
+                EFB_LOG(LOG_ERROR,
+                        mName << ": MessageProcessingThread - Process Message error - unknown exception");
+            }
+        }
+        if (mMessageProcessingThread.isStopRequested()) {
+            break;
+        }
+    }
+    EFB_LOG(LOG_DEBG, mName << "::MessageProcessingThread - END [Pid: " << pid << "]\n");
+}
+
+bool EfbClient::waitClassThreadSleep() {
+    std::unique_lock lock(mClassThreadMutex);
+    return !mClassThreadWake.wait_for(lock, mClassThreadSleep, [this] { return !mRunning.load(); });
+}
+
+void EfbClient::EfbClientClassThreadProc() {
+    EFB_LOG(LOG_DEBG, "EfbClient::EfbClientClassThreadProc started.");
+    ThreadUtils::setCurrentThreadName("EfbClient");
+    while (mRunning.load()) {
+        try {
+            const std::int64_t now = currentTime();
+            if (static_cast<double>(now - mLastCheckTime) >= mCheckPeriodSeconds) {
+                checkExpiredRequests();
+                CheckMultiRequestDownload();
+                mLastCheckTime = now;
+            }
+        } catch (const std::exception& e) {
+            EFB_LOG(LOG_ERROR, mName << "::EfbClientClassThreadProc - " << e.what());
+        } catch (...) {
+            EFB_LOG(LOG_ERROR, mName << "::EfbClientClassThreadProc - unknown exception");
+        }
+        waitClassThreadSleep();
+    }
+    EFB_LOG(LOG_DEBG, "EfbClient::EfbClientClassThreadProc ended.");
+}
+
+// ---------------------------------------------------------------- receiving
+
+void EfbClient::ProcessReceivedMessage(const Message& message) {
+    try {
+        switch (message.mMessageType) {
+        case kTypeFlightPlan: ProcessFlightPlan(message); break;
+        case kTypeWeatherData: ProcessWeatherData(message); break;
+        case kTypeAiracData: ProcessAiracData(message); break;
+        case kTypeNotification: ProcessNotificationMessage(message); break;
+        case kTypeFeaturesData: ProcessFeaturesData(message); break;
+        case kTypeFlightTrackAck: ProcessFlightTrackAck(message); break;
+        case kTypePreflightBriefing: ProcessPreflightBriefing(message); break;
+        case kTypeAocSettingsData: ProcessAocSettingsData(message); break;
+        case kTypeAocSettingsPushAck: ProcessAocSettingsPushAck(message); break;
+        case kTypeFlightsData: ProcessFlightsData(message); break;
+        case kTypeFlightPlansData: ProcessFlightPlansData(message); break;
+        default:
+            EFB_LOG(LOG_WARN, mName << ":ProcessReceivedMessage - "
+                                    << "Received unknown/unsupported message type:" << message.mMessageType
+                                    << " - message dropped");
+            break;
+        }
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":ProcessReceivedMessage - " << e.what());
+    } catch (const BaseException& e) {
+        EFB_LOG(LOG_ERROR, mName << ":ProcessReceivedMessage - " << e.message());
+    }
+}
+
+void EfbClient::ProcessFlightPlan(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessFlightPlan.");
+    if (mFplDelegate != nullptr) {
+        mFplDelegate->ProcessFlightPlan(this, message);
+    }
+}
+
+void EfbClient::ProcessAiracData(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessAiracData\n");
+    if (mAiracDelegate != nullptr) {
+        mAiracDelegate->ProcessAiracData(this, message);
+    }
+}
+
+void EfbClient::ProcessFeaturesData(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessFeaturesData.");
+    if (mCustomizationDelegate != nullptr) {
+        mCustomizationDelegate->ProcessFeaturesData(this, message);
+    }
+}
+
+void EfbClient::ProcessFlightTrackAck(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessFlightTrackAck.");
+    if (mFlightTrackDelegate != nullptr) {
+        std::int64_t lastLogTime = 0;
+        if (DecodeFlightTrackData(message.getPayloadText(), lastLogTime)) {
+            mFlightTrackDelegate->ProcessFlightTrackAck(this, lastLogTime);
+        }
+    }
+}
+
+void EfbClient::ProcessPreflightBriefing(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessPreflightBriefing.");
+    if (mPreflightBriefingDelegate != nullptr) {
+        mPreflightBriefingDelegate->ProcessPreflightBriefing(this, message);
+    }
+}
+
+void EfbClient::ProcessAocSettingsData(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessAocSettingsData.");
+    if (mAocSettingsDelegate != nullptr) {
+        mAocSettingsDelegate->ProcessAocSettingsData(this, message);
+    }
+}
+
+void EfbClient::ProcessAocSettingsPushAck(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessAocSettingsPushAck.");
+    if (mAocSettingsDelegate != nullptr) {
+        mAocSettingsDelegate->ProcessAocSettingsPushAck(this, message);
+    }
+}
+
+void EfbClient::ProcessFlightsData(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessFlightsData.");
+    if (mFlightsDelegate != nullptr) {
+        mFlightsDelegate->ProcessFlightsData(this, message);
+    }
+}
+
+void EfbClient::ProcessFlightPlansData(const Message& message) {
+    EFB_LOG(LOG_INFO, mName << ":ProcessFlightPlansData.");
+    if (mFlightPlansDelegate != nullptr) {
+        mFlightPlansDelegate->ProcessFlightPlansData(this, message);
+    }
+}
+
+void EfbClient::ProcessNotificationMessage(const Message& message) {
+    NotificationMessage notification;
+    if (DecodeNotificationMessage(message.getPayloadText(), notification)) {
+        EFB_LOG(LOG_INFO, mName << ":ProcessNotificationMessage (" << notification.type << ", " << notification.text
+                                << ")");
+        notify(notification.type, notification.text);
+    } else {
+        EFB_LOG(LOG_WARN, mName << ":ProcessNotificationMessage - No message data.");
+    }
+}
+
+// ---------------------------------------------------------------- weather tracking
+
+void EfbClient::notify(const std::string& type, const std::string& content) {
+    // Posted without a presence test by design of the wiring; a missing manager
+    // is logged instead of dereferenced.
+    if (mNotificationManager == nullptr) {
+        EFB_LOG(LOG_ERROR, mName << " - EfbDelegate(NotificationManager) is not set! (" << type << ")");
+        return;
+    }
+    mNotificationManager->notify(type, content);
+}
+
+void EfbClient::registerWeatherRequest(const Message& published) {
+    std::string policy;
+    if (published.mMetaData) {
+        const auto header = published.mMetaData->mHeaders.find("responsePolicy");
+        if (header != published.mMetaData->mHeaders.end()) {
+            policy = header->second;
+        }
+    }
+    const std::string requestText = published.getPayloadText();
+    std::int32_t expected = 1;
+    if (policy != "single") {
+        WxDescriptor request;
+        DecodeWxDescriptor(requestText, request);
+        expected = static_cast<std::int32_t>(request.countFrames());
+    }
+    const std::int64_t now = currentTime();
+    addPendingRequest(PendingRequest{kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, 0, now});
+    notify("WxDownload start", "");
+    std::lock_guard lock(mPendingMutex);
+    mLastProgress = -1.0;
+    RefreshWxDownloadProgress();
+}
+
+void EfbClient::addPendingRequest(const PendingRequest& request) {
+    std::lock_guard lock(mPendingMutex);
+    const auto [entry, inserted] = mPendingRequests.emplace(request.correlationId, request);
+    if (!inserted) {
+        // A reused correlation id replaces its old entry; keep the totals its sum.
+        mExpectedTotal -= entry->second.expected;
+        mReceivedTotal -= entry->second.received;
+        entry->second = request;
+    }
+    mExpectedTotal += request.expected;
+}
+
+void EfbClient::erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry) {
+    std::lock_guard lock(mPendingMutex);
+    mExpectedTotal -= entry->second.expected;
+    mReceivedTotal -= entry->second.received;
+    mPendingRequests.erase(entry);
+}
+
+void EfbClient::RefreshWxDownloadProgress() {
+    std::lock_guard lock(mPendingMutex);
+    const double value =
+        mExpectedTotal != 0 ? static_cast<double>(mReceivedTotal) / static_cast<double>(mExpectedTotal) : kNoProgress;
+    if (value == mLastProgress) {
+        return;
+    }
+    const int percent = static_cast<int>(value * 100);
+    EFB_LOG(LOG_DEBG, "\t\t\t\t\tWx data download " << percent << " %");
+    try {
+        requireDelegate("NotificationManager", mNotificationManager);
+        mNotificationManager->notify("WxDownload progress", value == kNoProgress ? "" : std::to_string(percent));
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":RefreshWxDownloadProgress - " << e.what());
+    }
+    mLastProgress = value;
+}
+
+void EfbClient::ProcessWeatherData(const Message& message) {
+    EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData.");
+    {
+        std::lock_guard lock(mPendingMutex);
+        const auto entry = mPendingRequests.find(message.mCorrelationId);
+        if (entry != mPendingRequests.end()) {
+            ++entry->second.received;
+            ++mReceivedTotal;
+            entry->second.lastActivity = currentTime();
+            if (entry->second.received >= entry->second.expected) {
+                RefreshWxDownloadProgress();
+                erasePendingRequest(entry);
+            }
+        }
+    }
+    RefreshWxDownloadProgress();
+    if (mWxDelegate != nullptr) {
+        mWxDelegate->weatherDataReceived(this, message);
+        bool idle = false;
+        {
+            std::lock_guard lock(mPendingMutex);
+            idle = mLastProgress < 0;
+        }
+        if (idle) {
+            notify("WxDownload done", "");
+        }
+    }
+}
+
+void EfbClient::checkExpiredRequests() {
+    const std::int64_t now = currentTime();
+    std::string error;
+    {
+        std::lock_guard lock(mPendingMutex);
+        if (!mPendingRequests.empty()) {
+            try {
+                requireDelegate("WxDelegate", mWxDelegate);
+                const double expiration = mRequestExpiration.load();
+                for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end(); ++entry) {
+                    if (static_cast<double>(now - entry->second.lastActivity) > expiration) {
+                        WxDescriptor request;
+                        DecodeWxDescriptor(entry->second.requestText, request);
+                        WxDescriptor missing;
+                        mWxDelegate->weatherRequestFinished(request, missing, true);
+                        if (missing.countFrames() > 0) {
+                            error = "Uplink timeout";
+                        }
+                        erasePendingRequest(entry);
+                        break;
+                    }
+                }
+                RefreshWxDownloadProgress();
+            } catch (const std::exception& e) {
+                EFB_LOG(LOG_ERROR, mName << ":CheckMultiRequestDownload - " << e.what());
+            }
+        }
+    }
+    if (!error.empty()) {
+        ReportMissingWxReplies(error);
+    }
+}
+
+void EfbClient::CheckMultiRequestDownload() {
+    std::lock_guard lock(mPendingMutex);
+    if (mPendingRequests.empty()) {
+        RefreshWxDownloadProgress();
+        return;
+    }
+    try {
+        requireDelegate("WxDelegate", mWxDelegate);
+        bool removed = false;
+        for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end();) {
+            WxDescriptor request;
+            DecodeWxDescriptor(entry->second.requestText, request);
+            WxDescriptor missing;
+            mWxDelegate->weatherRequestFinished(request, missing, false);
+            if (missing.countFrames() == 0) {
+                const auto next = std::next(entry);
+                erasePendingRequest(entry);
+                entry = next;
+                removed = true;
+            } else {
+                ++entry;
+            }
+        }
+        if (removed) {
+            RefreshWxDownloadProgress();
+        }
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":CheckMultiRequestDownload - " << e.what());
+    }
+}
+
+void EfbClient::ReportMissingWxReplies(const std::string& text) {
+    try {
+        requireDelegate("NotificationManager", mNotificationManager);
+        mNotificationManager->notify("WxDownload error", text);
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":ReportMissingWxReplies - " << e.what());
+    }
+}
+
+void EfbClient::CancelWxDownload() {
+    bool inProgress = false;
+    {
+        std::lock_guard lock(mPendingMutex);
+        inProgress = mExpectedTotal != 0;
+        mPendingRequests.clear();
+        mExpectedTotal = 0;
+        mReceivedTotal = 0;
+        mLastProgress = kNoProgress;
+    }
+    if (inProgress) {
+        notify("WxDownload error", "Progress reset");
+    }
+}
+
+std::size_t EfbClient::pendingCount() const {
+    std::lock_guard lock(mPendingMutex);
+    return mPendingRequests.size();
+}
+
+std::int32_t EfbClient::expectedTotal() const {
+    std::lock_guard lock(mPendingMutex);
+    return mExpectedTotal;
+}
+
+std::int32_t EfbClient::receivedTotal() const {
+    std::lock_guard lock(mPendingMutex);
+    return mReceivedTotal;
+}
+
+double EfbClient::lastProgress() const {
+    std::lock_guard lock(mPendingMutex);
+    return mLastProgress;
+}
+
+}  // namespace zuz::com

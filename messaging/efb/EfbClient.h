@@ -1,0 +1,197 @@
+#pragma once
+
+#include "PeltoCore/PeltoSer/include/Any.h"
+#include "messaging/WaitQueue.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/efb/PendingRequest.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "messaging/payloads/JsonMembers.h"
+#include "services/threads/InterruptibleThread.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace zuz {
+class INotificationManager;
+}
+
+namespace zuz::com {
+
+class IEfbAiracDelegate;
+class IEfbAocSettingsDelegate;
+class IEfbAocStatusDelegate;
+class IEfbCustomizationDelegate;
+class IEfbFlightPlansDelegate;
+class IEfbFlightTrackDelegate;
+class IEfbFlightsDelegate;
+class IEfbFplDelegate;
+class IEfbPreflightBriefingDelegate;
+class IEfbWxDelegate;
+
+/// The one gateway from the back-end services to the ground service: turns
+/// requests into messages for the bound adapter, routes replies by type to the
+/// delegates, and tracks weather downloads until all their replies are in.
+///
+/// Threads: a publish thread, a message-processing thread (every delegate call
+/// runs there) and a class thread for the periodic expiry checks. All three are
+/// joined by DestroyThread, which the destructor also runs.
+class EfbClient final : public IEfbClient {
+public:
+    /// One entry of the publish queue; name is the request name, empty for
+    /// messages queued through PublishMessage.
+    struct PublishEntry {
+        Message message;
+        std::string name;
+    };
+
+    using PayloadWriter = std::function<void(JsonDocument&)>;
+
+    EfbClient();
+    ~EfbClient() override;
+
+    void setComAdapter(IAbstractComAdapter* adapter);
+    void SetRequestExpiration(double seconds);
+    double requestExpiration() const { return mRequestExpiration.load(); }
+
+    void setCustomizationDelegate(IEfbCustomizationDelegate* delegate) { mCustomizationDelegate = delegate; }
+    void setWxDelegate(IEfbWxDelegate* delegate) { mWxDelegate = delegate; }
+    void setAiracDelegate(IEfbAiracDelegate* delegate) { mAiracDelegate = delegate; }
+    void setFplDelegate(IEfbFplDelegate* delegate) { mFplDelegate = delegate; }
+    void setPreflightBriefingDelegate(IEfbPreflightBriefingDelegate* delegate) { mPreflightBriefingDelegate = delegate; }
+    void setAocSettingsDelegate(IEfbAocSettingsDelegate* delegate) { mAocSettingsDelegate = delegate; }
+    void setFlightsDelegate(IEfbFlightsDelegate* delegate) { mFlightsDelegate = delegate; }
+    void setFlightPlansDelegate(IEfbFlightPlansDelegate* delegate) { mFlightPlansDelegate = delegate; }
+    void setNotificationManager(INotificationManager* manager) { mNotificationManager = manager; }
+
+    /// Applies the properties, then starts the three threads.
+    void activate(const ServiceProperties& properties);
+    /// Takes client_version as the device's version; errors are logged.
+    void modified(const ServiceProperties* properties);
+    /// Stops and joins every thread; safe to call more than once.
+    void DestroyThread();
+
+    const UniqueDevice& device() const { return mDevice; }
+
+    // IComDelegate
+    void onMessage(IAbstractComAdapter* sender, const Message& message) override;
+    void onComEvent(int eventId, const std::string& eventData) override;
+
+    // IClient
+    void PublishMessage(const Message& message) override;
+
+    // IEfbClient
+    void RequestWeatherData(const WxDescriptor& request, const std::string& policy) override;
+    bool RequestFlightPlan(const UniqueFlight& flight) override;
+    bool RequestFlightPlanList(const FlightPlanListReq& request) override;
+    bool RequestPreflightBriefing(const UniqueFlight& flight) override;
+    void RequestAiracData(const AiracDescriptor& descriptor) override;
+    void RequestFeatures(const std::string& hash) override;
+    void SendFlightTrackData(const FlightTrackData& track) override;
+    void SendAocStatusMsg(const AocStatusMsg& status) override;
+    void SendAocProfileRequest(const AocProfileRequest& request) override;
+    void SendAocProfiles(const AocFlightProfiles& profiles) override;
+    void AocAssignProfile(const AocProfileAssignment& assignment) override;
+    void SendAocEfbStateNotification(const AocEfbStateNotificationList& list) override;
+    void RequestFlights(const RangeUpdateInfo& range) override;
+    void RequestFlightPlans(const RangeUpdateInfo& range) override;
+    void CancelWxDownload() override;
+
+    // The class thread's checks; public so that a test can run one pass.
+    void checkExpiredRequests();
+    void CheckMultiRequestDownload();
+    /// Dispatches one received message by its type number.
+    void ProcessReceivedMessage(const Message& message);
+
+    /// Pending weather requests and their totals, for diagnostics and tests.
+    std::size_t pendingCount() const;
+    std::int32_t expectedTotal() const;
+    std::int32_t receivedTotal() const;
+    double lastProgress() const;
+
+    /// How often the class thread runs its checks (5 s) and how long it sleeps
+    /// between looks at the clock (1 s); tests shorten both before activate.
+    double mCheckPeriodSeconds = 5.0;
+    std::chrono::milliseconds mClassThreadSleep{1000};
+
+private:
+    void requireDelegate(const std::string& what, const void* delegate) const;
+    std::string buildPayload(const PayloadWriter& writer) const;
+    void sendMessage(const PayloadWriter& writer, int type, const void* delegate, const std::string& name);
+    void sendMessageWithoutReply(const PayloadWriter& writer, int type, const std::string& name);
+    bool sendRequest(const PayloadWriter& writer, Message::AbstractMetaData* metaData, int type, const void* delegate,
+                     const std::string& name);
+    void enqueuePublish(const Message& message, const std::string& name);
+    static Message::AbstractMetaData* newMetaData(std::map<std::string, std::string> headers);
+
+    void PublishProcessingThread();
+    void publishEntry(PublishEntry& entry);
+    void MessageProcessingThread();
+    void EfbClientClassThreadProc();
+    bool waitClassThreadSleep();
+
+    void registerWeatherRequest(const Message& published);
+    void addPendingRequest(const PendingRequest& request);
+    void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
+    void RefreshWxDownloadProgress();
+    void ReportMissingWxReplies(const std::string& text);
+    void notify(const std::string& type, const std::string& content);
+
+    void ProcessFlightPlan(const Message& message);
+    void ProcessWeatherData(const Message& message);
+    void ProcessAiracData(const Message& message);
+    void ProcessNotificationMessage(const Message& message);
+    void ProcessFeaturesData(const Message& message);
+    void ProcessFlightTrackAck(const Message& message);
+    void ProcessPreflightBriefing(const Message& message);
+    void ProcessAocSettingsData(const Message& message);
+    void ProcessAocSettingsPushAck(const Message& message);
+    void ProcessFlightsData(const Message& message);
+    void ProcessFlightPlansData(const Message& message);
+
+    const std::string mName = "EfbClient";
+    UniqueDevice mDevice;
+
+    std::map<std::string, PendingRequest> mPendingRequests;
+    mutable std::recursive_mutex mPendingMutex;
+    std::int32_t mExpectedTotal = 0;
+    std::int32_t mReceivedTotal = 0;
+    std::atomic<double> mRequestExpiration{120.0};
+    std::int64_t mLastCheckTime = 0;
+    double mLastProgress = kNoProgress;
+
+    IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
+    IEfbWxDelegate* mWxDelegate = nullptr;
+    IEfbAiracDelegate* mAiracDelegate = nullptr;
+    IEfbFplDelegate* mFplDelegate = nullptr;
+    IEfbPreflightBriefingDelegate* mPreflightBriefingDelegate = nullptr;
+    IEfbFlightTrackDelegate* mFlightTrackDelegate = nullptr;
+    IEfbAocSettingsDelegate* mAocSettingsDelegate = nullptr;
+    IEfbAocStatusDelegate* mAocStatusDelegate = nullptr;
+    IEfbFlightsDelegate* mFlightsDelegate = nullptr;
+    IEfbFlightPlansDelegate* mFlightPlansDelegate = nullptr;
+    INotificationManager* mNotificationManager = nullptr;
+
+    std::atomic<bool> mRunning{false};
+    std::mutex mClassThreadMutex;
+    std::condition_variable mClassThreadWake;
+    std::thread mClassThread;
+
+    WaitQueue<PublishEntry> mPublishQueue;
+    InterruptibleThread mPublishThread;
+    WaitQueue<Message> mReceiveQueue;
+    InterruptibleThread mMessageProcessingThread;
+
+public:
+    /// The progress value that stands for "no weather request pending".
+    static constexpr double kNoProgress = -9.99;
+};
+
+}  // namespace zuz::com

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "messaging/efb/IClient.h"
+#include "weather/records/WxDescriptorRecords.h"
+
+#include <string>
+
+namespace zuz::com {
+
+struct AiracDescriptor;
+struct AocEfbStateNotificationList;
+struct AocFlightProfiles;
+struct AocProfileAssignment;
+struct AocProfileRequest;
+struct AocStatusMsg;
+struct FlightPlanListReq;
+struct FlightTrackData;
+struct RangeUpdateInfo;
+struct UniqueFlight;
+
+/// The requests the back-end services send to the ground service. Each builds
+/// its payload before it returns, so callers keep their records.
+class IEfbClient : public IClient {
+public:
+    /// policy "single": one reply for the whole request; anything else: one per frame.
+    virtual void RequestWeatherData(const WxDescriptor& request, const std::string& policy) = 0;
+    virtual bool RequestFlightPlan(const UniqueFlight& flight) = 0;
+    virtual bool RequestFlightPlanList(const FlightPlanListReq& request) = 0;
+    virtual bool RequestPreflightBriefing(const UniqueFlight& flight) = 0;
+    virtual void RequestAiracData(const AiracDescriptor& descriptor) = 0;
+    virtual void RequestFeatures(const std::string& hash) = 0;
+    virtual void SendFlightTrackData(const FlightTrackData& track) = 0;
+    virtual void SendAocStatusMsg(const AocStatusMsg& status) = 0;
+    virtual void SendAocProfileRequest(const AocProfileRequest& request) = 0;
+    virtual void SendAocProfiles(const AocFlightProfiles& profiles) = 0;
+    virtual void AocAssignProfile(const AocProfileAssignment& assignment) = 0;
+    virtual void SendAocEfbStateNotification(const AocEfbStateNotificationList& list) = 0;
+    virtual void RequestFlights(const RangeUpdateInfo& range) = 0;
+    virtual void RequestFlightPlans(const RangeUpdateInfo& range) = 0;
+    virtual void CancelWxDownload() = 0;
+};
+
+}  // namespace zuz::com

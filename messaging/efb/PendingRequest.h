@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zuz::com {
+
+/// A published weather request that still awaits replies.
+struct PendingRequest {
+    std::int32_t type = 0;
+    std::string correlationId;
+    std::int64_t created = 0;
+    std::int32_t expected = 0;
+    /// The request's payload, kept to decode it again for the completeness checks.
+    std::string requestText;
+    std::int32_t received = 0;
+    /// Idleness for the expiry is measured from here.
+    std::int64_t lastActivity = 0;
+};
+
+}  // namespace zuz::com

@@ -1,0 +1,582 @@
+#include "messaging/efb/EfbClient.h"
+
+#include "messaging/payloads/AiracDescriptorCodec.h"
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeComAdapter.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/RecordingNotifications.h"
+#include "tests/support/RecordingEfbDelegates.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+using zuz::com::EfbClient;
+using zuz::com::Message;
+using Entry = kivtest::RecordingNotifications::Entry;
+
+/// A request of `frames` frames of one product, one tile each.
+WxDescriptor weatherRequest(int frames, const std::string& product = "MetRadar", std::int64_t issue = 1700000000) {
+    WxDescriptor request;
+    WxIssue& frameMap = request[product][WxTimeRange(issue)];
+    for (int i = 0; i < frames; ++i) {
+        frameMap[WxTimeRange(issue + i * 300, issue + i * 300 + 300)].tiles["21-3"] = WxTileEntry();
+    }
+    return request;
+}
+
+Message reply(int type, const std::string& correlationId, const std::string& payload = "{}") {
+    Message message(type, payload, nullptr, true);
+    message.mCorrelationId = correlationId;
+    return message;
+}
+
+class EfbClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        client.mClassThreadSleep = std::chrono::milliseconds(5);
+        // The checks run by hand unless a test wants the class thread to run them.
+        client.mCheckPeriodSeconds = 1e12;
+        client.setComAdapter(&adapter);
+        client.setNotificationManager(&notifications);
+        bindAllDelegates();
+    }
+
+    void bindAllDelegates() {
+        client.setWxDelegate(&delegates);
+        client.setFplDelegate(&delegates);
+        client.setPreflightBriefingDelegate(&delegates);
+        client.setAiracDelegate(&delegates);
+        client.setCustomizationDelegate(&delegates);
+        client.setFlightsDelegate(&delegates);
+        client.setFlightPlansDelegate(&delegates);
+        client.setAocSettingsDelegate(&delegates);
+    }
+
+    void activate() {
+        zuz::ServiceProperties properties;
+        properties["client_version"] = zuz::Any(std::string("Kiv_V2.0.0.3"));
+        client.activate(properties);
+    }
+
+    /// Publishes a weather request and waits until the client tracks it.
+    std::string publishWeather(int frames, const std::string& policy = "frame") {
+        const std::size_t before = adapter.published().size();
+        const std::size_t progressBefore = notifications.count("WxDownload progress");
+        client.RequestWeatherData(weatherRequest(frames), policy);
+        EXPECT_TRUE(adapter.waitForPublished(before + 1));
+        // Registration always ends with a progress notification.
+        EXPECT_TRUE(notifications.waitFor("WxDownload progress", progressBefore + 1));
+        return adapter.published().back().mCorrelationId;
+    }
+
+    /// Hands the reply to the processing path directly, on the test thread.
+    void deliver(const Message& message) { client.ProcessReceivedMessage(message); }
+
+    kivtest::FakeTime clock;
+    kivtest::CapturingLogWriter log;
+    kivtest::FakeComAdapter adapter;
+    kivtest::RecordingNotifications notifications;
+    kivtest::RecordingEfbDelegates delegates;
+    EfbClient client;
+};
+
+rapidjson::Document parse(const Message& message) {
+    rapidjson::Document document;
+    document.Parse(message.getPayloadText().c_str());
+    return document;
+}
+
+// ------------------------------------------------------------ requests
+
+struct RequestCase {
+    const char* name;
+    std::function<void(EfbClient&)> call;
+    int type;
+    std::map<std::string, std::string> headers;  // empty: no meta data
+    std::vector<std::string> members;            // before "UniqueDevice"
+};
+
+TEST_F(EfbClientTest, EveryRequestKindBuildsItsMessage) {
+    using namespace zuz::com;
+    const std::vector<RequestCase> cases = {
+        {"weather", [](EfbClient& c) { c.RequestWeatherData(weatherRequest(2), "single"); }, 6,
+         {{"responsePolicy", "single"}}, {"Weather"}},
+        {"flight plan", [](EfbClient& c) { c.RequestFlightPlan(UniqueFlight("AB123", "20261210", "1200", "EFHK")); }, 3,
+         {{"issueTime", ""}, {"PreferFullICAO", "yes"}}, {"UniqueFlight"}},
+        {"flight-plan list", [](EfbClient& c) { c.RequestFlightPlanList(FlightPlanListReq()); }, 3,
+         {{"PreferFullICAO", "yes"}, {"FlightPlanType", "list"}}, {"FlightListInfo", "RangeUpdateInfo"}},
+        {"preflight", [](EfbClient& c) { c.RequestPreflightBriefing(UniqueFlight("AB1", "", "", "")); }, 19,
+         {{"issueTime", ""}, {"preflightTime", ""}}, {"UniqueFlight"}},
+        {"airac", [](EfbClient& c) { c.RequestAiracData(AiracDescriptor{2, 1}); }, 11, {}, {"AiracDescriptor"}},
+        {"features", [](EfbClient& c) { c.RequestFeatures("h1"); }, 15, {}, {"FeaturesRequest"}},
+        {"aoc profile request", [](EfbClient& c) { c.SendAocProfileRequest(AocProfileRequest("x")); }, 23, {}, {}},
+        {"aoc profiles", [](EfbClient& c) { c.SendAocProfiles(AocFlightProfiles()); }, 25, {}, {"AocProfiles"}},
+        {"assign profile", [](EfbClient& c) { c.AocAssignProfile(AocProfileAssignment()); }, 28, {}, {}},
+        {"efb state", [](EfbClient& c) { c.SendAocEfbStateNotification(AocEfbStateNotificationList()); }, 36, {}, {}},
+        {"flights", [](EfbClient& c) { c.RequestFlights(RangeUpdateInfo()); }, 30, {}, {"RangeUpdateInfo"}},
+        {"flight plans", [](EfbClient& c) { c.RequestFlightPlans(RangeUpdateInfo()); }, 32, {}, {"RangeUpdateInfo"}},
+    };
+    activate();
+    for (const RequestCase& item : cases) {
+        SCOPED_TRACE(item.name);
+        const std::size_t before = adapter.published().size();
+        item.call(client);
+        ASSERT_TRUE(adapter.waitForPublished(before + 1));
+        const Message message = adapter.published().back();
+        EXPECT_EQ(message.mMessageType, item.type);
+        EXPECT_FALSE(message.mIsResponse);
+        if (item.headers.empty()) {
+            EXPECT_EQ(message.mMetaData, nullptr);
+        } else {
+            ASSERT_NE(message.mMetaData, nullptr);
+            EXPECT_EQ(message.mMetaData->mHeaders, item.headers);
+            EXPECT_EQ(message.mMetaData->mContentType, 10000);
+        }
+        const rapidjson::Document body = parse(message);
+        ASSERT_TRUE(body.IsObject());
+        std::vector<std::string> names;
+        for (const auto& member : body.GetObject()) {
+            names.emplace_back(member.name.GetString());
+        }
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), "UniqueDevice");
+        names.pop_back();
+        if (!item.members.empty()) {
+            EXPECT_EQ(names, item.members);
+        }
+        const auto& device = body["UniqueDevice"];
+        EXPECT_STREQ(device["Version"].GetString(), "Kiv_V2.0.0.3");
+        EXPECT_STREQ(device["Platform"].GetString(), "WIN32");
+        EXPECT_EQ(std::string(device["DeviceId"].GetString()), client.device().DeviceId);
+    }
+}
+
+TEST_F(EfbClientTest, MissingDelegateSendsNothing) {
+    EfbClient bare;
+    bare.setComAdapter(&adapter);
+    bare.setNotificationManager(&notifications);
+    bare.mClassThreadSleep = std::chrono::milliseconds(5);
+    bare.activate(zuz::ServiceProperties());
+    EXPECT_FALSE(bare.RequestFlightPlan(zuz::com::UniqueFlight()));
+    EXPECT_FALSE(bare.RequestPreflightBriefing(zuz::com::UniqueFlight()));
+    bare.RequestFlights(zuz::com::RangeUpdateInfo());
+    bare.SendFlightTrackData(zuz::com::FlightTrackData());
+    bare.SendAocStatusMsg(zuz::com::AocStatusMsg());
+    bare.SendAocProfileRequest(zuz::com::AocProfileRequest());  // needs no delegate
+    ASSERT_TRUE(adapter.waitForPublished(1));
+    bare.DestroyThread();
+    ASSERT_EQ(adapter.published().size(), 1u);
+    EXPECT_EQ(adapter.published()[0].mMessageType, 23);
+    EXPECT_TRUE(log.contains("EfbClient - EfbDelegate(delegate for RequestFlightPlan) is not set!\n"));
+    EXPECT_TRUE(log.contains("EfbClient:RequestFlightPlan - EfbDelegate is NULL\n"));
+    EXPECT_TRUE(log.contains("EfbClient - EfbDelegate(delegate for notification FlightsReq) is not set!\n"));
+    EXPECT_TRUE(log.contains("EfbClient - EfbDelegate(delegate for notification FlightTrackData) is not set!\n"));
+    EXPECT_TRUE(log.contains("EfbClient:AocStatusMsg - EfbDelegate is NULL\n"));
+}
+
+TEST_F(EfbClientTest, RequestsQueuedBeforeActivationGoOutInOrderAfterIt) {
+    client.RequestFeatures("a");
+    client.RequestFeatures("b");
+    client.RequestWeatherData(weatherRequest(1), "frame");
+    EXPECT_TRUE(adapter.published().empty());
+    EXPECT_EQ(client.pendingCount(), 0u);  // tracking starts when published
+    activate();
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    const auto published = adapter.published();
+    EXPECT_NE(published[0].getPayloadText().find("\"a\""), std::string::npos);
+    EXPECT_NE(published[1].getPayloadText().find("\"b\""), std::string::npos);
+    EXPECT_EQ(published[2].mMessageType, 6);
+    ASSERT_TRUE(notifications.waitFor("WxDownload start", 1));
+    EXPECT_EQ(client.pendingCount(), 1u);
+}
+
+TEST_F(EfbClientTest, FailedPublicationPostsRequestFailedWithTheRequestName) {
+    adapter.setFail(true);
+    activate();
+    client.RequestFeatures("h");
+    EXPECT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight()));
+    client.RequestWeatherData(weatherRequest(2), "frame");
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 3));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features", "", ""}));
+    EXPECT_EQ(notifications.count("WxDownload start"), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(EfbClientTest, WeatherRequestIsSuppressedOrRefusedWithoutSending) {
+    activate();
+    client.RequestWeatherData(WxDescriptor(), "frame");
+    adapter.mConnected = false;
+    client.RequestWeatherData(weatherRequest(2), "frame");
+    EXPECT_EQ(notifications.entries(),
+              (std::vector<Entry>{{"WxDownload suppress", ""}, {"WxDownload error", "No connection"}}));
+    client.DestroyThread();
+    EXPECT_TRUE(adapter.published().empty());
+}
+
+TEST_F(EfbClientTest, PublishMessageWithoutAdapterIsDropped) {
+    EfbClient bare;
+    bare.PublishMessage(Message(3, "{}", nullptr, false));
+    EXPECT_FALSE(bare.isReady());
+    EXPECT_TRUE(log.contains("EfbClient:PublishMessage - mAbstractComAdapter is NULL\n"));
+}
+
+TEST_F(EfbClientTest, AdapterSetsTheRequestExpiration) {
+    EXPECT_DOUBLE_EQ(client.requestExpiration(), 120.0);
+    kivtest::FakeComAdapter acars;
+    acars.mResponseTimeout = 600.0;
+    client.setComAdapter(&acars);
+    EXPECT_DOUBLE_EQ(client.requestExpiration(), 600.0);
+    EXPECT_TRUE(log.contains("SetRequestExpiration(...): Setting timeout expiration to 600 seconds\n"));
+}
+
+TEST_F(EfbClientTest, ActivationPropertiesSetOnlyATextVersion) {
+    EXPECT_EQ(client.device().Version, "1.0");
+    client.modified(nullptr);
+    EXPECT_TRUE(log.contains(
+        "Exception while parsing activation props: EfbClient::modified - us::ServiceProperties pointer is NULL\n"));
+    zuz::ServiceProperties wrong;
+    wrong["client_version"] = zuz::Any(7);
+    client.modified(&wrong);
+    EXPECT_EQ(client.device().Version, "1.0");
+    client.modified(&wrong);
+    zuz::ServiceProperties none;
+    client.modified(&none);
+    EXPECT_EQ(client.device().Version, "1.0");
+}
+
+// ------------------------------------------------------------ replies
+
+TEST_F(EfbClientTest, EveryReplyTypeReachesItsDelegate) {
+    const std::vector<std::pair<int, std::string>> cases = {
+        {4, "ProcessFlightPlan"},         {7, "weatherDataReceived"},    {12, "ProcessAiracData"},
+        {16, "ProcessFeaturesData"},      {20, "ProcessPreflightBriefing"}, {24, "ProcessAocSettingsData"},
+        {26, "ProcessAocSettingsPushAck"}, {31, "ProcessFlightsData"},     {33, "ProcessFlightPlansData"},
+    };
+    activate();
+    for (const auto& [type, operation] : cases) {
+        client.onMessage(&adapter, reply(type, "c", "{\"x\":1}"));
+    }
+    ASSERT_TRUE(delegates.waitForCalls(cases.size()));
+    const auto calls = delegates.calls();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(calls[i].operation, cases[i].second);
+        EXPECT_EQ(calls[i].type, cases[i].first);
+        EXPECT_EQ(calls[i].payload, "{\"x\":1}");
+    }
+}
+
+TEST_F(EfbClientTest, UnknownTypesAreDroppedAndProcessingGoesOn) {
+    activate();
+    for (int type : {27, 28, 36, 18, 99}) {
+        client.onMessage(&adapter, reply(type, "c"));
+    }
+    client.onMessage(&adapter, reply(4, "c"));
+    ASSERT_TRUE(delegates.waitForCalls(1));
+    EXPECT_EQ(delegates.calls().size(), 1u);
+    EXPECT_TRUE(log.contains(
+        "EfbClient:ProcessReceivedMessage - Received unknown/unsupported message type:27 - message dropped\n"));
+    EXPECT_TRUE(log.contains("type:99 - message dropped\n"));
+    EXPECT_FALSE(log.contains("type:18 -"));  // the flight-track ack has a handler, but no delegate
+}
+
+TEST_F(EfbClientTest, DelegateExceptionIsLoggedAndTheNextMessageIsProcessed) {
+    delegates.onCall = [](const std::string& operation) {
+        if (operation == "ProcessFlightPlan") {
+            throw std::runtime_error("broken plan");
+        }
+    };
+    activate();
+    client.onMessage(&adapter, reply(4, "c"));
+    client.onMessage(&adapter, reply(12, "c"));
+    ASSERT_TRUE(delegates.waitForCalls(1));
+    EXPECT_EQ(delegates.calls()[0].operation, "ProcessAiracData");
+    EXPECT_TRUE(log.contains("EfbClient:ProcessReceivedMessage - broken plan\n"));
+}
+
+TEST_F(EfbClientTest, PushedNotificationIsPostedUnderItsType) {
+    deliver(reply(14, "", R"({"NotificationMessage":{"Type":"Maintenance","Text":"down at 2"}})"));
+    deliver(reply(14, "", R"({"Other":{}})"));
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"Maintenance", "down at 2"}}));
+    EXPECT_TRUE(log.contains("EfbClient:ProcessNotificationMessage (Maintenance, down at 2)\n"));
+    EXPECT_TRUE(log.contains("EfbClient:ProcessNotificationMessage - No message data.\n"));
+}
+
+// ------------------------------------------------------------ weather tracking
+
+TEST_F(EfbClientTest, FrameRepliesReportProgressThenDone) {
+    activate();
+    const std::string id = publishWeather(4);
+    EXPECT_EQ(client.expectedTotal(), 4);
+    for (int i = 0; i < 4; ++i) {
+        deliver(reply(7, id));
+    }
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload start", ""},
+                                                           {"WxDownload progress", "0"},
+                                                           {"WxDownload progress", "25"},
+                                                           {"WxDownload progress", "50"},
+                                                           {"WxDownload progress", "75"},
+                                                           {"WxDownload progress", "100"},
+                                                           {"WxDownload progress", ""},
+                                                           {"WxDownload done", ""}}));
+    EXPECT_EQ(delegates.count("weatherDataReceived"), 4u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(client.lastProgress(), EfbClient::kNoProgress);
+}
+
+TEST_F(EfbClientTest, ReplyArrivingBeforePublishingReturnsIsCounted) {
+    adapter.setOnPublish([this](const Message& published) {
+        client.onMessage(&adapter, reply(7, published.mCorrelationId));
+        // Give the processing thread every chance to take the reply first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    activate();
+    client.RequestWeatherData(weatherRequest(1), "frame");
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1));
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "100", ""}));
+}
+
+TEST_F(EfbClientTest, SinglePolicyExpectsOneReply) {
+    activate();
+    const std::string id = publishWeather(5, "single");
+    EXPECT_EQ(client.expectedTotal(), 1);
+    deliver(reply(7, id));
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "100", ""}));
+    EXPECT_EQ(notifications.count("WxDownload done"), 1u);
+}
+
+TEST_F(EfbClientTest, ProgressSpansAllPendingRequests) {
+    activate();
+    const std::string first = publishWeather(2);
+    const std::string second = publishWeather(4);
+    EXPECT_EQ(client.expectedTotal(), 6);
+    deliver(reply(7, first));
+    deliver(reply(7, second));
+    EXPECT_EQ(notifications.contents("WxDownload progress").back(), "33");
+    EXPECT_EQ(notifications.count("WxDownload done"), 0u);
+}
+
+TEST_F(EfbClientTest, ReplyForUnknownRequestCountsNothing) {
+    activate();
+    const std::string id = publishWeather(2);
+    deliver(reply(7, "someone-else"));
+    EXPECT_EQ(client.receivedTotal(), 0);
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(notifications.count("WxDownload done"), 0u);
+    EXPECT_EQ(delegates.count("weatherDataReceived"), 1u);
+    (void)id;
+}
+
+TEST_F(EfbClientTest, RequestWithoutFramesIsClosedByTheCompletenessCheck) {
+    activate();
+    WxDescriptor request;
+    request["MetRadar"];
+    client.RequestWeatherData(request, "frame");
+    ASSERT_TRUE(notifications.waitFor("WxDownload start", 1));
+    EXPECT_EQ(client.expectedTotal(), 0);
+    client.CheckMultiRequestDownload();
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(EfbClientTest, CompletenessCheckKeepsRequestsWithMissingFrames) {
+    activate();
+    publishWeather(2);
+    publishWeather(3);
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) {
+        if (request.countFrames() == 3) {
+            missing = request;
+        }
+    });
+    notifications.clear();
+    client.CheckMultiRequestDownload();
+    EXPECT_EQ(client.pendingCount(), 1u);
+    EXPECT_EQ(client.expectedTotal(), 3);
+    EXPECT_TRUE(notifications.entries().empty());  // 0 of 5 and 0 of 3 are the same progress
+}
+
+TEST_F(EfbClientTest, ExpiryDropsOneIdleRequestPerPassAndReportsMissingFrames) {
+    activate();
+    publishWeather(2);
+    publishWeather(2);
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool timedOut) {
+        if (timedOut) {
+            missing = request;
+        }
+    });
+    notifications.clear();
+    clock.advance(120);
+    client.checkExpiredRequests();
+    EXPECT_EQ(client.pendingCount(), 2u);  // exactly as old as the expiration
+    clock.advance(1);
+    client.checkExpiredRequests();
+    EXPECT_EQ(client.pendingCount(), 1u);
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload error", "Uplink timeout"}}));
+    client.checkExpiredRequests();
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{""}));
+    EXPECT_EQ(delegates.timedOutChecks(), 2);
+}
+
+TEST_F(EfbClientTest, ExpiryWithNothingMissingPostsNoError) {
+    activate();
+    publishWeather(2);
+    client.SetRequestExpiration(10);
+    clock.advance(11);
+    client.checkExpiredRequests();
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(notifications.count("WxDownload error"), 0u);
+}
+
+TEST_F(EfbClientTest, ReplyRestartsTheIdleTime) {
+    activate();
+    const std::string id = publishWeather(3);
+    clock.advance(100);
+    deliver(reply(7, id));
+    clock.advance(100);
+    client.checkExpiredRequests();
+    EXPECT_EQ(client.pendingCount(), 1u);
+}
+
+TEST_F(EfbClientTest, ClassThreadExpiresWithoutRealWaiting) {
+    client.mCheckPeriodSeconds = 5.0;
+    // Nothing ever arrives, so the completeness check keeps the request.
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    activate();
+    publishWeather(2);
+    clock.advance(200);
+    EXPECT_TRUE(notifications.waitFor("WxDownload error", 1));
+    EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{"Uplink timeout"}));
+}
+
+TEST_F(EfbClientTest, ClassThreadGoesOnAfterAPassThatThrew) {
+    client.mCheckPeriodSeconds = 5.0;
+    std::atomic<int> calls{0};
+    // Not a standard exception, so it escapes the checks' own handlers.
+    delegates.setFinishedHandler([&](const WxDescriptor& request, WxDescriptor& missing, bool) {
+        if (calls++ == 0) {
+            throw 42;
+        }
+        missing = request;
+    });
+    activate();
+    publishWeather(1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (calls.load() < 3 && std::chrono::steady_clock::now() < end) {
+        clock.advance(6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(calls.load(), 3);
+    EXPECT_TRUE(log.contains("EfbClient::EfbClientClassThreadProc - unknown exception\n"));
+}
+
+TEST_F(EfbClientTest, PublishThreadGoesOnAfterTheAdapterThrew) {
+    std::atomic<int> published{0};
+    adapter.setOnPublish([&](const Message&) {
+        if (published++ == 0) {
+            throw std::runtime_error("socket gone");
+        }
+    });
+    activate();
+    client.RequestFeatures("a");
+    client.RequestFeatures("b");
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    EXPECT_TRUE(log.contains("EfbClient: PublishProcessingThread - Publish error - socket gone\n"));
+}
+
+TEST_F(EfbClientTest, MissingWeatherDelegateSkipsTheChecks) {
+    activate();
+    publishWeather(1);
+    client.setWxDelegate(nullptr);
+    clock.advance(500);
+    client.checkExpiredRequests();
+    client.CheckMultiRequestDownload();
+    EXPECT_EQ(client.pendingCount(), 1u);
+    EXPECT_TRUE(log.contains("EfbClient:CheckMultiRequestDownload - EfbDelegate is NULL\n"));
+}
+
+TEST_F(EfbClientTest, CancelResetsProgressAndLateRepliesStillComplete) {
+    activate();
+    const std::string id = publishWeather(3);
+    notifications.clear();
+    client.CancelWxDownload();
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload error", "Progress reset"}}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(client.expectedTotal(), 0);
+    notifications.clear();
+    client.CancelWxDownload();
+    EXPECT_TRUE(notifications.entries().empty());
+    deliver(reply(7, id));
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload done", ""}}));
+    EXPECT_EQ(delegates.count("weatherDataReceived"), 1u);
+}
+
+// ------------------------------------------------------------ stopping
+
+TEST_F(EfbClientTest, NothingRunsAfterDestroyThread) {
+    activate();
+    client.DestroyThread();
+    client.RequestFeatures("late");
+    client.onMessage(&adapter, reply(4, "c"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(adapter.published().empty());
+    EXPECT_TRUE(delegates.calls().empty());
+    client.DestroyThread();  // a second stop is harmless
+}
+
+TEST_F(EfbClientTest, StopWithQueuedWorkEndsEveryThreadAndCallsNoDelegateAfterwards) {
+    std::atomic<int> processed{0};
+    delegates.onCall = [&](const std::string&) {
+        ++processed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    activate();
+    for (int i = 0; i < 200; ++i) {
+        client.onMessage(&adapter, reply(4, "c"));
+        client.RequestFeatures("x");
+    }
+    client.DestroyThread();
+    const int atStop = processed.load();
+    const std::size_t publishedAtStop = adapter.published().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(processed.load(), atStop);
+    EXPECT_EQ(adapter.published().size(), publishedAtStop);
+}
+
+TEST_F(EfbClientTest, DestructionWithoutStopJoinsEveryThread) {
+    std::atomic<int> processed{0};
+    kivtest::RecordingEfbDelegates slow;
+    slow.onCall = [&](const std::string&) {
+        ++processed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    {
+        EfbClient local;
+        local.mClassThreadSleep = std::chrono::milliseconds(5);
+        local.setComAdapter(&adapter);
+        local.setFplDelegate(&slow);
+        local.setNotificationManager(&notifications);
+        local.activate(zuz::ServiceProperties());
+        for (int i = 0; i < 100; ++i) {
+            local.onMessage(&adapter, reply(4, "c"));
+            local.RequestFeatures("x");
+        }
+    }
+    const int atEnd = processed.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(processed.load(), atEnd);
+}
+
+TEST_F(EfbClientTest, DestructionOfANeverActivatedClientIsClean) {
+    EfbClient local;
+    local.setComAdapter(&adapter);
+    local.setFplDelegate(&delegates);
+    EXPECT_TRUE(local.RequestFlightPlan(zuz::com::UniqueFlight()));
+}
+
+}  // namespace

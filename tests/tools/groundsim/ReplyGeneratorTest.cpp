@@ -1,0 +1,97 @@
+#include "tools/groundsim/lib/ReplyGenerator.h"
+
+#include "messaging/message/Message.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using groundsim::ReplyGenerator;
+using zuz::com::Message;
+
+Message request(int type, const std::string& payload, std::map<std::string, std::string> headers = {}) {
+    auto* meta = new Message::AbstractMetaData();
+    meta->mHeaders = std::move(headers);
+    return Message(type, payload, meta, false);
+}
+
+TEST(ReplyGeneratorTest, EveryRequestGetsItsReplyType) {
+    const ReplyGenerator generator;
+    const std::vector<std::pair<int, int>> cases = {{3, 4},   {11, 12}, {15, 16}, {17, 18}, {19, 20},
+                                                    {23, 24}, {25, 26}, {30, 31}, {32, 33}};
+    for (const auto& [requestType, replyType] : cases) {
+        const auto replies = generator.repliesTo(request(requestType, "{}"));
+        ASSERT_EQ(replies.size(), 1u) << requestType;
+        EXPECT_EQ(replies[0].type, replyType);
+        EXPECT_EQ(ReplyGenerator::replyTypeOf(requestType), replyType);
+    }
+    for (int silent : {27, 28, 36, 99}) {
+        EXPECT_TRUE(generator.repliesTo(request(silent, "{}")).empty()) << silent;
+        EXPECT_EQ(ReplyGenerator::replyTypeOf(silent), 0);
+    }
+}
+
+TEST(ReplyGeneratorTest, RepliesAreReadableByThePayloadDecoders) {
+    const ReplyGenerator generator;
+    zuz::com::FlightPlanListReq list;
+    EXPECT_TRUE(zuz::com::DecodeFlightPlanListReq(
+        generator.repliesTo(request(3, "{}", {{"FlightPlanType", "list"}}))[0].payload, list));
+    EXPECT_EQ(list.items.size(), 3u);
+    EXPECT_NE(list.items[0].flightPlan.find("(FPL-SIM001"), std::string::npos);
+
+    zuz::com::FlightList flights;
+    EXPECT_TRUE(zuz::com::DecodeFlightList(generator.repliesTo(request(30, "{}"))[0].payload, flights));
+    EXPECT_EQ(flights.flights.size(), 2u);
+
+    zuz::com::FlightPlanList plans;
+    EXPECT_TRUE(zuz::com::DecodeFlightPlanList(generator.repliesTo(request(32, "{}"))[0].payload, plans));
+    ASSERT_EQ(plans.plans.size(), 2u);
+    EXPECT_NE(plans.plans[0].raw.find("(FPL-"), std::string::npos);
+
+    zuz::com::AocFlightProfiles profiles;
+    EXPECT_TRUE(zuz::com::DecodeAocProfileList(generator.repliesTo(request(23, "{}"))[0].payload, profiles));
+    EXPECT_EQ(profiles.profiles.size(), 2u);
+
+    std::int64_t lastLog = 0;
+    EXPECT_TRUE(zuz::com::DecodeFlightTrackData(generator.repliesTo(request(17, "{}"))[0].payload, lastLog));
+    EXPECT_GT(lastLog, 0);
+
+    zuz::com::NotificationMessage pushed;
+    EXPECT_TRUE(zuz::com::DecodeNotificationMessage(ReplyGenerator::notification("Ops", "hello").payload, pushed));
+    EXPECT_EQ(pushed.type, "Ops");
+    EXPECT_EQ(pushed.text, "hello");
+}
+
+TEST(ReplyGeneratorTest, FlightPlanAnswersTheRequestedFlight) {
+    const auto replies = ReplyGenerator().repliesTo(
+        request(3, R"({"UniqueFlight":{"FlightID":"AY123","DepartureAirport":"EFHK"}})", {{"issueTime", ""}}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_NE(replies[0].payload.find("\"FlightID\":\"AY123\""), std::string::npos);
+}
+
+TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
+    WxDescriptor wanted;
+    for (int f = 0; f < 3; ++f) {
+        wanted["MetRadar"][WxTimeRange(1796904000)][WxTimeRange(1796904000 + f * 300, 1796904300 + f * 300)]
+            .tiles["21-3"] = WxTileEntry();
+    }
+    zuz::com::JsonDocument document;
+    document.SetObject();
+    zuz::com::EncodeWxDescriptor(wanted, document);
+    const std::string payload = zuz::com::JsonToString(document);
+    const ReplyGenerator generator(16);
+    EXPECT_EQ(generator.repliesTo(request(6, payload, {{"responsePolicy", "frame"}})).size(), 3u);
+    EXPECT_EQ(generator.repliesTo(request(6, payload, {{"responsePolicy", "other"}})).size(), 3u);
+    const auto single = generator.repliesTo(request(6, payload, {{"responsePolicy", "single"}}));
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].type, 7);
+    WxDescriptor described;
+    ASSERT_TRUE(groundsim::readPackageDescriptor(single[0].payload, described));
+    EXPECT_EQ(described.countFrames(), 3u);
+}
+
+}  // namespace

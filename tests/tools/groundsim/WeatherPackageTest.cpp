@@ -1,0 +1,71 @@
+#include "tools/groundsim/lib/WeatherPackage.h"
+
+#include "messaging/payloads/JsonMembers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using groundsim::WeatherPackageGenerator;
+
+WxDescriptor request(int products, int tiles, int frames) {
+    static const char* kProducts[] = {"MetRadar", "Satellite", "Winds", "Lightning"};
+    WxDescriptor out;
+    const std::int64_t issue = 1796904000;  // 2026-12-10 12:00:00
+    for (int p = 0; p < products; ++p) {
+        WxIssue& issueFrames = out[kProducts[p]][WxTimeRange(issue)];
+        for (int f = 0; f < frames; ++f) {
+            WxFrame& frame = issueFrames[WxTimeRange(issue + f * 300, issue + f * 300 + 300)];
+            for (int t = 0; t < tiles; ++t) {
+                frame.tiles["21-" + std::to_string(t)] = WxTileEntry();
+            }
+        }
+    }
+    return out;
+}
+
+TEST(WeatherPackageTest, PackageHoldsDescriptorAndEveryTileFile) {
+    const WeatherPackageGenerator generator(2048);
+    const std::string package = generator.makePackage(request(2, 3, 2));
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(groundsim::readPackageEntries(package, entries));
+    ASSERT_EQ(entries.size(), 1u + 2 * 3 * 2);
+    EXPECT_EQ(entries[0].first, "Descriptor.json");
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].second.size(), 2048u) << entries[i].first;
+    }
+    EXPECT_EQ(entries[1].first, "MetRadar/MetRadar_21-0_20261210120000.wdp");
+
+    WxDescriptor described;
+    ASSERT_TRUE(groundsim::readPackageDescriptor(package, described));
+    EXPECT_EQ(described.countFrames(), 4u);
+    const WxFrame& frame = described.at("Satellite").begin()->second.begin()->second;
+    ASSERT_EQ(frame.tiles.size(), 3u);
+    EXPECT_EQ(frame.tiles.at("21-2").file.rfind("Satellite/Satellite_21-2_", 0), 0u);
+}
+
+TEST(WeatherPackageTest, TilesOfDifferentNamesDiffer) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(groundsim::readPackageEntries(WeatherPackageGenerator(64).makePackage(request(1, 2, 1)), entries));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_NE(entries[1].second, entries[2].second);
+}
+
+TEST(WeatherPackageTest, SplitByFrameGivesOneDescriptorPerFrame) {
+    const auto parts = WeatherPackageGenerator::splitByFrame(request(3, 4, 2));
+    ASSERT_EQ(parts.size(), 6u);
+    for (const WxDescriptor& part : parts) {
+        EXPECT_EQ(part.countFrames(), 1u);
+        EXPECT_EQ(part.begin()->second.begin()->second.begin()->second.tiles.size(), 4u);
+    }
+}
+
+TEST(WeatherPackageTest, BytesThatAreNoPackageAreRefused) {
+    WxDescriptor out;
+    EXPECT_FALSE(groundsim::readPackageDescriptor("not a zip", out));
+    EXPECT_FALSE(groundsim::readPackageDescriptor("", out));
+    std::vector<std::pair<std::string, std::string>> entries;
+    EXPECT_FALSE(groundsim::readPackageEntries("PK\x03\x04garbage", entries));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "messaging/WaitQueue.h"
+#include "messaging/com/IComDelegate.h"
+#include "messaging/message/Message.h"
+#include "tools/groundsim/lib/ReplyGenerator.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace groundsim {
+
+/// How the simulator misbehaves on purpose. Replies are numbered from 1 in
+/// the order the simulator makes them, over its whole run.
+struct Faults {
+    /// Wait this long before sending each reply.
+    std::chrono::milliseconds delay{0};
+    /// Replies that are never sent.
+    std::set<std::uint64_t> drop;
+    /// Replies that are sent twice.
+    std::set<std::uint64_t> duplicate;
+    /// Replies whose payload is replaced by bytes that no reader accepts.
+    std::set<std::uint64_t> corrupt;
+};
+
+/// The ground service's stand-in: takes the requests a transport delivers and
+/// answers each with generated replies through the same transport, on its own
+/// worker thread so that delays never hold up the transport's receiving thread.
+class GroundSimulator final : public zuz::com::IComDelegate {
+public:
+    explicit GroundSimulator(Faults faults = Faults(), std::size_t tileBytes = 1024);
+    ~GroundSimulator() override;
+    GroundSimulator(const GroundSimulator&) = delete;
+    GroundSimulator& operator=(const GroundSimulator&) = delete;
+
+    /// The transport replies go out through; must outlive stop().
+    void setComAdapter(zuz::com::IAbstractComAdapter* adapter) { mAdapter = adapter; }
+    void start();
+    /// Ends and joins the worker; requests still queued are dropped.
+    void stop();
+
+    void onMessage(zuz::com::IAbstractComAdapter* sender, const zuz::com::Message& message) override;
+    void onComEvent(int eventId, const std::string& eventData) override;
+
+    /// Sends a pushed notification at once, to the sender of the last request.
+    void pushNotification(const std::string& type, const std::string& text);
+
+    std::uint64_t requestsSeen() const { return mRequests.load(); }
+    std::uint64_t repliesSent() const { return mSent.load(); }
+
+private:
+    void run();
+    void answer(const zuz::com::Message& request);
+    void send(const zuz::com::Message& request, Reply reply, std::uint64_t number);
+
+    Faults mFaults;
+    ReplyGenerator mGenerator;
+    std::atomic<zuz::com::IAbstractComAdapter*> mAdapter{nullptr};
+    WaitQueue<zuz::com::Message> mQueue;
+    std::thread mWorker;
+    std::mutex mLifecycle;
+    std::mutex mDelayMutex;
+    std::condition_variable mDelayWake;
+    std::atomic<bool> mStopping{false};
+    std::mutex mLastRequestMutex;
+    std::shared_ptr<zuz::com::Message::AbstractMetaData> mLastRequestMetaData;
+    std::atomic<std::uint64_t> mRequests{0};
+    std::atomic<std::uint64_t> mReplyNumber{0};
+    std::atomic<std::uint64_t> mSent{0};
+};
+
+}  // namespace groundsim

@@ -1,0 +1,242 @@
+#include "tools/groundsim/lib/ReplyGenerator.h"
+
+#include "framework/time/CurrentTime.h"
+#include "messaging/coding/Base64.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/JsonMembers.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+
+#include <map>
+
+namespace groundsim {
+
+namespace {
+
+using zuz::com::JsonAllocator;
+using zuz::com::JsonDocument;
+using zuz::com::JsonValue;
+
+std::string base64(const std::string& text) {
+    std::vector<char> out;
+    zuz::com::encodeBase64(std::vector<char>(text.begin(), text.end()), out);
+    return std::string(out.begin(), out.end());
+}
+
+std::string header(const zuz::com::Message& message, const std::string& name) {
+    if (!message.mMetaData) {
+        return std::string();
+    }
+    const auto found = message.mMetaData->mHeaders.find(name);
+    return found == message.mMetaData->mHeaders.end() ? std::string() : found->second;
+}
+
+/// An ICAO flight plan text for a flight, enough for a parser to accept.
+std::string flightPlanText(const zuz::com::UniqueFlight& flight) {
+    const std::string id = flight.FlightID.empty() ? "SIM001" : flight.FlightID;
+    const std::string from = flight.DepartureAirport.empty() ? "EFHK" : flight.DepartureAirport;
+    return "(FPL-" + id + "-IS\n-A320/M-SDFGRWY/S\n-" + from + (flight.DepartureTime.empty() ? "1200" : flight.DepartureTime) +
+           "\n-N0450F350 DCT TEBIX DCT\n-ESSA0100\n-DOF/" + flight.DepartureDate + ")";
+}
+
+void addRange(JsonValue& parent, const char* name, std::int64_t from, std::int64_t to, JsonAllocator& allocator) {
+    zuz::com::EncodeRangeInfo(parent, name, zuz::com::TimeRange(from, to), allocator);
+}
+
+std::string flightPlanReply(const zuz::com::Message& request) {
+    JsonDocument in;
+    zuz::com::UniqueFlight flight;
+    if (zuz::com::StringToJson(request.getPayloadText(), in)) {
+        zuz::com::DecodeUniqueFlight(in, flight);
+    }
+    JsonDocument out;
+    out.SetObject();
+    zuz::com::EncodeUniqueFlight(out, flight, out.GetAllocator());
+    zuz::com::AddStringMember(out, "FlightPlan", base64(flightPlanText(flight)), out.GetAllocator());
+    return zuz::com::JsonToString(out);
+}
+
+std::string flightPlanListReply(const zuz::com::Message& request) {
+    JsonDocument in;
+    zuz::com::RangeUpdateInfo range;
+    if (zuz::com::StringToJson(request.getPayloadText(), in)) {
+        zuz::com::DecodeRangeUpdateInfo(in, range);
+    }
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    range.lastUpdate = currentTime();
+    zuz::com::EncodeRangeUpdateInfo(out, range, allocator);
+    JsonValue list(rapidjson::kArrayType);
+    for (int i = 1; i <= 3; ++i) {
+        const zuz::com::UniqueFlight flight("SIM00" + std::to_string(i), "20261210", "1200", "EFHK");
+        JsonValue item(rapidjson::kObjectType);
+        zuz::com::EncodeUniqueFlight(item, flight, allocator);
+        zuz::com::AddBoolMember(item, "Up2Date", i != 2, allocator);
+        zuz::com::AddStringMember(item, "FlightPlan", base64(flightPlanText(flight)), allocator);
+        list.PushBack(item, allocator);
+    }
+    out.AddMember("FlightList", list, allocator);
+    return zuz::com::JsonToString(out);
+}
+
+std::string airacReply(const zuz::com::Message& request) {
+    JsonDocument in;
+    std::string action = "current";
+    std::string type = "at";
+    if (zuz::com::StringToJson(request.getPayloadText(), in)) {
+        if (const JsonValue* descriptor = zuz::com::FindMember(in, "AiracDescriptor")) {
+            action = zuz::com::GetStringMember(*descriptor, "Action");
+            type = zuz::com::GetStringMember(*descriptor, "ReqType");
+        }
+    }
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    JsonValue data(rapidjson::kObjectType);
+    zuz::com::AddStringMember(data, "Action", action, allocator);
+    zuz::com::AddStringMember(data, "ReqType", type, allocator);
+    zuz::com::AddStringMember(data, "Cycle", "2613", allocator);
+    zuz::com::AddTimeMember(data, "EffectiveFrom", 1796947200, allocator);
+    zuz::com::AddStringMember(data, "File", base64("generated navigation data " + type), allocator);
+    out.AddMember("AiracData", data, allocator);
+    return zuz::com::JsonToString(out);
+}
+
+std::string featuresReply() {
+    return R"({"Features":{"hash":"groundsim-1","List":[{"name":"WX_UPLINK","enabled":true},)"
+           R"({"name":"DISPATCH","enabled":true},{"name":"EFB","value":"DVSIM"}]}})";
+}
+
+std::string preflightReply(const zuz::com::Message& request) {
+    JsonDocument in;
+    zuz::com::UniqueFlight flight;
+    if (zuz::com::StringToJson(request.getPayloadText(), in)) {
+        zuz::com::DecodeUniqueFlight(in, flight);
+    }
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    JsonValue briefing(rapidjson::kObjectType);
+    zuz::com::EncodeUniqueFlight(briefing, flight, allocator);
+    zuz::com::AddTimeMember(briefing, "PreflightTime", currentTime(), allocator);
+    zuz::com::AddStringMember(briefing, "Briefing", base64("Generated briefing for " + flight.FlightID), allocator);
+    out.AddMember("PreflightBriefing", briefing, allocator);
+    return zuz::com::JsonToString(out);
+}
+
+std::string flightTrackAck() {
+    JsonDocument out;
+    out.SetObject();
+    JsonValue ack(rapidjson::kObjectType);
+    zuz::com::AddTimeMember(ack, "LastLogTimestamp", currentTime(), out.GetAllocator());
+    out.AddMember("FlightTrackAck", ack, out.GetAllocator());
+    return zuz::com::JsonToString(out);
+}
+
+std::string aocProfilesReply() {
+    return R"({"AocProfiles":{"List":[{"pid":"sim-p1","name":"Standard","type":"wx","subType":"route",)"
+           R"("createdAt":"20261210T120000"},{"pid":"sim-p2","name":"Winter","type":"wx","subType":"area"}],)"
+           R"("Dispatched":"False"}})";
+}
+
+std::string aocPushAck() { return R"({"AocProfilesAck":{"Result":"OK"}})"; }
+
+std::string flightsReply() {
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    const std::int64_t now = currentTime();
+    addRange(out, "RangeInfo", now - 3600, now + 3600, allocator);
+    zuz::com::AddTimeMember(out, "LastUpdate", now, allocator);
+    JsonValue flights(rapidjson::kArrayType);
+    for (int i = 1; i <= 2; ++i) {
+        JsonValue flight(rapidjson::kObjectType);
+        zuz::com::AddStringMember(flight, "tailnumber", "OH-SM" + std::to_string(i), allocator);
+        zuz::com::EncodeUniqueFlight(flight, zuz::com::UniqueFlight("SIM00" + std::to_string(i), "20261210", "1200", "EFHK"),
+                                     allocator);
+        zuz::com::AddStringMember(flight, "flightId", "SIM00" + std::to_string(i), allocator);
+        zuz::com::AddTimeMember(flight, "timestamp", now, allocator);
+        flights.PushBack(flight, allocator);
+    }
+    out.AddMember("Flights", flights, allocator);
+    return zuz::com::JsonToString(out);
+}
+
+std::string flightPlansReply() {
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    const std::int64_t now = currentTime();
+    addRange(out, "RangeInfo", now - 3600, now + 3600, allocator);
+    zuz::com::AddTimeMember(out, "LastUpdate", now, allocator);
+    JsonValue plans(rapidjson::kArrayType);
+    for (int i = 1; i <= 2; ++i) {
+        const zuz::com::UniqueFlight flight("SIM00" + std::to_string(i), "20261210", "1200", "EFHK");
+        JsonValue plan(rapidjson::kObjectType);
+        zuz::com::EncodeUniqueFlight(plan, flight, allocator);
+        zuz::com::AddStringMember(plan, "tailnumber", "OH-SM" + std::to_string(i), allocator);
+        zuz::com::AddStringMember(plan, "flightId", flight.FlightID, allocator);
+        zuz::com::AddTimeMember(plan, "timestamp", now, allocator);
+        zuz::com::AddStringMember(plan, "raw", base64(flightPlanText(flight)), allocator);
+        plans.PushBack(plan, allocator);
+    }
+    out.AddMember("FlightPlans", plans, allocator);
+    return zuz::com::JsonToString(out);
+}
+
+}  // namespace
+
+int ReplyGenerator::replyTypeOf(int requestType) {
+    static const std::map<int, int> kReplies = {{3, 4},   {6, 7},   {11, 12}, {15, 16}, {17, 18},
+                                                {19, 20}, {23, 24}, {25, 26}, {30, 31}, {32, 33}};
+    const auto found = kReplies.find(requestType);
+    return found == kReplies.end() ? 0 : found->second;
+}
+
+Reply ReplyGenerator::notification(const std::string& type, const std::string& text) {
+    JsonDocument out;
+    out.SetObject();
+    JsonValue message(rapidjson::kObjectType);
+    zuz::com::AddStringMember(message, "Type", type, out.GetAllocator());
+    zuz::com::AddStringMember(message, "Text", text, out.GetAllocator());
+    out.AddMember("NotificationMessage", message, out.GetAllocator());
+    return Reply{14, zuz::com::JsonToString(out)};
+}
+
+std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& request) const {
+    WxDescriptor wanted;
+    zuz::com::DecodeWxDescriptor(request.getPayloadText(), wanted);
+    std::vector<Reply> replies;
+    if (header(request, "responsePolicy") == "single") {
+        replies.push_back(Reply{7, mPackages.makePackage(wanted)});
+        return replies;
+    }
+    for (const WxDescriptor& part : WeatherPackageGenerator::splitByFrame(wanted)) {
+        replies.push_back(Reply{7, mPackages.makePackage(part)});
+    }
+    return replies;
+}
+
+std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {
+    switch (request.mMessageType) {
+    case 3:
+        if (header(request, "FlightPlanType") == "list") {
+            return {Reply{4, flightPlanListReply(request)}};
+        }
+        return {Reply{4, flightPlanReply(request)}};
+    case 6: return weatherReplies(request);
+    case 11: return {Reply{12, airacReply(request)}};
+    case 15: return {Reply{16, featuresReply()}};
+    case 17: return {Reply{18, flightTrackAck()}};
+    case 19: return {Reply{20, preflightReply(request)}};
+    case 23: return {Reply{24, aocProfilesReply()}};
+    case 25: return {Reply{26, aocPushAck()}};
+    case 30: return {Reply{31, flightsReply()}};
+    case 32: return {Reply{33, flightPlansReply()}};
+    default: return {};
+    }
+}
+
+}  // namespace groundsim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tools/groundsim/lib/WeatherPackage.h"
+
+#include <string>
+#include <vector>
+
+namespace zuz::com {
+class Message;
+}
+
+namespace groundsim {
+
+/// One reply to send: its type number and payload bytes.
+struct Reply {
+    int type = 0;
+    std::string payload;
+};
+
+/// Answers each request kind of the EFB client with well-formed generated
+/// data of the right reply type. It ships no data of the real ground service.
+class ReplyGenerator {
+public:
+    explicit ReplyGenerator(std::size_t tileBytes = 1024) : mPackages(tileBytes) {}
+
+    /// The replies to one request, in sending order; empty for requests that get
+    /// none (status, profile assignment, EFB state) and for unknown types.
+    std::vector<Reply> repliesTo(const zuz::com::Message& request) const;
+
+    /// The reply type of a request type; 0 when it gets no reply.
+    static int replyTypeOf(int requestType);
+
+    /// A pushed notification (type 14) with the given type and text.
+    static Reply notification(const std::string& type, const std::string& text);
+
+private:
+    std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
+
+    WeatherPackageGenerator mPackages;
+};
+
+}  // namespace groundsim

@@ -1,0 +1,189 @@
+#include "tools/groundsim/lib/WeatherPackage.h"
+
+#include "messaging/payloads/JsonMembers.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+#include "messaging/payloads/WxFileTime.h"
+
+#include <zip.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace groundsim {
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct SourceFreer {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+
+/// Deterministic bytes, different per tile, so that a mixed-up file shows.
+std::string tileContent(const std::string& seed, std::size_t size) {
+    std::string content(size, '\0');
+    std::uint32_t state = 2166136261u;
+    for (char c : seed) {
+        state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        content[i] = static_cast<char>(state >> 24);
+    }
+    return content;
+}
+
+/// Opens an in-memory archive over the bytes; null when they are no zip.
+std::unique_ptr<zip_t, ZipCloser> openArchive(const std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source == nullptr) {
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        return nullptr;
+    }
+    return std::unique_ptr<zip_t, ZipCloser>(archive);
+}
+
+bool readEntry(zip_t* archive, zip_uint64_t index, std::string& out) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0) {
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (file == nullptr) {
+        return false;
+    }
+    out.assign(stat.size, '\0');
+    const zip_int64_t read = out.empty() ? 0 : zip_fread(file, out.data(), out.size());
+    zip_fclose(file);
+    return read == static_cast<zip_int64_t>(out.size());
+}
+
+}  // namespace
+
+std::string WeatherPackageGenerator::fileName(const std::string& product, const std::string& tileId,
+                                              std::int64_t validFrom) {
+    return product + "/" + product + "_" + tileId + "_" + zuz::com::formatWxFileTime(validFrom) + ".wdp";
+}
+
+std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) const {
+    // The descriptor names every file as the package carries it.
+    WxDescriptor described;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [product, issues] : content) {
+        WxProductIssues& outIssues = described[product];
+        for (const auto& [issueKey, frames] : issues) {
+            WxIssue& outFrames = outIssues[issueKey];
+            for (const auto& [validity, frame] : frames) {
+                WxFrame& outFrame = outFrames[validity];
+                for (const auto& [tileId, entry] : frame.tiles) {
+                    const std::string name = fileName(product, tileId, validity.start);
+                    outFrame.tiles[tileId] = WxTileEntry(name, std::string());
+                    files.emplace_back(name, tileContent(name, mTileBytes));
+                }
+                for (const auto& [fragmentId, entry] : frame.fragments) {
+                    const std::string name = fileName(product, fragmentId, validity.start);
+                    outFrame.fragments[fragmentId] = WxTileEntry(name, std::string());
+                    files.emplace_back(name, tileContent(name, mTileBytes));
+                }
+            }
+        }
+    }
+    zuz::com::JsonDocument document;
+    document.SetObject();
+    zuz::com::EncodeWxDescriptor(described, document);
+    files.emplace(files.begin(), "Descriptor.json", zuz::com::JsonToString(document));
+
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFreer> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!buffer) {
+        zip_error_fini(&error);
+        throw std::runtime_error("groundsim: cannot create a zip buffer");
+    }
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        throw std::runtime_error("groundsim: cannot open a zip buffer");
+    }
+    zip_source_keep(buffer.get());  // the archive's close would free it otherwise
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        if (entry == nullptr || zip_file_add(archive, name.c_str(), entry, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(entry);
+            zip_discard(archive);
+            throw std::runtime_error("groundsim: cannot add " + name);
+        }
+        // Stored, not deflated: the tiles are random bytes and packages must be quick to make.
+        zip_set_file_compression(archive, zip_get_num_entries(archive, 0) - 1, ZIP_CM_STORE, 0);
+    }
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        throw std::runtime_error("groundsim: cannot write the package");
+    }
+    zip_stat_t stat;
+    if (zip_source_stat(buffer.get(), &stat) != 0 || zip_source_open(buffer.get()) != 0) {
+        throw std::runtime_error("groundsim: cannot read the package back");
+    }
+    std::string package(stat.size, '\0');
+    const zip_int64_t read = zip_source_read(buffer.get(), package.data(), package.size());
+    zip_source_close(buffer.get());
+    if (read != static_cast<zip_int64_t>(package.size())) {
+        throw std::runtime_error("groundsim: short package");
+    }
+    return package;
+}
+
+std::vector<WxDescriptor> WeatherPackageGenerator::splitByFrame(const WxDescriptor& request) {
+    std::vector<WxDescriptor> parts;
+    for (const auto& [product, issues] : request) {
+        for (const auto& [issueKey, frames] : issues) {
+            for (const auto& [validity, frame] : frames) {
+                WxDescriptor part;
+                part[product][issueKey][validity] = frame;
+                parts.push_back(std::move(part));
+            }
+        }
+    }
+    return parts;
+}
+
+bool readPackageEntries(const std::string& package, std::vector<std::pair<std::string, std::string>>& out) {
+    auto archive = openArchive(package);
+    if (!archive) {
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        std::string content;
+        if (name == nullptr || !readEntry(archive.get(), static_cast<zip_uint64_t>(i), content)) {
+            return false;
+        }
+        out.emplace_back(name, std::move(content));
+    }
+    return true;
+}
+
+bool readPackageDescriptor(const std::string& package, WxDescriptor& out) {
+    auto archive = openArchive(package);
+    if (!archive) {
+        return false;
+    }
+    const zip_int64_t index = zip_name_locate(archive.get(), "Descriptor.json", 0);
+    std::string text;
+    if (index < 0 || !readEntry(archive.get(), static_cast<zip_uint64_t>(index), text)) {
+        return false;
+    }
+    return zuz::com::DecodeWxDescriptor(text, out);
+}
+
+}  // namespace groundsim

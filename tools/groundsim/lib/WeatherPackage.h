@@ -1,0 +1,36 @@
+#pragma once
+
+#include "weather/records/WxDescriptorRecords.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace groundsim {
+
+/// Builds weather packages as the ground service delivers them: a zip archive
+/// with "Descriptor.json" at its root and one product file per tile.
+class WeatherPackageGenerator {
+public:
+    /// Size of each generated product file in bytes.
+    explicit WeatherPackageGenerator(std::size_t tileBytes = 1024) : mTileBytes(tileBytes) {}
+
+    /// One package holding every tile the request asks for.
+    std::string makePackage(const WxDescriptor& content) const;
+    /// The request split as the "frame" response policy answers it: one
+    /// descriptor per frame (product, issue, frame), in descriptor order.
+    static std::vector<WxDescriptor> splitByFrame(const WxDescriptor& request);
+    /// The name of the product file of a tile: "<product>/<product>_<tile>_<time>.wdp",
+    /// so that the store finds the tile id again between the first two "_".
+    static std::string fileName(const std::string& product, const std::string& tileId, std::int64_t validFrom);
+
+private:
+    std::size_t mTileBytes;
+};
+
+/// Reads "Descriptor.json" of a package; false when the bytes are no zip or it is missing.
+bool readPackageDescriptor(const std::string& package, WxDescriptor& out);
+/// Every entry of a package by name; false when the bytes are no zip.
+bool readPackageEntries(const std::string& package, std::vector<std::pair<std::string, std::string>>& out);
+
+}  // namespace groundsim
