@@ -234,8 +234,10 @@ void AiracDataManager::endOfWaitStep() {
         }
         return;
     }
-    // A next cycle that came in force while the current one had already run out (stored late,
-    // or a switch that failed) is switched to here rather than only at the next start.
+    // Judged again against the clock: in a long run the current cycle runs out without any
+    // download or switch to notice it. A next cycle that came in force meanwhile (stored late,
+    // or after a failed switch) is switched to here rather than only at the next start.
+    evaluateBoth(now());
     if (mCurrentState.load() != kCurrentValid && mNextState.load() == kNextInForce) {
         switchAtCycleEnd();
         return;

@@ -280,6 +280,33 @@ TEST_F(AiracDataManagerTest, NextCycleIsStoredAndSwitchedInAtTheCycleEnd) {
     EXPECT_TRUE(manager.findNavPoint("TOBOR", info, {1})) << "look-ups read the new file";
 }
 
+TEST_F(AiracDataManagerTest, ACycleRunningOutIsNoticedAndANextCycleStoredLateIsSwitchedIn) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
+    time.set(kCurrentEnd + 3600);
+    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentExpired; }));
+    EXPECT_TRUE(manager.isNewDataAvailable());
+
+    processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextInForce; }));
+    airacDb.clear();
+    time.advance(3 * 3600);
+    ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SET", "DATA_SWITCH"}));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+}
+
+TEST_F(AiracDataManagerTest, ANextCycleAlreadyOverIsStoredAsExpiredAndChecksGoOn) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
+    processed(cyclePayload(3, cycle(2312, "2023-12-28", "2024-01-24")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextExpired; }));
+    time.advance(3 * kDay);
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 2u; }));
+    EXPECT_EQ(client.actions(), (std::vector<int>{1, 1}));
+}
+
 TEST_F(AiracDataManagerTest, ALoadedPrimaryPlanDefersTheSwitchUntilItIsEmptied) {
     start();
     notifications.notify("FlightPlan changed-any", "primary");
