@@ -63,6 +63,11 @@ void AmqpConnector::setCredentials(const std::string& user, const std::string& p
     mCredentials.password = password;
 }
 
+std::string AmqpConnector::replyQueueName() const {
+    std::lock_guard<std::mutex> lock(mCredentialsMutex);
+    return mReplyQueueName;
+}
+
 void AmqpConnector::sleepWhileRunning(std::int64_t micros) const {
     while (micros > 0 && mRunning) {
         const std::int64_t slice = std::min(micros, SLEEP_SLICE_MICROS);
@@ -121,7 +126,10 @@ void AmqpConnector::InitConnection() {
 
     ZUZ_LOG(LOG_DEBG, AMQP, "   " << mName << ": InitQueues");
     if (!(mRunning && mChannelOpen && declareQueue())) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
-    mReplyQueueName = mDeclaredQueueName;
+    {
+        std::lock_guard<std::mutex> lock(mCredentialsMutex);
+        mReplyQueueName = mDeclaredQueueName;
+    }
 
     ZUZ_LOG(LOG_DEBG, AMQP, "   " << mName << ": InitBindings");
     if (!(mRunning && mChannelOpen && bindQueue())) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);

@@ -70,7 +70,8 @@ public:
     UniqueQueueNameGenerator& queueNameGenerator() { return mQueueNameGenerator; }
     BrokerDiscovery& brokerDiscovery() { return mDiscovery; }
     const AmqpConnectionSettings& settings() const { return mSettings; }
-    const std::string& replyQueueName() const { return mReplyQueueName; }
+    /// The queue the broker confirmed at the last declaration: the reply-to of requests.
+    std::string replyQueueName() const;
     const std::string& lastConsumerTag() const { return mConsumerTag; }
     int receivedCount() const { return mReceivedCount; }
     int sentCount() const { return mSentCount; }
@@ -135,7 +136,8 @@ private:
     AmqpConnectionSettings mSettings;
     AmqpCredentials mActiveCredentials;
     AmqpCredentials mCredentials;
-    std::mutex mCredentialsMutex;
+    /// Also guards mReplyQueueName, which publishing threads read.
+    mutable std::mutex mCredentialsMutex;
     amqp_connection_state_t mConnection = nullptr;
     amqp_socket_t* mSocket = nullptr;
     std::mutex mConnectionMutex;

@@ -143,16 +143,15 @@ void AmqpConnector::publish(AmqpMetaData& meta, const std::string& exchange, con
         entry.value.value.bytes = toBytes(value);
         entries.push_back(entry);
     }
-    std::string userId;
-    if (!meta.mUserId.empty()) {
-        userId = meta.mUserId;
-    } else {
-        // The login user of the attempt in progress or last made.
+    std::string userId = meta.mUserId;
+    std::string replyTo;
+    {
+        // The login user and the queue of the attempt in progress or last made.
         std::lock_guard<std::mutex> lock(mCredentialsMutex);
-        userId = mActiveCredentials.user;
+        if (userId.empty()) userId = mActiveCredentials.user;
+        replyTo = mReplyQueueName;
     }
     const std::string& contentType = contentTypeName(meta.mContentType);
-    const std::string replyTo = mReplyQueueName;
 
     amqp_basic_properties_t props{};
     props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG |

@@ -149,9 +149,10 @@ TEST(AmqpComAdapterBrokerTest, DisconnectStopsTheConsumerAndFreesTheSlot) {
     ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s));
     EXPECT_GE(rig.adapter.connector().queueNameGenerator().slot(), 0);
     rig.adapter.deactivate();
-    ASSERT_TRUE(waitUntil([&] { return !rig.adapter.consumerStarted(); }, 3s));
+    // The disconnection is carried out on the adapter's own thread.
+    EXPECT_TRUE(waitUntil([&] { return rig.adapter.connector().queueNameGenerator().slot() == -1; }, 3s));
+    EXPECT_FALSE(rig.adapter.consumerStarted());
     EXPECT_FALSE(rig.adapter.isConnected());
-    EXPECT_EQ(rig.adapter.connector().queueNameGenerator().slot(), -1);
     // Disconnecting again only repeats the clean-up.
     rig.adapter.Disconnect();
     rig.adapter.Connect();

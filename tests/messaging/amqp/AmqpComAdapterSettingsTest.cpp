@@ -236,3 +236,26 @@ TEST(AmqpComAdapterSettingsTest, PublishingWithoutATableRaises) {
 
 }  // namespace
 }  // namespace zuz::com
+
+namespace zuz::com {
+namespace {
+
+TEST(AmqpComAdapterSettingsTest, TheEventTypePropertyNamesTheNotification) {
+    NotificationManager notifications;
+    kivtest::NotificationRecorder connection(notifications, "Connection");
+    kivtest::NotificationRecorder renamed(notifications, "BrokerState");
+    AmqpComAdapter adapter;
+    adapter.setNotificationManager(&notifications);
+    ServiceProperties props = baseProperties();
+    props["hostname"] = "127.0.0.1";
+    props["port"] = kivtest::closedLoopbackPort();
+    props["ssl"] = false;
+    props["eventType"] = "BrokerState";
+    props["connectOnActivate"] = true;
+    adapter.activate(&props);
+    EXPECT_TRUE(renamed.waitFor("FAILED", std::chrono::seconds(3)));
+    EXPECT_TRUE(connection.contents().empty());
+}
+
+}  // namespace
+}  // namespace zuz::com

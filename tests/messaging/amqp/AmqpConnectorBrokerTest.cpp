@@ -26,7 +26,9 @@ using kivtest::RawDelivery;
 /// A connector wired to a notification recorder, with the table of the tests.
 struct ConnectorRig {
     ConnectorRig(const AmqpConnectionSettings& settings, const ServiceProperties& props)
-        : connector("AmqpTest", "AmqpTest", [this](const Message& m) { received.push_back(m); }) {
+        // A prefix of its own: a slot another test program just freed may still name a
+        // queue the broker has not yet removed.
+        : connector("AmqpTest", kivtest::uniqueName("AmqpTest"), [this](const Message& m) { received.push_back(m); }) {
         connector.eventHandler().setNotificationManager(&notifications);
         connector.configure(&props, settings);
     }
@@ -67,7 +69,8 @@ TEST(AmqpConnectorBrokerTest, ConnectsDeclaresBindsAndConsumes) {
     EXPECT_TRUE(rig.connector.isChannelOpen());
     EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "ESTABLISHED"}));
     const std::string queue = rig.connector.replyQueueName();
-    EXPECT_EQ(queue.rfind("AmqpTest." + getMachineId() + "-", 0), 0u) << queue;
+    EXPECT_EQ(queue.rfind("kivtest.AmqpTest.", 0), 0u) << queue;
+    EXPECT_NE(queue.find("." + getMachineId() + "-"), std::string::npos) << queue;
     EXPECT_EQ(rig.connector.lastConsumerTag(), queue + ".consumer");
 
     kivtest::RawAmqpClient raw(broker);

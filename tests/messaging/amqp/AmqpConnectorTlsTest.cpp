@@ -1,6 +1,11 @@
 // The connector's TLS sockets verify the broker's certificate and host name.
 #include "messaging/amqp/AmqpConnector.h"
 
+#include "messaging/amqp/AmqpComAdapter.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <filesystem>
+
 #include "framework/notifications/NotificationManager.h"
 #include "tests/messaging/amqp/support/AmqpTestConfig.h"
 #include "tests/messaging/amqp/support/BrokerTestKit.h"
@@ -68,6 +73,38 @@ TEST_F(AmqpConnectorTlsTest, WithoutACaFileTheSystemStoreDoesNotTrustATestCa) {
     TlsRig rig(settingsFor("localhost", server.port(), ""));
     EXPECT_TRUE(rig.log.contains("Can't open SSL/TLS connection"));
     EXPECT_EQ(rig.recorder.contents().back(), "FAILED");
+}
+
+TEST_F(AmqpConnectorTlsTest, TheBrokerIsReachedOverAVerifiedTlsConnection) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::TlsTestServer front(certificates.serverCertFile(), certificates.serverKeyFile(), broker.host,
+                                 broker.port);
+    TlsRig rig(settingsFor("localhost", front.port(), certificates.caFile()));
+    ASSERT_TRUE(rig.connector.isReady());
+    EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "ESTABLISHED"}));
+    rig.connector.setRunning(false);  // the front relays one connection at a time; let it go
+    rig.connector.destroyConnection();
+}
+
+TEST_F(AmqpConnectorTlsTest, TheAdapterTakesItsCaFromTheResourcesFolder) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::TempPlatformFolders folders;
+    std::filesystem::copy_file(certificates.caFile(), folders.folder(0) + "broker-ca.pem");
+    kivtest::TlsTestServer front(certificates.serverCertFile(), certificates.serverKeyFile(), broker.host,
+                                 broker.port);
+    NotificationManager notifications;
+    kivtest::NotificationRecorder recorder(notifications);
+    kivtest::TestRoutes routes;
+    ServiceProperties props = kivtest::adapterProperties(broker, routes);
+    props["hostname"] = "localhost";
+    props["port"] = front.port();
+    props["ssl"] = true;
+    props["sslCacert"] = "broker-ca.pem";
+    AmqpComAdapter adapter;
+    adapter.setNotificationManager(&notifications);
+    adapter.activate(&props);
+    EXPECT_TRUE(recorder.waitFor("ESTABLISHED", std::chrono::seconds(5)));
+    EXPECT_EQ(recorder.count("LOST"), 0);
 }
 
 TEST_F(AmqpConnectorTlsTest, TlsToAPlainBrokerPortFails) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -28,8 +29,9 @@ TestCertificates::TestCertificates() {
     mOk = std::system(("(" + script + ") >/dev/null 2>&1").c_str()) == 0;
 }
 
-TlsTestServer::TlsTestServer(const std::string& certFile, const std::string& keyFile)
-    : mCertFile(certFile), mKeyFile(keyFile) {
+TlsTestServer::TlsTestServer(const std::string& certFile, const std::string& keyFile,
+                             const std::string& upstreamHost, int upstreamPort)
+    : mCertFile(certFile), mKeyFile(keyFile), mUpstreamHost(upstreamHost), mUpstreamPort(upstreamPort) {
     // The server's TLS writes go through plain write(): a client that hung up
     // must not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
@@ -51,6 +53,37 @@ TlsTestServer::~TlsTestServer() {
     ::close(mListener);
 }
 
+void TlsTestServer::relay(SSL* ssl, int client) {
+    const int upstream = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(mUpstreamPort));
+    ::inet_pton(AF_INET, mUpstreamHost.c_str(), &address.sin_addr);
+    if (::connect(upstream, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        ::close(upstream);
+        return;
+    }
+    char buffer[65536];
+    while (!mStop) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {upstream, POLLIN, 0}};
+        const bool pending = SSL_pending(ssl) > 0;
+        if (!pending && ::poll(fds, 2, 20) <= 0) continue;
+        if (pending || (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            const int n = SSL_read(ssl, buffer, sizeof(buffer));
+            if (n <= 0) {
+                if (SSL_get_error(ssl, n) == SSL_ERROR_WANT_READ) continue;
+                break;
+            }
+            if (::send(upstream, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) break;
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            const ssize_t n = ::recv(upstream, buffer, sizeof(buffer), 0);
+            if (n <= 0 || SSL_write(ssl, buffer, static_cast<int>(n)) != n) break;
+        }
+    }
+    ::close(upstream);
+}
+
 void TlsTestServer::run() {
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()), SSL_CTX_free);
     SSL_CTX_use_certificate_chain_file(context.get(), mCertFile.c_str());
@@ -66,8 +99,12 @@ void TlsTestServer::run() {
         SSL_set_fd(ssl, client);
         if (SSL_accept(ssl) == 1) {
             ++mCompleted;
-            char buffer[64];
-            SSL_read(ssl, buffer, sizeof(buffer));
+            if (mUpstreamPort != 0) {
+                relay(ssl, client);
+            } else {
+                char buffer[64];
+                SSL_read(ssl, buffer, sizeof(buffer));
+            }
             SSL_shutdown(ssl);
         }
         ERR_clear_error();

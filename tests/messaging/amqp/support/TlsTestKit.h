@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+struct ssl_st;
+
 namespace kivtest {
 
 /// A throw-away certificate authority and a server certificate for "localhost"
@@ -25,12 +27,14 @@ private:
     bool mOk = false;
 };
 
-/// A loopback TLS server that completes the handshake with the given certificate,
-/// reads what the client sends first and closes: enough to tell whether a client
-/// accepted the server's certificate.
+/// A loopback TLS server that completes the handshake with the given certificate.
+/// Without an upstream it reads what the client sends first and closes: enough to
+/// tell whether a client accepted the certificate. With one it relays the
+/// connection in clear to the upstream port (a TLS front for the plain test broker).
 class TlsTestServer {
 public:
-    TlsTestServer(const std::string& certFile, const std::string& keyFile);
+    TlsTestServer(const std::string& certFile, const std::string& keyFile, const std::string& upstreamHost = "",
+                  int upstreamPort = 0);
     ~TlsTestServer();
     TlsTestServer(const TlsTestServer&) = delete;
     TlsTestServer& operator=(const TlsTestServer&) = delete;
@@ -40,9 +44,12 @@ public:
 
 private:
     void run();
+    void relay(ssl_st* ssl, int client);
 
     std::string mCertFile;
     std::string mKeyFile;
+    std::string mUpstreamHost;
+    int mUpstreamPort;
     int mListener = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};

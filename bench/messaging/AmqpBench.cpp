@@ -1,0 +1,225 @@
+// Publish throughput and request-to-reply latency of the AMQP adapter on the
+// loopback test broker, beside a bare rabbitmq-c publish loop as the ceiling.
+// Needs KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT (source scripts/broker; broker_start).
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/amqp/AmqpComAdapter.h"
+#include "messaging/com/IComDelegate.h"
+
+#include <amqp.h>
+#include <amqp_tcp_socket.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Broker {
+    std::string host;
+    int port = 0;
+};
+
+std::optional<Broker> broker() {
+    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
+    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
+    if (host == nullptr || port == nullptr) return std::nullopt;
+    return Broker{host, std::atoi(port)};
+}
+
+std::string unique(const std::string& base) { return "kivbench." + base + "." + std::to_string(::getpid()); }
+
+amqp_connection_state_t rawConnect(const Broker& b) {
+    amqp_connection_state_t c = amqp_new_connection();
+    amqp_socket_t* s = amqp_tcp_socket_new(c);
+    if (amqp_socket_open(s, b.host.c_str(), b.port) != 0) return c;
+    amqp_login(c, "/", 0, 131072, 0, AMQP_SASL_METHOD_PLAIN, "guest", "guest");
+    amqp_channel_open(c, 1);
+    amqp_get_rpc_reply(c);
+    return c;
+}
+
+/// Answers every request on its queue to the request's reply-to, as the ground service would.
+class EchoService {
+public:
+    EchoService(const Broker& b, const std::string& key) {
+        mConnection = rawConnect(b);
+        const std::string queue = unique("echo");
+        amqp_queue_declare(mConnection, 1, amqp_cstring_bytes(queue.c_str()), 0, 0, 1, 1, amqp_empty_table);
+        amqp_queue_bind(mConnection, 1, amqp_cstring_bytes(queue.c_str()), amqp_cstring_bytes("amq.direct"),
+                        amqp_cstring_bytes(key.c_str()), amqp_empty_table);
+        amqp_basic_consume(mConnection, 1, amqp_cstring_bytes(queue.c_str()), amqp_empty_bytes, 0, 1, 0,
+                           amqp_empty_table);
+        mThread = std::thread([this] { run(); });
+    }
+    ~EchoService() {
+        mStop = true;
+        mThread.join();
+        amqp_destroy_connection(mConnection);
+    }
+
+private:
+    void run() {
+        while (!mStop) {
+            amqp_maybe_release_buffers(mConnection);
+            amqp_envelope_t envelope;
+            timeval timeout{0, 50000};
+            if (amqp_consume_message(mConnection, &envelope, &timeout, 0).reply_type != AMQP_RESPONSE_NORMAL) {
+                continue;
+            }
+            const amqp_basic_properties_t& in = envelope.message.properties;
+            amqp_basic_properties_t out{};
+            out._flags = AMQP_BASIC_TYPE_FLAG | AMQP_BASIC_CORRELATION_ID_FLAG | AMQP_BASIC_REPLY_TO_FLAG;
+            out.type = amqp_cstring_bytes("WeatherReply");
+            out.correlation_id = in.correlation_id;
+            out.reply_to = amqp_cstring_bytes("echo");
+            amqp_basic_publish(mConnection, 1, amqp_empty_bytes, in.reply_to, 0, 0, &out, envelope.message.body);
+            amqp_destroy_envelope(&envelope);
+        }
+    }
+
+    amqp_connection_state_t mConnection;
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
+class ReplyWaiter final : public zuz::com::IComDelegate {
+public:
+    void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++mReplies;
+        mChanged.notify_all();
+    }
+    void onComEvent(int, const std::string&) override {}
+    bool waitFor(int replies) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, 5s, [&] { return mReplies >= replies; });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    int mReplies = 0;
+};
+
+/// One connected adapter for the whole run, with a request type to a key nobody binds
+/// (throughput) and one to the echo service (round trip).
+struct AdapterFixture {
+    explicit AdapterFixture(const Broker& b) : echoKey(unique("echo")) {
+        adapter.setDelegate(&replies);
+        adapter.setNotificationManager(&notifications);
+        zuz::ServiceProperties sink{{"type", 1}, {"text", "Sink"}, {"exchange", "amq.direct"},
+                                    {"routingKey", unique("sink")}};
+        zuz::ServiceProperties echo{{"type", 6}, {"text", "WeatherRequest"}, {"exchange", "amq.direct"},
+                                    {"routingKey", echoKey}};
+        zuz::ServiceProperties reply{{"type", 7}, {"text", "WeatherReply"}, {"isResponse", true}};
+        zuz::ServiceProperties props{{"username", "guest"}, {"password", "guest"}, {"hostname", b.host},
+                                     {"port", b.port},      {"virtualhost", "/"},  {"ssl", false},
+                                     {"AmqpMessageTypes", zuz::AnyList{sink, echo, reply}}};
+        adapter.activate(&props);
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (!adapter.isConnected() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+    }
+    std::string echoKey;
+    zuz::NotificationManager notifications;
+    ReplyWaiter replies;
+    zuz::com::AmqpComAdapter adapter;
+};
+
+AdapterFixture* fixture(const Broker& b) {
+    static std::unique_ptr<AdapterFixture> shared = std::make_unique<AdapterFixture>(b);
+    return shared.get();
+}
+
+void BM_AdapterPublish(benchmark::State& state) {
+    const auto b = broker();
+    if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
+    AdapterFixture* f = fixture(*b);
+    if (!f->adapter.isConnected()) return state.SkipWithError("adapter not connected");
+    const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
+    for (auto _ : state) {
+        zuz::com::Message message(1, payload, nullptr, false);
+        f->adapter.PublishMessage(message);
+        if (message.mCorrelationId.empty()) return state.SkipWithError("publication failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AdapterPublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
+
+void BM_BarePublish(benchmark::State& state) {
+    const auto b = broker();
+    if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
+    amqp_connection_state_t c = rawConnect(*b);
+    const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
+    const std::string key = unique("sink");
+    amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
+    amqp_basic_properties_t props{};
+    props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG;
+    props.content_type = amqp_cstring_bytes("text/plain");
+    props.delivery_mode = 2;
+    props.type = amqp_cstring_bytes("Sink");
+    for (auto _ : state) {
+        if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
+                               body) != 0) {
+            state.SkipWithError("publication failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    amqp_destroy_connection(c);
+}
+BENCHMARK(BM_BarePublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
+
+void BM_AdapterRoundTrip(benchmark::State& state) {
+    const auto b = broker();
+    if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
+    AdapterFixture* f = fixture(*b);
+    if (!f->adapter.isConnected()) return state.SkipWithError("adapter not connected");
+    EchoService echo(*b, f->echoKey);
+    std::this_thread::sleep_for(50ms);
+    const std::string payload(1024, 'r');
+    std::vector<double> micros;
+    int expected = 0;
+    {
+        // Replies already counted by earlier runs of this benchmark.
+        zuz::com::Message warm(6, payload, nullptr, false);
+        f->adapter.PublishMessage(warm);
+    }
+    static int answered = 0;
+    expected = ++answered;
+    if (!f->replies.waitFor(expected)) return state.SkipWithError("no reply");
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        zuz::com::Message request(6, payload, nullptr, false);
+        f->adapter.PublishMessage(request);
+        expected = ++answered;
+        if (!f->replies.waitFor(expected)) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        micros.push_back(elapsed.count() * 1e6);
+    }
+    if (!micros.empty()) {
+        std::sort(micros.begin(), micros.end());
+        state.counters["median_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    }
+}
+BENCHMARK(BM_AdapterRoundTrip)->UseManualTime()->Iterations(50);
+
+}  // namespace
