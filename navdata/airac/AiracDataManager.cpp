@@ -51,6 +51,7 @@ AiracDataManager::~AiracDataManager() {
         mQueue.pushFront([this] { mRunning = false; });
         mWorker.join();
     }
+    unregisterListeners();
     destroyQueryObjects();
     mFileKeeper.reset();
 }
@@ -67,6 +68,11 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
     }
     if (mCustomizationManager == nullptr) {
         throw std::runtime_error("AiracDataManager: customizationManager is Invalid.");
+    }
+    if (mWorker.joinable()) {
+        // A second worker would replace the objects the first one is using.
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AiracDataManager: already active, deactivate first");
+        return;
     }
     try {
         logBanner("AiracDataManager::activate()");
@@ -115,17 +121,21 @@ void AiracDataManager::deactivate() {
         }
         mWorker.join();
         mQueue.clear();
-        static const std::array<const char*, 4> kNames = {"Connection", "FlightPlan changed-any",
-                                                          "FlightPlan changed-empty", "CustomizationChanged"};
-        for (std::size_t i = 0; i < kNames.size(); ++i) {
-            if (mListenerHandles[i] != 0 && mNotificationManager != nullptr) {
-                mNotificationManager->unregister(kNames[i], mListenerHandles[i]);
-            }
-            mListenerHandles[i] = 0;
-        }
+        unregisterListeners();
         destroyQueryObjects();
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+    }
+}
+
+void AiracDataManager::unregisterListeners() {
+    static const std::array<const char*, 4> kNames = {"Connection", "FlightPlan changed-any",
+                                                      "FlightPlan changed-empty", "CustomizationChanged"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (mListenerHandles[i] != 0 && mNotificationManager != nullptr) {
+            mNotificationManager->unregister(kNames[i], mListenerHandles[i]);
+        }
+        mListenerHandles[i] = 0;
     }
 }
 

@@ -105,6 +105,7 @@ private:
     void refreshNavData();
     void createQueryObjects();
     void destroyQueryObjects();
+    void unregisterListeners();
 
     // Cycle side, on the worker thread unless said otherwise.
     void run();

@@ -125,6 +125,23 @@ TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     EXPECT_TRUE(log.contains("AiracDataManager::activate()"));
 }
 
+TEST_F(AiracDataManagerTest, ADestroyedManagerStopsItsWorkerAndLeavesNoListener) {
+    {
+        AiracDataManager local;
+        local.setMasterDb(&server);
+        local.setEfbClient(&client);
+        local.setCustomizationManager(&customization);
+        local.setNotificationManager(&notifications);
+        local.activate({});
+        local.activate({});
+        EXPECT_TRUE(log.contains("already active"));
+        ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+        EXPECT_TRUE(notifications.notify("Connection", "ESTABLISHED"));
+    }
+    EXPECT_FALSE(notifications.notify("Connection", "ESTABLISHED"));
+    EXPECT_FALSE(notifications.notify("FlightPlan changed-empty", "PRIMARY"));
+}
+
 TEST_F(AiracDataManagerTest, LookupsGoToTheKindsInListOrder) {
     start();
     std::vector<SearchResultEntry> results{{"kept", "", ""}};
