@@ -75,6 +75,16 @@ protected:
         navdb::generateDatabase(path, options);
         return navdb::downloadReplyPayload(code, path, format);
     }
+    /// Moves the clock by a step until the condition holds. The worker computes each wait from
+    /// the clock as it finds it, so a move made just before that counts towards the next wait;
+    /// a second step covers it.
+    bool advanceUntil(const std::function<bool()>& condition, std::int64_t step, int steps = 2) {
+        for (int i = 0; i < steps; ++i) {
+            time.advance(step);
+            if (eventually(condition, milliseconds(300))) return true;
+        }
+        return false;
+    }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
 
@@ -217,10 +227,8 @@ TEST_F(AiracDataManagerTest, ChecksAtStartAtTheLeadThresholdAndThenEveryPeriod) 
     time.advance(3 * kDay - 60);
     std::this_thread::sleep_for(milliseconds(20));
     EXPECT_EQ(client.actions().size(), 1u) << "no check before the lead threshold";
-    time.advance(60);
-    ASSERT_TRUE(eventually([&] { return client.actions().size() == 2u; }));
-    time.advance(3 * 3600);
-    ASSERT_TRUE(eventually([&] { return client.actions().size() == 3u; }));
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 2u; }, 60));
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 3u; }, 3 * 3600));
     EXPECT_EQ(client.actions(), (std::vector<int>{1, 1, 1}));
 }
 
@@ -301,14 +309,14 @@ TEST_F(AiracDataManagerTest, ACycleRunningOutIsNoticedAndANextCycleStoredLateIsS
     start();
     ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
     time.set(kCurrentEnd + 3600);
-    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentExpired; }));
+    const auto expired = [&] { return manager.currentState() == kCurrentExpired; };
+    ASSERT_TRUE(eventually(expired, milliseconds(300)) || advanceUntil(expired, 3 * 3600));
     EXPECT_TRUE(manager.isNewDataAvailable());
 
     processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
     ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextInForce; }));
     airacDb.clear();
-    time.advance(3 * 3600);
-    ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
+    ASSERT_TRUE(advanceUntil([&] { return airacDb.count("DATA_SWITCH") == 1; }, 3 * 3600));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SET", "DATA_SWITCH"}));
     EXPECT_EQ(manager.getCurrentCycle(), "2402");
     EXPECT_EQ(manager.currentState(), kCurrentValid);
@@ -319,8 +327,7 @@ TEST_F(AiracDataManagerTest, ANextCycleAlreadyOverIsStoredAsExpiredAndChecksGoOn
     ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
     processed(cyclePayload(3, cycle(2312, "2023-12-28", "2024-01-24")));
     ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextExpired; }));
-    time.advance(3 * kDay);
-    ASSERT_TRUE(eventually([&] { return client.actions().size() == 2u; }));
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 2u; }, 3 * kDay));
     EXPECT_EQ(client.actions(), (std::vector<int>{1, 1}));
 }
 
@@ -338,7 +345,8 @@ TEST_F(AiracDataManagerTest, ALoadedPrimaryPlanDefersTheSwitchUntilItIsEmptied) 
     std::this_thread::sleep_for(milliseconds(20));
     EXPECT_FALSE(manager.isSwitchPending());
     time.set(kCurrentEnd + 4 * 3600);
-    ASSERT_TRUE(eventually([&] { return manager.isSwitchPending(); }));
+    const auto pending = [&] { return manager.isSwitchPending(); };
+    ASSERT_TRUE(eventually(pending, milliseconds(300)) || advanceUntil(pending, 3 * 3600));
     EXPECT_EQ(manager.getCurrentCycle(), "2401");
     EXPECT_EQ(airacDb.count("DATA_SWITCH"), 0);
 
@@ -356,7 +364,7 @@ TEST_F(AiracDataManagerTest, ACurrentCycleDownloadReplacesTheDatabaseAtOnce) {
     ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
     EXPECT_EQ(manager.getCurrentCycle(), "2402");
     EXPECT_EQ(airacDb.count("DATA_SWITCH"), 0);
-    EXPECT_TRUE(log.contains("Switched downloaded database for current"));
+    EXPECT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
     NavPointInfo info;
     EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
 }
