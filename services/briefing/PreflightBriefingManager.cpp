@@ -1,0 +1,445 @@
+#include "services/briefing/PreflightBriefingManager.h"
+
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/files/Archive.h"
+#include "framework/files/FileContents.h"
+#include "framework/files/TempFile.h"
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "framework/threads/ThreadUtils.h"
+#include "framework/time/CurrentTime.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/message/Message.h"
+#include "services/customization/FeatureKeys.h"
+#include "services/customization/ICustomizationManager.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace preflight {
+
+namespace {
+
+const zuz::ModuleId kPblm = zuz::moduleId("PBLM");
+const char* const kReceived = "PreflightBriefing received";
+const char* const kFiles = "PreflightBriefing files";
+
+std::string withSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+std::string withoutSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+std::string appDataFolder() {
+    return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_APP_DATA, "");
+}
+
+/// A relative Path lives under the application-data folder.
+std::string resolveFolder(const std::string& folder) {
+    if (!folder.empty() && fs::path(folder).is_absolute()) {
+        return withSeparator(folder);
+    }
+    return withSeparator(appDataFolder() + folder);
+}
+
+/// True when folder names a sub-folder of its own: not empty, not ".", no "..",
+/// not the file-system root and not one of the program's own folders.
+bool namesDedicatedFolder(const std::string& folder, const std::string& resolved) {
+    const fs::path given(folder);
+    bool hasName = false;
+    for (const fs::path& part : given.relative_path()) {
+        if (part == "..") {
+            return false;
+        }
+        if (!part.empty() && part != ".") {
+            hasName = true;
+        }
+    }
+    if (!hasName) {
+        return false;
+    }
+    const fs::path normal = fs::path(withoutSeparator(resolved)).lexically_normal();
+    const PlatformHelpers& platform = PlatformHelpers::getInstance();
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::string own = platform.folder(kind);
+        if (!own.empty() && fs::path(withoutSeparator(own)).lexically_normal() == normal) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t lastWriteSeconds(const fs::path& path) {
+    const auto written = fs::last_write_time(path);
+    const auto system = std::chrono::file_clock::to_sys(written);
+    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+/// target, or "name(n).ext" with the first free n.
+fs::path freeName(const fs::path& target) {
+    std::error_code error;
+    if (!fs::exists(target, error)) {
+        return target;
+    }
+    const std::string stem = target.stem().string();
+    const std::string extension = target.extension().string();
+    for (int n = 1;; ++n) {
+        fs::path candidate = target.parent_path() / (stem + "(" + std::to_string(n) + ")" + extension);
+        if (!fs::exists(candidate, error)) {
+            return candidate;
+        }
+    }
+}
+
+std::string header(const zuz::com::Message& message, const std::string& name, const std::string& fallback) {
+    if (!message.mMetaData) {
+        return fallback;
+    }
+    const auto found = message.mMetaData->mHeaders.find(name);
+    return found == message.mMetaData->mHeaders.end() ? fallback : found->second;
+}
+
+}  // namespace
+
+PreflightBriefingManager::~PreflightBriefingManager() { deactivate(); }
+
+// ---------------------------------------------------------------- service
+
+void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties) {
+    if (mNotificationManager.load() == nullptr) {
+        const std::string text = "PreflightBriefingManager::activate - notificationManager is Invalid.";
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "Exception: " << text);
+        throw std::runtime_error(text);
+    }
+    if (properties == nullptr) {
+        ZUZ_LOG(zuz::LOG_WARN, kPblm, "PreflightBriefingManager::activate called with nullptr props!");
+        return;
+    }
+    const bool saveHistory = zuz::getProperty<bool>(*properties, "SaveHistory", false);
+    const std::int32_t days = zuz::getProperty<int>(*properties, "DeleteFilesAfterDays", 5);
+    const std::string path = zuz::getProperty<std::string>(*properties, "Path", std::string());
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    mSaveHistory = saveHistory;
+    mDeleteFilesAfterDays = days;
+    setPath(path);
+}
+
+void PreflightBriefingManager::deactivate() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(mRequestMutex);
+        mStopRequests = true;
+        worker = std::move(mRequestThread);
+    }
+    mRequestWake.notify_all();
+    if (worker.joinable()) {
+        worker.join();
+    }
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    mRequests.clear();
+}
+
+void PreflightBriefingManager::setPath(const std::string& folder) {
+    const std::string resolved = resolveFolder(folder);
+    const bool dedicated = namesDedicatedFolder(folder, resolved);
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    mPath = resolved;
+    mPathDedicated = dedicated;
+    if (!dedicated) {
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+                "PreflightBriefingManager: Path '" << folder
+                                                   << "' is not a folder of its own; briefings are not stored.");
+        return;
+    }
+    fs::create_directories(mPath);
+}
+
+std::string PreflightBriefingManager::getPath() const {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    return mPath;
+}
+
+bool PreflightBriefingManager::isPathDedicated() const {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    return mPathDedicated;
+}
+
+void PreflightBriefingManager::notify(const std::string& type, const std::string& content) {
+    if (zuz::INotificationManager* notifications = mNotificationManager.load()) {
+        notifications->notify(type, content);
+    }
+}
+
+// ---------------------------------------------------------------- requests
+
+void PreflightBriefingManager::requestPreflightBriefing(const zuz::com::UniqueFlight& flight) {
+    ZUZ_LOG(zuz::LOG_INFO, kPblm,
+            "Requesting preflight briefing - (" << flight.FlightID << "," << flight.DepartureDate << ","
+                                                << flight.DepartureTime << "," << flight.DepartureAirport << ")");
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    mRequests.push_back(flight);
+    if (!mRequestThread.joinable()) {
+        mStopRequests = false;
+        try {
+            mRequestThread = std::thread(&PreflightBriefingManager::requestLoop, this);
+        } catch (const std::exception& e) {
+            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: request thread not started: " << e.what());
+            mRequests.clear();
+            return;
+        }
+    }
+    mRequestWake.notify_all();
+}
+
+void PreflightBriefingManager::requestLoop() {
+    ThreadUtils::setCurrentThreadName("PreflightBriefingManager - request thread");
+    for (;;) {
+        zuz::com::UniqueFlight flight;
+        {
+            std::unique_lock<std::mutex> lock(mRequestMutex);
+            mRequestWake.wait(lock, [this] { return mStopRequests || !mRequests.empty(); });
+            if (mStopRequests) {
+                return;
+            }
+            flight = mRequests.front();
+            mRequests.pop_front();
+        }
+        sendRequest(flight);
+    }
+}
+
+void PreflightBriefingManager::sendRequest(const zuz::com::UniqueFlight& flight) {
+    try {
+        zuz::com::IEfbClient* client = mEfbClient.load();
+        // Without a ready client the request is dropped: the user asks again.
+        if (client != nullptr && client->isReady()) {
+            client->RequestPreflightBriefing(flight);
+        }
+    } catch (const std::exception& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: request failed: " << e.what());
+    }
+}
+
+// ---------------------------------------------------------------- reception
+
+void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, const zuz::com::Message& message) {
+    zuz::ICustomizationManager* customization = mCustomizationManager.load();
+    if (customization != nullptr && !customization->QueryBool(zuz::featureKeyPreflightBriefingEnabled())) {
+        ZUZ_LOG(zuz::LOG_INFO, kPblm, "Preflight briefing not allowed by customization");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kPblm, "Preflight briefing received");
+    std::string payload;
+    if (!message.getPayloadString(payload) || payload.empty()) {
+        notify(kReceived, "EMPTY");
+        return;
+    }
+    std::vector<std::string> files;
+    try {
+        files = unzipPreflightBriefing(payload);
+    } catch (const std::exception& e) {
+        // A file-system failure must not end the client's message thread.
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: briefing not stored: " << e.what());
+        files.clear();
+    }
+    if (files.empty()) {
+        notify(kReceived, "INVALID");
+        return;
+    }
+    const std::string issueTime = header(message, "issueTime", "1970-01-01 00:00:00");
+    const std::string preflightTime = header(message, "preflightTime", "00:00:00");
+    std::string content;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = files[i];
+        if (i > 0) {
+            content += ';';
+            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager is not fully prepared for multiple files in message!");
+        }
+        content += path;
+        BriefingName parsed;
+        if (!parseBriefingName(fs::path(path).filename().string(), parsed)) {
+            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: Bad file name format!");
+        }
+        try {
+            const zuz::ServiceProperties meta = {{"issueTime", issueTime}, {"preflightTime", preflightTime}};
+            zuz::writePropertiesToJsonFile(path + ".meta", meta);
+        } catch (const std::exception& e) {
+            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: meta file not written: " << e.what());
+        }
+    }
+    notify(kReceived, content);
+}
+
+std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload) {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    if (!mPathDedicated) {
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+                "PreflightBriefingManager: Path '" << mPath << "' is not a folder of its own; briefing not stored.");
+        return {};
+    }
+    const std::string archive =
+        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "") + "receivedPbData.zip";
+    {
+        Zava::TempFile file(archive);
+        if (!file.write(payload.data(), payload.size()) || !file.commit()) {
+            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: cannot write " << archive);
+            return {};
+        }
+    }
+    // Unpacked beside the folder first: the stored briefing goes only for a complete package.
+    const fs::path staging = withoutSeparator(mPath) + ".staging";
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    const Zava::ExtractionResult extracted = Zava::ExtractArchive(archive, staging.string(), true);
+    std::error_code ignored;
+    fs::remove(archive, ignored);
+    if (extracted.status != Zava::EXTRACT_OK) {
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "Error " << extracted.status << " in unzipPreflightBriefing.");
+        fs::remove_all(staging, ignored);
+        return {};
+    }
+    std::vector<fs::path> documents;
+    for (const std::string& path : extracted.paths) {
+        if (fs::is_regular_file(fs::symlink_status(path))) {
+            documents.push_back(fs::path(path).lexically_relative(staging));
+        }
+    }
+    if (documents.empty()) {
+        fs::remove_all(staging, ignored);
+        return {};
+    }
+    if (!mSaveHistory) {
+        deleteAllLocked();
+    }
+    if (mDeleteFilesAfterDays > 0) {
+        pruneOldFiles();
+    }
+    std::vector<std::string> stored;
+    for (const fs::path& relative : documents) {
+        fs::path target = fs::path(mPath) / relative;
+        if (mSaveHistory) {
+            target = freeName(target);
+        }
+        fs::create_directories(target.parent_path());
+        fs::rename(staging / relative, target);
+        stored.push_back(target.string());
+    }
+    fs::remove_all(staging, ignored);
+    return stored;
+}
+
+void PreflightBriefingManager::pruneOldFiles() {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    if (!mPathDedicated) {
+        return;
+    }
+    const std::int64_t cutoff = currentTime() - static_cast<std::int64_t>(mDeleteFilesAfterDays) * 86400;
+    std::vector<fs::path> old;
+    for (const fs::directory_entry& entry : fs::directory_iterator(mPath)) {
+        if (lastWriteSeconds(entry.path()) < cutoff) {
+            old.push_back(entry.path());
+        }
+    }
+    for (const fs::path& path : old) {
+        fs::remove_all(path);
+    }
+    if (!old.empty()) {
+        notify(kFiles, "delete old");
+    }
+}
+
+void PreflightBriefingManager::deleteAllBriefings() {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    if (!mPathDedicated) {
+        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+                "PreflightBriefingManager: Path '" << mPath << "' is not a folder of its own; nothing deleted.");
+        return;
+    }
+    deleteAllLocked();
+}
+
+void PreflightBriefingManager::deleteAllLocked() {
+    fs::remove_all(mPath);
+    fs::create_directories(mPath);
+    notify(kFiles, "delete all");
+}
+
+// ---------------------------------------------------------------- look-up
+
+bool PreflightBriefingManager::parseBriefingName(const std::string& fileName, BriefingName& parsed) {
+    const std::string name = fileName.size() > 3 ? fileName.substr(0, fileName.size() - 4) : fileName;
+    const std::size_t first = name.find('_');
+    if (first == std::string::npos) {
+        return false;
+    }
+    const std::size_t second = name.find('_', first + 1);
+    if (second == std::string::npos || second + 1 >= name.size()) {
+        return false;
+    }
+    parsed.flightId = name.substr(0, first);
+    parsed.airport = name.substr(first + 1, second - first - 1);
+    const std::size_t paren = name.find('(', second + 1);
+    parsed.date = name.substr(second + 1, paren == std::string::npos ? std::string::npos : paren - second - 1);
+    parsed.counter = paren == std::string::npos ? 0 : std::atoi(name.c_str() + paren + 1);
+    return true;
+}
+
+PreflightBriefingFile PreflightBriefingManager::findLatestBriefing(const zuz::com::UniqueFlight& flight) {
+    const std::string folder = getPath();
+    std::string best;
+    int bestCounter = -1;
+    for (const std::string& name : Zava::ListFiles(folder, false)) {
+        if (fs::path(name).extension() == ".meta") {
+            continue;
+        }
+        BriefingName parsed;
+        if (!parseBriefingName(name, parsed) || parsed.flightId != flight.FlightID ||
+            parsed.airport != flight.DepartureAirport || parsed.date != flight.DepartureDate) {
+            continue;
+        }
+        if (parsed.counter >= bestCounter) {
+            bestCounter = parsed.counter;
+            best = name;
+        }
+    }
+    PreflightBriefingFile result;
+    if (best.empty()) {
+        return result;
+    }
+    result.path = folder + best;
+    const std::string metaPath = result.path + ".meta";
+    std::error_code error;
+    if (!fs::is_regular_file(metaPath, error)) {
+        ZUZ_LOG(zuz::LOG_WARN, kPblm, "Meta file " << metaPath << " not found!");
+        return result;
+    }
+    try {
+        zuz::ServiceProperties meta;
+        zuz::readPropertiesFromJsonFile(metaPath, meta);
+        if (const auto it = meta.find("issueTime"); it != meta.end() && it->second.heldPointer<std::string>()) {
+            result.issueTime = *it->second.heldPointer<std::string>();
+        }
+        if (const auto it = meta.find("preflightTime"); it != meta.end() && it->second.heldPointer<std::string>()) {
+            result.preflightTime = *it->second.heldPointer<std::string>();
+        }
+    } catch (const std::exception& e) {
+        ZUZ_LOG(zuz::LOG_WARN, kPblm, "Meta file " << metaPath << " unreadable: " << e.what());
+    }
+    return result;
+}
+
+}  // namespace preflight

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "messaging/efb/IEfbDelegates.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "services/briefing/IPreflightBriefingManager.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace preflight {
+
+/// Requests preflight briefing packages, unpacks the received zip archives into the
+/// briefing folder with a ".meta" file per document, keeps or prunes older ones
+/// and finds the newest stored briefing of a flight.
+///
+/// The folder must be a dedicated one: with an empty or "./" Path nothing is
+/// stored, cleared or pruned, because clearing would empty the application's own
+/// folder. A relative Path is taken under the application-data folder. A package
+/// is unpacked into a staging folder beside Path and replaces the stored
+/// briefing only when it unpacked completely.
+class PreflightBriefingManager final : public IPreflightBriefingManager,
+                                       public zuz::com::IEfbPreflightBriefingDelegate {
+public:
+    PreflightBriefingManager() = default;
+    ~PreflightBriefingManager() override;
+    PreflightBriefingManager(const PreflightBriefingManager&) = delete;
+    PreflightBriefingManager& operator=(const PreflightBriefingManager&) = delete;
+
+    void setFlag(bool flag) override { mFlag = flag; }
+    void requestPreflightBriefing(const zuz::com::UniqueFlight& flight) override;
+    void setPath(const std::string& folder) override;
+    std::string getPath() const override;
+    PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight& flight) override;
+    void deleteAllBriefings() override;
+    void activate(const zuz::ServiceProperties* properties) override;
+    /// Stops and joins the request thread; requests not yet sent are dropped.
+    void deactivate() override;
+    void setCustomizationManager(zuz::ICustomizationManager* manager) override { mCustomizationManager = manager; }
+    void setEfbClient(zuz::com::IEfbClient* client) override { mEfbClient = client; }
+    void setNotificationManager(zuz::INotificationManager* manager) override { mNotificationManager = manager; }
+    void unsetCustomizationManager() override { mCustomizationManager = nullptr; }
+    void unsetEfbClient() override { mEfbClient = nullptr; }
+    void unsetNotificationManager() override { mNotificationManager = nullptr; }
+
+    // IEfbPreflightBriefingDelegate
+    void ProcessPreflightBriefing(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
+
+    bool flag() const { return mFlag; }
+    bool saveHistory() const {
+        std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+        return mSaveHistory;
+    }
+    std::int32_t deleteFilesAfterDays() const {
+        std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+        return mDeleteFilesAfterDays;
+    }
+    /// Whether Path names a folder of its own that may be cleared and pruned.
+    bool isPathDedicated() const;
+
+    /// The briefing's file name split as FlightID_DepartureAirport_DepartureDate(n).ext.
+    struct BriefingName {
+        std::string flightId;
+        std::string airport;
+        std::string date;
+        int counter = 0;
+    };
+    static bool parseBriefingName(const std::string& fileName, BriefingName& parsed);
+
+private:
+    std::vector<std::string> unzipPreflightBriefing(const std::string& payload);
+    void pruneOldFiles();
+    void deleteAllLocked();
+    void notify(const std::string& type, const std::string& content);
+    void requestLoop();
+    void sendRequest(const zuz::com::UniqueFlight& flight);
+
+    std::atomic<zuz::ICustomizationManager*> mCustomizationManager{nullptr};
+    std::atomic<zuz::INotificationManager*> mNotificationManager{nullptr};
+    std::atomic<zuz::com::IEfbClient*> mEfbClient{nullptr};
+    std::atomic<bool> mFlag{false};
+    // The settings, Path and every change of the folder's content: a user's
+    // delete and an unpacking package never interleave.
+    mutable std::recursive_mutex mFilesMutex;
+    bool mSaveHistory = false;
+    std::int32_t mDeleteFilesAfterDays = 5;
+    std::string mPath;
+    bool mPathDedicated = false;
+
+    std::mutex mRequestMutex;
+    std::condition_variable mRequestWake;
+    std::deque<zuz::com::UniqueFlight> mRequests;
+    bool mStopRequests = false;
+    std::thread mRequestThread;
+};
+
+}  // namespace preflight

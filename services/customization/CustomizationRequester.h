@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zuz {
+
+class CustomizationManager;
+
+/// The request side of the customization manager: sends "Features" on a thread of
+/// its own, one at a time, and watches for the reply on a second thread, telling
+/// the application when no customization is available at all.
+///
+/// Both threads are owned: a stop request wakes every wait at once and `stop`
+/// joins them. At most one wait thread lives; a new send re-arms it.
+class CustomizationRequester {
+public:
+    explicit CustomizationRequester(CustomizationManager& manager);
+    ~CustomizationRequester();
+    CustomizationRequester(const CustomizationRequester&) = delete;
+    CustomizationRequester& operator=(const CustomizationRequester&) = delete;
+
+    /// Starts a send unless one is under way; returns at once.
+    void Request();
+    /// A features reply arrived: the wait thread ends.
+    void replyReceived();
+    /// Stops and joins both threads; later requests start new ones.
+    void stop();
+
+    bool isGateOpen() const { return mGateOpen.load(); }
+    bool isReplyReceived() const { return mReplyReceived.load(); }
+
+    /// How often a send polls for the manager's initialisation, how long it waits
+    /// for the first reply and then for each later look. Tests shorten them.
+    std::chrono::milliseconds mInitPollPeriod{2000};
+    std::chrono::milliseconds mFirstReplyWait{30000};
+    std::chrono::milliseconds mNextReplyWait{5000};
+
+private:
+    void SendRequest();
+    void sendSteps();
+    void WaitForReply();
+    void WaitForReplyThread();
+    /// True when the wait ended without a reply and without a stored customization.
+    bool waitSteps(std::unique_lock<std::mutex>& lock);
+
+    CustomizationManager& mManager;
+
+    std::atomic<bool> mGateOpen{true};
+    std::atomic<bool> mReplyReceived{false};
+
+    // Guards the thread objects and the wait state below; the condition wakes both threads.
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStopping = false;
+    bool mWaitActive = false;
+    bool mRearm = false;
+    std::thread mSendThread;
+    std::thread mWaitThread;
+};
+
+}  // namespace zuz

@@ -1,0 +1,340 @@
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/message/Message.h"
+#include "services/briefing/PreflightBriefingManager.h"
+#include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tests/support/ZipBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using preflight::PreflightBriefingManager;
+using zuz::com::UniqueFlight;
+
+constexpr const char* kReceived = "PreflightBriefing received";
+constexpr const char* kFiles = "PreflightBriefing files";
+
+class PreflightBriefingManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager.setNotificationManager(&notifications);
+        manager.setEfbClient(&client);
+    }
+
+    void activate(bool saveHistory, int days = 5, const std::string& path = "briefings/") {
+        const zuz::ServiceProperties props = {
+            {"SaveHistory", saveHistory}, {"DeleteFilesAfterDays", days}, {"Path", path}};
+        manager.activate(&props);
+    }
+
+    std::string briefingFolder() const { return folders.folder(2) + "briefings/"; }
+
+    /// The bytes of a zip archive holding the given entries.
+    std::string package(const std::map<std::string, std::string>& entries) {
+        kivtest::ZipBuilder zip;
+        for (const auto& [name, content] : entries) {
+            zip.add(name, content);
+        }
+        const fs::path file = scratch / ("package" + std::to_string(++mPackages) + ".zip");
+        zip.write(file.string());
+        return kivtest::readFile(file);
+    }
+
+    static zuz::com::Message message(const std::string& payload, std::map<std::string, std::string> headers = {}) {
+        zuz::com::Message::AbstractMetaData* meta = nullptr;
+        if (!headers.empty()) {
+            meta = new zuz::com::Message::AbstractMetaData();
+            meta->mHeaders = std::move(headers);
+        }
+        return zuz::com::Message(20, payload, meta, true);
+    }
+
+    void receive(const std::string& payload, std::map<std::string, std::string> headers = {}) {
+        manager.ProcessPreflightBriefing(&client, message(payload, std::move(headers)));
+    }
+
+    std::vector<std::string> storedNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(briefingFolder())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::vector<std::string> contents(const std::string& type) const {
+        std::vector<std::string> out;
+        for (const auto& posted : recorded.posted()) {
+            if (posted.type == type) {
+                out.push_back(posted.content);
+            }
+        }
+        return out;
+    }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::TempDir scratch;
+    kivtest::CapturingLogWriter log;
+    zuz::NotificationManager notifications;
+    kivtest::NotificationRecorder recorded{notifications, {kReceived, kFiles}};
+    kivtest::FakeEfbClient client;
+    PreflightBriefingManager manager;
+    int mPackages = 0;
+};
+
+TEST_F(PreflightBriefingManagerTest, ValidPackageIsStoredWithItsMetaFileAndFound) {
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "%PDF briefing"}}),
+            {{"issueTime", "2026-12-10 06:00:00"}, {"preflightTime", "07:30:00"}});
+    const std::string stored = briefingFolder() + "FLT_EDDF_2026-12-10.pdf";
+    EXPECT_EQ(kivtest::readFile(stored), "%PDF briefing");
+    EXPECT_EQ(contents(kReceived), std::vector<std::string>{stored});
+    EXPECT_FALSE(fs::exists(folders.folder(3) + "receivedPbData.zip"));
+    EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
+
+    const auto found = manager.findLatestBriefing(UniqueFlight("FLT", "2026-12-10", "0800", "EDDF"));
+    EXPECT_EQ(found.path, stored);
+    EXPECT_EQ(found.issueTime, "2026-12-10 06:00:00");
+    EXPECT_EQ(found.preflightTime, "07:30:00");
+}
+
+TEST_F(PreflightBriefingManagerTest, MissingHeadersGiveTheDefaultTimes) {
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    zuz::ServiceProperties meta;
+    zuz::readPropertiesFromJsonFile(briefingFolder() + "FLT_EDDF_2026-12-10.pdf.meta", meta);
+    EXPECT_EQ(zuz::any_cast<std::string>(meta.at("issueTime")), "1970-01-01 00:00:00");
+    EXPECT_EQ(zuz::any_cast<std::string>(meta.at("preflightTime")), "00:00:00");
+}
+
+TEST_F(PreflightBriefingManagerTest, EmptyPayloadOnlyAnnouncesEmpty) {
+    activate(false);
+    kivtest::writeFile(briefingFolder() + "FLT_EDDF_2026-12-09.pdf", "old");
+    receive("");
+    EXPECT_EQ(contents(kReceived), std::vector<std::string>{"EMPTY"});
+    EXPECT_TRUE(contents(kFiles).empty());
+    EXPECT_EQ(storedNames(), std::vector<std::string>{"FLT_EDDF_2026-12-09.pdf"});
+}
+
+TEST_F(PreflightBriefingManagerTest, BrokenOrHostilePackagesKeepTheStoredBriefing) {
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-09.pdf", "previous"}}));
+    ASSERT_EQ(storedNames().size(), 2u);
+    const std::string whole = package({{"FLT_EDDF_2026-12-10.pdf", "new"}});
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    const std::string hostile = package({{"FLT_EDDF_2026-12-10.pdf", "new"}, {"../escaped.pdf", "evil"}});
+    for (const std::string* payload : {&damaged, &hostile}) {
+        log.clear();
+        receive(*payload);
+        EXPECT_EQ(contents(kReceived).back(), "INVALID");
+        EXPECT_TRUE(log.contains(" in unzipPreflightBriefing.")) << log.all();
+        EXPECT_EQ(storedNames(), (std::vector<std::string>{"FLT_EDDF_2026-12-09.pdf", "FLT_EDDF_2026-12-09.pdf.meta"}));
+    }
+    EXPECT_FALSE(fs::exists(folders.folder(2) + "escaped.pdf"));
+    EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
+    // Only the first package cleared the folder.
+    EXPECT_EQ(contents(kFiles), std::vector<std::string>{"delete all"});
+}
+
+TEST_F(PreflightBriefingManagerTest, WithoutHistoryOnlyTheLatestPackageStays) {
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-09.pdf", "first"}}));
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "second"}}));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"FLT_EDDF_2026-12-10.pdf", "FLT_EDDF_2026-12-10.pdf.meta"}));
+    EXPECT_EQ(contents(kFiles), (std::vector<std::string>{"delete all", "delete all"}));
+    const auto posted = recorded.posted();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[2].content, "delete all");
+    EXPECT_EQ(posted[3].type, kReceived);
+}
+
+TEST_F(PreflightBriefingManagerTest, WithHistoryAClashingNameGetsACounterAndIsTheLatest) {
+    activate(true);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "first"}}));
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "second"}}));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"FLT_EDDF_2026-12-10(1).pdf", "FLT_EDDF_2026-12-10(1).pdf.meta",
+                                                        "FLT_EDDF_2026-12-10.pdf", "FLT_EDDF_2026-12-10.pdf.meta"}));
+    EXPECT_TRUE(contents(kFiles).empty());
+    const auto found = manager.findLatestBriefing(UniqueFlight("FLT", "2026-12-10", "", "EDDF"));
+    EXPECT_EQ(kivtest::readFile(found.path), "second");
+}
+
+TEST_F(PreflightBriefingManagerTest, PruningRemovesFilesOlderThanTheLimitByTheTimeSource) {
+    kivtest::FakeTime time(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count());
+    const auto setAge = [&](const std::string& name, int days) {
+        const std::string path = briefingFolder() + name;
+        kivtest::writeFile(path, name);
+        const auto when = std::chrono::sys_seconds(std::chrono::seconds(time.now() - days * 86400LL));
+        fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
+    };
+    activate(true, 5);
+    setAge("OLD_EDDF_2026-12-01.pdf", 6);
+    setAge("NEW_EDDF_2026-12-07.pdf", 4);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    EXPECT_EQ(contents(kFiles), std::vector<std::string>{"delete old"});
+    EXPECT_FALSE(fs::exists(briefingFolder() + "OLD_EDDF_2026-12-01.pdf"));
+    EXPECT_TRUE(fs::exists(briefingFolder() + "NEW_EDDF_2026-12-07.pdf"));
+
+    // Two days on, the four-day-old file is six days old.
+    time.advance(2 * 86400);
+    receive(package({{"FLT_EDDF_2026-12-11.pdf", "y"}}));
+    EXPECT_FALSE(fs::exists(briefingFolder() + "NEW_EDDF_2026-12-07.pdf"));
+    EXPECT_TRUE(fs::exists(briefingFolder() + "FLT_EDDF_2026-12-10.pdf"));
+    EXPECT_EQ(contents(kFiles).size(), 2u);
+}
+
+TEST_F(PreflightBriefingManagerTest, ZeroDaysDisablesPruning) {
+    kivtest::FakeTime time(1800000000);
+    activate(true, 0);
+    const std::string old = briefingFolder() + "OLD_EDDF_2026-12-01.pdf";
+    kivtest::writeFile(old, "x");
+    fs::last_write_time(old, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1000))));
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    EXPECT_TRUE(fs::exists(old));
+    EXPECT_TRUE(contents(kFiles).empty());
+}
+
+TEST_F(PreflightBriefingManagerTest, SwitchedOffByCustomizationNothingIsStoredOrAnnounced) {
+    kivtest::FakeCustomizationManager customization(std::map<std::string, std::string>{{"preflightbriefing.enabled", "0"}});
+    manager.setCustomizationManager(&customization);
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    EXPECT_TRUE(log.contains("Preflight briefing not allowed by customization"));
+    EXPECT_TRUE(recorded.posted().empty());
+    EXPECT_TRUE(storedNames().empty());
+
+    customization.set("preflightbriefing.enabled", "1");
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}}));
+    EXPECT_EQ(storedNames().size(), 2u);
+    manager.unsetCustomizationManager();
+}
+
+TEST_F(PreflightBriefingManagerTest, SeveralDocumentsAreAnnouncedTogether) {
+    activate(false);
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "a"}, {"notes.txt", "b"}}));
+    EXPECT_EQ(contents(kReceived),
+              std::vector<std::string>{briefingFolder() + "FLT_EDDF_2026-12-10.pdf;" + briefingFolder() + "notes.txt"});
+    EXPECT_TRUE(log.contains("PreflightBriefingManager is not fully prepared for multiple files in message!"));
+    EXPECT_TRUE(log.contains("PreflightBriefingManager: Bad file name format!"));
+    EXPECT_TRUE(fs::exists(briefingFolder() + "notes.txt.meta"));
+}
+
+TEST_F(PreflightBriefingManagerTest, LatestBriefingByCounterAirportAndDate) {
+    activate(true);
+    for (const char* name : {"FLT_EDDF_2026-12-10.pdf", "FLT_EDDF_2026-12-10(2).pdf", "FLT_EDDF_2026-12-10(10).meta",
+                             "FLT_EGLL_2026-12-10(5).pdf", "FLT_EDDF_2026-12-11(7).pdf", "XFLT_EDDF_2026-12-10(9).pdf"}) {
+        kivtest::writeFile(briefingFolder() + name, name);
+    }
+    const auto found = manager.findLatestBriefing(UniqueFlight("FLT", "2026-12-10", "0800", "EDDF"));
+    EXPECT_EQ(found.path, briefingFolder() + "FLT_EDDF_2026-12-10(2).pdf");
+    EXPECT_EQ(found.issueTime, "");
+    EXPECT_TRUE(log.contains("Meta file " + found.path + ".meta not found!"));
+    const auto none = manager.findLatestBriefing(UniqueFlight("ABC", "2026-12-10", "0800", "EDDF"));
+    EXPECT_EQ(none.path, "");
+}
+
+TEST(PreflightBriefingName, ParsesTheNamingRule) {
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* id;
+        const char* airport;
+        const char* date;
+        int counter;
+    };
+    const Case cases[] = {
+        {"FLT_EDDF_2026-12-10.pdf", true, "FLT", "EDDF", "2026-12-10", 0},
+        {"FLT_EDDF_2026-12-10(12).pdf", true, "FLT", "EDDF", "2026-12-10", 12},
+        {"FLT_EDDF_D.pdf", true, "FLT", "EDDF", "D", 0},
+        {"FLT_EDDF_.pdf", false, "", "", "", 0},
+        {"FLT_EDDF.pdf", false, "", "", "", 0},
+        {"a_b", false, "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        PreflightBriefingManager::BriefingName parsed;
+        ASSERT_EQ(PreflightBriefingManager::parseBriefingName(c.name, parsed), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(parsed.flightId, c.id);
+            EXPECT_EQ(parsed.airport, c.airport);
+            EXPECT_EQ(parsed.date, c.date);
+            EXPECT_EQ(parsed.counter, c.counter);
+        }
+    }
+}
+
+TEST_F(PreflightBriefingManagerTest, ApplicationFolderIsNeverClearedOrFilled) {
+    const std::string own = folders.folder(2) + "default.cust";
+    for (const char* path : {"", "./", ".", "../elsewhere/", "sub/../"}) {
+        kivtest::writeFile(own, "keep");
+        activate(false, 5, path);
+        EXPECT_FALSE(manager.isPathDedicated()) << path;
+        manager.deleteAllBriefings();
+        receive(package({{"default.cust", "overwritten"}}));
+        EXPECT_EQ(kivtest::readFile(own), "keep") << path;
+        EXPECT_EQ(contents(kReceived).back(), "INVALID");
+    }
+    EXPECT_TRUE(contents(kFiles).empty());
+    activate(false, 5, folders.folder(2));
+    EXPECT_FALSE(manager.isPathDedicated());
+}
+
+TEST_F(PreflightBriefingManagerTest, DeleteAllEmptiesTheFolderAndAnnouncesIt) {
+    activate(true);
+    EXPECT_EQ(manager.getPath(), briefingFolder());
+    kivtest::writeFile(briefingFolder() + "a.pdf", "a");
+    fs::create_directories(briefingFolder() + "sub");
+    manager.deleteAllBriefings();
+    EXPECT_TRUE(fs::is_directory(briefingFolder()));
+    EXPECT_TRUE(storedNames().empty());
+    EXPECT_EQ(contents(kFiles), std::vector<std::string>{"delete all"});
+}
+
+TEST_F(PreflightBriefingManagerTest, ActivationNeedsTheNotificationManager) {
+    PreflightBriefingManager bare;
+    EXPECT_THROW(bare.activate(nullptr), std::runtime_error);
+    EXPECT_TRUE(log.contains("Exception: PreflightBriefingManager::activate - notificationManager is Invalid."));
+    activate(true, 3);
+    manager.activate(nullptr);
+    EXPECT_TRUE(log.contains("PreflightBriefingManager::activate called with nullptr props!"));
+    EXPECT_TRUE(manager.saveHistory());
+    EXPECT_EQ(manager.deleteFilesAfterDays(), 3);
+}
+
+TEST_F(PreflightBriefingManagerTest, RequestsAreSentOnTheRequestThreadOnlyWhenTheClientIsReady) {
+    const UniqueFlight flight("FLT", "2026-12-10", "0800", "EDDF");
+    manager.requestPreflightBriefing(flight);
+    ASSERT_TRUE(client.waitForFlights(1));
+    EXPECT_EQ(client.flights().front(), flight);
+    EXPECT_TRUE(log.contains("Requesting preflight briefing - (FLT,2026-12-10,0800,EDDF)"));
+
+    client.ready = false;
+    manager.requestPreflightBriefing(flight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client.ready = true;
+    manager.deactivate();
+    // Dropped, not retried.
+    EXPECT_EQ(client.flights().size(), 1u);
+
+    // A request after deactivation starts the thread again; the destructor joins it.
+    manager.requestPreflightBriefing(UniqueFlight("SECOND", "", "", ""));
+    ASSERT_TRUE(client.waitForFlights(2));
+    EXPECT_EQ(client.flights().back().FlightID, "SECOND");
+}
+
+}  // namespace

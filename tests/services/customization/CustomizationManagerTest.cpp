@@ -1,0 +1,308 @@
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/message/Message.h"
+#include "services/customization/CustomizationCipher.h"
+#include "services/customization/CustomizationHash.h"
+#include "services/customization/CustomizationManager.h"
+#include "services/customization/CustomizationProperties.h"
+#include "services/customization/DefaultCustomization.h"
+#include "services/customization/FeatureKeys.h"
+#include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+using zuz::CustomizationManager;
+
+class CustomizationManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager.setNotificationManager(&notifications);
+        manager.setEfbClient(&client);
+        client.ready = false;
+    }
+
+    std::string filePath() const { return folders.folder(2) + "default.cust"; }
+
+    /// Activates as the program does at start-up, with the given file properties.
+    void start(zuz::ServiceProperties fileProperties = {}) {
+        manager.activate(zuz::customizationStartProperties(std::move(fileProperties)));
+    }
+
+    static zuz::com::Message reply(const std::string& payload) { return zuz::com::Message(16, payload, nullptr, true); }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::CapturingLogWriter log;
+    zuz::NotificationManager notifications;
+    kivtest::NotificationRecorder recorded{notifications,
+                                           {"CustomizationWillChange", "CustomizationChanged", "CustomizationPostponed",
+                                            "CustomizationReceived", "CustomizationNotAvailable"}};
+    kivtest::FakeEfbClient client;
+    CustomizationManager manager;
+};
+
+TEST_F(CustomizationManagerTest, WithoutFileAndReplyOnlyTheEquipmentSwitchesAreOff) {
+    start();
+    ASSERT_TRUE(manager.IsInitialized());
+    const std::string* off[] = {&zuz::featureKeyAcarsEnabled(), &zuz::featureKeyUtasEnabled(),
+                                &zuz::featureKeyCbNowcastEnabled()};
+    const std::string* on[] = {&zuz::featureKeyFlightplanEnabled(),    &zuz::featureKeyPreflightBriefingEnabled(),
+                               &zuz::featureKeyMapCenteringEnabled(),  &zuz::featureKeyOwnshipPositionEnabled(),
+                               &zuz::featureKeyAirportListEnabled(),   &zuz::featureKeyWindsEnabled(),
+                               &zuz::featureKeyNexRadEnabled(),        &zuz::featureKeyEuropeEnabled(),
+                               &zuz::featureKeyAustraliaEnabled(),     &zuz::featureKeyJapanEnabled(),
+                               &zuz::featureKeySatEnabled(),           &zuz::featureKeyLightningEnabled(),
+                               &zuz::featureKeyMetarEnabled(),         &zuz::featureKeyAtisEnabled(),
+                               &zuz::featureKeyTafEnabled(),           &zuz::featureKeyPirepsEnabled(),
+                               &zuz::featureKeyConradEnabled()};
+    for (const std::string* key : off) {
+        EXPECT_FALSE(manager.QueryBool(*key)) << *key;
+    }
+    for (const std::string* key : on) {
+        EXPECT_TRUE(manager.QueryBool(*key)) << *key;
+    }
+    for (const char* key : {"vertical_profile.enabled", "search.enabled", "ga.enabled", "weather.enabled",
+                            "weather.forecasts.products.sigmet.enabled", "weather.observations.enabled"}) {
+        EXPECT_TRUE(manager.QueryBool(key)) << key;
+    }
+    EXPECT_EQ(manager.QueryString(zuz::featureKeyMode()), "at");
+    EXPECT_EQ(manager.QueryString(zuz::featureKeyDispatchMode()), "none");
+    EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
+    EXPECT_TRUE(manager.IsUsingEncryption());
+    // The hash is that of the compact defaults the manager read.
+    EXPECT_EQ(manager.GetHash(), zuz::customizationHash(manager.minimalDefaultData()));
+    EXPECT_EQ(recorded.posted().size(), 0u);
+}
+
+TEST_F(CustomizationManagerTest, DispatcherDefaultsOnlyForExactlyDV) {
+    struct Case {
+        const char* choice;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"DV", "dispatcher"}, Case{"dv", "none"}, Case{"DVX", "none"}, Case{"EFB", "none"}}) {
+        CustomizationManager fresh;
+        fresh.activate(zuz::customizationStartProperties({{"DefaultCustomization", std::string(c.choice)}}));
+        EXPECT_EQ(fresh.QueryString(zuz::featureKeyDispatchMode()), c.mode) << c.choice;
+    }
+}
+
+TEST_F(CustomizationManagerTest, QueriesConvertOrFailWithoutTouchingTheOutValue) {
+    zuz::CustomizationManager& m = manager;
+    m.SetDefaultData(R"({"b":{"yes":"yes","t":"true","f":"false","one":"1"},"i":{"mixed":"12abc","letters":"abc",)"
+                     R"("huge":"99999999999","neg":" -42"},"d":{"v":"2.5x","big":"1e999"}})",
+                     "", "");
+    bool flag = true;
+    EXPECT_FALSE(m.Query("b.yes", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(log.contains("CustomizationManager::Query(..., bool): Key 'b.yes' not found."));
+    EXPECT_TRUE(m.Query("b.t", flag) && flag);
+    EXPECT_TRUE(m.Query("b.f", flag) && !flag);
+    EXPECT_TRUE(m.QueryBool("b.one"));
+
+    int number = 7;
+    EXPECT_TRUE(m.Query("i.mixed", number));
+    EXPECT_EQ(number, 12);
+    EXPECT_TRUE(m.Query("i.letters", number));
+    EXPECT_EQ(number, 0);
+    number = 7;
+    EXPECT_FALSE(m.Query("i.huge", number));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(m.QueryInt("i.neg"), -42);
+
+    EXPECT_DOUBLE_EQ(m.QueryDouble("d.v"), 2.5);
+    double value = 1.0;
+    EXPECT_FALSE(m.Query("d.big", value));
+    EXPECT_DOUBLE_EQ(value, 1.0);
+
+    log.clear();
+    std::string text = "kept";
+    EXPECT_FALSE(m.Query("", text));
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(log.all(), "");
+    EXPECT_FALSE(m.QueryBool("absent.everywhere"));
+    EXPECT_TRUE(log.contains("Key 'absent.everywhere' not found."));
+    EXPECT_EQ(m.QueryString("absent.everywhere"), "");
+}
+
+TEST_F(CustomizationManagerTest, EncryptedFileRoundTripsWithAConfiguredKey) {
+    start({{"EncryptionKey", std::string("site specific key")}});
+    const std::string document = R"({"x":{"y":"z","n":5}})";
+    ASSERT_TRUE(manager.WriteCustomizationToFile("", "default", "cust", document));
+    const std::string stored = kivtest::readFile(filePath());
+    EXPECT_EQ(stored.find("\"x\""), std::string::npos);
+    EXPECT_EQ(zuz::CustomizationCipher::decrypt(stored, "site specific key"), document);
+
+    ASSERT_TRUE(manager.ReadCustomizationFromDefaultFile());
+    EXPECT_EQ(manager.QueryString("x.y"), "z");
+    EXPECT_EQ(manager.QueryInt("x.n"), 5);
+    EXPECT_EQ(manager.GetHash(), zuz::customizationHash(document));
+
+    // The same file under another key reads as garbage and changes nothing.
+    manager.SetEncryptionKey("other key");
+    EXPECT_FALSE(manager.ReadCustomizationFromDefaultFile());
+    EXPECT_TRUE(log.contains("CustomizationManager::ReadCustomization(...): Parse error: "));
+    EXPECT_EQ(manager.GetHash(), zuz::customizationHash(document));
+}
+
+TEST_F(CustomizationManagerTest, FileWrittenUnderTheDefaultKeyIsReadAtTheNextStart) {
+    kivtest::writeFile(filePath(), zuz::CustomizationCipher::encrypt(R"({"connection":{"acars":{"enabled":true}}})", ""));
+    start();
+    EXPECT_TRUE(log.contains("Customization from file loaded."));
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyAcarsEnabled()));
+    EXPECT_FALSE(manager.QueryBool(zuz::featureKeyUtasEnabled()));
+}
+
+TEST_F(CustomizationManagerTest, PlainFileGetsALineEndAndCorruptFileKeepsDefaults) {
+    manager.SetUseEncryption(false);
+    ASSERT_TRUE(manager.WriteCustomizationToFile("", "default", "cust", "{\"a\":\"b\"}"));
+    EXPECT_EQ(kivtest::readFile(filePath()), "{\"a\":\"b\"}\n");
+    ASSERT_TRUE(manager.WriteCustomizationToFile("", "default", "cust", "{\"a\":\"c\"}\n"));
+    EXPECT_EQ(kivtest::readFile(filePath()), "{\"a\":\"c\"}\n");
+    EXPECT_FALSE(manager.WriteCustomizationToFile(nullptr, "default", "cust", "{}"));
+    EXPECT_TRUE(log.contains("CustomizationManager::WriteCustomizationToFile(...): NULL arguments."));
+
+    kivtest::writeFile(filePath(), "{ broken");
+    start();
+    EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+}
+
+TEST_F(CustomizationManagerTest, ModifiedStopsAtAMistypedPropertyAndSkipsInit) {
+    manager.modified(nullptr);
+    EXPECT_TRUE(log.contains("CustomizationManager::modified - us::ServiceProperties pointer is NULL."));
+    const zuz::ServiceProperties props = {{"RelativePath", std::string("sub/")},
+                                          {"UpdateInterval", std::string("60")},
+                                          {"Init", true}};
+    manager.modified(&props);
+    EXPECT_TRUE(log.contains("CustomizationManager::modified: Caught exception: "));
+    EXPECT_EQ(manager.updateInterval(), 10800);
+    EXPECT_EQ(manager.GetRelativePath(), "sub/");
+    EXPECT_FALSE(manager.IsInitialized());
+}
+
+TEST_F(CustomizationManagerTest, ReceivedCustomizationTakesEffectOnlyWhenApplied) {
+    start();
+    const std::string hashBefore = manager.GetHash();
+    const std::string document = R"({"flightplan":{"enabled":false},"dispatch":{"mode":"pilot"}})";
+    manager.ProcessFeaturesData(&client, reply(document));
+    EXPECT_EQ(recorded.count("CustomizationReceived"), 1u);
+    EXPECT_FALSE(manager.isRequestNeeded());
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+    EXPECT_EQ(manager.GetHash(), hashBefore);
+    EXPECT_EQ(zuz::CustomizationCipher::decrypt(kivtest::readFile(filePath()), ""), document);
+
+    manager.PostponeReceivedCustomization();
+    ASSERT_EQ(recorded.count("CustomizationPostponed"), 1u);
+    EXPECT_EQ(recorded.posted().back().content, document);
+
+    manager.ApplyReceivedCustomization();
+    EXPECT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+    EXPECT_EQ(manager.QueryString(zuz::featureKeyDispatchMode()), "pilot");
+    EXPECT_EQ(manager.GetHash(), zuz::customizationHash(document));
+    const auto posted = recorded.posted();
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[posted.size() - 2].type, "CustomizationWillChange");
+    EXPECT_EQ(posted.back().type, "CustomizationChanged");
+}
+
+TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
+    start();
+    manager.ProcessFeaturesData(&client, reply(""));
+    EXPECT_TRUE(log.contains("CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received."));
+    EXPECT_FALSE(manager.isRequestNeeded());
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+
+    manager.ProcessFeaturesData(&client, reply("{ not json"));
+    EXPECT_TRUE(log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n{ not json"));
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+    EXPECT_EQ(recorded.posted().size(), 0u);
+    EXPECT_EQ(manager.lastReceivedData(), "{ not json");
+}
+
+TEST_F(CustomizationManagerTest, AdminAddressFromAReplyHeaderNeverReplacesAKnownOne) {
+    start();
+    auto* meta = new zuz::com::Message::AbstractMetaData();
+    meta->mHeaders["AdminEmailAddress"] = "ops@example.org";
+    manager.ProcessFeaturesData(&client, zuz::com::Message(16, std::string(), meta, true));
+    EXPECT_EQ(manager.QueryString("AdminEmailAddress"), "ops@example.org");
+
+    auto* second = new zuz::com::Message::AbstractMetaData();
+    second->mHeaders["AdminEmailAddress"] = "other@example.org";
+    manager.ProcessFeaturesData(&client, zuz::com::Message(16, std::string(), second, true));
+    EXPECT_EQ(manager.QueryString("AdminEmailAddress"), "ops@example.org");
+}
+
+TEST_F(CustomizationManagerTest, ResetDeletesTheFileRestoresDefaultsAndOwesARequest) {
+    start();
+    manager.ProcessFeaturesData(&client, reply(R"({"flightplan":{"enabled":false},"extra":"x"})"));
+    manager.ApplyReceivedCustomization();
+    ASSERT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+
+    manager.ResetCustomization();
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+    // Keys the defaults do not hold stay as they were.
+    EXPECT_EQ(manager.QueryString("extra"), "x");
+    EXPECT_TRUE(manager.isRequestNeeded());
+    EXPECT_EQ(manager.lastReceivedData(), "");
+
+    log.clear();
+    manager.ResetCustomization();
+    EXPECT_FALSE(log.contains("Unable to delete customization file"));
+    EXPECT_EQ(recorded.count("CustomizationChanged"), 3u);
+}
+
+TEST_F(CustomizationManagerTest, ListenerFailureIsLoggedAndRethrown) {
+    const int handle = notifications.registerListener(
+        "CustomizationChanged", [](const std::string&, const std::string&) { throw std::logic_error("listener broke"); });
+    try {
+        manager.NotifyChange();
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "listener broke");
+    }
+    EXPECT_TRUE(log.contains("CustomizationManager::NotifyChange: Caught exception: listener broke. Re-throwing."));
+    notifications.unregister("CustomizationChanged", handle);
+}
+
+TEST_F(CustomizationManagerTest, ExtractValueAndDump) {
+    EXPECT_EQ(manager.ExtractValue(R"({ "mode" : "ba", "x": 1 })", "mode"), "ba");
+    EXPECT_EQ(manager.ExtractValue(R"({"enabled": true})", "enabled"), "true");
+    EXPECT_EQ(manager.ExtractValue(R"({"mode": 12})", "mode"), "");
+    EXPECT_EQ(manager.ExtractValue(R"({"mode": "at"})", "mo(de"), "");
+
+    manager.SetDefaultData(R"({"b":"2","a":"1"})", "", "");
+    std::ostringstream out;
+    manager.dumpData(out);
+    EXPECT_EQ(out.str(), "CustomizationManager::data:\na = 1\nb = 2\n");
+}
+
+TEST_F(CustomizationManagerTest, ShippedPropertyFileStartsInCrewModeAndUserCopyMayCarryTheKey) {
+    const std::string shipped = std::string(KIV_SOURCE_DIR) + "/configurations/zuz__CustomizationManager.json";
+    std::filesystem::create_directories(folders.folder(0) + "configurations");
+    std::filesystem::copy_file(shipped, folders.folder(0) + "configurations/zuz__CustomizationManager.json");
+    zuz::ServiceProperties props = zuz::loadCustomizationProperties();
+    EXPECT_EQ(zuz::any_cast<int>(props.at("UpdateInterval")), 10800);
+    EXPECT_EQ(props.count("EncryptionKey"), 0u);
+    EXPECT_TRUE(zuz::any_cast<bool>(props.at("Init")));
+
+    kivtest::writeFile(folders.folder(1) + "zuz__CustomizationManager.json",
+                       R"({"DefaultCustomization": "DV", "EncryptionKey": "user key"})");
+    props = zuz::loadCustomizationProperties();
+    EXPECT_EQ(zuz::any_cast<std::string>(props.at("EncryptionKey")), "user key");
+    manager.activate(props);
+    EXPECT_EQ(manager.QueryString(zuz::featureKeyDispatchMode()), "dispatcher");
+    manager.ProcessFeaturesData(&client, reply(R"({"a":"b"})"));
+    EXPECT_EQ(zuz::CustomizationCipher::decrypt(kivtest::readFile(filePath()), "user key"), R"({"a":"b"})");
+    // The key never reaches the log.
+    EXPECT_FALSE(log.contains("user key"));
+}
+
+}  // namespace
