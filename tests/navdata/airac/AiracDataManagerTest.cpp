@@ -6,6 +6,7 @@
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/navdb/NavDbGenerator.h"
@@ -93,7 +94,7 @@ protected:
     kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
     sql::SqlLiteServer server;
     kivtest::FakeAiracEfbClient client;
-    kivtest::FakeAiracCustomization customization;
+    kivtest::FakeCustomizationManager customization{{{"mode", "at"}}};
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
     AiracDataManager manager;
@@ -262,7 +263,7 @@ TEST_F(AiracDataManagerTest, RequestsWhileTheClientIsNotReadyGoOutOnTheNextConne
     notifications.notify("Connection", "LOST");
     EXPECT_TRUE(client.requests().empty()) << "each pending request goes once";
 
-    customization.setMode("ba");
+    customization.set("mode", "ba");
     manager.requestMissingData();
     EXPECT_EQ(client.actions(), (std::vector<int>{3})) << "the current cycle is valid";
     EXPECT_EQ(client.requests()[0].requestType, 1);
@@ -273,7 +274,7 @@ TEST_F(AiracDataManagerTest, ACustomizationOfAnotherTypeAsksForTheCurrentCycle) 
     ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
     notifications.notify("CustomizationChanged", "");
     EXPECT_EQ(client.actions().size(), 1u) << "same type as the database";
-    customization.setMode("ba");
+    customization.set("mode", "ba");
     notifications.notify("CustomizationChanged", "");
     ASSERT_EQ(client.actions(), (std::vector<int>{1, 2}));
     EXPECT_EQ(client.requests()[1].requestType, 1);

@@ -3,7 +3,6 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
-#include "services/customization/ICustomizationManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -81,56 +80,6 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<zuz::com::AiracDescriptor> mRequests;
-};
-
-/// Customization with one settable text for "mode"; every other question has no answer.
-class FakeAiracCustomization final : public zuz::ICustomizationManager {
-public:
-    void setMode(const std::string& mode) {
-        std::lock_guard lock(mMutex);
-        mMode = mode;
-    }
-    std::string QueryString(const std::string& key) override {
-        std::lock_guard lock(mMutex);
-        return key == "mode" ? mMode : std::string();
-    }
-
-    void InitFromSettings() override {}
-    void SetDefaultData(const std::string&, const std::string&, const std::string&) override {}
-    void Init(const std::string&, bool, const std::string&) override {}
-    void Request() override {}
-    bool ReadCustomizationFromFile(const char*, const char*, const char*) override { return false; }
-    void ApplyReceivedCustomization() override {}
-    void PostponeReceivedCustomization() override {}
-    bool ReadCustomizationFromDefaultFile() override { return false; }
-    bool WriteCustomizationToFile(const char*, const char*, const char*, const std::string&) override { return false; }
-    bool IsValidCustomization(const std::string&) override { return false; }
-    bool CustomizationFileExists() override { return false; }
-    bool CopyCustomizationFileToCache(const char*, const char*, const char*) override { return false; }
-    std::string ExtractValue(const std::string&, const std::string&) override { return {}; }
-    void ClearDefaultData() override {}
-    void ResetCustomization() override {}
-    void SetUseEncryption(bool) override {}
-    void SetEncryptionKey(const std::string&) override {}
-    void SetInitialized(bool) override {}
-    std::string GetHash() override { return {}; }
-    bool IsUsingEncryption() override { return false; }
-    bool IsInitialized() override { return true; }
-    std::string GetRelativePath() override { return {}; }
-    void NotifyChange() override {}
-    void NotifyWillChange() override {}
-    void NotifyPostponed() override {}
-    bool Query(const std::string&, double&) override { return false; }
-    bool Query(const std::string&, int&) override { return false; }
-    bool Query(const std::string&, std::string&) override { return false; }
-    bool Query(const std::string&, bool&) override { return false; }
-    bool QueryBool(const std::string&) override { return false; }
-    int QueryInt(const std::string&) override { return 0; }
-    double QueryDouble(const std::string&) override { return 0.0; }
-
-private:
-    std::mutex mMutex;
-    std::string mMode = "at";
 };
 
 /// Records the contents of one notification name, in posting order.
