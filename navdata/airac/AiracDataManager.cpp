@@ -115,10 +115,11 @@ void AiracDataManager::createQueryObjects() {
 void AiracDataManager::deactivate() {
     try {
         logBanner("AiracDataManager::deactivate()");
-        mQueue.pushFront([this] { mRunning = false; });
         if (!mWorker.joinable()) {
+            // No stop request is left behind: it would end the worker of a later activation.
             throw std::runtime_error("Failed to join AiracDataDownloader thread, unrecoverable");
         }
+        mQueue.pushFront([this] { mRunning = false; });
         mWorker.join();
         mQueue.clear();
         unregisterListeners();

@@ -125,6 +125,13 @@ TEST_F(AiracDataManagerTest, ActivationNamesTheFirstMissingBinding) {
     }
 }
 
+TEST_F(AiracDataManagerTest, AFailedDeactivationLeavesNothingToStopALaterWorker) {
+    EXPECT_THROW(manager.deactivate(), std::runtime_error);
+    start();
+    processed({1});
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+}
+
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;
     properties["clientPath"] = std::string("client/");
