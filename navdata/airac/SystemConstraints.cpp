@@ -290,6 +290,7 @@ void SystemConstraints::evaluateCruiseTables(const std::vector<ConstraintPoint>&
 }
 
 std::vector<CruiseLevelInfo> SystemConstraints::buildLevelInfo(const std::vector<PointLevelBands>& points) const {
+    const int ceiling = mLevelCeiling.load();
     std::vector<CruiseLevelInfo> result;
     result.reserve(points.size());
     for (const PointLevelBands& point : points) {
@@ -300,16 +301,16 @@ std::vector<CruiseLevelInfo> SystemConstraints::buildLevelInfo(const std::vector
             continue;
         }
         const int lower = altitudeTextToFeet(point.minAltitude, 0);
-        const int upper = altitudeTextToFeet(point.maxAltitude, mLevelCeiling);
+        const int upper = altitudeTextToFeet(point.maxAltitude, ceiling);
         for (const LevelBand& band : point.bands) {
-            expandLevelRange(band, upper, mLevelCeiling, info.levels);
+            expandLevelRange(band, upper, ceiling, info.levels);
         }
         std::sort(info.levels.begin(), info.levels.end());
         info.levels.erase(std::unique(info.levels.begin(), info.levels.end()), info.levels.end());
         roundLevelsToThousands(info.levels);
         info.lowerLimit = static_cast<int>(std::min(static_cast<float>(lower), point.altitude));
         info.upperLimit = static_cast<int>(
-            std::min(std::max(static_cast<float>(upper), point.altitude), static_cast<float>(mLevelCeiling)));
+            std::min(std::max(static_cast<float>(upper), point.altitude), static_cast<float>(ceiling)));
         info.altitudeNotListed = std::none_of(info.levels.begin(), info.levels.end(), [&point](int level) {
             return static_cast<float>(level) == point.altitude;
         });

@@ -3,6 +3,7 @@
 #include "navdata/airac/ISystemConstraints.h"
 #include "navdata/airac/SystemConstraintsClbk.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -25,7 +26,7 @@ public:
     void setConstraintParameters(int first, int levelCeiling) override;
     bool applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints, CruiseLevelLists& out) override;
 
-    int levelCeiling() const { return mLevelCeiling; }
+    int levelCeiling() const { return mLevelCeiling.load(); }
 
     struct AirwayLegConstraint;
     struct ConstraintPoint;
@@ -44,8 +45,9 @@ private:
     sql::ISqlClient* mClient = nullptr;
     sql::ISqlServer& mServer;
     std::unique_ptr<SystemConstraintsClbk> mCallbacks;
-    int mFirstParameter = 0;
-    int mLevelCeiling = 0;
+    // Set by the plan's owner while look-ups may run on other threads.
+    std::atomic<int> mFirstParameter{0};
+    std::atomic<int> mLevelCeiling{0};
 };
 
 }  // namespace nav
