@@ -1,0 +1,164 @@
+#include "Zava/Graphics/Drawer/RoundedRect.h"
+
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/GuiShader.h"
+#include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
+
+namespace {
+struct Quad {
+    float x0, y0, x1, y1;
+    // Texture coordinates at the four vertices (x0,y0), (x1,y0), (x1,y1), (x0,y1).
+    float u[4];
+    float v[4];
+};
+
+void addQuad(const Quad& q, std::vector<float>& positions, std::vector<float>& tex) {
+    const float px[4] = {q.x0, q.x1, q.x1, q.x0};
+    const float py[4] = {q.y0, q.y0, q.y1, q.y1};
+    for (int index : {0, 1, 2, 0, 2, 3}) {
+        positions.push_back(px[index]);
+        positions.push_back(py[index]);
+        tex.push_back(q.u[index]);
+        tex.push_back(q.v[index]);
+    }
+}
+
+/// A quad with one constant texture coordinate (bands and edges).
+Quad flat(float x0, float y0, float x1, float y1, float u, float v) {
+    return {x0, y0, x1, y1, {u, u, u, u}, {v, v, v, v}};
+}
+}  // namespace
+
+RoundedRect::RoundedRect() : colour(NamedColors::white) {}
+
+void RoundedRect::setPosition(int px, int py) {
+    x = px;
+    y = py;
+}
+
+void RoundedRect::setSize(int w, int h) {
+    width = w;
+    height = h;
+}
+
+void RoundedRect::setColor(float r, float g, float b, float a) {
+    colour = Color{r, g, b, a};
+}
+
+void RoundedRect::setTopGap(int start, int w) {
+    gapStart = start;
+    gapWidth = w;
+}
+
+void RoundedRect::setCornerRadius(double pixels) {
+    key.radius = static_cast<std::int32_t>(pixels * 10.0);
+}
+
+void RoundedRect::setLineWidth(double pixels) {
+    key.lineWidth = static_cast<std::int32_t>(pixels * 10.0);
+}
+
+void RoundedRect::setFilled(bool filled) {
+    key.filled = filled;
+}
+
+void RoundedRect::setRoundedCorners(bool all) {
+    rounded.fill(all);
+}
+
+void RoundedRect::setRoundedCorners(bool topLeft, bool topRight, bool bottomRight, bool bottomLeft) {
+    rounded = {topLeft, topRight, bottomRight, bottomLeft};
+}
+
+void RoundedRect::setTexture(unsigned int t) {
+    texture = t;
+}
+
+void RoundedRect::buildGeometry(std::vector<float>& positions, std::vector<float>& tex) const {
+    const int cells = frametexture::cellSize(key);
+    const float n = static_cast<float>(cells);
+    const float G = cells > 0 ? 0.5f - 1.0f / (4.0f * n) : 0.5f;
+    const float H = cells > 0 ? 0.5f + 1.0f / (4.0f * n) : 0.5f;
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+
+    // u runs from the corner's inner side to its outer side, v likewise across the other axis.
+    const auto corner = [&](Corner c, float x0, float y0, float x1, float y1, bool outerLeft, bool outerTop) {
+        const float inU = rounded[c] ? 0.0f : H;
+        const float outU = rounded[c] ? G : 1.0f;
+        const float uLeft = outerLeft ? outU : inU;
+        const float uRight = outerLeft ? inU : outU;
+        const float vBottom = outerTop ? 0.0f : 1.0f;
+        const float vTop = outerTop ? 1.0f : 0.0f;
+        addQuad({x0, y0, x1, y1, {uLeft, uRight, uRight, uLeft}, {vBottom, vBottom, vTop, vTop}}, positions, tex);
+    };
+    corner(TopLeft, fx, fy - n, fx + n, fy, true, true);
+    corner(TopRight, fx + w - n, fy - n, fx + w, fy, false, true);
+    corner(BottomRight, fx + w - n, fy - h, fx + w, fy - h + n, false, false);
+    corner(BottomLeft, fx, fy - h, fx + n, fy - h + n, true, false);
+
+    if (key.filled) {
+        addQuad(flat(fx + n, fy - n, fx + w - n, fy, 1.0f, 1.0f), positions, tex);
+        addQuad(flat(fx, fy - h + n, fx + w, fy - n, 1.0f, 1.0f), positions, tex);
+        addQuad(flat(fx + n, fy - h, fx + w - n, fy - h + n, 1.0f, 1.0f), positions, tex);
+        return;
+    }
+    // Edges: v is 0 on the inner side and 1 on the outline.
+    const auto horizontal = [&](float x0, float x1, float yInner, float yOuter) {
+        const float y0 = std::min(yInner, yOuter);
+        const float y1 = std::max(yInner, yOuter);
+        const float v0 = y0 == yInner ? 0.0f : 1.0f;
+        const float v1 = 1.0f - v0;
+        addQuad({x0, y0, x1, y1, {H, H, H, H}, {v0, v0, v1, v1}}, positions, tex);
+    };
+    const auto vertical = [&](float xInner, float xOuter, float y0, float y1) {
+        const float x0 = std::min(xInner, xOuter);
+        const float x1 = std::max(xInner, xOuter);
+        const float v0 = x0 == xInner ? 0.0f : 1.0f;
+        const float v1 = 1.0f - v0;
+        addQuad({x0, y0, x1, y1, {H, H, H, H}, {v0, v1, v1, v0}}, positions, tex);
+    };
+    if (2 * cells < width) {
+        const float gapLeft = fx + n + static_cast<float>(gapStart);
+        horizontal(fx + n, gapWidth > 0 ? gapLeft : fx + w - n, fy - n, fy);
+        if (gapWidth > 0) {
+            horizontal(gapLeft + static_cast<float>(gapWidth), fx + w - n, fy - n, fy);
+        }
+        horizontal(fx + n, fx + w - n, fy - h + n, fy - h);
+    }
+    if (2 * cells < height) {
+        vertical(fx + n, fx, fy - h + n, fy - n);
+        vertical(fx + w - n, fx + w, fy - h + n, fy - n);
+    }
+}
+
+void RoundedRect::draw() const {
+    if (glState == nullptr) {
+        return;
+    }
+    GuiShader* shader = glState->getGuiShader();
+    if (shader == nullptr) {
+        return;
+    }
+    glState->useShader(shader);
+    shader->setShapeTexture(getFrameTexture(key));
+    shader->setShadingTexture(texture != 0 ? texture : getWhiteTexture(), static_cast<float>(x),
+                              static_cast<float>(y), static_cast<float>(width), static_cast<float>(-height));
+    std::vector<float> positions;
+    std::vector<float> tex;
+    buildGeometry(positions, tex);
+    shader->drawTriangles(positions.data(), tex.data(), static_cast<int>(positions.size() / 6), colour.data());
+}
+
+void drawFilledRect(unsigned int texture, int x, int y, int width, int height, const Color& color) {
+    RoundedRect rect;
+    rect.setTexture(texture);
+    rect.setPosition(x, y);
+    rect.setSize(width, height);
+    rect.setColor(color);
+    rect.setFilled(true);
+    rect.draw();
+}

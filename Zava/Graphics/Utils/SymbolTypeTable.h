@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Zava/Graphics/Utils/SymbolImage.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+/// Maps the numeric symbol types of text-product symbols (weather phenomena,
+/// icing and turbulence intensities, ConRad icons) to their image names and images.
+class SymbolTypeTable {
+public:
+    static SymbolTypeTable& instance();
+    static void destroyInstance();
+
+    /// The type's image name without ".png"; an unknown type is added with an empty name.
+    std::string getImageName(std::int32_t type);
+    /// Every type's image from the symbol registry, in ascending type order.
+    const std::map<std::int32_t, SymbolImage>& getSymbols();
+    void buildNames();
+
+private:
+    void buildSymbols();
+
+    bool namesBuilt = false;
+    bool symbolsBuilt = false;
+    std::map<std::int32_t, SymbolImage> symbols;
+    std::map<std::int32_t, std::string> names;
+};

@@ -1,0 +1,163 @@
+#include "services/dispatcher/AircraftStatusMsg.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+
+namespace dispatcher {
+
+namespace {
+
+const zuz::ModuleId kModule = zuz::moduleId("DISP");
+const char* const kAircraftState = "AircraftState";
+const char* const kWxState = "WxState";
+
+}  // namespace
+
+AircraftStatusMsg::AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
+    : mEfbClient(efbClient), mNotifications(notifications) {
+    if (mNotifications == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr.");
+        return;
+    }
+    const auto listener = [this](const std::string& type, const std::string& content) {
+        onStateNotification(type, content);
+    };
+    mStateHandle = mNotifications->registerListener(kAircraftState, listener);
+    mWxHandle = mNotifications->registerListener(kWxState, listener);
+}
+
+AircraftStatusMsg::~AircraftStatusMsg() {
+    if (mNotifications != nullptr) {
+        if (mStateHandle != 0) {
+            mNotifications->unregister(kAircraftState, mStateHandle);
+            mStateHandle = 0;
+        } else {
+            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - notifyHandle already 0.");
+        }
+        if (mWxHandle != 0) {
+            mNotifications->unregister(kWxState, mWxHandle);
+            mWxHandle = 0;
+        } else {
+            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - wxHandle already 0.");
+        }
+    } else {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - notificationManager is nullptr.");
+    }
+    mWorker.requestStop();
+    mWorker.join();
+}
+
+std::string AircraftStatusMsg::getDispatchedFlight() {
+    std::lock_guard lock(mDispatchedMutex);
+    return mDispatchedFlight;
+}
+
+void AircraftStatusMsg::setDispatchedFlight(const std::string& flight) {
+    std::lock_guard lock(mDispatchedMutex);
+    mDispatchedFlight = flight;
+}
+
+void AircraftStatusMsg::onStateNotification(const std::string& type, const std::string& content) {
+    if (!mEnabled.load()) {
+        return;
+    }
+    zuz::com::AocEfbStateNotification state;
+    if (!zuz::com::DecodeAocEfbStateNotification(content, state)) {
+        return;
+    }
+    if (type == kAircraftState) {
+        addState(state);
+    } else if (type == kWxState) {
+        {
+            std::lock_guard lock(mStateMutex);
+            const auto held = mWxIssueTimes.find(state.subType);
+            if (held != mWxIssueTimes.end() && state.issueTime <= held->second) {
+                return;
+            }
+            mWxIssueTimes[state.subType] = state.issueTime;
+        }
+        addState(state);
+    }
+}
+
+std::string AircraftStatusMsg::profileStatusCode(const std::string& value) {
+    const std::size_t separator = value.find('_');
+    if (separator == std::string::npos || separator + 1 >= value.size()) {
+        return std::string();
+    }
+    return value.substr(separator + 1, 1);
+}
+
+void AircraftStatusMsg::addState(const zuz::com::AocEfbStateNotification& state) {
+    if (!mEnabled.load()) {
+        return;
+    }
+    if (state.type != "profile") {
+        mPending.add(state);
+        return;
+    }
+    {
+        const std::string code = profileStatusCode(state.value);
+        std::lock_guard lock(mStateMutex);
+        // After a status 5 only 0, 2 and 3 are reported until one of them arrives.
+        if (mLastProfileStatus != "5" || code == "2" || code == "0" || code == "3") {
+            mLastProfileStatus = code;
+            mPending.add(state);
+        }
+    }
+    send();
+}
+
+void AircraftStatusMsg::send() {
+    if (mEfbClient == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg client not initialized");
+        return;
+    }
+    if (!mEnabled.load() || !mEfbClient->isReady() || mPending.isEmpty()) {
+        return;
+    }
+    zuz::com::AocEfbStateNotificationList entry;
+    entry.notifications = mPending.takeAll();
+    if (entry.notifications.empty()) {
+        return;
+    }
+    mEfbClient->SendAocEfbStateNotification(entry);
+}
+
+bool AircraftStatusMsg::startAutoUpdate(std::int32_t periodSeconds) {
+    mWorker.requestStop();
+    mWorker.join();
+    const std::int64_t periodMicros = static_cast<std::int64_t>(periodSeconds) * mMicrosPerPeriodSecond;
+    return mWorker.start([this, periodMicros] { sendLoop(periodMicros); });
+}
+
+void AircraftStatusMsg::stopAutoUpdate() {
+    send();
+    mWorker.requestStop();
+}
+
+void AircraftStatusMsg::setEnabled(bool enabled) {
+    mEnabled.store(enabled);
+    if (!enabled) {
+        mPending.clear();
+    }
+}
+
+void AircraftStatusMsg::sendLoop(std::int64_t periodMicros) {
+    while (!mWorker.isStopRequested()) {
+        try {
+            if (!mPending.isEmpty()) {
+                send();
+            }
+        } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg - sending the states failed: " << error.what());
+        } catch (...) {
+            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg - sending the states failed");
+        }
+        mWorker.sleep(periodMicros);
+    }
+}
+
+}  // namespace dispatcher

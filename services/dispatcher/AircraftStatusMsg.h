@@ -1,0 +1,72 @@
+#pragma once
+
+#include "services/dispatcher/IAircraftStatusMsg.h"
+#include "services/dispatcher/PendingEfbStates.h"
+#include "services/threads/InterruptibleThread.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace zuz {
+class INotificationManager;
+}
+namespace zuz::com {
+class IEfbClient;
+}
+
+namespace dispatcher {
+
+/// Collects the EFB's states ("AircraftState" and "WxState" notifications and
+/// the dispatch states), keeps the latest of each type and subType and sends
+/// them to the ground service periodically while a flight is dispatched, at once
+/// for profile states, and once more when stopped.
+class AircraftStatusMsg final : public IAircraftStatusMsg {
+public:
+    /// Either service may be null.
+    AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications);
+    ~AircraftStatusMsg() override;
+    AircraftStatusMsg(const AircraftStatusMsg&) = delete;
+    AircraftStatusMsg& operator=(const AircraftStatusMsg&) = delete;
+
+    std::string getDispatchedFlight() override;
+    void setDispatchedFlight(const std::string& flight) override;
+    void addState(const zuz::com::AocEfbStateNotification& state) override;
+    void send() override;
+    bool startAutoUpdate(std::int32_t periodSeconds) override;
+    void stopAutoUpdate() override;
+    void setEnabled(bool enabled) override;
+
+    void onStateNotification(const std::string& type, const std::string& content);
+
+    /// The single character after the first "_" of a profile state value; empty
+    /// when there is none.
+    static std::string profileStatusCode(const std::string& value);
+
+    /// How long one second of a sending period lasts; tests shorten it.
+    std::int64_t mMicrosPerPeriodSecond = 1000000;
+
+private:
+    void sendLoop(std::int64_t periodMicros);
+
+    zuz::com::IEfbClient* mEfbClient;
+    zuz::INotificationManager* mNotifications;
+
+    std::mutex mDispatchedMutex;
+    std::string mDispatchedFlight;
+
+    PendingEfbStates mPending;
+    // Guards the weather issue times and the last profile status, which the
+    // posting threads and the dispatcher manager's callers share.
+    std::mutex mStateMutex;
+    std::map<std::string, std::int64_t> mWxIssueTimes;
+    std::string mLastProfileStatus;
+
+    int mStateHandle = 0;
+    int mWxHandle = 0;
+    std::atomic<bool> mEnabled{false};
+
+    InterruptibleThread mWorker;
+};
+
+}  // namespace dispatcher

@@ -1,0 +1,39 @@
+#include "services/dispatcher/PendingEfbStates.h"
+
+namespace dispatcher {
+
+void PendingEfbStates::add(const zuz::com::AocEfbStateNotification& state) {
+    std::lock_guard lock(mMutex);
+    const auto [held, inserted] = mStates.try_emplace(std::make_pair(state.type, state.subType), state);
+    if (inserted) {
+        return;
+    }
+    if (state.type == "wx" && held->second.issueTime >= state.issueTime) {
+        return;
+    }
+    held->second.issueTime = state.issueTime;
+    held->second.value = state.value;
+}
+
+void PendingEfbStates::clear() {
+    std::lock_guard lock(mMutex);
+    mStates.clear();
+}
+
+bool PendingEfbStates::isEmpty() const {
+    std::lock_guard lock(mMutex);
+    return mStates.empty();
+}
+
+std::vector<zuz::com::AocEfbStateNotification> PendingEfbStates::takeAll() {
+    std::lock_guard lock(mMutex);
+    std::vector<zuz::com::AocEfbStateNotification> states;
+    states.reserve(mStates.size());
+    for (auto& entry : mStates) {
+        states.push_back(std::move(entry.second));
+    }
+    mStates.clear();
+    return states;
+}
+
+}  // namespace dispatcher

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "messaging/payloads/DispatcherRecords.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dispatcher {
+
+/// The EFB states waiting to be sent: the latest of each type and subType.
+class PendingEfbStates {
+public:
+    /// Inserts a copy, or takes over the new issue time and value; a "wx" state
+    /// never goes back in time.
+    void add(const zuz::com::AocEfbStateNotification& state);
+    void clear();
+    bool isEmpty() const;
+    /// All held states ordered by type then subType; nothing is held afterwards.
+    std::vector<zuz::com::AocEfbStateNotification> takeAll();
+
+private:
+    mutable std::mutex mMutex;
+    std::map<std::pair<std::string, std::string>, zuz::com::AocEfbStateNotification> mStates;
+};
+
+}  // namespace dispatcher

@@ -1,0 +1,164 @@
+#include "services/dispatcher/AircraftStatusMsg.h"
+
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "services/dispatcher/PendingEfbStates.h"
+#include "tests/services/dispatcher/DispatcherFakes.h"
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace dispatcher {
+namespace {
+
+using zuz::com::AocEfbStateNotification;
+
+AocEfbStateNotification state(const std::string& type, const std::string& subType, const std::string& value,
+                              std::int64_t issueTime) {
+    return AocEfbStateNotification(type, subType, value, issueTime, issueTime + 1);
+}
+
+TEST(PendingEfbStatesTest, KeepsTheLatestOfEachTypeAndSubTypeAndWeatherNeverGoesBack) {
+    PendingEfbStates pending;
+    EXPECT_TRUE(pending.isEmpty());
+    pending.add(state("wx", "Sat", "", 100));
+    pending.add(state("wx", "Sat", "", 90));
+    pending.add(state("fplan", "", "F_1", 50));
+    pending.add(state("fplan", "", "F_2", 40));
+    pending.add(state("dispatch", "", "D", 1));
+    const auto taken = pending.takeAll();
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].type, "dispatch");
+    EXPECT_EQ(taken[1].type, "fplan");
+    EXPECT_EQ(taken[1].value, "F_2");
+    EXPECT_EQ(taken[1].issueTime, 40);
+    EXPECT_EQ(taken[1].updatedAt, 51);  // the held state's other fields stay
+    EXPECT_EQ(taken[2].issueTime, 100);
+    EXPECT_TRUE(pending.isEmpty());
+}
+
+TEST(ProfileStatusCodeTest, IsTheCharacterAfterTheFirstUnderscore) {
+    EXPECT_EQ(AircraftStatusMsg::profileStatusCode("P1_5"), "5");
+    EXPECT_EQ(AircraftStatusMsg::profileStatusCode("P_12_3"), "1");
+    EXPECT_EQ(AircraftStatusMsg::profileStatusCode("P1_"), "");
+    EXPECT_EQ(AircraftStatusMsg::profileStatusCode("P1"), "");
+}
+
+class AircraftStatusMsgTest : public ::testing::Test {
+protected:
+    AircraftStatusMsgTest() {
+        status.mMicrosPerPeriodSecond = 1000;
+        status.setEnabled(true);
+    }
+    void post(const std::string& type, const AocEfbStateNotification& content) {
+        notifications.notify(type, zuz::com::EncodeAocEfbStateNotification(content));
+    }
+    std::vector<AocEfbStateNotification> sentItems() {
+        std::vector<AocEfbStateNotification> items;
+        for (const auto& batch : client.sentStates()) {
+            EXPECT_EQ(batch.id, "");
+            items.insert(items.end(), batch.notifications.begin(), batch.notifications.end());
+        }
+        return items;
+    }
+
+    kivtest::CapturingLogWriter log;
+    zuz::NotificationManager notifications;
+    kivtest::FakeDispatcherEfbClient client;
+    AircraftStatusMsg status{&client, &notifications};
+};
+
+TEST_F(AircraftStatusMsgTest, OlderWeatherStatesAreDroppedAtTheListener) {
+    post("WxState", state("wx", "MetRadar", "", 100));
+    post("WxState", state("wx", "MetRadar", "", 90));
+    post("WxState", state("wx", "MetRadar", "", 100));
+    post("AircraftState", state("fplan", "", "F_1", 5));
+    post("AircraftState", state("fplan", "", "F_2", 6));
+    notifications.notify("AircraftState", "not json");
+    status.send();
+    const auto items = sentItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].value, "F_2");
+    EXPECT_EQ(items[1].issueTime, 100);
+}
+
+TEST_F(AircraftStatusMsgTest, ProfileStatesAreSentAtOnceAndGatedAfterAnError) {
+    status.addState(state("profile", "", "P1_5", 1));
+    status.addState(state("profile", "", "P1_4", 2));
+    status.addState(state("profile", "", "P1_2", 3));
+    status.addState(state("profile", "", "P1_1", 4));
+    const auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[0].notifications.at(0).value, "P1_5");
+    EXPECT_EQ(batches[1].notifications.at(0).value, "P1_2");
+    EXPECT_EQ(batches[2].notifications.at(0).value, "P1_1");
+}
+
+TEST_F(AircraftStatusMsgTest, DisablingDropsThePendingStatesAndNothingIsTakenWhileDisabled) {
+    status.addState(state("fplan", "", "F_1", 1));
+    status.setEnabled(false);
+    status.addState(state("fplan", "", "F_2", 2));
+    post("AircraftState", state("dispatch", "", "D", 3));
+    status.send();
+    status.setEnabled(true);
+    status.send();
+    EXPECT_TRUE(client.sentStates().empty());
+}
+
+TEST_F(AircraftStatusMsgTest, StatesWaitWhileTheClientIsNotConnected) {
+    client.ready = false;
+    ASSERT_TRUE(status.startAutoUpdate(1));
+    status.addState(state("dispatch", "", "D", 1));
+    status.addState(state("profile", "", "P1_1", 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(client.sentStates().empty());
+
+    client.ready = true;
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 1));
+    status.stopAutoUpdate();
+    EXPECT_EQ(sentItems().size(), 2u);
+}
+
+TEST_F(AircraftStatusMsgTest, StoppingSendsWhatIsPending) {
+    ASSERT_TRUE(status.startAutoUpdate(600));
+    status.addState(state("dispatch", "", "D", 1));
+    status.stopAutoUpdate();
+    ASSERT_EQ(sentItems().size(), 1u);
+    // A restart replaces the period.
+    ASSERT_TRUE(status.startAutoUpdate(1));
+    status.addState(state("fplan", "", "F_1", 1));
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 2));
+    status.stopAutoUpdate();
+}
+
+TEST_F(AircraftStatusMsgTest, TheDispatchedFlightIsKept) {
+    EXPECT_EQ(status.getDispatchedFlight(), "");
+    status.setDispatchedFlight("AY1_EFHK_20261210_1200");
+    EXPECT_EQ(status.getDispatchedFlight(), "AY1_EFHK_20261210_1200");
+}
+
+TEST(AircraftStatusMsgWithoutServices, LogsWhatIsMissing) {
+    kivtest::CapturingLogWriter log;
+    {
+        AircraftStatusMsg status(nullptr, nullptr);
+        status.setEnabled(true);
+        status.addState(state("profile", "", "P_1", 1));
+    }
+    EXPECT_TRUE(log.contains("AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr."));
+    EXPECT_TRUE(log.contains("AircraftStatusMsg client not initialized"));
+    EXPECT_TRUE(log.contains("AircraftStatusMsg::~AircraftStatusMsg - notificationManager is nullptr."));
+}
+
+TEST(AircraftStatusMsgListeners, AreUnregisteredOnDestruction) {
+    zuz::NotificationManager notifications;
+    kivtest::FakeDispatcherEfbClient client;
+    {
+        AircraftStatusMsg status(&client, &notifications);
+        status.setEnabled(true);
+    }
+    EXPECT_FALSE(notifications.notify("AircraftState", zuz::com::EncodeAocEfbStateNotification(state("a", "", "", 1))));
+    EXPECT_FALSE(notifications.notify("WxState", zuz::com::EncodeAocEfbStateNotification(state("wx", "", "", 1))));
+}
+
+}  // namespace
+}  // namespace dispatcher

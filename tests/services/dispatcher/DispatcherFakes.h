@@ -1,0 +1,225 @@
+#pragma once
+
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "services/dispatcher/FlightPlanServices.h"
+#include "services/dispatcher/IAircraftsAndFlights.h"
+#include "services/dispatcher/IFlightPlanNumbers.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kivtest {
+
+/// An EFB client that keeps the dispatcher requests it is asked to send.
+class FakeDispatcherEfbClient final : public zuz::com::IEfbClient {
+public:
+    void PublishMessage(const zuz::com::Message&) override {}
+    bool isReady() override { return ready.load(); }
+    void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {}
+    void onComEvent(int, const std::string&) override {}
+
+    void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
+    bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return true; }
+    bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return true; }
+    bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return true; }
+    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    void RequestFeatures(const std::string&) override {}
+    void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
+    void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}
+    void SendAocProfileRequest(const zuz::com::AocProfileRequest&) override {}
+    void SendAocProfiles(const zuz::com::AocFlightProfiles&) override {}
+    void AocAssignProfile(const zuz::com::AocProfileAssignment&) override {}
+    void CancelWxDownload() override {}
+
+    void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList& list) override {
+        std::lock_guard lock(mMutex);
+        mStates.push_back(list);
+        mChanged.notify_all();
+    }
+    void RequestFlights(const zuz::com::RangeUpdateInfo& range) override {
+        std::lock_guard lock(mMutex);
+        mFlights.push_back(range);
+        mChanged.notify_all();
+    }
+    void RequestFlightPlans(const zuz::com::RangeUpdateInfo& range) override {
+        std::lock_guard lock(mMutex);
+        mFlightPlans.push_back(range);
+        mChanged.notify_all();
+    }
+
+    std::vector<zuz::com::RangeUpdateInfo> flightRequests() const {
+        std::lock_guard lock(mMutex);
+        return mFlights;
+    }
+    std::vector<zuz::com::RangeUpdateInfo> flightPlanRequests() const {
+        std::lock_guard lock(mMutex);
+        return mFlightPlans;
+    }
+    std::vector<zuz::com::AocEfbStateNotificationList> sentStates() const {
+        std::lock_guard lock(mMutex);
+        return mStates;
+    }
+    /// Waits (bounded) until the count of one kind of call reaches wanted.
+    template <typename Counter>
+    bool waitUntil(Counter counter, std::size_t wanted,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
+        std::unique_lock lock(mMutex);
+        return mChanged.wait_for(lock, limit, [&] { return counter(*this) >= wanted; });
+    }
+    std::size_t flightRequestCountLocked() const { return mFlights.size(); }
+    std::size_t flightPlanRequestCountLocked() const { return mFlightPlans.size(); }
+    std::size_t stateCountLocked() const { return mStates.size(); }
+
+    std::atomic<bool> ready{true};
+
+private:
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<zuz::com::RangeUpdateInfo> mFlights;
+    std::vector<zuz::com::RangeUpdateInfo> mFlightPlans;
+    std::vector<zuz::com::AocEfbStateNotificationList> mStates;
+};
+
+/// Plans by name, counting the reads.
+class FakeFlightPlanStorage final : public fpln::IFlightPlanStorage {
+public:
+    TFlightPlanElements getFlightPlan(const std::string& name) override {
+        std::lock_guard lock(mMutex);
+        ++mReads;
+        const auto found = mPlans.find(name);
+        return found == mPlans.end() ? TFlightPlanElements() : found->second;
+    }
+    bool hasFlightPlan(const std::string& name) override {
+        std::lock_guard lock(mMutex);
+        return mPlans.count(name) != 0;
+    }
+    void setActiveFlightPlan(const std::string& name) override {
+        std::lock_guard lock(mMutex);
+        mActive = name;
+    }
+    std::string getActiveFlightPlanName() override {
+        std::lock_guard lock(mMutex);
+        return mActive;
+    }
+    void store(const std::string& name, const TFlightPlanElements& plan) {
+        std::lock_guard lock(mMutex);
+        mPlans[name] = plan;
+    }
+    int reads() const {
+        std::lock_guard lock(mMutex);
+        return mReads;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::map<std::string, TFlightPlanElements> mPlans;
+    std::string mActive;
+    int mReads = 0;
+};
+
+/// Stores every raw text under its plan name, except texts holding "garbage",
+/// which fail to parse.
+class FakeFplManager final : public fpln::IFplManager {
+public:
+    explicit FakeFplManager(FakeFlightPlanStorage& storage) : mStorage(storage) {}
+
+    int ProcessFpln(const std::string& rawText, const std::string& planName) override {
+        {
+            std::lock_guard lock(mMutex);
+            mCalls.emplace_back(rawText, planName);
+        }
+        if (rawText.empty()) {
+            return 1;
+        }
+        if (rawText.find("garbage") != std::string::npos) {
+            return 3;
+        }
+        mStorage.store(planName, TFlightPlanElements{rawText, {LatLon(60.3, 24.9), LatLon(59.6, 17.9)}});
+        return kStored;
+    }
+    std::vector<std::pair<std::string, std::string>> calls() const {
+        std::lock_guard lock(mMutex);
+        return mCalls;
+    }
+
+private:
+    FakeFlightPlanStorage& mStorage;
+    mutable std::mutex mMutex;
+    std::vector<std::pair<std::string, std::string>> mCalls;
+};
+
+/// A prediction that answers a fixed position and bearing and records what it is fed.
+struct FakePredictionLog {
+    int created = 0;
+    int plansSet = 0;
+    std::vector<PositionFix> fixes;
+    int result = IAircraftUtils::EnRoute;
+};
+
+class FakeAircraftUtils final : public IAircraftUtils {
+public:
+    explicit FakeAircraftUtils(FakePredictionLog& log) : mLog(log) { ++mLog.created; }
+    void setFlightPlan(const TFlightPlanElements&) override {
+        ++mLog.plansSet;
+        mDirty = false;
+    }
+    void markDirty() override { mDirty = true; }
+    bool isDirty() const override { return mDirty; }
+    void updatePosition(const PositionFix& fix) override { mLog.fixes.push_back(fix); }
+    int predictPosition(std::int64_t, LatLon& position, double& bearing) override {
+        if (mDirty) {
+            return Failed;
+        }
+        position = LatLon(61.5, 23.75);
+        bearing = 1.5707963267948966;  // 90 degrees
+        return mLog.result;
+    }
+
+private:
+    FakePredictionLog& mLog;
+    bool mDirty = true;
+};
+
+/// Records what the observers hear, as "+key" for updated and "-key" for removed.
+class RecordingStoreObserver final : public flight::AircraftsAndFlightsObserver,
+                                     public flight::FlightPlanNumbersObserver {
+public:
+    void flightUpdated(const std::string& key, flight::IAircraftsAndFlights*) override { add("+" + key); }
+    void flightRemoved(const std::string& key, flight::IAircraftsAndFlights*) override { add("-" + key); }
+    void flightNumberUpdated(const std::string& key, flight::IFlightPlanNumbers*) override { add("+" + key); }
+    void flightNumberRemoved(const std::string& key, flight::IFlightPlanNumbers*) override { add("-" + key); }
+
+    std::vector<std::string> events() const {
+        std::lock_guard lock(mMutex);
+        return mEvents;
+    }
+    std::vector<std::string> take() {
+        std::lock_guard lock(mMutex);
+        return std::exchange(mEvents, {});
+    }
+
+private:
+    void add(const std::string& event) {
+        std::lock_guard lock(mMutex);
+        mEvents.push_back(event);
+    }
+    mutable std::mutex mMutex;
+    std::vector<std::string> mEvents;
+};
+
+/// A reply message of the ground service carrying a JSON text.
+inline zuz::com::Message replyWith(int type, const std::string& payload) {
+    return zuz::com::Message(type, payload, nullptr, true);
+}
+
+}  // namespace kivtest

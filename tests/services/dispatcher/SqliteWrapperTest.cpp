@@ -1,0 +1,105 @@
+#include "services/dispatcher/SqliteWrapper.h"
+
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace dispatcher {
+namespace {
+
+class SqliteWrapperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(db.open((dir / "profiles.sqlite3").c_str()));
+        ASSERT_TRUE(db.ExecuteSQL("CREATE TABLE p(id TEXT, name TEXT); INSERT INTO p VALUES('a', 'A');"
+                                  "INSERT INTO p VALUES('b', NULL);",
+                                  false));
+    }
+
+    kivtest::TempDir dir;
+    kivtest::CapturingLogWriter log;
+    SqliteWrapper db;
+};
+
+TEST(SqliteWrapperClosed, RefusesStatementsAndClosesTwiceWithAWarning) {
+    kivtest::CapturingLogWriter log;
+    SqliteWrapper db;
+    EXPECT_FALSE(db.ExecuteSQL("SELECT 1", true));
+    EXPECT_EQ(db.ExecuteSQLCount("SELECT 1", true), 0);
+    EXPECT_TRUE(log.contains("SqliteWrapper::ExecuteSQL error - database not opened"));
+    EXPECT_FALSE(db.open(nullptr));
+    EXPECT_TRUE(log.contains("SqliteWrapper::open: filename is nullptr"));
+    EXPECT_TRUE(db.close());
+    EXPECT_TRUE(log.contains("SqliteWrapper::close: closing closed DB"));
+}
+
+TEST(SqliteWrapperClosed, AFileThatCannotBeOpenedLeavesItClosed) {
+    kivtest::CapturingLogWriter log;
+    kivtest::TempDir dir;
+    SqliteWrapper db;
+    EXPECT_FALSE(db.open((dir / "missing" / "x.sqlite3").c_str()));
+    EXPECT_TRUE(log.contains("SqliteWrapper: Can't open database "));
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST_F(SqliteWrapperTest, RowsAreReturnedOnlyWhenCollected) {
+    EXPECT_FALSE(db.ExecuteSQL("SELECT * FROM p", false));
+    EXPECT_TRUE(log.contains("SqliteWrapper::ExecuteSQL error - query aborted"));
+
+    log.clear();
+    const SqliteWrapper::Result result = db.Execute("SELECT id, name FROM p ORDER BY id", true);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[0], (SqliteWrapper::Row{std::string("a"), std::string("A")}));
+    EXPECT_EQ(result.rows[1], (SqliteWrapper::Row{std::string("b"), std::nullopt}));
+    EXPECT_TRUE(log.contains("SqliteWrapper::SqlCallback name=NULL"));
+}
+
+TEST_F(SqliteWrapperTest, TableInformationCountsColumns) {
+    EXPECT_EQ(db.ExecuteSQLCount("PRAGMA table_info(p)", true), 2);
+    EXPECT_EQ(db.ExecuteSQLCount("PRAGMA table_info(missing)", true), 0);
+}
+
+TEST_F(SqliteWrapperTest, AFailingTextReportsItsErrorAndTheRowsBeforeIt) {
+    const SqliteWrapper::Result result = db.Execute("SELECT id FROM p; SELECT * FROM missing", true);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.rows.size(), 2u);
+    EXPECT_TRUE(log.contains("SqliteWrapper::ExecuteSQL error - no such table: missing")) << log.all();
+}
+
+TEST_F(SqliteWrapperTest, BoundValuesStayValues) {
+    const std::string hostile = "x'); DROP TABLE p; --";
+    ASSERT_TRUE(db.Execute("INSERT INTO p VALUES(?, ?)", {hostile, std::nullopt}, false).ok);
+    const auto result = db.Execute("SELECT name FROM p WHERE id = ?", {hostile}, true);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_FALSE(result.rows[0][0].has_value());
+    EXPECT_EQ(db.ExecuteSQLCount("SELECT * FROM p", true), 3);
+
+    EXPECT_FALSE(db.Execute("SELECT * FROM p WHERE id = ?", {}, true).ok);
+    EXPECT_FALSE(db.Execute("SELECT 1; SELECT 2", {}, true).ok);
+    EXPECT_FALSE(db.Execute("SELECT * FROM p", {}, false).ok);
+}
+
+TEST_F(SqliteWrapperTest, ConcurrentCallersEachGetTheirOwnRows) {
+    ASSERT_TRUE(db.ExecuteSQL("CREATE TABLE q(v INTEGER); INSERT INTO q VALUES(1), (2), (3);", false));
+    std::atomic<int> wrong{0};
+    auto worker = [&](const std::string& sql, std::size_t expected) {
+        for (int i = 0; i < 200; ++i) {
+            if (db.Execute(sql, true).rows.size() != expected) {
+                ++wrong;
+            }
+        }
+    };
+    std::thread first(worker, "SELECT * FROM p", 2u);
+    std::thread second(worker, "SELECT * FROM q", 3u);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace dispatcher
