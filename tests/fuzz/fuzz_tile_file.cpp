@@ -55,8 +55,8 @@ bool loaded(Tile& tile, const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Keeps lying headers within the fuzzer's memory budget; the limit itself is what is tested.
-    Zava::TileDecodeLimits::current().maxDecodedBytes = std::size_t{8} << 20;
-    Zava::TileDecodeLimits::current().maxCellsPerPlane = 512u * 512u;
+    Zava::TileDecodeLimits::current().maxDecodedBytes = std::size_t{1} << 20;
+    Zava::TileDecodeLimits::current().maxCellsPerPlane = 256u * 256u;
     return 0;
 }
 

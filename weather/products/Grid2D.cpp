@@ -83,8 +83,8 @@ void CGrid2D<T>::setTimeWindow(std::int64_t time, std::int64_t backward, std::in
 }
 
 template <typename T>
-bool CGrid2D<T>::copyTexture(Zava::BaseTileData* base, TextureDataInfoUni<T>& info) {
-    info.clearData();
+bool CGrid2D<T>::copyTexture(Zava::BaseTileData* base, TextureDataInfo<T>& info) {
+    info.pixels.reset();
     info.width = 0;
     info.height = 0;
     auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(base);
@@ -107,13 +107,13 @@ bool CGrid2D<T>::copyTexture(Zava::BaseTileData* base, TextureDataInfoUni<T>& in
 }
 
 template <typename T>
-bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfoUni<T>& info, std::int64_t referenceTime,
+bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, std::int64_t referenceTime,
                                 std::int64_t frameTime) {
     return copyTexture(findTileData(mDownloadName, referenceTime, frameTime, column, row), info);
 }
 
 template <typename T>
-bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfoUni<T>& info) {
+bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfo<T>& info) {
     const std::int64_t resolved = mResolvedTime;
     return getTextureData(column, row, info, resolved, resolved);
 }

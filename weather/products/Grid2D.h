@@ -2,7 +2,7 @@
 
 #include "flightplan/geodesy/LatLon.h"
 #include "weather/products/BasicData.h"
-#include "weather/tiledata/TextureDataInfoUni.h"
+#include "weather/tiledata/TextureDataInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -31,9 +31,9 @@ public:
     std::int64_t resolveTime() override;
 
     virtual bool hasTimeNear(std::int64_t time, std::int64_t backward, std::int64_t forward);
-    virtual bool getTextureData(int column, int row, TextureDataInfoUni<T>& info, std::int64_t referenceTime,
+    virtual bool getTextureData(int column, int row, TextureDataInfo<T>& info, std::int64_t referenceTime,
                                 std::int64_t frameTime);
-    virtual bool getCurrentTextureData(int column, int row, TextureDataInfoUni<T>& info);
+    virtual bool getCurrentTextureData(int column, int row, TextureDataInfo<T>& info);
     /// One sample of plane 0 per point (0 where there is none); false for fewer than two
     /// points or when the store cannot be locked.
     virtual bool sampleAlong(const std::vector<LatLon>& points, std::vector<T>& values, std::int64_t referenceTime,
@@ -62,7 +62,7 @@ public:
 
 protected:
     /// Fills info from the tile's current plane data; the 3-D products share it.
-    static bool copyTexture(Zava::BaseTileData* tile, TextureDataInfoUni<T>& info);
+    static bool copyTexture(Zava::BaseTileData* tile, TextureDataInfo<T>& info);
     /// The probes of findNearestTime after the exact time failed; issueAt answers one probe.
     template <typename IssueAt>
     static std::int64_t searchNearest(std::int64_t time, std::int64_t backward, std::int64_t forward,

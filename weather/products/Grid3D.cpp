@@ -25,8 +25,8 @@ bool CGrid3D<T>::hasCurrentTileData(int column, int row) {
 }
 
 template <typename T>
-bool CGrid3D<T>::getLevelTextureData(int column, int row, int level, TextureDataInfoUni<T>& info) {
-    info.clearData();
+bool CGrid3D<T>::getLevelTextureData(int column, int row, int level, TextureDataInfo<T>& info) {
+    info.pixels.reset();
     info.width = 0;
     info.height = 0;
     if (mDescriptorManager == nullptr) {

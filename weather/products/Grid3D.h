@@ -2,7 +2,7 @@
 
 #include "flightplan/geodesy/LatLon.h"
 #include "weather/products/BasicData.h"
-#include "weather/tiledata/TextureDataInfoUni.h"
+#include "weather/tiledata/TextureDataInfo.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +19,7 @@ public:
     bool hasCurrentTileData(int column, int row) override;
 
     /// Samples of the level (planes of the record, one after another) for one tile.
-    bool getLevelTextureData(int column, int row, int level, TextureDataInfoUni<T>& info);
+    bool getLevelTextureData(int column, int row, int level, TextureDataInfo<T>& info);
     /// values[L - firstLevel][point] for every level L from firstLevel to endLevel - 1 (0 where
     /// there is none); false for fewer than two points or when the store cannot be locked.
     bool sampleAlongLevels(const std::vector<LatLon>& points, int firstLevel, int endLevel,

@@ -183,7 +183,7 @@ void CRadar_01::setTimeWindow(std::int64_t time, std::int64_t backward, std::int
     }
 }
 
-bool CRadar_01::getCurrentTextureData(int column, int row, TextureDataInfoUni<unsigned char>& info) {
+bool CRadar_01::getCurrentTextureData(int column, int row, TextureDataInfoUni& info) {
     const std::int64_t resolved = mRadarTimes[radarForTile(column, row)];
     return getTextureData(column, row, info, resolved, resolved);
 }

@@ -26,7 +26,7 @@ public:
     void notifyObservers() override;
     std::int64_t resolveTime() override;
     bool hasTimeNear(std::int64_t time, std::int64_t backward, std::int64_t forward) override;
-    bool getCurrentTextureData(int column, int row, TextureDataInfoUni<unsigned char>& info) override;
+    bool getCurrentTextureData(int column, int row, TextureDataInfoUni& info) override;
     bool sampleAlong(const std::vector<LatLon>& points, std::vector<unsigned char>& values,
                      std::int64_t referenceTime, std::int64_t frameTime) override;
     bool sampleAlongCurrent(const std::vector<LatLon>& points, std::vector<unsigned char>& values) override;

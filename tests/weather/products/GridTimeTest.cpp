@@ -106,12 +106,12 @@ TEST_F(GridTimeTest, RouteSamplingNeedsTwoPointsAndTheLock) {
     store.lockResult = 0;
     EXPECT_TRUE(satellite.sampleAlong({LatLon(1, 1), LatLon(2, 2)}, values, 0, 0));
     EXPECT_EQ(values, (std::vector<unsigned char>{0, 0}));
-    TextureDataInfoUni<unsigned char> info;
+    TextureDataInfoUni info;
     info.width = 5;
     EXPECT_FALSE(satellite.getTextureData(6, 6, info, 0, 0));
     EXPECT_EQ(info.width, 0);
     EXPECT_EQ(info.height, 0);
-    EXPECT_FALSE(info.hasData());
+    EXPECT_FALSE(info.hasPixels());
 }
 
 TEST(RadarCoverageTest, TableMarksTheNetworkTiles) {

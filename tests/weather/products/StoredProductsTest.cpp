@@ -80,18 +80,18 @@ TEST_F(StoredProductsTest, SatelliteTextureCarriesTheTileSamplesAndBox) {
     }
     storeTile("Satellite07", T, 6, 6, wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, T), samples));
     auto& satellite = product<CGrid2D<unsigned char>>(WxDataManager::kSatellite);
-    TextureDataInfoUni<unsigned char> info;
+    TextureDataInfoUni info;
     ASSERT_TRUE(satellite.getTextureData(6, 6, info, T, T));
     EXPECT_EQ(info.width, 4);
     EXPECT_EQ(info.height, 4);
     EXPECT_FALSE(info.prepared);
-    EXPECT_EQ(std::vector<std::uint8_t>(info.data(), info.data() + 16), samples);
+    EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), samples);
     EXPECT_DOUBLE_EQ(info.box.south, 40.0);
     EXPECT_DOUBLE_EQ(info.box.north, 60.0);
     EXPECT_DOUBLE_EQ(info.box.west, -6.0);
     EXPECT_DOUBLE_EQ(info.box.east, 24.0);
     EXPECT_FALSE(satellite.getTextureData(5, 6, info, T, T));
-    EXPECT_FALSE(info.hasData());
+    EXPECT_FALSE(info.hasPixels());
 
     satellite.setTimeWindow(T + 300, 900, 900);
     EXPECT_TRUE(satellite.hasCurrentTileData(6, 6));
@@ -125,9 +125,9 @@ TEST_F(StoredProductsTest, RadarRouteSamplesEachNetworkAtItsOwnFrame) {
     EXPECT_EQ(value, 9);
     EXPECT_TRUE(radar.hasCurrentTileData(5, 6));
     EXPECT_FALSE(radar.hasTileData(5, 6, T, T));
-    TextureDataInfoUni<unsigned char> info;
+    TextureDataInfoUni info;
     EXPECT_TRUE(radar.getCurrentTextureData(5, 6, info));
-    EXPECT_EQ(info.data()[0], 9);
+    EXPECT_EQ(info.pixels.get()[0], 9);
 }
 
 std::vector<std::uint8_t> filled(std::uint8_t value, std::size_t cells = 16) {
@@ -143,13 +143,13 @@ TEST_F(StoredProductsTest, TurbulenceByLevel) {
     EXPECT_EQ(turbulence.getProductId(), 8);
     EXPECT_TRUE(turbulence.hasCurrentTileData(6, 6));
 
-    TextureDataInfoUni<unsigned char> info;
+    TextureDataInfoUni info;
     ASSERT_TRUE(turbulence.getLevelTextureData(6, 6, 15, info));
-    EXPECT_EQ(std::vector<std::uint8_t>(info.data(), info.data() + 16), filled(4));
+    EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), filled(4));
     ASSERT_TRUE(turbulence.getLevelTextureData(6, 6, 25, info));  // layer without data: zero samples
-    EXPECT_EQ(std::vector<std::uint8_t>(info.data(), info.data() + 16), filled(0));
+    EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), filled(0));
     EXPECT_FALSE(turbulence.getLevelTextureData(6, 6, 60, info));
-    EXPECT_FALSE(info.hasData());
+    EXPECT_FALSE(info.hasPixels());
 
     unsigned char value = 0;
     ASSERT_TRUE(turbulence.getLevelValueAt(50.0f, 10.0f, 35, &value));
@@ -251,9 +251,9 @@ TEST_F(StoredProductsTest, TemperatureByLevelInSixteenBits) {
     short value = 0;
     ASSERT_TRUE(temperature.getLevelValueAt(50.0f, 10.0f, 15, &value));
     EXPECT_EQ(value, -215);
-    TextureDataInfoUni<short> info;
+    TextureDataInfo<short> info;
     ASSERT_TRUE(temperature.getLevelTextureData(6, 6, 5, info));
-    EXPECT_EQ(info.data()[15], -35);
+    EXPECT_EQ(info.pixels.get()[15], -35);
 }
 
 /// Records the files a product is handed.
@@ -285,9 +285,9 @@ TEST_F(ConRadStoredTest, LoadedTilesAndTheirDescriptorsReachTheHelperProducts) {
                   "{\"Aircraft\":[]}", "", ""});
     store(package);
     auto& grid = product<CGrid2D<unsigned char>>(WxDataManager::kConRadGrid);
-    TextureDataInfoUni<unsigned char> info;
+    TextureDataInfoUni info;
     ASSERT_TRUE(grid.getTextureData(6, 6, info, T, T));
-    EXPECT_EQ(info.data()[0], 3);  // raw 6: display level 3
+    EXPECT_EQ(info.pixels.get()[0], 3);  // raw 6: display level 3
     const std::string tileFile = kivtest::WxPackageBuilder::fileName("MrgRad", "26-6", T, false);
     const std::string tileName = tileFile.substr(tileFile.find('/') + 1);
     ASSERT_EQ(observer(WxDataManager::kConRadIcons).files.size(), 1u);

@@ -364,6 +364,25 @@ TEST_F(TileDataTest, NoDataLayersAndTruncatedLevels) {
     }
 }
 
+TEST_F(TileDataTest, ManyLevelsStopAtTheDecodeLimit) {
+    // Each two-byte layer without data costs a whole record in memory.
+    std::vector<Level8> levels;
+    for (std::uint16_t feet = 0; feet < 60000; feet += 100) {
+        levels.push_back({feet, static_cast<std::uint16_t>(feet + 100), {}});
+    }
+    const std::string bytes = wxtiles::tile3d(smallHeader(), levels);
+    auto& limits = Zava::TileDecodeLimits::current();
+    const Zava::TileDecodeLimits saved = limits;
+    limits.maxDecodedBytes = 10000;
+    Zava::TileData3d<unsigned char> limited;
+    EXPECT_FALSE(load(limited, bytes));
+    EXPECT_TRUE(log.contains("decoded size above the limit"));
+    limits = saved;
+    Zava::TileData3d<unsigned char> unlimited;
+    ASSERT_TRUE(load(unlimited, bytes));
+    EXPECT_EQ(unlimited.recordCount(), 600u);
+}
+
 TEST_F(TileDataTest, EightBitWindsGiveComponentsSpeedAndDirection) {
     const std::vector<Level8> levels = {{0, 10000, {filled(35), filled(28)}}};
     Zava::TileData3dFletch<unsigned char, signed char> tile;

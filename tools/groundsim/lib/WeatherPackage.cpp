@@ -3,6 +3,8 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
+#include "messaging/tiles/TileIds.h"
+#include "tools/wxtiles/TileFileWriter.h"
 
 #include <zip.h>
 
@@ -32,6 +34,24 @@ std::string tileContent(const std::string& seed, std::size_t size) {
         content[i] = static_cast<char>(state >> 24);
     }
     return content;
+}
+
+/// Cells per side of the gridded tiles the simulator sends.
+constexpr std::uint16_t kGridCells = 64;
+
+/// A gridded product's tile in the format the program decodes; other products (text) get
+/// deterministic bytes of the configured size.
+std::string productFile(const std::string& product, const std::string& tileId, std::int64_t validFrom,
+                        const std::string& name, std::size_t placeholderBytes) {
+    int column = 0;
+    int row = 0;
+    if (zuz::com::TileIdToTileIndexes(tileId.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
+        std::string tile = wxtiles::sampleTileFile(product, column, row, validFrom, kGridCells);
+        if (!tile.empty()) {
+            return tile;
+        }
+    }
+    return tileContent(name, placeholderBytes);
 }
 
 /// Opens an in-memory archive over the bytes; null when they are no zip.
@@ -87,7 +107,7 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
                 for (const auto& [tileId, entry] : frame.tiles) {
                     const std::string name = fileName(product, tileId, validity.start);
                     outFrame.tiles[tileId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, tileContent(name, mTileBytes));
+                    files.emplace_back(name, productFile(product, tileId, validity.start, name, mTileBytes));
                 }
                 for (const auto& [fragmentId, entry] : frame.fragments) {
                     const std::string name = fileName(product, fragmentId, validity.start);

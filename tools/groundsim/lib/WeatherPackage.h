@@ -9,10 +9,12 @@
 namespace groundsim {
 
 /// Builds weather packages as the ground service delivers them: a zip archive
-/// with "Descriptor.json" at its root and one product file per tile.
+/// with "Descriptor.json" at its root and one product file per tile. Tiles of gridded
+/// products are real tile files (64 x 64 cells, tools/wxtiles); the others are
+/// deterministic bytes.
 class WeatherPackageGenerator {
 public:
-    /// Size of each generated product file in bytes.
+    /// Size of each generated product file in bytes, gridded tiles apart.
     explicit WeatherPackageGenerator(std::size_t tileBytes = 1024) : mTileBytes(tileBytes) {}
 
     /// One package holding every tile the request asks for.
