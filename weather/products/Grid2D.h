@@ -2,7 +2,7 @@
 
 #include "flightplan/geodesy/LatLon.h"
 #include "weather/products/BasicData.h"
-#include "weather/tiledata/TextureDataInfo.h"
+#include "weather/records/TextureDataInfo.h"
 
 #include <cstdint>
 #include <string>
