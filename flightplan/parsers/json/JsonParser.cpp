@@ -2,6 +2,7 @@
 
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
+#include "messaging/payloads/JsonMembers.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -40,16 +41,16 @@ double numberOf(const Value& value) {
 }
 
 std::string requiredString(const Value& document, const char* name) {
-    const auto member = document.FindMember(name);
-    if (member == document.MemberEnd()) {
+    const Value* member = zuz::com::FindMember(document, name);
+    if (member == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "JSON " << name << " member not found.");
         throw JsonFailure("JSON not fully parsed.");
     }
-    if (!member->value.IsString()) {
+    if (!member->IsString()) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "JSON" << name << " is not a string.");
         throw JsonFailure("JSON not fully parsed.");
     }
-    return std::string(member->value.GetString(), member->value.GetStringLength());
+    return std::string(member->GetString(), member->GetStringLength());
 }
 
 void setAirport(AirportData& airport, const std::string& code) {
@@ -76,44 +77,44 @@ void readRoute(const std::string& text, TFlightPlanElements& record, int& result
     if (!document.IsObject()) {
         throw JsonFailure("JSON document is not object.");
     }
-    if (const auto date = document.FindMember("date"); date != document.MemberEnd()) {
-        if (!date->value.IsString()) {
+    if (const Value* date = zuz::com::FindMember(document, "date")) {
+        if (!date->IsString()) {
             throw JsonFailure("JSON date is not a string.");
         }
-        record.departureArrival.flightOriginDate = date->value.GetString();
+        record.departureArrival.flightOriginDate = date->GetString();
     }
     setAirport(record.departureArrival.departureAirport, requiredString(document, "departure_airport"));
     setAirport(record.departureArrival.arrivalAirport, requiredString(document, "destination_airport"));
 
-    const auto identifiers = document.FindMember("identifiers");
-    if (identifiers == document.MemberEnd()) {
+    const Value* identifiers = zuz::com::FindMember(document, "identifiers");
+    if (identifiers == nullptr) {
         throw JsonFailure("JSON document does not hav 'identidiers' member.");
     }
-    if (!identifiers->value.IsArray()) {
+    if (!identifiers->IsArray()) {
         throw JsonFailure("JSON waypoints (document[\"identifiers\"]) is not array.");
     }
     record.waypoints.clear();
-    for (const Value& element : identifiers->value.GetArray()) {
+    for (const Value& element : identifiers->GetArray()) {
         if (!element.IsObject()) {
             throw JsonFailure("JSON waypoint is not an object.");
         }
         FlightPlanWaypoint waypoint;
         waypoint.geometry.positionValid = true;
-        if (const auto ident = element.FindMember("ident"); ident != element.MemberEnd()) {
-            if (!ident->value.IsString()) {
+        if (const Value* ident = zuz::com::FindMember(element, "ident")) {
+            if (!ident->IsString()) {
                 throw JsonFailure("JSON waypoint[\"ident\"] is not a string.");
             }
-            waypoint.identifier = ident->value.GetString();
+            waypoint.identifier = ident->GetString();
             waypoint.name = waypoint.identifier;
         }
-        if (const auto lat = element.FindMember("lat"); lat != element.MemberEnd()) {
-            waypoint.geometry.position.latitude = numberOf(lat->value);
+        if (const Value* lat = zuz::com::FindMember(element, "lat")) {
+            waypoint.geometry.position.latitude = numberOf(*lat);
         }
-        if (const auto lon = element.FindMember("lon"); lon != element.MemberEnd()) {
-            waypoint.geometry.position.longitude = numberOf(lon->value);
+        if (const Value* lon = zuz::com::FindMember(element, "lon")) {
+            waypoint.geometry.position.longitude = numberOf(*lon);
         }
-        if (const auto fl = element.FindMember("fl"); fl != element.MemberEnd()) {
-            waypoint.geometry.altitude = numberOf(fl->value);
+        if (const Value* fl = zuz::com::FindMember(element, "fl")) {
+            waypoint.geometry.altitude = numberOf(*fl);
         }
         record.waypoints.push_back(std::move(waypoint));
     }
