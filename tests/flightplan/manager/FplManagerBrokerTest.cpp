@@ -42,10 +42,18 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::string> outcomes;
+    std::vector<std::string> upToDate;
     notifications.registerListener("FlightPlan received", [&](const std::string&, const std::string& content) {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             outcomes.push_back(content);
+        }
+        changed.notify_all();
+    });
+    notifications.registerListener("FlightPlan up-to-date", [&](const std::string&, const std::string& content) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            upToDate.push_back(content);
         }
         changed.notify_all();
     });
@@ -104,6 +112,14 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     std::string timestamp;
     manager.getSourceInfo(sourceType, timestamp);
     EXPECT_EQ(sourceType, "1");
+
+    // The list: entries the ground service marks as unchanged are only announced.
+    EXPECT_TRUE(manager.RequestFlightPlanList(24));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return upToDate.size() == 2 && outcomes.size() == 2; }));
+        EXPECT_EQ(upToDate, (std::vector<std::string>{"SIM001_20261210T1200Z_EFHK", "SIM003_20261210T1200Z_EFHK"}));
+    }
 
     adapter.deactivate();
     ground.stop();
