@@ -43,7 +43,6 @@ void FullICAOFPLParser::begin(const std::string& text, TFlightPlanElements& reco
         throw std::length_error("flight-plan text too long");
     }
     mInput = &text;
-    mLength = static_cast<std::uint32_t>(text.size());
     mRecord = &record;
     mCurrentLevel = 0.0;
 }

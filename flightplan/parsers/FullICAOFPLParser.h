@@ -49,7 +49,6 @@ private:
     bool findAirport(const std::string& designator, nav::NavPointInfo& airport) const;
 
     const std::string* mInput = nullptr;
-    std::uint32_t mLength = 0;
     TFlightPlanElements* mRecord = nullptr;
     /// Flight level in force while the route is read.
     double mCurrentLevel = 0.0;
