@@ -307,5 +307,24 @@ TEST_F(FplManagerTest, ReceivedListsAnswerUpToDateEntriesAndProcessTheOthers) {
     EXPECT_EQ(timestamp, "N/A");
 }
 
+TEST_F(FplManagerTest, AReceivedPlanIsStoredWithItsSourceAndIssueTime) {
+    auto* meta = new zuz::com::Message::AbstractMetaData();
+    meta->mHeaders["issueTime"] = "2024-03-05 13:00:00";
+    manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan("REMOTE"), meta, true));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan received:ANY");
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "REMOTE");
+    std::string sourceType;
+    std::string timestamp;
+    manager.getSourceInfo(sourceType, timestamp);
+    EXPECT_EQ(sourceType, "1");
+    EXPECT_EQ(timestamp, "2024-03-05 13:00:00");
+
+    customization.set("flightplan.enabled", "false");
+    posted.clear();
+    manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan("IGNORED"), nullptr, true));
+    EXPECT_TRUE(posted.seen().empty());
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "REMOTE");
+}
+
 }  // namespace
 }  // namespace fpln
