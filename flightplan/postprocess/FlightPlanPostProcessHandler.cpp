@@ -15,20 +15,6 @@ constexpr zuz::ModuleId kModule = zuz::moduleId("CORE");
 
 bool missing(const std::string& text) { return text.empty() || text == "N/A"; }
 
-/// The navigation interface gains the airway look-up of fixes with the full data manager;
-/// until then there are no airways to fill in.
-template <typename Manager>
-bool airwaysOfFixes(Manager& manager, std::vector<nav::FixAirways>& fixes) {
-    if constexpr (requires { manager.getAirwaysOfFixes(fixes); }) {
-        manager.getAirwaysOfFixes(fixes);
-        return true;
-    } else {
-        (void)manager;
-        (void)fixes;
-        return false;
-    }
-}
-
 }  // namespace
 
 bool FlightPlanPostProcessHandler::isPilotMode() const {
@@ -144,9 +130,7 @@ void FlightPlanPostProcessHandler::fillWaypointAirways(TFlightPlanElements& plan
     for (std::size_t i = 1; i + 1 < plan.waypoints.size(); ++i) {
         fixes.push_back(nav::FixAirways{plan.waypoints[i].identifier, {}});
     }
-    if (!airwaysOfFixes(*mAiracDataManager, fixes)) {
-        return;
-    }
+    mAiracDataManager->getAirwaysOfFixes(fixes);
     for (std::size_t i = 1; i + 1 < plan.waypoints.size() && i - 1 < fixes.size(); ++i) {
         auto& values = plan.waypoints[i].geometry.geometryValues;
         values.clear();

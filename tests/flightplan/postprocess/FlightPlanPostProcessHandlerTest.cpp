@@ -140,6 +140,25 @@ TEST_F(PostProcessTest, UnknownAirportsOrNoNavigationDataKeepTheAltitudes) {
     EXPECT_TRUE(log.contains("FlightPlanPostProcessHandler:interpolateElevations: Could not correct airports altitudes."));
 }
 
+TEST_F(PostProcessTest, InnerWaypointsGetTheAirwaysThroughThem) {
+    setMode("pilot");
+    airac.airwaysThroughFix = {{"WP1", {"UL9", "UN601"}}, {"WP2", {"G457"}}, {"WP0", {"NOT_ASKED"}}};
+    TFlightPlanElements plan = completePlan(4);
+    handler.postProcessing(plan);
+    ASSERT_TRUE(plan.valid);
+    const auto airwaysOf = [&](std::size_t i) {
+        std::vector<std::string> names;
+        for (const auto& value : plan.waypoints[i].geometry.geometryValues) {
+            names.push_back(value.second);
+        }
+        return names;
+    };
+    EXPECT_EQ(airwaysOf(1), (std::vector<std::string>{"UL9", "UN601"}));
+    EXPECT_EQ(airwaysOf(2), (std::vector<std::string>{"G457"}));
+    EXPECT_TRUE(airwaysOf(0).empty()) << "the end waypoints are airports, not fixes";
+    EXPECT_TRUE(airwaysOf(3).empty());
+}
+
 TEST_F(PostProcessTest, FewerThanTwoWaypointsIsInvalid) {
     setMode("pilot");
     TFlightPlanElements plan = completePlan(1);

@@ -56,6 +56,17 @@ public:
     bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
     bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
 
+    /// Airways through each fix, for the post-processing's airway look-up.
+    std::map<std::string, std::vector<std::string>> airwaysThroughFix;
+    void getAirwaysOfFixes(std::vector<nav::FixAirways>& fixes) override {
+        for (nav::FixAirways& fix : fixes) {
+            const auto found = airwaysThroughFix.find(fix.fixIdent);
+            if (found != airwaysThroughFix.end()) {
+                fix.routeIdents.insert(fix.routeIdents.end(), found->second.begin(), found->second.end());
+            }
+        }
+    }
+
 private:
     static nav::NavPointInfo infoOf(const std::string& ident, const Point& point) {
         nav::NavPointInfo info;
