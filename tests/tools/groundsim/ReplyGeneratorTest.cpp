@@ -76,6 +76,15 @@ TEST(ReplyGeneratorTest, FlightPlanAnswersTheRequestedFlight) {
     EXPECT_NE(replies[0].payload.find("\"FlightID\":\"AY123\""), std::string::npos);
 }
 
+TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {
+    const kivtest::FakeTime clock(1796904000);
+    for (const char* type : {"", "list"}) {
+        const auto replies = ReplyGenerator().repliesTo(request(3, "{}", {{"issueTime", ""}, {"FlightPlanType", type}}));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].headers.at("issueTime"), "2026-12-10 12:00:00") << type;
+    }
+}
+
 TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
     WxDescriptor wanted;
     for (int f = 0; f < 3; ++f) {

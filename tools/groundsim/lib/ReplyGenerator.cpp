@@ -266,11 +266,14 @@ std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& reque
 
 std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {
     switch (request.mMessageType) {
-    case 3:
+    case 3: {
+        // The plan's issue time travels as a header; the request's own is empty.
+        const std::map<std::string, std::string> issued = {{"issueTime", formatUtcDateTime(currentTime())}};
         if (header(request, "FlightPlanType") == "list") {
-            return {Reply{4, flightPlanListReply(request)}};
+            return {Reply{4, flightPlanListReply(request), issued}};
         }
-        return {Reply{4, flightPlanReply(request)}};
+        return {Reply{4, flightPlanReply(request), issued}};
+    }
     case 6: return weatherReplies(request);
     case 11: return {Reply{12, airacReply(request)}};
     case 15: return {featuresReply(request)};
