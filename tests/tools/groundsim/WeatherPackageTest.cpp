@@ -70,6 +70,43 @@ TEST(WeatherPackageTest, SplitByFrameGivesOneDescriptorPerFrame) {
     }
 }
 
+TEST(WeatherPackageTest, AMomentAskedForIsAnsweredWithTheProductsSampleSpan) {
+    const std::int64_t t = 1796904000;
+    struct Case {
+        const char* product;
+        WxTimeRange requested;
+        WxTimeRange answered;
+    };
+    const Case cases[] = {
+        {"Lightning", WxTimeRange(t), WxTimeRange(t, t + 300)},
+        {"Satellite07", WxTimeRange(t), WxTimeRange(t, t + 900)},
+        {"Metars", WxTimeRange(t), WxTimeRange(t, t + 450)},  // listed without a table value
+        {"Winds", WxTimeRange(t), WxTimeRange(t, t + 450)},   // not in the tables at all
+        {"Lightning", WxTimeRange(t - 600, t), WxTimeRange(t - 600, t)},  // a span stays as asked
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeatherPackageGenerator::answeredValidity(c.product, c.requested), c.answered) << c.product;
+    }
+}
+
+TEST(WeatherPackageTest, PackageDescribesTheAnsweredSpanAndKeepsTheIssueTime) {
+    const std::int64_t t = 1796904000;
+    WxDescriptor wanted;
+    wanted["Lightning"][WxTimeRange(t)][WxTimeRange(t)].tiles["21-0"] = WxTileEntry();
+    WxDescriptor described;
+    ASSERT_TRUE(groundsim::readPackageDescriptor(WeatherPackageGenerator(16).makePackage(wanted), described));
+    ASSERT_EQ(described.count("Lightning"), 1u);
+    const auto& issues = described.at("Lightning");
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues.begin()->first.start, t);
+    ASSERT_EQ(issues.begin()->second.size(), 1u);
+    EXPECT_EQ(issues.begin()->second.begin()->first, WxTimeRange(t, t + 300));
+    // The store finds the tile again for the moment that was asked for.
+    WxDescriptor missing;
+    described.computeMissing(wanted, missing, 1);
+    EXPECT_TRUE(missing.empty());
+}
+
 TEST(WeatherPackageTest, BytesThatAreNoPackageAreRefused) {
     WxDescriptor out;
     EXPECT_FALSE(groundsim::readPackageDescriptor("not a zip", out));
