@@ -87,13 +87,16 @@ TEST_F(WindBarbGlTest, DrawsTintedPixelsInsideItsBox) {
     barb.setColor(Color{1, 0, 0, 1});
     barb.useShader();
     barb.draw();
+    // Without rotation or offset no transform is set: the quad lies where its edges say.
+    const Bounds box = barb.getBounds();
     int red = 0;
     int other = 0;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
             const auto p = pixel(x, y);
             if (p[3] > 128) {
-                (p[0] > 128 && p[1] < 40 && p[2] < 40 ? red : other) += 1;
+                const bool inBox = x >= box.left - 1 && x <= box.right && y >= box.bottom - 1 && y <= box.top;
+                (inBox && p[0] > 128 && p[1] < 40 && p[2] < 40 ? red : other) += 1;
             }
         }
     }
