@@ -1,5 +1,6 @@
 #include "framework/display/DisplayScale.h"
 #include "framework/time/DateTimeText.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/WxPackageBuilder.h"
@@ -158,6 +159,10 @@ TEST_F(ConRadIconTest, StoredTileGivesLightningAndHailIcons) {
     ASSERT_TRUE(icons->getTextureData(6, 6, info, T, T));
     EXPECT_EQ(info.pixels.get()[55], 3);
     EXPECT_EQ(info.pixels.get()[99], 0);
+    unsigned char hazard = 0;
+    ASSERT_TRUE(icons->getValueAt(static_cast<float>(box.north - 5.5 * cellHeight),
+                                  static_cast<float>(box.west + 5.5 * cellWidth), &hazard, T, T));
+    EXPECT_EQ(hazard, 3);
 }
 
 TEST_F(ConRadIconTest, IconsBelongToTheirFiveMinuteFrame) {
@@ -191,6 +196,7 @@ TEST_F(ConRadIconTest, AnUnknownTileGivesNoIconsButStillNotifies) {
 }
 
 TEST(ConRadIconThreadTest, StopsPromptlyWithWorkQueuedOrNot) {
+    kivtest::CapturingLogWriter log;
     const auto start = std::chrono::steady_clock::now();
     {
         ConRadIcon_01 idle(nullptr);
@@ -201,6 +207,8 @@ TEST(ConRadIconThreadTest, StopsPromptlyWithWorkQueuedOrNot) {
         idle.stop();
         EXPECT_FALSE(idle.isRunning());
         idle.stop();
+        EXPECT_TRUE(log.contains("ConRadIcon::RunningThread - START [Pid:"));
+        EXPECT_TRUE(log.contains("ConRadIcon::RunningThread - END [Pid:"));
     }
     {
         ConRadIcon_01 busy(nullptr);
