@@ -3,6 +3,7 @@
 #include "weather/convective/DisjSets.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@ public:
 
     Clusters(const T* samples, int width, int height, std::function<bool(T)> predicate)
         : mSamples(samples), mWidth(width), mHeight(height), mPredicate(std::move(predicate)) {
-        if (mSamples == nullptr || mWidth <= 0 || mHeight <= 0) {
+        // Cell indexes are ints: a plane they cannot number gives no clusters.
+        if (mSamples == nullptr || mWidth <= 0 || mHeight <= 0 ||
+            static_cast<long long>(mWidth) * mHeight > std::numeric_limits<int>::max()) {
             return;
         }
         for (int row = 0; row < mHeight; ++row) {
