@@ -1,0 +1,28 @@
+// Reads arbitrary bytes as a nowcast file and as a polygon text: type checks, number
+// conversion and the polygon reader must neither crash nor hang, whatever the file holds.
+#include "weather/convective/NowcastReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<NowcastAnalysis> analyses;
+    std::string error;
+    readNowcastAnalyses(text, analyses, error);
+    for (const NowcastAnalysis& analysis : analyses) {
+        for (const NowcastForecast& forecast : analysis.forecasts) {
+            for (const NowcastPolygon& polygon : forecast.cbObjects) {
+                if (polygon.outline.empty()) {
+                    __builtin_trap();  // a cell is kept only with an outline
+                }
+            }
+        }
+    }
+    parseWktPolygon(text);
+    parseNowcastTime(text);
+    nowcastTopFromKilometres(text);
+    return 0;
+}
