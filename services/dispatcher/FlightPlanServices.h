@@ -6,6 +6,7 @@
 // below, so the real classes plug in without touching the stores.
 
 #include "flightplan/geodesy/LatLon.h"
+#include "messaging/payloads/FlightRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,13 @@ public:
     /// Parses the raw text, completes it and stores it under the plan name;
     /// kStored on success, another code otherwise.
     virtual int ProcessFpln(const std::string& rawText, const std::string& planName) = 0;
+    /// Announces the state of the active plan for the dispatch text as an
+    /// "AircraftState" notification.
+    virtual void createFplnNotification(const std::string& text) = 0;
+    /// The flight key of the flight.
+    virtual std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) = 0;
+    /// Fills the flight of the active plan; false when there is none.
+    virtual bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) = 0;
     virtual ~IFplManager() = default;
 };
 
