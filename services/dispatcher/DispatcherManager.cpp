@@ -160,6 +160,8 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
         created.numbers = numbers;
         auto status = std::make_shared<AircraftStatusMsg>(client, notifications);
         status->mMicrosPerPeriodSecond = mMicrosPerPeriodSecond;
+        // A mode set before activation holds for the new sender too.
+        status->setEnabled(mMode.load() == kPilotMode);
         created.status = status;
         {
             std::lock_guard pointers(mComponentsMutex);

@@ -179,8 +179,8 @@ TEST_F(DispatcherManagerTest, AFlightPlanChangeOnTheAircraftEndsDispatchAndAsksF
 }
 
 TEST_F(DispatcherManagerTest, DispatchStartsAndStopsTheStatusSender) {
+    manager.setMode(2);  // before activation: the sender made then is enabled
     activate();
-    manager.setMode(2);
     EXPECT_FALSE(manager.isDispatched());
     fplManager.setActiveFlight(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
     manager.startDispatch("yes");
@@ -250,9 +250,26 @@ TEST_F(DispatcherManagerTest, StartAndStopRepeatedQuicklyTakeEffectInOrderWithou
         manager.startAutoUpdate();
     }
     manager.stopAutoUpdate();
+    // Replies keep arriving on another thread meanwhile.
+    std::atomic<bool> replying{true};
+    std::thread replies([&] {
+        const std::string payload = R"({"AocProfiles":{"List":[],"Dispatched":"False"}})";
+        while (replying.load()) {
+            manager.ProcessAocSettingsData(&client, kivtest::replyWith(24, payload));
+            manager.ProcessAocSettingsPushAck(&client, kivtest::replyWith(26, payload));
+            manager.ProcessFlightsData(&client, kivtest::replyWith(31, "{}"));
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        manager.startAutoUpdate();
+        manager.stopAutoUpdate();
+    }
     // Deactivation while starters and stoppers may still run.
     manager.deactivate();
     EXPECT_EQ(manager.getProfilesManager(), nullptr);
+    replying = false;
+    replies.join();
     const std::size_t flights = client.flightRequests().size();
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(client.flightRequests().size(), flights) << "no worker outlives deactivation";
