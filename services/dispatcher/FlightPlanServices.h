@@ -1,9 +1,13 @@
 #pragma once
 
 // What the dispatcher stores need of the flight-plan manager, the flight-plan
-// storage and the position prediction along a plan. The flight-plan library
-// does not provide these yet; the stores use them only through the interfaces
-// below, so the real classes plug in without touching the stores.
+// storage and the position prediction along a plan. The stores use them only
+// through the interfaces below, so the real classes plug in without touching
+// the stores.
+//
+// The flight-plan library has classes of the same names. These stand-ins sit in
+// an inline namespace of their own so that a program linking both libraries
+// never mixes their (differently laid out) inline members and vtables.
 
 #include "flightplan/geodesy/LatLon.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -14,13 +18,18 @@
 #include <string>
 #include <vector>
 
+inline namespace dispatcher_standins {
+
 /// A parsed flight plan, as far as the dispatcher stores pass it on.
 struct TFlightPlanElements {
     std::string name;
     std::vector<LatLon> waypoints;
 };
 
+}  // namespace dispatcher_standins
+
 namespace fpln {
+inline namespace dispatcher_standins {
 
 class IFplManager {
 public:
@@ -50,7 +59,10 @@ public:
     virtual ~IFlightPlanStorage() = default;
 };
 
+}  // namespace dispatcher_standins
 }  // namespace fpln
+
+inline namespace dispatcher_standins {
 
 /// A position report fed to a prediction: seconds since 1970, position, track in radians.
 struct PositionFix {
@@ -75,3 +87,5 @@ public:
 
 /// Makes a fresh (dirty) prediction state for one flight.
 using AircraftUtilsFactory = std::function<std::unique_ptr<IAircraftUtils>()>;
+
+}  // namespace dispatcher_standins
