@@ -2,7 +2,7 @@
 
 #include "PeltoCore/PeltoSer/LoggerFileWriter/LoggerFileWriter.h"
 #include "framework/logger/Logger.h"
-#include "reporter/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "reporter/NamedLogWriter.h"
 #include "reporter/ReportSender.h"
 

@@ -1,6 +1,6 @@
 #include "reporter/ReportDescriptionReader.h"
 
-#include "reporter/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>

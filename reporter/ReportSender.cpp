@@ -2,7 +2,7 @@
 
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/logger/Logger.h"
-#include "reporter/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "reporter/MailtoLink.h"
 #include "reporter/MapiMailer.h"
 #include "reporter/ReportArchive.h"

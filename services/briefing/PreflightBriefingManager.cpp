@@ -1,5 +1,7 @@
 #include "services/briefing/PreflightBriefingManager.h"
 
+#include "framework/exceptions/LoggedException.h"
+
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/files/Archive.h"
@@ -121,9 +123,7 @@ PreflightBriefingManager::~PreflightBriefingManager() { deactivate(); }
 
 void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties) {
     if (mNotificationManager.load() == nullptr) {
-        const std::string text = "PreflightBriefingManager::activate - notificationManager is Invalid.";
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "Exception: " << text);
-        throw std::runtime_error(text);
+        throw LoggedException("PreflightBriefingManager::activate - notificationManager is Invalid.", kPblm);
     }
     if (properties == nullptr) {
         ZUZ_LOG(zuz::LOG_WARN, kPblm, "PreflightBriefingManager::activate called with nullptr props!");

@@ -3,7 +3,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/shell/IMailLauncher.h"
-#include "reporter/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "reporter/ReportSender.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"

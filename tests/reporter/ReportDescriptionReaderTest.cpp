@@ -1,6 +1,6 @@
 #include "reporter/ReportDescriptionReader.h"
 
-#include "reporter/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
 

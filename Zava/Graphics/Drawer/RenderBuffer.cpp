@@ -1,7 +1,7 @@
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
-#include "Zava/Graphics/Utils/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "framework/logger/ILoggerService.h"
 
 RenderBuffer::RenderBuffer() = default;

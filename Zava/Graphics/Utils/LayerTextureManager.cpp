@@ -1,6 +1,6 @@
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 
-#include "Zava/Graphics/Utils/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "Zava/Graphics/Utils/TileBorderStitcher.h"
 #include "framework/logger/ILoggerService.h"
 

@@ -1,7 +1,7 @@
 #include "Zava/Graphics/Utils/MapTexturesManager.h"
 
 #include "Zava/Graphics/Utils/ImageLoader.h"
-#include "Zava/Graphics/Utils/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>

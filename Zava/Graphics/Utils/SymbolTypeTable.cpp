@@ -48,7 +48,7 @@ std::string SymbolTypeTable::getImageName(std::int32_t type) {
     return names[type];
 }
 
-const std::map<std::int32_t, SymbolImage>& SymbolTypeTable::getSymbols() {
+const std::map<std::int32_t, Zava::Symbol>& SymbolTypeTable::getSymbols() {
     if (!symbolsBuilt) {
         buildSymbols();
     }
@@ -62,7 +62,9 @@ void SymbolTypeTable::buildSymbols() {
     for (const auto& [type, name] : names) {
         // Types added by lookups of unknown types have no image.
         if (!name.empty()) {
-            symbols[type] = SymbolManager::instance().getSymbol(name + ".png");
+            Zava::Symbol symbol;
+            symbol.setSymbol(name + "." + "png");
+            symbols[type] = symbol;
         }
     }
     symbolsBuilt = true;

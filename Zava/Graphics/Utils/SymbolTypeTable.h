@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zava/Graphics/Utils/SymbolImage.h"
+#include "Zava/Graphics/Drawer/Symbol.h"
 
 #include <cstdint>
 #include <map>
@@ -16,8 +16,8 @@ public:
 
     /// The type's image name without ".png"; an unknown type is added with an empty name.
     std::string getImageName(std::int32_t type);
-    /// Every type's image from the symbol registry, in ascending type order.
-    const std::map<std::int32_t, SymbolImage>& getSymbols();
+    /// A symbol of every type's registry image, in ascending type order.
+    const std::map<std::int32_t, Zava::Symbol>& getSymbols();
     void buildNames();
 
 private:
@@ -25,6 +25,6 @@ private:
 
     bool namesBuilt = false;
     bool symbolsBuilt = false;
-    std::map<std::int32_t, SymbolImage> symbols;
+    std::map<std::int32_t, Zava::Symbol> symbols;
     std::map<std::int32_t, std::string> names;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zava/Graphics/Drawer/GlExtensions.h"
-#include "Zava/Graphics/Utils/TextureDataInfo.h"
+#include "weather/records/TextureDataInfo.h"
 
 #include <functional>
 

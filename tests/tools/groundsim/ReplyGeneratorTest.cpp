@@ -4,7 +4,10 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "tests/support/FakeTime.h"
+#include "tools/groundsim/lib/CustomizationDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,15 @@ TEST(ReplyGeneratorTest, FlightPlanAnswersTheRequestedFlight) {
     EXPECT_NE(replies[0].payload.find("\"FlightID\":\"AY123\""), std::string::npos);
 }
 
+TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {
+    const kivtest::FakeTime clock(1796904000);
+    for (const char* type : {"", "list"}) {
+        const auto replies = ReplyGenerator().repliesTo(request(3, "{}", {{"issueTime", ""}, {"FlightPlanType", type}}));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].headers.at("issueTime"), "2026-12-10 12:00:00") << type;
+    }
+}
+
 TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
     WxDescriptor wanted;
     for (int f = 0; f < 3; ++f) {
@@ -92,6 +104,65 @@ TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
     WxDescriptor described;
     ASSERT_TRUE(groundsim::readPackageDescriptor(single[0].payload, described));
     EXPECT_EQ(described.countFrames(), 3u);
+}
+
+std::string featuresRequest(const std::string& hash) {
+    return R"({"FeaturesRequest":{"hash":")" + hash + R"("}})";
+}
+
+TEST(ReplyGeneratorTest, FeaturesAnswerTheCustomizationDocumentUnlessTheClientHoldsIt) {
+    const ReplyGenerator generator;
+    const std::string current = groundsim::customizationDocumentHash(groundsim::customizationDocument());
+    for (const std::string& clientHash : {std::string(), std::string("0"), std::string("12345")}) {
+        const auto replies = generator.repliesTo(request(15, featuresRequest(clientHash)));
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_EQ(replies[0].type, 16);
+        EXPECT_EQ(replies[0].payload, groundsim::customizationDocument()) << clientHash;
+        EXPECT_EQ(replies[0].headers.at("AdminEmailAddress"), groundsim::adminEmailAddress());
+    }
+    zuz::com::JsonDocument document;
+    ASSERT_TRUE(zuz::com::StringToJson(groundsim::customizationDocument(), document));
+    EXPECT_TRUE(document.IsObject());
+    EXPECT_TRUE(document["preflightbriefing"]["enabled"].GetBool());
+
+    const auto acknowledge = generator.repliesTo(request(15, featuresRequest(current)));
+    ASSERT_EQ(acknowledge.size(), 1u);
+    EXPECT_EQ(acknowledge[0].type, 16);
+    EXPECT_TRUE(acknowledge[0].payload.empty());
+    EXPECT_EQ(acknowledge[0].headers.at("AdminEmailAddress"), groundsim::adminEmailAddress());
+}
+
+TEST(ReplyGeneratorTest, DocumentHashIgnoresLayoutButNotContent) {
+    EXPECT_EQ(groundsim::customizationDocumentHash(""), "0");
+    EXPECT_EQ(groundsim::customizationDocumentHash("{ \"a\":\t1 }\r\n"), groundsim::customizationDocumentHash("{\"a\":1}"));
+    EXPECT_NE(groundsim::customizationDocumentHash("{\"a\":1}"), groundsim::customizationDocumentHash("{\"a\":2}"));
+}
+
+TEST(ReplyGeneratorTest, BriefingIsAZipOfTheFlightsDocumentWithTheTimeHeaders) {
+    const kivtest::FakeTime clock(1796904000 + 5 * 3600 + 15 * 60);  // 2026-12-10 17:15:00 UTC
+    const auto replies = ReplyGenerator().repliesTo(request(
+        19, R"({"UniqueFlight":{"FlightID":"AY123","DepartureDate":"2026-12-10","DepartureTime":"0700","DepartureAirport":"EFHK"}})",
+        {{"issueTime", ""}, {"preflightTime", ""}}));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].type, 20);
+    EXPECT_EQ(replies[0].headers.at("issueTime"), "2026-12-10 17:15:00");
+    EXPECT_EQ(replies[0].headers.at("preflightTime"), "17:15:00");
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(groundsim::readPackageEntries(replies[0].payload, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "AY123_EFHK_2026-12-10.pdf");
+    EXPECT_EQ(entries[0].second.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(entries[0].second.find("AY123"), std::string::npos);
+}
+
+TEST(ReplyGeneratorTest, BriefingNamesKeepOutsideTextOutOfThePath) {
+    const auto replies = ReplyGenerator().repliesTo(request(
+        19, R"({"UniqueFlight":{"FlightID":"../AY_1","DepartureDate":"2026/12/10","DepartureAirport":""}})"));
+    ASSERT_EQ(replies.size(), 1u);
+    std::vector<std::pair<std::string, std::string>> entries;
+    ASSERT_TRUE(groundsim::readPackageEntries(replies[0].payload, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].first, "---AY-1_EFHK_2026-12-10.pdf");
 }
 
 }  // namespace

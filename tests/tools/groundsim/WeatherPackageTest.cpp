@@ -1,6 +1,7 @@
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include "messaging/payloads/JsonMembers.h"
+#include "tools/wxtiles/TileFileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,18 @@ TEST(WeatherPackageTest, PackageHoldsDescriptorAndEveryTileFile) {
     ASSERT_EQ(entries.size(), 1u + 2 * 3 * 2);
     EXPECT_EQ(entries[0].first, "Descriptor.json");
     for (std::size_t i = 1; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i].second.size(), 2048u) << entries[i].first;
+        const std::string& bytes = entries[i].second;
+        if (entries[i].first.rfind("MetRadar/", 0) == 0) {
+            // A gridded tile: its header names 64 rows and 64 columns and the payload ends its stream.
+            ASSERT_GT(bytes.size(), 26u) << entries[i].first;
+            EXPECT_EQ(bytes.substr(20, 4), std::string("\x40\0\x40\0", 4)) << entries[i].first;
+            EXPECT_EQ(bytes.back(), '!') << entries[i].first;
+        } else {
+            EXPECT_EQ(bytes.size(), 2048u) << entries[i].first;
+        }
     }
     EXPECT_EQ(entries[1].first, "MetRadar/MetRadar_21-0_20261210120000.wdp");
+    EXPECT_EQ(entries[1].second, wxtiles::sampleTileFile("MetRadar", 0, 1, 1796904000, 64));
 
     WxDescriptor described;
     ASSERT_TRUE(groundsim::readPackageDescriptor(package, described));
@@ -58,6 +68,43 @@ TEST(WeatherPackageTest, SplitByFrameGivesOneDescriptorPerFrame) {
         EXPECT_EQ(part.countFrames(), 1u);
         EXPECT_EQ(part.begin()->second.begin()->second.begin()->second.tiles.size(), 4u);
     }
+}
+
+TEST(WeatherPackageTest, AMomentAskedForIsAnsweredWithTheProductsSampleSpan) {
+    const std::int64_t t = 1796904000;
+    struct Case {
+        const char* product;
+        WxTimeRange requested;
+        WxTimeRange answered;
+    };
+    const Case cases[] = {
+        {"Lightning", WxTimeRange(t), WxTimeRange(t, t + 300)},
+        {"Satellite07", WxTimeRange(t), WxTimeRange(t, t + 900)},
+        {"Metars", WxTimeRange(t), WxTimeRange(t, t + 450)},  // listed without a table value
+        {"Winds", WxTimeRange(t), WxTimeRange(t, t + 450)},   // not in the tables at all
+        {"Lightning", WxTimeRange(t - 600, t), WxTimeRange(t - 600, t)},  // a span stays as asked
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WeatherPackageGenerator::answeredValidity(c.product, c.requested), c.answered) << c.product;
+    }
+}
+
+TEST(WeatherPackageTest, PackageDescribesTheAnsweredSpanAndKeepsTheIssueTime) {
+    const std::int64_t t = 1796904000;
+    WxDescriptor wanted;
+    wanted["Lightning"][WxTimeRange(t)][WxTimeRange(t)].tiles["21-0"] = WxTileEntry();
+    WxDescriptor described;
+    ASSERT_TRUE(groundsim::readPackageDescriptor(WeatherPackageGenerator(16).makePackage(wanted), described));
+    ASSERT_EQ(described.count("Lightning"), 1u);
+    const auto& issues = described.at("Lightning");
+    ASSERT_EQ(issues.size(), 1u);
+    EXPECT_EQ(issues.begin()->first.start, t);
+    ASSERT_EQ(issues.begin()->second.size(), 1u);
+    EXPECT_EQ(issues.begin()->second.begin()->first, WxTimeRange(t, t + 300));
+    // The store finds the tile again for the moment that was asked for.
+    WxDescriptor missing;
+    described.computeMissing(wanted, missing, 1);
+    EXPECT_TRUE(missing.empty());
 }
 
 TEST(WeatherPackageTest, BytesThatAreNoPackageAreRefused) {

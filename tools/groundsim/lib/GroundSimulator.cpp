@@ -4,6 +4,7 @@
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/com/IAbstractComAdapter.h"
 
+#include <memory>
 #include <utility>
 
 namespace groundsim {
@@ -102,6 +103,10 @@ void GroundSimulator::send(const zuz::com::Message& request, Reply reply, std::u
     const int copies = mFaults.duplicate.count(number) != 0 ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
         zuz::com::Message message(reply.type, reply.payload, nullptr, true);
+        if (!reply.headers.empty()) {
+            message.mMetaData = std::make_shared<zuz::com::Message::AbstractMetaData>();
+            message.mMetaData->mHeaders = reply.headers;
+        }
         message.mCorrelationId = request.mCorrelationId;
         message.mRequestMetaData = request.mMetaData;
         adapter->PublishMessage(message);

@@ -1,13 +1,17 @@
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
 #include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
 #include "messaging/coding/Base64.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "tools/groundsim/lib/CustomizationDocument.h"
+#include "tools/groundsim/lib/ZipArchiveWriter.h"
 
+#include <cctype>
 #include <map>
 
 namespace groundsim {
@@ -104,26 +108,67 @@ std::string airacReply(const zuz::com::Message& request) {
     return zuz::com::JsonToString(out);
 }
 
-std::string featuresReply() {
-    return R"({"Features":{"hash":"groundsim-1","List":[{"name":"WX_UPLINK","enabled":true},)"
-           R"({"name":"DISPATCH","enabled":true},{"name":"EFB","value":"DVSIM"}]}})";
+/// The current customization document, or nothing when the client's hash says
+/// it holds that document already.
+Reply featuresReply(const zuz::com::Message& request) {
+    std::string clientHash;
+    JsonDocument in;
+    if (zuz::com::StringToJson(request.getPayloadText(), in)) {
+        if (const JsonValue* features = zuz::com::FindMember(in, "FeaturesRequest")) {
+            clientHash = zuz::com::GetStringMember(*features, "hash");
+        }
+    }
+    const std::string& document = customizationDocument();
+    Reply reply{16, clientHash == customizationDocumentHash(document) ? std::string() : document, {}};
+    reply.headers["AdminEmailAddress"] = adminEmailAddress();
+    return reply;
 }
 
-std::string preflightReply(const zuz::com::Message& request) {
+/// Keeps a flight's text usable inside a file name: letters, digits and "-" stay.
+std::string fileNamePart(const std::string& text, const char* fallback) {
+    std::string part = text.empty() ? std::string(fallback) : text;
+    for (char& c : part) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') {
+            c = '-';
+        }
+    }
+    return part;
+}
+
+/// A one-page PDF naming the flight; enough for a viewer to open.
+std::string briefingDocument(const zuz::com::UniqueFlight& flight, const std::string& issued) {
+    const std::string text = "Preflight briefing " + flight.FlightID + " " + flight.DepartureAirport + " " +
+                             flight.DepartureDate + " issued " + issued;
+    const std::string stream = "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET";
+    return "%PDF-1.4\n"
+           "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+           "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+           "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+           "/Resources << /Font << /F1 5 0 R >> >> >> endobj\n"
+           "4 0 obj << /Length " +
+           std::to_string(stream.size()) + " >> stream\n" + stream +
+           "\nendstream endobj\n"
+           "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
+           "trailer << /Root 1 0 R >>\n%%EOF\n";
+}
+
+/// A zip archive with the flight's briefing as "FlightID_Airport_Date.pdf", and
+/// the issue and preparation times as headers.
+Reply preflightReply(const zuz::com::Message& request) {
     JsonDocument in;
     zuz::com::UniqueFlight flight;
     if (zuz::com::StringToJson(request.getPayloadText(), in)) {
         zuz::com::DecodeUniqueFlight(in, flight);
     }
-    JsonDocument out;
-    out.SetObject();
-    JsonAllocator& allocator = out.GetAllocator();
-    JsonValue briefing(rapidjson::kObjectType);
-    zuz::com::EncodeUniqueFlight(briefing, flight, allocator);
-    zuz::com::AddTimeMember(briefing, "PreflightTime", currentTime(), allocator);
-    zuz::com::AddStringMember(briefing, "Briefing", base64("Generated briefing for " + flight.FlightID), allocator);
-    out.AddMember("PreflightBriefing", briefing, allocator);
-    return zuz::com::JsonToString(out);
+    const std::string issued = formatUtcDateTime(currentTime());
+    const std::string name = fileNamePart(flight.FlightID, "SIM001") + "_" +
+                             fileNamePart(flight.DepartureAirport, "EFHK") + "_" +
+                             fileNamePart(flight.DepartureDate, "2026-12-10") + ".pdf";
+    Reply reply{20, writeZipArchive({{name, briefingDocument(flight, issued)}}), {}};
+    reply.headers["issueTime"] = issued;
+    // The time of day the briefing was prepared.
+    reply.headers["preflightTime"] = issued.size() >= 8 ? issued.substr(issued.size() - 8) : std::string("00:00:00");
+    return reply;
 }
 
 std::string flightTrackAck() {
@@ -202,7 +247,7 @@ Reply ReplyGenerator::notification(const std::string& type, const std::string& t
     zuz::com::AddStringMember(message, "Type", type, out.GetAllocator());
     zuz::com::AddStringMember(message, "Text", text, out.GetAllocator());
     out.AddMember("NotificationMessage", message, out.GetAllocator());
-    return Reply{14, zuz::com::JsonToString(out)};
+    return Reply{14, zuz::com::JsonToString(out), {}};
 }
 
 std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& request) const {
@@ -210,27 +255,30 @@ std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& reque
     zuz::com::DecodeWxDescriptor(request.getPayloadText(), wanted);
     std::vector<Reply> replies;
     if (header(request, "responsePolicy") == "single") {
-        replies.push_back(Reply{7, mPackages.makePackage(wanted)});
+        replies.push_back(Reply{7, mPackages.makePackage(wanted), {}});
         return replies;
     }
     for (const WxDescriptor& part : WeatherPackageGenerator::splitByFrame(wanted)) {
-        replies.push_back(Reply{7, mPackages.makePackage(part)});
+        replies.push_back(Reply{7, mPackages.makePackage(part), {}});
     }
     return replies;
 }
 
 std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {
     switch (request.mMessageType) {
-    case 3:
+    case 3: {
+        // The plan's issue time travels as a header; the request's own is empty.
+        const std::map<std::string, std::string> issued = {{"issueTime", formatUtcDateTime(currentTime())}};
         if (header(request, "FlightPlanType") == "list") {
-            return {Reply{4, flightPlanListReply(request)}};
+            return {Reply{4, flightPlanListReply(request), issued}};
         }
-        return {Reply{4, flightPlanReply(request)}};
+        return {Reply{4, flightPlanReply(request), issued}};
+    }
     case 6: return weatherReplies(request);
     case 11: return {Reply{12, airacReply(request)}};
-    case 15: return {Reply{16, featuresReply()}};
+    case 15: return {featuresReply(request)};
     case 17: return {Reply{18, flightTrackAck()}};
-    case 19: return {Reply{20, preflightReply(request)}};
+    case 19: return {preflightReply(request)};
     case 23: return {Reply{24, aocProfilesReply()}};
     case 25: return {Reply{26, aocPushAck()}};
     case 30: return {Reply{31, flightsReply()}};

@@ -2,7 +2,9 @@
 
 #include "tools/groundsim/lib/WeatherPackage.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zuz::com {
@@ -11,10 +13,16 @@ class Message;
 
 namespace groundsim {
 
-/// One reply to send: its type number and payload bytes.
+/// One reply to send: its type number, payload bytes and the headers it
+/// carries besides those echoed from the request.
 struct Reply {
+    Reply() = default;
+    Reply(int replyType, std::string replyPayload, std::map<std::string, std::string> replyHeaders = {})
+        : type(replyType), payload(std::move(replyPayload)), headers(std::move(replyHeaders)) {}
+
     int type = 0;
     std::string payload;
+    std::map<std::string, std::string> headers;
 };
 
 /// Answers each request kind of the EFB client with well-formed generated

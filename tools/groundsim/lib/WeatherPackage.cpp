@@ -3,21 +3,23 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
+#include "messaging/tiles/TileIds.h"
+#include "tools/wxtiles/TileFileWriter.h"
+#include "tools/groundsim/lib/ZipArchiveWriter.h"
+#include "weather/records/WxProductTables.h"
 
 #include <zip.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace groundsim {
 
 namespace {
 
+constexpr std::int64_t kFrameSecondsWithoutTable = 450;
+
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct SourceFreer {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
 /// Deterministic bytes, different per tile, so that a mixed-up file shows.
@@ -32,6 +34,24 @@ std::string tileContent(const std::string& seed, std::size_t size) {
         content[i] = static_cast<char>(state >> 24);
     }
     return content;
+}
+
+/// Cells per side of the gridded tiles the simulator sends.
+constexpr std::uint16_t kGridCells = 64;
+
+/// A gridded product's tile in the format the program decodes; other products (text) get
+/// deterministic bytes of the configured size.
+std::string productFile(const std::string& product, const std::string& tileId, std::int64_t validFrom,
+                        const std::string& name, std::size_t placeholderBytes) {
+    int column = 0;
+    int row = 0;
+    if (zuz::com::TileIdToTileIndexes(tileId.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
+        std::string tile = wxtiles::sampleTileFile(product, column, row, validFrom, kGridCells);
+        if (!tile.empty()) {
+            return tile;
+        }
+    }
+    return tileContent(name, placeholderBytes);
 }
 
 /// Opens an in-memory archive over the bytes; null when they are no zip.
@@ -74,6 +94,14 @@ std::string WeatherPackageGenerator::fileName(const std::string& product, const 
     return product + "/" + product + "_" + tileId + "_" + zuz::com::formatWxFileTime(validFrom) + ".wdp";
 }
 
+WxTimeRange WeatherPackageGenerator::answeredValidity(const std::string& product, const WxTimeRange& requested) {
+    if (requested.end > requested.start) {
+        return requested;
+    }
+    const std::int64_t sample = productSampleSeconds(product);
+    return WxTimeRange(requested.start, requested.start + (sample > 0 ? sample : kFrameSecondsWithoutTable));
+}
+
 std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) const {
     // The descriptor names every file as the package carries it.
     WxDescriptor described;
@@ -83,11 +111,11 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
         for (const auto& [issueKey, frames] : issues) {
             WxIssue& outFrames = outIssues[issueKey];
             for (const auto& [validity, frame] : frames) {
-                WxFrame& outFrame = outFrames[validity];
+                WxFrame& outFrame = outFrames[answeredValidity(product, validity)];
                 for (const auto& [tileId, entry] : frame.tiles) {
                     const std::string name = fileName(product, tileId, validity.start);
                     outFrame.tiles[tileId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, tileContent(name, mTileBytes));
+                    files.emplace_back(name, productFile(product, tileId, validity.start, name, mTileBytes));
                 }
                 for (const auto& [fragmentId, entry] : frame.fragments) {
                     const std::string name = fileName(product, fragmentId, validity.start);
@@ -101,45 +129,7 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
     document.SetObject();
     zuz::com::EncodeWxDescriptor(described, document);
     files.emplace(files.begin(), "Descriptor.json", zuz::com::JsonToString(document));
-
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFreer> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer) {
-        zip_error_fini(&error);
-        throw std::runtime_error("groundsim: cannot create a zip buffer");
-    }
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (archive == nullptr) {
-        throw std::runtime_error("groundsim: cannot open a zip buffer");
-    }
-    zip_source_keep(buffer.get());  // the archive's close would free it otherwise
-    for (const auto& [name, bytes] : files) {
-        zip_source_t* entry = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        if (entry == nullptr || zip_file_add(archive, name.c_str(), entry, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(entry);
-            zip_discard(archive);
-            throw std::runtime_error("groundsim: cannot add " + name);
-        }
-        // Stored, not deflated: the tiles are random bytes and packages must be quick to make.
-        zip_set_file_compression(archive, zip_get_num_entries(archive, 0) - 1, ZIP_CM_STORE, 0);
-    }
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        throw std::runtime_error("groundsim: cannot write the package");
-    }
-    zip_stat_t stat;
-    if (zip_source_stat(buffer.get(), &stat) != 0 || zip_source_open(buffer.get()) != 0) {
-        throw std::runtime_error("groundsim: cannot read the package back");
-    }
-    std::string package(stat.size, '\0');
-    const zip_int64_t read = zip_source_read(buffer.get(), package.data(), package.size());
-    zip_source_close(buffer.get());
-    if (read != static_cast<zip_int64_t>(package.size())) {
-        throw std::runtime_error("groundsim: short package");
-    }
-    return package;
+    return writeZipArchive(files);
 }
 
 std::vector<WxDescriptor> WeatherPackageGenerator::splitByFrame(const WxDescriptor& request) {

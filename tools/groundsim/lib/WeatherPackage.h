@@ -9,17 +9,26 @@
 namespace groundsim {
 
 /// Builds weather packages as the ground service delivers them: a zip archive
-/// with "Descriptor.json" at its root and one product file per tile.
+/// with "Descriptor.json" at its root and one product file per tile. Tiles of gridded
+/// products are real tile files (64 x 64 cells, tools/wxtiles); the others are
+/// deterministic bytes.
 class WeatherPackageGenerator {
 public:
-    /// Size of each generated product file in bytes.
+    /// Size of each generated product file in bytes, gridded tiles apart.
     explicit WeatherPackageGenerator(std::size_t tileBytes = 1024) : mTileBytes(tileBytes) {}
 
-    /// One package holding every tile the request asks for.
+    /// One package holding every tile the request asks for, each frame with the
+    /// validity `answeredValidity` gives it.
     std::string makePackage(const WxDescriptor& content) const;
     /// The request split as the "frame" response policy answers it: one
     /// descriptor per frame (product, issue, frame), in descriptor order.
     static std::vector<WxDescriptor> splitByFrame(const WxDescriptor& request);
+    /// The validity a frame asked for is answered with. The client asks for a
+    /// moment (t, t); the data found for it is valid for the product's sample
+    /// duration from t, so that a later request for the same moment finds it
+    /// stored. A product without a duration in the tables gets 450 s; a frame
+    /// asked for as a span (text products) keeps its span.
+    static WxTimeRange answeredValidity(const std::string& product, const WxTimeRange& requested);
     /// The name of the product file of a tile: "<product>/<product>_<tile>_<time>.wdp",
     /// so that the store finds the tile id again between the first two "_".
     static std::string fileName(const std::string& product, const std::string& tileId, std::int64_t validFrom);

@@ -2,7 +2,7 @@
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
-#include "Zava/Graphics/Utils/LoggedException.h"
+#include "framework/exceptions/LoggedException.h"
 #include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
 
 #include <GL/gl.h>

@@ -68,9 +68,10 @@ TEST_F(SymbolManagerGlTest, EverySymbolTypeHasItsImage) {
     useGeneratedTree();
     const auto& symbols = SymbolTypeTable::instance().getSymbols();
     std::vector<int> types;
-    for (const auto& [type, image] : symbols) {
+    for (const auto& [type, symbol] : symbols) {
         types.push_back(type);
-        EXPECT_GT(image.texture, 0) << type;
+        EXPECT_GT(symbol.getTexture(), 0) << type;
+        EXPECT_GT(symbol.getPixelWidth(), 0) << type;
     }
     EXPECT_EQ(types, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 100, 101, 102, 200, 201, 202, 203, 300, 301}));
 }

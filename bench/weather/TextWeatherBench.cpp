@@ -1,0 +1,107 @@
+// Records per second of the text weather readers, each on a generated file of 10,000
+// records read the way the processing thread reads it.
+
+#include "weather/text/CAirportWx.h"
+#include "weather/text/Pirep.h"
+#include "weather/text/Sigmet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+/// A generated file in the temporary folder, removed at the end.
+class GeneratedFile {
+public:
+    GeneratedFile(const std::string& name, const std::string& content)
+        : mPath(std::filesystem::temp_directory_path() /
+                ("kiv-textbench-" + std::to_string(::getpid()) + "-" + name)) {
+        std::ofstream(mPath, std::ios::binary) << content;
+    }
+    ~GeneratedFile() { std::filesystem::remove(mPath); }
+    std::string path() const { return mPath.string(); }
+
+private:
+    std::filesystem::path mPath;
+};
+
+std::string icao(int i) {
+    std::string id = "K";
+    for (int n = i % 5000, k = 0; k < 3; ++k, n /= 26) {
+        id += static_cast<char>('A' + n % 26);
+    }
+    return id;
+}
+
+std::string minuteText(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "26121%d%02d%02d", 1 + (i / 1440) % 2, (i / 60) % 24, i % 60);
+    return text;
+}
+
+void readAll(benchmark::State& state, TextData& product, const std::string& path) {
+    for (auto _ : state) {
+        product.ProcessDataFile(path);
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+}
+
+void BM_MetarFile(benchmark::State& state) {
+    std::string content = "HEADER";
+    for (int i = 0; i < kRecords; ++i) {
+        content += "#" + minuteText(i) + " " + icao(i) + " 9999 240 5.1 25 050 " + icao(i) +
+                   " 101150Z 24010KT 9999 FEW025 SCT040 BKN100 12/08 Q1013 NOSIG";
+    }
+    const GeneratedFile file("metars_1.wdp", content);
+    CAirportWx product(nullptr);
+    readAll(state, product, file.path());
+}
+BENCHMARK(BM_MetarFile)->Unit(benchmark::kMillisecond);
+
+void BM_TafFile(benchmark::State& state) {
+    std::string content = "HEADER";
+    for (int i = 0; i < kRecords; ++i) {
+        content += "#" + minuteText(i) + " " + icao(i) + " TAF " + icao(i) +
+                   " 101100Z 1012/1118 24010KT 9999 SCT030 BECMG 1015/1017 25015G25KT";
+    }
+    const GeneratedFile file("tafs_1.wdp", content);
+    CAirportWx product(nullptr);
+    readAll(state, product, file.path());
+}
+BENCHMARK(BM_TafFile)->Unit(benchmark::kMillisecond);
+
+void BM_PirepFile(benchmark::State& state) {
+    std::string content;
+    for (int i = 0; i < kRecords; ++i) {
+        content += minuteText(i) + " " + std::to_string(30 + i % 30) + "." + std::to_string(i % 100) + " -" +
+                   std::to_string(70 + i % 50) + ".5 " + std::to_string(3 + i % 6) + " " +
+                   std::to_string(3 + i % 5) + " " + std::to_string(i % 450) + " B738 UA\n/OV ABC/TM 1130/FL350#";
+    }
+    const GeneratedFile file("pireps_1.wdp", content);
+    Pirep product(nullptr);
+    readAll(state, product, file.path());
+}
+BENCHMARK(BM_PirepFile)->Unit(benchmark::kMillisecond);
+
+void BM_SigmetFile(benchmark::State& state) {
+    std::string content;
+    for (int i = 0; i < kRecords; ++i) {
+        content += "2912312359\n4\n10 47\n11 47\n11 48\n10 48\nEDWW SIGMET " + std::to_string(i) +
+                   " VALID 101200/101600 EDZH-\nEDWW BREMEN FIR/UIR SEV TURB FCST AT 1200Z\nSFC/FL100 STNR NC=\n#";
+    }
+    const GeneratedFile file("sigmets_1.wdp", content);
+    Sigmet product(nullptr);
+    product.SetKeepExpired(true);  // the generated validity may lie in the past
+    readAll(state, product, file.path());
+}
+BENCHMARK(BM_SigmetFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,407 @@
+#include "flightplan/manager/FplManager.h"
+
+#include "flightplan/parsers/IFplParser.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/files/FileContents.h"
+#include "framework/files/TempFile.h"
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "services/customization/ICustomizationManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace fpln {
+
+namespace {
+
+constexpr zuz::ModuleId kModule = zuz::moduleId("FPLM");
+constexpr const char* kPrimary = "PRIMARY";
+constexpr const char* kSavedPlanName = "tmp.json";
+/// A saved plan larger than this is not ours.
+constexpr off_t kSavedPlanLimit = 16 * 1024 * 1024;
+
+const char* formatName(int format) {
+    switch (format) {
+    case 0: return "xml";
+    case 1: return "icao";
+    default: return "unknown";
+    }
+}
+
+int formatOfText(const std::string& text) { return text.find("<FlightPlan") != std::string::npos ? 0 : 1; }
+
+/// Reads a regular file without following a link planted in its place.
+bool readPrivateFile(const std::string& path, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kSavedPlanLimit;
+    std::string text;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            ok = false;
+        } else if (count == 0) {
+            break;
+        } else {
+            text.append(buffer, static_cast<std::size_t>(count));
+            ok = text.size() <= static_cast<std::size_t>(kSavedPlanLimit);
+        }
+    }
+    ::close(fd);
+    if (ok) {
+        content = std::move(text);
+    }
+    return ok;
+}
+
+/// The raw plan of a reply: the payload itself, or the base64 "FlightPlan" of a reply object.
+std::string rawPlanOf(const std::string& payload) {
+    zuz::com::JsonDocument document;
+    if (!payload.empty() && payload.front() == '{' && zuz::com::StringToJson(payload, document) &&
+        document.IsObject()) {
+        const std::string encoded = zuz::com::GetStringMember(document, "FlightPlan");
+        if (!encoded.empty()) {
+            return zuz::com::DecodeBase64Text(encoded);
+        }
+    }
+    return payload;
+}
+
+}  // namespace
+
+FplManager::~FplManager() = default;
+
+std::string FplManager::savedPlanFolder() {
+    const std::string folder = PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "tmp");
+    // Without the trailing separator, so that a link in place of the folder is seen as one.
+    const std::string bare = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    struct stat info {};
+    if (::lstat(bare.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) {
+        // Only this user may read or plant the saved plan.
+        ::chmod(bare.c_str(), S_IRWXU);
+        return folder;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager: the folder of the saved flight plan is not a private folder: " << folder);
+    return std::string();
+}
+
+bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
+    mRequestedFlight = flight;
+    ZUZ_LOG(zuz::LOG_INFO, kModule,
+            "CFlightPlan::RequestFlightPlan - (" << flight.FlightID << "," << flight.DepartureDate << ","
+                                                 << flight.DepartureTime << "," << flight.DepartureAirport << ")");
+    if (mEfbClient == nullptr || !mEfbClient->isReady()) {
+        return false;
+    }
+    return mEfbClient->RequestFlightPlan(mRequestedFlight);
+}
+
+bool FplManager::RequestFlightPlanList(int hoursAhead) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "CFlightPlan::RequestFlightPlanList");
+    if (mEfbClient == nullptr || !mEfbClient->isReady()) {
+        return false;
+    }
+    zuz::com::FlightPlanListReq request;
+    const std::int64_t now = currentTime();
+    request.rangeUpdateInfo.reqRange = zuz::com::TimeRange(now, now + static_cast<std::int64_t>(hoursAhead) * 3600);
+    return mEfbClient->RequestFlightPlanList(request);
+}
+
+bool FplManager::ProcessXml(const std::string& path) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessXml(...), path = " << path);
+    std::string text;
+    if (!Zava::ReadFileToString(path, text)) {
+        return false;
+    }
+    return ProcessFpln(text, 0, false);
+}
+
+zuz::fplparser::IFplParser* FplManager::parserFor(int type) {
+    const auto found = mParsers.find(type);
+    return found == mParsers.end() ? nullptr : found->second;
+}
+
+void FplManager::post(const std::string& name, const std::string& content) {
+    if (mNotificationManager != nullptr) {
+        mNotificationManager->notify(name, content);
+    }
+}
+
+bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remotely) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule,
+            "FplManager::ProcessFpln(...), format = " << formatName(format) << ", remotely = " << (remotely ? 1 : 0));
+    TFlightPlanElements plan;
+    if (!IsFplnEnabled()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessFpln(...), New flight plan received, but feature is disabled by the customization.");
+        return false;
+    }
+    const std::string name = remotely ? "FlightPlan received" : "FlightPlan loaded";
+    if (rawFpln.empty()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "rawFpln is empty.");
+        post(name, "NONE");
+        return true;
+    }
+    zuz::fplparser::IFplParser* parser = format == 0 ? parserFor(zuz::fplparser::kFormatArinc633)
+                                         : format == 1 ? parserFor(zuz::fplparser::kFormatIcao)
+                                                       : nullptr;
+    if (parser == nullptr || parser->Parse(rawFpln, plan) >= 0) {
+        post(name, "INVALID");
+        return false;
+    }
+    if (plan.waypoints.empty()) {
+        post(name, "EMPTY");
+        return true;
+    }
+    HandleParsePostProcessingFunc(plan);
+    if (!plan.valid) {
+        post(name, "INVALID");
+        return false;
+    }
+    saveLoadedFpln(rawFpln, formatUtcDateTime(currentTime()));
+    if (mStorage != nullptr) {
+        mStorage->setFlightPlan(kPrimary, plan);
+    } else {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager::ProcessFpln - flight-plan storage is not bound.");
+    }
+    post(name, "ANY");
+    return true;
+}
+
+int FplManager::ProcessFpln(const std::string& rawFpln, const std::string& planName) {
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, "FplManager::ProcessFpln(...), as = whichFpln=\"" << planName << "\" ");
+    if (!IsFplnEnabled()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - feature disabled.");
+        return kStoreDisabled;
+    }
+    if (rawFpln.empty()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - rawFpln is empty.");
+        return kStoreEmptyText;
+    }
+    TFlightPlanElements plan;
+    zuz::fplparser::IFplParser* parser = parserFor(formatOfText(rawFpln) == 0 ? zuz::fplparser::kFormatArinc633
+                                                                              : zuz::fplparser::kFormatIcao);
+    if (parser == nullptr || parser->Parse(rawFpln, plan) >= 0) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - parse error.");
+        return kStoreParseError;
+    }
+    if (plan.waypoints.empty()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - no waypoints.");
+        return kStoreNoWaypoints;
+    }
+    HandleParsePostProcessingFunc(plan);
+    if (!plan.valid) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - invalid.");
+        return kStoreInvalid;
+    }
+    if (mStorage != nullptr) {
+        mStorage->setFlightPlan(planName, plan);
+    }
+    return kStoreStored;
+}
+
+zuz::com::UniqueFlight FplManager::getRequestedFlight() { return mRequestedFlight; }
+
+void FplManager::setSourceInfo(const std::string& sourceType, const std::string& timestamp) {
+    const std::lock_guard<std::mutex> lock(mSourceMutex);
+    mSourceType = sourceType;
+    mTimestamp = timestamp;
+}
+
+void FplManager::getSourceInfo(std::string& sourceType, std::string& timestamp) {
+    const std::lock_guard<std::mutex> lock(mSourceMutex);
+    sourceType = mSourceType;
+    timestamp = mTimestamp;
+}
+
+void FplManager::setPostProcessingHandler(PostProcessingHandler handler) { mPostProcessing = std::move(handler); }
+
+void FplManager::clearPostProcessingHandler() { mPostProcessing = nullptr; }
+
+bool FplManager::IsFplnEnabled() {
+    if (mCustomizationManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager::IsFplnEnabled(), CustomizationManager is NULL.");
+        return true;
+    }
+    return mCustomizationManager->QueryBool("flightplan.enabled");
+}
+
+void FplManager::HandleParsePostProcessingFunc(TFlightPlanElements& plan) {
+    if (!mPostProcessing) {
+        return;
+    }
+    try {
+        mPostProcessing(plan);
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "HandleParsePostProcessingFunc exception catch.");
+    }
+}
+
+void FplManager::createFplnNotification(const std::string& text) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::createFplnNotification");
+    std::string key;
+    if (!text.empty()) {
+        zuz::com::UniqueFlight flight;
+        getActiveUniqueFlight(flight);
+        key = uniqueFlightKey(flight);
+    }
+    std::string sourceType;
+    std::string timestamp;
+    getSourceInfo(sourceType, timestamp);
+    const std::string value = key.empty() ? key : key + "_" + sourceType;
+    const zuz::com::AocEfbStateNotification notification("fplan", "", value,
+                                                         key.empty() ? -1 : parseUtcDateTime(timestamp), -1);
+    post("AircraftState", zuz::com::EncodeAocEfbStateNotification(notification));
+}
+
+std::string FplManager::uniqueFlightKey(const zuz::com::UniqueFlight& flight) {
+    return flight.FlightID + "_" + flight.DepartureAirport + "_" + flight.DepartureDate + "_" + flight.DepartureTime;
+}
+
+bool FplManager::getActiveUniqueFlight(zuz::com::UniqueFlight& flight) {
+    if (mStorage == nullptr) {
+        return false;
+    }
+    const TFlightPlanElements plan = mStorage->getFlightPlan(mStorage->getActiveFlightPlanName());
+    if (plan.flightIdentifier.empty()) {
+        return false;
+    }
+    flight.FlightID = plan.flightIdentifier;
+    flight.DepartureDate = dateOfDateTime(plan.outTime);
+    flight.DepartureTime = timeOfDateTime(plan.outTime, false) + ":00";
+    flight.DepartureAirport = plan.departureArrival.departureAirport.airportIcaoCode;
+    return true;
+}
+
+void FplManager::saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) {
+    const std::string folder = savedPlanFolder();
+    std::string sourceType;
+    std::string ignored;
+    getSourceInfo(sourceType, ignored);
+    const std::string content = zuz::com::EncodeRawFpln(rawFpln, sourceType, timestamp);
+    if (folder.empty()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::saveLoadedFpln: file not found");
+        return;
+    }
+    // Written beside the target and renamed over it: a reader never sees half a plan, and a
+    // link planted at the name is replaced, not followed.
+    Zava::TempFile file(folder + kSavedPlanName);
+    if (!file.isOpen()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::saveLoadedFpln: file not found");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::saveLoadedFpln: saving fpln");
+    if (!file.write(content.data(), content.size()) || !file.commit()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager::saveLoadedFpln: the saved flight plan could not be written");
+    }
+}
+
+void FplManager::loadLastFpln() {
+    if (mCustomizationManager == nullptr || !mCustomizationManager->IsInitialized()) {
+        return;
+    }
+    const std::string folder = savedPlanFolder();
+    std::string content;
+    if (folder.empty() || !readPrivateFile(folder + kSavedPlanName, content)) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::loadLastFpln: saved file not found");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::loadLastFpln: loading fpln from file");
+    std::string sourceType;
+    std::string timestamp;
+    const std::string raw = zuz::com::DecodeRawFplnText(content, sourceType, timestamp);
+    setSourceInfo(sourceType, timestamp);
+    if (!raw.empty()) {
+        ProcessFpln(raw, formatOfText(raw), false);
+    }
+}
+
+void FplManager::activate(const zuz::ServiceProperties* properties) {
+    if (mNotificationManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "CFlightPlan::activate - mNotificationManager is Invalid.");
+        throw std::runtime_error("CFlightPlan::activate - mNotificationManager is Invalid.");
+    }
+    if (properties == nullptr) {
+        return;
+    }
+    mFsaNotification = zuz::getProperty<std::string>(*properties, "FSA_FLTPLAN", std::string());
+    if (!mFsaNotification.empty()) {
+        mFsaListener = mNotificationManager->registerListener(
+            mFsaNotification, [this](const std::string&, const std::string& path) {
+                std::string text;
+                if (Zava::ReadFileToString(path, text)) {
+                    ProcessFpln(text, 0, false);
+                }
+            });
+    }
+}
+
+void FplManager::modified(const zuz::ServiceProperties*) {}
+
+void FplManager::deactivate() {}
+
+void FplManager::registerParser(zuz::fplparser::IFplParser* parser) {
+    if (parser != nullptr) {
+        mParsers[parser->GetType()] = parser;
+    }
+}
+
+void FplManager::unregisterParser(zuz::fplparser::IFplParser* parser) {
+    if (parser != nullptr) {
+        mParsers.erase(parser->GetType());
+    }
+}
+
+void FplManager::ProcessFlightPlan(zuz::com::IEfbClient*, const zuz::com::Message& message) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFlightPlan, New flight plan received");
+    if (!IsFplnEnabled()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessFlightPlan(...), New flight plan received, but feature is disabled by the "
+                "customization.");
+        return;
+    }
+    const std::string payload = message.getPayloadText();
+    std::string planType;
+    std::string issueTime = "N/A";
+    if (message.mMetaData) {
+        const auto& headers = message.mMetaData->mHeaders;
+        if (const auto found = headers.find("FlightPlanType"); found != headers.end()) planType = found->second;
+        if (const auto found = headers.find("issueTime"); found != headers.end()) issueTime = found->second;
+    }
+    setSourceInfo("1", issueTime);
+    if (planType == "list") {
+        zuz::com::FlightPlanListReq list;
+        zuz::com::DecodeFlightPlanListReq(payload, list);
+        for (const zuz::com::FlightPlanListItem& item : list.items) {
+            const zuz::com::UniqueFlight& flight = item.uniqueFlight;
+            if (item.upToDate) {
+                post("FlightPlan up-to-date", flight.FlightID + "_" + flight.DepartureDate + "T" +
+                                                  flight.DepartureTime + "Z_" + flight.DepartureAirport);
+            } else {
+                ProcessFpln(item.flightPlan, formatOfText(item.flightPlan), true);
+            }
+        }
+        return;
+    }
+    const std::string raw = rawPlanOf(payload);
+    ProcessFpln(raw, formatOfText(raw), true);
+}
+
+}  // namespace fpln

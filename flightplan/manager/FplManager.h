@@ -1,0 +1,94 @@
+#pragma once
+
+#include "flightplan/manager/IFplManager.h"
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "messaging/efb/IEfbDelegates.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace zuz {
+class ICustomizationManager;
+class INotificationManager;
+}  // namespace zuz
+namespace zuz::com {
+class IEfbClient;
+}
+namespace zuz::fplparser {
+class IFplParser;
+}
+
+namespace fpln {
+
+class IFlightPlanStorage;
+
+/// Takes flight plans from the ground service, files, pasted text and the saved last plan,
+/// parses and post-processes them, stores the usable ones as "PRIMARY" and announces the
+/// outcome. Bound to its collaborators by setters; starts no thread.
+class FplManager final : public IFplManager, public zuz::com::IEfbFplDelegate {
+public:
+    FplManager() = default;
+    FplManager(const FplManager&) = delete;
+    FplManager& operator=(const FplManager&) = delete;
+    ~FplManager() override;
+
+    bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override;
+    bool RequestFlightPlanList(int hoursAhead) override;
+    bool ProcessXml(const std::string& path) override;
+    int ProcessFpln(const std::string& rawFpln, const std::string& planName) override;
+    zuz::com::UniqueFlight getRequestedFlight() override;
+    void setSourceInfo(const std::string& sourceType, const std::string& timestamp) override;
+    void getSourceInfo(std::string& sourceType, std::string& timestamp) override;
+    void setPostProcessingHandler(PostProcessingHandler handler) override;
+    void clearPostProcessingHandler() override;
+    void createFplnNotification(const std::string& text) override;
+    std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) override;
+    bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) override;
+    void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) override;
+    void loadLastFpln() override;
+
+    void activate(const zuz::ServiceProperties* properties);
+    void modified(const zuz::ServiceProperties* properties);
+    void deactivate();
+
+    void setFlightPlanStorage(IFlightPlanStorage* storage) { mStorage = storage; }
+    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomizationManager = manager; }
+    void setEfbClient(zuz::com::IEfbClient* client) { mEfbClient = client; }
+    void setNotificationManager(zuz::INotificationManager* manager) { mNotificationManager = manager; }
+    void unsetFlightPlanStorage(IFlightPlanStorage*) { mStorage = nullptr; }
+    void unsetCustomizationManager(zuz::ICustomizationManager*) { mCustomizationManager = nullptr; }
+    void unsetEfbClient(zuz::com::IEfbClient*) { mEfbClient = nullptr; }
+    void unsetNotificationManager(zuz::INotificationManager*) { mNotificationManager = nullptr; }
+    void registerParser(zuz::fplparser::IFplParser* parser);
+    void unregisterParser(zuz::fplparser::IFplParser* parser);
+
+    /// Format 0 ARINC 633 XML, 1 ICAO message; remotely: from the ground service.
+    bool ProcessFpln(const std::string& rawFpln, int format, bool remotely);
+    bool IsFplnEnabled();
+    void HandleParsePostProcessingFunc(TFlightPlanElements& plan);
+
+    void ProcessFlightPlan(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
+
+    /// The folder of the saved last plan: private to the user (0700), made when missing.
+    static std::string savedPlanFolder();
+
+private:
+    zuz::fplparser::IFplParser* parserFor(int type);
+    void post(const std::string& name, const std::string& content);
+
+    zuz::INotificationManager* mNotificationManager = nullptr;
+    zuz::com::IEfbClient* mEfbClient = nullptr;
+    zuz::ICustomizationManager* mCustomizationManager = nullptr;
+    IFlightPlanStorage* mStorage = nullptr;
+    zuz::com::UniqueFlight mRequestedFlight;
+    std::string mSourceType;
+    std::string mTimestamp;
+    std::mutex mSourceMutex;
+    PostProcessingHandler mPostProcessing;
+    std::map<int, zuz::fplparser::IFplParser*> mParsers;
+    std::string mFsaNotification;
+    int mFsaListener = 0;
+};
+
+}  // namespace fpln

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "messaging/payloads/FlightRecords.h"
+
+#include <functional>
+#include <string>
+
+struct TFlightPlanElements;
+
+namespace fpln {
+
+/// Result codes of storing a raw plan under a name.
+enum StoreResult : int {
+    kStoreDisabled = 0,
+    kStoreEmptyText = 1,
+    kStoreNoWaypoints = 2,
+    kStoreParseError = 3,
+    kStoreInvalid = 4,
+    kStoreStored = 6,
+};
+
+/// The entry of every flight plan into the program.
+class IFplManager {
+public:
+    using PostProcessingHandler = std::function<void(TFlightPlanElements&)>;
+
+    virtual ~IFplManager() = default;
+    virtual bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) = 0;
+    virtual bool RequestFlightPlanList(int hoursAhead) = 0;
+    virtual bool ProcessXml(const std::string& path) = 0;
+    virtual int ProcessFpln(const std::string& rawFpln, const std::string& planName) = 0;
+    virtual zuz::com::UniqueFlight getRequestedFlight() = 0;
+    virtual void setSourceInfo(const std::string& sourceType, const std::string& timestamp) = 0;
+    virtual void getSourceInfo(std::string& sourceType, std::string& timestamp) = 0;
+    virtual void setPostProcessingHandler(PostProcessingHandler handler) = 0;
+    virtual void clearPostProcessingHandler() = 0;
+    virtual void createFplnNotification(const std::string& text) = 0;
+    virtual std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) = 0;
+    virtual bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) = 0;
+    virtual void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) = 0;
+    virtual void loadLastFpln() = 0;
+};
+
+}  // namespace fpln

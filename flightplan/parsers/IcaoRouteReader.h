@@ -1,0 +1,65 @@
+#pragma once
+
+#include "navdata/airac/AirwayLeg.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FlightPlanWaypoint;
+struct TFlightPlanElements;
+
+namespace nav {
+class IAiracDataManager;
+}
+
+namespace zuz::fplparser {
+
+/// Reads item 15 of an ICAO message into waypoints: speed and level groups, named points,
+/// coordinates, route words and airways expanded fix by fix. Throws `IcaoFplException`.
+class IcaoRouteReader {
+public:
+    IcaoRouteReader(const std::string& text, TFlightPlanElements& record, double& currentLevel,
+                    nav::IAiracDataManager& navigation);
+
+    /// Reads from the position; returns the dash that ends the route item, or the length.
+    std::size_t read(std::size_t start);
+
+private:
+    struct Element {
+        std::size_t begin;
+        std::size_t end;
+    };
+    struct Group {
+        std::size_t end;
+        double number;
+        int unit;
+    };
+
+    Element elementAt(std::size_t pos) const;
+    std::string textOf(const Element& element) const;
+    /// A speed/level group within [pos, limit); sets the level in force.
+    std::optional<Group> readGroup(std::size_t pos, std::size_t limit);
+    /// A second cruise-climb level or "PLUS" within [pos, limit); its end, or nothing.
+    std::optional<std::size_t> readSecondLevel(std::size_t pos, std::size_t limit);
+    void readOpeningGroup(const Group& group);
+    /// Reads the element as a point (with a group when it holds one) and appends it;
+    /// returns where reading goes on, or nothing when the element is no point.
+    std::optional<std::size_t> readPointElement(const Element& element);
+    std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident) const;
+    /// Rejects a "VFR" that is not the last element, then appends.
+    void appendPoint(const FlightPlanWaypoint& waypoint, std::size_t after);
+    bool isRouteWord(const Element& element) const;
+    bool expandPendingAirway();
+    bool isCoordinatePair(const Element& element) const;
+
+    const std::string& mText;
+    TFlightPlanElements& mRecord;
+    double& mCurrentLevel;
+    nav::IAiracDataManager& mNavigation;
+    std::vector<nav::AirwayLeg> mPendingAirway;
+    bool mPointRead = false;
+};
+
+}  // namespace zuz::fplparser

@@ -1,0 +1,125 @@
+#include "flightplan/parsers/a633/A633Xml.h"
+
+#include "flightplan/records/FlightPlanWaypoint.h"
+#include "framework/logger/Logger.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+namespace zuz::fplparser::a633 {
+
+namespace {
+
+constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
+
+bool isElement(const xmlNode* node) { return node != nullptr && node->type == XML_ELEMENT_NODE; }
+
+bool hasChildElement(const xmlNode* element) {
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (isElement(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool named(const xmlNode* element, const char* name) {
+    return element->name != nullptr && std::strcmp(reinterpret_cast<const char*>(element->name), name) == 0;
+}
+
+}  // namespace
+
+xmlNode* findElement(xmlNode* element, const char* name) {
+    if (!isElement(element) || !hasChildElement(element)) {
+        return nullptr;
+    }
+    if (named(element, name)) {
+        return element;
+    }
+    for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (!isElement(child)) {
+            continue;
+        }
+        if (named(child, name)) {
+            return child;
+        }
+        if (xmlNode* found = findElement(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::string textOf(const xmlNode* element) {
+    if (element == nullptr || element->children == nullptr || element->children->content == nullptr) {
+        return std::string();
+    }
+    return reinterpret_cast<const char*>(element->children->content);
+}
+
+std::string attributeOf(const xmlNode* element, const char* name, const std::string& fallback) {
+    if (element == nullptr) {
+        return fallback;
+    }
+    xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) {
+        return fallback;
+    }
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+double numberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+int integerOf(const std::string& text, const char* what) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        // An unreadable number must not end the reading of the whole plan.
+        ZUZ_LOG(zuz::LOG_WARN, kModule, "Parsing: " << what << " \"" << text << "\" is not an integer, using 0");
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
+double altitudeToHundredsOfFeet(double value, const std::string& unit) {
+    if (unit == "ft/100") return value;
+    if (unit == "ft/1000") return value * 10.0;
+    if (unit == "ft") return value / 100.0;
+    if (unit == "m/100") return value * 3.28084;
+    if (unit == "m/10") return value / 10.0 * 3.28084;
+    if (unit == "m") return value / 100.0 * 3.28084;
+    return value;
+}
+
+double speedToKnots(double value, const std::string& unit) {
+    if (unit == "kt") return value;
+    if (unit == "m/s") return value * 1.943844;
+    if (unit == "km/h") return value * 0.5399568034557235;
+    if (unit == "ft/min") return value * 0.009874729705692404;
+    return value;
+}
+
+int constraintTypeOf(const std::string& text) {
+    static const std::map<std::string, int> types{{"NONE", 0}, {"AT", 1}, {"AT_ABOVE", 2}, {"AT_BELOW", 3}, {"LIST", 4}};
+    const auto found = types.find(text);
+    return found == types.end() ? 0 : found->second;
+}
+
+int functionOf(const std::string& text) {
+    static const std::map<std::string, int> functions{{"Climb", kFunctionClimb},
+                                                      {"Cruise", kFunctionCruise},
+                                                      {"Descent", kFunctionDescent},
+                                                      {"TopOfClimb", kFunctionTopOfClimb},
+                                                      {"TopOfDescent", kFunctionTopOfDescent}};
+    const auto found = functions.find(text);
+    return found == functions.end() ? kFunctionNone : found->second;
+}
+
+}  // namespace zuz::fplparser::a633

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <string>
+
+/// Read-only navigation of an ARINC 633 document tree.
+namespace zuz::fplparser::a633 {
+
+/// The first element below (or, when it has child elements, equal to) `element` whose
+/// local name is `name`, in document order; null when there is none.
+xmlNode* findElement(xmlNode* element, const char* name);
+/// The content of the element's first child node; empty when there is none.
+std::string textOf(const xmlNode* element);
+/// The attribute's value, or `fallback` when the element or the attribute is missing.
+std::string attributeOf(const xmlNode* element, const char* name, const std::string& fallback);
+/// The leading decimal number of the text; 0 when there is none.
+double numberOf(const std::string& text);
+/// The leading base-10 integer of the text; 0 (logged) when there is none or it does not fit.
+int integerOf(const std::string& text, const char* what);
+/// Hundreds of feet from a value in the named unit.
+double altitudeToHundredsOfFeet(double value, const std::string& unit);
+double speedToKnots(double value, const std::string& unit);
+int constraintTypeOf(const std::string& text);
+int functionOf(const std::string& text);
+
+}  // namespace zuz::fplparser::a633

@@ -1,0 +1,3 @@
+#include "flightplan/records/AirportData.h"
+
+const AirportData noAirport(0, "N/A", "N/A", "N/A", "N/A", "");

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "flightplan/geodesy/LatLon.h"
+
+#include <string>
+#include <vector>
+
+struct FlightPlanWaypoint;
+struct TFlightPlanElements;
+
+/// Geometry of one plan, held for the duration of a call.
+class FlightPlanUtils {
+public:
+    explicit FlightPlanUtils(TFlightPlanElements* plan) : mPlan(plan) {}
+
+    /// Fewer than 2 waypoints.
+    bool isEmpty() const;
+    static std::string GetWaypointName(const FlightPlanWaypoint& waypoint);
+    static LatLon waypointPosition(const FlightPlanWaypoint& waypoint);
+    /// Remaining ground distances from the last waypoint backwards, in each waypoint's unit.
+    bool recomputeRemainingDistances();
+    /// Fills runs of zero altitudes between known ones along the remaining distance.
+    static bool interpolateAltitudes(std::vector<FlightPlanWaypoint>& waypoints);
+    /// The waypoint ahead of a position flying the track (radians).
+    bool FindNextWaypointGeom(const LatLon& position, double track, double tolerance, int& index) const;
+    /// 0 with the covered fraction of the leg, 3 at or before its start, 4 at or after its end.
+    static int getPPosProjection(const LatLon& position, const LatLon& legStart, const LatLon& legEnd, double& fraction);
+
+private:
+    TFlightPlanElements* mPlan;
+};

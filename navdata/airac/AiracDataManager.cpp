@@ -1,0 +1,307 @@
+#include "navdata/airac/AiracDataManager.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/Airport.h"
+#include "navdata/airac/DatabaseFileKeeper.h"
+#include "navdata/airac/DatabaseUtility.h"
+#include "navdata/airac/Navaid.h"
+#include "navdata/airac/SystemConstraints.h"
+#include "navdata/airac/Way.h"
+#include "navdata/airac/Waypoint.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <stdexcept>
+
+namespace nav {
+
+namespace {
+
+constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+const std::string kBanner(30, '*');
+
+void logBanner(const char* operation) {
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, kBanner);
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, operation);
+    ZUZ_LOG(zuz::LOG_DEBG, kModule, kBanner);
+}
+
+std::string formatUtcDate(AiracTime time, const char* format) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(time).time_since_epoch().count();
+    const std::time_t whole = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&whole, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
+}  // namespace
+
+AiracDataManager::AiracDataManager() = default;
+
+AiracDataManager::~AiracDataManager() {
+    // The owner should have deactivated; a thread still running is stopped rather than left
+    // working on freed members.
+    if (mWorker.joinable()) {
+        mQueue.pushFront([this] { mRunning = false; });
+        mWorker.join();
+    }
+    unregisterListeners();
+    destroyQueryObjects();
+    mFileKeeper.reset();
+}
+
+void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
+    if (mMasterDb == nullptr) {
+        throw std::runtime_error("AiracDataManager: masterDb is Invalid.");
+    }
+    if (mNotificationManager == nullptr) {
+        throw std::runtime_error("AiracDataManager: notificationManager is Invalid.");
+    }
+    if (mEfbClient == nullptr) {
+        throw std::runtime_error("AiracDataManager: efbClient is Invalid.");
+    }
+    if (mCustomizationManager == nullptr) {
+        throw std::runtime_error("AiracDataManager: customizationManager is Invalid.");
+    }
+    if (mWorker.joinable()) {
+        // A second worker would replace the objects the first one is using.
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AiracDataManager: already active, deactivate first");
+        return;
+    }
+    try {
+        logBanner("AiracDataManager::activate()");
+        mClientPath = std::filesystem::path(zuz::getProperty<std::string>(properties, "clientPath", std::string()));
+        std::string type = zuz::getProperty<std::string>(properties, "defaultAiracType", std::string("at"));
+        std::transform(type.begin(), type.end(), type.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        mDefaultAiracType = zuz::com::airacTypeFromString(type);
+        createQueryObjects();
+        mRunning = true;
+        mWorker = std::thread([this] { run(); });
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+    }
+}
+
+void AiracDataManager::createQueryObjects() {
+    sql::ISqlServer& db = *mMasterDb;
+    // Each old object releases its client before the new one registers.
+    mDatabaseUtility.reset();
+    mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
+    mFileKeeper.reset();
+    mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+    {
+        std::lock_guard lock(mKindsMutex);
+        mNavPointKinds.clear();
+    }
+    mAirport.reset();
+    mAirport = std::make_unique<Airport>(db);
+    mWaypoint.reset();
+    mWaypoint = std::make_unique<Waypoint>(db);
+    mNavaid.reset();
+    mNavaid = std::make_unique<Navaid>(db);
+    mWay.reset();
+    mWay = std::make_unique<Way>(db);
+    mSystemConstraints.reset();
+    mSystemConstraints = std::make_unique<SystemConstraints>(db);
+}
+
+void AiracDataManager::deactivate() {
+    try {
+        logBanner("AiracDataManager::deactivate()");
+        if (!mWorker.joinable()) {
+            // No stop request is left behind: it would end the worker of a later activation.
+            throw std::runtime_error("Failed to join AiracDataDownloader thread, unrecoverable");
+        }
+        mQueue.pushFront([this] { mRunning = false; });
+        mWorker.join();
+        mQueue.clear();
+        unregisterListeners();
+        destroyQueryObjects();
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+    }
+}
+
+void AiracDataManager::unregisterListeners() {
+    static const std::array<const char*, 4> kNames = {"Connection", "FlightPlan changed-any",
+                                                      "FlightPlan changed-empty", "CustomizationChanged"};
+    for (std::size_t i = 0; i < kNames.size(); ++i) {
+        if (mListenerHandles[i] != 0 && mNotificationManager != nullptr) {
+            mNotificationManager->unregister(kNames[i], mListenerHandles[i]);
+        }
+        mListenerHandles[i] = 0;
+    }
+}
+
+void AiracDataManager::destroyQueryObjects() {
+    {
+        std::lock_guard lock(mKindsMutex);
+        mNavPointKinds.clear();
+    }
+    mDatabaseUtility.reset();
+    mAirport.reset();
+    mWaypoint.reset();
+    mNavaid.reset();
+    mWay.reset();
+    mSystemConstraints.reset();
+}
+
+void AiracDataManager::refreshNavData() {
+    sql::ISqlServer& db = *mMasterDb;
+    if (!mDatabaseUtility) mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
+    if (!mWaypoint) mWaypoint = std::make_unique<Waypoint>(db);
+    if (!mNavaid) mNavaid = std::make_unique<Navaid>(db);
+    if (!mWay) mWay = std::make_unique<Way>(db);
+    if (!mSystemConstraints) mSystemConstraints = std::make_unique<SystemConstraints>(db);
+    if (!mAirport) mAirport = std::make_unique<Airport>(db);
+    std::map<int, INavPoint*> kinds = {{kAirport, mAirport.get()}, {kNavaid, mNavaid.get()}, {kWaypoint, mWaypoint.get()}};
+    {
+        std::lock_guard lock(mKindsMutex);
+        mNavPointKinds = kinds;
+    }
+    for (const auto& [kind, points] : kinds) {
+        points->loadAll();
+    }
+    notify("DATA_SET");
+}
+
+std::vector<INavPoint*> AiracDataManager::pointsOfKinds(const std::vector<int>& kinds) {
+    std::vector<INavPoint*> result;
+    std::lock_guard lock(mKindsMutex);
+    for (const int kind : kinds) {
+        const auto found = mNavPointKinds.find(kind);
+        if (found != mNavPointKinds.end()) {
+            result.push_back(found->second);
+        }
+    }
+    return result;
+}
+
+void AiracDataManager::setConstraintParameters(int first, int levelCeiling) {
+    mSystemConstraints->setConstraintParameters(first, levelCeiling);
+}
+
+bool AiracDataManager::applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints,
+                                              CruiseLevelLists& out) {
+    return mSystemConstraints->applySystemConstraints(waypoints, out);
+}
+
+void AiracDataManager::searchNavPoints(const std::string& text, std::vector<SearchResultEntry>& results,
+                                       const std::vector<int>& kinds) {
+    if (text.empty()) {
+        return;
+    }
+    for (INavPoint* points : pointsOfKinds(kinds)) {
+        points->searchByText(text, results);
+    }
+}
+
+void AiracDataManager::getCachedNavPoints(int category, std::vector<NavPointInfo>& points,
+                                          const std::vector<int>& kinds) {
+    for (INavPoint* kind : pointsOfKinds(kinds)) {
+        kind->getCachedByCategory(category, points);
+    }
+}
+
+bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info, const std::vector<int>& kinds) {
+    for (INavPoint* points : pointsOfKinds(kinds)) {
+        if (points->findByIdent(ident, info)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AiracDataManager::findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) {
+    return mAirport->findAirportInBox(centre, halfExtents, ident);
+}
+
+void AiracDataManager::getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) {
+    mWay->getLegsOfRoute(routeIdent, legs);
+}
+
+void AiracDataManager::getAirwaysOfFixes(std::vector<FixAirways>& fixes) {
+    mWay->getRoutesThroughFixes(fixes);
+}
+
+bool AiracDataManager::findFixBySection(const std::string& ident, const std::string& icaoCode,
+                                        const std::string& section, NavPointInfo& info) {
+    if (section == "E") {
+        return mWaypoint->findByIdentAndLabel(ident, icaoCode, info);
+    }
+    if (section == "D") {
+        return mNavaid->findByIdentAndLabel(ident, icaoCode, info);
+    }
+    if (section.empty()) {
+        return mWaypoint->findByIdentAndLabel(ident, icaoCode, info) ||
+               mNavaid->findByIdentAndLabel(ident, icaoCode, info);
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, kModule, "unknown navpoint section");
+    return false;
+}
+
+bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) {
+    const bool found = mWaypoint->findAllByIdent(ident, points);
+    if (!points.empty()) {
+        return found;
+    }
+    return mNavaid->findAllByIdent(ident, points);
+}
+
+bool AiracDataManager::findArrivalProcedure(const std::string&, std::vector<std::string>&) {
+    return false;
+}
+
+bool AiracDataManager::findDepartureProcedure(const std::string&, std::vector<std::string>&) {
+    return false;
+}
+
+bool AiracDataManager::isNewDataAvailable() {
+    return mCurrentState.load() != kCurrentValid || mNewDataAnnounced.load();
+}
+
+void AiracDataManager::requestMissingData() {
+    if (mCurrentState.load() != kCurrentValid) {
+        sendRequest(kCurrent);
+    }
+    if (mNextState.load() != kNextPending) {
+        sendRequest(kNext);
+    }
+}
+
+void AiracDataManager::requestAllData() {
+    sendRequest(kCurrent);
+    sendRequest(kNext);
+}
+
+bool AiracDataManager::isDownloadNeeded() {
+    return (mNewDataAnnounced.load() && mNextState.load() != kNextPending) || mCurrentState.load() != kCurrentValid;
+}
+
+void AiracDataManager::getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
+                                     std::string& nextTo) {
+    std::lock_guard lock(mCycleMutex);
+    currentFrom = formatUtcDate(mCurrentValidity.getValidFrom(), "%Y-%m-%d");
+    currentTo = formatUtcDate(mCurrentValidity.getValidTo(), "%Y-%m-%d");
+    nextFrom = formatUtcDate(mNextValidity.getValidFrom(), "%Y-%m-%d");
+    nextTo = formatUtcDate(mNextValidity.getValidTo(), "%Y-%m-%d");
+}
+
+std::string AiracDataManager::getCurrentValidFrom() {
+    std::lock_guard lock(mCycleMutex);
+    return formatUtcDate(mCurrentValidity.getValidFrom(), "%Y%m%d");
+}
+
+std::string AiracDataManager::getCurrentCycle() {
+    std::lock_guard lock(mCycleMutex);
+    return mCurrentValidity.getAiracCycle();
+}
+
+}  // namespace nav

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "messaging/efb/IEfbDelegates.h"
+#include "navdata/airac/AiracCycleRules.h"
+#include "navdata/airac/AiracTaskQueue.h"
+#include "navdata/airac/AiracValidity.h"
+#include "navdata/airac/IAiracDataManager.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sql {
+class ISqlServer;
+}
+namespace zuz {
+class ICustomizationManager;
+class INotificationManager;
+}  // namespace zuz
+
+namespace nav {
+
+class IAirport;
+class IDatabaseFileKeeper;
+class IDatabaseUtility;
+class INavaid;
+class INavPoint;
+class ISystemConstraints;
+class IWaypoint;
+class Way;
+
+/// The service through which the program reads navigation data. It owns the query objects of
+/// the navigation master database, and its worker thread keeps the current and next AIRAC
+/// cycle databases: it judges them against the clock, asks the ground service for new cycles,
+/// stores downloads and switches cycles, announcing each change as "AiracDB".
+class AiracDataManager final : public IAiracDataManager, public zuz::com::IEfbAiracDelegate {
+public:
+    AiracDataManager();
+    ~AiracDataManager() override;
+    AiracDataManager(const AiracDataManager&) = delete;
+    AiracDataManager& operator=(const AiracDataManager&) = delete;
+
+    void setMasterDb(sql::ISqlServer* masterDb) { mMasterDb = masterDb; }
+    void setEfbClient(zuz::com::IEfbClient* client) { mEfbClient = client; }
+    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomizationManager = manager; }
+    void setNotificationManager(zuz::INotificationManager* manager) { mNotificationManager = manager; }
+
+    /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
+    void activate(const zuz::ServiceProperties& properties);
+    /// Stops and joins the worker thread; queries must not run during or after it.
+    void deactivate();
+
+    // IAiracDataManager
+    void setConstraintParameters(int first, int levelCeiling) override;
+    bool applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints, CruiseLevelLists& out) override;
+    void searchNavPoints(const std::string& text, std::vector<SearchResultEntry>& results,
+                         const std::vector<int>& kinds) override;
+    void getCachedNavPoints(int category, std::vector<NavPointInfo>& points, const std::vector<int>& kinds) override;
+    bool findNavPoint(const std::string& ident, NavPointInfo& info, const std::vector<int>& kinds) override;
+    bool findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) override;
+    void getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) override;
+    void getAirwaysOfFixes(std::vector<FixAirways>& fixes) override;
+    bool findFixBySection(const std::string& ident, const std::string& icaoCode, const std::string& section,
+                          NavPointInfo& info) override;
+    bool findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) override;
+    bool findArrivalProcedure(const std::string& text, std::vector<std::string>& fixes) override;
+    bool findDepartureProcedure(const std::string& text, std::vector<std::string>& fixes) override;
+    bool isNewDataAvailable() override;
+    void requestMissingData() override;
+    void requestAllData() override;
+    bool isDownloadNeeded() override;
+    void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
+                       std::string& nextTo) override;
+    std::string getCurrentValidFrom() override;
+    std::string getCurrentCycle() override;
+
+    // IEfbAiracDelegate
+    void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
+
+    /// Periods of the cycle work; tests shorten them.
+    void setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
+                   std::chrono::milliseconds clockPollInterval);
+
+    int currentState() const { return mCurrentState.load(); }
+    int nextState() const { return mNextState.load(); }
+    bool isSwitchPending() const { return mSwitchPending.load(); }
+    bool isFlightPlanLoaded() const { return mFlightPlanLoaded.load(); }
+    int defaultAiracType() const { return mDefaultAiracType; }
+    const std::filesystem::path& clientPath() const { return mClientPath; }
+
+private:
+    enum Action : int { kCheck = 1, kCurrent = 2, kNext = 3 };
+
+    std::vector<INavPoint*> pointsOfKinds(const std::vector<int>& kinds);
+    void refreshNavData();
+    void createQueryObjects();
+    void destroyQueryObjects();
+    void unregisterListeners();
+
+    // Cycle side, on the worker thread unless said otherwise.
+    void run();
+    void startStep();
+    void endOfWaitStep();
+    void runGuarded(const std::function<void()>& step);
+    std::optional<AiracTaskQueue::Task> waitForTask(std::chrono::seconds wait);
+    CycleWait nextWait();
+    AiracTime now() const;
+    void evaluateCurrentDatabase(AiracTime now);
+    void evaluateNextDatabase(AiracTime now);
+    void evaluateBoth(AiracTime now);
+    bool switchToNextDatabase();
+    void switchAtCycleEnd();
+    void switchTask();
+    void storeNextDatabaseTask(const std::vector<char>& compressed);
+    void storeCurrentDatabaseTask(const std::vector<char>& compressed);
+    bool storeAndCheckDownload(const std::vector<char>& compressed);
+    void registerListeners();
+    void notify(const std::string& content);
+    /// Any thread.
+    void sendRequest(int action);
+    int requestedAiracType();
+    std::atomic<bool>& pendingFlagOf(int action);
+
+    sql::ISqlServer* mMasterDb = nullptr;
+    zuz::com::IEfbClient* mEfbClient = nullptr;
+    zuz::ICustomizationManager* mCustomizationManager = nullptr;
+    zuz::INotificationManager* mNotificationManager = nullptr;
+
+    std::unique_ptr<IDatabaseFileKeeper> mFileKeeper;
+    std::unique_ptr<IAirport> mAirport;
+    std::unique_ptr<IWaypoint> mWaypoint;
+    std::unique_ptr<INavaid> mNavaid;
+    std::unique_ptr<Way> mWay;
+    std::unique_ptr<IDatabaseUtility> mDatabaseUtility;
+    std::unique_ptr<ISystemConstraints> mSystemConstraints;
+
+    // Lookups copy what they need under the lock and query outside it.
+    std::mutex mKindsMutex;
+    std::map<int, INavPoint*> mNavPointKinds;
+
+    std::filesystem::path mClientPath;
+    int mDefaultAiracType = 0;
+
+    // The worker writes the cycle records while lookups read them.
+    mutable std::mutex mCycleMutex;
+    AiracValidity mCurrentValidity;
+    AiracValidity mNextValidity;
+    std::string mCurrentType;
+
+    std::atomic<int> mCurrentState{kCurrentMissing};
+    std::atomic<int> mNextState{kNextMissing};
+    std::atomic<bool> mSwitchPending{false};
+    std::atomic<bool> mCurrentRequestPending{false};
+    std::atomic<bool> mNextRequestPending{false};
+    std::atomic<bool> mCheckRequestPending{false};
+    std::atomic<bool> mNewDataAnnounced{false};
+    std::atomic<bool> mFlightPlanLoaded{false};
+    std::atomic<bool> mBeforeLeadWindow{true};
+    std::atomic<int> mNextAction{kSwitchAtCycleEnd};
+
+    std::chrono::seconds mPeriod{std::chrono::minutes(180)};
+    std::chrono::seconds mLeadTime{std::chrono::hours(168)};
+    /// The clock is read again at least this often while waiting, so a moved time source is seen.
+    std::chrono::milliseconds mClockPollInterval{std::chrono::seconds(1)};
+
+    std::array<int, 4> mListenerHandles{};
+    AiracTaskQueue mQueue;
+    std::atomic<bool> mRunning{true};
+    std::thread mWorker;
+};
+
+}  // namespace nav

@@ -1,0 +1,397 @@
+// The cycle side of the AIRAC data manager: its worker thread, the evaluations of the two
+// databases, downloads, switches and the ground-service requests.
+#include "navdata/airac/AiracDataManager.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "framework/threads/ThreadUtils.h"
+#include "framework/time/CurrentTime.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/DownloadedDatabaseCheck.h"
+#include "navdata/airac/IDatabaseFileKeeper.h"
+#include "navdata/airac/IDatabaseUtility.h"
+#include "navdata/sql/ISqlServer.h"
+#include "services/customization/ICustomizationManager.h"
+
+#include <boost/filesystem.hpp>
+
+namespace nav {
+
+namespace {
+
+constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+
+/// Keeps the master database closed to every other user while its file is replaced.
+class BlockedDatabase {
+public:
+    explicit BlockedDatabase(sql::ISqlServer& server) : mServer(server) { mServer.closeAndBlock(); }
+    ~BlockedDatabase() { mServer.unblock(); }
+    BlockedDatabase(const BlockedDatabase&) = delete;
+    BlockedDatabase& operator=(const BlockedDatabase&) = delete;
+
+private:
+    sql::ISqlServer& mServer;
+};
+
+}  // namespace
+
+void AiracDataManager::setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
+                                 std::chrono::milliseconds clockPollInterval) {
+    mPeriod = period;
+    mLeadTime = leadTime;
+    mClockPollInterval = clockPollInterval;
+}
+
+AiracTime AiracDataManager::now() const {
+    return AiracTime(std::chrono::seconds(currentTime()));
+}
+
+void AiracDataManager::notify(const std::string& content) {
+    if (mNotificationManager != nullptr) {
+        mNotificationManager->notify("AiracDB", content);
+    }
+}
+
+void AiracDataManager::run() {
+    ThreadUtils::setCurrentThreadName("Airac downloader and file manipulation thread");
+    runGuarded([this] { startStep(); });
+    while (mRunning.load()) {
+        const CycleWait wait = nextWait();
+        mNextAction = wait.nextAction;
+        if (auto task = waitForTask(wait.wait)) {
+            runGuarded(*task);
+        } else {
+            runGuarded([this] { endOfWaitStep(); });
+        }
+    }
+}
+
+void AiracDataManager::runGuarded(const std::function<void()>& step) {
+    // One failed step must not end the cycle work for the rest of the run.
+    try {
+        step();
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+    } catch (const std::exception& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Unhandled exception caught: " << e.what());
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught unknown exception");
+    }
+}
+
+std::optional<AiracTaskQueue::Task> AiracDataManager::waitForTask(std::chrono::seconds wait) {
+    // The deadline is on the program's time source, which tests move by hand; the queue wait
+    // is cut into slices so that a moved clock is noticed.
+    const std::int64_t deadline = currentTime() + wait.count();
+    while (true) {
+        const std::int64_t remaining = deadline - currentTime();
+        if (remaining <= 0) {
+            return mQueue.tryPop();
+        }
+        const auto slice = std::min<std::chrono::milliseconds>(std::chrono::seconds(remaining), mClockPollInterval);
+        if (auto task = mQueue.waitFor(slice)) {
+            return task;
+        }
+    }
+}
+
+CycleWait AiracDataManager::nextWait() {
+    CycleWaitInput input;
+    input.currentState = mCurrentState.load();
+    input.nextState = mNextState.load();
+    input.flightPlanLoaded = mFlightPlanLoaded.load();
+    input.beforeLeadWindow = mBeforeLeadWindow.load();
+    {
+        std::lock_guard lock(mCycleMutex);
+        input.currentValidTo = mCurrentValidity.getValidTo();
+    }
+    input.now = now();
+    input.period = mPeriod;
+    input.leadTime = mLeadTime;
+    return computeCycleWait(input);
+}
+
+void AiracDataManager::evaluateCurrentDatabase(AiracTime at) {
+    try {
+        const std::string path = mFileKeeper->getPath(IDatabaseFileKeeper::Current);
+        const AiracValidity validity = mDatabaseUtility->getValidity(path);
+        {
+            std::lock_guard lock(mCycleMutex);
+            mCurrentValidity = validity;
+        }
+        const std::string type = mDatabaseUtility->getDatabaseType(path);
+        {
+            std::lock_guard lock(mCycleMutex);
+            mCurrentType = type;
+        }
+        const CurrentDatabaseState state = currentStateAt(validity, at);
+        if (state == kCurrentValid) {
+            mBeforeLeadWindow = validity.getValidTo() - mLeadTime >= at;
+        }
+        mCurrentState = state;
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, e.what());
+        mCurrentState = kCurrentMissing;
+    }
+}
+
+void AiracDataManager::evaluateNextDatabase(AiracTime at) {
+    try {
+        const AiracValidity validity = mDatabaseUtility->getValidity(mFileKeeper->getPath(IDatabaseFileKeeper::Next));
+        {
+            std::lock_guard lock(mCycleMutex);
+            mNextValidity = validity;
+        }
+        mNextState = nextStateAt(validity, at);
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, e.what());
+        mNextState = kNextMissing;
+    }
+}
+
+void AiracDataManager::evaluateBoth(AiracTime at) {
+    evaluateCurrentDatabase(at);
+    evaluateNextDatabase(at);
+}
+
+void AiracDataManager::startStep() {
+    evaluateBoth(now());
+    if (mCurrentState.load() != kCurrentValid && mNextState.load() == kNextInForce) {
+        bool moved = false;
+        {
+            BlockedDatabase blocked(*mMasterDb);
+            moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+        }
+        if (moved) {
+            // Read again rather than copied, so that the data type follows the new file too;
+            // announced only once the database is open again for the listeners.
+            evaluateBoth(now());
+            notify("DATA_SWITCH");
+        }
+    }
+    registerListeners();
+    if (isNewDataAvailable()) {
+        notify("NEW_DATA");
+    } else if (mCurrentState.load() == kCurrentValid && mNextState.load() != kNextPending) {
+        sendRequest(kCheck);
+    }
+    refreshNavData();
+}
+
+void AiracDataManager::registerListeners() {
+    zuz::INotificationManager& notifications = *mNotificationManager;
+    mListenerHandles[0] = notifications.registerListener("Connection", [this](const std::string&, const std::string&) {
+        if (mCurrentRequestPending.load()) sendRequest(kCurrent);
+        if (mNextRequestPending.load()) sendRequest(kNext);
+        if (mCheckRequestPending.load()) sendRequest(kCheck);
+    });
+    mListenerHandles[1] = notifications.registerListener(
+        "FlightPlan changed-any", [this](const std::string&, const std::string& content) {
+            if (content == "PRIMARY") {
+                mFlightPlanLoaded = true;
+            }
+        });
+    mListenerHandles[2] = notifications.registerListener(
+        "FlightPlan changed-empty", [this](const std::string&, const std::string& content) {
+            if (content != "PRIMARY") {
+                return;
+            }
+            mFlightPlanLoaded = false;
+            if (mSwitchPending.load()) {
+                mQueue.push([this] { switchTask(); });
+            }
+        });
+    mListenerHandles[3] = notifications.registerListener(
+        "CustomizationChanged", [this](const std::string&, const std::string&) {
+            if (mCustomizationManager == nullptr) {
+                return;
+            }
+            const std::string mode = mCustomizationManager->QueryString("mode");
+            std::string currentType;
+            {
+                std::lock_guard lock(mCycleMutex);
+                currentType = mCurrentType;
+            }
+            if (mode != currentType) {
+                sendRequest(kCurrent);
+            }
+        });
+}
+
+void AiracDataManager::endOfWaitStep() {
+    if (mNextAction.load() == kSwitchAtCycleEnd) {
+        AiracTime validTo;
+        {
+            std::lock_guard lock(mCycleMutex);
+            validTo = mCurrentValidity.getValidTo();
+        }
+        // A wait cut short while the plan was loaded must not bring the next cycle in early.
+        if (now() >= validTo) {
+            switchAtCycleEnd();
+        }
+        return;
+    }
+    // Judged again against the clock: in a long run the current cycle runs out without any
+    // download or switch to notice it. A next cycle that came in force meanwhile (stored late,
+    // or after a failed switch) is switched to here rather than only at the next start.
+    evaluateBoth(now());
+    if (mCurrentState.load() != kCurrentValid && mNextState.load() == kNextInForce) {
+        switchAtCycleEnd();
+        return;
+    }
+    if (mNextState.load() != kNextPending) {
+        sendRequest(kCheck);
+    }
+}
+
+void AiracDataManager::switchAtCycleEnd() {
+    if (mFlightPlanLoaded.load()) {
+        mSwitchPending = true;
+        return;
+    }
+    const bool switched = switchToNextDatabase();
+    // Evaluated either way: after a failed switch the states must show the run-out cycle, or the
+    // worker would retry at once without end.
+    evaluateBoth(now());
+    if (switched) {
+        refreshNavData();
+        notify("DATA_SWITCH");
+    }
+}
+
+bool AiracDataManager::switchToNextDatabase() {
+    BlockedDatabase blocked(*mMasterDb);
+    return mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+}
+
+void AiracDataManager::switchTask() {
+    if (!switchToNextDatabase()) {
+        return;
+    }
+    evaluateBoth(now());
+    refreshNavData();
+    mSwitchPending = false;
+    notify("DATA_SWITCH");
+}
+
+bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed) {
+    const std::string downloaded = mFileKeeper->getPath(IDatabaseFileKeeper::Downloaded);
+    try {
+        mFileKeeper->storeDownloaded(compressed);
+        checkDownloadedDatabase(downloaded, *mDatabaseUtility, zuz::com::airacTypeText(requestedAiracType()));
+        return true;
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Downloaded Airac database refused: " << e.what());
+        boost::system::error_code ignored;
+        boost::filesystem::remove(downloaded, ignored);
+        notify("DATA_ERROR");
+        return false;
+    }
+}
+
+void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed) {
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "Database for next cycle downloaded");
+    if (!storeAndCheckDownload(compressed)) {
+        return;
+    }
+    if (mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToNext)) {
+        evaluateNextDatabase(now());
+    }
+}
+
+void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compressed) {
+    if (!storeAndCheckDownload(compressed)) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "New database for current one");
+    bool moved = false;
+    {
+        BlockedDatabase blocked(*mMasterDb);
+        moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
+    }
+    if (!moved) {
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Failed to switch downloaded Airac database for current one");
+        return;
+    }
+    evaluateBoth(now());
+    refreshNavData();
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "Switched downloaded database for current");
+}
+
+void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::Message& message) {
+    if (message.mPayload.empty()) {
+        return;
+    }
+    const auto code = static_cast<signed char>(message.mPayload.front());
+    switch (code) {
+    case 0:
+        mNewDataAnnounced = false;
+        break;
+    case 1:
+        mNewDataAnnounced = true;
+        mQueue.push([this] { notify("NEW_DATA"); });
+        break;
+    case 2: {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "New airac database recieved");
+        std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
+        mQueue.push([this, compressed = std::move(compressed)] { storeCurrentDatabaseTask(compressed); });
+        break;
+    }
+    case 3: {
+        mNewDataAnnounced = false;
+        std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
+        mQueue.push([this, compressed = std::move(compressed)] { storeNextDatabaseTask(compressed); });
+        break;
+    }
+    default:
+        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+                "Unknown response: " << static_cast<int>(code) << " no idea how to process it");
+        break;
+    }
+}
+
+int AiracDataManager::requestedAiracType() {
+    if (mCustomizationManager != nullptr) {
+        return zuz::com::airacTypeFromString(mCustomizationManager->QueryString("mode"));
+    }
+    return mDefaultAiracType;
+}
+
+std::atomic<bool>& AiracDataManager::pendingFlagOf(int action) {
+    switch (action) {
+    case kCurrent:
+        return mCurrentRequestPending;
+    case kNext:
+        return mNextRequestPending;
+    default:
+        return mCheckRequestPending;
+    }
+}
+
+void AiracDataManager::sendRequest(int action) {
+    zuz::com::AiracDescriptor request;
+    request.action = action;
+    request.requestType = requestedAiracType();
+    if (mEfbClient == nullptr || !mEfbClient->isReady()) {
+        pendingFlagOf(action) = true;
+        return;
+    }
+    switch (action) {
+    case kCheck:
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "Asking KVT, if there is available data for next cycle");
+        break;
+    case kCurrent:
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "Requesting current cycle data download");
+        break;
+    default:
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "Requesting next cycle data download");
+        break;
+    }
+    pendingFlagOf(action) = false;
+    mEfbClient->RequestAiracData(request);
+}
+
+}  // namespace nav

@@ -1,0 +1,330 @@
+#include "flightplan/manager/FplManager.h"
+
+#include "flightplan/parsers/IcaoParser.h"
+#include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/parsers/json/JsonParser.h"
+#include "flightplan/postprocess/FlightPlanPostProcessHandler.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/FlightPlanStorage.h"
+#include "framework/files/FileContents.h"
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "tests/flightplan/parsers/A633Documents.h"
+#include "tests/flightplan/postprocess/PlanFakes.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+namespace fpln {
+namespace {
+
+/// Records the flight-plan notifications as "name:content".
+class Posted {
+public:
+    Posted(zuz::NotificationManager& manager) {
+        for (const char* name : {"FlightPlan received", "FlightPlan loaded", "FlightPlan up-to-date",
+                                 "FlightPlan changed", "FlightPlan changed-any", "AircraftState"}) {
+            manager.registerListener(name, [this](const std::string& type, const std::string& content) {
+                {
+                    const std::lock_guard<std::mutex> lock(mMutex);
+                    mSeen.push_back(type + ":" + content);
+                }
+                mChanged.notify_all();
+            });
+        }
+    }
+    std::vector<std::string> seen() {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mSeen;
+    }
+    bool contains(const std::string& entry) {
+        const auto all = seen();
+        return std::find(all.begin(), all.end(), entry) != all.end();
+    }
+    bool waitFor(const std::string& entry, std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, limit,
+                                 [&] { return std::find(mSeen.begin(), mSeen.end(), entry) != mSeen.end(); });
+    }
+    void clear() {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mSeen.clear();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mSeen;
+};
+
+/// Two waypoints, everything post-processing asks for in pilot mode.
+std::string a633Plan(const std::string& flight = "XY123") {
+    return R"(<FlightPlan flightPlanId="P1"><M633SupplementaryHeader>
+      <Flight><FlightIdentification><FlightIdentifier>)" +
+           flight + R"(</FlightIdentifier></FlightIdentification>
+      <DepartureAirport><AirportICAOCode>EDDF</AirportICAOCode></DepartureAirport>
+      <ArrivalAirport><AirportICAOCode>LKPR</AirportICAOCode></ArrivalAirport></Flight>
+      <Aircraft aircraftRegistration="D-ABCD"/></M633SupplementaryHeader>
+      <Waypoints><Waypoint waypointId="EDDF"><Coordinates latitude="180108" longitude="30852"/></Waypoint>
+        <Waypoint waypointId="LKPR"><Coordinates latitude="180360" longitude="51336"/></Waypoint></Waypoints>
+      <FlightPlanSummary><OutTime><EstimatedTime><Value>2024-03-05T14:25:00</Value></EstimatedTime></OutTime>
+        <InTime><EstimatedTime><Value>2024-03-05T15:30:00</Value></EstimatedTime></InTime></FlightPlanSummary>
+    </FlightPlan>)";
+}
+
+class FplManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        customization.set("flightplan.enabled", "true");
+        customization.set("dispatch.mode", "pilot");
+        storage.setNotificationManager(&notifications);
+        icao.setAiracDataManager(&airac);
+        handler.setCustomizationManager(&customization);
+        bind(manager);
+    }
+
+    void bind(FplManager& target) {
+        target.setNotificationManager(&notifications);
+        target.setCustomizationManager(&customization);
+        target.setFlightPlanStorage(&storage);
+        target.registerParser(&a633);
+        target.registerParser(&icao);
+        target.registerParser(&json);
+        target.setPostProcessingHandler([this](TFlightPlanElements& plan) { handler.postProcessing(plan); });
+    }
+
+    std::string savedPlanPath() const { return folders.folder(1) + "tmp/tmp.json"; }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::CapturingLogWriter log;
+    zuz::NotificationManager notifications;
+    Posted posted{notifications};
+    kivtest::FakeCustomizationManager customization;
+    kivtest::ElevationAiracData airac;
+    FlightPlanStorage storage;
+    zuz::fplparser::A633Parser a633;
+    zuz::fplparser::IcaoParser icao;
+    zuz::fplparser::JsonParser json;
+    FlightPlanPostProcessHandler handler{&airac, &icao, false};
+    FplManager manager;
+};
+
+TEST_F(FplManagerTest, APlanFromTextIsStoredSavedAndAnnounced) {
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan(), 0, false));
+    const TFlightPlanElements stored = storage.getFlightPlan("PRIMARY");
+    EXPECT_TRUE(stored.valid);
+    EXPECT_EQ(stored.flightIdentifier, "XY123");
+    ASSERT_EQ(stored.waypoints.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored.waypoints[0].geometry.altitude, 3.64);  // from the airport elevation
+    EXPECT_EQ(posted.seen().back(), "FlightPlan loaded:ANY");
+    EXPECT_TRUE(posted.contains("FlightPlan changed:PRIMARY"));
+
+    std::string saved;
+    ASSERT_TRUE(Zava::ReadFileToString(savedPlanPath(), saved));
+    std::string sourceType;
+    std::string timestamp;
+    EXPECT_EQ(zuz::com::DecodeRawFplnText(saved, sourceType, timestamp), a633Plan());
+    EXPECT_FALSE(timestamp.empty());
+    struct stat info {};
+    ASSERT_EQ(::stat((folders.folder(1) + "tmp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST_F(FplManagerTest, APlanFromAFileAndFromTheNamedNotification) {
+    const std::string path = folders.root().path().string() + "/plan.xml";
+    ASSERT_TRUE(Zava::WriteStringToFile(path, a633Plan("FILE1")));
+    EXPECT_TRUE(manager.ProcessXml(path));
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "FILE1");
+    EXPECT_FALSE(manager.ProcessXml(path + ".missing"));
+
+    manager.activate(nullptr);
+    zuz::ServiceProperties properties{{"FSA_FLTPLAN", std::string("FSA plan")}};
+    manager.activate(&properties);
+    ASSERT_TRUE(Zava::WriteStringToFile(path, a633Plan("FSA1")));
+    notifications.notify("FSA plan", path);
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "FSA1");
+    notifications.notify("FSA plan", path + ".missing");  // ignored
+}
+
+TEST_F(FplManagerTest, OutcomesOfBadPlans) {
+    EXPECT_TRUE(manager.ProcessFpln("", 0, false));
+    EXPECT_FALSE(manager.ProcessFpln("<FlightPlan><broken", 0, false));
+    EXPECT_TRUE(manager.ProcessFpln("<FlightPlan><M633SupplementaryHeader/></FlightPlan>", 0, true));
+    EXPECT_FALSE(manager.ProcessFpln(a633Plan(), 7, false));
+    std::string single = a633Plan();
+    single.erase(single.find("<Waypoint waypointId=\"LKPR\">"),
+                 single.find("</Waypoints>") - single.find("<Waypoint waypointId=\"LKPR\">"));
+    EXPECT_FALSE(manager.ProcessFpln(single, 0, false));
+    EXPECT_EQ(posted.seen(), (std::vector<std::string>{"FlightPlan loaded:NONE", "FlightPlan loaded:INVALID",
+                                                       "FlightPlan received:EMPTY", "FlightPlan loaded:INVALID",
+                                                       "FlightPlan loaded:INVALID"}));
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+}
+
+TEST_F(FplManagerTest, DisabledFeatureRefusesEverything) {
+    customization.set("flightplan.enabled", "false");
+    EXPECT_FALSE(manager.ProcessFpln(a633Plan(), 0, false));
+    EXPECT_EQ(manager.ProcessFpln(a633Plan(), "X"), kStoreDisabled);
+    EXPECT_TRUE(posted.seen().empty());
+    FplManager unbound;
+    EXPECT_TRUE(unbound.IsFplnEnabled());
+}
+
+TEST_F(FplManagerTest, StoringUnderANameChoosesTheParserByContent) {
+    EXPECT_EQ(manager.ProcessFpln(a633Plan("NAMED"), "KEY_1"), kStoreStored);
+    EXPECT_EQ(storage.getFlightPlan("KEY_1").flightIdentifier, "NAMED");
+    EXPECT_EQ(manager.ProcessFpln("", "KEY_2"), kStoreEmptyText);
+    EXPECT_EQ(manager.ProcessFpln("(FPL-garbage", "KEY_2"), kStoreParseError);
+    EXPECT_EQ(manager.ProcessFpln("<FlightPlan><M633SupplementaryHeader/></FlightPlan>", "KEY_2"), kStoreNoWaypoints);
+    customization.set("dispatch.mode", "efb");
+    // The form the ground-service simulator sends.
+    EXPECT_EQ(manager.ProcessFpln("(FPL-XY123-IS\n-A320/M-SDFGRWY/S\n-EFHK1200\n-N0450F350 DCT TEBIX DCT\n-ESSA0100\n-DOF/261212)",
+                                  "ICAO"),
+              kStoreStored)
+        << log.all();
+    EXPECT_EQ(storage.getFlightPlan("ICAO").departureArrival.departureAirport.airportIcaoCode, "EFHK");
+    for (const std::string& entry : posted.seen()) {
+        EXPECT_EQ(entry.rfind("FlightPlan loaded", 0), std::string::npos) << entry;
+    }
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+}
+
+TEST_F(FplManagerTest, PostProcessingThatThrowsIsLoggedAndSwallowed) {
+    manager.setPostProcessingHandler([](TFlightPlanElements&) { throw std::runtime_error("boom"); });
+    EXPECT_TRUE(manager.ProcessFpln(a633Plan(), 0, false));
+    EXPECT_TRUE(log.contains("HandleParsePostProcessingFunc exception catch."));
+    manager.clearPostProcessingHandler();
+}
+
+TEST_F(FplManagerTest, TheSavedPlanIsRestoredAfterARestart) {
+    manager.setSourceInfo("1", "2024-03-05 14:00:00");
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("SAVED"), 0, true));
+
+    FlightPlanStorage freshStorage;
+    FplManager restarted;
+    bind(restarted);
+    restarted.setFlightPlanStorage(&freshStorage);
+    posted.clear();
+    restarted.loadLastFpln();
+    EXPECT_EQ(freshStorage.getFlightPlan("PRIMARY").flightIdentifier, "SAVED");
+    EXPECT_EQ(posted.seen().back(), "FlightPlan loaded:ANY");
+    std::string sourceType;
+    std::string timestamp;
+    restarted.getSourceInfo(sourceType, timestamp);
+    EXPECT_EQ(sourceType, "1");
+}
+
+TEST_F(FplManagerTest, TheSavedPlanIsNotReadThroughALink) {
+    const std::string elsewhere = folders.root().path().string() + "/elsewhere.json";
+    ASSERT_TRUE(Zava::WriteStringToFile(elsewhere, zuz::com::EncodeRawFpln(a633Plan("PLANTED"), "1", "")));
+    std::filesystem::create_directories(folders.folder(1) + "tmp");
+    std::filesystem::create_symlink(elsewhere, savedPlanPath());
+    manager.loadLastFpln();
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+
+    // Saving replaces the link instead of writing through it.
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("OWN"), 0, false));
+    EXPECT_FALSE(std::filesystem::is_symlink(savedPlanPath()));
+    std::string planted;
+    ASSERT_TRUE(Zava::ReadFileToString(elsewhere, planted));
+    EXPECT_NE(planted.find("PLANTED"), std::string::npos);
+}
+
+TEST_F(FplManagerTest, NothingIsRestoredBeforeTheCustomizationIsReady) {
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("SAVED"), 0, false));
+    FlightPlanStorage freshStorage;
+    FplManager restarted;
+    bind(restarted);
+    restarted.setFlightPlanStorage(&freshStorage);
+    customization.SetInitialized(false);
+    restarted.loadLastFpln();
+    EXPECT_FALSE(freshStorage.hasFlightPlan("PRIMARY"));
+}
+
+TEST_F(FplManagerTest, ActiveFlightAndItsStateNotification) {
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan(), 0, false));
+    storage.setActiveFlightPlan("PRIMARY");
+    zuz::com::UniqueFlight flight;
+    ASSERT_TRUE(manager.getActiveUniqueFlight(flight));
+    EXPECT_EQ(flight, zuz::com::UniqueFlight("XY123", "2024-03-05", "14:25:00", "EDDF"));
+    EXPECT_EQ(manager.uniqueFlightKey(flight), "XY123_EDDF_2024-03-05_14:25:00");
+
+    manager.setSourceInfo("1", "2024-03-05 14:00:00");
+    manager.createFplnNotification("x");
+    const std::string last = posted.seen().back();
+    EXPECT_NE(last.find("AircraftState:"), std::string::npos);
+    EXPECT_NE(last.find("XY123_EDDF_2024-03-05_14:25:00_1"), std::string::npos) << last;
+    EXPECT_NE(last.find("20240305T140000"), std::string::npos) << last;
+    manager.createFplnNotification("");
+    EXPECT_NE(posted.seen().back().find("\"fplan\""), std::string::npos);
+    EXPECT_EQ(posted.seen().back().find("issueTime"), std::string::npos) << posted.seen().back();
+}
+
+TEST_F(FplManagerTest, ParsersAreFiledByTheirNumber) {
+    zuz::fplparser::A633Parser second;
+    manager.registerParser(&second);
+    manager.unregisterParser(&a633);
+    EXPECT_FALSE(manager.ProcessFpln(a633Plan(), 0, false));
+    manager.registerParser(&second);
+    EXPECT_TRUE(manager.ProcessFpln(a633Plan(), 0, false));
+    manager.registerParser(nullptr);
+    manager.unregisterParser(nullptr);
+}
+
+TEST_F(FplManagerTest, ActivationNeedsTheNotificationManager) {
+    FplManager unbound;
+    EXPECT_THROW(unbound.activate(nullptr), std::runtime_error);
+    EXPECT_FALSE(unbound.RequestFlightPlan(zuz::com::UniqueFlight("A", "B", "C", "D")));
+    EXPECT_EQ(unbound.getRequestedFlight(), zuz::com::UniqueFlight("A", "B", "C", "D"));
+    EXPECT_FALSE(unbound.RequestFlightPlanList(24));
+}
+
+TEST_F(FplManagerTest, ReceivedListsAnswerUpToDateEntriesAndProcessTheOthers) {
+    const std::string payload = R"({"FlightList":[
+        {"UniqueFlight":{"FlightID":"F1","DepartureDate":"2024-03-05","DepartureTime":"14:25","DepartureAirport":"EDDF"},
+         "Up2Date":true,"FlightPlan":""},
+        {"UniqueFlight":{"FlightID":"F2","DepartureDate":"2024-03-05","DepartureTime":"15:00","DepartureAirport":"EDDF"},
+         "Up2Date":false,"FlightPlan":"PEZsaWdodFBsYW4+PC9GbGlnaHRQbGFuPg=="}]})";
+    auto* meta = new zuz::com::Message::AbstractMetaData();
+    meta->mHeaders["FlightPlanType"] = "list";
+    const zuz::com::Message message(4, payload, meta, true);
+    manager.ProcessFlightPlan(nullptr, message);
+    EXPECT_TRUE(posted.contains("FlightPlan up-to-date:F1_2024-03-05T14:25Z_EDDF"));
+    EXPECT_TRUE(posted.contains("FlightPlan received:INVALID"));
+    std::string sourceType;
+    std::string timestamp;
+    manager.getSourceInfo(sourceType, timestamp);
+    EXPECT_EQ(sourceType, "1");
+    EXPECT_EQ(timestamp, "N/A");
+}
+
+TEST_F(FplManagerTest, AReceivedPlanIsStoredWithItsSourceAndIssueTime) {
+    auto* meta = new zuz::com::Message::AbstractMetaData();
+    meta->mHeaders["issueTime"] = "2024-03-05 13:00:00";
+    manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan("REMOTE"), meta, true));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan received:ANY");
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "REMOTE");
+    std::string sourceType;
+    std::string timestamp;
+    manager.getSourceInfo(sourceType, timestamp);
+    EXPECT_EQ(sourceType, "1");
+    EXPECT_EQ(timestamp, "2024-03-05 13:00:00");
+
+    customization.set("flightplan.enabled", "false");
+    posted.clear();
+    manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan("IGNORED"), nullptr, true));
+    EXPECT_TRUE(posted.seen().empty());
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "REMOTE");
+}
+
+}  // namespace
+}  // namespace fpln

@@ -1,0 +1,122 @@
+#include "flightplan/parsers/json/JsonParser.h"
+
+#include "flightplan/records/TFlightPlanElements.h"
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace zuz::fplparser {
+namespace {
+
+class JsonParserTest : public ::testing::Test {
+protected:
+    JsonParser parser;
+    kivtest::CapturingLogWriter log;
+    TFlightPlanElements plan;
+};
+
+TEST_F(JsonParserTest, ReadsARoute) {
+    const char* text = R"({"date":"2026-03-05","departure_airport":"EDDF","destination_airport":"LKPR",
+        "identifiers":[{"ident":"EDDF","lat":"50.03","lon":8.57,"fl":350},
+                       {"ident":"LKPR","lat":50,"lon":14.26,"fl":true},{}]})";
+    ASSERT_EQ(parser.Parse(text, plan), -1);
+    EXPECT_TRUE(plan.valid);
+    EXPECT_EQ(plan.departureArrival.flightOriginDate, "2026-03-05");
+    EXPECT_EQ(plan.departureArrival.departureAirport.airportName, "EDDF");
+    EXPECT_EQ(plan.departureArrival.departureAirport.airportIcaoCode, "EDDF");
+    EXPECT_EQ(plan.departureArrival.departureAirport.airportIataCode, "EDDF");
+    EXPECT_EQ(plan.departureArrival.arrivalAirport.airportIcaoCode, "LKPR");
+    ASSERT_EQ(plan.waypoints.size(), 3u);
+    EXPECT_EQ(plan.waypoints[0].identifier, "EDDF");
+    EXPECT_EQ(plan.waypoints[0].name, "EDDF");
+    EXPECT_DOUBLE_EQ(plan.waypoints[0].geometry.position.latitude, 50.03);
+    EXPECT_DOUBLE_EQ(plan.waypoints[0].geometry.position.longitude, 8.57);
+    EXPECT_DOUBLE_EQ(plan.waypoints[0].geometry.altitude, 350);
+    EXPECT_DOUBLE_EQ(plan.waypoints[1].geometry.position.latitude, 50);
+    EXPECT_DOUBLE_EQ(plan.waypoints[1].geometry.altitude, 0);
+    for (const FlightPlanWaypoint& w : plan.waypoints) {
+        EXPECT_TRUE(w.geometry.positionValid);
+    }
+    EXPECT_EQ(plan.waypoints[2].geometry.position, LatLon(0, 0));
+    EXPECT_EQ(plan.waypoints[2].identifier, "");
+}
+
+TEST_F(JsonParserTest, NumbersOfEveryForm) {
+    ASSERT_EQ(parser.Parse(R"({"departure_airport":"A","destination_airport":"B","identifiers":[
+        {"fl":"abc"},{"fl":null},{"fl":[1]},{"fl":5000000000},{"fl":-2.5}]})", plan), -1);
+    ASSERT_EQ(plan.waypoints.size(), 5u);
+    EXPECT_DOUBLE_EQ(plan.waypoints[0].geometry.altitude, 0);
+    EXPECT_DOUBLE_EQ(plan.waypoints[1].geometry.altitude, 0);
+    EXPECT_DOUBLE_EQ(plan.waypoints[2].geometry.altitude, 0);
+    EXPECT_DOUBLE_EQ(plan.waypoints[3].geometry.altitude, 0);
+    EXPECT_DOUBLE_EQ(plan.waypoints[4].geometry.altitude, -2.5);
+}
+
+TEST_F(JsonParserTest, FailuresAndTheirReasons) {
+    struct Case {
+        const char* text;
+        int result;
+        const char* line;
+    };
+    for (const Case& c : {
+             Case{"", 0, "LoadFromJson: JSON string is empty."},
+             Case{"{}", 0, "JSON departure_airport member not found."},
+             Case{"{}", 0, "LoadFromJson: JSON not fully parsed."},
+             Case{"[]", 0, "LoadFromJson: JSON document is not object."},
+             Case{R"({"departure_airport":1})", 0, "JSONdeparture_airport is not a string."},
+             Case{R"({"departure_airport":"A","destination_airport":"B"})", 0,
+                  "LoadFromJson: JSON document does not hav 'identidiers' member."},
+             Case{R"({"departure_airport":"A","destination_airport":"B","identifiers":{}})", 0,
+                  "LoadFromJson: JSON waypoints (document[\"identifiers\"]) is not array."},
+             Case{R"({"departure_airport":"A","destination_airport":"B","identifiers":[{"ident":3}]})", 0,
+                  "LoadFromJson: JSON waypoint[\"ident\"] is not a string."},
+             Case{R"({"departure_airport":"A","destination_airport":"B","identifiers":[3]})", 0,
+                  "LoadFromJson: JSON waypoint is not an object."},
+             Case{R"({"date":1,"departure_airport":"A"})", 0, "LoadFromJson: JSON date is not a string."},
+             Case{"{", 1, "SJsonParser::ParseText - error at offset 1, code "},
+         }) {
+        log.clear();
+        EXPECT_EQ(parser.Parse(c.text, plan), c.result) << c.text;
+        EXPECT_FALSE(plan.valid);
+        EXPECT_TRUE(log.contains(c.line)) << c.text << "\n" << log.all();
+    }
+}
+
+TEST_F(JsonParserTest, EmptyRouteIsReadWithoutWaypoints) {
+    EXPECT_EQ(parser.Parse(R"({"departure_airport":"A","destination_airport":"B","identifiers":[]})", plan), -1);
+    EXPECT_TRUE(plan.waypoints.empty());
+}
+
+TEST_F(JsonParserTest, DeepNestingFailsWithoutExhaustingTheStack) {
+    const std::string text = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_EQ(parser.Parse(text, plan), 0);
+}
+
+TEST_F(JsonParserTest, WritesTheSummary) {
+    std::string text;
+    ASSERT_TRUE(parser.Write(TFlightPlanElements(), text));
+    const std::string airport = R"({"AirportName":"","AirportFunction":"","AirportICAOCode":"","AirportIATACode":""})";
+    EXPECT_EQ(text, R"({"FlightPlanID":"","Aircraft Registration":"","Aircraft ICAO Type":"","Flight Identifier":"",)"
+                    R"("Scheduled Time Of Departure":"","Departure Airport":)" +
+                        airport + R"(,"Arrival Airport":)" + airport + R"(,"Initial Altitude":"0.000000",)" +
+                        R"("Enroute Alternate Airport":)" + airport + R"(,"Scheduled Time Of Arrival":"",)" +
+                        R"("Suitable Airport":)" + airport + R"(,"Adequate Airport":)" + airport +
+                        R"(,"Waypoints":[],"Alternate Route":[]})");
+
+    TFlightPlanElements plan;
+    plan.route.initialAltitude = 350;
+    FlightPlanWaypoint w;
+    w.identifier = "ABC";
+    w.geometry.position = LatLon(50.5, -1.25);
+    w.geometry.altitude = 120;
+    plan.waypoints.push_back(w);
+    ASSERT_TRUE(parser.Write(plan, text));
+    EXPECT_NE(text.find(R"("Initial Altitude":"350.000000")"), std::string::npos);
+    EXPECT_NE(text.find(R"({"ID":"ABC","Name":"","Long Name":"","Country ICAO Code":"","Latitude":50.5,)"
+                        R"("Longitude":-1.25,"Altitude":120.0})"),
+              std::string::npos)
+        << text;
+}
+
+}  // namespace
+}  // namespace zuz::fplparser

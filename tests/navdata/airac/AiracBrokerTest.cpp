@@ -1,0 +1,145 @@
+// The cycle download road through the real test broker:
+// AiracDataManager -> EfbClient -> AmqpComAdapter -> broker -> ground service -> broker -> manager.
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/amqp/AmqpComAdapter.h"
+#include "messaging/efb/EfbClient.h"
+#include "navdata/airac/AiracDataManager.h"
+#include "navdata/sql/SqlLiteServer.h"
+#include "tests/navdata/airac/AiracTestDoubles.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tools/groundsim/lib/AiracCycleResponder.h"
+#include "tools/navdb/NavDbGenerator.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace nav {
+namespace {
+
+using namespace std::chrono;
+using kivtest::eventually;
+
+constexpr std::int64_t kDay = 86400;
+// The generated current cycle ends with 2024-02-21.
+const std::int64_t kCurrentEnd = duration_cast<seconds>(sys_days(2024y / 2 / 22).time_since_epoch()).count();
+
+class AiracBrokerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
+        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
+        ASSERT_TRUE(host != nullptr && port != nullptr)
+            << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
+        broker.host = host;
+        broker.port = std::atoi(port);
+        broker.routingKey = "kiv.airac." + std::to_string(::getpid()) + "." +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+
+        navdb::generateDatabase(folders.folder(1) + "nav.sqlite3", navdb::GeneratorOptions{});
+        zuz::ServiceProperties db;
+        db["db_file_name"] = std::string("nav.sqlite3");
+        ASSERT_TRUE(server.activate(db));
+
+        ground = std::make_unique<groundsim::AiracCycleResponder>(broker);
+        ground->setReply("check", {1});
+        ground->setReply("last_update", cyclePayload(3, 2402, "2024-02-22", "2024-03-20"));
+        ASSERT_TRUE(ground->start(10s));
+
+        adapter.mReconnectWaitSeconds = 0.2;
+        adapter.setNotificationManager(&notifications);
+        adapter.setDelegate(&client);
+        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
+        adapter.activate(&props);
+        ASSERT_TRUE(eventually([&] { return adapter.isConnected(); }, 10s)) << "the client's adapter did not connect";
+        client.mClassThreadSleep = 5ms;
+        client.setComAdapter(&adapter);
+        client.setNotificationManager(&notifications);
+        client.setAiracDelegate(&manager);
+        client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+
+        manager.setMasterDb(&server);
+        manager.setEfbClient(&client);
+        manager.setCustomizationManager(&customization);
+        manager.setNotificationManager(&notifications);
+        manager.setTiming(minutes(180), hours(168), 1ms);
+    }
+
+    void TearDown() override {
+        if (managerActive) manager.deactivate();
+        adapter.deactivate();
+        if (ground) ground->stop();
+        client.DestroyThread();
+    }
+
+    std::vector<char> cyclePayload(signed char code, int number, const std::string& from, const std::string& to) {
+        navdb::GeneratorOptions options;
+        options.cycle = number;
+        options.validFrom = from;
+        options.validTo = to;
+        const std::string path = folders.folder(3) + "cycle" + std::to_string(number) + ".sqlite3";
+        navdb::generateDatabase(path, options);
+        return navdb::downloadReplyPayload(code, path, navdb::PayloadFormat::Gzip);
+    }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
+    kivtest::CapturingLogWriter log{zuz::LOG_WARN};
+    groundsim::BrokerSettings broker;
+    std::unique_ptr<groundsim::AiracCycleResponder> ground;
+    sql::SqlLiteServer server;
+    zuz::NotificationManager notifications;
+    kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
+    kivtest::FakeCustomizationManager customization{{{"mode", "at"}}};
+    zuz::com::AmqpComAdapter adapter;
+    zuz::com::EfbClient client;
+    AiracDataManager manager;
+    bool managerActive = false;
+};
+
+TEST_F(AiracBrokerTest, NewDataIsAnnouncedStoredAndSwitchedInAtTheCycleEnd) {
+    // A listener such as the GUI controller asks for the missing data when new data is announced.
+    airacDb.setHook([this](const std::string& content) {
+        if (content == "NEW_DATA") manager.requestMissingData();
+    });
+    manager.activate({});
+    managerActive = true;
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }, 10s));
+    EXPECT_EQ(ground->requests("check"), 1);
+    EXPECT_EQ(ground->requests("current"), 0) << "the current cycle is valid";
+    EXPECT_EQ(ground->requests("last_update"), 1);
+
+    time.set(kCurrentEnd);
+    ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+}
+
+TEST_F(AiracBrokerTest, ATruncatedCurrentCycleIsRefusedAndTheDatabaseStays) {
+    const std::string current = folders.folder(1) + "nav.sqlite3";
+    std::vector<char> truncated = cyclePayload(2, 2402, "2024-01-25", "2024-02-21");
+    truncated.resize(truncated.size() / 3);
+    ground->setReply("current", truncated);
+    manager.activate({});
+    managerActive = true;
+    ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+    // Read once the query objects have added their indexes to the file.
+    const std::vector<char> original = navdb::readFileBytes(current);
+
+    manager.requestAllData();
+    ASSERT_TRUE(airacDb.waitFor("DATA_ERROR"));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }, 10s));
+    EXPECT_EQ(navdb::readFileBytes(current), original);
+    EXPECT_EQ(manager.getCurrentCycle(), "2401");
+    EXPECT_FALSE(std::filesystem::exists(folders.folder(2) + "downloaded.sqlite3"));
+}
+
+}  // namespace
+}  // namespace nav

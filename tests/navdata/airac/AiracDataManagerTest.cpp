@@ -1,0 +1,463 @@
+#include "navdata/airac/AiracDataManager.h"
+
+#include "framework/time/CurrentTime.h"
+#include "messaging/message/Message.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/sql/SqlLiteServer.h"
+#include "tests/navdata/airac/AiracTestDoubles.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tools/navdb/NavDbGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace nav {
+namespace {
+
+using namespace std::chrono;
+using kivtest::eventually;
+
+std::int64_t epochSeconds(sys_days day) {
+    return duration_cast<seconds>(day.time_since_epoch()).count();
+}
+
+// The generated current cycle runs from 2024-01-25 to the end of 2024-02-21.
+const std::int64_t kCurrentEnd = epochSeconds(2024y / 2 / 22);
+constexpr std::int64_t kDay = 86400;
+
+navdb::GeneratorOptions cycle(int number, const std::string& from, const std::string& to,
+                              const std::string& kind = "at") {
+    navdb::GeneratorOptions options;
+    options.cycle = number;
+    options.validFrom = from;
+    options.validTo = to;
+    options.kind = kind;
+    return options;
+}
+
+zuz::com::Message reply(std::vector<char> payload) {
+    return zuz::com::Message(12, payload.data(), payload.size(), nullptr, true);
+}
+
+class AiracDataManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        navdb::generateDatabase(currentPath(), navdb::GeneratorOptions{});
+        zuz::ServiceProperties properties;
+        properties["db_file_name"] = std::string("nav.sqlite3");
+        ASSERT_TRUE(server.activate(properties));
+        manager.setMasterDb(&server);
+        manager.setEfbClient(&client);
+        manager.setCustomizationManager(&customization);
+        manager.setNotificationManager(&notifications);
+        manager.setTiming(minutes(180), hours(168), milliseconds(1));
+    }
+    void TearDown() override {
+        if (active) manager.deactivate();
+    }
+
+    void start() {
+        zuz::ServiceProperties properties;
+        properties["clientPath"] = std::string("client/");
+        manager.activate(properties);
+        active = true;
+        ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+    }
+    std::string currentPath() const { return folders.folder(1) + "nav.sqlite3"; }
+    std::string nextPath() const { return folders.folder(1) + "data.next"; }
+    std::string downloadedPath() const { return folders.folder(2) + "downloaded.sqlite3"; }
+    std::vector<char> cyclePayload(signed char code, const navdb::GeneratorOptions& options,
+                                   navdb::PayloadFormat format = navdb::PayloadFormat::Zlib) {
+        const std::string path = folders.folder(3) + "generated.sqlite3";
+        navdb::generateDatabase(path, options);
+        return navdb::downloadReplyPayload(code, path, format);
+    }
+    /// Moves the clock by a step until the condition holds. The worker computes each wait from
+    /// the clock as it finds it, so a move made just before that counts towards the next wait;
+    /// a second step covers it.
+    bool advanceUntil(const std::function<bool()>& condition, std::int64_t step, int steps = 2) {
+        for (int i = 0; i < steps; ++i) {
+            time.advance(step);
+            if (eventually(condition, milliseconds(300))) return true;
+        }
+        return false;
+    }
+    /// Hands a reply to the manager as the EFB client would.
+    void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
+    kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
+    sql::SqlLiteServer server;
+    kivtest::FakeAiracEfbClient client;
+    kivtest::FakeCustomizationManager customization{{{"mode", "at"}}};
+    zuz::NotificationManager notifications;
+    kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
+    AiracDataManager manager;
+    bool active = false;
+};
+
+TEST_F(AiracDataManagerTest, ActivationNamesTheFirstMissingBinding) {
+    struct Case {
+        bool db, notifications, efb, customization;
+        const char* message;
+    };
+    for (const Case& c : {Case{false, false, true, true, "AiracDataManager: masterDb is Invalid."},
+                          Case{true, false, true, true, "AiracDataManager: notificationManager is Invalid."},
+                          Case{true, true, false, false, "AiracDataManager: efbClient is Invalid."},
+                          Case{true, true, true, false, "AiracDataManager: customizationManager is Invalid."}}) {
+        AiracDataManager fresh;
+        fresh.setMasterDb(c.db ? &server : nullptr);
+        fresh.setNotificationManager(c.notifications ? &notifications : nullptr);
+        fresh.setEfbClient(c.efb ? &client : nullptr);
+        fresh.setCustomizationManager(c.customization ? &customization : nullptr);
+        try {
+            fresh.activate({});
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_THROW(fresh.deactivate(), std::runtime_error) << "no thread to join";
+    }
+}
+
+TEST_F(AiracDataManagerTest, AFailedDeactivationLeavesNothingToStopALaterWorker) {
+    EXPECT_THROW(manager.deactivate(), std::runtime_error);
+    start();
+    processed({1});
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+}
+
+TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
+    zuz::ServiceProperties properties;
+    properties["clientPath"] = std::string("client/");
+    properties["defaultAiracType"] = std::string("OCAS");
+    manager.activate(properties);
+    active = true;
+    EXPECT_EQ(manager.clientPath(), std::filesystem::path("client/"));
+    EXPECT_EQ(manager.defaultAiracType(), 2);
+    EXPECT_TRUE(log.contains("AiracDataManager::activate()"));
+}
+
+TEST_F(AiracDataManagerTest, ADestroyedManagerStopsItsWorkerAndLeavesNoListener) {
+    {
+        AiracDataManager local;
+        local.setMasterDb(&server);
+        local.setEfbClient(&client);
+        local.setCustomizationManager(&customization);
+        local.setNotificationManager(&notifications);
+        local.activate({});
+        local.activate({});
+        EXPECT_TRUE(log.contains("already active"));
+        ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+        EXPECT_TRUE(notifications.notify("Connection", "ESTABLISHED"));
+    }
+    EXPECT_FALSE(notifications.notify("Connection", "ESTABLISHED"));
+    EXPECT_FALSE(notifications.notify("FlightPlan changed-empty", "PRIMARY"));
+}
+
+TEST_F(AiracDataManagerTest, LookupsGoToTheKindsInListOrder) {
+    start();
+    std::vector<SearchResultEntry> results{{"kept", "", ""}};
+    manager.searchNavPoints("", results, {0, 1, 2});
+    EXPECT_EQ(results.size(), 1u);
+    manager.searchNavPoints("TOBOR", results, {3, -1});
+    EXPECT_EQ(results.size(), 1u) << "unknown kinds are skipped";
+    manager.searchNavPoints("TOBOR", results, {1, 2});
+    EXPECT_GT(results.size(), 2u);
+
+    NavPointInfo info;
+    ASSERT_TRUE(manager.findNavPoint("TOBOR", info, {2, 1}));
+    EXPECT_EQ(info.category, 2) << "navaids asked first";
+    EXPECT_FALSE(manager.findNavPoint("TOBOR", info, {0, 7}));
+    ASSERT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+
+    std::vector<NavPointInfo> points;
+    manager.getCachedNavPoints(3, points, {1, 2});
+    ASSERT_EQ(points.size(), 2u) << "only the last kind's points remain";
+    EXPECT_EQ(points[0].ident, "TRA");
+
+    NavPointInfo fix;
+    EXPECT_TRUE(manager.findFixBySection("TOBOR", "K6", "E", fix));
+    EXPECT_FALSE(manager.findFixBySection("LON", "EG", "E", fix));
+    EXPECT_TRUE(manager.findFixBySection("LON", "EG", "D", fix));
+    EXPECT_TRUE(manager.findFixBySection("LON", "EG", "", fix));
+    EXPECT_FALSE(manager.findFixBySection("LON", "EG", "X", fix));
+    EXPECT_TRUE(log.contains("unknown navpoint section"));
+
+    std::vector<NavPointInfo> all;
+    EXPECT_TRUE(manager.findAllFixesByIdent("TOBOR", all));
+    EXPECT_EQ(all.size(), 2u) << "waypoint rows only";
+    all.clear();
+    EXPECT_TRUE(manager.findAllFixesByIdent("BOR", all));
+    EXPECT_EQ(all.size(), 2u) << "navaids when no waypoint has it";
+
+    std::vector<std::string> procedure;
+    EXPECT_FALSE(manager.findArrivalProcedure("EGLL", procedure));
+    EXPECT_FALSE(manager.findDepartureProcedure("EGLL", procedure));
+
+    std::vector<AirwayLeg> legs;
+    manager.getAirwayLegs("N331C", legs);
+    EXPECT_EQ(legs.size(), 3u);
+    std::vector<FixAirways> fixes{{"TUBMA", {}}};
+    manager.getAirwaysOfFixes(fixes);
+    EXPECT_EQ(fixes[0].routeIdents, (std::vector<std::string>{"G457"}));
+    std::string airport;
+    EXPECT_TRUE(manager.findAirportInBox(LatLon(51.47, -0.45), LatLon(0.1, 0.1), airport));
+
+    manager.setConstraintParameters(0, 50000);
+    CruiseLevelLists levels;
+    EXPECT_TRUE(manager.applySystemConstraints(
+        {{"CARPE", "N331C", LatLon(50.0, -56.0), 330}, {"YQX", "N331C", LatLon(48.922222, -54.580278), 350}}, levels));
+    EXPECT_EQ(levels.first.size(), 2u);
+}
+
+TEST_F(AiracDataManagerTest, CycleDatesAreUtcDays) {
+    start();
+    std::string fromText, toText, nextFrom, nextTo;
+    manager.getCycleDates(fromText, toText, nextFrom, nextTo);
+    EXPECT_EQ(fromText, "2024-01-25");
+    EXPECT_EQ(toText, "2024-02-22");
+    EXPECT_EQ(manager.getCurrentValidFrom(), "20240125");
+    EXPECT_EQ(manager.getCurrentCycle(), "2401");
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_EQ(manager.nextState(), kNextMissing);
+}
+
+TEST_F(AiracDataManagerTest, ChecksAtStartAtTheLeadThresholdAndThenEveryPeriod) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions() == std::vector<int>{1}; }));
+    EXPECT_EQ(client.requests()[0].requestType, 0);
+    time.advance(3 * kDay - 60);
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(client.actions().size(), 1u) << "no check before the lead threshold";
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 2u; }, 60));
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 3u; }, 3 * 3600));
+    EXPECT_EQ(client.actions(), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(AiracDataManagerTest, RepliesAnnounceClearAndRejectCodes) {
+    start();
+    processed({1});
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_TRUE(manager.isNewDataAvailable());
+    EXPECT_TRUE(manager.isDownloadNeeded());
+    processed({0});
+    EXPECT_FALSE(manager.isNewDataAvailable());
+    EXPECT_FALSE(manager.isDownloadNeeded());
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 1);
+
+    processed({5});
+    EXPECT_TRUE(log.contains("Unknown response: 5 no idea how to process it"));
+    processed({static_cast<char>(0xFF)});
+    EXPECT_TRUE(log.contains("Unknown response: -1 no idea how to process it"));
+    processed({});
+}
+
+TEST_F(AiracDataManagerTest, RequestsWhileTheClientIsNotReadyGoOutOnTheNextConnection) {
+    client.ready = false;
+    start();
+    manager.requestAllData();
+    EXPECT_TRUE(client.requests().empty());
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.actions(), (std::vector<int>{2, 3, 1}));
+    client.clear();
+    notifications.notify("Connection", "LOST");
+    EXPECT_TRUE(client.requests().empty()) << "each pending request goes once";
+
+    customization.set("mode", "ba");
+    manager.requestMissingData();
+    EXPECT_EQ(client.actions(), (std::vector<int>{3})) << "the current cycle is valid";
+    EXPECT_EQ(client.requests()[0].requestType, 1);
+}
+
+TEST_F(AiracDataManagerTest, ACustomizationOfAnotherTypeAsksForTheCurrentCycle) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
+    notifications.notify("CustomizationChanged", "");
+    EXPECT_EQ(client.actions().size(), 1u) << "same type as the database";
+    customization.set("mode", "ba");
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(client.actions(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(client.requests()[1].requestType, 1);
+}
+
+TEST_F(AiracDataManagerTest, NextCycleIsStoredAndSwitchedInAtTheCycleEnd) {
+    start();
+    processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }));
+    EXPECT_TRUE(std::filesystem::exists(nextPath()));
+    EXPECT_FALSE(std::filesystem::exists(downloadedPath()));
+    std::string a, b, nextFrom, nextTo;
+    manager.getCycleDates(a, b, nextFrom, nextTo);
+    EXPECT_EQ(nextFrom, "2024-02-22");
+    EXPECT_EQ(nextTo, "2024-03-21");
+    EXPECT_FALSE(manager.isDownloadNeeded());
+
+    airacDb.clear();
+    time.set(kCurrentEnd - 1);
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(manager.getCurrentCycle(), "2401");
+    time.set(kCurrentEnd);
+    ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SET", "DATA_SWITCH"}));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_FALSE(std::filesystem::exists(nextPath()));
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("TOBOR", info, {1})) << "look-ups read the new file";
+}
+
+TEST_F(AiracDataManagerTest, ACycleRunningOutIsNoticedAndANextCycleStoredLateIsSwitchedIn) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
+    time.set(kCurrentEnd + 3600);
+    const auto expired = [&] { return manager.currentState() == kCurrentExpired; };
+    ASSERT_TRUE(eventually(expired, milliseconds(300)) || advanceUntil(expired, 3 * 3600));
+    EXPECT_TRUE(manager.isNewDataAvailable());
+
+    processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextInForce; }));
+    airacDb.clear();
+    ASSERT_TRUE(advanceUntil([&] { return airacDb.count("DATA_SWITCH") == 1; }, 3 * 3600));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SET", "DATA_SWITCH"}));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+}
+
+TEST_F(AiracDataManagerTest, ANextCycleAlreadyOverIsStoredAsExpiredAndChecksGoOn) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));
+    processed(cyclePayload(3, cycle(2312, "2023-12-28", "2024-01-24")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextExpired; }));
+    ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 2u; }, 3 * kDay));
+    EXPECT_EQ(client.actions(), (std::vector<int>{1, 1}));
+}
+
+TEST_F(AiracDataManagerTest, ALoadedPrimaryPlanDefersTheSwitchUntilItIsEmptied) {
+    start();
+    notifications.notify("FlightPlan changed-any", "primary");
+    EXPECT_FALSE(manager.isFlightPlanLoaded()) << "names are compared exactly";
+    notifications.notify("FlightPlan changed-any", "PRIMARY");
+    EXPECT_TRUE(manager.isFlightPlanLoaded());
+    processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }));
+
+    // Before the cycle end a period passing must not bring the next cycle in.
+    time.advance(4 * 3600);
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_FALSE(manager.isSwitchPending());
+    time.set(kCurrentEnd + 4 * 3600);
+    const auto pending = [&] { return manager.isSwitchPending(); };
+    ASSERT_TRUE(eventually(pending, milliseconds(300)) || advanceUntil(pending, 3 * 3600));
+    EXPECT_EQ(manager.getCurrentCycle(), "2401");
+    EXPECT_EQ(airacDb.count("DATA_SWITCH"), 0);
+
+    notifications.notify("FlightPlan changed-empty", "OTHER");
+    notifications.notify("FlightPlan changed-empty", "PRIMARY");
+    ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_FALSE(manager.isSwitchPending());
+}
+
+TEST_F(AiracDataManagerTest, ACurrentCycleDownloadReplacesTheDatabaseAtOnce) {
+    start();
+    airacDb.clear();
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"), navdb::PayloadFormat::Gzip));
+    ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_EQ(airacDb.count("DATA_SWITCH"), 0);
+    EXPECT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+}
+
+TEST_F(AiracDataManagerTest, BadDownloadsAreRefusedAndTheCurrentDatabaseStays) {
+    start();
+    const std::vector<char> original = navdb::readFileBytes(currentPath());
+    const std::vector<char> good = cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"));
+
+    std::vector<char> truncatedStream(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    std::vector<char> notADatabase{2};
+    const auto garbage = navdb::compressBytes(std::vector<char>(8192, 'x'), navdb::PayloadFormat::Zlib);
+    notADatabase.insert(notADatabase.end(), garbage.begin(), garbage.end());
+    std::vector<char> truncatedFile{2};
+    {
+        const std::string path = folders.folder(3) + "half.sqlite3";
+        navdb::generateDatabase(path, cycle(2402, "2024-01-25", "2024-02-21"));
+        auto bytes = navdb::readFileBytes(path);
+        bytes.resize(bytes.size() / 2);
+        const auto packed = navdb::compressBytes(bytes, navdb::PayloadFormat::Zlib);
+        truncatedFile.insert(truncatedFile.end(), packed.begin(), packed.end());
+    }
+    const std::vector<char> otherType = cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21", "ba"));
+    std::vector<char> nextNotADatabase = notADatabase;
+    nextNotADatabase[0] = 3;
+
+    struct Case {
+        const char* name;
+        std::vector<char> payload;
+    };
+    int refused = 0;
+    for (const Case& c : {Case{"truncated stream", truncatedStream}, Case{"not a database", notADatabase},
+                          Case{"truncated file", truncatedFile}, Case{"other data type", otherType},
+                          Case{"next not a database", nextNotADatabase}}) {
+        processed(c.payload);
+        ASSERT_TRUE(airacDb.waitFor("DATA_ERROR", ++refused)) << c.name;
+        EXPECT_EQ(navdb::readFileBytes(currentPath()), original) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(downloadedPath())) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(nextPath())) << c.name;
+        EXPECT_EQ(manager.getCurrentCycle(), "2401") << c.name;
+    }
+    EXPECT_TRUE(log.contains("Downloaded Airac database refused"));
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+
+    // The worker is still serving.
+    processed(good);
+    ASSERT_TRUE(eventually([&] { return manager.getCurrentCycle() == "2402"; }));
+}
+
+TEST_F(AiracDataManagerTest, AnExpiredDatabaseIsReplacedByANextCycleInForceAtStart) {
+    navdb::generateDatabase(nextPath(), cycle(2402, "2024-02-22", "2024-03-20"));
+    time.set(kCurrentEnd + kDay);
+    start();
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SWITCH", "DATA_SET"}));
+    EXPECT_EQ(manager.getCurrentCycle(), "2402");
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_EQ(manager.nextState(), kNextMissing);
+}
+
+TEST_F(AiracDataManagerTest, AMissingDatabaseAnnouncesNewDataAtStart) {
+    std::filesystem::remove(currentPath());
+    server.closeAndBlock();
+    server.unblock();
+    manager.activate({});
+    active = true;
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_EQ(manager.currentState(), kCurrentMissing);
+    EXPECT_TRUE(manager.isNewDataAvailable());
+    EXPECT_TRUE(manager.isDownloadNeeded());
+}
+
+TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
+    int failures = 0;
+    airacDb.setHook([&failures](const std::string& content) {
+        if (content == "NEW_DATA" && failures++ == 0) {
+            throw std::logic_error("listener failed");
+        }
+    });
+    start();
+    processed({1});
+    ASSERT_TRUE(eventually([&] { return log.contains("Unhandled exception caught: listener failed"); }));
+    processed({1});
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA", 2));
+}
+
+}  // namespace
+}  // namespace nav

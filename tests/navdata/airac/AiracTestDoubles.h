@@ -1,0 +1,134 @@
+#pragma once
+
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/efb/IEfbClient.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kivtest {
+
+/// Waits up to a few seconds for a condition that another thread makes true.
+inline bool eventually(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+/// An EFB client that records the navigation-data requests and sends nothing.
+class FakeAiracEfbClient final : public zuz::com::IEfbClient {
+public:
+    std::atomic<bool> ready{true};
+    /// Called with each request, on the requesting thread, after it is recorded.
+    std::function<void(const zuz::com::AiracDescriptor&)> onRequest;
+
+    std::vector<zuz::com::AiracDescriptor> requests() const {
+        std::lock_guard lock(mMutex);
+        return mRequests;
+    }
+    std::vector<int> actions() const {
+        std::vector<int> result;
+        for (const auto& request : requests()) result.push_back(request.action);
+        return result;
+    }
+    void clear() {
+        std::lock_guard lock(mMutex);
+        mRequests.clear();
+    }
+
+    bool isReady() override { return ready.load(); }
+    void RequestAiracData(const zuz::com::AiracDescriptor& descriptor) override {
+        {
+            std::lock_guard lock(mMutex);
+            mRequests.push_back(descriptor);
+        }
+        if (onRequest) onRequest(descriptor);
+    }
+
+    void PublishMessage(const zuz::com::Message&) override {}
+    void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {}
+    void onComEvent(int, const std::string&) override {}
+    void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
+    bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return false; }
+    bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return false; }
+    bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return false; }
+    void RequestFeatures(const std::string&) override {}
+    void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
+    void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}
+    void SendAocProfileRequest(const zuz::com::AocProfileRequest&) override {}
+    void SendAocProfiles(const zuz::com::AocFlightProfiles&) override {}
+    void AocAssignProfile(const zuz::com::AocProfileAssignment&) override {}
+    void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList&) override {}
+    void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
+    void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
+    void CancelWxDownload() override {}
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<zuz::com::AiracDescriptor> mRequests;
+};
+
+/// Records the contents of one notification name, in posting order.
+class NotificationRecorder {
+public:
+    NotificationRecorder(zuz::INotificationManager& manager, std::string name) : mManager(manager), mName(std::move(name)) {
+        mHandle = mManager.registerListener(mName, [this](const std::string&, const std::string& content) {
+            std::function<void(const std::string&)> hook;
+            {
+                std::lock_guard lock(mMutex);
+                mContents.push_back(content);
+                hook = onNotify;
+            }
+            if (hook) hook(content);
+        });
+    }
+    ~NotificationRecorder() { mManager.unregister(mName, mHandle); }
+    NotificationRecorder(const NotificationRecorder&) = delete;
+    NotificationRecorder& operator=(const NotificationRecorder&) = delete;
+
+    std::vector<std::string> contents() const {
+        std::lock_guard lock(mMutex);
+        return mContents;
+    }
+    int count(const std::string& content) const {
+        const auto all = contents();
+        return static_cast<int>(std::count(all.begin(), all.end(), content));
+    }
+    bool waitFor(const std::string& content, int times = 1) {
+        return eventually([&] { return count(content) >= times; });
+    }
+    void clear() {
+        std::lock_guard lock(mMutex);
+        mContents.clear();
+    }
+
+    /// Runs on the posting thread after each content is recorded.
+    void setHook(std::function<void(const std::string&)> hook) {
+        std::lock_guard lock(mMutex);
+        onNotify = std::move(hook);
+    }
+
+private:
+    std::function<void(const std::string&)> onNotify;
+    zuz::INotificationManager& mManager;
+    std::string mName;
+    int mHandle = 0;
+    mutable std::mutex mMutex;
+    std::vector<std::string> mContents;
+};
+
+}  // namespace kivtest

@@ -1,0 +1,105 @@
+// The customization manager against the ground-service simulator: the document it
+// hands out, the empty reply once the client holds that document, and the
+// administrator's address header.
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/amqp/AmqpComAdapter.h"
+#include "messaging/efb/EfbClient.h"
+#include "services/customization/CustomizationHash.h"
+#include "services/customization/CustomizationManager.h"
+#include "services/customization/CustomizationProperties.h"
+#include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/CustomizationDocument.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CustomizationGroundsimTest, SimulatorHashesDocumentsAsTheClientDoes) {
+    const std::string cases[] = {
+        groundsim::customizationDocument(),
+        "",
+        "{ }",
+        "{\"name\":\"\xc3\xa4iti\xff\"}",  // bytes from 0x80 up count negative on both sides
+        "\b\t\n\r {\"a\" : 1}\n",
+    };
+    for (const std::string& text : cases) {
+        EXPECT_EQ(groundsim::customizationDocumentHash(text), zuz::customizationHash(text)) << text;
+    }
+}
+
+TEST(CustomizationGroundsimTest, CurrentHashGetsAnEmptyReplyWithTheAdministratorsAddress) {
+    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
+    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
+    ASSERT_TRUE(host != nullptr && port != nullptr)
+        << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
+    groundsim::BrokerSettings broker;
+    broker.host = host;
+    broker.port = std::atoi(port);
+    broker.routingKey = "kiv.groundsim.customization.current." + std::to_string(::getpid());
+
+    kivtest::TempPlatformFolders folders;
+    zuz::NotificationManager notifications;
+    kivtest::NotificationRecorder recorded(notifications, {"CustomizationReceived", "CustomizationNotAvailable"});
+
+    groundsim::AmqpGroundService ground(broker);
+    ASSERT_TRUE(ground.start(10s));
+    zuz::com::EfbClient client;
+    zuz::com::AmqpComAdapter adapter;
+    zuz::CustomizationManager manager;
+
+    adapter.mReconnectWaitSeconds = 0.2;
+    adapter.setNotificationManager(&notifications);
+    adapter.setDelegate(&client);
+    zuz::ServiceProperties adapterProps = groundsim::clientAdapterProperties(broker);
+    adapter.activate(&adapterProps);
+    const auto connected = std::chrono::steady_clock::now() + 10s;
+    while (!adapter.isConnected() && std::chrono::steady_clock::now() < connected) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(adapter.isConnected());
+    client.setComAdapter(&adapter);
+    client.setNotificationManager(&notifications);
+    client.setCustomizationDelegate(&manager);
+    client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+
+    manager.setNotificationManager(&notifications);
+    manager.setEfbClient(&client);
+    manager.requester().mFirstReplyWait = 10s;
+    manager.activate(zuz::customizationStartProperties({}));
+
+    ASSERT_TRUE(recorded.waitFor("CustomizationReceived", 1, 10s));
+    EXPECT_EQ(manager.lastReceivedData(), groundsim::customizationDocument());
+    EXPECT_EQ(manager.QueryString("AdminEmailAddress"), groundsim::adminEmailAddress());
+    manager.ApplyReceivedCustomization();
+    EXPECT_EQ(manager.GetHash(), groundsim::customizationDocumentHash(groundsim::customizationDocument()));
+    EXPECT_TRUE(manager.QueryBool("weather.observations.products.cb_nowcast.enabled"));
+
+    // Asked again with the hash of what it holds, the client is told nothing changed.
+    manager.Request();
+    const auto answered = std::chrono::steady_clock::now() + 10s;
+    while ((ground.simulator().repliesSent() < 2 || !manager.lastReceivedData().empty()) &&
+           std::chrono::steady_clock::now() < answered) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(ground.simulator().repliesSent(), 2u);
+    EXPECT_TRUE(manager.lastReceivedData().empty());
+    EXPECT_EQ(recorded.count("CustomizationReceived"), 1u);
+    EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 0u);
+    EXPECT_EQ(manager.GetHash(), groundsim::customizationDocumentHash(groundsim::customizationDocument()));
+
+    // The order of the composition root: the services, the transport, then the client.
+    manager.deactivate();
+    adapter.deactivate();
+    ground.stop();
+    client.DestroyThread();
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include "framework/time/DateTimeText.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
+#include "tests/weather/text/TextProductTestSupport.h"
+#include "weather/text/CAirportWx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wxtexttest::ObserverCount;
+
+std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
+
+std::string metar(const char* time, const char* icao, const char* text, const char* header = "9999 240 5 25 050") {
+    return std::string(time) + " " + icao + " " + header + " " + text;
+}
+
+class CAirportWxTest : public ::testing::Test {
+protected:
+    CAirportWxTest() {
+        product.addObserver(all.binding());
+        product.AddKindObserver(0, metars.binding());
+        product.AddKindObserver(1, tafs.binding());
+        product.AddKindObserver(2, datis.binding());
+        product.AddKindObserver(3, ignored.binding());
+    }
+
+    /// Writes a file of '#'-separated records (with the header piece) and reads it.
+    void read(const std::string& name, const std::vector<std::string>& records) {
+        std::string content = "HEADER";
+        for (const std::string& record : records) {
+            content += "#" + record;
+        }
+        kivtest::writeFile(dir / name, content);
+        product.ProcessDataFile((dir / name).string());
+    }
+
+    std::list<MetarReport> metarsOf(const std::string& icao) {
+        AirportWxRecord record;
+        EXPECT_TRUE(product.GetAirportWx(icao, record));
+        return record.metars;
+    }
+
+    kivtest::FakeTime clock{at("20261210T120000")};
+    kivtest::TempDir dir;
+    kivtest::CapturingLogWriter log;
+    CAirportWx product{nullptr};
+    ObserverCount all, metars, tafs, datis, ignored;
+};
+
+TEST_F(CAirportWxTest, KindsAndNames) {
+    EXPECT_EQ(product.getProductId(), 5);
+    EXPECT_EQ(product.kindName(0), "Metarsi");
+    EXPECT_EQ(product.kindName(1), "Tafsi");
+    EXPECT_EQ(product.kindName(2), "DATISTi");
+    EXPECT_EQ(product.getIssueTime(1, 2), 0);
+}
+
+TEST_F(CAirportWxTest, MetarFileFillsTheSummaryAndTellsObserversOnce) {
+    read("metars_1.wdp", {metar("2612101150", "EDDF", "EDDF 101150Z"), metar("2612101150", "KJFK", "KJFK 101151Z", "UNK UNK 1 5 100")});
+    MetarInfo info;
+    ASSERT_TRUE(product.GetMetarInfo("EDDF", info));
+    EXPECT_EQ(info.icao, "EDDF");
+    EXPECT_TRUE(info.valid);
+    EXPECT_EQ(info.windDirection, 240);
+    EXPECT_EQ(info.cloudCover, "Scattered");
+    EXPECT_EQ(info.flightCategory, "VMC");
+    ASSERT_TRUE(product.GetMetarInfo("KJFK", info));
+    EXPECT_EQ(info.cloudCover, "Overcast");
+    EXPECT_EQ(info.flightCategory, "");
+    EXPECT_EQ(all.calls, 1);
+    EXPECT_EQ(metars.calls, 1);
+    EXPECT_EQ(tafs.calls, 0);
+    EXPECT_EQ(ignored.calls, 0);
+    EXPECT_FALSE(product.GetMetarInfo("LOWW", info));
+}
+
+TEST_F(CAirportWxTest, KindComesFromThePath) {
+    read("xx_tafs_datis.wdp", {"2612101100 EDDF TAF EDDF 101100Z 1012/1118 24010KT"});
+    read("datis_1.wdp", {"2612101100 EDDF INFO A 1150Z"});
+    AirportWxRecord record;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.taf.validTo, at("20261211T180000"));
+    EXPECT_EQ(record.datis.reportText, "EDDF INFO A 1150Z");
+    EXPECT_TRUE(record.metars.empty());
+    EXPECT_EQ(tafs.calls, 1);
+    EXPECT_EQ(datis.calls, 1);
+    EXPECT_EQ(all.calls, 2);
+    MetarInfo info;
+    EXPECT_FALSE(product.GetMetarInfo("EDDF", info));  // only a TAF and a D-ATIS
+}
+
+TEST_F(CAirportWxTest, PiecesThatHoldNoRecord) {
+    kivtest::writeFile(dir / "metars_a.wdp", metar("2612101150", "EDDF", "EDDF 101150Z"));
+    product.ProcessDataFile((dir / "metars_a.wdp").string());
+    AirportWxRecord record;
+    EXPECT_FALSE(product.GetAirportWx("EDDF", record));  // the only piece is the header
+
+    // 16 characters are skipped, 17 are read.
+    read("tafs_b.wdp", {"2612101150 EDDF "});
+    EXPECT_FALSE(product.GetAirportWx("EDDF", record));
+    read("tafs_c.wdp", {"2612101150 EDDF 1"});
+    EXPECT_TRUE(product.GetAirportWx("EDDF", record));
+}
+
+TEST_F(CAirportWxTest, BadRecordsAreLoggedAndSkipped) {
+    read("metars_c.wdp", {metar("2612101150", "EDDF", "X", "9999 abc 5 25 050"), metar("2612101150", "LOWW", "LOWW TEXT"),
+                          metar("A612101150", "LSZH", "LSZH TEXT"), "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11"});
+    AirportWxRecord record;
+    EXPECT_FALSE(product.GetAirportWx("EDDF", record));
+    EXPECT_TRUE(log.contains("Incorrect metarfile: "));
+    EXPECT_TRUE(product.GetAirportWx("LOWW", record));
+    // A time that cannot be read keeps the airport but stores no report.
+    ASSERT_TRUE(product.GetAirportWx("LSZH", record));
+    EXPECT_TRUE(record.metars.empty());
+    EXPECT_EQ(metars.calls, 1);
+}
+
+TEST_F(CAirportWxTest, MissingFileIsLoggedWithoutNotifying) {
+    product.ProcessDataFile((dir / "missing.wdp").string());
+    EXPECT_TRUE(log.contains("CAirportWx: std::ifstream::fail() is true for filename: "));
+    EXPECT_EQ(all.calls, 0);
+}
+
+TEST_F(CAirportWxTest, MetarListKeepsTheThreeNewestWithoutRepetitions) {
+    read("metars_1.wdp", {metar("2612101050", "EDDF", "A"), metar("2612101150", "EDDF", "B")});
+    read("metars_2.wdp", {metar("2612101150", "EDDF", "B")});  // the same report again
+    auto list = metarsOf("EDDF");
+    ASSERT_EQ(list.size(), 2U);
+    EXPECT_EQ(list.front().reportText, "B");
+
+    // Older than everything with room left: appended.
+    read("metars_3.wdp", {metar("2612100950", "EDDF", "OLD")});
+    list = metarsOf("EDDF");
+    ASSERT_EQ(list.size(), 3U);
+    EXPECT_EQ(list.back().reportText, "OLD");
+
+    // Older still with the list full: dropped. Newer: the oldest goes.
+    read("metars_4.wdp", {metar("2612100850", "EDDF", "OLDER"), metar("2612101220", "EDDF", "NEW")});
+    list = metarsOf("EDDF");
+    std::vector<std::string> texts;
+    for (const auto& m : list) texts.push_back(m.reportText);
+    EXPECT_EQ(texts, (std::vector<std::string>{"NEW", "B", "A"}));
+
+    // Same time, other text: put in front of the stored one.
+    read("metars_5.wdp", {metar("2612101220", "EDDF", "CORRECTED")});
+    list = metarsOf("EDDF");
+    EXPECT_EQ(list.front().reportText, "CORRECTED");
+    EXPECT_EQ(list.size(), 3U);
+}
+
+TEST_F(CAirportWxTest, TafAndDatisAreReplacedOnlyByNewerOnes) {
+    read("tafs_1.wdp", {"2612101100 EDDF TAF FIRST 1012/1118 X"});
+    read("tafs_2.wdp", {"2612101100 EDDF TAF SECOND 1012/1118 X"});
+    AirportWxRecord record;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.taf.reportText, "EDDF TAF FIRST 1012/1118 X");
+    read("tafs_3.wdp", {"2612101101 EDDF TAF THIRD NO GROUP"});
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.taf.reportText, "EDDF TAF THIRD NO GROUP");
+    EXPECT_FALSE(record.taf.valid);
+    EXPECT_EQ(record.taf.validTo, 0);
+}
+
+TEST_F(CAirportWxTest, ExpiryFollowsTheTimeSource) {
+    read("metars_1.wdp", {metar("2612101100", "EDDF", "M")});
+    read("tafs_1.wdp", {"2612101000 EDDF TAF 1010/1011 X", "2612101100 LOWW TAF NO GROUP"});
+    read("datis_1.wdp", {"2612101100 EDDF INFO A"});
+    const int before = all.calls;
+
+    clock.set(at("20261210T121500"));  // METAR exactly 75 minutes old, TAF ended at 11:00
+    product.CheckExpiry();
+    EXPECT_FALSE(metarsOf("EDDF").front().outdated);
+    EXPECT_EQ(tafs.calls, 2);
+    EXPECT_EQ(metars.calls, 1);
+    EXPECT_EQ(all.calls, before + 1);
+    AirportWxRecord record;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.taf.time, 0);
+    ASSERT_TRUE(product.GetAirportWx("LOWW", record));
+    EXPECT_NE(record.taf.time, 0);  // no end of validity: never reset
+
+    clock.advance(1);
+    product.CheckExpiry();
+    EXPECT_TRUE(metarsOf("EDDF").front().outdated);
+    EXPECT_EQ(metars.calls, 2);
+    EXPECT_EQ(tafs.calls, 2);
+    EXPECT_EQ(all.calls, before + 2);
+    product.CheckExpiry();
+    EXPECT_EQ(all.calls, before + 2);  // nothing changed
+
+    clock.set(at("20261210T140000"));
+    product.CheckExpiry();
+    EXPECT_EQ(datis.calls, 1);  // exactly 180 minutes
+    clock.advance(1);
+    product.CheckExpiry();
+    EXPECT_EQ(datis.calls, 2);
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_EQ(record.datis.time, 0);
+    EXPECT_EQ(record.metars.size(), 1U);  // outdated METARs stay
+}
+
+TEST_F(CAirportWxTest, FilesQueuedOnTheThreadAreProcessed) {
+    kivtest::writeFile(dir / "metars_q.wdp", "H#" + metar("2612101150", "EDDF", "Q"));
+    product.onTileFile((dir / "metars_q.wdp").string(), 0);
+    ASSERT_TRUE(product.waitUntilIdle(std::chrono::seconds(5)));
+    MetarInfo info;
+    EXPECT_TRUE(product.GetMetarInfo("EDDF", info));
+    EXPECT_EQ(all.calls, 1);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "framework/time/DateTimeText.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
+#include "tests/weather/text/TextProductTestSupport.h"
+#include "weather/text/Sigmet.h"
+#include "weather/text/SigmetTables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using wxtexttest::ObserverCount;
+
+std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
+
+std::string sigmet(const char* validTo, const std::string& text, const char* points = "2\n10.5 47.25\n11 48\n") {
+    return std::string(validTo) + "\n" + points + text;
+}
+
+class SigmetDecoderTest : public ::testing::Test {
+protected:
+    kivtest::FakeTime clock{at("20261210T120000")};
+    kivtest::CapturingLogWriter log;
+    SigmetDecoder decoder;
+};
+
+TEST_F(SigmetDecoderTest, WellFormedSigmet) {
+    TextProductInfo info;
+    ASSERT_TRUE(decoder.processSigmetString(
+        sigmet("2612101600", "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n\nEND.AB-CD\n"),
+        info));
+    EXPECT_EQ(info.time, at("20261210T160000"));
+    EXPECT_EQ(info.validityText, "101600");
+    ASSERT_EQ(info.points.size(), 2U);
+    EXPECT_DOUBLE_EQ(info.points[0].latitude, 47.25);
+    EXPECT_DOUBLE_EQ(info.points[0].longitude, 10.5);
+    EXPECT_EQ(info.title, "SIGMET 3 VALID 101200/101600 EDZH-");
+    EXPECT_EQ(info.body, "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n\nEND.AB-CD\n");
+    EXPECT_EQ(info.header, "EDWW SIGMET 3");
+    EXPECT_EQ(info.trailerFirst, "AB");
+    EXPECT_EQ(info.trailerSecond, "CD");
+    EXPECT_EQ(info.caption, "SEV TURB");
+    EXPECT_EQ(info.symbolIds, (std::vector<std::int32_t>{202}));
+}
+
+TEST_F(SigmetDecoderTest, Phenomena) {
+    const struct {
+        const char* text;
+        const char* code;
+        std::int32_t symbol;
+    } cases[] = {
+        {"X FIR SEV TURB LATER TS", "SEV TURB", 202},       // earliest after the area
+        {"X TS OBS IN FIR NOTHING", "TS", 8},                // only before the area
+        {"X WITHOUT PHENOMENON", "SIGMET", 11},
+        {"X FIR VA ERUPTION MT ETNA", "VA ERUPTION", 2},     // the longer code at the same place
+        {"X FIR/UIR EMBD TS", "EMBD TS", 8},
+        {"X AREA FZRA", "FZRA", 3},
+        {"X TS FROM N4700 E00800\nSEV ICE FL100", "SEV ICE", 102},  // FROM ends at the line end
+        {"X FIR TSGR", "TSGR", 8},
+        {"X FIR TS-BG", "TS-BG", 8},
+        {"X FIR XTS TSX", "SIGMET", 11},                     // no word boundary
+        {"X FIR\xC3TS\xC3", "TS", 8},                        // high bytes separate words
+    };
+    for (const auto& c : cases) {
+        const SigmetDecoder::Phenomenon p = SigmetDecoder::findPhenomenon(c.text);
+        EXPECT_EQ(p.code, c.code) << c.text;
+        EXPECT_EQ(p.symbolId, c.symbol) << c.text;
+    }
+}
+
+TEST_F(SigmetDecoderTest, AreaKeywords) {
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("NONE HERE"), 0U);
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("AB FIR CD"), 6U);
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("AB FIR/UIR CD"), 10U);  // "FIR" followed by "/" is no word
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("AB FROM X\nY"), 9U);
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("AB FROM X"), 0U);       // no line end after FROM
+    EXPECT_EQ(SigmetDecoder::findAreaEnd("AB FIR"), 6U);
+    EXPECT_EQ(SigmetDecoder::findAreaEnd(""), 0U);
+}
+
+TEST_F(SigmetDecoderTest, SkippedSigmets) {
+    const struct {
+        std::string text;
+        bool logged;
+    } cases[] = {
+        {sigmet("2612101100", "EXPIRED VALID X\n"), false},
+        {sigmet("2612101600\r", "CR VALID X\n"), false},
+        {sigmet("261210160", "SHORT\n"), false},
+        {"2612101600\nx\n", true},                          // count no number
+        {"2612101600\n3\n10 47\n11 48\n", true},            // too few point lines
+        {"2612101600\n1\n10;47\nTEXT\n", true},             // point line without a blank
+        {"2612101600\n1\n10 north\nTEXT\n", true},
+        {"2612101600", true},                               // no count at all
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        TextProductInfo info;
+        EXPECT_FALSE(decoder.processSigmetString(c.text, info)) << c.text;
+        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + c.text), c.logged) << c.text;
+    }
+}
+
+TEST_F(SigmetDecoderTest, KeepExpired) {
+    decoder.setKeepExpired(true);
+    TextProductInfo info;
+    EXPECT_TRUE(decoder.processSigmetString(sigmet("2612101100", "OLD VALID X\n"), info));
+}
+
+TEST_F(SigmetDecoderTest, HeaderAndTrailerEdges) {
+    EXPECT_EQ(SigmetDecoder::extractHeader("NO KEYWORD"), "");
+    EXPECT_EQ(SigmetDecoder::extractHeader("VALID AT START"), "");
+    EXPECT_EQ(SigmetDecoder::extractHeader("A VALID"), "A");
+    TextProductInfo info;
+    ASSERT_TRUE(decoder.processSigmetString(sigmet("2612101600", "NOSPACE\nLAST.NODASH\n", "0\n"), info));
+    EXPECT_EQ(info.title, "NOSPACE");
+    EXPECT_EQ(info.trailerFirst, "");
+    EXPECT_TRUE(info.points.empty());
+    EXPECT_TRUE(SigmetDecoder::startsWithTimestamp("2612101600\n1"));
+    EXPECT_FALSE(SigmetDecoder::startsWithTimestamp("2612101600"));
+    EXPECT_FALSE(SigmetDecoder::startsWithTimestamp("26121016001\n"));
+    EXPECT_TRUE(SigmetDecoder::startsWithTimestamp("2613101600\n"));  // only the digits are checked
+}
+
+class SigmetTest : public ::testing::Test {
+protected:
+    SigmetTest() { product.addObserver(observer.binding()); }
+
+    void read(const std::string& name, const std::string& content) {
+        kivtest::writeFile(dir / name, content);
+        product.ProcessDataFile((dir / name).string());
+    }
+    std::vector<TextProductInfo> stored() {
+        std::vector<TextProductInfo> all(5);  // replaced, not appended to
+        product.GetSigmetVector(all);
+        return all;
+    }
+
+    kivtest::FakeTime clock{at("20261210T120000")};
+    kivtest::TempDir dir;
+    kivtest::CapturingLogWriter log;
+    Sigmet product{nullptr};
+    ObserverCount observer;
+};
+
+TEST_F(SigmetTest, FileWithSeveralSigmets) {
+    EXPECT_EQ(product.getProductId(), 4);
+    EXPECT_EQ(product.getDownloadName(), "Sigmetsi");
+    read("s1.wdp", "leading#pieces#" + sigmet("2612101600", "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n") + "#" +
+                       sigmet("2612101700", "A SIGMET VALID Y\nFIR VA\n") + "#" +
+                       sigmet("2612101800", "B SIGMET VALID Z\nFIR TC\n"));
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 2U);  // the second "B SIGMET" is dropped
+    EXPECT_EQ(all[0].header, "A SIGMET");
+    EXPECT_EQ(all[1].header, "B SIGMET");
+    EXPECT_EQ(all[1].body, "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n");
+    EXPECT_EQ(all[1].caption, "TS");
+    EXPECT_EQ(observer.calls, 1);
+}
+
+TEST_F(SigmetTest, SigmetsWithoutHeaderAreAllKept) {
+    read("s1.wdp", sigmet("2612101600", "FIRST WITHOUT KEYWORD\n") + "#" + sigmet("2612101600", "SECOND TEXT\n") + "#" +
+                       sigmet("2612101700", "FIRST WITHOUT KEYWORD\n"));
+    EXPECT_EQ(stored().size(), 3U);
+    read("s1.wdp", sigmet("2612101600", "FIRST WITHOUT KEYWORD\n"));  // the same one again
+    EXPECT_EQ(stored().size(), 3U);
+}
+
+TEST_F(SigmetTest, ExpiredSigmetsAndPurge) {
+    product.SetKeepExpired(true);
+    read("s1.wdp", sigmet("2612101100", "OLD VALID X\n") + "#" + sigmet("2612101200", "NOW VALID X\n"));
+    ASSERT_EQ(stored().size(), 2U);
+    product.PurgeExpired();  // the one ending at 12:00 is kept until after 12:00
+    EXPECT_EQ(stored().size(), 1U);
+    EXPECT_EQ(observer.calls, 2);
+    product.PurgeExpired();
+    EXPECT_EQ(observer.calls, 2);
+    clock.advance(1);
+    product.PurgeExpired();
+    EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(SigmetTest, BrokenFiles) {
+    product.ProcessDataFile((dir / "none.wdp").string());
+    EXPECT_TRUE(log.contains("Sigmet: std::ifstream::good() is false for filename: "));
+    EXPECT_EQ(observer.calls, 0);
+    read("s2.wdp", "no sigmet at all#2612101600");
+    read("s3.wdp", "");
+    read("s4.wdp", "2612101600\n99999999\n1 2\n");
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(observer.calls, 3);
+}
+
+}  // namespace

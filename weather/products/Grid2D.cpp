@@ -1,0 +1,198 @@
+#include "weather/products/Grid2D.h"
+
+#include "weather/store/IWxDescriptorManager.h"
+#include "weather/records/WxDescriptorRecords.h"
+#include "weather/tiledata/TileDataCommon.h"
+
+#include <cstring>
+
+template <typename T>
+CGrid2D<T>::CGrid2D(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType)
+    : CBasicData(descriptorManager, sourceType), mResolvedTime(getSelectedTime()) {}
+
+template <typename T>
+CGrid2D<T>::~CGrid2D() {
+    if (mSourceType != kNoSource) {
+        disconnect();
+    }
+}
+
+template <typename T>
+void CGrid2D<T>::setObservers(CBasicData* descriptorObserver, CBasicData* loadObserver) {
+    mDescriptorObserver = descriptorObserver;
+    mLoadObserver = loadObserver;
+}
+
+template <typename T>
+bool CGrid2D<T>::hasTileData(int column, int row, std::int64_t referenceTime, std::int64_t frameTime) {
+    return mDescriptorManager &&
+           mDescriptorManager->containsTile(mDownloadName, referenceTime, frameTime, column, row);
+}
+
+template <typename T>
+bool CGrid2D<T>::hasCurrentTileData(int column, int row) {
+    const std::int64_t resolved = mResolvedTime;
+    return hasTileData(column, row, resolved, resolved);
+}
+
+template <typename T>
+void CGrid2D<T>::setTime(std::int64_t time) {
+    mResolvedTime = time;
+    CBasicData::setTime(time);
+}
+
+template <typename T>
+std::int64_t CGrid2D<T>::getIssueTime(std::int64_t referenceTime, std::int64_t frameTime) {
+    return mDescriptorManager ? mDescriptorManager->getIssueTime(mDownloadName, referenceTime, frameTime) : 0;
+}
+
+template <typename T>
+std::int64_t CGrid2D<T>::getCurrentIssueTime() {
+    const std::int64_t resolved = mResolvedTime;
+    return getIssueTime(resolved, resolved);
+}
+
+template <typename T>
+std::int64_t CGrid2D<T>::findNearestTime(std::int64_t time, std::int64_t backward, std::int64_t forward) {
+    if (hasIssueAt(time)) {
+        return time;
+    }
+    return searchNearest(time, backward, forward, [this](std::int64_t probe) { return getIssueTime(probe, probe); });
+}
+
+template <typename T>
+std::int64_t CGrid2D<T>::resolveTime() {
+    const std::int64_t selected = mSelectedTime;
+    const std::int64_t found = findNearestTime(selected, mBackward, mForward);
+    mResolvedTime = found != 0 ? found : selected;
+    return mResolvedTime;
+}
+
+template <typename T>
+bool CGrid2D<T>::hasTimeNear(std::int64_t time, std::int64_t backward, std::int64_t forward) {
+    return findNearestTime(time, backward, forward) != 0;
+}
+
+template <typename T>
+void CGrid2D<T>::setTimeWindow(std::int64_t time, std::int64_t backward, std::int64_t forward) {
+    mBackward = backward;
+    mForward = forward;
+    const std::int64_t found = findNearestTime(time, backward, forward);
+    mResolvedTime = found != 0 ? found : time;
+    CBasicData::setTime(time);
+}
+
+template <typename T>
+bool CGrid2D<T>::copyTexture(Zava::BaseTileData* base, TextureDataInfo<T>& info) {
+    info.pixels.reset();
+    info.width = 0;
+    info.height = 0;
+    auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(base);
+    if (tile == nullptr) {
+        return false;
+    }
+    const Zava::TileGeometry& geometry = tile->GetGeometry();
+    const std::uint8_t* plane = tile->GetPlaneData(0);
+    if (plane == nullptr) {
+        return false;
+    }
+    const std::size_t samples = static_cast<std::size_t>(tile->GetPlaneCount()) * geometry.columns * geometry.rows;
+    std::shared_ptr<T[]> pixels(new T[samples]);
+    std::memcpy(pixels.get(), plane, samples * sizeof(T));
+    info.width = geometry.columns;
+    info.height = geometry.rows;
+    info.setData(std::move(pixels));
+    info.box = geometry.box;
+    return true;
+}
+
+template <typename T>
+bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, std::int64_t referenceTime,
+                                std::int64_t frameTime) {
+    return copyTexture(findTileData(mDownloadName, referenceTime, frameTime, column, row), info);
+}
+
+template <typename T>
+bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfo<T>& info) {
+    const std::int64_t resolved = mResolvedTime;
+    return getTextureData(column, row, info, resolved, resolved);
+}
+
+template <typename T>
+T CGrid2D<T>::sampleOf(Zava::BaseTileData* base, double latitude, double longitude) {
+    auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(base);
+    T value{};
+    if (tile == nullptr ||
+        !tile->GetValue(static_cast<float>(latitude), static_cast<float>(longitude), &value, 0)) {
+        return T{};
+    }
+    return value;
+}
+
+template <typename T>
+bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& values, std::int64_t referenceTime,
+                             std::int64_t frameTime) {
+    if (points.size() < 2 || mDescriptorManager == nullptr) {
+        return false;
+    }
+    values.assign(points.size(), T{});
+    if (mDescriptorManager->lock() != 0) {
+        return false;
+    }
+    WxFrame frame;
+    bool found = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const LatLon& point = points[i];
+        Zava::BaseTileData* tile = nullptr;
+        if (!found) {
+            tile = mDescriptorManager->getTileDataAt(mDownloadName, referenceTime, frameTime, point.latitude,
+                                                     point.longitude, frame, mLoadObserver, mDescriptorObserver);
+            found = tile != nullptr;
+        } else {
+            tile = mDescriptorManager->getTileDataInFrameAt(frame, mDownloadName, referenceTime, frameTime,
+                                                            point.latitude, point.longitude, mLoadObserver,
+                                                            mDescriptorObserver);
+        }
+        values[i] = sampleOf(tile, point.latitude, point.longitude);
+    }
+    mDescriptorManager->unlock();
+    return true;
+}
+
+template <typename T>
+bool CGrid2D<T>::sampleAlongCurrent(const std::vector<LatLon>& points, std::vector<T>& values) {
+    const std::int64_t resolved = mResolvedTime;
+    return sampleAlong(points, values, resolved, resolved);
+}
+
+template <typename T>
+bool CGrid2D<T>::getValueAt(float latitude, float longitude, T* out, std::int64_t referenceTime,
+                            std::int64_t frameTime) {
+    auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(
+        findTileDataAt(mDownloadName, referenceTime, frameTime, latitude, longitude));
+    return tile != nullptr && out != nullptr && tile->GetValue(latitude, longitude, out, 0);
+}
+
+template <typename T>
+bool CGrid2D<T>::getCurrentValueAt(float latitude, float longitude, T* out) {
+    const std::int64_t resolved = mResolvedTime;
+    return getValueAt(latitude, longitude, out, resolved, resolved);
+}
+
+template <typename T>
+Zava::BaseTileData* CGrid2D<T>::findTileData(const std::string& name, std::int64_t referenceTime,
+                                             std::int64_t frameTime, int column, int row) {
+    return mDescriptorManager ? mDescriptorManager->getTileData(name, referenceTime, frameTime, column, row,
+                                                                mLoadObserver, mDescriptorObserver)
+                              : nullptr;
+}
+
+template <typename T>
+Zava::BaseTileData* CGrid2D<T>::findTileDataAt(const std::string& name, std::int64_t referenceTime,
+                                               std::int64_t frameTime, double latitude, double longitude) {
+    return mDescriptorManager ? mDescriptorManager->getTileDataAt(name, referenceTime, frameTime, latitude,
+                                                                  longitude, mLoadObserver, mDescriptorObserver)
+                              : nullptr;
+}
+
+template class CGrid2D<unsigned char>;

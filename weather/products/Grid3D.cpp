@@ -1,0 +1,121 @@
+#include "weather/products/Grid3D.h"
+
+#include "weather/store/IWxDescriptorManager.h"
+#include "weather/records/WxDescriptorRecords.h"
+#include "weather/tiledata/TileData3d.h"
+
+#include <cmath>
+#include <cstring>
+
+template <typename T>
+CGrid3D<T>::~CGrid3D() {
+    disconnect();
+}
+
+template <typename T>
+bool CGrid3D<T>::hasTileData(int column, int row, std::int64_t referenceTime, std::int64_t frameTime) {
+    return mDescriptorManager &&
+           mDescriptorManager->containsTile(mDownloadName, referenceTime, frameTime, column, row);
+}
+
+template <typename T>
+bool CGrid3D<T>::hasCurrentTileData(int column, int row) {
+    const std::int64_t selected = mSelectedTime;
+    return hasTileData(column, row, selected, selected);
+}
+
+template <typename T>
+bool CGrid3D<T>::getLevelTextureData(int column, int row, int level, TextureDataInfo<T>& info) {
+    info.pixels.reset();
+    info.width = 0;
+    info.height = 0;
+    if (mDescriptorManager == nullptr) {
+        return false;
+    }
+    const std::int64_t selected = mSelectedTime;
+    auto* tile = dynamic_cast<Zava::TileData3d<T>*>(
+        mDescriptorManager->getTileData(mDownloadName, selected, selected, column, row));
+    if (tile == nullptr || tile->SelectLevel(level) != level) {
+        return false;
+    }
+    const std::uint8_t* plane = tile->GetPlaneData(0);
+    if (plane == nullptr) {
+        return false;
+    }
+    const Zava::TileGeometry& geometry = tile->GetGeometry();
+    const std::size_t samples = static_cast<std::size_t>(tile->GetPlaneCount()) * geometry.columns * geometry.rows;
+    std::shared_ptr<T[]> pixels(new T[samples]);
+    std::memcpy(pixels.get(), plane, samples * sizeof(T));
+    info.width = geometry.columns;
+    info.height = geometry.rows;
+    info.setData(std::move(pixels));
+    info.box = geometry.box;
+    return true;
+}
+
+template <typename T>
+bool CGrid3D<T>::sampleAlongLevels(const std::vector<LatLon>& points, int firstLevel, int endLevel,
+                                   std::vector<std::vector<T>>& values) {
+    if (points.size() < 2 || mDescriptorManager == nullptr) {
+        return false;
+    }
+    const std::size_t levelCount = endLevel > firstLevel ? static_cast<std::size_t>(endLevel - firstLevel) : 0;
+    if (levelCount > 0) {
+        values.resize(levelCount);
+        for (auto& level : values) {
+            level.assign(points.size(), T{});
+        }
+    }
+    if (mDescriptorManager->lock() != 0) {
+        return false;
+    }
+    const std::int64_t selected = mSelectedTime;
+    WxFrame frame;
+    bool found = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const LatLon& point = points[i];
+        Zava::BaseTileData* base = nullptr;
+        if (!found) {
+            base = mDescriptorManager->getTileDataAt(mDownloadName, selected, selected, point.latitude,
+                                                     point.longitude, frame);
+            found = base != nullptr;
+        } else {
+            base = mDescriptorManager->getTileDataInFrameAt(frame, mDownloadName, selected, selected,
+                                                            point.latitude, point.longitude);
+        }
+        auto* tile = dynamic_cast<Zava::TileData3d<T>*>(base);
+        if (tile == nullptr) {
+            continue;
+        }
+        for (std::size_t l = 0; l < levelCount; ++l) {
+            const int level = firstLevel + static_cast<int>(l);
+            T value{};
+            if (tile->SelectLevel(level) == level &&
+                tile->GetValue(static_cast<float>(point.latitude), static_cast<float>(point.longitude), &value, 0)) {
+                values[l][i] = value;
+            }
+        }
+    }
+    mDescriptorManager->unlock();
+    return true;
+}
+
+template <typename T>
+bool CGrid3D<T>::getLevelValueAt(float latitude, float longitude, int level, T* out) {
+    if (mDescriptorManager == nullptr || out == nullptr) {
+        return false;
+    }
+    const std::int64_t selected = mSelectedTime;
+    auto* tile = dynamic_cast<Zava::TileData3d<T>*>(
+        mDescriptorManager->getTileDataAt(mDownloadName, selected, selected, latitude, longitude));
+    return tile != nullptr && tile->SelectLevel(level) == level && tile->GetValue(latitude, longitude, out, 0);
+}
+
+template class CGrid3D<unsigned char>;
+template class CGrid3D<short>;
+
+CGrid3D_01::~CGrid3D_01() { disconnect(); }
+
+CGrid3D_07::CGrid3D_07(Zava::IWxDescriptorManager* descriptorManager) : CGrid3D(descriptorManager, 14) {}
+
+CGrid3D_07::~CGrid3D_07() { disconnect(); }

@@ -1,0 +1,228 @@
+#include "weather/text/CAirportWx.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/time/CurrentTime.h"
+#include "weather/store/IWxDescriptorManager.h"
+
+#include <exception>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+constexpr std::int32_t kAirportWxProductId = 5;
+/// Records this short hold no report.
+constexpr std::size_t kShortestRecord = 16;
+/// The record time and its separator in front of the report text.
+constexpr std::size_t kReportTextStart = 11;
+
+}  // namespace
+
+CAirportWx::CAirportWx(Zava::IWxDescriptorManager* descriptorManager)
+    : TextData(descriptorManager, kNoSource),
+      mKindNames{{MetarDecoder::kMetar, WxProductCatalogue::getDownloadName(3)},
+                 {MetarDecoder::kTaf, WxProductCatalogue::getDownloadName(7)},
+                 {MetarDecoder::kDatis, WxProductCatalogue::getDownloadName(1)}} {
+    if (mDescriptorManager != nullptr) {
+        mDescriptorManager->registerCallback(mKindNames[MetarDecoder::kMetar],
+                                             Zava::CallbackBinding{this, &CAirportWx::onMetarData});
+        mDescriptorManager->registerCallback(mKindNames[MetarDecoder::kTaf],
+                                             Zava::CallbackBinding{this, &CAirportWx::onTafData});
+        mDescriptorManager->registerCallback(mKindNames[MetarDecoder::kDatis],
+                                             Zava::CallbackBinding{this, &CAirportWx::onDatisData});
+    }
+}
+
+CAirportWx::~CAirportWx() {
+    disconnect();
+    stopProcessing();
+}
+
+void CAirportWx::onMetarData(void* product) { static_cast<CAirportWx*>(product)->OnNewData(MetarDecoder::kMetar); }
+void CAirportWx::onTafData(void* product) { static_cast<CAirportWx*>(product)->OnNewData(MetarDecoder::kTaf); }
+void CAirportWx::onDatisData(void* product) { static_cast<CAirportWx*>(product)->OnNewData(MetarDecoder::kDatis); }
+
+std::int32_t CAirportWx::getProductId() const { return kAirportWxProductId; }
+
+std::int64_t CAirportWx::getIssueTime(std::int64_t /*referenceTime*/, std::int64_t /*frameTime*/) {
+    if (mDescriptorManager == nullptr) {
+        return 0;
+    }
+    const std::int64_t now = currentTime();
+    return mDescriptorManager->getIssueTime(mKindNames.begin()->second, now, now);
+}
+
+void CAirportWx::addObserver(const Zava::CallbackBinding& observer) {
+    mObservers.registerCallback(kAllAirportWx, observer);
+}
+
+void CAirportWx::AddKindObserver(int kind, const Zava::CallbackBinding& observer) {
+    const auto found = mKindNames.find(kind);
+    if (found != mKindNames.end()) {
+        mObservers.registerCallback(found->second, observer);
+    }
+}
+
+std::string CAirportWx::kindName(int kind) const {
+    const auto found = mKindNames.find(kind);
+    return found == mKindNames.end() ? std::string() : found->second;
+}
+
+int CAirportWx::kindOfPath(const std::string& path) {
+    if (path.find("tafs_") != std::string::npos) {
+        return MetarDecoder::kTaf;
+    }
+    if (path.find("datis") != std::string::npos) {
+        return MetarDecoder::kDatis;
+    }
+    return MetarDecoder::kMetar;
+}
+
+void CAirportWx::ProcessDataFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (file.fail()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CAirportWx: std::ifstream::fail() is true for filename: " << path << "!");
+        return;
+    }
+    const int kind = kindOfPath(path);
+    std::string piece;
+    // The text in front of the first '#' is no record.
+    std::getline(file, piece, '#');
+    {
+        const std::lock_guard guard(mMutex);
+        while (!stopRequested() && std::getline(file, piece, '#')) {
+            if (piece.size() <= kShortestRecord) {
+                continue;
+            }
+            MetarReport report;
+            report.reportText = piece.substr(kReportTextStart);
+            try {
+                const auto [icao, timeRead] = mDecoder.decode(piece, kind, report);
+                AirportWxRecord& record = mAirports[icao];
+                record.icao = icao;
+                if (!timeRead) {
+                    continue;
+                }
+                if (kind == MetarDecoder::kMetar) {
+                    addMetar(record, report);
+                } else if (kind == MetarDecoder::kTaf) {
+                    if (report.time > record.taf.time) {
+                        record.taf = report;
+                    }
+                } else if (report.time > record.datis.time) {
+                    record.datis = report;
+                }
+            } catch (const std::exception& e) {
+                ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Incorrect metarfile: " << path << "\n" << e.what() << "\n");
+            }
+        }
+    }
+    file.close();
+    mObservers.call(kAllAirportWx);
+    mObservers.call(kindName(kind));
+}
+
+void CAirportWx::addMetar(AirportWxRecord& record, const MetarReport& report) {
+    constexpr std::size_t kKept = 3;
+    std::list<MetarReport>& metars = record.metars;
+    bool placed = false;
+    for (auto stored = metars.begin(); stored != metars.end(); ++stored) {
+        if (report.time > stored->time) {
+            metars.insert(stored, report);
+            placed = true;
+            break;
+        }
+        if (report.time == stored->time) {
+            if (report.reportText == stored->reportText) {
+                return;  // the same report delivered again
+            }
+            metars.insert(stored, report);
+            placed = true;
+            break;
+        }
+    }
+    if (!placed && metars.size() < kKept) {
+        metars.push_back(report);
+    }
+    while (metars.size() > kKept) {
+        metars.pop_back();
+    }
+}
+
+bool CAirportWx::GetMetarInfo(const std::string& icao, MetarInfo& info) {
+    const std::lock_guard guard(mMutex);
+    const auto found = mAirports.find(icao);
+    if (found == mAirports.end() || found->second.metars.empty()) {
+        return false;
+    }
+    const MetarReport& newest = found->second.metars.front();
+    info.special = newest.special;
+    info.valid = newest.valid;
+    info.outdated = newest.outdated;
+    info.windDirection = newest.windDirection;
+    info.windSpeed = newest.windSpeed;
+    info.icao = found->second.icao;
+    info.cloudCover = newest.cloudCover;
+    info.flightCategory = newest.flightCategory;
+    return true;
+}
+
+bool CAirportWx::GetAirportWx(const std::string& icao, AirportWxRecord& record) {
+    const std::lock_guard guard(mMutex);
+    const auto found = mAirports.find(icao);
+    if (found == mAirports.end()) {
+        return false;
+    }
+    record = found->second;
+    return true;
+}
+
+void CAirportWx::CheckExpiry() {
+    const std::int64_t now = currentTime();
+    bool metarsChanged = false;
+    bool tafsChanged = false;
+    bool datisChanged = false;
+    {
+        const std::lock_guard guard(mMutex);
+        for (auto& [icao, record] : mAirports) {
+            if (record.taf.validTo > 0 && now > record.taf.validTo) {
+                record.taf = MetarReport();
+                tafsChanged = true;
+            }
+            if (record.datis.time > 0 && now > record.datis.time + kDatisExpiresAfter) {
+                record.datis = MetarReport();
+                datisChanged = true;
+            }
+            for (MetarReport& metar : record.metars) {
+                if (!metar.outdated && metar.time > 0 && now > metar.time + kMetarOutdatedAfter) {
+                    metar.outdated = true;
+                    metarsChanged = true;
+                }
+            }
+        }
+    }
+    if (metarsChanged) {
+        mObservers.call(kindName(MetarDecoder::kMetar));
+    }
+    if (tafsChanged) {
+        mObservers.call(kindName(MetarDecoder::kTaf));
+    }
+    if (datisChanged) {
+        mObservers.call(kindName(MetarDecoder::kDatis));
+    }
+    if (metarsChanged || tafsChanged || datisChanged) {
+        mObservers.call(kAllAirportWx);
+    }
+}
+
+void CAirportWx::OnNewData(int kind) {
+    if (mDescriptorManager == nullptr || kind < 0 || kind > 2) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(kind);
+    for (const std::string& path : mStoredFiles[index].takeNew(*mDescriptorManager, kindName(kind))) {
+        onTileFile(path, -1);
+    }
+    mLoaded[index] = true;
+}

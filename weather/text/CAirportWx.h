@@ -1,0 +1,61 @@
+#pragma once
+
+#include "weather/data/IWxPeriodicProduct.h"
+#include "weather/text/MetarDecoder.h"
+#include "weather/text/MetarReport.h"
+#include "weather/text/StoredTextFiles.h"
+#include "weather/text/TextData.h"
+
+#include <array>
+#include <map>
+#include <mutex>
+#include <string>
+
+/// Airport weather: METARs, TAFs and D-ATIS broadcasts gathered per airport from three
+/// text sources. Keeps the three newest METARs, the newest TAF and the newest D-ATIS of
+/// every airport, ages them on the periodic update and tells observers which source changed.
+class CAirportWx : public TextData, public IWxPeriodicProduct {
+public:
+    /// Observers of every change register under this name.
+    static constexpr const char* kAllAirportWx = "ALL_AIRPORT_WX";
+    /// METARs older than this are outdated.
+    static constexpr std::int64_t kMetarOutdatedAfter = 75 * 60;
+    /// A D-ATIS older than this is dropped.
+    static constexpr std::int64_t kDatisExpiresAfter = 180 * 60;
+
+    explicit CAirportWx(Zava::IWxDescriptorManager* descriptorManager);
+    ~CAirportWx() override;
+
+    std::int32_t getProductId() const override;
+    std::int64_t getIssueTime(std::int64_t referenceTime, std::int64_t frameTime) override;
+    void addObserver(const Zava::CallbackBinding& observer) override;
+    void ProcessDataFile(const std::string& path) override;
+
+    /// Queues the stored files of one kind (0 METAR, 1 TAF, 2 D-ATIS) not read before.
+    void OnNewData(int kind);
+    /// Observers of one kind only; a kind above 2 is ignored.
+    void AddKindObserver(int kind, const Zava::CallbackBinding& observer);
+    bool GetMetarInfo(const std::string& icao, MetarInfo& info);
+    bool GetAirportWx(const std::string& icao, AirportWxRecord& record);
+    /// Outdates old METARs and drops expired TAFs and D-ATIS; runs on the periodic update.
+    void CheckExpiry();
+    void periodicUpdate() override { CheckExpiry(); }
+
+    /// The download name of a kind; empty for an unknown kind.
+    std::string kindName(int kind) const;
+
+private:
+    static void onMetarData(void* product);
+    static void onTafData(void* product);
+    static void onDatisData(void* product);
+
+    void addMetar(AirportWxRecord& record, const MetarReport& report);
+    static int kindOfPath(const std::string& path);
+
+    std::array<bool, 3> mLoaded{false, false, false};
+    MetarDecoder mDecoder;
+    std::mutex mMutex;
+    std::map<std::int32_t, std::string> mKindNames;
+    std::map<std::string, AirportWxRecord> mAirports;
+    std::array<StoredTextFiles, 3> mStoredFiles;
+};

@@ -1,0 +1,249 @@
+#include "weather/text/MetarDecoder.h"
+
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kMetresPerSecondToKnots = 1.9451;
+
+void requireInside(const std::string& text, std::size_t position) {
+    if (position > text.size()) {
+        throw std::out_of_range("invalid string position");
+    }
+}
+
+bool isUnknownAt(const std::string& text, std::size_t position) {
+    return position <= text.size() && text.size() - position >= 3 && text.compare(position, 3, "UNK") == 0;
+}
+
+/// End of the token that starts at start: the next blank searched from searchFrom, or the end.
+std::size_t tokenEnd(const std::string& text, std::size_t searchFrom) {
+    const std::size_t blank = searchFrom < text.size() ? text.find(' ', searchFrom) : std::string::npos;
+    return blank == std::string::npos ? text.size() : blank;
+}
+
+/// Truncates like a conversion to int, refusing what an int cannot hold.
+std::int32_t toInt(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) {
+        throw std::out_of_range("value out of range");
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+int digit(const std::string& text, std::size_t position) { return text.at(position) - '0'; }
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+int MetarDecoder::yearInWindow(int twoDigitYear) {
+    std::tm now{};
+    int currentYear = 2000;
+    if (utcTimeToTm(currentTime(), now) != nullptr) {
+        currentYear = now.tm_year + 1900;
+    }
+    int year = currentYear - currentYear % 100 + twoDigitYear;
+    if (year > currentYear + 49) {
+        year -= 100;
+    } else if (year < currentYear - 50) {
+        year += 100;
+    }
+    return year;
+}
+
+std::pair<std::string, bool> MetarDecoder::decode(const std::string& record, int kind, MetarReport& report) const {
+    const std::string icao = report.reportText.substr(0, 4);
+    report.valid = true;
+    bool timeRead = false;
+    switch (kind) {
+        case kMetar: {
+            const std::string& text = report.reportText;
+            const std::size_t p = parseVisibility(text, 5, report);
+            const std::size_t q = parseWind(text, p + 1, report);
+            const std::size_t r = parseCloud(text, q + 1, report);
+            std::size_t rest = text.size();
+            if (r >= text.size() || text[r] == '\n') {
+                rest = std::min(r + 1, text.size());
+            } else if (r + 1 < text.size() && text[r + 1] == 'S') {
+                report.special = true;
+                rest = std::min(r + 3, text.size());
+            } else {
+                rest = r + 1;
+            }
+            report.reportText = text.substr(rest);
+            computeFlightCategory(report);
+            timeRead = parseTime(record, report);
+            break;
+        }
+        case kDatis:
+            timeRead = parseTime(record, report);
+            break;
+        case kTaf:
+            timeRead = parseTime(record, report);
+            parseTafValidity(report);
+            break;
+        default:
+            break;
+    }
+    return {icao, timeRead};
+}
+
+bool MetarDecoder::parseTime(const std::string& record, MetarReport& report) const {
+    const int yy = 10 * digit(record, 0) + digit(record, 1);
+    if (yy < 0 || yy > 99) {
+        return false;
+    }
+    std::tm fields{};
+    fields.tm_year = yearInWindow(yy) - 1900;
+    fields.tm_mon = 10 * digit(record, 2) + digit(record, 3) - 1;
+    fields.tm_mday = 10 * digit(record, 4) + digit(record, 5);
+    fields.tm_hour = 10 * digit(record, 6) + digit(record, 7);
+    fields.tm_min = 10 * digit(record, 8) + digit(record, 9);
+    fields.tm_sec = 0;
+    report.time = utcTmToTime(fields);
+    return true;
+}
+
+std::size_t MetarDecoder::parseVisibility(const std::string& text, std::size_t position, MetarReport& report) const {
+    requireInside(text, position);
+    if (isUnknownAt(text, position)) {
+        report.visibilityKnown = false;
+        return position + 3;
+    }
+    const std::size_t end = tokenEnd(text, position + 1);
+    try {
+        const double metres = std::stod(text.substr(position, end - position));
+        report.visibilityKnown = std::isfinite(metres);
+        if (report.visibilityKnown) {
+            report.visibility = metres / 1000.0;
+        }
+    } catch (const std::logic_error&) {
+        report.visibilityKnown = false;
+    }
+    return end;
+}
+
+std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t position, MetarReport& report) const {
+    requireInside(text, position);
+    std::size_t q = 0;
+    if (isUnknownAt(text, position)) {
+        report.windKnown = false;
+        q = position + 3;
+    } else {
+        q = tokenEnd(text, position + 1);
+        report.windDirection = toInt(std::stod(text.substr(position, q - position)) + 0.5);
+        report.windKnown = true;
+    }
+    requireInside(text, q + 1);
+    if (isUnknownAt(text, q + 1)) {
+        report.windKnown = false;
+        return q + 4;
+    }
+    const std::size_t s = tokenEnd(text, q + 2);
+    report.windSpeed = toInt(std::stod(text.substr(q + 1, s - (q + 1))) * kMetresPerSecondToKnots + 0.5);
+    // A calm wind has no direction worth knowing.
+    if (!report.windKnown && report.windSpeed < 3) {
+        report.windDirection = 0;
+        report.windKnown = true;
+    }
+    return s;
+}
+
+std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t position, MetarReport& report) const {
+    requireInside(text, position);
+    std::size_t q = 0;
+    if (isUnknownAt(text, position)) {
+        report.ceilingKnown = false;
+        q = position + 3;
+    } else {
+        q = tokenEnd(text, position + 1);
+        report.ceiling = std::stoi(text.substr(position, q - position));
+        report.ceilingKnown = true;
+    }
+    requireInside(text, q + 1);
+    if (isUnknownAt(text, q + 1)) {
+        report.cloudCover.clear();
+        return q + 4;
+    }
+    std::size_t used = 0;
+    const int percent = std::stoi(text.substr(q + 1, 3), &used);
+    const double fraction = percent / 100.0;
+    if (fraction == 0.0) {
+        setCloudCover(report, "Clear", 1);
+    } else if (fraction <= 0.25) {
+        setCloudCover(report, "Few", 2);
+    } else if (fraction <= 0.5) {
+        setCloudCover(report, "Scattered", 3);
+    } else if (fraction <= 0.875) {
+        report.cloudCover = "Broken";
+        report.cloudCoverCode = 4;
+    } else {
+        report.cloudCover = "Overcast";
+        report.cloudCoverCode = 5;
+    }
+    return q + 1 + used;
+}
+
+void MetarDecoder::setCloudCover(MetarReport& report, const std::string& cover, std::int16_t code) const {
+    report.cloudCover = cover;
+    report.cloudCoverCode = code;
+    // A clear, few or scattered sky has no ceiling.
+    report.ceilingKnown = true;
+    report.ceiling = 0;
+}
+
+void MetarDecoder::computeFlightCategory(MetarReport& report) const {
+    const bool ceilingLayer =
+        report.ceilingKnown && (report.cloudCover == "Broken" || report.cloudCover == "Overcast");
+    const std::int64_t ceilingFeet = static_cast<std::int64_t>(report.ceiling) * 100;
+    if (!report.visibilityKnown) {
+        report.flightCategory.clear();
+    } else if (report.visibility < 0.8 || (ceilingLayer && ceilingFeet < 200)) {
+        report.flightCategory = "LIMC";
+    } else if (report.visibility < 5.0 || (ceilingLayer && ceilingFeet < 999)) {
+        report.flightCategory = "IMC";
+    } else {
+        report.flightCategory = "VMC";
+    }
+}
+
+void MetarDecoder::parseTafValidity(MetarReport& report) const {
+    const std::string& text = report.reportText;
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos || slash < 5 || slash + 6 > text.size()) {
+        report.valid = false;
+        return;
+    }
+    for (std::size_t i = slash - 5; i <= slash + 5; ++i) {
+        const bool separator = i == slash - 5 || i == slash || i == slash + 5;
+        if (isDigit(text[i]) == separator) {
+            report.valid = false;
+            return;
+        }
+    }
+    std::tm issue{};
+    if (utcTimeToTm(report.time, issue) == nullptr) {
+        report.valid = false;
+        return;
+    }
+    std::tm end = issue;
+    end.tm_mday = 10 * digit(text, slash + 1) + digit(text, slash + 2);
+    end.tm_hour = 10 * digit(text, slash + 3) + digit(text, slash + 4);
+    end.tm_min = 0;
+    end.tm_sec = 0;
+    std::int64_t validTo = utcTmToTime(end);
+    if (report.time > validTo) {
+        // Issued at the end of a month for the next one.
+        end.tm_mon += 1;
+        validTo = utcTmToTime(end);
+    }
+    report.validTo = validTo;
+}

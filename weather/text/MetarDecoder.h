@@ -1,0 +1,39 @@
+#pragma once
+
+#include "weather/text/MetarReport.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+/// Decodes one record of an airport-weather file. Every record starts with its time
+/// (YYMMDDhhmm and one separator); a METAR record carries a header of decoded values
+/// (visibility in metres, wind direction and speed in m/s, cloud base in hundreds of feet,
+/// cloud cover in percent) in front of its text. Holds no state.
+///
+/// Positions beyond the text throw std::out_of_range ("invalid string position"); tokens
+/// that are no number throw the standard conversion exceptions. Only a visibility that is
+/// no number is absorbed.
+class MetarDecoder {
+public:
+    enum Kind { kMetar = 0, kTaf = 1, kDatis = 2 };
+
+    virtual ~MetarDecoder() = default;
+
+    /// The report's text must already hold the record from position 11. Returns the airport
+    /// identifier and whether the record time was read.
+    std::pair<std::string, bool> decode(const std::string& record, int kind, MetarReport& report) const;
+
+    /// Reads the record time; a two-digit year is taken in the century window around the
+    /// current year. False (time unchanged) when the year is no two-digit number.
+    bool parseTime(const std::string& record, MetarReport& report) const;
+    std::size_t parseVisibility(const std::string& text, std::size_t position, MetarReport& report) const;
+    std::size_t parseWind(const std::string& text, std::size_t position, MetarReport& report) const;
+    std::size_t parseCloud(const std::string& text, std::size_t position, MetarReport& report) const;
+    void setCloudCover(MetarReport& report, const std::string& cover, std::int16_t code) const;
+    void computeFlightCategory(MetarReport& report) const;
+    void parseTafValidity(MetarReport& report) const;
+
+    /// The full year of a two-digit year: the one within 50 years of the current year.
+    static int yearInWindow(int twoDigitYear);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "weather/data/IWxPeriodicProduct.h"
+#include "weather/text/PirepDecoder.h"
+#include "weather/text/StoredTextFiles.h"
+#include "weather/text/TextData.h"
+#include "weather/text/TextProductInfo.h"
+
+#include <map>
+#include <vector>
+
+/// Pilot reports of the last two hours in time order. Reading a file again adds nothing
+/// already stored. The store is guarded by the signal lock of the text product.
+class Pirep : public TextData, public IWxPeriodicProduct {
+public:
+    using Store = std::multimap<std::int64_t, TextProductInfo>;
+    /// PIREPs older than this are purged.
+    static constexpr std::int64_t kMaxAge = 7200;
+
+    explicit Pirep(Zava::IWxDescriptorManager* descriptorManager);
+    ~Pirep() override;
+
+    void ProcessDataFile(const std::string& path) override;
+    /// Appends a copy of every stored PIREP, oldest first.
+    void GetPirepVector(std::vector<TextProductInfo>& pireps);
+    void PurgeOld();
+    void periodicUpdate() override { PurgeOld(); }
+
+    /// Same position (within 0.0001 degree), caption, value, symbols and text.
+    static bool samePirep(const TextProductInfo& a, const TextProductInfo& b);
+
+private:
+    static void onNewData(void* product);
+    void MergePireps(const Store& batch);
+
+    bool mLoaded = false;
+    StoredTextFiles mStoredFiles;
+    Store mPireps;
+    PirepDecoder mDecoder;
+};

@@ -1,0 +1,93 @@
+#include "weather/text/PirepDecoder.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/time/DateTimeText.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+
+[[noreturn]] void fail(const std::string& message, const std::string& record) {
+    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << record);
+    throw std::runtime_error(message + record);
+}
+
+}  // namespace
+
+std::int32_t PirepDecoder::icingSymbol(int intensity) {
+    switch (intensity) {
+        case 3: return 100;
+        case 4: case 5: return 101;
+        case 6: case 7: case 8: return 102;
+        default: return 0;
+    }
+}
+
+std::int32_t PirepDecoder::turbulenceSymbol(int intensity) {
+    switch (intensity) {
+        case 3: return 200;
+        case 4: case 5: return 201;
+        case 6: case 7: return 202;
+        case 8: return 203;
+        default: return 0;
+    }
+}
+
+void PirepDecoder::processPirepString(const std::string& record, TextProductInfo& info) const {
+    const std::size_t firstEnd = record.find('\n');
+    const std::string firstLine = record.substr(0, firstEnd);
+    if (firstLine.empty()) {
+        fail("CPirep::processPirepString: missing time and coord line: ", record);
+    }
+    std::string secondLine;
+    if (firstEnd != std::string::npos) {
+        const std::size_t secondEnd = record.find('\n', firstEnd + 1);
+        secondLine = record.substr(firstEnd + 1,
+                                   secondEnd == std::string::npos ? std::string::npos : secondEnd - firstEnd - 1);
+    }
+
+    // Fields 1-6 end at single blanks; field 7 is the rest of the line.
+    std::array<std::string, 7> fields;
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < 6 && position <= firstLine.size(); ++i) {
+        const std::size_t blank = firstLine.find(' ', position);
+        if (blank == std::string::npos) {
+            fields[i] = firstLine.substr(position);
+            position = firstLine.size() + 1;
+        } else {
+            fields[i] = firstLine.substr(position, blank - position);
+            position = blank + 1;
+        }
+    }
+    if (position <= firstLine.size()) {
+        fields[6] = firstLine.substr(position);
+    }
+
+    std::int64_t time = 0;
+    if (!parseTimestamp10(fields[0], time)) {
+        fail("CPirep::processPirepString: invalid time: ", record);
+    }
+    if (!fields[4].empty()) {
+        if (const std::int32_t symbol = icingSymbol(std::stoi(fields[4])); symbol != 0) {
+            info.symbolIds.push_back(symbol);
+        }
+    }
+    if (!fields[3].empty()) {
+        if (const std::int32_t symbol = turbulenceSymbol(std::stoi(fields[3])); symbol != 0) {
+            info.symbolIds.push_back(symbol);
+        }
+    }
+    if (info.symbolIds.empty()) {
+        fail("CPirep::processPirepString: invalid phenomenon severity: ", record);
+    }
+    const double latitude = std::stod(fields[1]);
+    const double longitude = std::stod(fields[2]);
+    info.points.emplace_back(latitude, longitude);
+    info.value = std::stoi(fields[5]);
+    info.time = time;
+    info.caption = fields[6];
+    info.body = secondLine;
+}

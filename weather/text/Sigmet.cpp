@@ -1,0 +1,101 @@
+#include "weather/text/Sigmet.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/time/CurrentTime.h"
+#include "weather/store/IWxDescriptorManager.h"
+#include "weather/text/TextProductData.h"
+
+#include <fstream>
+#include <tuple>
+
+namespace {
+constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+constexpr WPDSource::Type kSigmetSource = 6;
+}  // namespace
+
+bool Sigmet::ByHeader::operator()(const TextProductInfo& a, const TextProductInfo& b) const {
+    if (a.header != b.header) {
+        return a.header < b.header;
+    }
+    if (!a.header.empty()) {
+        return false;
+    }
+    return std::tie(a.time, a.body) < std::tie(b.time, b.body);
+}
+
+Sigmet::Sigmet(Zava::IWxDescriptorManager* descriptorManager) : TextData(descriptorManager, kSigmetSource) {
+    if (mDescriptorManager != nullptr) {
+        mDescriptorManager->registerCallback(mDownloadName, Zava::CallbackBinding{this, &Sigmet::onNewData});
+    }
+}
+
+Sigmet::~Sigmet() {
+    disconnect();
+    stopProcessing();
+}
+
+void Sigmet::onNewData(void* product) {
+    auto* self = static_cast<Sigmet*>(product);
+    onTextProductData(self, self->mLoaded, self->mStoredFiles);
+}
+
+void Sigmet::SetKeepExpired(bool keep) {
+    mKeepExpired = keep;
+    mDecoder.setKeepExpired(keep);
+}
+
+void Sigmet::ProcessDataFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file.good()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Sigmet: std::ifstream::good() is false for filename: " << path << "!");
+        return;
+    }
+    {
+        const std::lock_guard signal(mSignalMutex);
+        std::string current;
+        bool haveCurrent = false;
+        while (std::getline(file, current, '#')) {
+            if (!current.empty() && SigmetDecoder::startsWithTimestamp(current)) {
+                haveCurrent = true;
+                break;
+            }
+        }
+        while (haveCurrent && !stopRequested()) {
+            // Pieces up to the next timestamp belong to this SIGMET: its text held a '#'.
+            haveCurrent = false;
+            std::string next;
+            while (std::getline(file, next, '#')) {
+                if (SigmetDecoder::startsWithTimestamp(next)) {
+                    haveCurrent = true;
+                    break;
+                }
+                current += '#';
+                current += next;
+            }
+            TextProductInfo info;
+            if (mDecoder.processSigmetString(current, info)) {
+                mSigmets.insert(std::move(info));
+            }
+            current = std::move(next);
+        }
+    }
+    file.close();
+    notifyObservers();
+}
+
+void Sigmet::GetSigmetVector(std::vector<TextProductInfo>& sigmets) {
+    const std::lock_guard signal(mSignalMutex);
+    sigmets.assign(mSigmets.begin(), mSigmets.end());
+}
+
+void Sigmet::PurgeExpired() {
+    const std::int64_t now = currentTime();
+    bool removed = false;
+    {
+        const std::lock_guard signal(mSignalMutex);
+        removed = std::erase_if(mSigmets, [now](const TextProductInfo& sigmet) { return sigmet.time < now; }) > 0;
+    }
+    if (removed) {
+        notifyObservers();
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "weather/data/IWxPeriodicProduct.h"
+#include "weather/text/SigmetDecoder.h"
+#include "weather/text/StoredTextFiles.h"
+#include "weather/text/TextData.h"
+#include "weather/text/TextProductInfo.h"
+
+#include <set>
+#include <vector>
+
+/// SIGMET warnings until the end of their validity, one per header. The set is guarded by
+/// the signal lock of the text product.
+class Sigmet : public TextData, public IWxPeriodicProduct, public IWxKeepExpired {
+public:
+    /// Orders by header; SIGMETs without a header (no "VALID") are told apart by their end
+    /// of validity and text, so that they do not collapse into one.
+    struct ByHeader {
+        bool operator()(const TextProductInfo& a, const TextProductInfo& b) const;
+    };
+    using Store = std::set<TextProductInfo, ByHeader>;
+
+    explicit Sigmet(Zava::IWxDescriptorManager* descriptorManager);
+    ~Sigmet() override;
+
+    void ProcessDataFile(const std::string& path) override;
+    /// Replaces the vector's contents by copies of every stored SIGMET.
+    void GetSigmetVector(std::vector<TextProductInfo>& sigmets);
+    void PurgeExpired();
+    void SetKeepExpired(bool keep) override;
+    void periodicUpdate() override { PurgeExpired(); }
+
+private:
+    static void onNewData(void* product);
+
+    bool mLoaded = false;
+    StoredTextFiles mStoredFiles;
+    bool mKeepExpired = false;
+    SigmetDecoder mDecoder;
+    Store mSigmets;
+};

@@ -1,0 +1,169 @@
+#include "weather/text/SigmetDecoder.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
+#include "weather/text/SigmetTables.h"
+
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+
+/// Blanks, control characters and (read as signed bytes) everything above 127 separate words.
+bool isSeparator(char c) { return static_cast<signed char>(c) <= 32; }
+
+}  // namespace
+
+std::optional<SigmetDecoder::WordMatch> SigmetDecoder::findWord(const std::string& text, std::size_t start,
+                                                                 std::string_view word) {
+    if (word.empty()) {
+        return std::nullopt;
+    }
+    std::size_t position = start;
+    while (position < text.size()) {
+        const std::size_t found = text.find(word, position);
+        if (found == std::string::npos) {
+            return std::nullopt;
+        }
+        const std::size_t after = found + word.size();
+        const bool startsWord = found == 0 || isSeparator(text[found - 1]);
+        const bool endsWord = after >= text.size() || isSeparator(text[after]);
+        if (startsWord && endsWord) {
+            WordMatch match{found, std::nullopt};
+            if (after < text.size()) {
+                match.end = after;
+            }
+            return match;
+        }
+        position = found + 1;
+    }
+    return std::nullopt;
+}
+
+std::size_t SigmetDecoder::findAreaEnd(const std::string& text) {
+    for (const SigmetAreaKeyword& area : SigmetAreaKeywords) {
+        const std::optional<WordMatch> match = findWord(text, 0, area.keyword);
+        if (!match) {
+            continue;
+        }
+        if (!area.endsAtLineEnd) {
+            return match->end.value_or(text.size());
+        }
+        if (match->end) {
+            const std::size_t lineEnd = text.find('\n', *match->end);
+            if (lineEnd != std::string::npos) {
+                return lineEnd;
+            }
+        }
+    }
+    return 0;
+}
+
+SigmetDecoder::Phenomenon SigmetDecoder::findPhenomenon(const std::string& text) {
+    const auto search = [&text](std::size_t from) -> const SigmetPhenomenon* {
+        const SigmetPhenomenon* kept = nullptr;
+        std::size_t keptStart = 0;
+        for (const SigmetPhenomenon& row : SigmetPhenomena) {
+            const std::optional<WordMatch> match = findWord(text, from, row.code);
+            // At the same place the earlier row wins ("VA ERUPTION" before "VA").
+            if (match && (kept == nullptr || match->start < keptStart)) {
+                kept = &row;
+                keptStart = match->start;
+            }
+        }
+        return kept;
+    };
+    const std::size_t areaEnd = findAreaEnd(text);
+    const SigmetPhenomenon* found = search(areaEnd);
+    if (found == nullptr && areaEnd != 0) {
+        found = search(0);
+    }
+    if (found == nullptr) {
+        return {kGenericSigmetSymbol, "SIGMET"};
+    }
+    return {found->symbolId, std::string(found->code)};
+}
+
+std::string SigmetDecoder::extractHeader(const std::string& body) {
+    const std::size_t valid = body.find("VALID");
+    if (valid == std::string::npos || valid == 0) {
+        return {};
+    }
+    return body.substr(0, valid - 1);
+}
+
+bool SigmetDecoder::startsWithTimestamp(const std::string& piece) {
+    std::int64_t time = 0;
+    return piece.find_first_not_of("0123456789") == 10 && parseTimestamp10(piece.substr(0, 10), time);
+}
+
+bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo& info) const {
+    try {
+        std::istringstream lines(text);
+        std::string line;
+        std::getline(lines, line);
+        std::int64_t validTo = 0;
+        if (parseTimestamp10(line, validTo)) {
+            info.time = validTo;
+            info.validityText = line.substr(4, 6);
+        }
+        const bool expired = !mKeepExpired && currentTime() > info.time;
+        if (info.validityText.empty() || expired) {
+            return false;
+        }
+
+        if (!std::getline(lines, line)) {
+            throw std::runtime_error("no point count");
+        }
+        const int count = std::stoi(line);
+        for (int i = 0; i < count; ++i) {
+            if (!std::getline(lines, line)) {
+                throw std::runtime_error("too few point lines");
+            }
+            const std::size_t blank = line.find(' ');
+            if (blank == std::string::npos) {
+                throw std::runtime_error("point line without a blank");
+            }
+            const double longitude = std::stod(line.substr(0, blank));
+            const double latitude = std::stod(line.substr(blank + 1));
+            info.points.emplace_back(latitude, longitude);
+        }
+
+        std::string lastLine;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            if (first) {
+                const std::size_t blank = line.find(' ');
+                info.title += blank == std::string::npos ? line : line.substr(blank + 1);
+                first = false;
+            }
+            info.body += line;
+            info.body += '\n';
+            if (!line.empty()) {
+                lastLine = line;
+            }
+        }
+
+        const std::size_t dot = lastLine.rfind('.');
+        if (dot != std::string::npos) {
+            const std::string tail = lastLine.substr(dot + 1);
+            const std::size_t dash = tail.find('-');
+            if (dash != std::string::npos) {
+                info.trailerFirst = tail.substr(0, dash);
+                info.trailerSecond = tail.substr(dash + 1);
+            }
+        }
+        info.header = extractHeader(info.body);
+        const Phenomenon phenomenon = findPhenomenon(info.body);
+        info.caption = phenomenon.code;
+        info.symbolIds.push_back(phenomenon.symbolId);
+        return true;
+    } catch (const std::exception&) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n" << text);
+        return false;
+    }
+}

@@ -1,0 +1,124 @@
+#include "weather/text/TextData.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/threads/ThreadUtils.h"
+#include "framework/time/CurrentTime.h"
+#include "weather/store/IWxDescriptorManager.h"
+
+#include <exception>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+}
+
+TextData::TextData(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType)
+    : CBasicData(descriptorManager, sourceType) {
+    try {
+        mThread = std::thread(&TextData::processNewDataThread, this);
+    } catch (const std::system_error&) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: Error in creating ProcessNewDataThread.");
+        disconnect();
+        throw std::runtime_error("TextData: Error in creating ProcessNewDataThread.");
+    }
+}
+
+TextData::~TextData() {
+    disconnect();
+    stopProcessing();
+}
+
+void TextData::stopProcessing() {
+    {
+        const std::lock_guard signal(mSignalMutex);
+        mStop = true;
+    }
+    mCondition.notify_all();
+    mIdleCondition.notify_all();
+    if (mThread.joinable() && mThread.get_id() != std::this_thread::get_id()) {
+        mThread.join();
+    }
+}
+
+bool TextData::stopRequested() const {
+    return mStop.load();
+}
+
+void TextData::onTileFile(const std::string& path, std::int64_t /*frameTime*/) {
+    {
+        const std::lock_guard signal(mSignalMutex);
+        const std::lock_guard queue(mQueueMutex);
+        mNewFiles.push_back(path);
+    }
+    mCondition.notify_one();
+}
+
+void TextData::setTime(std::int64_t /*time*/) { mSelectedTime = currentTime(); }
+
+std::int64_t TextData::getIssueTime(std::int64_t /*referenceTime*/, std::int64_t /*frameTime*/) {
+    if (mDescriptorManager == nullptr) {
+        return 0;
+    }
+    const std::int64_t now = currentTime();
+    return mDescriptorManager->getIssueTime(mDownloadName, now, now);
+}
+
+std::int64_t TextData::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    return getIssueTime(now, now);
+}
+
+bool TextData::waitUntilIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock signal(mSignalMutex);
+    return mIdleCondition.wait_for(signal, timeout, [this] {
+        const std::lock_guard queue(mQueueMutex);
+        return mStop || (!mBusy && mNewFiles.empty());
+    });
+}
+
+void TextData::processNewDataThread() {
+    ThreadUtils::setCurrentThreadName("WxDataManager::TextData - Process new data thread");
+    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "TextData::ProcessNewDataThread started.");
+    std::unique_lock signal(mSignalMutex);
+    mRunning = true;
+    const auto queued = [this] {
+        const std::lock_guard queue(mQueueMutex);
+        return !mNewFiles.empty();
+    };
+    while (!mStop) {
+        std::string path;
+        {
+            const std::lock_guard queue(mQueueMutex);
+            if (!mNewFiles.empty()) {
+                path = std::move(mNewFiles.front());
+                mNewFiles.pop_front();
+                mBusy = true;
+            }
+        }
+        if (!mBusy) {
+            mIdleCondition.notify_all();
+            mCondition.wait(signal, [&] { return mStop || queued(); });
+            continue;
+        }
+        // The products take the signal lock themselves while they decode.
+        signal.unlock();
+        try {
+            ProcessDataFile(path);
+        } catch (const std::exception& e) {
+            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: processing " << path << " failed: " << e.what());
+        } catch (...) {
+            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: processing " << path << " failed.");
+        }
+        signal.lock();
+        mBusy = false;
+    }
+    mRunning = false;
+    {
+        const std::lock_guard queue(mQueueMutex);
+        mNewFiles.clear();
+    }
+    signal.unlock();
+    mIdleCondition.notify_all();
+    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "TextData::ProcessNewDataThread ended.");
+}

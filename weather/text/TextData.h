@@ -1,0 +1,54 @@
+#pragma once
+
+#include "weather/products/BasicData.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+/// Base of the products whose stored files are text: the file paths handed over by the
+/// text tile data are queued and decoded one after the other on the product's own thread,
+/// never on the GUI thread or under the descriptor manager's lock. Text products always
+/// show the newest data, so their time queries use the current time.
+class TextData : public CBasicData {
+public:
+    TextData(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType);
+    ~TextData() override;
+
+    void onTileFile(const std::string& path, std::int64_t frameTime) override;
+    void setTime(std::int64_t time) override;
+    std::int64_t getIssueTime(std::int64_t referenceTime, std::int64_t frameTime) override;
+    std::int64_t getCurrentIssueTime() override;
+
+    /// Decodes one stored file; runs on the processing thread.
+    virtual void ProcessDataFile(const std::string& path) = 0;
+
+    /// Waits until every queued file has been processed; false when the time ran out.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
+
+protected:
+    /// Stops and joins the processing thread; queued paths are dropped. A derived product
+    /// calls it first in its destructor so that no file is decoded into a half-destroyed
+    /// object. Safe to call more than once.
+    void stopProcessing();
+    /// True once a stop was asked for; long decoders may test it between records.
+    bool stopRequested() const;
+
+    /// Pairs with the condition variable; the PIREP and SIGMET products also guard their
+    /// stores with it.
+    std::mutex mSignalMutex;
+
+private:
+    void processNewDataThread();
+
+    std::condition_variable mCondition;
+    std::condition_variable mIdleCondition;
+    bool mRunning = false;
+    /// Written under the signal lock so that no wake-up is lost; read anywhere.
+    std::atomic<bool> mStop{false};
+    bool mBusy = false;
+    std::thread mThread;
+};
