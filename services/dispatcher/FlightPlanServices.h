@@ -1,11 +1,16 @@
 #pragma once
 
 // What the dispatcher stores need of the flight-plan manager, the flight-plan
-// storage and the position prediction along a plan. The flight-plan library
-// does not provide these yet; the stores use them only through the interfaces
-// below, so the real classes plug in without touching the stores.
+// storage and the position prediction along a plan. The stores use them only
+// through the interfaces below, so the real classes plug in without touching
+// the stores.
+//
+// The flight-plan library has classes of the same names. These stand-ins sit in
+// an inline namespace of their own so that a program linking both libraries
+// never mixes their (differently laid out) inline members and vtables.
 
 #include "flightplan/geodesy/LatLon.h"
+#include "messaging/payloads/FlightRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -13,13 +18,18 @@
 #include <string>
 #include <vector>
 
+inline namespace dispatcher_standins {
+
 /// A parsed flight plan, as far as the dispatcher stores pass it on.
 struct TFlightPlanElements {
     std::string name;
     std::vector<LatLon> waypoints;
 };
 
+}  // namespace dispatcher_standins
+
 namespace fpln {
+inline namespace dispatcher_standins {
 
 class IFplManager {
 public:
@@ -29,6 +39,13 @@ public:
     /// Parses the raw text, completes it and stores it under the plan name;
     /// kStored on success, another code otherwise.
     virtual int ProcessFpln(const std::string& rawText, const std::string& planName) = 0;
+    /// Announces the state of the active plan for the dispatch text as an
+    /// "AircraftState" notification.
+    virtual void createFplnNotification(const std::string& text) = 0;
+    /// The flight key of the flight.
+    virtual std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) = 0;
+    /// Fills the flight of the active plan; false when there is none.
+    virtual bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) = 0;
     virtual ~IFplManager() = default;
 };
 
@@ -42,7 +59,10 @@ public:
     virtual ~IFlightPlanStorage() = default;
 };
 
+}  // namespace dispatcher_standins
 }  // namespace fpln
+
+inline namespace dispatcher_standins {
 
 /// A position report fed to a prediction: seconds since 1970, position, track in radians.
 struct PositionFix {
@@ -67,3 +87,5 @@ public:
 
 /// Makes a fresh (dirty) prediction state for one flight.
 using AircraftUtilsFactory = std::function<std::unique_ptr<IAircraftUtils>()>;
+
+}  // namespace dispatcher_standins

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+inline namespace dispatcher_standins {
 struct TFlightPlanElements;
+}
 
 namespace zuz::com {
 class Message;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+inline namespace dispatcher_standins {
 struct TFlightPlanElements;
+}
 
 namespace zuz::com {
 class Message;
