@@ -40,9 +40,20 @@ public:
     void RequestFeatures(const std::string&) override {}
     void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
     void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}
-    void SendAocProfileRequest(const zuz::com::AocProfileRequest&) override {}
-    void SendAocProfiles(const zuz::com::AocFlightProfiles&) override {}
-    void AocAssignProfile(const zuz::com::AocProfileAssignment&) override {}
+    void SendAocProfileRequest(const zuz::com::AocProfileRequest& request) override {
+        std::lock_guard lock(mMutex);
+        mProfileRequests.push_back(request);
+        mChanged.notify_all();
+    }
+    void SendAocProfiles(const zuz::com::AocFlightProfiles& profiles) override {
+        std::lock_guard lock(mMutex);
+        mProfileSends.push_back(profiles);
+        mChanged.notify_all();
+    }
+    void AocAssignProfile(const zuz::com::AocProfileAssignment& assignment) override {
+        std::lock_guard lock(mMutex);
+        mAssignments.push_back(assignment);
+    }
     void CancelWxDownload() override {}
 
     void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList& list) override {
@@ -69,6 +80,20 @@ public:
         std::lock_guard lock(mMutex);
         return mFlightPlans;
     }
+    std::vector<zuz::com::AocProfileRequest> profileRequests() const {
+        std::lock_guard lock(mMutex);
+        return mProfileRequests;
+    }
+    std::vector<zuz::com::AocFlightProfiles> profileSends() const {
+        std::lock_guard lock(mMutex);
+        return mProfileSends;
+    }
+    std::vector<zuz::com::AocProfileAssignment> assignments() const {
+        std::lock_guard lock(mMutex);
+        return mAssignments;
+    }
+    std::size_t profileRequestCountLocked() const { return mProfileRequests.size(); }
+    std::size_t profileSendCountLocked() const { return mProfileSends.size(); }
     std::vector<zuz::com::AocEfbStateNotificationList> sentStates() const {
         std::lock_guard lock(mMutex);
         return mStates;
@@ -92,6 +117,9 @@ private:
     std::vector<zuz::com::RangeUpdateInfo> mFlights;
     std::vector<zuz::com::RangeUpdateInfo> mFlightPlans;
     std::vector<zuz::com::AocEfbStateNotificationList> mStates;
+    std::vector<zuz::com::AocProfileRequest> mProfileRequests;
+    std::vector<zuz::com::AocFlightProfiles> mProfileSends;
+    std::vector<zuz::com::AocProfileAssignment> mAssignments;
 };
 
 /// A plan whose route text is the raw text and whose waypoints lie at the positions.
@@ -195,17 +223,37 @@ public:
     }
     void setPostProcessingHandler(PostProcessingHandler) override {}
     void clearPostProcessingHandler() override {}
-    void createFplnNotification(const std::string&) override {}
-    std::string uniqueFlightKey(const zuz::com::UniqueFlight&) override { return {}; }
-    bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
     void saveLoadedFpln(const std::string&, const std::string&) override {}
     void loadLastFpln() override {}
     std::vector<std::pair<std::string, std::string>> calls() const {
         std::lock_guard lock(mMutex);
         return mCalls;
     }
+    void createFplnNotification(const std::string& text) override {
+        std::lock_guard lock(mMutex);
+        mFplnNotifications.push_back(text);
+    }
+    std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) override {
+        return flight.FlightID + "_" + flight.DepartureAirport + "_" + flight.DepartureDate + "_" +
+               flight.DepartureTime;
+    }
+    bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) override {
+        std::lock_guard lock(mMutex);
+        flight = activeFlight;
+        return !activeFlight.FlightID.empty();
+    }
+    std::vector<std::string> fplnNotifications() const {
+        std::lock_guard lock(mMutex);
+        return mFplnNotifications;
+    }
+    void setActiveFlight(const zuz::com::UniqueFlight& flight) {
+        std::lock_guard lock(mMutex);
+        activeFlight = flight;
+    }
 
 private:
+    zuz::com::UniqueFlight activeFlight;
+    std::vector<std::string> mFplnNotifications;
     FakeFlightPlanStorage& mStorage;
     mutable std::mutex mMutex;
     std::vector<std::pair<std::string, std::string>> mCalls;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "services/dispatcher/IProfilesManager.h"
+#include "services/dispatcher/ProfilesManagerDB.h"
+#include "services/threads/InterruptibleThread.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace zuz {
+class INotificationManager;
+}
+namespace zuz::com {
+class IEfbClient;
+struct AocProfileRequest;
+}  // namespace zuz::com
+
+namespace dispatcher {
+
+class ProfilesManager final : public IProfilesManager {
+public:
+    static constexpr const char* kDefaultProfileId = "DEFAULT_PROFILE";
+    static constexpr const char* kDefaultProfileName = "DEFAULT PROFILE";
+    static constexpr const char* kWorkingProfileId = "WORKING_PROFILE";
+
+    /// Both may be null; neither is owned.
+    ProfilesManager(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications);
+    ~ProfilesManager() override;
+    ProfilesManager(const ProfilesManager&) = delete;
+    ProfilesManager& operator=(const ProfilesManager&) = delete;
+
+    void requestProfileUpdates() override;
+    void requestProfiles(const zuz::com::UniqueFlight& flight) override;
+    void sendProfiles() override;
+    bool load(const std::string& path) override;
+    void addDefaultProfile() override;
+    std::string addProfile(WeatherProfile& profile) override;
+    bool updateProfile(WeatherProfile& profile) override;
+    bool renameProfile(const std::string& profileId, const std::string& newName) override;
+    bool deleteProfile(const std::string& profileId) override;
+    bool getProfile(const std::string& profileId, WeatherProfile& profile) override;
+    void getProfiles(std::map<std::string, WeatherProfile>& profiles, bool includeTemporary) override;
+    std::string getBaseProfileId(const std::string& profileId) override;
+    bool getActiveProfile(WeatherProfile& profile) override;
+    std::string getActiveProfileId() override;
+    std::string getWorkingProfileId() override { return kWorkingProfileId; }
+    std::string getModifiedProfileId() override;
+    std::string getDefaultProfileId() override { return kDefaultProfileId; }
+    bool setActiveProfile(const std::string& profileId) override;
+    void setActiveProfileModified() override;
+    bool isActiveProfileModified() override;
+    bool isProfileNameFree(const std::string& name) override;
+    bool parseReceivedSettings(const std::string& json, DispatcherSettings& settings) override;
+    void processReceivedProfiles(const zuz::com::Message& message) override;
+    void processReceivedSaveAck(const zuz::com::Message& message) override;
+    WeatherProfile makeProfile(const zuz::com::AocProfile& item) override;
+    bool startAutoUpdate(std::int32_t periodSeconds) override;
+    void stopAutoUpdate() override;
+    bool isDispatched() override { return mDispatched.load(); }
+
+    /// Microseconds in one second of the auto-update period; tests shorten it.
+    std::int64_t mMicrosPerPeriodSecond = 1000000;
+    /// How often a deferred profile request looks whether the client became ready.
+    std::int64_t mRequestPollMicros = 100000;
+
+private:
+    void notify(const std::string& content);
+    void notifyActive(const std::string& content);
+    void sendProfile(const WeatherProfile& profile);
+    void sendRequest(const zuz::com::AocProfileRequest& request);
+    bool clientReady() const;
+    std::string newProfileId() const;
+
+    // The internal forms run with mMutex held.
+    bool updateProfileLocked(WeatherProfile& profile);
+    bool deleteProfileLocked(const std::string& profileId, bool send);
+    bool setActiveProfileLocked(const std::string& profileId);
+
+    void autoUpdateLoop(std::int64_t periodMicros);
+    void requestLoop(const zuz::com::AocProfileRequest& request);
+
+    static constexpr int kExpectedColumnCount = ProfilesManagerDB::kColumnCount;
+
+    zuz::com::IEfbClient* const mEfbClient;
+    zuz::INotificationManager* const mNotifications;
+    ProfilesManagerDB mStore;
+
+    std::mutex mMutex;
+    std::map<std::string, WeatherProfile> mProfiles;
+    bool mActiveModified = false;
+    std::string mModifiedProfileId;
+    std::string mActiveProfileId;
+    std::atomic<bool> mDispatched{false};
+
+    // Serialises restarts of the request worker so that a request is never lost between two.
+    std::mutex mRequestWorkerMutex;
+    InterruptibleThread mAutoUpdateWorker;
+    InterruptibleThread mRequestWorker;
+};
+
+}  // namespace dispatcher
