@@ -1,5 +1,6 @@
 #include "services/dispatcher/AircraftsAndFlights.h"
 
+#include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/efb/IEfbClient.h"
@@ -208,7 +209,7 @@ void AircraftsAndFlights::processReceivedData(const zuz::com::Message& message) 
         if (hasPlan) {
             // Plans are parsed outside the flights lock: it can take a while.
             const int result = mFplManager != nullptr ? mFplManager->ProcessFpln(incoming.flightPlan.rawData, key) : -1;
-            if (result != fpln::IFplManager::kStored) {
+            if (result != fpln::kStoreStored) {
                 continue;
             }
         }

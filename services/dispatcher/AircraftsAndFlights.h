@@ -1,6 +1,8 @@
 #pragma once
 
-#include "services/dispatcher/FlightPlanServices.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "services/dispatcher/AircraftUtilsAdapter.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/threads/InterruptibleThread.h"
 
@@ -30,7 +32,7 @@ public:
     /// Every service may be null; what needs a missing one is skipped.
     AircraftsAndFlights(fpln::IFplManager* fplManager, fpln::IFlightPlanStorage* storage,
                         zuz::com::IEfbClient* efbClient, const Settings& settings,
-                        AircraftUtilsFactory predictionFactory);
+                        AircraftUtilsFactory predictionFactory = defaultAircraftUtilsFactory());
     ~AircraftsAndFlights() override;
     AircraftsAndFlights(const AircraftsAndFlights&) = delete;
     AircraftsAndFlights& operator=(const AircraftsAndFlights&) = delete;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "PeltoCore/PeltoSer/include/Any.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
 #include "messaging/efb/IEfbDelegates.h"
-#include "services/dispatcher/FlightPlanServices.h"
+#include "services/dispatcher/AircraftUtilsAdapter.h"
 #include "services/dispatcher/IDispatcherManager.h"
 
 #include <atomic>
@@ -111,7 +113,7 @@ private:
     std::atomic<fpln::IFplManager*> mFplManager{nullptr};
     std::atomic<fpln::IFlightPlanStorage*> mFlightPlanStorage{nullptr};
     std::atomic<sql::ISqlServer*> mSqlServer{nullptr};
-    AircraftUtilsFactory mPredictionFactory;
+    AircraftUtilsFactory mPredictionFactory = defaultAircraftUtilsFactory();
 
     std::mutex mComponentsMutex;
     Components mComponents;

@@ -1,5 +1,6 @@
 #include "services/dispatcher/FlightPlanNumbers.h"
 
+#include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/efb/IEfbClient.h"
@@ -169,7 +170,7 @@ void FlightPlanNumbers::processReceivedData(const zuz::com::Message& message) {
             continue;
         }
         const int result = mFplManager != nullptr ? mFplManager->ProcessFpln(entry.rawData, entry.key) : -1;
-        (result == fpln::IFplManager::kStored ? updated : failed).insert(entry.key);
+        (result == fpln::kStoreStored ? updated : failed).insert(entry.key);
     }
 
     {

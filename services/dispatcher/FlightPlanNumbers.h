@@ -1,7 +1,8 @@
 #pragma once
 
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
 #include "services/dispatcher/FlightNumbersDB.h"
-#include "services/dispatcher/FlightPlanServices.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
 #include "services/threads/InterruptibleThread.h"
 

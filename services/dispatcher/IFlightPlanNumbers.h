@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-inline namespace dispatcher_standins {
 struct TFlightPlanElements;
-}
 
 namespace zuz::com {
 class Message;

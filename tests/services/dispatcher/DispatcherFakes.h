@@ -4,13 +4,17 @@
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
-#include "services/dispatcher/FlightPlanServices.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "services/dispatcher/IAircraftUtils.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -118,6 +122,20 @@ private:
     std::vector<zuz::com::AocProfileAssignment> mAssignments;
 };
 
+/// A plan whose route text is the raw text and whose waypoints lie at the positions.
+inline TFlightPlanElements planWithRoute(const std::string& rawText, std::initializer_list<LatLon> positions) {
+    TFlightPlanElements plan;
+    plan.valid = true;
+    plan.route.routeDescription = rawText;
+    for (const LatLon& position : positions) {
+        FlightPlanWaypoint waypoint;
+        waypoint.geometry.position = position;
+        waypoint.geometry.positionValid = true;
+        plan.waypoints.push_back(waypoint);
+    }
+    return plan;
+}
+
 /// Plans by name, counting the reads.
 class FakeFlightPlanStorage final : public fpln::IFlightPlanStorage {
 public:
@@ -130,6 +148,25 @@ public:
     bool hasFlightPlan(const std::string& name) override {
         std::lock_guard lock(mMutex);
         return mPlans.count(name) != 0;
+    }
+    std::vector<std::string> getFlightPlanNames() override {
+        std::lock_guard lock(mMutex);
+        std::vector<std::string> names;
+        for (const auto& plan : mPlans) {
+            names.push_back(plan.first);
+        }
+        return names;
+    }
+    void setFlightPlan(const std::string& name, const TFlightPlanElements& plan) override { store(name, plan); }
+    void copyFlightPlan(const std::string& targetName, const std::string& sourceName) override {
+        std::lock_guard lock(mMutex);
+        const auto found = mPlans.find(sourceName);
+        mPlans[targetName] = found == mPlans.end() ? TFlightPlanElements() : found->second;
+    }
+    void clearFlightPlan(const std::string& name) override { store(name, TFlightPlanElements()); }
+    void removeFlightPlan(const std::string& name) override {
+        std::lock_guard lock(mMutex);
+        mPlans.erase(name);
     }
     void setActiveFlightPlan(const std::string& name) override {
         std::lock_guard lock(mMutex);
@@ -156,7 +193,7 @@ private:
 };
 
 /// Stores every raw text under its plan name, except texts holding "garbage",
-/// which fail to parse.
+/// which fail to parse. What the stores do not use answers nothing.
 class FakeFplManager final : public fpln::IFplManager {
 public:
     explicit FakeFplManager(FakeFlightPlanStorage& storage) : mStorage(storage) {}
@@ -167,14 +204,27 @@ public:
             mCalls.emplace_back(rawText, planName);
         }
         if (rawText.empty()) {
-            return 1;
+            return fpln::kStoreEmptyText;
         }
         if (rawText.find("garbage") != std::string::npos) {
-            return 3;
+            return fpln::kStoreParseError;
         }
-        mStorage.store(planName, TFlightPlanElements{rawText, {LatLon(60.3, 24.9), LatLon(59.6, 17.9)}});
-        return kStored;
+        mStorage.store(planName, planWithRoute(rawText, {LatLon(60.3, 24.9), LatLon(59.6, 17.9)}));
+        return fpln::kStoreStored;
     }
+    bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return false; }
+    bool RequestFlightPlanList(int) override { return false; }
+    bool ProcessXml(const std::string&) override { return false; }
+    zuz::com::UniqueFlight getRequestedFlight() override { return {}; }
+    void setSourceInfo(const std::string&, const std::string&) override {}
+    void getSourceInfo(std::string& sourceType, std::string& timestamp) override {
+        sourceType.clear();
+        timestamp.clear();
+    }
+    void setPostProcessingHandler(PostProcessingHandler) override {}
+    void clearPostProcessingHandler() override {}
+    void saveLoadedFpln(const std::string&, const std::string&) override {}
+    void loadLastFpln() override {}
     std::vector<std::pair<std::string, std::string>> calls() const {
         std::lock_guard lock(mMutex);
         return mCalls;

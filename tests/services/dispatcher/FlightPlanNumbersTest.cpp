@@ -71,7 +71,7 @@ TEST_F(FlightPlanNumbersTest, ARepliedListIsKeyedByFlightNumberAndItsPlansStored
     EXPECT_EQ(entry.tailNumber, "OH-AY2");
     TFlightPlanElements plan;
     EXPECT_TRUE(store->getFlightPlan("AY2_ESSA", plan));
-    EXPECT_EQ(plan.name, "(FPL-RAW)");
+    EXPECT_EQ(plan.route.routeDescription, "(FPL-RAW)");
     EXPECT_FALSE(store->getFlightPlan("AY3_ESSA", plan));
 
     store->requestFlightPlans();
