@@ -6,6 +6,7 @@
 #include "messaging/payloads/NotificationMessageCodec.h"
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "messaging/tiles/UplinkWxSettings.h"
 #include "tests/support/FakeTime.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 
@@ -166,3 +167,81 @@ TEST(ReplyGeneratorTest, BriefingNamesKeepOutsideTextOutOfThePath) {
 }
 
 }  // namespace
+
+namespace aoc {
+
+std::string profilesSend(const std::vector<std::pair<std::string, std::string>>& pidsAndTypes) {
+    zuz::com::AocFlightProfiles sent;
+    for (const auto& [pid, type] : pidsAndTypes) {
+        sent.profiles.emplace_back(pid, "Name " + pid, type, "route", "20261210T120000", R"({"profileId":")" + pid + "\"}",
+                                   "", "");
+    }
+    zuz::com::JsonDocument document;
+    document.SetObject();
+    zuz::com::AppendAocProfiles(document, sent, document.GetAllocator());
+    return zuz::com::JsonToString(document);
+}
+
+TEST(ReplyGeneratorAocTest, AProfileSendIsAcknowledgedByEachIdWithDeletionsMarked) {
+    const ReplyGenerator generator;
+    const auto replies = generator.repliesTo(request(25, profilesSend({{"p-1", "wx"}, {"p-2", "deleted"}, {"", "wx"}})));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].type, 26);
+    zuz::com::AocFlightProfiles ack;
+    ASSERT_TRUE(zuz::com::DecodeAocProfileList(replies[0].payload, ack));
+    // An item without an id names nothing to acknowledge and is left out.
+    ASSERT_EQ(ack.profiles.size(), 2u);
+    EXPECT_EQ(ack.profiles[0].pid, "p-1");
+    EXPECT_EQ(ack.profiles[0].type, "");
+    EXPECT_EQ(ack.profiles[1].pid, "p-2");
+    EXPECT_EQ(ack.profiles[1].type, "deleted");
+    for (const zuz::com::AocProfile& item : ack.profiles) {
+        // A name in an acknowledgement would tell the client the profile was renamed.
+        EXPECT_TRUE(item.name.empty()) << item.pid;
+        EXPECT_TRUE(item.data.empty()) << item.pid;
+    }
+}
+
+TEST(ReplyGeneratorAocTest, AnUnreadableSendGetsAnEmptyAcknowledgement) {
+    const ReplyGenerator generator;
+    for (const char* payload : {"{}", "not json", R"({"AocProfiles":7})"}) {
+        const auto replies = generator.repliesTo(request(25, payload));
+        ASSERT_EQ(replies.size(), 1u) << payload;
+        zuz::com::AocFlightProfiles ack;
+        ASSERT_TRUE(zuz::com::DecodeAocProfileList(replies[0].payload, ack)) << payload;
+        EXPECT_TRUE(ack.profiles.empty()) << payload;
+    }
+}
+
+TEST(ReplyGeneratorAocTest, RequestedProfilesCarryTheirContentWithTheirIds) {
+    const ReplyGenerator generator;
+    zuz::com::AocFlightProfiles profiles;
+    ASSERT_TRUE(zuz::com::DecodeAocProfileList(generator.repliesTo(request(23, "{}"))[0].payload, profiles));
+    ASSERT_EQ(profiles.profiles.size(), 2u);
+    EXPECT_TRUE(profiles.FlightId.empty()) << "a flight's list would be taken as temporary profiles";
+    for (const zuz::com::AocProfile& item : profiles.profiles) {
+        EXPECT_FALSE(item.pid.empty());
+        EXPECT_NE(item.type, "deleted");
+        zuz::com::JsonDocument data;
+        ASSERT_TRUE(zuz::com::StringToJson(item.data, data)) << item.pid;
+        ASSERT_TRUE(data.IsObject()) << item.pid;
+        EXPECT_EQ(zuz::com::GetStringMember(data, "profileId"), item.pid);
+        EXPECT_EQ(zuz::com::GetStringMember(data, "name"), item.name);
+        zuz::com::UplinkWxSettings selection;
+        EXPECT_TRUE(selection.setTilesFromText(zuz::com::GetStringMember(data, "tiles"))) << item.pid;
+        EXPECT_EQ(selection.tiles.size(), 2u) << item.pid;
+        EXPECT_TRUE(selection.setProductsFromText(zuz::com::GetStringMember(data, "products"))) << item.pid;
+        EXPECT_FALSE(selection.products.empty()) << item.pid;
+        for (const char* number : {"observationsMinutes", "forecastsMinutes", "periodicMinutes"}) {
+            const zuz::com::JsonValue* member = zuz::com::FindMember(data, number);
+            ASSERT_NE(member, nullptr) << number;
+            EXPECT_TRUE(member->IsInt()) << number;
+        }
+        const zuz::com::JsonValue* periodic = zuz::com::FindMember(data, "periodicEnabled");
+        ASSERT_NE(periodic, nullptr);
+        EXPECT_TRUE(periodic->IsBool());
+    }
+    EXPECT_NE(profiles.profiles[0].pid, profiles.profiles[1].pid);
+}
+
+}  // namespace aoc

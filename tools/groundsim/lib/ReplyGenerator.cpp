@@ -5,9 +5,11 @@
 #include "messaging/coding/Base64.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
+#include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "messaging/tiles/UplinkWxSettings.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
 
@@ -180,13 +182,56 @@ std::string flightTrackAck() {
     return zuz::com::JsonToString(out);
 }
 
-std::string aocProfilesReply() {
-    return R"({"AocProfiles":{"List":[{"pid":"sim-p1","name":"Standard","type":"wx","subType":"route",)"
-           R"("createdAt":"20261210T120000"},{"pid":"sim-p2","name":"Winter","type":"wx","subType":"area"}],)"
-           R"("Dispatched":"False"}})";
+/// The stored content of a generated profile, in the JSON form the dispatcher's
+/// profiles keep: without it a received item names no profile and is dropped.
+std::string profileData(const std::string& pid, const std::string& name, int periodicMinutes) {
+    zuz::com::UplinkWxSettings selection;
+    selection.tiles = {zuz::com::TileIndexes(5, 6), zuz::com::TileIndexes(6, 6)};
+    selection.products = {"METAR", "TAF"};
+    JsonDocument out;
+    out.SetObject();
+    JsonAllocator& allocator = out.GetAllocator();
+    zuz::com::AddStringMember(out, "profileId", pid, allocator);
+    zuz::com::AddStringMember(out, "name", name, allocator);
+    zuz::com::AddStringMember(out, "tiles", selection.tilesText(), allocator);
+    zuz::com::AddStringMember(out, "aircrafts", "OH-SM1,OH-SM2", allocator);
+    zuz::com::AddIntMember(out, "observationsMinutes", 120, allocator);
+    zuz::com::AddIntMember(out, "forecastsMinutes", 360, allocator);
+    zuz::com::AddStringMember(out, "products", selection.productsText(), allocator);
+    zuz::com::AddBoolMember(out, "periodicEnabled", periodicMinutes > 0, allocator);
+    zuz::com::AddIntMember(out, "periodicMinutes", periodicMinutes, allocator);
+    return zuz::com::JsonToString(out);
 }
 
-std::string aocPushAck() { return R"({"AocProfilesAck":{"Result":"OK"}})"; }
+std::string aocProfilesReply() {
+    zuz::com::AocFlightProfiles list;
+    list.profiles.emplace_back("sim-p1", "Standard", "wx", "route", "20261210T120000",
+                               profileData("sim-p1", "Standard", 30), "", "");
+    list.profiles.emplace_back("sim-p2", "Winter", "wx", "area", "", profileData("sim-p2", "Winter", 0), "", "");
+    JsonDocument out;
+    out.SetObject();
+    zuz::com::AppendAocProfiles(out, list, out.GetAllocator());
+    return zuz::com::JsonToString(out);
+}
+
+/// Acknowledges every profile of a send by its id alone (a name would mean the
+/// ground service renamed it); deletions are acknowledged as "deleted".
+std::string aocPushAck(const zuz::com::Message& request) {
+    zuz::com::AocFlightProfiles sent;
+    zuz::com::DecodeAocProfileList(request.getPayloadText(), sent);
+    zuz::com::AocFlightProfiles ack;
+    for (const zuz::com::AocProfile& profile : sent.profiles) {
+        if (profile.pid.empty()) continue;
+        zuz::com::AocProfile item;
+        item.pid = profile.pid;
+        if (profile.type == "deleted") item.type = profile.type;
+        ack.profiles.push_back(item);
+    }
+    JsonDocument out;
+    out.SetObject();
+    zuz::com::AppendAocProfiles(out, ack, out.GetAllocator());
+    return zuz::com::JsonToString(out);
+}
 
 std::string flightsReply() {
     JsonDocument out;
@@ -280,7 +325,7 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     case 17: return {Reply{18, flightTrackAck()}};
     case 19: return {preflightReply(request)};
     case 23: return {Reply{24, aocProfilesReply()}};
-    case 25: return {Reply{26, aocPushAck()}};
+    case 25: return {Reply{26, aocPushAck(request)}};
     case 30: return {Reply{31, flightsReply()}};
     case 32: return {Reply{33, flightPlansReply()}};
     default: return {};
