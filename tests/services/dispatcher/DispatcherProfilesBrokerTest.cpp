@@ -120,8 +120,7 @@ TEST_F(DispatcherProfilesBrokerTest, AProfileSendIsAnsweredWithAnAcknowledgement
     const std::string id = profiles->addProfile(profile);
     ASSERT_FALSE(id.empty());
     ASSERT_TRUE(eventually([this] { return settings.acks.load() >= 1; })) << "no acknowledgement came back";
-    // The stand-in's acknowledgement names no profile, so the row waits for a
-    // later, naming acknowledgement; the profile itself is untouched.
+    // The acknowledgement repeats the id without a name: the profile keeps its own.
     WeatherProfile stored;
     ASSERT_TRUE(profiles->getProfile(id, stored));
     EXPECT_EQ(stored.name, "Broker");
@@ -136,11 +135,11 @@ TEST_F(DispatcherProfilesBrokerTest, AutomaticUpdatesRequestProfilesAndSendTheUn
         << "no profile list came back";
     ASSERT_TRUE(eventually([&] { return settings.acks.load() > acksBefore; })) << "the pending send got no answer";
     manager.stopAutoUpdate();
-    // Items without stored content carry no profile id and are not taken in.
+    // The ground service's profiles are taken in under their ids beside the local one.
     std::map<std::string, WeatherProfile> all;
     manager.getProfilesManager()->getProfiles(all, true);
-    EXPECT_EQ(all.count("sim-p1"), 0u);
-    EXPECT_GE(all.size(), 1u);
+    EXPECT_EQ(all.count("sim-p1"), 1u);
+    EXPECT_GE(all.size(), 3u);
 }
 
 }  // namespace
