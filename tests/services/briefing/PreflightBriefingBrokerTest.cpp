@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/TestBroker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,14 +23,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(PreflightBriefingBrokerTest, BriefingsOfTwoFlightsArriveWithTheirTimes) {
-    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-    ASSERT_TRUE(host != nullptr && port != nullptr)
-        << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
     groundsim::BrokerSettings broker;
-    broker.host = host;
-    broker.port = std::atoi(port);
-    broker.routingKey = "kiv.groundsim.briefing." + std::to_string(::getpid());
+    std::string whyNot;
+    ASSERT_TRUE(groundsim::testBrokerFromEnvironment(broker, "kiv.groundsim.briefing." + std::to_string(::getpid()), whyNot)) << whyNot;
 
     kivtest::FakeTime clock(1796904000 - 6 * 3600 - 45 * 60);  // 2026-12-10 05:15:00 UTC
     kivtest::TempPlatformFolders folders;
@@ -41,16 +37,7 @@ TEST(PreflightBriefingBrokerTest, BriefingsOfTwoFlightsArriveWithTheirTimes) {
     zuz::com::AmqpComAdapter adapter;
     preflight::PreflightBriefingManager manager;
 
-    adapter.mReconnectWaitSeconds = 0.2;
-    adapter.setNotificationManager(&notifications);
-    adapter.setDelegate(&client);
-    zuz::ServiceProperties adapterProps = groundsim::clientAdapterProperties(broker);
-    adapter.activate(&adapterProps);
-    const auto connected = std::chrono::steady_clock::now() + 10s;
-    while (!adapter.isConnected() && std::chrono::steady_clock::now() < connected) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(adapter.isConnected());
+    ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, notifications, broker));
     client.setComAdapter(&adapter);
     client.setNotificationManager(&notifications);
     client.setPreflightBriefingDelegate(&manager);

@@ -9,6 +9,7 @@
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/TestBroker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,14 +24,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(CustomizationBrokerTest, FeaturesRequestIsAnsweredThroughTheBroker) {
-    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-    ASSERT_TRUE(host != nullptr && port != nullptr)
-        << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
     groundsim::BrokerSettings broker;
-    broker.host = host;
-    broker.port = std::atoi(port);
-    broker.routingKey = "kiv.groundsim.customization." + std::to_string(::getpid());
+    std::string whyNot;
+    ASSERT_TRUE(groundsim::testBrokerFromEnvironment(broker, "kiv.groundsim.customization." + std::to_string(::getpid()), whyNot)) << whyNot;
 
     kivtest::TempPlatformFolders folders;
     zuz::NotificationManager notifications;
@@ -42,16 +38,7 @@ TEST(CustomizationBrokerTest, FeaturesRequestIsAnsweredThroughTheBroker) {
     zuz::com::AmqpComAdapter adapter;
     zuz::CustomizationManager manager;
 
-    adapter.mReconnectWaitSeconds = 0.2;
-    adapter.setNotificationManager(&notifications);
-    adapter.setDelegate(&client);
-    zuz::ServiceProperties adapterProps = groundsim::clientAdapterProperties(broker);
-    adapter.activate(&adapterProps);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!adapter.isConnected() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(adapter.isConnected());
+    ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, notifications, broker));
     client.setComAdapter(&adapter);
     client.setNotificationManager(&notifications);
     client.setCustomizationDelegate(&manager);

@@ -8,6 +8,7 @@
 #include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/TestBroker.h"
 #include "tools/groundsim/lib/CollectingWxDelegate.h"
 
 #include <gtest/gtest.h>
@@ -24,18 +25,9 @@ using namespace std::chrono_literals;
 
 /// Broker settings from KIV_TEST_AMQP_HOST/PORT with a routing key of this test alone.
 bool testBroker(groundsim::BrokerSettings& out, std::string& whyNot) {
-    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-    if (host == nullptr || port == nullptr) {
-        whyNot = "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
-        return false;
-    }
     static std::atomic<int> counter{0};
-    out.host = host;
-    out.port = std::atoi(port);
-    out.routingKey = "kiv.groundsim." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    return true;
+    return groundsim::testBrokerFromEnvironment(out, "kiv.groundsim." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name(), whyNot);
 }
 
 WxDescriptor weatherRequest(int products, int tiles, int frames, std::int64_t issue) {
@@ -62,16 +54,8 @@ protected:
         ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 512);
         ASSERT_TRUE(ground->start(10s));
 
-        adapter.mReconnectWaitSeconds = 0.2;
-        adapter.setNotificationManager(&adapterNotifications);
-        adapter.setDelegate(&client);
-        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
-        adapter.activate(&props);
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!adapter.isConnected()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the client's adapter did not connect";
-            std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, adapterNotifications, broker))
+            << "the client's adapter did not connect";
 
         client.mClassThreadSleep = 5ms;
         client.setComAdapter(&adapter);

@@ -9,6 +9,7 @@
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/weather/download/RecordingWxClient.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/TestBroker.h"
 #include "weather/download/WxDownloader.h"
 #include "weather/store/WxDescriptorManager.h"
 
@@ -30,18 +31,9 @@ const char* const kSixTiles = "21-0,21-1,21-2,21-3,21-4,21-5";
 
 /// Broker settings from KIV_TEST_AMQP_HOST/PORT with a routing key of this test alone.
 bool testBroker(groundsim::BrokerSettings& out, std::string& whyNot) {
-    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-    if (host == nullptr || port == nullptr) {
-        whyNot = "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
-        return false;
-    }
     static std::atomic<int> counter{0};
-    out.host = host;
-    out.port = std::atoi(port);
-    out.routingKey = "kiv.wxdownload." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    return true;
+    return groundsim::testBrokerFromEnvironment(out, "kiv.wxdownload." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name(), whyNot);
 }
 
 WxProductSetting product(WPDSource::Type type, int minutes, int sample) {
@@ -75,16 +67,8 @@ protected:
         ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 256);
         ASSERT_TRUE(ground->start(10s));
 
-        adapter.mReconnectWaitSeconds = 0.2;
-        adapter.setNotificationManager(&adapterNotifications);
-        adapter.setDelegate(&efb);
-        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
-        adapter.activate(&props);
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!adapter.isConnected()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the client's adapter did not connect";
-            std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, efb, adapterNotifications, broker))
+            << "the client's adapter did not connect";
 
         store.setNotificationManager(&notifications);
         Zava::WxDescriptorManagerParam param;

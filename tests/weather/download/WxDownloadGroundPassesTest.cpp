@@ -7,6 +7,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "tests/weather/download/WxDownloaderFixture.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/TestBroker.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -36,16 +37,8 @@ protected:
         ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 256);
         ASSERT_TRUE(ground->start(10s));
 
-        adapter.mReconnectWaitSeconds = 0.2;
-        adapter.setNotificationManager(&adapterNotifications);
-        adapter.setDelegate(&efb);
-        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
-        adapter.activate(&props);
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (!adapter.isConnected()) {
-            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the client's adapter did not connect";
-            std::this_thread::sleep_for(5ms);
-        }
+        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, efb, adapterNotifications, broker))
+            << "the client's adapter did not connect";
 
         efb.mClassThreadSleep = 5ms;
         efb.mCheckPeriodSeconds = 0.01;
