@@ -17,8 +17,8 @@ namespace zuz::com {
 namespace {
 
 constexpr ModuleId AMQP = moduleId("AMQP");
-constexpr auto CONSUMER_IDLE_PAUSE = std::chrono::milliseconds(5);
-constexpr int BUSY_PASSES_BEFORE_PAUSE = 100;
+constexpr auto CONSUMER_ERROR_PAUSE = std::chrono::milliseconds(5);
+constexpr int ERRORS_BEFORE_PAUSE = 100;
 
 std::string nextAdapterName() {
     static std::atomic<int> instanceCounter{0};
@@ -300,7 +300,9 @@ void AmqpComAdapter::consumerThread() {
 }
 
 void AmqpComAdapter::consumeLoop() {
-    int busyPasses = 0;
+    // consumeOne itself waits for input, so there is no idle pause; only a run of
+    // errors is slowed down, in case one keeps coming back at once.
+    int errorsInARow = 0;
     int lastReceived = 0;
     int lastSent = 0;
     int lastAttempted = 0;
@@ -308,14 +310,13 @@ void AmqpComAdapter::consumeLoop() {
     while (!mStopConsumer) {
         try {
             const int result = mConnector.consumeOne();
-            if (result == 2) {
-                sleepWhileConsuming(CONSUMER_IDLE_PAUSE);
-                busyPasses = 0;
+            if (result == 0 || result == 2) {
+                errorsInARow = 0;
             } else {
-                if (result != 0) ZUZ_LOG(LOG_DEBG, AMQP, "::ConsumerClassThread - DoConsuming [END] - res: " << result);
-                if (++busyPasses >= BUSY_PASSES_BEFORE_PAUSE) {
-                    sleepWhileConsuming(CONSUMER_IDLE_PAUSE);
-                    busyPasses = 0;
+                ZUZ_LOG(LOG_DEBG, AMQP, "::ConsumerClassThread - DoConsuming [END] - res: " << result);
+                if (++errorsInARow >= ERRORS_BEFORE_PAUSE) {
+                    sleepWhileConsuming(CONSUMER_ERROR_PAUSE);
+                    errorsInARow = 0;
                 }
             }
             if (!mStopConsumer && (!mConnector.isChannelOpen() || !mConnector.isReady())) {
@@ -332,10 +333,10 @@ void AmqpComAdapter::consumeLoop() {
             }
         } catch (const std::exception& e) {
             ZUZ_LOG(LOG_ERROR, AMQP, mName << ": consumer pass failed: " << e.what());
-            sleepWhileConsuming(CONSUMER_IDLE_PAUSE);
+            sleepWhileConsuming(CONSUMER_ERROR_PAUSE);
         } catch (...) {
             ZUZ_LOG(LOG_ERROR, AMQP, mName << ": consumer pass failed");
-            sleepWhileConsuming(CONSUMER_IDLE_PAUSE);
+            sleepWhileConsuming(CONSUMER_ERROR_PAUSE);
         }
     }
     ZUZ_LOG(LOG_INFO, AMQP, mName << ": Consumer Thread Terminated!");

@@ -5,6 +5,7 @@
 #include <amqp_ssl_socket.h>
 #include <amqp_tcp_socket.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,9 @@ constexpr ModuleId AMQP = moduleId("AMQP");
 constexpr std::int64_t SLEEP_SLICE_MICROS = 100'000;
 constexpr int FRAME_MAX = 131072;
 constexpr std::uint16_t REPLY_RESOURCE_LOCKED = 405;
+// The library measures a read's deadline against its heartbeat deadlines; an
+// immediate deadline would skip that check and a silent broker would go unnoticed.
+constexpr timeval READ_WITHOUT_WAITING{0, 1};
 
 std::int64_t backoffMicros(double factor, std::int64_t step) {
     return static_cast<std::int64_t>(factor * static_cast<double>(step));
@@ -68,6 +72,15 @@ std::string AmqpConnector::replyQueueName() const {
     return mReplyQueueName;
 }
 
+void AmqpConnector::setRunning(bool running) {
+    mRunning = running;
+    if (running) {
+        mWake.clear();
+    } else {
+        mWake.raise();
+    }
+}
+
 void AmqpConnector::sleepWhileRunning(std::int64_t micros) const {
     while (micros > 0 && mRunning) {
         const std::int64_t slice = std::min(micros, SLEEP_SLICE_MICROS);
@@ -80,7 +93,7 @@ void AmqpConnector::reconnect() {
     destroyConnection();
     sleepWhileRunning(backoffMicros(mBackoffFactor, mBackoffStepMicros));
     try {
-        std::lock_guard<std::mutex> lock(mConnectionMutex);
+        // No lock: until mReady is set no other thread touches the connection.
         InitConnection();
     } catch (const AmqpConnectException& e) {
         handleConnectionError(e);
@@ -380,35 +393,66 @@ void AmqpConnector::destroyConnection() {
 }
 
 int AmqpConnector::consumeOne() {
-    Message message;
-    int result = 2;
+    int socket = -1;
     {
         std::lock_guard<std::mutex> lock(mConnectionMutex);
         // A connection whose set-up did not reach an open channel has nothing to wait on.
         if (mConnection == nullptr || !mChannelOpen) return 2;
-        amqp_maybe_release_buffers(mConnection);
-        amqp_envelope_t envelope;
-        timeval timeout{};
-        timeout.tv_sec = static_cast<time_t>(mConsumeWaitMicros / 1'000'000);
-        timeout.tv_usec = static_cast<suseconds_t>(mConsumeWaitMicros % 1'000'000);
-        const amqp_rpc_reply_t reply = amqp_consume_message(mConnection, &envelope, &timeout, 0);
-        if (reply.reply_type == AMQP_RESPONSE_NORMAL) {
-            ZUZ_LOG(LOG_VER1, AMQP, mName << ": ProcessReceivedEnvelope - Received Amqp Message");
-            try {
-                AmqpMessageType row;
-                envelopeToMessage(envelope, row, message);
-                result = 0;
-            } catch (const std::exception& e) {
-                // The delivery cannot be mapped; dropping it keeps the consumer serving.
-                ZUZ_LOG(LOG_ERROR, AMQP, mName << ": delivery dropped: " << e.what());
+        // Frames the library holds already would not show on the socket.
+        if (!amqp_frames_enqueued(mConnection) && !amqp_data_in_buffer(mConnection)) {
+            socket = amqp_get_sockfd(mConnection);
+            if (socket < 0) {
+                // The library closed the socket; waiting on it would never end.
+                markLost();
+                return 1;
             }
-            ++mReceivedCount;
-            amqp_destroy_envelope(&envelope);
-        } else {
-            result = processErrorResponseFrame(reply);
         }
     }
+    if (socket >= 0 && !waitForInput(socket)) return 2;
+    Message message;
+    int result = 2;
+    {
+        std::lock_guard<std::mutex> lock(mConnectionMutex);
+        if (mConnection == nullptr || !mChannelOpen) return 2;
+        result = readFrame(message);
+    }
     if (result == 0) processReceivedMessage(message);
+    return result;
+}
+
+bool AmqpConnector::waitForInput(int socket) {
+    pollfd watched[2]{{socket, POLLIN, 0}, {mWake.fd(), POLLIN, 0}};
+    const auto waitMillis = static_cast<int>((mConsumeWaitMicros + 999) / 1000);
+    mWaitingForInput = true;
+    const int ready = ::poll(watched, 2, waitMillis);
+    mWaitingForInput = false;
+    if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
+        // A stop stays raised so that every later wait ends at once too.
+        if (!mRunning) return false;
+        mWake.clear();
+    }
+    // Also after an empty wait: the library sends and checks heartbeats only when called.
+    return true;
+}
+
+int AmqpConnector::readFrame(Message& message) {
+    amqp_maybe_release_buffers(mConnection);
+    amqp_envelope_t envelope;
+    timeval timeout = READ_WITHOUT_WAITING;
+    const amqp_rpc_reply_t reply = amqp_consume_message(mConnection, &envelope, &timeout, 0);
+    if (reply.reply_type != AMQP_RESPONSE_NORMAL) return processErrorResponseFrame(reply);
+    ZUZ_LOG(LOG_VER1, AMQP, mName << ": ProcessReceivedEnvelope - Received Amqp Message");
+    int result = 2;
+    try {
+        AmqpMessageType row;
+        envelopeToMessage(envelope, row, message);
+        result = 0;
+    } catch (const std::exception& e) {
+        // The delivery cannot be mapped; dropping it keeps the consumer serving.
+        ZUZ_LOG(LOG_ERROR, AMQP, mName << ": delivery dropped: " << e.what());
+    }
+    ++mReceivedCount;
+    amqp_destroy_envelope(&envelope);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "messaging/amqp/AmqpMessageTypes.h"
 #include "messaging/amqp/BrokerDiscovery.h"
 #include "messaging/amqp/UniqueQueueNameGenerator.h"
+#include "messaging/amqp/WakeSignal.h"
 #include "messaging/message/Message.h"
 
 #include <amqp.h>
@@ -49,12 +50,18 @@ public:
     void setCredentials(const std::string& user, const std::string& password);
 
     /// One complete connection attempt; the outcome shows in isReady and isChannelOpen.
+    /// It holds no lock while it dials, logs in or backs off: publishers meanwhile
+    /// are refused as not connected.
     void reconnect();
-    /// Waits up to the consume wait for one delivery. 0 processed; 2 nothing to do;
+    /// Waits up to the consume wait for input on the socket, without the connection
+    /// lock, then reads one frame under the lock. 0 processed; 2 nothing to do;
     /// 1 connection lost; -1 to -5 other frames and failures.
     int consumeOne();
     void destroyConnection();
-    void setRunning(bool running) { mRunning = running; }
+    /// Clearing it also ends a wait of consumeOne at once.
+    void setRunning(bool running);
+    /// True while consumeOne waits for input without the connection lock.
+    bool isWaitingForInput() const { return mWaitingForInput; }
     bool isReady() const { return mReady; }
     bool isChannelOpen() const { return mChannelOpen; }
     void logTrafficStatistics(int& lastReceived, int& lastSent, int& lastAttempted) const;
@@ -105,6 +112,9 @@ private:
     int processFrameType(const amqp_frame_t& frame);
     void processReceivedMessage(const Message& message);
     void sleepWhileRunning(std::int64_t micros) const;
+    /// False when the wait was ended by a stop.
+    bool waitForInput(int socket);
+    int readFrame(Message& message);
     void markLost();
 
     bool envelopeToMessage(const amqp_envelope_t& envelope, AmqpMessageType& row, Message& message);
@@ -138,9 +148,14 @@ private:
     AmqpCredentials mCredentials;
     /// Also guards mReplyQueueName, which publishing threads read.
     mutable std::mutex mCredentialsMutex;
+    /// Written without the lock only by the connecting thread while mReady is false;
+    /// other threads use it only under mConnectionMutex and only while mReady is set.
     amqp_connection_state_t mConnection = nullptr;
     amqp_socket_t* mSocket = nullptr;
+    /// Held for a frame read, a publication or a destruction: never across a wait.
     std::mutex mConnectionMutex;
+    WakeSignal mWake;
+    std::atomic<bool> mWaitingForInput{false};
     std::atomic<bool> mReady{false};
     std::atomic<bool> mChannelOpen{false};
     AMQPEventHandler mEventHandler;

@@ -28,6 +28,20 @@ amqp_bytes_t toBytes(const std::string& text) {
     return bytes;
 }
 
+/// True for the content types whose coding copies the bytes unchanged.
+bool carriesPlainBytes(int contentType) {
+    switch (contentType) {
+    case CONTENT_BASE64:
+    case CONTENT_ZLIB:
+    case CONTENT_BASE85:
+    case CONTENT_ESCAPED:
+    case CONTENT_ZLIB_BASE85:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void describeAmqpMetaData(std::ostream& out, const AmqpConnector::AmqpMetaData& meta) {
     out << "    routingKey:    \"" << meta.mRoutingKey << "\"\n";
     out << "    exchange:      \"" << meta.mExchange << "\"\n";
@@ -171,10 +185,12 @@ void AmqpConnector::publish(AmqpMetaData& meta, const std::string& exchange, con
         props.headers.num_entries = static_cast<int>(entries.size());
         props.headers.entries = entries.data();
     }
-    std::vector<char> body;
-    EncodeContent(payload, body, meta.mContentType);
+    // Plain bytes go out as they are: a copy of a large payload costs more than its publication.
+    std::vector<char> coded;
+    const bool plain = carriesPlainBytes(meta.mContentType);
+    if (!plain) EncodeContent(payload, coded, meta.mContentType);
     ++mAttemptedCount;
-    sent = sendAmqpMessage(exchange, routingKey, props, body, meta.mTrySendOnly, typeText);
+    sent = sendAmqpMessage(exchange, routingKey, props, plain ? payload : coded, meta.mTrySendOnly, typeText);
 }
 
 bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::string& routingKey,
@@ -194,8 +210,9 @@ bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::stri
     } else {
         lock.lock();
     }
-    // The connection may have gone while this thread waited for it.
-    if (mConnection == nullptr || !mReady) {
+    // The connection may have gone while this thread waited for it. While mReady is
+    // false the connecting thread may be rebuilding mConnection: read it only after.
+    if (!mReady || mConnection == nullptr) {
         ZUZ_LOG(LOG_WARN, AMQP, mName << ": not connected - message (" << typeText << ") not sent");
         return false;
     }
@@ -215,6 +232,9 @@ bool AmqpConnector::sendMessage(const std::string& exchange, const std::string& 
         checkStatus(status, "amqp_basic_publish");
         return false;
     }
+    // A publication may read what the broker sent meanwhile; the consumer, which
+    // waits on the socket, would not see it there.
+    if (amqp_frames_enqueued(mConnection) || amqp_data_in_buffer(mConnection)) mWake.raise();
     const amqp_rpc_reply_t reply = amqp_get_rpc_reply(mConnection);
     ZUZ_LOG(LOG_VER1, AMQP, mName << ": sendMessage - amqp_basic_publish DONE - rpc_reply:" << reply.reply_type);
     if (reply.reply_type == AMQP_RESPONSE_NORMAL) ++mSentCount;

@@ -417,22 +417,33 @@ TEST(AmqpConnectorBrokerTest, AChannelClosedByTheBrokerIsLost) {
     EXPECT_EQ(rig.recorder.contents().back(), "LOST");
 }
 
-TEST(AmqpConnectorBrokerTest, TrySendOnlyDropsWhileTheConsumerWaits) {
+TEST(AmqpConnectorBrokerTest, APublicationGoesOutWhileTheConsumerWaits) {
     KIV_REQUIRE_BROKER(broker);
-    kivtest::CapturingLogWriter log;
     kivtest::TestRoutes routes;
     ConnectorRig rig(kivtest::connectorSettings(broker.host, broker.port), kivtest::messageTypeProperties(routes));
+    kivtest::RawAmqpClient raw(broker);
+    ASSERT_TRUE(raw.listen(kivtest::uniqueName("watch"), "amq.direct", routes.plainKey));
     ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
-    rig.connector.mConsumeWaitMicros = 400'000;
+    rig.connector.mConsumeWaitMicros = 10'000'000;
     auto waiting = std::async(std::launch::async, [&rig] { return rig.connector.consumeOne(); });
-    std::this_thread::sleep_for(100ms);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!rig.connector.isWaitingForInput() && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+    ASSERT_TRUE(rig.connector.isWaitingForInput());
+
+    // Even a publication that will not wait for the connection finds it free.
     auto* meta = new Message::AbstractMetaData();
     meta->mTrySendOnly = true;
-    Message message(kivtest::PLAIN_REQUEST, "x", meta, false);
+    Message message(kivtest::PLAIN_REQUEST, "while waiting", meta, false);
     rig.connector.publishRequest(rig.connector.requireMessageTypes().findByType(kivtest::PLAIN_REQUEST), message);
+    EXPECT_FALSE(message.mCorrelationId.empty());
+    const auto wire = raw.receive(3s);
+    ASSERT_TRUE(wire);
+    EXPECT_EQ(wire->body, "while waiting");
+
+    // A stop ends the wait at once.
+    rig.connector.setRunning(false);
+    ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(waiting.get(), 2);
-    EXPECT_TRUE(message.mCorrelationId.empty());
-    EXPECT_TRUE(log.contains("sendAmqpMessage - trySendOnly(True) and commection(locked) - Send fail"));
 }
 
 TEST(AmqpConnectorBrokerTest, TheStatisticsLineCountsTraffic) {
