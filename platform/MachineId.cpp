@@ -25,23 +25,21 @@ std::uint16_t wordSum(const std::vector<std::uint8_t>& bytes) {
     return static_cast<std::uint16_t>(sum & 0xFFFF);
 }
 
-std::vector<std::uint8_t> machineIdBytes(const std::string& text) {
-    std::string digits;
-    for (const char c : text) {
-        if (!std::isspace(static_cast<unsigned char>(c))) {
-            digits += c;
-        }
-    }
-    if (digits.size() != 32 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+std::uint32_t volumeSerial(const std::string& machineIdText) {
+    if (machineIdText.size() < 8 || !std::all_of(machineIdText.begin(), machineIdText.begin() + 8, [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c)) != 0;
         })) {
-        return {};
+        return 0;
     }
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        bytes.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
-    }
-    return bytes;
+    return static_cast<std::uint32_t>(std::stoul(machineIdText.substr(0, 8), nullptr, 16));
+}
+
+std::uint16_t volumeHash(std::uint32_t serial) {
+    return static_cast<std::uint16_t>((serial + (serial >> 16)) & 0xFFFF);
+}
+
+std::string shortHostName(const std::string& hostName) {
+    return hostName.substr(0, hostName.find('.'));
 }
 
 std::string compose(const std::string& hostName, std::uint16_t machineHash,
@@ -73,17 +71,17 @@ std::string hostName() {
     if (gethostname(name, sizeof name - 1) != 0) {
         return {};
     }
-    return name;
+    return machineid::shortHostName(name);
 }
 
+/// Linux has no volume serial number: the machine-id, made once at installation,
+/// is as stable.
 std::uint16_t machineHash() {
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
         std::ifstream in(file);
         std::string text;
-        if (std::getline(in, text)) {
-            if (const auto bytes = machineid::machineIdBytes(text); !bytes.empty()) {
-                return machineid::wordSum(bytes);
-            }
+        if (std::getline(in, text) && machineid::volumeSerial(text) != 0) {
+            return machineid::volumeHash(machineid::volumeSerial(text));
         }
     }
     return 0;
@@ -104,7 +102,12 @@ std::vector<std::vector<std::uint8_t>> interfaceAddresses() {
         }
         const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
         const std::size_t length = std::min<std::size_t>(link->sll_halen, sizeof link->sll_addr);
-        byIndex.emplace(link->sll_ifindex, std::vector<std::uint8_t>(link->sll_addr, link->sll_addr + length));
+        std::vector<std::uint8_t> address(link->sll_addr, link->sll_addr + length);
+        // Tunnels and other virtual links report no hardware address.
+        if (std::all_of(address.begin(), address.end(), [](std::uint8_t b) { return b == 0; })) {
+            continue;
+        }
+        byIndex.emplace(link->sll_ifindex, std::move(address));
     }
     freeifaddrs(list);
     std::vector<std::vector<std::uint8_t>> addresses;

@@ -10,7 +10,24 @@
 
 namespace Zava {
 
-TempFile::TempFile(std::string target) : mTarget(std::move(target)), mTempName(mTarget + ".part-XXXXXX") {
+bool WriteAll(int fd, const void* data, std::size_t length, int& error) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+TempFile::TempFile(std::string target, unsigned mode) : mTarget(std::move(target)), mTempName(mTarget + ".part-XXXXXX") {
     std::vector<char> name(mTempName.begin(), mTempName.end());
     name.push_back('\0');
     mFd = ::mkstemp(name.data());
@@ -20,8 +37,8 @@ TempFile::TempFile(std::string target) : mTarget(std::move(target)), mTempName(m
         return;
     }
     mTempName = name.data();
-    // mkstemp makes the file private to its owner; others may read what the program writes.
-    ::fchmod(mFd, 0644);
+    // mkstemp makes the file private to its owner; most files the program writes may be read by others.
+    ::fchmod(mFd, static_cast<mode_t>(mode));
 }
 
 TempFile::~TempFile() {
@@ -32,19 +49,9 @@ bool TempFile::write(const void* data, std::size_t length) {
     if (mFd < 0 || mFailed) {
         return false;
     }
-    const auto* bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t written = ::write(mFd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            mError = errno;
-            mFailed = true;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
+    if (!WriteAll(mFd, data, length, mError)) {
+        mFailed = true;
+        return false;
     }
     return true;
 }

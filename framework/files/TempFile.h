@@ -5,12 +5,16 @@
 
 namespace Zava {
 
+/// Writes all bytes to the descriptor, retrying after signals; false with `error` set to errno otherwise.
+bool WriteAll(int fd, const void* data, std::size_t length, int& error);
+
 /// A file written under a unique temporary name beside its target and renamed onto
 /// the target only when every write and the close succeeded, so that readers never
 /// see a half-written file. An uncommitted file is removed by the destructor.
 class TempFile {
 public:
-    explicit TempFile(std::string target);
+    /// mode: the permissions of the finished file (private files pass 0600).
+    explicit TempFile(std::string target, unsigned mode = 0644);
     ~TempFile();
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;

@@ -1,5 +1,8 @@
 #include "framework/platform/PlatformHelpers.h"
 
+#include <glob.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -33,6 +36,41 @@ std::string xdgFolder(const PlatformHelpers::EnvLookup& env, const std::string& 
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string forwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::size_t lastSeparator(const std::string& path) {
+    return path.find_last_of("/\\");
+}
+
+/// One listing pass: every entry of the folder that the filter keeps. The base is
+/// the folder text with a separator, as the listed paths carry it.
+std::vector<std::string> listFolder(const std::string& folder, int filter, bool bareNames,
+                                    const std::string& suffix = {}) {
+    if (folder.empty()) {
+        throw std::invalid_argument("listing a folder needs a folder text");
+    }
+    const std::string base =
+        folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(forwardSlashes(base), ec), end; !ec && it != end; it.increment(ec)) {
+        if (filter == IPlatformHelpers::ENTRIES_FILES_ONLY) {
+            std::error_code typeError;
+            if (it->is_directory(typeError)) {
+                continue;
+            }
+        }
+        const std::string name = it->path().filename().string();
+        if (endsWith(name, suffix)) {
+            entries.push_back(bareNames ? name : base + name);
+        }
+    }
+    return entries;
 }
 
 }  // namespace
@@ -78,7 +116,7 @@ void PlatformHelpers::setFolder(int kind, const std::string& path) {
         return;
     }
     std::lock_guard lock(mMutex);
-    mFolders[static_cast<std::size_t>(kind)] = normaliseFolder(path);
+    mFolders[static_cast<std::size_t>(kind)] = normaliseFolder(forwardSlashes(path));
 }
 
 std::string PlatformHelpers::folder(int kind) const {
@@ -92,7 +130,7 @@ std::string PlatformHelpers::folder(int kind) const {
 std::string PlatformHelpers::folderPath(int kind, const std::string& subPath) const {
     std::string path = folder(kind);
     if (!subPath.empty() && subPath != ".") {
-        path += normaliseFolder(subPath);
+        path += normaliseFolder(forwardSlashes(subPath));
     }
     if (kind != FOLDER_RESOURCES && !path.empty()) {
         // Best effort: a folder that cannot be made shows up when its files are written.
@@ -103,26 +141,87 @@ std::string PlatformHelpers::folderPath(int kind, const std::string& subPath) co
 }
 
 std::vector<std::string> PlatformHelpers::listFileNames(const std::string& folder) const {
-    return listFilesWithSuffix(folder, "", true);
+    return listFolder(folder, ENTRIES_FILES_ONLY, true);
+}
+
+std::vector<std::string> PlatformHelpers::listFilePaths(const std::string& folder) const {
+    return listFolder(folder, ENTRIES_FILES_ONLY, false);
+}
+
+std::vector<std::string> PlatformHelpers::listEntryNames(const std::string& folder) const {
+    return listFolder(folder, ENTRIES_WITHOUT_NORMAL, true);
+}
+
+std::vector<std::string> PlatformHelpers::listEntryPaths(const std::string& folder) const {
+    return listFolder(folder, ENTRIES_WITHOUT_NORMAL, false);
+}
+
+std::vector<std::string> PlatformHelpers::listEntries(const std::string& folder, int filter, bool bareNames) const {
+    return listFolder(folder, filter, bareNames);
 }
 
 std::vector<std::string> PlatformHelpers::listFilesWithSuffix(const std::string& folder, const std::string& suffix,
                                                               bool bareNames) const {
-    if (folder.empty()) {
-        throw std::invalid_argument("listing a folder needs a folder text");
+    return listFolder(folder, ENTRIES_FILES_ONLY, bareNames, suffix);
+}
+
+bool PlatformHelpers::exists(const std::string& path) const {
+    if (path.find_first_of("*?[") != std::string::npos) {
+        glob_t found{};
+        const int result = ::glob(path.c_str(), GLOB_NOSORT, nullptr, &found);
+        const bool any = result == 0 && found.gl_pathc > 0;
+        ::globfree(&found);
+        return any;
     }
-    const std::string base = normaliseFolder(folder);
-    std::vector<std::string> files;
     std::error_code ec;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) {
-            continue;
-        }
-        const std::string name = it->path().filename().string();
-        if (endsWith(name, suffix)) {
-            files.push_back(bareNames ? name : base + name);
-        }
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string PlatformHelpers::fileName(const std::string& path) const {
+    const std::size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string PlatformHelpers::folderOf(const std::string& path) const {
+    const std::size_t separator = lastSeparator(path);
+    return separator == std::string::npos ? path : path.substr(0, separator);
+}
+
+std::string PlatformHelpers::withoutExtension(const std::string& path) const {
+    const std::string name = fileName(path);
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        return path;
     }
-    return files;
+    const std::size_t separator = lastSeparator(path);
+    const std::string folderPart = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    return folderPart + name.substr(0, dot);
+}
+
+std::string PlatformHelpers::extension(const std::string& path) const {
+    const std::string name = fileName(path);
+    const std::size_t dot = name.find('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+bool PlatformHelpers::isAbsolute(const std::string& path) const {
+    return (!path.empty() && path.front() == '/') || path.find(":\\") != std::string::npos ||
+           path.find(":/") != std::string::npos;
+}
+
+bool PlatformHelpers::pathExists(const std::string& path) const {
+    std::error_code ec;
+    return fs::exists(fs::status(path, ec));
+}
+
+bool PlatformHelpers::isDirectory(const std::string& path) const {
+    std::string trimmed = path;
+    if (!trimmed.empty() && trimmed.back() == '/') {
+        trimmed.pop_back();
+    }
+    if (trimmed.empty()) {
+        return false;
+    }
+    std::error_code ec;
+    return fs::is_directory(fs::status(trimmed, ec));
 }

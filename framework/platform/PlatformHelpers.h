@@ -26,12 +26,24 @@ public:
     explicit PlatformHelpers(const EnvLookup& env = processEnvironment);
 
     std::vector<std::string> listFileNames(const std::string& folder) const override;
+    std::vector<std::string> listFilePaths(const std::string& folder) const override;
+    std::vector<std::string> listEntryNames(const std::string& folder) const override;
+    std::vector<std::string> listEntryPaths(const std::string& folder) const override;
+    std::vector<std::string> listEntries(const std::string& folder, int filter, bool bareNames) const override;
     std::vector<std::string> listFilesWithSuffix(const std::string& folder, const std::string& suffix,
                                                  bool bareNames) const override;
+    bool exists(const std::string& path) const override;
+    std::string fileName(const std::string& path) const override;
+    std::string folderOf(const std::string& path) const override;
+    std::string withoutExtension(const std::string& path) const override;
+    std::string extension(const std::string& path) const override;
+    bool isAbsolute(const std::string& path) const override;
     std::string folderPath(int kind, const std::string& subPath) const override;
+    bool pathExists(const std::string& path) const override;
+    bool isDirectory(const std::string& path) const override;
 
-    /// Stores path as the folder of a kind (0 to 3; other kinds are ignored). The
-    /// folder is created when first asked for, not here.
+    /// Stores path as the folder of a kind (0 to 3; other kinds are ignored), ""
+    /// turned into "/". The folder is created when first asked for, not here.
     void setFolder(int kind, const std::string& path);
     /// The folder text of a kind, without creating it; empty for an unknown kind.
     std::string folder(int kind) const;

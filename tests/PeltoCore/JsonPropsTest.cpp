@@ -116,6 +116,18 @@ TEST_F(JsonPropsTest, MissingFileRaisesCannotOpen) {
     }
 }
 
+TEST_F(JsonPropsTest, AFolderRaisesCannotOpen) {
+    const std::string path = (dir / "folder.json").string();
+    std::filesystem::create_directory(path);
+    ServiceProperties props;
+    try {
+        readPropertiesFromJsonFile(path, props);
+        FAIL();
+    } catch (const BaseException& e) {
+        EXPECT_EQ(e.message(), "Cannot open: fname=\"" + path + "\" \n");
+    }
+}
+
 TEST_F(JsonPropsTest, ValuesBeforeANullStayInTheSet) {
     const auto file = dir / "partial.json";
     kivtest::writeFile(file, R"({"a": 1, "n": null, "z": 2})");

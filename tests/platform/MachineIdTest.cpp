@@ -37,13 +37,28 @@ TEST(MachineIdTest, WordSums) {
     }
 }
 
-TEST(MachineIdTest, MachineIdTextGivesSixteenBytes) {
-    const auto bytes = machineid::machineIdBytes("0123456789abcdef0123456789ABCDEF\n");
-    ASSERT_EQ(bytes.size(), 16u);
-    EXPECT_EQ(bytes[0], 0x01);
-    EXPECT_EQ(bytes[15], 0xEF);
-    EXPECT_TRUE(machineid::machineIdBytes("0123").empty());
-    EXPECT_TRUE(machineid::machineIdBytes("0123456789abcdef0123456789abcdeg").empty());
+TEST(MachineIdTest, VolumeSerialFromTheMachineIdText) {
+    EXPECT_EQ(machineid::volumeSerial("12345678abcdef0123456789abcdef01\n"), 0x12345678u);
+    EXPECT_EQ(machineid::volumeSerial("ABCDEF01"), 0xabcdef01u);
+    EXPECT_EQ(machineid::volumeSerial("1234567"), 0u);
+    EXPECT_EQ(machineid::volumeSerial("1234567g89"), 0u);
+    EXPECT_EQ(machineid::volumeSerial(""), 0u);
+    EXPECT_EQ(machineid::volumeHash(0x12345678), 0x68ac);
+    EXPECT_EQ(machineid::volumeHash(0xFFFF0002), 0x0001);
+    EXPECT_EQ(machineid::volumeHash(0), 0);
+}
+
+TEST(MachineIdTest, HostNameUpToItsFirstDot) {
+    EXPECT_EQ(machineid::shortHostName("pilot-pc.example.org"), "pilot-pc");
+    EXPECT_EQ(machineid::shortHostName("PILOT-PC"), "PILOT-PC");
+    EXPECT_EQ(machineid::shortHostName(""), "");
+}
+
+TEST(MachineIdTest, ThreeAdaptersUseTheFirstTwo) {
+    const std::vector<std::uint8_t> third = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(machineid::compose("h", 0, {ADAPTER_B, ADAPTER_A, third}), "h-0000-b478-b578");
+    // An address of odd length adds its last byte unshifted.
+    EXPECT_EQ(machineid::compose("h", 0, {{0x01, 0x02, 0x03}}), "h-0000-0000-0204");
 }
 
 TEST(MachineIdTest, Masking) {

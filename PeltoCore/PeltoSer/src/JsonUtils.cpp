@@ -16,8 +16,15 @@ void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
         if (!in) {
             ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" ");
         }
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        // A folder opens but fails its first read, and the stream reports that by
+        // throwing instead of setting a state.
+        bool readFailed = false;
+        try {
+            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            readFailed = true;
+        }
+        if (readFailed || in.bad()) {
             ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" ");
         }
     }

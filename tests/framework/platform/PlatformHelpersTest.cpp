@@ -104,6 +104,122 @@ TEST(PlatformHelpersTest, ListsFilesBySuffix) {
     EXPECT_THROW((void)helpers.listFileNames(""), std::invalid_argument);
 }
 
+std::vector<std::string> sorted(std::vector<std::string> items) {
+    std::sort(items.begin(), items.end());
+    return items;
+}
+
+/// files a.json, b.txt, "back\slash", folder sub/, a link to a.json and a dangling link.
+struct ListingTree {
+    kivtest::TempDir dir;
+    ListingTree() {
+        kivtest::writeFile(dir / "a.json", "{}");
+        kivtest::writeFile(dir / "b.txt", "");
+        kivtest::writeFile(dir / "back\\slash", "");
+        std::filesystem::create_directory(dir / "sub");
+        std::filesystem::create_symlink(dir / "a.json", dir / "link");
+        std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    }
+};
+
+TEST(PlatformHelpersTest, ListingsByFilter) {
+    const ListingTree tree;
+    const PlatformHelpers helpers(fakeEnvironment({}));
+    const std::string folder = tree.dir.path().string();
+    const std::vector<std::string> files = {"a.json", "b.txt", "back\\slash", "dangling", "link"};
+    const std::vector<std::string> all = {"a.json", "b.txt", "back\\slash", "dangling", "link", "sub"};
+
+    EXPECT_EQ(sorted(helpers.listFileNames(folder)), files);
+    EXPECT_EQ(sorted(helpers.listEntryNames(folder)), all);
+    EXPECT_EQ(sorted(helpers.listEntries(folder, IPlatformHelpers::ENTRIES_FILES_ONLY, true)), files);
+    EXPECT_EQ(sorted(helpers.listEntries(folder, IPlatformHelpers::ENTRIES_WITHOUT_NORMAL, true)), all);
+    EXPECT_EQ(sorted(helpers.listEntries(folder, IPlatformHelpers::ENTRIES_ALL, true)), all);
+    EXPECT_EQ(sorted(helpers.listEntries(folder, -5, true)), all);
+
+    // Paths carry the folder text as given, with one separator added.
+    EXPECT_EQ(sorted(helpers.listFilePaths(folder)).front(), folder + "/a.json");
+    EXPECT_EQ(sorted(helpers.listEntryPaths(tree.dir.str())).back(), tree.dir.str() + "sub");
+    EXPECT_EQ(sorted(helpers.listEntries(folder, 1, false)).size(), files.size());
+}
+
+TEST(PlatformHelpersTest, ListingsOfEmptyAndMissingFolders) {
+    const kivtest::TempDir dir;
+    const PlatformHelpers helpers(fakeEnvironment({}));
+    EXPECT_TRUE(helpers.listEntryNames(dir.path().string()).empty());
+    EXPECT_TRUE(helpers.listFilePaths((dir / "missing").string()).empty());
+    EXPECT_TRUE(helpers.listEntries((dir / "missing").string(), 2, true).empty());
+    EXPECT_THROW((void)helpers.listEntryPaths(""), std::invalid_argument);
+    EXPECT_THROW((void)helpers.listEntries("", 1, true), std::invalid_argument);
+}
+
+struct PathParts {
+    std::string path;
+    std::string fileName;
+    std::string folderOf;
+    std::string withoutExtension;
+    std::string extension;
+};
+
+TEST(PlatformHelpersTest, PartsOfPaths) {
+    const PlatformHelpers helpers(fakeEnvironment({}));
+    const std::vector<PathParts> cases = {
+        {"a/b.c.d", "b.c.d", "a", "a/b", "c.d"},
+        {"a\\b.c", "b.c", "a", "a\\b", "c"},
+        {"a/b\\c.txt", "c.txt", "a/b", "a/b\\c", "txt"},
+        {"noext", "noext", "noext", "noext", ""},
+        {".hidden", ".hidden", ".hidden", "", "hidden"},
+        {"dir/", "", "dir", "dir/", ""},
+        {"logs/archive.tar.gz", "archive.tar.gz", "logs", "logs/archive", "tar.gz"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(helpers.fileName(c.path), c.fileName);
+        EXPECT_EQ(helpers.folderOf(c.path), c.folderOf);
+        EXPECT_EQ(helpers.withoutExtension(c.path), c.withoutExtension);
+        EXPECT_EQ(helpers.extension(c.path), c.extension);
+    }
+    EXPECT_TRUE(helpers.isAbsolute("/x"));
+    EXPECT_TRUE(helpers.isAbsolute("C:\\x"));
+    EXPECT_TRUE(helpers.isAbsolute("c:/x"));
+    EXPECT_FALSE(helpers.isAbsolute("x"));
+    EXPECT_FALSE(helpers.isAbsolute("Data\\x"));
+    EXPECT_FALSE(helpers.isAbsolute(""));
+}
+
+TEST(PlatformHelpersTest, ExistenceTests) {
+    const ListingTree tree;
+    const PlatformHelpers helpers(fakeEnvironment({}));
+    const std::string dir = tree.dir.str();
+    EXPECT_TRUE(helpers.exists(dir + "a.json"));
+    EXPECT_TRUE(helpers.exists(dir + "sub"));
+    EXPECT_TRUE(helpers.exists(dir + "dangling"));
+    EXPECT_FALSE(helpers.exists(dir + "absent"));
+    EXPECT_TRUE(helpers.exists(dir + "*.json"));
+    EXPECT_TRUE(helpers.exists(dir + "b.tx?"));
+    EXPECT_TRUE(helpers.exists(dir + "[ab].txt"));
+    EXPECT_FALSE(helpers.exists(dir + "*.xml"));
+
+    EXPECT_TRUE(helpers.pathExists(dir + "a.json"));
+    EXPECT_TRUE(helpers.pathExists(dir + "sub"));
+    EXPECT_FALSE(helpers.pathExists(dir + "dangling"));
+    EXPECT_TRUE(helpers.isDirectory(dir + "sub/"));
+    EXPECT_TRUE(helpers.isDirectory(dir + "sub"));
+    EXPECT_FALSE(helpers.isDirectory(dir + "a.json"));
+    EXPECT_FALSE(helpers.isDirectory(dir + "absent/"));
+}
+
+TEST(PlatformHelpersTest, BackslashesInFoldersBecomeSlashes) {
+    const kivtest::TempDir dir;
+    PlatformHelpers helpers(fakeEnvironment({}));
+    helpers.setFolder(IPlatformHelpers::FOLDER_USER_DATA, dir.str() + "user\\data");
+    EXPECT_EQ(helpers.folder(IPlatformHelpers::FOLDER_USER_DATA), dir.str() + "user/data/");
+    std::filesystem::create_directory(dir / "user");
+    EXPECT_EQ(helpers.folderPath(IPlatformHelpers::FOLDER_USER_DATA, "ZavaClient\\FlightPlans"),
+              dir.str() + "user/data/ZavaClient/FlightPlans/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "user" / "data" / "ZavaClient" / "FlightPlans"));
+}
+
 TEST(TempPlatformFoldersTest, PointsEveryKindIntoATemporaryFolderAndRestores) {
     auto& helpers = PlatformHelpers::getInstance();
     const std::string before = helpers.folder(IPlatformHelpers::FOLDER_USER_DATA);

@@ -1,0 +1,65 @@
+#include "framework/platform/ServicePropertyFiles.h"
+
+#include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/logger/Logger.h"
+#include "framework/platform/PlatformHelpers.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+bool somethingAt(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::status(path, ec));
+}
+
+/// The reader's own message does not say which file it was; the start-up's fatal
+/// error must, so that the user knows which file to mend.
+void readNamed(const std::string& fileName, const std::string& path, zuz::ServiceProperties& props) {
+    try {
+        zuz::readPropertiesFromJsonFile(path, props);
+    } catch (const zuz::BaseException& e) {
+        ZUZ_RAISE("Config " << fileName << " cannot be read (" << path << "): " << e.message());
+    }
+}
+
+}  // namespace
+
+std::string serviceFileName(const std::string& qualifiedClassName, std::optional<int> factoryNumber) {
+    std::string name;
+    for (std::size_t i = 0; i < qualifiedClassName.size(); ++i) {
+        if (qualifiedClassName.compare(i, 2, "::") == 0) {
+            name += "__";
+            ++i;
+        } else {
+            name += qualifiedClassName[i];
+        }
+    }
+    if (factoryNumber) {
+        name += "_factory-" + std::to_string(*factoryNumber);
+    }
+    return name + ".json";
+}
+
+zuz::ServiceProperties loadServiceProperties(const std::string& fileName) {
+    const PlatformHelpers& folders = PlatformHelpers::getInstance();
+    zuz::ServiceProperties props;
+    const std::string userFolder = folders.folderPath(IPlatformHelpers::FOLDER_USER_DATA, "");
+    if (!userFolder.empty()) {
+        const std::string userCopy = userFolder + fileName;
+        if (somethingAt(userCopy)) {
+            ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Using user config " << fileName << ".");
+            readNamed(fileName, userCopy, props);
+            return props;
+        }
+    }
+    const std::string installed = folders.folderPath(IPlatformHelpers::FOLDER_RESOURCES, "configurations") + fileName;
+    if (somethingAt(installed)) {
+        readNamed(fileName, installed, props);
+        return props;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, zuz::MODULE_MAIN, "Config " << fileName << " not found.");
+    return props;
+}

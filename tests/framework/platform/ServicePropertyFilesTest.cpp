@@ -1,0 +1,91 @@
+#include "framework/platform/ServicePropertyFiles.h"
+
+#include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TEST(ServicePropertyFilesTest, FileNamesFollowTheClassName) {
+    EXPECT_EQ(serviceFileName("zuz::com::AmqpComAdapter"), "zuz__com__AmqpComAdapter.json");
+    EXPECT_EQ(serviceFileName("LocatorGpsBuiltIn"), "LocatorGpsBuiltIn.json");
+    EXPECT_EQ(serviceFileName("sql::SqlLiteServer", 13), "sql__SqlLiteServer_factory-13.json");
+    EXPECT_EQ(serviceFileName("zuz::LoggerRotatingFileWriter", 41), "zuz__LoggerRotatingFileWriter_factory-41.json");
+}
+
+class ServicePropertyFilesFolders : public ::testing::Test {
+protected:
+    kivtest::TempPlatformFolders folders;
+    kivtest::CapturingLogWriter log;
+    const std::string name = "fpln__FplManager.json";
+
+    std::filesystem::path userCopy() const { return folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + name; }
+    std::filesystem::path installed() const {
+        std::filesystem::create_directories(folders.folder(IPlatformHelpers::FOLDER_RESOURCES) + "configurations");
+        return folders.folder(IPlatformHelpers::FOLDER_RESOURCES) + "configurations/" + name;
+    }
+};
+
+TEST_F(ServicePropertyFilesFolders, UserCopyWinsAndTheDefaultIsNotRead) {
+    kivtest::writeFile(userCopy(), R"({"a": 1})");
+    kivtest::writeFile(installed(), R"({"b": 2, broken)");
+    const auto props = loadServiceProperties(name);
+    EXPECT_EQ(props.size(), 1u);
+    EXPECT_EQ(props.at("a").ToString(), "1");
+    EXPECT_TRUE(log.contains("Using user config fpln__FplManager.json.\n"));
+    EXPECT_FALSE(log.contains(folders.root().str())) << "log lines name the file, not its folder";
+}
+
+TEST_F(ServicePropertyFilesFolders, OnlyTheDefault) {
+    kivtest::writeFile(installed(), R"({"b": "x"})");
+    const auto props = loadServiceProperties(name);
+    EXPECT_EQ(props.at("b").ToString(), "x");
+    EXPECT_FALSE(log.contains("Using user config"));
+    EXPECT_FALSE(log.contains("not found"));
+}
+
+TEST_F(ServicePropertyFilesFolders, NeitherGivesAnEmptySetAndAnError) {
+    const auto props = loadServiceProperties(name);
+    EXPECT_TRUE(props.empty());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().level, zuz::LOG_ERROR);
+    EXPECT_EQ(log.lines().back().text, "Config fpln__FplManager.json not found.\n");
+}
+
+TEST_F(ServicePropertyFilesFolders, EmptyUserCopyHidesTheDefaultsKeys) {
+    kivtest::writeFile(userCopy(), "{}");
+    kivtest::writeFile(installed(), R"({"b": 2})");
+    EXPECT_TRUE(loadServiceProperties(name).empty());
+}
+
+TEST_F(ServicePropertyFilesFolders, UnreadableFilesRaiseNamingTheFile) {
+    for (const std::string& content : {std::string(R"({"a": )"), std::string("[1, 2]")}) {
+        kivtest::writeFile(installed(), content);
+        try {
+            (void)loadServiceProperties(name);
+            ADD_FAILURE() << "no exception for " << content;
+        } catch (const zuz::BaseException& e) {
+            EXPECT_NE(e.message().find(name), std::string::npos) << e.message();
+        }
+    }
+}
+
+TEST_F(ServicePropertyFilesFolders, AUserCopyThatIsAFolderCountsAsExistingAndRaises) {
+    std::filesystem::create_directory(userCopy());
+    kivtest::writeFile(installed(), R"({"b": 2})");
+    try {
+        (void)loadServiceProperties(name);
+        ADD_FAILURE() << "no exception";
+    } catch (const zuz::BaseException& e) {
+        EXPECT_NE(e.message().find(name), std::string::npos) << e.message();
+    }
+    EXPECT_TRUE(log.contains("Using user config fpln__FplManager.json."));
+}
+
+}  // namespace
