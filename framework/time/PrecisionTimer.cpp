@@ -1,6 +1,6 @@
 #include "framework/time/PrecisionTimer.h"
 
-#include <chrono>
+#include "framework/time/MonotonicClock.h"
 
 PrecisionTimer::PrecisionTimer() : mStart(nowNanoseconds()), mMark(mStart) {}
 
@@ -18,6 +18,5 @@ double PrecisionTimer::elapsedSeconds() const {
 }
 
 std::int64_t PrecisionTimer::nowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return monotonicNanoseconds();
 }

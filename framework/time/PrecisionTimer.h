@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-/// A stopwatch over the monotonic clock, in nanoseconds.
+/// A stopwatch over the replaceable monotonic clock (MonotonicClock.h), in nanoseconds.
 class PrecisionTimer {
 public:
     PrecisionTimer();
