@@ -4,7 +4,6 @@
 
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
-#include "framework/files/Archive.h"
 #include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
 #include "framework/logger/Logger.h"
@@ -14,10 +13,10 @@
 #include "framework/time/CurrentTime.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
+#include "services/briefing/BriefingIntake.h"
 #include "services/customization/FeatureKeys.h"
 #include "services/customization/ICustomizationManager.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -83,28 +82,6 @@ bool namesDedicatedFolder(const std::string& folder, const std::string& resolved
         }
     }
     return true;
-}
-
-std::int64_t lastWriteSeconds(const fs::path& path) {
-    const auto written = fs::last_write_time(path);
-    const auto system = std::chrono::file_clock::to_sys(written);
-    return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
-}
-
-/// target, or "name(n).ext" with the first free n.
-fs::path freeName(const fs::path& target) {
-    std::error_code error;
-    if (!fs::exists(target, error)) {
-        return target;
-    }
-    const std::string stem = target.stem().string();
-    const std::string extension = target.extension().string();
-    for (int n = 1;; ++n) {
-        fs::path candidate = target.parent_path() / (stem + "(" + std::to_string(n) + ")" + extension);
-        if (!fs::exists(candidate, error)) {
-            return candidate;
-        }
-    }
 }
 
 std::string header(const zuz::com::Message& message, const std::string& name, const std::string& fallback) {
@@ -248,20 +225,13 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         notify(kReceived, "EMPTY");
         return;
     }
-    std::vector<std::string> files;
-    try {
-        files = unzipPreflightBriefing(payload);
-    } catch (const std::exception& e) {
-        // A file-system failure must not end the client's message thread.
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: briefing not stored: " << e.what());
-        files.clear();
-    }
+    const BriefingTimes times{header(message, "issueTime", "1970-01-01 00:00:00"),
+                              header(message, "preflightTime", "00:00:00")};
+    const std::vector<std::string> files = unzipPreflightBriefing(payload, times);
     if (files.empty()) {
         notify(kReceived, "INVALID");
         return;
     }
-    const std::string issueTime = header(message, "issueTime", "1970-01-01 00:00:00");
-    const std::string preflightTime = header(message, "preflightTime", "00:00:00");
     std::string content;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& path = files[i];
@@ -274,17 +244,12 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         if (!parseBriefingName(fs::path(path).filename().string(), parsed)) {
             ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: Bad file name format!");
         }
-        try {
-            const zuz::ServiceProperties meta = {{"issueTime", issueTime}, {"preflightTime", preflightTime}};
-            zuz::writePropertiesToJsonFile(path + ".meta", meta);
-        } catch (const std::exception& e) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: meta file not written: " << e.what());
-        }
     }
     notify(kReceived, content);
 }
 
-std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload) {
+std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload,
+                                                                         const BriefingTimes& times) {
     std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
     if (!mPathDedicated) {
         ZUZ_LOG(zuz::LOG_ERROR, kPblm,
@@ -300,66 +265,25 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
             return {};
         }
     }
-    // Unpacked beside the folder first: the stored briefing goes only for a complete package.
-    const fs::path staging = withoutSeparator(mPath) + ".staging";
-    fs::remove_all(staging);
-    fs::create_directories(staging);
-    const Zava::ExtractionResult extracted = Zava::ExtractArchive(archive, staging.string(), true);
+    BriefingIntake::Settings settings;
+    settings.saveHistory = mSaveHistory;
+    if (mDeleteFilesAfterDays > 0) {
+        settings.pruneBefore = currentTime() - static_cast<std::int64_t>(mDeleteFilesAfterDays) * 86400;
+    }
+    const BriefingIntake::Outcome outcome = BriefingIntake(mPath, settings).store(archive, times);
     std::error_code ignored;
     fs::remove(archive, ignored);
-    if (extracted.status != Zava::EXTRACT_OK) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "Error " << extracted.status << " in unzipPreflightBriefing.");
-        fs::remove_all(staging, ignored);
+    if (outcome.documents.empty()) {
         return {};
     }
-    std::vector<fs::path> documents;
-    for (const std::string& path : extracted.paths) {
-        if (fs::is_regular_file(fs::symlink_status(path))) {
-            documents.push_back(fs::path(path).lexically_relative(staging));
-        }
-    }
-    if (documents.empty()) {
-        fs::remove_all(staging, ignored);
-        return {};
-    }
+    // The earlier briefings went only now that the new one is in place.
     if (!mSaveHistory) {
-        deleteAllLocked();
+        notify(kFiles, "delete all");
     }
-    if (mDeleteFilesAfterDays > 0) {
-        pruneOldFiles();
-    }
-    std::vector<std::string> stored;
-    for (const fs::path& relative : documents) {
-        fs::path target = fs::path(mPath) / relative;
-        if (mSaveHistory) {
-            target = freeName(target);
-        }
-        fs::create_directories(target.parent_path());
-        fs::rename(staging / relative, target);
-        stored.push_back(target.string());
-    }
-    fs::remove_all(staging, ignored);
-    return stored;
-}
-
-void PreflightBriefingManager::pruneOldFiles() {
-    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
-    if (!mPathDedicated) {
-        return;
-    }
-    const std::int64_t cutoff = currentTime() - static_cast<std::int64_t>(mDeleteFilesAfterDays) * 86400;
-    std::vector<fs::path> old;
-    for (const fs::directory_entry& entry : fs::directory_iterator(mPath)) {
-        if (lastWriteSeconds(entry.path()) < cutoff) {
-            old.push_back(entry.path());
-        }
-    }
-    for (const fs::path& path : old) {
-        fs::remove_all(path);
-    }
-    if (!old.empty()) {
+    if (outcome.pruned > 0) {
         notify(kFiles, "delete old");
     }
+    return outcome.documents;
 }
 
 void PreflightBriefingManager::deleteAllBriefings() {

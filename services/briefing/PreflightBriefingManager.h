@@ -15,6 +15,8 @@
 
 namespace preflight {
 
+struct BriefingTimes;
+
 /// Requests preflight briefing packages, unpacks the received zip archives into the
 /// briefing folder with a ".meta" file per document, keeps or prunes older ones
 /// and finds the newest stored briefing of a flight.
@@ -22,8 +24,8 @@ namespace preflight {
 /// The folder must be a dedicated one: with an empty or "./" Path nothing is
 /// stored, cleared or pruned, because clearing would empty the application's own
 /// folder. A relative Path is taken under the application-data folder. A package
-/// is unpacked into a staging folder beside Path and replaces the stored
-/// briefing only when it unpacked completely.
+/// changes the stored briefings only when it was unpacked and stored completely
+/// (BriefingIntake).
 class PreflightBriefingManager final : public IPreflightBriefingManager,
                                        public zuz::com::IEfbPreflightBriefingDelegate {
 public:
@@ -73,8 +75,9 @@ public:
     static bool parseBriefingName(const std::string& fileName, BriefingName& parsed);
 
 private:
-    std::vector<std::string> unzipPreflightBriefing(const std::string& payload);
-    void pruneOldFiles();
+    /// Stores the package's documents with their meta files, all or nothing; answers the
+    /// stored paths, none when the stored briefings stayed as they were.
+    std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times);
     void deleteAllLocked();
     void notify(const std::string& type, const std::string& content);
     void requestLoop();

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +74,16 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    /// Every entry under the briefing folder with its content, to compare whole states.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(briefingFolder())) {
+            const std::string name = entry.path().lexically_relative(briefingFolder()).string();
+            entries[name] = entry.is_directory() ? "<folder>" : kivtest::readFile(entry.path());
+        }
+        return entries;
     }
 
     std::vector<std::string> contents(const std::string& type) const {
@@ -149,6 +158,83 @@ TEST_F(PreflightBriefingManagerTest, BrokenOrHostilePackagesKeepTheStoredBriefin
     EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
     // Only the first package cleared the folder.
     EXPECT_EQ(contents(kFiles), std::vector<std::string>{"delete all"});
+}
+
+/// A package whose two entries carry one name: built with two names of equal length,
+/// then the second renamed in the archive's bytes (no zip writer makes such a file).
+std::string withDuplicateName(const std::string& payload, const std::string& stand_in, const std::string& name) {
+    std::string bytes = payload;
+    for (std::size_t at = bytes.find(stand_in); at != std::string::npos; at = bytes.find(stand_in, at)) {
+        bytes.replace(at, stand_in.size(), name);
+    }
+    return bytes;
+}
+
+TEST_F(PreflightBriefingManagerTest, AFailedPackageLeavesTheStoredBriefingExactlyAsItWas) {
+    kivtest::FakeTime time(std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count());
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> entries;
+        bool historyOnly = false;
+    };
+    const std::string deep = [] {
+        std::string name;
+        for (int level = 0; level < 2000; ++level) {
+            name += "d/";
+        }
+        return name + "FLT_EDDF_2026-12-10.pdf";
+    }();
+    const Case cases[] = {
+        {"an entry name twice", {{"FLT_EDDF_2026-12-10.pdf", "first"}, {"FLT_EDDF_2026-12-10.pdX", "second"}}},
+        {"a 2,000-level-deep entry", {{"FLT_EDDF_2026-12-10.pdf", "new"}, {deep, "deep"}}},
+        // The second meta file's name is taken by a folder: the write fails after the
+        // documents and the first meta file are in place.
+        {"a meta file that cannot be written",
+         {{"FLT_EDDF_2026-12-10.pdf", "a"}, {"FLT_EDDF_2026-12-11.pdf", "b"}, {"FLT_EDDF_2026-12-11.pdf.meta/x", "c"}}},
+        // A stored file stands where the document's folder must go.
+        {"a document under a stored file's name", {{"notes/FLT_EDDF_2026-12-10.pdf", "new"}}, true},
+    };
+    for (const bool history : {false, true}) {
+        for (const Case& c : cases) {
+            if (c.historyOnly && !history) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.what) + (history ? " with history" : " without history"));
+            activate(history, 5);
+            manager.deleteAllBriefings();
+            receive(package({{"FLT_EDDF_2026-12-09.pdf", "previous"}}), {{"issueTime", "2026-12-09 06:00:00"}});
+            kivtest::writeFile(briefingFolder() + "notes", "kept");
+            // Old enough to be pruned by a package that is stored.
+            const std::string old = briefingFolder() + "OLD_EDDF_2026-12-01.pdf";
+            kivtest::writeFile(old, "old");
+            fs::last_write_time(old, std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1000))));
+            const auto before = snapshot();
+            const std::size_t announced = recorded.posted().size();
+
+            std::string payload = package(c.entries);
+            if (c.entries.count("FLT_EDDF_2026-12-10.pdX") != 0) {
+                payload = withDuplicateName(payload, "FLT_EDDF_2026-12-10.pdX", "FLT_EDDF_2026-12-10.pdf");
+            }
+            receive(payload);
+
+            EXPECT_EQ(snapshot(), before);
+            const auto posted = recorded.posted();
+            EXPECT_EQ(posted.size(), announced + 1);
+            EXPECT_EQ(posted.back().type, kReceived);
+            EXPECT_EQ(posted.back().content, "INVALID");
+            EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
+            EXPECT_FALSE(fs::exists(folders.folder(3) + "receivedPbData.zip"));
+        }
+    }
+}
+
+TEST_F(PreflightBriefingManagerTest, ALeftOverStagingFolderIsClearedBeforeTheNextPackage) {
+    activate(false);
+    kivtest::writeFile(folders.folder(2) + "briefings.staging/next/stale.pdf", "stale");
+    receive(package({{"FLT_EDDF_2026-12-10.pdf", "new"}}));
+    EXPECT_EQ(storedNames(), (std::vector<std::string>{"FLT_EDDF_2026-12-10.pdf", "FLT_EDDF_2026-12-10.pdf.meta"}));
+    EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
 }
 
 TEST_F(PreflightBriefingManagerTest, WithoutHistoryOnlyTheLatestPackageStays) {
@@ -325,7 +411,8 @@ TEST_F(PreflightBriefingManagerTest, RequestsAreSentOnTheRequestThreadOnlyWhenTh
 
     client.ready = false;
     manager.requestPreflightBriefing(flight);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The first request asked once; the second has been seen once it asked too.
+    ASSERT_TRUE(client.waitForReadyQuestions(2));
     client.ready = true;
     manager.deactivate();
     // Dropped, not retried.

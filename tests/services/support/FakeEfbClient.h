@@ -24,7 +24,16 @@ public:
     /// Called on the requesting thread with the hash of each features request.
     std::function<void(const std::string&)> onFeatures;
 
-    bool isReady() override { return ready.load(); }
+    bool isReady() override {
+        // Read before the question counts, so a waiter may change it afterwards.
+        const bool answer = ready.load();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            ++mReadyQuestions;
+        }
+        mChanged.notify_all();
+        return answer;
+    }
     void PublishMessage(const zuz::com::Message&) override {}
     void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {}
     void onComEvent(int, const std::string&) override {}
@@ -65,6 +74,11 @@ public:
         std::unique_lock<std::mutex> lock(mMutex);
         return mChanged.wait_for(lock, limit, [&] { return mFlights.size() >= count; });
     }
+    /// Waits until isReady was asked at least count times in all.
+    bool waitForReadyQuestions(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, limit, [&] { return mReadyQuestions >= count; });
+    }
 
     void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
     bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return false; }
@@ -85,6 +99,7 @@ private:
     std::condition_variable mChanged;
     std::vector<std::string> mHashes;
     std::vector<zuz::com::UniqueFlight> mFlights;
+    std::size_t mReadyQuestions = 0;
 };
 
 /// Records every notification posted under the names it listens to.
