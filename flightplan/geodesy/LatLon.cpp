@@ -3,6 +3,7 @@
 #include "flightplan/geodesy/GeoConstants.h"
 #include "flightplan/geodesy/Geodesy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -18,15 +19,22 @@ struct DegMin {
     double minutes;
 };
 
-DegMin splitDegrees(double value) {
+/// Whole degrees and the minutes rounded to `decimals` places; minutes that round up to
+/// 60 carry into the degrees, so that no text shows 60 minutes.
+DegMin splitDegrees(double value, int decimals) {
     const double absolute = std::fabs(value);
     const double whole = std::floor(absolute);
-    return {static_cast<int>(whole), (absolute - whole) * 60.0};
+    const double scale = std::pow(10.0, std::max(decimals, 0));
+    const double minutes = std::nearbyint((absolute - whole) * 60.0 * scale) / scale;
+    if (minutes >= 60.0) {
+        return {static_cast<int>(whole) + 1, 0.0};
+    }
+    return {static_cast<int>(whole), minutes};
 }
 
 void writePart(std::ostream& out, double value, int width, char positive, char negative, int decimals,
                bool letterAfter) {
-    const DegMin dm = splitDegrees(value);
+    const DegMin dm = splitDegrees(value, decimals);
     const char letter = value >= 0.0 ? positive : negative;
     if (!letterAfter) out << letter;
     out << std::setw(width) << std::setfill('0') << dm.degrees << kDegreeSign << ' ' << std::fixed
@@ -35,7 +43,7 @@ void writePart(std::ostream& out, double value, int width, char positive, char n
 }
 
 void writeIcaoPart(std::ostream& out, double value, int width, char positive, char negative, bool letterAfter) {
-    const DegMin dm = splitDegrees(value);
+    const DegMin dm = splitDegrees(value, 0);
     const char letter = value >= 0.0 ? positive : negative;
     if (!letterAfter) out << letter;
     out << std::setfill('0') << std::setw(width) << dm.degrees << std::fixed << std::setprecision(0) << std::setw(2)

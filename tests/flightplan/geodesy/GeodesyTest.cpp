@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -194,6 +195,56 @@ TEST(LatLonTest, PositionTexts) {
     EXPECT_EQ(LatLon(-33.8688, 151.2093).toText(2, true), "33" + deg + " 52.13S / 151" + deg + " 12.56E");
     EXPECT_EQ(LatLon(5.5, -0.25).toIcaoText(true), "0530N00015W");
     EXPECT_EQ(LatLon(5.5, -0.25).toIcaoText(false), "N0530W00015");
+}
+
+TEST(LatLonTest, IcaoTextRoundsMinutesAndCarriesIntoTheDegrees) {
+    struct Case {
+        double lat, lon;
+        const char* after;
+        const char* before;
+    };
+    const Case cases[] = {
+        // Minutes that round to 60 carry, in every hemisphere.
+        {47.9999, 8.9999, "4800N00900E", "N4800E00900"},
+        {-47.9999, -8.9999, "4800S00900W", "S4800W00900"},
+        {47.9999, -8.9999, "4800N00900W", "N4800W00900"},
+        {-47.9999, 8.9999, "4800S00900E", "S4800E00900"},
+        // Up to the largest degrees each field holds.
+        {89.9999, 179.9999, "9000N18000E", "N9000E18000"},
+        {-89.9999, -179.9999, "9000S18000W", "S9000W18000"},
+        {0.9999, -0.9999, "0100N00100W", "N0100W00100"},
+        // Either side of half a minute (30.498 and 30.504), and of 59.5 (59.496 and 59.502).
+        {12.5083, -12.5084, "1230N01231W", "N1230W01231"},
+        {-12.9916, 12.9917, "1259S01300E", "S1259E01300"},
+        // Near zero both ways.
+        {0.0083, 0.0084, "0000N00001E", "N0000E00001"},
+        {5.5, -0.25, "0530N00015W", "N0530W00015"},
+        {0.0, 0.0, "0000N00000E", "N0000E00000"},
+    };
+    for (const Case& c : cases) {
+        const LatLon position(c.lat, c.lon);
+        EXPECT_EQ(position.toIcaoText(true), c.after) << c.lat << " " << c.lon;
+        EXPECT_EQ(position.toIcaoText(false), c.before) << c.lat << " " << c.lon;
+    }
+}
+
+TEST(LatLonTest, TextRoundsMinutesToItsDecimalsAndCarries) {
+    const std::string deg("\xB0");
+    struct Case {
+        double lat, lon;
+        int decimals;
+        std::string text;
+    };
+    const Case cases[] = {
+        {47.99999, -8.99999, 1, "48" + deg + " 0.0N / 009" + deg + " 0.0W"},
+        {-89.99999, 179.99999, 2, "90" + deg + " 0.00S / 180" + deg + " 0.00E"},
+        // With more decimals the same minutes stay below 60.
+        {47.99999, -8.99999, 4, "47" + deg + " 59.9994N / 008" + deg + " 59.9994W"},
+        {-12.9916, 12.9917, 0, "12" + deg + " 59S / 013" + deg + " 0E"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LatLon(c.lat, c.lon).toText(c.decimals, true), c.text) << c.lat << " " << c.decimals;
+    }
 }
 
 TEST(LatLonBoxTest, ContainsWrapped) {
