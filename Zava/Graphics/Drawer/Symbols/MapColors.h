@@ -23,6 +23,8 @@ struct GuiColors {
     static inline Color floatingWindowBorder = colorFromBytes(128, 128, 128, 255);
     static inline Color dlsPanelBackground = colorFromBytes(32, 32, 32, 230);
     static inline Color dlsElementBorder = colorFromBytes(128, 128, 128, 255);
+    static inline Color modalDarkening = colorFromBytes(0, 0, 0, 0x88);
+    static inline Color keyboardBackground = colorFromBytes(0, 0, 0, 0x96);
     static inline Color fixedWindowBackground = colorFromBytes(48, 48, 48, 255);
     static inline Color currentFlight = colorFromBytes(255, 0, 255, 255);
     static inline Color selectedFlight = colorFromBytes(0, 255, 255, 255);
