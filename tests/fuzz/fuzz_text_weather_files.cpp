@@ -24,11 +24,13 @@ std::string fileOf(const std::string& kind) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static CAirportWx airports(nullptr);
-    static Pirep pireps(nullptr);
-    static Sigmet sigmets(nullptr);
     static const std::vector<std::string> paths{fileOf("metars"), fileOf("tafs"), fileOf("datis"), fileOf("pireps"),
                                                 fileOf("sigmets")};
+    // Fresh products for every input: records kept from earlier inputs would slow every
+    // later run, fill memory and make a fault depend on inputs the reproducer lacks.
+    CAirportWx airports(nullptr);
+    Pirep pireps(nullptr);
+    Sigmet sigmets(nullptr);
     sigmets.SetKeepExpired(true);
     for (const std::string& path : paths) {
         std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
