@@ -3,6 +3,7 @@
 
 #include "tests/reporter/ZipEntries.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string PROGRAM = std::string(KIV_BINARY_DIR) + "/Fennick";
+const std::string PROGRAM = kivtest::binaryDir() + "/Fennick";
 
 struct RunResult {
     int exitCode = -1;

@@ -1,5 +1,7 @@
 #include "tests/support/GlTarget.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -122,7 +124,7 @@ std::string GlTarget::renderer() {
 }
 
 std::string testOutputFolder() {
-    return std::string(KIV_BINARY_DIR) + "/test-output";
+    return kivtest::binaryDir() + "/test-output";
 }
 
 void GlTest::SetUp() {

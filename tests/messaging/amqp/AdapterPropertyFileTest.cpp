@@ -5,6 +5,7 @@
 #include "messaging/amqp/AmqpMessageTypes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 void installShippedFile(const kivtest::TempPlatformFolders& folders) {
     const std::filesystem::path target = folders.folder(0) + "configurations";
     std::filesystem::create_directories(target);
-    std::filesystem::copy_file(std::string(KIV_SOURCE_DIR) + "/configurations/" + AMQP_ADAPTER_PROPERTY_FILE,
+    std::filesystem::copy_file(kivtest::sourceDir() + "/configurations/" + AMQP_ADAPTER_PROPERTY_FILE,
                                target / AMQP_ADAPTER_PROPERTY_FILE);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,7 @@ TEST_F(CustomizationManagerTest, ExtractValueAndDump) {
 }
 
 TEST_F(CustomizationManagerTest, ShippedPropertyFileStartsInCrewModeAndUserCopyMayCarryTheKey) {
-    const std::string shipped = std::string(KIV_SOURCE_DIR) + "/configurations/zuz__CustomizationManager.json";
+    const std::string shipped = kivtest::sourceDir() + "/configurations/zuz__CustomizationManager.json";
     std::filesystem::create_directories(folders.folder(0) + "configurations");
     std::filesystem::copy_file(shipped, folders.folder(0) + "configurations/zuz__CustomizationManager.json");
     zuz::ServiceProperties props = zuz::loadCustomizationProperties();

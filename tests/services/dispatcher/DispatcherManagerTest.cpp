@@ -7,6 +7,7 @@
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ TEST_F(DispatcherManagerTest, PeriodsResetAsAGroupOnATypeError) {
 TEST_F(DispatcherManagerTest, TheShippedPropertyFileGivesTheDefaultPeriods) {
     kivtest::CapturingLogWriter log;
     zuz::ServiceProperties properties;
-    zuz::readPropertiesFromJsonFile(std::string(KIV_SOURCE_DIR) + "/configurations/dispatcher__DispatcherManager.json",
+    zuz::readPropertiesFromJsonFile(kivtest::sourceDir() + "/configurations/dispatcher__DispatcherManager.json",
                                     properties);
     activate(properties);
     EXPECT_EQ(manager.aircraftsAndFlightsSec(), 60);

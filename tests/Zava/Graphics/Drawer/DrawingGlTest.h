@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/GlTarget.h"
+#include "tests/support/TestPaths.h"
 
 #include <memory>
 
@@ -19,7 +20,7 @@ protected:
         if (IsSkipped()) {
             return;
         }
-        setResourceFolder(KIV_SOURCE_DIR);
+        setResourceFolder(kivtest::sourceDir());
         state = std::make_unique<GlState>();
         glState = state.get();
         state->setProjectionMatrix(Matrix4::ortho(0, static_cast<float>(mW), 0, static_cast<float>(mH), -1, 1));

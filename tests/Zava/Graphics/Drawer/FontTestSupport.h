@@ -6,6 +6,7 @@
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace fonttest {
 
 /// The fonts the build renders into the build tree.
 inline std::filesystem::path generatedFontFolder() {
-    return std::filesystem::path(KIV_BINARY_DIR) / "Data" / "fonts";
+    return std::filesystem::path(kivtest::binaryDir()) / "Data" / "fonts";
 }
 
 inline std::filesystem::path generatedFont(int key) {
@@ -71,7 +72,7 @@ class ResourceTree {
 public:
     ResourceTree() {
         std::filesystem::create_directories(folder.path() / "Data");
-        std::filesystem::create_directory_symlink(std::filesystem::path(KIV_SOURCE_DIR) / "Data" / "Map",
+        std::filesystem::create_directory_symlink(std::filesystem::path(kivtest::sourceDir()) / "Data" / "Map",
                                                   folder.path() / "Data" / "Map");
         std::filesystem::create_directory_symlink(generatedFontFolder(), folder.path() / "Data" / "fonts");
     }

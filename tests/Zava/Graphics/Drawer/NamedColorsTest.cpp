@@ -3,6 +3,7 @@
 #include "framework/logger/ILoggerService.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST(InitColorsTest, ReadsEveryNamedColourAndKeepsDefaultsOfMissingOnes) {
 
 TEST(ColorConfigFileTest, ShippedFileParsesWithoutWarnings) {
     kivtest::CapturingLogWriter log;
-    const zuz::ServiceProperties config = loadColorConfig(std::string(KIV_SOURCE_DIR) + "/Data/GUI/colors.cfg");
+    const zuz::ServiceProperties config = loadColorConfig(kivtest::sourceDir() + "/Data/GUI/colors.cfg");
     EXPECT_GE(config.size(), 17u);
     for (const auto& [key, value] : config) {
         Color out;

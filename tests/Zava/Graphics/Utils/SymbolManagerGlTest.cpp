@@ -5,6 +5,7 @@
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/GlTarget.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -28,9 +29,9 @@ protected:
 
     /// The asset tree the build generated.
     void useGeneratedTree() {
-        ASSERT_TRUE(std::filesystem::exists(std::string(KIV_BINARY_DIR) + "/Data/Map/SymbolImages/Hail.png"))
+        ASSERT_TRUE(std::filesystem::exists(kivtest::binaryDir() + "/Data/Map/SymbolImages/Hail.png"))
             << "the build did not generate the image assets";
-        setResourceFolder(KIV_BINARY_DIR);
+        setResourceFolder(kivtest::binaryDir());
     }
 
     static void writePng(const std::filesystem::path& path, int width, int height) {

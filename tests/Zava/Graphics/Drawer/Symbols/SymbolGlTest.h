@@ -13,6 +13,7 @@
 #include "Zava/Graphics/Utils/SymbolTypeTable.h"
 #include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 
 #include <GL/gl.h>
 
@@ -23,10 +24,10 @@ class SymbolResourceTree {
 public:
     SymbolResourceTree() {
         namespace fs = std::filesystem;
-        const fs::path built = fs::path(KIV_BINARY_DIR) / "Data";
+        const fs::path built = fs::path(kivtest::binaryDir()) / "Data";
         const fs::path data = folder.path() / "Data";
         fs::create_directories(data / "Map");
-        fs::create_directory_symlink(fs::path(KIV_SOURCE_DIR) / "Data" / "Map" / "Shaders", data / "Map" / "Shaders");
+        fs::create_directory_symlink(fs::path(kivtest::sourceDir()) / "Data" / "Map" / "Shaders", data / "Map" / "Shaders");
         fs::create_directory_symlink(built / "Map" / "SymbolImages", data / "Map" / "SymbolImages");
         fs::create_directory_symlink(built / "GUI", data / "GUI");
         fs::create_directory_symlink(built / "fonts", data / "fonts");
