@@ -1,4 +1,6 @@
 #include "Zava/Graphics/Drawer/Canvas.h"
+#include "Zava/Graphics/Drawer/DrawingFrame.h"
+#include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
@@ -9,6 +11,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -33,6 +36,30 @@ GlState* drawingState(benchmark::State& state) {
     return drawing.get();
 }
 
+constexpr int RECTANGLES = 10000;
+const float RECTANGLE_COLOUR[4] = {0.2f, 0.6f, 1.0f, 0.8f};
+
+// The rectangles every rectangle benchmark draws, each as the four corners of a fan.
+const std::vector<std::array<float, 8>>& rectangles() {
+    static const std::vector<std::array<float, 8>> all = [] {
+        std::vector<std::array<float, 8>> made;
+        for (int k = 0; k < RECTANGLES; ++k) {
+            const auto x = static_cast<float>((k * 37) % 1240);
+            const auto y = static_cast<float>((k * 53) % 770);
+            made.push_back({x, y, x + 40, y, x + 40, y + 30, x, y + 30});
+        }
+        return made;
+    }();
+    return all;
+}
+
+void drawRectanglesOneByOne(PlainColorShader& shader) {
+    for (const std::array<float, 8>& corners : rectangles()) {
+        shader.drawQuad(corners.data(), RECTANGLE_COLOUR);
+    }
+}
+
+// As the map draws its symbols: quad by quad through the drawing layer, within a frame.
 void BM_StreamedRectangles(benchmark::State& state) {
     GlState* drawing = drawingState(state);
     if (drawing == nullptr) {
@@ -40,20 +67,73 @@ void BM_StreamedRectangles(benchmark::State& state) {
     }
     drawing->usePlainColorShader();
     PlainColorShader* shader = drawing->getPlainColorShader();
-    constexpr int COUNT = 10000;
-    const float colour[4] = {0.2f, 0.6f, 1.0f, 0.8f};
     for (auto _ : state) {
-        for (int k = 0; k < COUNT; ++k) {
-            const float x = static_cast<float>((k * 37) % 1240);
-            const float y = static_cast<float>((k * 53) % 770);
-            const float quad[8] = {x, y, x + 40, y, x + 40, y + 30, x, y + 30};
-            shader->drawQuad(quad, colour);
+        {
+            DrawingFrame frame;
+            drawRectanglesOneByOne(*shader);
         }
         glFinish();
     }
-    state.SetItemsProcessed(state.iterations() * COUNT);
+    state.SetItemsProcessed(state.iterations() * RECTANGLES);
 }
 BENCHMARK(BM_StreamedRectangles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same calls outside a frame: one upload and one draw per rectangle.
+void BM_StreamedRectanglesOutsideAFrame(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    drawing->usePlainColorShader();
+    PlainColorShader* shader = drawing->getPlainColorShader();
+    for (auto _ : state) {
+        drawRectanglesOneByOne(*shader);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * RECTANGLES);
+}
+BENCHMARK(BM_StreamedRectanglesOutsideAFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: the same rectangles, with the same program and colour, in one draw from
+// one buffer, filled before the run or (refilled:1) from a ready array every frame.
+void BM_SingleBufferRectangles(benchmark::State& state) {
+    const bool refill = state.range(0) != 0;
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    drawing->usePlainColorShader();
+    PlainColorShader* shader = drawing->getPlainColorShader();
+    std::vector<float> triangles;
+    triangles.reserve(static_cast<std::size_t>(RECTANGLES) * 12);
+    for (const std::array<float, 8>& corners : rectangles()) {
+        for (const int corner : {0, 1, 2, 0, 2, 3}) {
+            triangles.push_back(corners[static_cast<std::size_t>(2 * corner)]);
+            triangles.push_back(corners[static_cast<std::size_t>(2 * corner + 1)]);
+        }
+    }
+    GLuint buffer = 0;
+    gl::glGenBuffers(1, &buffer);
+    gl::glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto bytes = static_cast<GLsizeiptr>(triangles.size() * sizeof(float));
+    gl::glBufferData(GL_ARRAY_BUFFER, bytes, triangles.data(), GL_STATIC_DRAW);
+    for (auto _ : state) {
+        gl::glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        if (refill) {
+            gl::glBufferData(GL_ARRAY_BUFFER, bytes, triangles.data(), GL_STREAM_DRAW);
+        }
+        shader->prepareBufferDraw(RECTANGLE_COLOUR);
+        glDrawArrays(GL_TRIANGLES, 0, RECTANGLES * 6);
+        glFinish();
+    }
+    // The position array points into the buffer about to go.
+    const GLint position = gl::glGetAttribLocation(shader->getProgram(), "vertexPosition");
+    gl::glDisableVertexAttribArray(static_cast<GLuint>(position));
+    gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl::glDeleteBuffers(1, &buffer);
+    state.SetItemsProcessed(state.iterations() * RECTANGLES);
+}
+BENCHMARK(BM_SingleBufferRectangles)->ArgName("refilled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TexturedQuads(benchmark::State& state) {
     GlState* drawing = drawingState(state);

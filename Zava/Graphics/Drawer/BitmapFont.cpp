@@ -247,6 +247,7 @@ void BitmapFont::beginPrint() const {
     glGetIntegerv(GL_VIEWPORT, viewport);
     glState->pushProjectionMatrix(
         Matrix4::ortho(0.0f, static_cast<float>(viewport[2]), 0.0f, static_cast<float>(viewport[3]), -1.0f, 1.0f));
+    GlShapes::flushPendingQuads();
     glDisable(GL_DEPTH_TEST);
     glState->pushModelViewMatrix(Matrix4());
     bindTexture();

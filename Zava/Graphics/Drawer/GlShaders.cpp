@@ -67,6 +67,7 @@ void GlShaders::deleteObjects() {
 }
 
 bool GlShaders::enable() {
+    GlShapes::flushPendingQuads();
     if (!ensureBuilt()) {
         return false;
     }
@@ -75,6 +76,7 @@ bool GlShaders::enable() {
 }
 
 void GlShaders::disable() {
+    GlShapes::flushPendingQuads();
     if (gl::glUseProgram != nullptr) {
         gl::glUseProgram(0);
     }
@@ -165,12 +167,14 @@ void GlShaders::logProgramInfoLog(unsigned int programObject) {
 }
 
 void GlShaders::activeTexture(unsigned int textureUnit) {
+    GlShapes::flushPendingQuads();
     if (gl::glActiveTexture != nullptr) {
         gl::glActiveTexture(textureUnit);
     }
 }
 
 void GlShaders::setLineWidth(float width) {
+    GlShapes::flushPendingQuads();
     glLineWidth(width);
 }
 

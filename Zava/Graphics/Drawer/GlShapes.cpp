@@ -2,6 +2,8 @@
 
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 
+#include <utility>
+
 namespace {
 
 enum Buffer { POSITIONS = 0, QUAD = 2, FAN = 4, TRIANGLE_POSITIONS = 5, TRIANGLE_TEXCOORDS = 6, VALUES = 7 };
@@ -16,6 +18,8 @@ bool hasAttributeFunctions() {
            gl::glVertexAttribPointer != nullptr;
 }
 
+thread_local int batchingDepth = 0;
+
 }  // namespace
 
 GlShapes::GlShapes() = default;
@@ -23,6 +27,9 @@ GlShapes::GlShapes() = default;
 GlShapes::~GlShapes() {
     if (!buffersReady) {
         return;
+    }
+    if (hasPendingQuads()) {
+        flushPendingQuads();
     }
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (unsigned int& name : buffers) {
@@ -45,6 +52,41 @@ void GlShapes::createBuffers() {
     }
 }
 
+void GlShapes::beginBatching() {
+    ++batchingDepth;
+}
+
+void GlShapes::endBatching() {
+    if (batchingDepth > 0) {
+        --batchingDepth;
+    }
+    flushPendingQuads();
+}
+
+bool GlShapes::isBatching() {
+    return batchingDepth > 0;
+}
+
+void GlShapes::drawPendingQuads() {
+    std::exchange(pendingOwner, nullptr)->drawHeldQuads();
+}
+
+void GlShapes::holdQuad(const float* positions, int positionAttribute) {
+    flushPendingQuads();
+    pendingOwner = this;
+    heldQuads.add(positions, positionAttribute);
+}
+
+void GlShapes::drawHeldQuads() {
+    const int location = heldQuads.attribute();
+    gl::glEnableVertexAttribArray(attribute(location));
+    streamArray(QUAD, heldQuads.data(), heldQuads.byteCount(), location, 2);
+    glDrawArrays(GL_TRIANGLES, 0, heldQuads.vertexCount());
+    gl::glDisableVertexAttribArray(attribute(location));
+    gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
+    heldQuads.clear();
+}
+
 void GlShapes::streamArray(int bufferIndex, const float* data, long long byteCount, int location, int components) {
     gl::glBindBuffer(GL_ARRAY_BUFFER, buffers[static_cast<std::size_t>(bufferIndex)]);
     gl::glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(byteCount), data, GL_STREAM_DRAW);
@@ -53,6 +95,7 @@ void GlShapes::streamArray(int bufferIndex, const float* data, long long byteCou
 
 void GlShapes::drawTexturedTrianglesStreamed(const std::vector<float>& positions, int positionAttribute,
                                              const std::vector<float>& texCoords, int texCoordAttribute) {
+    flushPendingQuads();
     // Only programs that have already built (and so made the buffers ready) use this one.
     if (!buffersReady) {
         return;
@@ -71,6 +114,7 @@ void GlShapes::drawTexturedTrianglesStreamed(const std::vector<float>& positions
 
 void GlShapes::drawWithValuesStreamed(const float* positions, const float* values, int positionAttribute,
                                       int valueAttribute, int floatCount, unsigned int mode) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }
@@ -86,6 +130,7 @@ void GlShapes::drawWithValuesStreamed(const float* positions, const float* value
 }
 
 void GlShapes::drawStreamed(const float* positions, int positionAttribute, int floatCount, unsigned int mode) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }
@@ -97,6 +142,7 @@ void GlShapes::drawStreamed(const float* positions, int positionAttribute, int f
 
 void GlShapes::drawTexturedQuad(const float* positions, int positionAttribute, const float* texCoords,
                                 int texCoordAttribute) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }
@@ -111,7 +157,16 @@ void GlShapes::drawTexturedQuad(const float* positions, int positionAttribute, c
 }
 
 void GlShapes::drawQuadStreamed(const float* positions, int positionAttribute) {
+    // The common case of a frame full of quads first: one more for the batch held.
+    if (hasPendingQuads() && heldQuads.accepts(positionAttribute)) {
+        heldQuads.add(positions, positionAttribute);
+        return;
+    }
     if (!ensureReady()) {
+        return;
+    }
+    if (isBatching()) {
+        holdQuad(positions, positionAttribute);
         return;
     }
     gl::glEnableVertexAttribArray(attribute(positionAttribute));
@@ -122,6 +177,7 @@ void GlShapes::drawQuadStreamed(const float* positions, int positionAttribute) {
 }
 
 void GlShapes::drawFanStreamed(const std::vector<float>& positions, int positionAttribute) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }
@@ -135,6 +191,7 @@ void GlShapes::drawFanStreamed(const std::vector<float>& positions, int position
 
 void GlShapes::drawTexturedTriangles(const float* positions, int positionAttribute, const float* texCoords,
                                      int texCoordAttribute, int triangleCount) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }
@@ -149,6 +206,7 @@ void GlShapes::drawTexturedTriangles(const float* positions, int positionAttribu
 }
 
 void GlShapes::drawTriangles(const float* positions, int positionAttribute, int triangleCount) {
+    flushPendingQuads();
     if (!ensureReady()) {
         return;
     }

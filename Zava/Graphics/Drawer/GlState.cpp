@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/DashedLineShader.h"
 #include "Zava/Graphics/Drawer/EdgeShader.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/GuiShader.h"
 #include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Drawer/LightningShader.h"
@@ -164,13 +165,10 @@ void GlState::popModelViewMatrix() {
     }
 }
 
-const Matrix4& GlState::getMvpMatrix() {
-    if (members->mvpDirty) {
-        members->mvp = Matrix4::multiply(members->projectionStack.back(), members->modelViewStack.back());
-        members->mvpDirty = false;
-        ++mvpComputations;
-    }
-    return members->mvp;
+void GlState::recomputeMvp() {
+    members->mvp = Matrix4::multiply(members->projectionStack.back(), members->modelViewStack.back());
+    members->mvpDirty = false;
+    ++mvpComputations;
 }
 
 PlainColorShader* GlState::getPlainColorShader() const {
@@ -256,6 +254,7 @@ int GlState::setBlendMode(int mode) {
     if (mode == previous) {
         return previous;
     }
+    GlShapes::flushPendingQuads();
     switch (mode) {
         case 0:
             glDisable(GL_BLEND);
@@ -284,6 +283,7 @@ int GlState::setBlendMode(int mode) {
 }
 
 void GlState::applyScissor(const ScissorBox& box) {
+    GlShapes::flushPendingQuads();
     glScissor(box.x, box.y, box.width, box.height);
     glEnable(GL_SCISSOR_TEST);
 }
@@ -337,6 +337,7 @@ void GlState::popScissor() {
     if (!members->scissorStack.empty()) {
         applyScissor(members->scissorStack.back());
     } else {
+        GlShapes::flushPendingQuads();
         glDisable(GL_SCISSOR_TEST);
     }
 }
@@ -377,6 +378,8 @@ void GlState::resetStatistics() {
 }
 
 void checkGlError(const char* file, int line, const char* context) {
+    // Errors of held-back draws belong to the draws before this check.
+    GlShapes::flushPendingQuads();
     const GLenum code = glGetError();
     if (code != GL_NO_ERROR) {
         ZUZ_LOG(zuz::LOG_WARN, DRAW,

@@ -66,7 +66,13 @@ public:
     void pushModelViewMatrix(const Matrix4& matrix);
     void popModelViewMatrix();
     /// Projection x model-view, recomputed only after a stack change.
-    const Matrix4& getMvpMatrix();
+    const Matrix4& getMvpMatrix() {
+        // Inline: every draw asks, and a frame of symbols draws thousands of quads.
+        if (members->mvpDirty) {
+            recomputeMvp();
+        }
+        return members->mvp;
+    }
     /// How many times the combined matrix was computed (for the cache's tests and profiling).
     std::uint64_t getMvpComputations() const { return mvpComputations; }
 
@@ -107,6 +113,7 @@ public:
 
 private:
     void applyScissor(const ScissorBox& box);
+    void recomputeMvp();
 
     Statistics statistics;
     std::shared_ptr<ShaderHolder> holder;

@@ -25,7 +25,7 @@ void Line::buildVertices() {
 }
 
 void Line::render() {
-    glLineWidth(static_cast<float>(lineWidth));
+    GlShaders::setLineWidth(static_cast<float>(lineWidth));
     glState->getPlainColorShader()->drawLine(vertices[0], vertices[1], vertices[2], vertices[3], colour.data());
 }
 

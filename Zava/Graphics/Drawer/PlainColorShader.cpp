@@ -3,6 +3,10 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 PlainColorShader::PlainColorShader(std::string name, std::string vertexPath, std::string fragmentPath)
     : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
 
@@ -15,6 +19,7 @@ int PlainColorShader::build() {
 }
 
 void PlainColorShader::uploadMatrixAndColor(const float* color) {
+    GlShapes::flushPendingQuads();
     gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
     gl::glUniform4fv(myColor, 1, color);
 }
@@ -37,6 +42,7 @@ void PlainColorShader::drawLine(float x1, float y1, float x2, float y2, const fl
 
 void PlainColorShader::drawLineStrip(const float* positions, int floatCount, const float* color) {
     const Matrix4 matrix = Matrix4::multiply(glState->getProjectionMatrix(), glState->getModelViewMatrix());
+    GlShapes::flushPendingQuads();
     gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.data());
     gl::glUniform4fv(myColor, 1, color);
     shapes.drawStreamed(positions, vertexPosition, floatCount, GL_LINE_STRIP);
@@ -48,17 +54,56 @@ void PlainColorShader::drawLines(const float* positions, int floatCount, const f
 }
 
 void PlainColorShader::drawLinesCurrentColor(const float* positions, int floatCount) {
+    GlShapes::flushPendingQuads();
     gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
     shapes.drawStreamed(positions, vertexPosition, floatCount, GL_LINES);
 }
 
+namespace {
+
+// Equal bits upload equal uniforms, which is all a quad needs to join a batch.
+template <std::size_t FLOATS>
+bool sameBits(const float* a, const float* b) {
+    static_assert(FLOATS % 2 == 0);
+    std::uint64_t difference = 0;
+    for (std::size_t k = 0; k < FLOATS; k += 2) {
+        std::uint64_t left = 0;
+        std::uint64_t right = 0;
+        std::memcpy(&left, a + k, sizeof left);
+        std::memcpy(&right, b + k, sizeof right);
+        difference |= left ^ right;
+    }
+    return difference == 0;
+}
+
+}  // namespace
+
+bool PlainColorShader::heldQuadsUse(const Matrix4& matrix, const float* color) const {
+    if (!shapes.hasPendingQuads() || !sameBits<16>(matrix.data(), heldMatrix.data())) {
+        return false;
+    }
+    return color == nullptr || (heldColorKnown && sameBits<4>(color, heldColor.data()));
+}
+
 void PlainColorShader::drawQuad(const float* positions, const float* color) {
-    uploadMatrixAndColor(color);
+    const Matrix4& matrix = glState->getMvpMatrix();
+    if (!heldQuadsUse(matrix, color)) {
+        uploadMatrixAndColor(color);
+        heldMatrix = matrix;
+        std::copy_n(color, heldColor.size(), heldColor.begin());
+        heldColorKnown = true;
+    }
     shapes.drawQuadStreamed(positions, vertexPosition);
 }
 
 void PlainColorShader::drawQuadCurrentColor(const float* positions) {
-    gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, glState->getMvpMatrix().data());
+    const Matrix4& matrix = glState->getMvpMatrix();
+    if (!heldQuadsUse(matrix, nullptr)) {
+        GlShapes::flushPendingQuads();
+        gl::glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.data());
+        heldMatrix = matrix;
+        heldColorKnown = false;
+    }
     shapes.drawQuadStreamed(positions, vertexPosition);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Zava/Graphics/Drawer/GlShaders.h"
+#include "Zava/Graphics/Drawer/Matrix4.h"
 
+#include <array>
 #include <vector>
 
 /// Flat-coloured fans, triangles, lines and quads ("Color" program).
@@ -25,6 +27,14 @@ protected:
 
 private:
     void uploadMatrixAndColor(const float* color);
+    /// Whether held-back quads were drawn with this matrix (and colour, when given),
+    /// so that one more quad may join them without new uniforms.
+    bool heldQuadsUse(const Matrix4& matrix, const float* color) const;
+
+    // The uniforms of the quads held back in shapes; valid while it holds any.
+    Matrix4 heldMatrix;
+    std::array<float, 4> heldColor{};
+    bool heldColorKnown = false;
 
     int vertexPosition = -1;
     int mvp = -1;

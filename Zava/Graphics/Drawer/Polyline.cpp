@@ -48,6 +48,7 @@ float Polyline::segmentLength() const {
 void Polyline::render() {
     if (smooth) {
         glState->setBlendMode(1);
+        GlShapes::flushPendingQuads();
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     }
@@ -55,7 +56,7 @@ void Polyline::render() {
     if (alphaOverride) {
         c.a = overrideAlpha;
     }
-    glLineWidth(static_cast<float>(lineWidth));
+    GlShaders::setLineWidth(static_cast<float>(lineWidth));
     const int floatCount = static_cast<int>(vertices.size());
     if (!dashed) {
         glState->getPlainColorShader()->drawLineStrip(vertices.data(), floatCount, c.data());
@@ -66,6 +67,7 @@ void Polyline::render() {
                                              segmentLength(), GL_LINE_STRIP);
     }
     if (smooth) {
+        GlShapes::flushPendingQuads();
         glDisable(GL_LINE_SMOOTH);
     }
 }

@@ -49,7 +49,7 @@ void Rect::render() {
         glState->getPlainColorShader()->drawQuad(vertices.data(), fillColour.data());
     }
     if (drawOutline) {
-        glLineWidth(static_cast<float>(lineWidth));
+        GlShaders::setLineWidth(static_cast<float>(lineWidth));
         glState->getPlainColorShader()->drawLineStrip(outline.data(), static_cast<int>(outline.size()),
                                                       colour.data());
     }

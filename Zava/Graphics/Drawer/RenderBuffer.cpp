@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "Zava/Graphics/Drawer/GlShapes.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/ILoggerService.h"
 
@@ -11,6 +12,8 @@ RenderBuffer::~RenderBuffer() {
 }
 
 void RenderBuffer::release() {
+    // Held-back draws may be meant for this framebuffer.
+    GlShapes::flushPendingQuads();
     if (framebuffer != 0 && gl::glDeleteFramebuffers != nullptr) {
         gl::glDeleteFramebuffers(1, &framebuffer);
     }
@@ -48,6 +51,7 @@ void RenderBuffer::init(int width, int height) {
 }
 
 void RenderBuffer::begin(int width, int height) {
+    GlShapes::flushPendingQuads();
     glGetIntegerv(GL_VIEWPORT, savedViewport.data());
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer);
     gl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -64,6 +68,7 @@ void RenderBuffer::begin(int width, int height) {
 }
 
 void RenderBuffer::end() {
+    GlShapes::flushPendingQuads();
     gl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
 }

@@ -32,7 +32,7 @@ void TriangleFan::render() {
         glState->getPlainColorShader()->drawTriangleFan(vertices, fillColour.data());
     }
     if (drawOutline) {
-        glLineWidth(static_cast<float>(lineWidth));
+        GlShaders::setLineWidth(static_cast<float>(lineWidth));
         glState->getPlainColorShader()->drawLineStrip(outline.data(), static_cast<int>(outline.size()),
                                                       colour.data());
     }
