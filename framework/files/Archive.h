@@ -1,16 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Zava {
 
-/// Bounds that keep a hostile or broken package from filling the disk.
+/// Bounds that keep a hostile or broken package from filling the disk. The defaults are
+/// far above any weather package; an intake that expects less passes smaller ones.
 struct ArchiveLimits {
     static constexpr std::uint64_t defaultMaxSize = 512ull * 1024 * 1024;
-    /// Largest entry extracted, by declared and by actual size.
+    static constexpr std::uint64_t defaultMaxTotalSize = 2ull * 1024 * 1024 * 1024;
+    static constexpr std::uint64_t defaultMaxEntries = 100000;
+    /// Largest entry extracted, by declared and by actual size (inflated size for inflated entries).
     std::uint64_t maxEntrySize = defaultMaxSize;
+    /// Largest sum of all entries: by declared sizes before anything is written, and by
+    /// what actually comes out while writing.
+    std::uint64_t maxTotalSize = defaultMaxTotalSize;
+    /// Most entries in one archive, folder entries included.
+    std::uint64_t maxEntries = defaultMaxEntries;
 };
 
 /// Statuses of an extraction beside 0 (success), libzip's error codes (archive
@@ -21,21 +31,60 @@ enum ExtractStatus : std::int32_t {
     EXTRACT_ENTRY_REFUSED = 101,
     EXTRACT_ENTRY_READ_ERROR = 102,
     EXTRACT_ENTRY_WRITE_ERROR = 103,
+    /// The entries together are larger than `ArchiveLimits::maxTotalSize`.
+    EXTRACT_ARCHIVE_TOO_LARGE = 104,
+    /// The archive has more entries than `ArchiveLimits::maxEntries`.
+    EXTRACT_TOO_MANY_ENTRIES = 105,
 };
 
 struct ExtractionResult {
     /// Paths written, in archive order (folder entries included).
     std::vector<std::string> paths;
+    /// Bytes written for each of `paths` (0 for a folder).
+    std::vector<std::uint64_t> sizes;
     std::int32_t status = EXTRACT_OK;
 };
 
+/// Where one entry goes.
+struct EntryPlacement {
+    /// A relative path under the destination; empty: the entry is checked and counted
+    /// against the limits, but not written.
+    std::string path;
+    /// The entry holds a zlib stream and is written inflated. An entry that does not
+    /// inflate (invalid, truncated, above the entry limit) is logged and left out; the
+    /// extraction goes on.
+    bool inflate = false;
+};
+
+struct ExtractOptions {
+    /// Without it an existing file gets a sibling "name(1).ext", "name(2).ext", ...
+    bool overwrite = true;
+    ArchiveLimits limits;
+    /// Chooses the place of each entry from its checked name, spelt as the file system
+    /// would ("a/b/c" for "./a//b/c"), and whether it is a folder entry. Unset: every
+    /// entry under that name, as it is.
+    std::function<EntryPlacement(const std::string& name, bool folder)> place;
+};
+
 /// Extracts every entry under `destination`. Entry names are untrusted: an absolute
-/// name, "..", a backslash, a link or an oversized entry stops the extraction with
-/// EXTRACT_ENTRY_REFUSED and nothing is written outside the destination. Without
-/// `overwrite` an existing file gets a sibling "name(1).ext", "name(2).ext", ...
+/// name, "..", a backslash, a name too long for the file system, a link (as entry or
+/// on the way) or an oversized entry stops the extraction with EXTRACT_ENTRY_REFUSED
+/// and nothing is written outside the destination. An archive beyond the entry count
+/// or total size limit is refused whole: nothing of it stays (EXTRACT_TOO_MANY_ENTRIES,
+/// EXTRACT_ARCHIVE_TOO_LARGE). Without `overwrite` an existing file gets a sibling
+/// "name(1).ext", "name(2).ext", ...
 ExtractionResult ExtractArchive(const std::string& archivePath, const std::string& destination, bool overwrite,
                                 const ArchiveLimits& limits = {});
 std::int32_t ExtractArchiveStatus(const std::string& archivePath, const std::string& destination, bool overwrite,
                                   const ArchiveLimits& limits = {});
+/// The same for an archive held in memory (the bytes must outlive the call).
+ExtractionResult ExtractArchiveBuffer(std::string_view archive, const std::string& destination,
+                                      const ExtractOptions& options);
+/// Reads the last entry of an archive in memory whose checked name is `name` (spelt as
+/// `ExtractOptions::place` receives it). `content` is left empty when there is no such
+/// file entry, it cannot be read, or it is larger than `maxSize`. Answers 0, or libzip's
+/// error code when the archive cannot be opened.
+std::int32_t ReadArchiveEntry(std::string_view archive, const std::string& name, std::uint64_t maxSize,
+                              std::string& content);
 
 }  // namespace Zava

@@ -1,6 +1,7 @@
 #include "framework/files/Inflate.h"
 
 #include "framework/files/TempFile.h"
+#include "framework/files/ZlibInflater.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
-#include <zlib.h>
 
 namespace Zava {
 namespace {
@@ -18,71 +18,43 @@ constexpr std::size_t kChunk = 16384;
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-class InflateStream {
-public:
-    InflateStream() { mResult = inflateInit(&mStream); }
-    ~InflateStream() {
-        if (mResult == Z_OK) {
-            inflateEnd(&mStream);
-        }
-    }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
-    int initResult() const { return mResult; }
-    z_stream& get() { return mStream; }
-
-private:
-    z_stream mStream{};
-    int mResult;
-};
-
 /// Inflates everything; answers 0 at the end of the compressed stream, otherwise the code to report.
-int inflateAll(FILE* in, TempFile& out, z_stream& stream, std::uint64_t limit, const std::string& source,
+int inflateAll(FILE* in, TempFile& out, std::uint64_t limit, const std::string& source,
                const std::string& destination) {
+    ZlibInflater inflater(limit, [&out](const unsigned char* data, std::size_t length) {
+        return out.write(data, length);
+    });
+    if (inflater.initResult() != Z_OK) {
+        ReportZlibError(source, inflater.initResult());
+        return inflater.initResult();
+    }
     std::vector<unsigned char> input(kChunk);
-    std::vector<unsigned char> output(kChunk);
-    std::uint64_t produced = 0;
-    int result = Z_OK;
-    do {
-        stream.avail_in = static_cast<uInt>(std::fread(input.data(), 1, input.size(), in));
+    while (!inflater.finished()) {
+        const std::size_t read = std::fread(input.data(), 1, input.size(), in);
         if (std::ferror(in)) {
             ReportZlibError(source, Z_ERRNO);
             return Z_ERRNO;
         }
-        if (stream.avail_in == 0) {
+        if (read == 0) {
             // The file ended before the compressed stream did.
             ReportZlibError(source, Z_DATA_ERROR);
             return Z_DATA_ERROR;
         }
-        stream.next_in = input.data();
-        do {
-            stream.avail_out = static_cast<uInt>(output.size());
-            stream.next_out = output.data();
-            result = inflate(&stream, Z_NO_FLUSH);
-            switch (result) {
-            case Z_NEED_DICT:
-            case Z_DATA_ERROR:
-            case Z_STREAM_ERROR:
-                ReportZlibError(source, Z_DATA_ERROR);
-                return Z_DATA_ERROR;
-            case Z_MEM_ERROR:
-                ReportZlibError(source, Z_MEM_ERROR);
-                return Z_MEM_ERROR;
-            default:
-                break;
-            }
-            const std::size_t have = output.size() - stream.avail_out;
-            produced += have;
-            if (produced > limit) {
-                ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: inflated size above " << limit << " bytes: " << source);
-                return Z_BUF_ERROR;
-            }
-            if (!out.write(output.data(), have)) {
-                ReportZlibError(destination, Z_ERRNO);
-                return Z_ERRNO;
-            }
-        } while (stream.avail_out == 0 && result != Z_STREAM_END);
-    } while (result != Z_STREAM_END);
+        switch (const int result = inflater.feed(input.data(), read)) {
+        case Z_OK:
+        case Z_STREAM_END:
+            break;
+        case Z_BUF_ERROR:
+            ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: inflated size above " << limit << " bytes: " << source);
+            return result;
+        case Z_ERRNO:
+            ReportZlibError(destination, Z_ERRNO);
+            return result;
+        default:
+            ReportZlibError(source, result);
+            return result;
+        }
+    }
     return Z_OK;
 }
 
@@ -107,12 +79,7 @@ bool InflateFile(const std::string& source, const std::string& destination, bool
         return false;
     }
 
-    InflateStream stream;
-    if (stream.initResult() != Z_OK) {
-        ReportZlibError(source, stream.initResult());
-        return false;
-    }
-    if (inflateAll(in.get(), out, stream.get(), maxInflatedSize, source, destination) != Z_OK) {
+    if (inflateAll(in.get(), out, maxInflatedSize, source, destination) != Z_OK) {
         return false;
     }
     if (!out.commit()) {

@@ -1,50 +1,42 @@
 #include "framework/files/SafePath.h"
 
-#include <system_error>
+#include <cerrno>
+#include <climits>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace Zava {
 namespace {
 
-std::optional<fs::path> refuse(std::string* why, const char* reason) {
+template <typename T>
+std::optional<T> refuse(std::string* why, const char* reason) {
     if (why) {
         *why = reason;
     }
     return std::nullopt;
 }
 
-bool isUnder(const fs::path& root, const fs::path& candidate) {
-    auto r = root.begin();
-    auto c = candidate.begin();
-    for (; r != root.end(); ++r, ++c) {
-        if (r->empty()) {
-            continue;  // trailing separator of the root
-        }
-        if (c == candidate.end() || *r != *c) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
-std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view name, std::string* why) {
+std::optional<std::vector<std::string_view>> SplitSafeName(std::string_view name, std::string* why) {
+    using Parts = std::vector<std::string_view>;
     if (name.empty()) {
-        return refuse(why, "empty name");
+        return refuse<Parts>(why, "empty name");
+    }
+    if (name.size() >= PATH_MAX) {
+        return refuse<Parts>(why, "name too long");
     }
     if (name.find('\0') != std::string_view::npos) {
-        return refuse(why, "NUL byte in name");
+        return refuse<Parts>(why, "NUL byte in name");
     }
     if (name.find('\\') != std::string_view::npos) {
-        return refuse(why, "backslash in name");
+        return refuse<Parts>(why, "backslash in name");
     }
     if (name.front() == '/') {
-        return refuse(why, "absolute name");
+        return refuse<Parts>(why, "absolute name");
     }
-
-    fs::path joined = root;
+    Parts parts;
     std::string_view rest = name;
     while (!rest.empty()) {
         const auto slash = rest.find('/');
@@ -54,29 +46,58 @@ std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view name, st
             continue;
         }
         if (part == "..") {
-            return refuse(why, "\"..\" in name");
+            return refuse<Parts>(why, "\"..\" in name");
         }
-        joined /= fs::path(std::string(part));
-        // A link placed earlier (by a previous entry or by anyone else) could lead the write elsewhere.
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(joined, ec))) {
-            return refuse(why, "name passes through a link");
+        if (part.size() > NAME_MAX) {
+            return refuse<Parts>(why, "name too long");
         }
+        parts.push_back(part);
     }
+    if (parts.empty()) {
+        return refuse<Parts>(why, "name names the root itself");
+    }
+    return parts;
+}
 
-    std::error_code ec;
-    const fs::path realRoot = fs::weakly_canonical(root, ec);
-    if (ec) {
-        return refuse(why, "root cannot be resolved");
-    }
-    const fs::path realJoined = fs::weakly_canonical(joined, ec);
-    if (ec || !isUnder(realRoot, realJoined)) {
-        return refuse(why, "name leaves the root");
-    }
-    if (isUnder(realJoined, realRoot)) {
-        return refuse(why, "name names the root itself");
+std::string JoinNameParts(const std::vector<std::string_view>& parts) {
+    std::string joined;
+    for (const std::string_view part : parts) {
+        if (!joined.empty()) {
+            joined += '/';
+        }
+        joined += part;
     }
     return joined;
+}
+
+std::optional<fs::path> SafeJoin(const fs::path& root, std::string_view name, std::string* why) {
+    const auto parts = SplitSafeName(name, why);
+    if (!parts) {
+        return std::nullopt;
+    }
+    std::string joined = root.native();
+    if (joined.size() + 1 + name.size() >= PATH_MAX) {
+        return refuse<fs::path>(why, "name too long");
+    }
+    // Without ".." and without a link below the root, the path cannot leave the root; a
+    // link placed earlier (by a previous entry or by anyone else) could lead a write elsewhere.
+    bool exists = true;
+    for (const std::string_view part : *parts) {
+        if (!joined.empty() && joined.back() != '/') {
+            joined += '/';
+        }
+        joined += part;
+        if (!exists) {
+            continue;  // below a missing component nothing exists
+        }
+        struct stat st {};
+        if (::lstat(joined.c_str(), &st) != 0) {
+            exists = false;
+        } else if (S_ISLNK(st.st_mode)) {
+            return refuse<fs::path>(why, "name passes through a link");
+        }
+    }
+    return fs::path(std::move(joined));
 }
 
 }  // namespace Zava

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ public:
     ZipBuilder& addFolder(std::string name);
     /// An entry marked as a Unix symbolic link pointing at `target`.
     ZipBuilder& addLink(std::string name, std::string target);
+    /// An entry of `size` zero bytes, deflated. The zeros of one size are deflated once and
+    /// that data copied to every such entry: 8 x 100 MiB make an archive of a few MB in
+    /// well under a second.
+    ZipBuilder& addZeros(std::string name, std::uint64_t size);
     /// Throws std::runtime_error when libzip refuses.
     void write(const std::string& path) const;
 
@@ -22,6 +27,7 @@ private:
         std::string content;
         bool folder = false;
         bool link = false;
+        std::uint64_t zeros = 0;
     };
     std::vector<Entry> mEntries;
 };

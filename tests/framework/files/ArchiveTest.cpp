@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <zip.h>
 
@@ -14,12 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
 class ArchiveTest : public ::testing::Test {
 protected:
     std::string archive() const { return (dir / "package.zip").string(); }
     std::string out() const { return (dir / "out").string(); }
     std::vector<std::string> filesUnder(const fs::path& root) const {
         std::vector<std::string> names;
+        if (!fs::exists(root)) {
+            return names;
+        }
         for (const auto& entry : fs::recursive_directory_iterator(root)) {
             names.push_back(fs::relative(entry.path(), root).string());
         }
@@ -109,6 +115,260 @@ TEST_F(ArchiveTest, RefusesAnEntryLargerThanTheLimit) {
     EXPECT_FALSE(fs::exists(dir / "out/big"));
     EXPECT_EQ(filesUnder(dir / "out"), (std::vector<std::string>{"small"}));
     EXPECT_TRUE(log.contains("too large"));
+}
+
+TEST_F(ArchiveTest, RefusesAnArchiveWhoseEntriesDeclareMoreThanTheTotalLimit) {
+    // 8 x 100 MiB of zeros: a few MB of archive, 800 MiB unpacked.
+    kivtest::ZipBuilder builder;
+    for (int i = 0; i < 8; ++i) {
+        builder.addZeros("zeros" + std::to_string(i), 100 * kMiB);
+    }
+    builder.write(archive());
+    ASSERT_LT(fs::file_size(archive()), 8 * kMiB);
+    kivtest::CapturingLogWriter log;
+    Zava::ArchiveLimits limits;
+    limits.maxTotalSize = 300 * kMiB;
+    const auto result = Zava::ExtractArchive(archive(), out(), true, limits);
+    EXPECT_EQ(result.status, Zava::EXTRACT_ARCHIVE_TOO_LARGE);
+    EXPECT_TRUE(result.paths.empty());
+    EXPECT_FALSE(fs::exists(out()));
+    EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused archive (its entries declare more than the limit of " +
+                             std::to_string(300 * kMiB) + " bytes)"))
+        << log.all();
+}
+
+TEST_F(ArchiveTest, TheTotalLimitHoldsAtItsBoundary) {
+    kivtest::ZipBuilder().addZeros("a", kMiB).addZeros("b/c", kMiB).write(archive());
+    struct Case {
+        std::uint64_t limit;
+        std::int32_t status;
+    };
+    for (const Case& c : {Case{2 * kMiB, Zava::EXTRACT_OK}, Case{2 * kMiB - 1, Zava::EXTRACT_ARCHIVE_TOO_LARGE}}) {
+        SCOPED_TRACE(c.limit);
+        fs::remove_all(out());
+        Zava::ArchiveLimits limits;
+        limits.maxTotalSize = c.limit;
+        EXPECT_EQ(Zava::ExtractArchiveStatus(archive(), out(), true, limits), c.status);
+        EXPECT_EQ(filesUnder(out()).size(), c.status == Zava::EXTRACT_OK ? 3u : 0u);
+    }
+}
+
+TEST_F(ArchiveTest, AnArchiveThatUnpacksToMoreThanTheTotalIsRemovedWhole) {
+    // Zlib streams declare their packed size only: the limit is found passed while writing.
+    const std::string bomb = kivtest::zlibCompress(std::string(2 * kMiB, '\0'));
+    kivtest::ZipBuilder builder;
+    for (int i = 0; i < 8; ++i) {
+        builder.add("deep/tiles/" + std::to_string(i) + ".z", bomb);
+    }
+    builder.write(archive());
+    fs::create_directories(out());
+    kivtest::writeFile(fs::path(out()) / "before.txt", "kept");
+    kivtest::CapturingLogWriter log;
+    Zava::ExtractOptions options;
+    options.limits.maxTotalSize = 5 * kMiB;
+    options.place = [](const std::string& name, bool) { return Zava::EntryPlacement{name, true}; };
+    const auto result = Zava::ExtractArchiveBuffer(kivtest::readFile(archive()), out(), options);
+    EXPECT_EQ(result.status, Zava::EXTRACT_ARCHIVE_TOO_LARGE);
+    EXPECT_TRUE(result.paths.empty());
+    EXPECT_EQ(filesUnder(out()), std::vector<std::string>{"before.txt"});
+    EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused archive (it unpacks to more than the limit of " +
+                             std::to_string(5 * kMiB) + " bytes); removed what it wrote under " + out()))
+        << log.all();
+}
+
+TEST_F(ArchiveTest, RefusesAnArchiveWithMoreEntriesThanTheLimit) {
+    kivtest::ZipBuilder builder;
+    for (int i = 0; i < 20000; ++i) {
+        builder.add("e/" + std::to_string(i), "");
+    }
+    builder.write(archive());
+    kivtest::CapturingLogWriter log;
+    Zava::ArchiveLimits limits;
+    limits.maxEntries = 10000;
+    const auto result = Zava::ExtractArchive(archive(), out(), true, limits);
+    EXPECT_EQ(result.status, Zava::EXTRACT_TOO_MANY_ENTRIES);
+    EXPECT_TRUE(result.paths.empty());
+    EXPECT_FALSE(fs::exists(out()));
+    EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused archive (20000 entries, more than the limit of 10000)"))
+        << log.all();
+
+    // The limit counts folder entries too, and an archive of exactly the limit passes.
+    kivtest::ZipBuilder().addFolder("f/").add("f/a", "1").add("b", "2").write(archive());
+    limits.maxEntries = 3;
+    EXPECT_EQ(Zava::ExtractArchiveStatus(archive(), out(), true, limits), Zava::EXTRACT_OK);
+    limits.maxEntries = 2;
+    EXPECT_EQ(Zava::ExtractArchiveStatus(archive(), out(), true, limits), Zava::EXTRACT_TOO_MANY_ENTRIES);
+}
+
+TEST_F(ArchiveTest, TheDefaultLimitsLeaveRoomForAnyWeatherPackage) {
+    const Zava::ArchiveLimits limits;
+    EXPECT_EQ(limits.maxEntrySize, 512 * kMiB);
+    EXPECT_EQ(limits.maxTotalSize, 2048 * kMiB);
+    EXPECT_EQ(limits.maxEntries, 100000u);
+}
+
+TEST_F(ArchiveTest, AFailedWriteStopsTheExtraction) {
+    struct Case {
+        const char* what;
+        kivtest::ZipBuilder archive;
+        std::string destination;
+    };
+    kivtest::writeFile(dir / "plain", "a file");
+    const std::vector<Case> cases = {
+        {"entry below a file entry", kivtest::ZipBuilder().add("a", "x").add("a/b", "y"), out()},
+        {"file entry where a folder is", kivtest::ZipBuilder().addFolder("d/").add("d", "x"), out()},
+        {"destination below a file", kivtest::ZipBuilder().add("a", "x"), (dir / "plain" / "out").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out());
+        kivtest::CapturingLogWriter log;
+        c.archive.write(archive());
+        const auto result = Zava::ExtractArchive(archive(), c.destination, true);
+        EXPECT_EQ(result.status, Zava::EXTRACT_ENTRY_WRITE_ERROR);
+        EXPECT_FALSE(log.all().empty());
+    }
+    EXPECT_EQ(kivtest::readFile(dir / "plain"), "a file");
+}
+
+TEST_F(ArchiveTest, RefusesOverLongNamesAsTooLong) {
+    std::string deep;
+    while (deep.size() < PATH_MAX) {
+        deep += "abcdefgh/";
+    }
+    // Short enough as a name, too long once under the destination.
+    std::string nearlyFull;
+    while (nearlyFull.size() + 101 <= PATH_MAX - 16) {
+        nearlyFull += std::string(100, 'c') + "/";
+    }
+    nearlyFull += std::string(PATH_MAX - 11 - nearlyFull.size(), 'f');
+    const std::vector<std::string> names = {std::string(NAME_MAX + 1, 'x'), "ok/" + std::string(300, 'y') + "/z",
+                                            deep + "file", nearlyFull};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        kivtest::CapturingLogWriter log;
+        kivtest::ZipBuilder().add("good.txt", "ok").add(name, "long").write(archive());
+        fs::remove_all(out());
+        const auto result = Zava::ExtractArchive(archive(), out(), true);
+        EXPECT_EQ(result.status, Zava::EXTRACT_ENTRY_REFUSED);
+        EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused zip entry (name too long): ")) << log.all();
+        EXPECT_FALSE(log.contains("leaves the root"));
+        // The name is cut in the log line.
+        EXPECT_LT(log.all().size(), 600u);
+        EXPECT_EQ(filesUnder(out()), std::vector<std::string>{"good.txt"});
+    }
+}
+
+TEST_F(ArchiveTest, NeverWritesThroughALinkAlreadyInTheDestination) {
+    kivtest::TempDir outside;
+    kivtest::writeFile(outside / "target.txt", "outside");
+    fs::create_directories(out());
+    fs::create_directory_symlink(outside.path(), fs::path(out()) / "sub");
+    fs::create_symlink(outside / "target.txt", fs::path(out()) / "file.txt");
+    for (const bool overwrite : {true, false}) {
+        for (const char* name : {"sub/x.txt", "file.txt"}) {
+            SCOPED_TRACE(std::string(name) + (overwrite ? " overwriting" : " numbering"));
+            kivtest::CapturingLogWriter log;
+            kivtest::ZipBuilder().add(name, "evil").write(archive());
+            EXPECT_EQ(Zava::ExtractArchiveStatus(archive(), out(), overwrite), Zava::EXTRACT_ENTRY_REFUSED);
+            EXPECT_TRUE(log.contains("name passes through a link")) << log.all();
+        }
+    }
+    EXPECT_EQ(kivtest::readFile(outside / "target.txt"), "outside");
+    EXPECT_EQ(filesUnder(outside.path()), std::vector<std::string>{"target.txt"});
+}
+
+TEST_F(ArchiveTest, ExtractsFromMemoryWhereThePlacementSays) {
+    const std::string plain(100000, 'p');
+    kivtest::ZipBuilder()
+        .add("in/a.z", kivtest::zlibCompress(plain))
+        .add("in/raw.bin", "raw bytes")
+        .add("skipped.txt", "not written")
+        .add("in/bad.z", "no zlib stream")
+        .add("in/big.z", kivtest::zlibCompress(std::string(5000, 'b')))
+        .add("./in//empty.z", kivtest::zlibCompress(""))
+        .addFolder("in/folder.z/")
+        .write(archive());
+    kivtest::CapturingLogWriter log;
+    Zava::ExtractOptions options;
+    std::vector<std::string> asked;
+    options.place = [&](const std::string& name, bool folder) {
+        asked.push_back(name + (folder ? "/" : ""));
+        if (name == "skipped.txt" || folder) {
+            return Zava::EntryPlacement{};
+        }
+        const bool zlib = name.ends_with(".z");
+        return Zava::EntryPlacement{"staged/" + name.substr(3) + (zlib ? ".wdp" : ""), zlib};
+    };
+    std::string bytes = kivtest::readFile(archive());
+    auto result = Zava::ExtractArchiveBuffer(bytes, out(), options);
+    EXPECT_EQ(result.status, Zava::EXTRACT_OK) << log.all();
+    EXPECT_EQ(asked, (std::vector<std::string>{"in/a.z", "in/raw.bin", "skipped.txt", "in/bad.z", "in/big.z",
+                                               "in/empty.z", "in/folder.z/"}));
+    EXPECT_EQ(result.paths, (std::vector<std::string>{out() + "/staged/a.z.wdp", out() + "/staged/raw.bin",
+                                                      out() + "/staged/big.z.wdp", out() + "/staged/empty.z.wdp"}));
+    EXPECT_EQ(result.sizes, (std::vector<std::uint64_t>{plain.size(), 9, 5000, 0}));
+    EXPECT_EQ(kivtest::readFile(dir / "out/staged/a.z.wdp"), plain);
+    EXPECT_EQ(kivtest::readFile(dir / "out/staged/raw.bin"), "raw bytes");
+    EXPECT_FALSE(fs::exists(dir / "out/skipped.txt"));
+    EXPECT_TRUE(log.contains("Wx zioerr: invalid or incomplete deflate data: " + out() + "/staged/bad.z.wdp"));
+
+    // An entry that inflates beyond the entry limit is left out; the others go on.
+    fs::remove_all(out());
+    log.clear();
+    options.limits.maxEntrySize = 4000;
+    asked.clear();
+    kivtest::ZipBuilder().add("in/big.z", kivtest::zlibCompress(std::string(5000, 'b'))).add("in/raw.bin", "r").write(
+        archive());
+    bytes = kivtest::readFile(archive());
+    result = Zava::ExtractArchiveBuffer(bytes, out(), options);
+    EXPECT_EQ(result.status, Zava::EXTRACT_OK);
+    EXPECT_EQ(result.paths, std::vector<std::string>{out() + "/staged/raw.bin"});
+    EXPECT_TRUE(log.contains("Wx zioerr: inflated size above 4000 bytes: " + out() + "/staged/big.z.wdp"))
+        << log.all();
+    EXPECT_EQ(filesUnder(out()), (std::vector<std::string>{"staged", "staged/raw.bin"}));
+}
+
+TEST_F(ArchiveTest, ExtractsFromMemoryAsFromAFile) {
+    kivtest::ZipBuilder().add("Descriptor.json", "{}").addFolder("radar/").add("radar/24-0.wdp", "tile").write(
+        archive());
+    const std::string bytes = kivtest::readFile(archive());
+    const auto result = Zava::ExtractArchiveBuffer(bytes, out(), Zava::ExtractOptions{});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.paths, (std::vector<std::string>{out() + "/Descriptor.json", out() + "/radar",
+                                                      out() + "/radar/24-0.wdp"}));
+    EXPECT_EQ(kivtest::readFile(dir / "out/radar/24-0.wdp"), "tile");
+
+    kivtest::CapturingLogWriter log;
+    const auto broken = Zava::ExtractArchiveBuffer("this is no archive at all, just some text", out(), {});
+    EXPECT_EQ(broken.status, ZIP_ER_NOZIP);
+    EXPECT_EQ(log.all(), "");
+}
+
+TEST_F(ArchiveTest, ReadsOneEntryOfAnArchiveInMemory) {
+    kivtest::ZipBuilder()
+        .add("Descriptor.json", "first")
+        .add("./Descriptor.json", "second")
+        .addFolder("folder/")
+        .add("big", std::string(2000, 'b'))
+        .write(archive());
+    const std::string bytes = kivtest::readFile(archive());
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    for (const Case& c : {Case{"Descriptor.json", "second"}, Case{"folder", ""}, Case{"missing", ""},
+                          Case{"big", ""}}) {
+        SCOPED_TRACE(c.name);
+        std::string content = "stale";
+        EXPECT_EQ(Zava::ReadArchiveEntry(bytes, c.name, 1000, content), 0);
+        EXPECT_EQ(content, c.content);
+    }
+    std::string content;
+    EXPECT_EQ(Zava::ReadArchiveEntry(bytes, "big", 2000, content), 0);
+    EXPECT_EQ(content.size(), 2000u);
+    EXPECT_EQ(Zava::ReadArchiveEntry("no archive", "big", 2000, content), ZIP_ER_NOZIP);
+    EXPECT_EQ(content, "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,54 @@ TEST(SafePathTest, AcceptsARootThatIsItselfALink) {
     fs::create_directory(dir / "real");
     fs::create_directory_symlink(dir / "real", dir / "root");
     EXPECT_TRUE(Zava::SafeJoin(dir / "root", "x/y"));
+}
+
+TEST(SafePathTest, RefusesNamesTooLongForTheFileSystemAsTooLong) {
+    kivtest::TempDir dir;
+    std::string deep;
+    while (deep.size() < PATH_MAX) {
+        deep += "a/";
+    }
+    const std::string underRoot(PATH_MAX - dir.path().native().size() - 1, 'x');
+    for (const std::string& name : {std::string(NAME_MAX + 1, 'x'), "a/" + std::string(NAME_MAX + 1, 'y'), deep,
+                                    underRoot.substr(0, 200) + "/" + underRoot.substr(200, 200) + "/" +
+                                        underRoot.substr(400, 200) + "/" + underRoot.substr(600)}) {
+        SCOPED_TRACE(name.size());
+        std::string why;
+        EXPECT_FALSE(Zava::SafeJoin(dir.path(), name, &why));
+        EXPECT_EQ(why, "name too long");
+    }
+    EXPECT_TRUE(Zava::SafeJoin(dir.path(), std::string(NAME_MAX, 'x')));
+}
+
+TEST(SafePathTest, SplitsANameIntoItsCheckedComponents) {
+    struct Case {
+        const char* name;
+        std::vector<std::string_view> parts;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a/b/c", {"a", "b", "c"}, ""},
+        {"./a//b/./c/", {"a", "b", "c"}, ""},
+        {"..name/x..y", {"..name", "x..y"}, ""},
+        {"a/../b", {}, "\"..\" in name"},
+        {"/etc/passwd", {}, "absolute name"},
+        {"a\\b", {}, "backslash in name"},
+        {"./", {}, "name names the root itself"},
+        {"", {}, "empty name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const auto parts = Zava::SplitSafeName(c.name, &why);
+        EXPECT_EQ(parts.has_value(), c.parts.size() > 0);
+        EXPECT_EQ(why, c.why);
+        if (parts) {
+            EXPECT_EQ(*parts, c.parts);
+            EXPECT_EQ(Zava::JoinNameParts(*parts), Zava::JoinNameParts(c.parts));
+        }
+    }
+    EXPECT_EQ(Zava::JoinNameParts(*Zava::SplitSafeName("./a//b/")), "a/b");
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "framework/files/Archive.h"
+#include "framework/files/SafeFolderTree.h"
+
+#include <zip.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Zava {
+
+/// Writes the entries of an open archive under a destination, with every check and
+/// limit `ExtractArchive` promises. Each entry is written once, straight to its place
+/// (inflated on the way when the options say so); each folder is checked once.
+class ArchiveExtractor {
+public:
+    ArchiveExtractor(zip_t* archive, const std::string& destination, const ExtractOptions& options);
+
+    /// Extracts every entry; the archive stays open for the caller to close.
+    ExtractionResult run();
+
+private:
+    struct Entry;
+
+    bool withinArchiveLimits(zip_uint64_t count);
+    std::int32_t extract(zip_uint64_t index);
+    std::int32_t accept(zip_uint64_t index, const zip_stat_t& st, Entry& entry);
+    std::int32_t writeEntry(zip_uint64_t index, Entry& entry);
+    /// Counts bytes that come out against the total limit; false once it is passed.
+    bool countTowardsTotal(std::size_t length);
+    /// Removes everything the extraction wrote and created (logged).
+    std::int32_t refuseAsTooLarge(std::int32_t status);
+
+    zip_t* mArchive;
+    std::string mDestination;
+    const ExtractOptions& mOptions;
+    SafeFolderTree mFolders;
+    ExtractionResult mResult;
+    std::uint64_t mTotal = 0;
+    bool mTotalPassed = false;
+    std::vector<char> mBuffer;
+};
+
+}  // namespace Zava
