@@ -1,5 +1,8 @@
-// Storing a full weather package (19 products x 96 tiles x 4 frames of 10 KB tiles) and
-// rebuilding the store from a tree of 5,000 product files at start.
+// Storing a full weather package (19 products x 96 tiles x 4 frames of 10 KB tiles, every
+// other one a zlib stream), beside a bare unzip + inflate + write of the same package as its
+// peer, and rebuilding the store from a tree of 5,000 product files at start.
+// Argument 0: the tiles replace the same files of the previous round (a package sent again);
+// argument 1: every round starts from an empty tree (new frames).
 
 #include "framework/time/CurrentTime.h"
 #include "tests/support/TempDir.h"
@@ -9,11 +12,18 @@
 #include "weather/store/WxFrameFolderName.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,21 +67,129 @@ const std::string& fullPackage(std::size_t& tileBytesTotal) {
 }
 
 void BM_StorePackage(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
     std::size_t tileTotal = 0;
     const std::string& package = fullPackage(tileTotal);
     kivtest::TempDir root;
-    Zava::WxDescriptorManager manager;
     Zava::WxDescriptorManagerParam param;
     param.dataFolder = (root.path() / "wx").string();
-    manager.Init(param);
+    auto manager = std::make_unique<Zava::WxDescriptorManager>();
+    manager->Init(param);
     for (auto _ : state) {
-        manager.storeReceivedData(package.data(), package.size());
+        if (fresh) {
+            state.PauseTiming();
+            manager.reset();
+            std::filesystem::remove_all(param.dataFolder);
+            manager = std::make_unique<Zava::WxDescriptorManager>();
+            manager->Init(param);
+            state.ResumeTiming();
+        }
+        manager->storeReceivedData(package.data(), package.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tileTotal));
     state.SetItemsProcessed(state.iterations());
     state.counters["package_MB"] = static_cast<double>(package.size()) / 1e6;
 }
-BENCHMARK(BM_StorePackage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StorePackage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+bool writeAll(int fd, const unsigned char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// The least any store must do: every entry read from the archive in memory, the ".z"
+/// ones inflated, each written once to a file of its own.
+bool bareUnpack(const std::string& package, const std::string& out) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
+    const std::unique_ptr<zip_t, ZipCloser> archive(source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        return false;
+    }
+    std::set<std::string> folders;
+    std::vector<unsigned char> input(64 * 1024);
+    std::vector<unsigned char> output(64 * 1024);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const std::string name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        const bool packed = name.ends_with(".z");
+        const std::string path = out + "/" + (packed ? name.substr(0, name.size() - 2) + ".wdp" : name);
+        const std::string folder = path.substr(0, path.rfind('/'));
+        if (folders.insert(folder).second) {
+            std::filesystem::create_directories(folder);
+        }
+        const std::unique_ptr<zip_file_t, ZipFileCloser> entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(i), 0));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (!entry || fd < 0) {
+            return false;
+        }
+        z_stream stream{};
+        bool ok = !packed || inflateInit(&stream) == Z_OK;
+        zip_int64_t read = 0;
+        while (ok && (read = zip_fread(entry.get(), input.data(), input.size())) > 0) {
+            if (!packed) {
+                ok = writeAll(fd, input.data(), static_cast<std::size_t>(read));
+                continue;
+            }
+            stream.next_in = input.data();
+            stream.avail_in = static_cast<uInt>(read);
+            do {
+                stream.next_out = output.data();
+                stream.avail_out = static_cast<uInt>(output.size());
+                const int result = inflate(&stream, Z_NO_FLUSH);
+                ok = (result == Z_OK || result == Z_STREAM_END || result == Z_BUF_ERROR) &&
+                     writeAll(fd, output.data(), output.size() - stream.avail_out);
+            } while (ok && stream.avail_out == 0);
+        }
+        if (packed) {
+            inflateEnd(&stream);
+        }
+        ok = ::close(fd) == 0 && ok && read == 0;
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_BareUnzipInflateWrite(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
+    std::size_t tileTotal = 0;
+    const std::string& package = fullPackage(tileTotal);
+    kivtest::TempDir root;
+    const std::string out = (root.path() / "bare").string();
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            std::filesystem::remove_all(out);
+            state.ResumeTiming();
+        }
+        if (!bareUnpack(package, out)) {
+            state.SkipWithError("unpacking the package failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tileTotal));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BareUnzipInflateWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RebuildFromTree(benchmark::State& state) {
     kivtest::TempDir root;

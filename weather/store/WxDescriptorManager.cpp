@@ -171,6 +171,7 @@ void WxDescriptorManager::storeReceivedData(const char* data, std::size_t length
     const std::lock_guard package(mPackageMutex);
     std::string dataFolder;
     std::string workingFolder;
+    ArchiveLimits limits;
     {
         const StoreLock guard = lockStore();
         if (!guard.owns_lock()) {
@@ -178,12 +179,13 @@ void WxDescriptorManager::storeReceivedData(const char* data, std::size_t length
         }
         dataFolder = mParam.dataFolder;
         workingFolder = mWorkingFolder;
+        limits = mParam.packageLimits;
     }
     {
         const std::lock_guard stored(mStoredProductsMutex);
         mStoredProducts.clear();
     }
-    const WxPackageStorage storage(dataFolder, workingFolder);
+    const WxPackageStorage storage(dataFolder, workingFolder, limits);
     storage.store(
         data, length,
         [this](const std::string& product) {

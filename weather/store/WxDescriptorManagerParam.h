@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/files/Archive.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,6 +17,8 @@ struct WxDescriptorManagerParam {
     std::map<std::string, std::int64_t> maxAgeByProduct;
     /// Loaded tile data unused for longer is unloaded; negative: never.
     std::int64_t idleTime = 60;
+    /// Bounds on what one received package may unpack; a package beyond them is refused whole.
+    ArchiveLimits packageLimits;
 };
 
 }  // namespace Zava

@@ -1,19 +1,14 @@
 #include "weather/store/WxPackageStorage.h"
 
-#include "framework/files/Archive.h"
 #include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
-#include "framework/files/Inflate.h"
-#include "framework/files/PathNames.h"
-#include "framework/files/SafePath.h"
 #include "framework/files/TempFile.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
-#include "weather/store/WxFrameFolderName.h"
-#include "weather/store/WxProductNames.h"
+#include "weather/store/WxPackagePlan.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
+#include <unistd.h>
 
 namespace Zava {
 namespace {
@@ -29,109 +24,145 @@ bool copyFile(const std::string& source, const std::string& destination) {
     return out.write(content.data(), content.size()) && out.commit();
 }
 
+/// Moves a staged product file into a frame folder the tree already has.
+bool moveInto(const std::string& source, const std::string& destination, bool zlibStream) {
+    // A zlib stream may inflate to nothing; a plain product file must not be empty.
+    return zlibStream ? std::rename(source.c_str(), destination.c_str()) == 0 || MoveFileByCopy(source, destination)
+                      : MoveFileByCopy(source, destination);
+}
+
+void logRefused(std::int32_t status) {
+    ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Wx package refused (extraction status " << status << "); nothing of it is stored");
+}
+
 }  // namespace
 
-WxPackageStorage::WxPackageStorage(std::string dataFolder, std::string workingFolder)
-    : mDataFolder(std::move(dataFolder)), mWorkingFolder(std::move(workingFolder)) {}
+WxPackageStorage::WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits)
+    : mDataFolder(std::move(dataFolder)), mWorkingFolder(std::move(workingFolder)), mLimits(limits) {
+    TrimTrailingPathSeparators(mWorkingFolder);
+}
 
-void WxPackageStorage::store(const char* data, std::size_t length, const ProductHook& productHook,
+bool WxPackageStorage::store(const char* data, std::size_t length, const ProductHook& productHook,
                              const WxStoredEntrySink& sink) const {
     // Files left by an earlier package whose extraction failed must not be taken for this one's.
     if (IsDirectory(mWorkingFolder)) {
         RemoveDirectoryTree(mWorkingFolder);
     }
-    if (!CreateDir(mWorkingFolder)) {
-        return;
-    }
-    const std::string archive = mWorkingFolder + "/tempFile";
-    WriteBufferToFile(archive, data, length);
-    if (ExtractArchiveStatus(archive, mWorkingFolder, true) != EXTRACT_OK) {
-        return;  // the archive stays for inspection; the extraction logged why
-    }
-
+    const std::string_view archive(data, length);
+    // The descriptor comes first: it says where each file goes, so that each is written once.
     std::string text;
-    ReadFileToString(mWorkingFolder + "/Descriptor.json", text);
+    if (const std::int32_t status = ReadArchiveEntry(archive, "Descriptor.json", mLimits.maxEntrySize, text);
+        status != EXTRACT_OK) {
+        logRefused(status);
+        return false;
+    }
     WxDescriptor decoded;
     zuz::com::DecodeWxDescriptor(text, decoded);
+    const WxPackagePlan plan(mDataFolder, decoded);
 
-    for (const auto& [product, issues] : decoded) {
-        if (!isAcceptedProductName(product)) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx product with unusable name: " << product);
-            continue;
-        }
+    std::optional<StagedFiles> staged = unpack(archive, plan);
+    if (!staged) {
+        RemoveDirectoryTree(mWorkingFolder);
+        return false;
+    }
+    std::vector<bool> inPlace(plan.tiles().size(), false);
+    for (const WxPackagePlan::Product& product : plan.products()) {
         if (productHook) {
-            productHook(product);
+            productHook(product.name);
         }
-        for (const auto& [issueKey, issue] : issues) {
-            for (const auto& [validity, frame] : issue) {
-                for (const auto& [id, entry] : frame.tiles) {
-                    storeEntry(product, issueKey, validity, id, false, entry, sink);
-                }
-                for (const auto& [id, entry] : frame.fragments) {
-                    storeEntry(product, issueKey, validity, id, true, entry, sink);
-                }
+        for (const std::size_t frame : product.frames) {
+            placeFrame(plan, frame, product.tiles, *staged, inPlace);
+        }
+        for (const std::size_t tile : product.tiles) {
+            if (inPlace[tile]) {
+                storeTile(plan, tile, *staged, sink);
             }
         }
     }
     RemoveDirectoryTree(mWorkingFolder);
+    return true;
 }
 
-std::string WxPackageStorage::packageFile(const std::string& name) const {
-    if (name.empty()) {
-        return {};
+std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(std::string_view archive,
+                                                                      const WxPackagePlan& plan) const {
+    ExtractOptions options;
+    options.overwrite = true;
+    options.limits = mLimits;
+    options.place = [&plan](const std::string& name, bool folder) {
+        return folder ? EntryPlacement{} : plan.place(name);
+    };
+    const ExtractionResult result = ExtractArchiveBuffer(archive, mWorkingFolder, options);
+    if (result.status != EXTRACT_OK) {
+        logRefused(result.status);
+        return std::nullopt;
     }
-    std::string why;
-    const auto joined = SafeJoin(mWorkingFolder, name, &why);
-    if (!joined) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx file (" << why << "): " << name);
-        return {};
+    StagedFiles staged;
+    for (std::size_t i = 0; i < result.paths.size(); ++i) {
+        staged[result.paths[i].substr(mWorkingFolder.size() + 1)] = result.sizes[i];
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(*joined, error))) {
-        ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Skipped wx file (not a stored file): " << name);
-        return {};
-    }
-    return joined->string();
+    return staged;
 }
 
-void WxPackageStorage::storeEntry(const std::string& product, const WxTimeRange& issueKey,
-                                  const WxTimeRange& validity, const std::string& id, bool fragment,
-                                  const WxTileEntry& described, const WxStoredEntrySink& sink) const {
-    const std::string source = packageFile(described.file);
-    if (source.empty()) {
+void WxPackageStorage::placeFrame(const WxPackagePlan& plan, std::size_t frameIndex,
+                                  const std::vector<std::size_t>& productTiles, const StagedFiles& staged,
+                                  std::vector<bool>& inPlace) const {
+    const WxPackagePlan::Frame& frame = plan.frames()[frameIndex];
+    std::vector<std::size_t> tiles;
+    for (const std::size_t index : productTiles) {
+        const WxPackagePlan::Tile& tile = plan.tiles()[index];
+        if (tile.frame != frameIndex) {
+            continue;
+        }
+        const auto file = tile.ownsEntry ? staged.find(plan.stagedFile(tile)) : staged.end();
+        if (file == staged.end()) {
+            ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Skipped wx file (not a stored file): " << tile.source);
+            continue;
+        }
+        if (file->second == 0 && !tile.zlibStream) {
+            // An empty product file is no tile; it must not reach the tree with its folder.
+            ::unlink((mWorkingFolder + "/" + file->first).c_str());
+            continue;
+        }
+        tiles.push_back(index);
+    }
+    if (tiles.empty() || !CreateDir(frame.productFolder)) {
         return;
     }
-    const std::string frameFolder = mDataFolder + "/" + product + "/" + frameFolderName(product, issueKey.start, validity);
-    if (!CreateDir(frameFolder)) {
+    const std::string stagedFolder = mWorkingFolder + "/" + frame.staged;
+    if (std::rename(stagedFolder.c_str(), frame.folder.c_str()) == 0) {
+        for (const std::size_t index : tiles) {
+            inPlace[index] = true;
+        }
         return;
     }
-    std::string stem;
-    GetFileBaseName(described.file, stem);
-    const auto destination = SafeJoin(frameFolder, stem + ".wdp");
-    if (!destination) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx file (unusable name): " << described.file);
+    // The tree has this frame already: its other files stay, and these join or replace theirs.
+    if (!CreateDir(frame.folder)) {
         return;
     }
-    std::string extension;
-    const bool zlibStream = GetFileExtension(described.file, extension) && extension == "z";
-    const bool moved = zlibStream ? InflateFile(source, destination->string(), true)
-                                  : MoveFileByCopy(source, destination->string());
-    if (!moved) {
-        return;
+    for (const std::size_t index : tiles) {
+        const WxPackagePlan::Tile& tile = plan.tiles()[index];
+        inPlace[index] = moveInto(mWorkingFolder + "/" + plan.stagedFile(tile), frame.folder + "/" + tile.fileName,
+                                  tile.zlibStream);
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Stored wx file: " << destination->string());
+}
+
+void WxPackageStorage::storeTile(const WxPackagePlan& plan, std::size_t index, const StagedFiles& staged,
+                                 const WxStoredEntrySink& sink) const {
+    const WxPackagePlan::Tile& tile = plan.tiles()[index];
+    const std::string& folder = plan.frames()[tile.frame].folder;
+    const std::string destination = folder + "/" + tile.fileName;
+    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Stored wx file: " << destination);
 
     std::string descriptorPath;
-    const std::string descriptorSource = packageFile(described.descFile);
-    if (!descriptorSource.empty()) {
-        std::string descStem;
-        GetFileBaseName(described.descFile, descStem);
-        const auto target = SafeJoin(frameFolder, descStem + ".json");
-        if (target && copyFile(descriptorSource, target->string())) {
-            descriptorPath = target->string();
+    if (!tile.descriptorStaged.empty() && staged.contains(tile.descriptorStaged)) {
+        const std::string target = folder + "/" + tile.descriptorName;
+        if (copyFile(mWorkingFolder + "/" + tile.descriptorStaged, target)) {
+            descriptorPath = target;
         }
     }
-    sink(WxStoredEntry{product, issueKey, validity, id, fragment, WxTileEntry(destination->string(), descriptorPath)});
+    WxStoredEntry stored = tile.stored;
+    stored.entry = WxTileEntry(destination, descriptorPath);
+    sink(stored);
 }
 
 }  // namespace Zava

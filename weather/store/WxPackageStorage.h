@@ -1,35 +1,56 @@
 #pragma once
 
+#include "framework/files/Archive.h"
 #include "weather/store/WxStoredEntry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace Zava {
 
-/// Unpacks one weather package in the working folder and moves the product files it
-/// names into the permanent tree "<data>/<product>/<frame folder>/<stem>.wdp" (with the
-/// tile's ".json" beside it). Every name in the package is untrusted: product names and
-/// file names that could reach outside the two folders are skipped.
+class WxPackagePlan;
+
+/// Stores one weather package in the permanent tree "<data>/<product>/<frame
+/// folder>/<stem>.wdp" (with the tile's ".json" beside it). The descriptor is read
+/// first; then every product file it names is written once, inflated on the way when
+/// it came as a zlib stream, into a staging folder per frame folder inside the working
+/// folder, and a frame folder the tree lacks is renamed into place whole (the files of
+/// one the tree has are renamed into it one by one). Every name in the package is
+/// untrusted: product names and file names that could reach outside the two folders
+/// are skipped, and an archive that breaks a rule or a limit is refused whole.
 class WxPackageStorage {
 public:
     using ProductHook = std::function<void(const std::string& product)>;
 
-    WxPackageStorage(std::string dataFolder, std::string workingFolder);
+    WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits = {});
 
-    /// Calls productHook once per accepted product before its files, and sink once per stored file.
-    void store(const char* data, std::size_t length, const ProductHook& productHook, const WxStoredEntrySink& sink) const;
+    /// Calls productHook once per accepted product before its files, and sink once per
+    /// stored file. False when the archive was refused or could not be unpacked: nothing
+    /// of it is stored and nothing stays in the working folder.
+    bool store(const char* data, std::size_t length, const ProductHook& productHook,
+               const WxStoredEntrySink& sink) const;
 
 private:
-    void storeEntry(const std::string& product, const WxTimeRange& issueKey, const WxTimeRange& validity,
-                    const std::string& id, bool fragment, const WxTileEntry& described,
-                    const WxStoredEntrySink& sink) const;
-    /// The regular file the package names, or the empty text (logged) when it must not be used.
-    std::string packageFile(const std::string& name) const;
+    /// Bytes written per staged file, by path relative to the working folder.
+    using StagedFiles = std::unordered_map<std::string, std::uint64_t>;
+
+    /// The files written to the staging folders; nullopt (logged) when the archive was refused.
+    std::optional<StagedFiles> unpack(std::string_view archive, const WxPackagePlan& plan) const;
+    /// Puts a staged frame folder into the tree and marks the tiles whose file is now in place.
+    void placeFrame(const WxPackagePlan& plan, std::size_t frame, const std::vector<std::size_t>& productTiles,
+                    const StagedFiles& staged, std::vector<bool>& inPlace) const;
+    void storeTile(const WxPackagePlan& plan, std::size_t tile, const StagedFiles& staged,
+                   const WxStoredEntrySink& sink) const;
 
     std::string mDataFolder;
     std::string mWorkingFolder;
+    ArchiveLimits mLimits;
 };
 
 }  // namespace Zava

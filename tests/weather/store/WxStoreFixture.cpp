@@ -38,13 +38,15 @@ WxStoreTest::WxStoreTest() : dataFolder((folders.root() / "wx").string()) {
 
 WxStoreTest::~WxStoreTest() { Zava::TileDataFactory::DestroyInstance(); }
 
-std::unique_ptr<Zava::WxDescriptorManager> WxStoreTest::makeManager(std::int64_t maxAge, std::int64_t idle) {
+std::unique_ptr<Zava::WxDescriptorManager> WxStoreTest::makeManager(std::int64_t maxAge, std::int64_t idle,
+                                                                    const Zava::ArchiveLimits& limits) {
     auto manager = std::make_unique<Zava::WxDescriptorManager>();
     manager->setNotificationManager(&notifications);
     Zava::WxDescriptorManagerParam param;
     param.dataFolder = dataFolder + "/";
     param.defaultMaxAge = maxAge;
     param.idleTime = idle;
+    param.packageLimits = limits;
     manager->Init(param);
     return manager;
 }
