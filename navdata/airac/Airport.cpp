@@ -1,6 +1,7 @@
 #include "navdata/airac/Airport.h"
 
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/LiteralSearchText.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ISqlServer.h"
 
@@ -19,6 +20,45 @@ NavPointInfo readAirport(sql::ISqlStatement& row) {
     info.category =
         airportCategory(row.getText("ils_category"), row.getText("gls_category"), row.getText("ifr_capability"));
     return info;
+}
+
+int scanStatement(int searchStatement) {
+    switch (searchStatement) {
+    case AirportClbk::SearchThree:
+        return AirportClbk::SearchThreeScan;
+    case AirportClbk::SearchFour:
+        return AirportClbk::SearchFourScan;
+    default:
+        return AirportClbk::SearchNameScan;
+    }
+}
+
+void bindCaseFreePrefix(sql::ISqlStatement& statement, const std::string& text) {
+    const CaseFreePrefixRange range = caseFreePrefixRange(text);
+    bindRange(statement, "$prefix", range.low, range.high);
+}
+
+void bindShortSearch(sql::ISqlStatement& statement, const std::string& text) {
+    const std::vector<std::string> spellings = asciiCaseVariants(text);
+    if (spellings.size() > AirportClbk::kShortSearchSpellings) {
+        throw AirportError("A search of " + std::to_string(text.size()) + " bytes is not a short search");
+    }
+    for (std::size_t i = 0; i < AirportClbk::kShortSearchSpellings; ++i) {
+        const std::string name = "$ident_" + std::to_string(i + 1);
+        if (i < spellings.size()) {
+            bindRange(statement, name, spellings[i], prefixEnd(spellings[i]));
+        } else {
+            bindRange(statement, name, "", std::string());  // no further spelling: an empty range
+        }
+    }
+    bindCaseFreePrefix(statement, text);
+}
+
+void bindName(sql::ISqlStatement& statement, const std::string& text, bool indexed) {
+    if (indexed) {
+        statement.bindText("$name_phrase", fullTextPhrase(text));
+    }
+    statement.bindText("$name_folded", asciiLower(text));
 }
 
 double intoLongitudeRange(double longitude) {
@@ -89,23 +129,23 @@ void Airport::searchByText(const std::string& text, std::vector<SearchResultEntr
         return;
     }
     const int id = airportSearchStatement(text.size());
-    auto st = statement(id);
+    const bool indexed = mCallbacks->nameIndexReady() && trigramSearchable(text);
+    auto st = statement(id == AirportClbk::SearchShort || indexed ? id : scanStatement(id));
     switch (id) {
     case AirportClbk::SearchShort:
-        st->bindText("$ata_iata_designator", text + "%");
-        st->bindText("$airport_ident", text + "%");
+        bindShortSearch(*st, text);
         break;
     case AirportClbk::SearchThree:
         st->bindText("$ata_iata_designator", text);
-        st->bindText("$airport_ident", text + "%");
-        st->bindText("$airport_name", "%" + text + "%");
+        bindCaseFreePrefix(*st, text);
+        bindName(*st, text, indexed);
         break;
     case AirportClbk::SearchFour:
         st->bindText("$airport_ident", text);
-        st->bindText("$airport_name", "%" + text + "%");
+        bindName(*st, text, indexed);
         break;
     default:
-        st->bindText("$airport_name", "%" + text + "%");
+        bindName(*st, text, indexed);
         break;
     }
     while (st->next()) {

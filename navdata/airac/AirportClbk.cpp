@@ -1,6 +1,7 @@
 #include "navdata/airac/AirportClbk.h"
 
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/SearchIndexes.h"
 #include "navdata/sql/ISqlClient.h"
 
 #include <array>
@@ -12,6 +13,47 @@ const std::string kFull =
     "SELECT `airport_ident`, `airport_name`, `latitude`, `longitude`, `airport_elevation`, `ils_category`, "
     "`gls_category`, `ifr_capability` FROM `lido_atr_airports`";
 const std::string kSearch = "SELECT `airport_ident`, `ata_iata_designator`, `airport_name` FROM `lido_atr_airports`";
+// Ties of an identifier in table order, as the scans of the identifier index always gave them.
+const std::string kOrder = " ORDER BY `airport_ident` ASC, rowid ASC";
+
+// The user's text is literal: prefixes are ranges in the indexes below, names are found by the
+// name index and confirmed by comparing the lower-case forms (LIKE would read wildcards).
+const std::string kIdentPrefix =
+    "(`airport_ident` >= $prefix_low COLLATE NOCASE AND `airport_ident` < $prefix_high COLLATE NOCASE)";
+const std::string kNameContains = "instr(lower(`airport_name`), $name_folded) > 0";
+const std::string kIndexedNameContains =
+    std::string("(") + AirportNameIndex::candidatesCondition() + " AND " + kNameContains + ")";
+
+/// One or two letters list the first hundred by identifier of a large part of the table. Each
+/// spelling of the letters in upper and lower case is one range of the identifier index, read in
+/// order up to the hundredth row; designators are few enough to be sorted.
+std::string searchShort() {
+    std::string arms;
+    for (std::size_t variant = 1; variant <= AirportClbk::kShortSearchSpellings; ++variant) {
+        const std::string range = "$ident_" + std::to_string(variant);
+        arms += "SELECT * FROM (SELECT rowid AS `id`, `airport_ident` AS `ident` FROM `lido_atr_airports` WHERE "
+                "`airport_ident` >= " + range + "_low AND `airport_ident` < " + range + "_high" + kOrder +
+                " LIMIT 100) UNION ";
+    }
+    arms += "SELECT * FROM (SELECT rowid AS `id`, `airport_ident` AS `ident` FROM `lido_atr_airports` WHERE "
+            "`ata_iata_designator` >= $prefix_low COLLATE NOCASE AND `ata_iata_designator` < $prefix_high COLLATE "
+            "NOCASE" + kOrder + " LIMIT 100)";
+    return kSearch + " WHERE rowid IN (SELECT `id` FROM (" + arms + " ORDER BY `ident`, `id` LIMIT 100))" + kOrder +
+           ";";
+}
+
+std::string searchThree(const std::string& nameCondition) {
+    return kSearch + " WHERE `ata_iata_designator` = $ata_iata_designator OR " + kIdentPrefix + " OR " +
+           nameCondition + kOrder + ";";
+}
+
+std::string searchFour(const std::string& nameCondition) {
+    return kSearch + " WHERE `airport_ident` = $airport_ident OR " + nameCondition + kOrder + ";";
+}
+
+std::string searchName(const std::string& nameCondition) {
+    return kSearch + " WHERE " + nameCondition + kOrder + ";";
+}
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS `lido_atr_airports` (`airport_ident` TEXT, `ata_iata_designator` TEXT, "
@@ -26,13 +68,13 @@ const std::array<const char*, 5> kIndexes = {
     "CREATE INDEX IF NOT EXISTS `lido_atr_airports_ident` ON `lido_atr_airports` (`airport_ident`);",
     "CREATE INDEX IF NOT EXISTS `lido_atr_airports_name` ON `lido_atr_airports` (`airport_name`);",
 };
-// LIKE ignores letter case, so only indexes in that collation serve the prefix search;
-// without them every search scans the whole table.
-const std::array<const char*, 2> kCaseFreeIndexes = {
+// The prefix searches ignore letter case, so only indexes in that collation serve them; the
+// designator index carries the identifier, by which its hits are sorted.
+const std::array<const char*, 2> kSearchIndexes = {
     "CREATE INDEX IF NOT EXISTS `lido_atr_airports_ident_nocase` ON `lido_atr_airports` (`airport_ident` COLLATE "
     "NOCASE);",
-    "CREATE INDEX IF NOT EXISTS `lido_atr_airports_IATA_nocase` ON `lido_atr_airports` (`ata_iata_designator` "
-    "COLLATE NOCASE);",
+    "CREATE INDEX IF NOT EXISTS `lido_atr_airports_IATA_nocase_ident` ON `lido_atr_airports` (`ata_iata_designator` "
+    "COLLATE NOCASE, `airport_ident`);",
 };
 
 }  // namespace
@@ -46,19 +88,21 @@ std::string AirportClbk::getStatementSql(int statementId) {
         return "SELECT `airport_ident` FROM `lido_atr_airports` WHERE `latitude` >= $latitudeLow AND `latitude` <= "
                "$latitudeHigh AND `longitude` >= $longitudeLow AND `longitude` <= $longitudeHigh LIMIT 1;";
     case SearchShort:
-        return kSearch +
-               " WHERE `ata_iata_designator` LIKE $ata_iata_designator OR `airport_ident` LIKE $airport_ident ORDER BY "
-               "`airport_ident` ASC LIMIT 100;";
+        return searchShort();
     case SearchThree:
-        return kSearch +
-               " WHERE `ata_iata_designator` = $ata_iata_designator OR `airport_ident` LIKE $airport_ident OR "
-               "`airport_name` LIKE $airport_name ORDER BY `airport_ident` ASC;";
+        return searchThree(kIndexedNameContains);
     case SearchFour:
-        return kSearch +
-               " WHERE `airport_ident` = $airport_ident OR `airport_name` LIKE $airport_name ORDER BY `airport_ident` "
-               "ASC;";
+        return searchFour(kIndexedNameContains);
     case SearchName:
-        return kSearch + " WHERE `airport_name` LIKE $airport_name ORDER BY `airport_ident` ASC;";
+        return searchName(kIndexedNameContains);
+    case SearchThreeScan:
+        return searchThree(kNameContains);
+    case SearchFourScan:
+        return searchFour(kNameContains);
+    case SearchNameScan:
+        return searchName(kNameContains);
+    case NameIndexCurrent:
+        return AirportNameIndex::currentCheckSql();
     case ByIdent:
         return kFull + " WHERE `airport_ident` = $airport_ident LIMIT 1;";
     case ByIdentAndName:
@@ -77,9 +121,11 @@ void AirportClbk::createTables(sql::ISqlClient& client) {
     for (const char* index : kIndexes) {
         client.execute(index);
     }
-    for (const char* index : kCaseFreeIndexes) {
-        client.execute(index);
-    }
+}
+
+void AirportClbk::onOpened(sql::ISqlClient& client) {
+    createSearchIndexes(client, kSearchIndexes, "AirportClbk");
+    mNameIndex.refresh(client);
 }
 
 void AirportClbk::onProblem(const std::string& problem) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "navdata/airac/AirportNameIndex.h"
 #include "navdata/sql/ServerCallbacks.h"
+
+#include <cstddef>
 
 namespace nav {
 
@@ -18,11 +21,26 @@ public:
         ByIdentAndName = 7,
         AllByIdent = 8,
         Count = 9,
+        // The name searches of 3, 4 and 5 letters without the name index.
+        SearchThreeScan = 10,
+        SearchFourScan = 11,
+        SearchNameScan = 12,
+        NameIndexCurrent = 13,
     };
+
+    /// Spellings in upper and lower case that the search of one or two letters reads.
+    static constexpr std::size_t kShortSearchSpellings = 4;
 
     std::string getStatementSql(int statementId) override;
     void createTables(sql::ISqlClient& client) override;
+    void onOpened(sql::ISqlClient& client) override;
     void onProblem(const std::string& problem) override;
+
+    /// Whether this open's database has its name index; searches scan the names without it.
+    bool nameIndexReady() const { return mNameIndex.ready(); }
+
+private:
+    AirportNameIndex mNameIndex{NameIndexCurrent};
 };
 
 }  // namespace nav

@@ -21,10 +21,17 @@ const PointTableSpec& NavaidClbk::tableSpec() {
         "   `navaid_merit` TEXT,     `navaid_visibility` INTEGER );",
         "CREATE INDEX IF NOT EXISTS `lido_atr_navaids_ident` ON `lido_atr_navaids` (`navaid_ident`);",
         {
+            "CREATE INDEX IF NOT EXISTS `lido_atr_navaids_ident_nocase_visibility` ON `lido_atr_navaids` "
+            "(`navaid_ident` COLLATE NOCASE, `navaid_visibility`);",
+        },
+        {
             "SELECT `navaid_ident`, `navaid_icao_code`, `navaid_latitude`, `navaid_longitude`, `navaid_class`     FROM "
             "`lido_atr_navaids`     WHERE `navaid_visibility` = 1;",
-            "SELECT `navaid_ident`, `navaid_latitude`, `navaid_longitude`     FROM `lido_atr_navaids`     WHERE "
-            "`navaid_visibility` = 1 AND `navaid_ident` LIKE $navaid_ident ORDER BY `navaid_ident` ASC LIMIT 100 ;",
+            // Ties of an identifier in table order, as the scans always gave them.
+            "SELECT `navaid_ident`, `navaid_latitude`, `navaid_longitude` FROM `lido_atr_navaids` WHERE rowid IN "
+            "(SELECT rowid FROM `lido_atr_navaids` WHERE `navaid_ident` >= $prefix_low COLLATE NOCASE AND "
+            "`navaid_ident` < $prefix_high COLLATE NOCASE AND `navaid_visibility` = 1 ORDER BY `navaid_ident` ASC, "
+            "rowid ASC LIMIT 100) ORDER BY `navaid_ident` ASC, rowid ASC;",
             "SELECT `navaid_ident`, `navaid_icao_code`, `navaid_latitude`, `navaid_longitude`, `navaid_class`     FROM "
             "`lido_atr_navaids`     WHERE `navaid_ident` = $navaid_ident LIMIT 1",
             "SELECT  COUNT(*)     FROM `lido_atr_navaids`     WHERE `navaid_visibility` = 1;",
@@ -33,6 +40,9 @@ const PointTableSpec& NavaidClbk::tableSpec() {
             "LIMIT 1;",
             "SELECT `navaid_ident`, `navaid_icao_code`, `navaid_latitude`, `navaid_longitude`, `navaid_class`     FROM "
             "`lido_atr_navaids`     WHERE `navaid_ident` = $navaid_ident;",
+            // Sorted by identifier, one or two letters gain nothing over the range.
+            nullptr,
+            nullptr,
         },
         "navaid_ident",
         "navaid_icao_code",
@@ -47,7 +57,7 @@ const PointTableSpec& NavaidClbk::tableSpec() {
     return spec;
 }
 
-NavaidClbk::NavaidClbk() : PointTableClbk(tableSpec()) {}
+NavaidClbk::NavaidClbk() : PointTableClbk(tableSpec(), "NavaidClbk") {}
 
 void NavaidClbk::onProblem(const std::string& problem) {
     throw NavaidError(problem);

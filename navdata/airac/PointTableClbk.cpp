@@ -1,5 +1,6 @@
 #include "navdata/airac/PointTableClbk.h"
 
+#include "navdata/airac/SearchIndexes.h"
 #include "navdata/sql/ISqlClient.h"
 
 namespace nav {
@@ -8,12 +9,17 @@ std::string PointTableClbk::getStatementSql(int statementId) {
     if (statementId < 0 || statementId >= static_cast<int>(mSpec.statements.size())) {
         return {};
     }
-    return mSpec.statements[static_cast<std::size_t>(statementId)];
+    const char* sqlText = mSpec.statements[static_cast<std::size_t>(statementId)];
+    return sqlText != nullptr ? sqlText : std::string();
 }
 
 void PointTableClbk::createTables(sql::ISqlClient& client) {
     client.execute(mSpec.createTable);
     client.execute(mSpec.createIndex);
+}
+
+void PointTableClbk::onOpened(sql::ISqlClient& client) {
+    createSearchIndexes(client, mSpec.searchIndexes, mClientName);
 }
 
 }  // namespace nav

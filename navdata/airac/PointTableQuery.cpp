@@ -1,6 +1,7 @@
 #include "navdata/airac/PointTableQuery.h"
 
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/LiteralSearchText.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ISqlServer.h"
 
@@ -49,9 +50,26 @@ NavPointInfo PointTableQuery::readPoint(sql::ISqlStatement& row) const {
     return info;
 }
 
-void PointTableQuery::searchByText(const std::string& text, std::vector<SearchResultEntry>& results) {
+std::unique_ptr<sql::ISqlStatement> PointTableQuery::searchStatement(const std::string& text) {
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && (text.size() == 1 || text.size() == 2)) {
+        const auto byLetters = text.size() == 1 ? PointTableSpec::SearchOneLetter : PointTableSpec::SearchTwoLetters;
+        if (mSpec.statements[byLetters] != nullptr) {
+            auto st = statement(byLetters);
+            // substr counts characters, which are bytes in ASCII.
+            st->bindText("$letters", asciiLower(text));
+            return st;
+        }
+    }
     auto st = statement(PointTableSpec::Search);
-    st->bindText(mSpec.identParameter, text + "%");
+    const CaseFreePrefixRange range = caseFreePrefixRange(text);
+    bindRange(*st, "$prefix", range.low, range.high);
+    return st;
+}
+
+void PointTableQuery::searchByText(const std::string& text, std::vector<SearchResultEntry>& results) {
+    auto st = searchStatement(text);
     while (st->next()) {
         results.push_back({doubleToFixedString(st->getDouble(mSpec.longitudeColumn)),
                            doubleToFixedString(st->getDouble(mSpec.latitudeColumn)), st->getText(mSpec.identColumn)});

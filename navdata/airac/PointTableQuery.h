@@ -29,6 +29,8 @@ public:
 
 private:
     std::unique_ptr<sql::ISqlStatement> statement(int id);
+    /// The search statement for a text, bound.
+    std::unique_ptr<sql::ISqlStatement> searchStatement(const std::string& text);
     NavPointInfo readPoint(sql::ISqlStatement& row) const;
 
     sql::ISqlClient* mClient = nullptr;

@@ -15,10 +15,26 @@ const PointTableSpec& WaypointClbk::tableSpec() {
         "`waypoint_usage` TEXT,     `waypoint_name_format_ind` TEXT,     `waypoint_visibility` INTEGER);",
         "CREATE INDEX IF NOT EXISTS `lido_atr_waypoints_ident` ON `lido_atr_enroute_waypoints` (`waypoint_ident`);",
         {
+            // With the visibility the searches find their hundred rows in the index alone. An
+            // index led by the visibility would let the listing of the visible points walk it
+            // and change that list's order.
+            "CREATE INDEX IF NOT EXISTS `lido_atr_waypoints_ident_nocase_visibility` ON `lido_atr_enroute_waypoints` "
+            "(`waypoint_ident` COLLATE NOCASE, `waypoint_visibility`);",
+            // One or two letters match a large part of the table; these indexes hand their rows
+            // over in table order, so the first hundred are found without sorting all of them.
+            "CREATE INDEX IF NOT EXISTS `lido_atr_waypoints_first_letter_visibility` ON "
+            "`lido_atr_enroute_waypoints` (lower(substr(`waypoint_ident`, 1, 1)), `waypoint_visibility`);",
+            "CREATE INDEX IF NOT EXISTS `lido_atr_waypoints_first_two_letters_visibility` ON "
+            "`lido_atr_enroute_waypoints` (lower(substr(`waypoint_ident`, 1, 2)), `waypoint_visibility`);",
+        },
+        {
             "SELECT `waypoint_ident`, `waypoint_icao`, `waypoint_latitude`, `waypoint_longitude`, `waypoint_type`     "
             "FROM `lido_atr_enroute_waypoints`     WHERE `waypoint_visibility` = 1;",
-            "SELECT `waypoint_ident`, `waypoint_latitude`, `waypoint_longitude`     FROM `lido_atr_enroute_waypoints`  "
-            "   WHERE `waypoint_visibility` = 1 AND `waypoint_ident` LIKE $waypoint_ident LIMIT 100;",
+            // In table order, as the scan of the table always gave them.
+            "SELECT `waypoint_ident`, `waypoint_latitude`, `waypoint_longitude` FROM `lido_atr_enroute_waypoints` "
+            "WHERE rowid IN (SELECT rowid FROM `lido_atr_enroute_waypoints` WHERE `waypoint_ident` >= $prefix_low "
+            "COLLATE NOCASE AND `waypoint_ident` < $prefix_high COLLATE NOCASE AND `waypoint_visibility` = 1 ORDER BY "
+            "rowid LIMIT 100) ORDER BY rowid;",
             "SELECT `waypoint_ident`, `waypoint_icao`, `waypoint_latitude`, `waypoint_longitude`, `waypoint_type`     "
             "FROM `lido_atr_enroute_waypoints`     WHERE `waypoint_ident` = $waypoint_ident LIMIT 1",
             "SELECT COUNT(*)     FROM `lido_atr_enroute_waypoints`     WHERE `waypoint_visibility` = 1;",
@@ -27,6 +43,12 @@ const PointTableSpec& WaypointClbk::tableSpec() {
             "$waypoint_icao LIMIT 1;",
             "SELECT `waypoint_ident`, `waypoint_icao`, `waypoint_latitude`, `waypoint_longitude`, `waypoint_type`     "
             "FROM `lido_atr_enroute_waypoints`     WHERE `waypoint_ident` = $waypoint_ident;",
+            "SELECT `waypoint_ident`, `waypoint_latitude`, `waypoint_longitude` FROM `lido_atr_enroute_waypoints` "
+            "WHERE lower(substr(`waypoint_ident`, 1, 1)) = $letters AND `waypoint_visibility` = 1 ORDER BY rowid "
+            "LIMIT 100;",
+            "SELECT `waypoint_ident`, `waypoint_latitude`, `waypoint_longitude` FROM `lido_atr_enroute_waypoints` "
+            "WHERE lower(substr(`waypoint_ident`, 1, 2)) = $letters AND `waypoint_visibility` = 1 ORDER BY rowid "
+            "LIMIT 100;",
         },
         "waypoint_ident",
         "waypoint_icao",
@@ -41,7 +63,7 @@ const PointTableSpec& WaypointClbk::tableSpec() {
     return spec;
 }
 
-WaypointClbk::WaypointClbk() : PointTableClbk(tableSpec()) {}
+WaypointClbk::WaypointClbk() : PointTableClbk(tableSpec(), "WaypointClbk") {}
 
 void WaypointClbk::onProblem(const std::string& problem) {
     throw WaypointError(problem);

@@ -23,6 +23,9 @@ public:
     virtual int getVersion() { return 0; }
     /// Creates the tables of a fresh database at the current version.
     virtual void createTables(ISqlClient& client) = 0;
+    /// Runs at every open once the schema is current, for what a client derives from the data
+    /// (search indexes): a database replaced underneath the server brings none of it along.
+    virtual void onOpened(ISqlClient& client) { static_cast<void>(client); }
     /// Every problem of the client's statements; a client may throw from here.
     virtual void onProblem(const std::string& problem) { static_cast<void>(problem); }
     virtual ~ServerCallbacks() = default;

@@ -32,9 +32,11 @@ void SqlClient::initialize(ISqlServerSupport& server) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "SQL Client " << mName << " will create tables");
         mCallbacks.createTables(*this);
         mServer->insertClientVersion(mName, mCallbacks.getVersion());
+        mCallbacks.onOpened(*this);
         return;
     }
     if (stored == current) {
+        mCallbacks.onOpened(*this);
         return;
     }
     if (stored > current || stored < -1) {
@@ -55,6 +57,7 @@ void SqlClient::initialize(ISqlServerSupport& server) {
             break;
         }
     }
+    mCallbacks.onOpened(*this);
 }
 
 bool SqlClient::usable() {

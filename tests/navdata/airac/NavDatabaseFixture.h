@@ -20,6 +20,12 @@ protected:
     void serve(const navdb::GeneratorOptions& options, const std::string& fileName = "nav.sqlite3") {
         server.reset();
         navdb::generateDatabase((dir / fileName).string(), options);
+        open(fileName);
+    }
+
+    /// Serves a database file of the folder.
+    void open(const std::string& fileName) {
+        server.reset();
         server = std::make_unique<sql::SqlLiteServer>([this](int) { return dir.str(); });
         zuz::ServiceProperties properties;
         properties["db_file_name"] = fileName;

@@ -151,6 +151,40 @@ TEST_F(SqlLiteServerTest, ANewerStoredSchemaIsRefusedInsteadOfSteppedThrough) {
     EXPECT_EQ(storedVersion("Items"), 5);
 }
 
+TEST_F(SqlLiteServerTest, EveryOpenTellsTheClientsOnceTheirSchemaIsCurrent) {
+    auto server = makeServer();
+    TestClientCallbacks created;
+    server->registerClient("Items", created, false);
+    EXPECT_EQ(created.openedCount, 0);
+    ASSERT_TRUE(server->activate(props()));
+    EXPECT_EQ(created.openedCount, 1);  // after its tables were created
+
+    TestClientCallbacks migrated;
+    migrated.version = 1;
+    server->registerClient("Migrated", migrated, false);
+    EXPECT_EQ(migrated.openedCount, 1);
+    server->closeAndBlock();
+    server->unblock();
+    EXPECT_EQ(created.openedCount, 2);   // the same version
+    EXPECT_EQ(migrated.openedCount, 2);
+    server.reset();
+
+    auto later = makeServer();
+    TestClientCallbacks newer;
+    newer.version = 2;
+    later->registerClient("Migrated", newer, false);
+    ASSERT_TRUE(later->activate(props()));
+    EXPECT_EQ(newer.migrations, std::vector<int>{2});
+    EXPECT_EQ(newer.openedCount, 1);  // after the migration
+
+    TestClientCallbacks older;
+    older.version = 0;
+    later->closeAndBlock();
+    later->registerClient("Migrated", older, false);
+    later->unblock();
+    EXPECT_EQ(older.openedCount, 0);  // a schema it cannot use is not opened for it
+}
+
 TEST_F(SqlLiteServerTest, ReleasingAClientTwiceIsReported) {
     auto server = makeServer();
     ASSERT_TRUE(server->activate(props()));

@@ -24,6 +24,7 @@ public:
         client.execute("CREATE TABLE IF NOT EXISTS items (id INTEGER, name TEXT, weight REAL, data BLOB, "
                        "code VARCHAR(20), odd varchar(8))");
     }
+    void onOpened(sql::ISqlClient&) override { ++openedCount; }
     void onProblem(const std::string& problem) override {
         problems.push_back(problem);
         if (throwOnProblem) {
@@ -33,6 +34,7 @@ public:
 
     int version = 0;
     int createCount = 0;
+    int openedCount = 0;
     bool throwOnProblem = false;
     std::vector<int> migrations;
     std::vector<std::string> problems;

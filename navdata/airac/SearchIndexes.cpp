@@ -1,0 +1,29 @@
+#include "navdata/airac/SearchIndexes.h"
+
+#include "framework/logger/Logger.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/sql/ISqlClient.h"
+
+namespace nav {
+
+namespace {
+constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+}
+
+bool createSearchIndexes(sql::ISqlClient& client, std::span<const char* const> statements,
+                         const std::string& clientName) {
+    try {
+        for (const char* statement : statements) {
+            if (!client.execute(statement)) {
+                throw AiracDataManagerError(std::string("cannot run ") + statement);
+            }
+        }
+        return true;
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                clientName << ": search indexes cannot be created, searches scan the table: " << e.what());
+        return false;
+    }
+}
+
+}  // namespace nav
