@@ -22,8 +22,10 @@ namespace {
 
 const zuz::ModuleId kPblm = zuz::moduleId("PBLM");
 
-// One flight's PDF briefing is a few megabytes; a broker takes messages up to 128 MiB.
+// One flight's briefing is one PDF document of a few megabytes, and the whole package
+// comes in one broker message (128 MiB at most by default): far below the weather bounds.
 constexpr std::uint64_t kMaxBriefingSize = 256ull * 1024 * 1024;
+constexpr std::uint64_t kMaxBriefingEntries = 100;
 
 /// The staging folder of one intake: emptied when it starts and removed when it ends.
 class StagingFolder {
@@ -194,6 +196,8 @@ void exchange(const fs::path& folder, const fs::path& next, StagingFolder& stagi
 Zava::ArchiveLimits BriefingIntake::defaultLimits() {
     Zava::ArchiveLimits limits;
     limits.maxEntrySize = kMaxBriefingSize;
+    limits.maxTotalSize = kMaxBriefingSize;
+    limits.maxEntries = kMaxBriefingEntries;
     return limits;
 }
 

@@ -173,10 +173,11 @@ std::string withDuplicateName(const std::string& payload, const std::string& sta
 TEST_F(PreflightBriefingManagerTest, AFailedPackageLeavesTheStoredBriefingExactlyAsItWas) {
     kivtest::FakeTime time(std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch()).count());
+    enum class Modes { Both, WithoutHistory, WithHistory };
     struct Case {
         const char* what;
         std::map<std::string, std::string> entries;
-        bool historyOnly = false;
+        Modes modes = Modes::Both;
     };
     const std::string deep = [] {
         std::string name;
@@ -185,19 +186,25 @@ TEST_F(PreflightBriefingManagerTest, AFailedPackageLeavesTheStoredBriefingExactl
         }
         return name + "FLT_EDDF_2026-12-10.pdf";
     }();
+    std::map<std::string, std::string> tooMany;
+    for (int i = 0; i <= 100; ++i) {
+        tooMany["FLT_EDDF_2026-12-10_" + std::to_string(i) + ".pdf"] = "x";
+    }
     const Case cases[] = {
+        {"more entries than a briefing holds", tooMany},
         {"an entry name twice", {{"FLT_EDDF_2026-12-10.pdf", "first"}, {"FLT_EDDF_2026-12-10.pdX", "second"}}},
-        {"a 2,000-level-deep entry", {{"FLT_EDDF_2026-12-10.pdf", "new"}, {deep, "deep"}}},
+        // Two thousand folders take a while to make: once is enough.
+        {"a 2,000-level-deep entry", {{"FLT_EDDF_2026-12-10.pdf", "new"}, {deep, "deep"}}, Modes::WithoutHistory},
         // The second meta file's name is taken by a folder: the write fails after the
         // documents and the first meta file are in place.
         {"a meta file that cannot be written",
          {{"FLT_EDDF_2026-12-10.pdf", "a"}, {"FLT_EDDF_2026-12-11.pdf", "b"}, {"FLT_EDDF_2026-12-11.pdf.meta/x", "c"}}},
         // A stored file stands where the document's folder must go.
-        {"a document under a stored file's name", {{"notes/FLT_EDDF_2026-12-10.pdf", "new"}}, true},
+        {"a document under a stored file's name", {{"notes/FLT_EDDF_2026-12-10.pdf", "new"}}, Modes::WithHistory},
     };
     for (const bool history : {false, true}) {
         for (const Case& c : cases) {
-            if (c.historyOnly && !history) {
+            if (c.modes != Modes::Both && (c.modes == Modes::WithHistory) != history) {
                 continue;
             }
             SCOPED_TRACE(std::string(c.what) + (history ? " with history" : " without history"));
