@@ -192,6 +192,8 @@ TEST_F(PreflightBriefingManagerTest, AFailedPackageLeavesTheStoredBriefingExactl
     }
     const Case cases[] = {
         {"more entries than a briefing holds", tooMany},
+        // The meta file is the receiver's to write.
+        {"a document's meta file", {{"FLT_EDDF_2026-12-10.pdf", "new"}, {"FLT_EDDF_2026-12-10.pdf.meta", "{}"}}},
         {"an entry name twice", {{"FLT_EDDF_2026-12-10.pdf", "first"}, {"FLT_EDDF_2026-12-10.pdX", "second"}}},
         // Two thousand folders take a while to make: once is enough.
         {"a 2,000-level-deep entry", {{"FLT_EDDF_2026-12-10.pdf", "new"}, {deep, "deep"}}, Modes::WithoutHistory},
