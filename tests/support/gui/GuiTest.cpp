@@ -4,10 +4,12 @@
 #include "Zava/Graphics/Drawer/FrameTexture.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/Symbols/MapProjection.h"
 #include "Zava/Graphics/Drawer/Symbols/MetarSymbol.h"
 #include "Zava/Graphics/Drawer/Symbols/WindBarb.h"
 #include "Zava/Graphics/Drawer/TextRenderer.h"
+#include "Zava/Graphics/GUI/Components/GuiPalette.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
@@ -32,6 +34,9 @@ void GuiTest::resetProcessWideState() {
     ApplicationDelegate::setInstance(nullptr);
     UsageEventTracker::destroyInstance();
     setApplicationModeText("");
+    // The colours as at program start.
+    initColors({});
+    initGuiColors({});
     // Fonts, text textures, frames, icons and symbols belong to one OpenGL context.
     Zava::setMapProjection(nullptr);
     Zava::WindBarb::resetBarbTable();

@@ -267,10 +267,16 @@ TEST_F(AircraftSymbolGlTest, SingleIconClickAndTintedDrawing) {
 
     state->usePlainTextureShader();
     symbol.drawGroup(nullptr, nullptr);
-    EXPECT_TRUE(nearColor(pixel(64, 64), {255, 0, 255, 255}, 8));
+    // Colours from the palette: the current flight's tint, and the row background
+    // blended (mode 1) over the transparent target.
+    const auto byte = [](float component) { return static_cast<int>(std::lround(component * 255.0f)); };
+    const Color& tint = GuiColors::currentFlight;
+    EXPECT_TRUE(nearColor(pixel(64, 64), {byte(tint.r), byte(tint.g), byte(tint.b), 255}, 8));
     const Bounds list = symbol.getListBox();
     const int rowMiddle = static_cast<int>((list.bottom + list.top) / 2);
-    EXPECT_TRUE(nearColor(pixel(static_cast<int>(list.left) + 1, rowMiddle), {48, 48, 48, 255}, 4));
+    const Color& row = GuiColors::fixedWindowBackground;
+    EXPECT_TRUE(nearColor(pixel(static_cast<int>(list.left) + 1, rowMiddle),
+                          {byte(row.r * row.a), byte(row.g * row.a), byte(row.b * row.a), byte(row.a * row.a)}, 4));
     const Bounds icon = symbol.getEntries().at("A1").stateIcon.getBounds();
     EXPECT_DOUBLE_EQ(icon.right, list.right - symbol.getSpacing());
     EXPECT_GT(pixel(static_cast<int>((icon.left + icon.right) / 2), static_cast<int>((icon.bottom + icon.top) / 2))[3],

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "Zava/Graphics/Drawer/Color.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
+
+/// The window toolkit's palette, in load order. These are the values until
+/// initGuiColors reads the colour configuration; an entry that starts as another
+/// entry or a named colour follows an override of that one when loaded.
+/// Written only by initGuiColors, GUI thread only.
+struct GuiColors {
+    static inline Color dlsBlue = colorFromBytes(0x30, 0xB5, 0xF4, 0xFF);
+    static inline Color dlsAmber = colorFromBytes(0xFE, 0xCE, 0x00, 0xFF);
+    static inline Color dlsText = colorFromBytes(0xD0, 0xD0, 0xD0, 0xFF);
+    static inline Color dlsTextAction = colorFromBytes(0xF7, 0xF7, 0xF7, 0xFF);
+    static inline Color dlsTextDisabled = colorFromBytes(0x70, 0x70, 0x70, 0xFF);
+    static inline Color dlsPanelBackground = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color dlsPanelBorder = colorFromBytes(0x00, 0x00, 0x00, 0xFF);
+    static inline Color dlsElementBackground = colorFromBytes(0x10, 0x10, 0x10, 0xFF);
+    static inline Color dlsElementBorder = colorFromBytes(0x70, 0x70, 0x70, 0xFF);
+    static inline Color dlsElementBorderDisabled = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color modalDarkening = colorFromBytes(0x00, 0x00, 0x00, 0x88);
+    static inline Color mainMenuGroupText = dlsTextAction;
+    static inline Color mainMenuGroupTextDisabled = dlsTextDisabled;
+    static inline Color mainMenuGroupBackground = dlsPanelBackground;
+    static inline Color mainMenuGroupBackgroundDisabled = dlsPanelBackground;
+    static inline Color mainMenuItemText = dlsTextAction;
+    static inline Color mainMenuItemTextDisabled = dlsTextDisabled;
+    static inline Color mainMenuItemBackground = dlsElementBackground;
+    static inline Color mainMenuItemBackgroundDisabled = dlsElementBackground;
+    static inline Color mainMenuItemBorder = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color fixedWindowBackground = colorFromBytes(0x20, 0x20, 0x20, 0xCC);
+    static inline Color floatingWindowText = colorFromBytes(0xD0, 0xD0, 0xD0, 0xFF);
+    static inline Color floatingWindowBackground = colorFromBytes(0x10, 0x10, 0x10, 0xFF);
+    static inline Color floatingWindowBorder = colorFromBytes(0xD0, 0xD0, 0xD0, 0xFF);
+    static inline Color modalDialogHeader = colorFromBytes(0xD0, 0xD0, 0xD0, 0xFF);
+    static inline Color modalDialogBackground = colorFromBytes(0x10, 0x10, 0x10, 0xFF);
+    static inline Color modalDialogBorder = colorFromBytes(0xA0, 0xA0, 0xA0, 0xFF);
+    static inline Color keyboardBackground = colorFromBytes(0x00, 0x00, 0x00, 0x96);
+    static inline Color keyboardKeyText = dlsTextAction;
+    static inline Color keyboardKeyBackground = colorFromBytes(0x54, 0x54, 0x54, 0xFF);
+    static inline Color keyboardSpecialKeyText = dlsTextAction;
+    static inline Color keyboardSpecialKeyBackground = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color fieldLabel = dlsText;
+    static inline Color fieldLabelDisabled = dlsTextDisabled;
+    static inline Color buttonText = dlsTextAction;
+    static inline Color buttonTextHover = dlsTextAction;
+    static inline Color buttonTextPressed = dlsTextAction;
+    static inline Color buttonTextSelected = dlsBlue;
+    static inline Color buttonTextDisabled = dlsTextDisabled;
+    static inline Color buttonBackground = colorFromBytes(0x70, 0x70, 0x70, 0xFF);
+    static inline Color buttonBackgroundHover = colorFromBytes(0x60, 0x60, 0x60, 0xFF);
+    static inline Color buttonBackgroundPressed = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color buttonBackgroundSelected = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color buttonBackgroundDisabled = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color buttonMainText = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color buttonMainTextHover = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color buttonMainTextPressed = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color buttonMainTextSelected = dlsBlue;
+    static inline Color buttonMainTextDisabled = dlsTextDisabled;
+    static inline Color buttonMainBackground = dlsBlue;
+    static inline Color buttonMainBackgroundHover = colorFromBytes(0x23, 0x90, 0xCA, 0xFF);
+    static inline Color buttonMainBackgroundPressed = colorFromBytes(0x31, 0x81, 0xA7, 0xFF);
+    static inline Color buttonMainBackgroundSelected = colorFromBytes(0x20, 0x20, 0x20, 0xFF);
+    static inline Color buttonMainBackgroundDisabled = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color buttonIcon = dlsText;
+    static inline Color buttonIconDisabled = dlsTextDisabled;
+    static inline Color textFieldText = dlsTextAction;
+    static inline Color textFieldTextSuggestion = colorFromBytes(0x70, 0x70, 0x70, 0xFF);
+    static inline Color textFieldTextSelected = colorFromBytes(0xFF, 0x00, 0x00, 0xFF);
+    static inline Color textFieldTextBackgroundSelected = colorFromBytes(0x3E, 0x65, 0x7E, 0xFF);
+    static inline Color textFieldTextDisabled = dlsTextDisabled;
+    static inline Color textFieldTextBadInput = colorFromBytes(0xFF, 0x70, 0x70, 0xFF);
+    static inline Color textFieldBackground = dlsElementBackground;
+    static inline Color textFieldBackgroundDisabled = dlsElementBackground;
+    static inline Color textFieldBackgroundBadInput = dlsElementBackground;
+    static inline Color textFieldBorder = dlsElementBorder;
+    static inline Color textFieldBorderDisabled = dlsElementBorderDisabled;
+    static inline Color textFieldBorderBadInput = dlsAmber;
+    static inline Color multilineTextFieldBorder = textFieldBorder;
+    static inline Color checkBoxMark = dlsBlue;
+    static inline Color checkBoxBackground = dlsElementBackground;
+    static inline Color checkBoxBorder = dlsElementBorder;
+    static inline Color checkBoxMarkDisabled = dlsTextDisabled;
+    static inline Color checkBoxBackgroundDisabled = dlsElementBackground;
+    static inline Color checkBoxBorderDisabled = dlsElementBorderDisabled;
+    static inline Color dropDownText = dlsTextAction;
+    static inline Color dropDownTextDisabled = dlsTextDisabled;
+    static inline Color dropDownBackground = dlsElementBackground;
+    static inline Color dropDownBackgroundDisabled = dlsElementBackground;
+    static inline Color dropDownBorder = dlsElementBorder;
+    static inline Color dropDownBorderDisabled = dlsElementBorderDisabled;
+    static inline Color dropDownItemText = dlsTextAction;
+    static inline Color dropDownItemTextSelected = dlsBlue;
+    static inline Color dropDownItemBackground = dlsElementBackground;
+    static inline Color dropDownItemBackgroundSelected = dlsElementBackground;
+    static inline Color tabBarText = dlsTextAction;
+    static inline Color tabBarTextSelected = dlsBlue;
+    static inline Color tabBarTextDisabled = dlsTextDisabled;
+    static inline Color tabBarBackground = colorFromBytes(0x30, 0x30, 0x30, 0xFF);
+    static inline Color tabBarBackgroundDisabled = tabBarBackground;
+    static inline Color pathBarBackground = colorFromBytes(0x30, 0x30, 0x30, 0xFF);
+    static inline Color sliderAxis = colorFromBytes(0x30, 0x30, 0x30, 0xFF);
+    static inline Color sliderThumb = colorFromBytes(0x70, 0x70, 0x70, 0xFF);
+    static inline Color zoomSliderAxis = colorFromBytes(0xD0, 0xD0, 0xD0, 0xFF);
+    static inline Color zoomSliderThumb = colorFromBytes(0xA0, 0xA0, 0xA0, 0xFF);
+    static inline Color airportListItemBorder = colorFromBytes(0x40, 0x40, 0x40, 0xFF);
+    static inline Color eulaVersionText = colorFromBytes(0x42, 0x8B, 0xCA, 0xFF);
+    static inline Color eulaDarkGrayBackground = colorFromBytes(0x60, 0x60, 0x60, 0xFF);
+    static inline Color eulaLightGrayBackground = colorFromBytes(0xB2, 0xB2, 0xB2, 0xFF);
+    static inline Color clock = NamedColors::green;
+    static inline Color clockClick = colorFromBytes(0x00, 0xCC, 0x00, 0xFF);
+    static inline Color timeSliderThumb = colorFromBytes(0x00, 0xB2, 0x00, 0xFF);
+    static inline Color timeSliderMark = colorFromBytes(0x5C, 0x5C, 0x5C, 0xFF);
+    static inline Color timeSliderNowcastActive = colorFromBytes(0x18, 0xAD, 0xFF, 0xFF);
+    static inline Color timeSliderNowcastExpired = colorFromBytes(0x37, 0x82, 0xAE, 0xFF);
+    static inline Color verticalProfileGray1 = colorFromBytes(0x39, 0x39, 0x39, 0xFF);
+    static inline Color verticalProfileGray2 = colorFromBytes(0xFC, 0xFC, 0xFC, 0xFF);
+    static inline Color verticalProfileGray3 = colorFromBytes(0x64, 0x64, 0x64, 0xFF);
+    static inline Color tileSelectorFlightPlanOutline = NamedColors::black;
+    static inline Color tileSelectorGrid = dlsBlue;
+    static inline Color tileSelectorSelectedTile = {tileSelectorGrid.r, tileSelectorGrid.g, tileSelectorGrid.b,
+                                                    166.0f / 255.0f};
+    static inline Color tileSelectorPressedTile = {tileSelectorGrid.r, tileSelectorGrid.g, tileSelectorGrid.b,
+                                                   200.0f / 255.0f};
+    static inline Color aidSelectTopBackground = colorFromBytes(0x21, 0x21, 0x21, 0xFF);
+    static inline Color aidSelectButtonBackground = colorFromBytes(0x42, 0x42, 0x42, 0xFF);
+    static inline Color aidSelectBottomBackground = colorFromBytes(0x37, 0x37, 0x37, 0xFF);
+    static inline Color selectedFlight = NamedColors::white;
+    static inline Color currentFlight = dlsBlue;
+    static inline Color visibleFlight = colorFromBytes(0xFF, 0x00, 0xFF, 0xFF);
+};
