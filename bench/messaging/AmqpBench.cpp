@@ -50,12 +50,32 @@ amqp_connection_state_t rawConnect(const Broker& b) {
     return c;
 }
 
+/// A queue bound to the sink key that keeps nothing: publications to the key are
+/// routed (not returned to a mandatory publisher) and dropped at once. It lives
+/// as long as the process.
+void declareSink(const Broker& b, const std::string& key) {
+    static amqp_connection_state_t holder = nullptr;
+    if (holder != nullptr) return;
+    holder = rawConnect(b);
+    amqp_table_entry_t keepNothing{};
+    keepNothing.key = amqp_cstring_bytes("x-max-length");
+    keepNothing.value.kind = AMQP_FIELD_KIND_I32;
+    keepNothing.value.value.i32 = 0;
+    const amqp_table_t arguments{1, &keepNothing};
+    const std::string queue = unique("sinkqueue");
+    amqp_queue_declare(holder, 1, amqp_cstring_bytes(queue.c_str()), 0, 0, 1, 1, arguments);
+    amqp_queue_bind(holder, 1, amqp_cstring_bytes(queue.c_str()), amqp_cstring_bytes("amq.direct"),
+                    amqp_cstring_bytes(key.c_str()), amqp_empty_table);
+}
+
 /// Answers every request on its queue to the request's reply-to, as the ground service would.
 class EchoService {
 public:
     EchoService(const Broker& b, const std::string& key) {
         mConnection = rawConnect(b);
-        const std::string queue = unique("echo");
+        // A queue of this instance's own: the broker may not yet have removed an earlier one's.
+        static int instances = 0;
+        const std::string queue = unique("echo") + "." + std::to_string(++instances);
         amqp_queue_declare(mConnection, 1, amqp_cstring_bytes(queue.c_str()), 0, 0, 1, 1, amqp_empty_table);
         amqp_queue_bind(mConnection, 1, amqp_cstring_bytes(queue.c_str()), amqp_cstring_bytes("amq.direct"),
                         amqp_cstring_bytes(key.c_str()), amqp_empty_table);
@@ -113,10 +133,11 @@ private:
     int mReplies = 0;
 };
 
-/// One connected adapter for the whole run, with a request type to a key nobody binds
+/// One connected adapter for the whole run, with a request type to the sink
 /// (throughput) and one to the echo service (round trip).
 struct AdapterFixture {
     explicit AdapterFixture(const Broker& b) : echoKey(unique("echo")) {
+        declareSink(b, unique("sink"));
         adapter.setDelegate(&replies);
         adapter.setNotificationManager(&notifications);
         zuz::ServiceProperties sink{{"type", 1}, {"text", "Sink"}, {"exchange", "amq.direct"},
@@ -142,6 +163,13 @@ AdapterFixture* fixture(const Broker& b) {
     return shared.get();
 }
 
+void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
 void BM_AdapterPublish(benchmark::State& state) {
     const auto b = broker();
     if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
@@ -164,6 +192,7 @@ void BM_BarePublish(benchmark::State& state) {
     amqp_connection_state_t c = rawConnect(*b);
     const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
     const std::string key = unique("sink");
+    declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
     amqp_basic_properties_t props{};
     props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG;
@@ -182,6 +211,54 @@ void BM_BarePublish(benchmark::State& state) {
     amqp_destroy_connection(c);
 }
 BENCHMARK(BM_BarePublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
+
+/// The bare loop on a channel in confirm mode, publishing mandatory as the adapter
+/// does and reading the broker's acknowledgements between publications: what the
+/// broker's side of confirms costs, without the adapter.
+void BM_BareConfirmedPublish(benchmark::State& state) {
+    const auto b = broker();
+    if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
+    amqp_connection_state_t c = rawConnect(*b);
+    amqp_confirm_select(c, 1);
+    if (amqp_get_rpc_reply(c).reply_type != AMQP_RESPONSE_NORMAL) return state.SkipWithError("no confirm mode");
+    const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
+    const std::string key = unique("sink");
+    declareSink(*b, key);
+    amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
+    amqp_basic_properties_t props{};
+    props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG;
+    props.content_type = amqp_cstring_bytes("text/plain");
+    props.delivery_mode = 2;
+    props.type = amqp_cstring_bytes("Sink");
+    std::uint64_t published = 0;
+    std::uint64_t confirmed = 0;
+    const auto readAcknowledgements = [&](timeval* wait) {
+        amqp_frame_t frame;
+        while (amqp_simple_wait_frame_noblock(c, &frame, wait) == AMQP_STATUS_OK) {
+            if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
+                confirmed = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded)->delivery_tag;
+            }
+            if (confirmed == published) break;
+        }
+    };
+    for (auto _ : state) {
+        if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 1, 0, &props,
+                               body) != 0) {
+            state.SkipWithError("publication failed");
+            break;
+        }
+        ++published;
+        timeval none{0, 0};
+        if (published % 64 == 0) readAcknowledgements(&none);
+    }
+    timeval generous{5, 0};
+    readAcknowledgements(&generous);
+    if (confirmed != published) state.SkipWithError("not every publication was confirmed");
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    amqp_destroy_connection(c);
+}
+BENCHMARK(BM_BareConfirmedPublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
 
 void BM_AdapterRoundTrip(benchmark::State& state) {
     const auto b = broker();
@@ -214,12 +291,57 @@ void BM_AdapterRoundTrip(benchmark::State& state) {
         state.SetIterationTime(elapsed.count());
         micros.push_back(elapsed.count() * 1e6);
     }
-    if (!micros.empty()) {
-        std::sort(micros.begin(), micros.end());
-        state.counters["median_us"] = micros[micros.size() / 2];
-        state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    }
+    reportLatencies(state, micros);
 }
 BENCHMARK(BM_AdapterRoundTrip)->UseManualTime()->Iterations(1000);
+
+/// The same round trip from a bare rabbitmq-c client that waits for each reply
+/// on its own queue: what the broker and the machine take, without the adapter.
+void BM_BareRoundTrip(benchmark::State& state) {
+    const auto b = broker();
+    if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
+    const std::string key = unique("bareecho");
+    EchoService echo(*b, key);
+    amqp_connection_state_t c = rawConnect(*b);
+    amqp_queue_declare_ok_t* declared = amqp_queue_declare(c, 1, amqp_empty_bytes, 0, 0, 1, 1, amqp_empty_table);
+    if (declared == nullptr) return state.SkipWithError("no reply queue");
+    const std::string replyQueue(static_cast<const char*>(declared->queue.bytes), declared->queue.len);
+    amqp_basic_consume(c, 1, amqp_cstring_bytes(replyQueue.c_str()), amqp_empty_bytes, 0, 1, 1, amqp_empty_table);
+    const std::string payload(1024, 'r');
+    const amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
+    amqp_basic_properties_t props{};
+    props._flags = AMQP_BASIC_TYPE_FLAG | AMQP_BASIC_REPLY_TO_FLAG | AMQP_BASIC_CORRELATION_ID_FLAG;
+    props.type = amqp_cstring_bytes("WeatherRequest");
+    props.reply_to = amqp_cstring_bytes(replyQueue.c_str());
+    props.correlation_id = amqp_cstring_bytes("bare");
+    const auto roundTrip = [&] {
+        if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
+                               body) != 0) {
+            return false;
+        }
+        amqp_maybe_release_buffers(c);
+        amqp_envelope_t envelope;
+        timeval wait{5, 0};
+        if (amqp_consume_message(c, &envelope, &wait, 0).reply_type != AMQP_RESPONSE_NORMAL) return false;
+        amqp_destroy_envelope(&envelope);
+        return true;
+    };
+    // The echo service may still be subscribing: the first answer comes when it is ready.
+    if (!roundTrip()) return state.SkipWithError("no reply");
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!roundTrip()) {
+            state.SkipWithError("no reply");
+            break;
+        }
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        micros.push_back(elapsed.count() * 1e6);
+    }
+    reportLatencies(state, micros);
+    amqp_destroy_connection(c);
+}
+BENCHMARK(BM_BareRoundTrip)->UseManualTime()->Iterations(1000);
 
 }  // namespace

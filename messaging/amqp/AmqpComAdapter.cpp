@@ -37,6 +37,11 @@ AmqpComAdapter::AmqpComAdapter()
       mConnector(mName, mName, [this](const Message& message) {
           if (mDelegate != nullptr) mDelegate->onMessage(this, message);
       }) {
+    mConnector.setPublicationOutcome([this](const std::string& correlationId, bool delivered) {
+        if (mDelegate != nullptr) {
+            mDelegate->onComEvent(delivered ? COM_EVENT_DELIVERED : COM_EVENT_NOT_DELIVERED, correlationId);
+        }
+    });
     mConnectThread = std::thread([this] { connectDisconnectThread(); });
     ZUZ_LOG(LOG_INFO, AMQP, mName << " Device HwId: " << getMaskedMachineId());
 }
@@ -170,6 +175,14 @@ void AmqpComAdapter::readSettings(const ServiceProperties& props, AmqpConnection
         contentType = any_cast<std::string>(it->second);
     }
     settings.mDefaultContentType = contentTypeFromName(contentType);
+    const int confirmTimeout =
+        getProperty<int>(props, "confirmTimeoutMilliseconds", settings.mConfirmTimeoutMilliseconds);
+    if (confirmTimeout > 0) {
+        settings.mConfirmTimeoutMilliseconds = confirmTimeout;
+    } else {
+        ZUZ_LOG(LOG_WARN, AMQP,
+                mName << ": confirmTimeoutMilliseconds " << confirmTimeout << " ignored: it must be above 0");
+    }
 }
 
 void AmqpComAdapter::deactivate() {

@@ -22,6 +22,8 @@ constexpr std::uint16_t REPLY_RESOURCE_LOCKED = 405;
 // The library measures a read's deadline against its heartbeat deadlines; an
 // immediate deadline would skip that check and a silent broker would go unnoticed.
 constexpr timeval READ_WITHOUT_WAITING{0, 1};
+// Bounds how long one read keeps publishers waiting for the connection.
+constexpr int FRAMES_PER_LOCK = 64;
 
 std::int64_t backoffMicros(double factor, std::int64_t step) {
     return static_cast<std::int64_t>(factor * static_cast<double>(step));
@@ -136,6 +138,9 @@ void AmqpConnector::InitConnection() {
     mEventHandler.reportInit();
     ZUZ_LOG(LOG_INFO, AMQP, "   " << mName << ": InitConnection");
     if (!openAndLogin()) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
+
+    ZUZ_LOG(LOG_DEBG, AMQP, "   " << mName << ": InitConfirms");
+    if (!(mRunning && mChannelOpen && selectConfirms())) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
 
     ZUZ_LOG(LOG_DEBG, AMQP, "   " << mName << ": InitQueues");
     if (!(mRunning && mChannelOpen && declareQueue())) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
@@ -333,6 +338,11 @@ bool AmqpConnector::startConsuming() {
     return !error && ok != nullptr;
 }
 
+bool AmqpConnector::selectConfirms() {
+    amqp_confirm_select(mConnection, mChannel);
+    return !isAMQPResponseError(amqp_get_rpc_reply(mConnection), "amqp_confirm_select");
+}
+
 void AmqpConnector::markLost() {
     mChannelOpen = false;
     mReady = false;
@@ -382,24 +392,41 @@ void AmqpConnector::checkStatus(int status, const char* context) {
 }
 
 void AmqpConnector::destroyConnection() {
-    std::lock_guard<std::mutex> lock(mConnectionMutex);
-    mReady = false;
-    mChannelOpen = false;
-    if (mConnection != nullptr) {
-        checkStatus(amqp_destroy_connection(mConnection), "amqp_destroy_connection");
-        mConnection = nullptr;
-        mSocket = nullptr;
+    std::vector<Settled> lost;
+    {
+        std::lock_guard<std::mutex> lock(mConnectionMutex);
+        mReady = false;
+        mChannelOpen = false;
+        collect(mUnconfirmed.takeAll(), Outcome::CONNECTION_LOST, lost);
+        if (mConnection != nullptr) {
+            checkStatus(amqp_destroy_connection(mConnection), "amqp_destroy_connection");
+            mConnection = nullptr;
+            mSocket = nullptr;
+        }
     }
+    report(lost);
 }
 
 int AmqpConnector::consumeOne() {
+    std::vector<Settled> overdue;
+    const auto confirmTimeout = std::chrono::milliseconds(mSettings.mConfirmTimeoutMilliseconds);
+    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - confirmTimeout), Outcome::UNCONFIRMED,
+            overdue);
+    report(overdue);
+
+    Message message;
+    int result = 2;
+    std::vector<Settled> settled;
     int socket = -1;
     {
         std::lock_guard<std::mutex> lock(mConnectionMutex);
         // A connection whose set-up did not reach an open channel has nothing to wait on.
         if (mConnection == nullptr || !mChannelOpen) return 2;
         // Frames the library holds already would not show on the socket.
-        if (!amqp_frames_enqueued(mConnection) && !amqp_data_in_buffer(mConnection)) {
+        if (hasBufferedInput()) {
+            result = readFrames(message);
+            settled.swap(mSettled);
+        } else {
             socket = amqp_get_sockfd(mConnection);
             if (socket < 0) {
                 // The library closed the socket; waiting on it would never end.
@@ -408,16 +435,99 @@ int AmqpConnector::consumeOne() {
             }
         }
     }
-    if (socket >= 0 && !waitForInput(socket)) return 2;
-    Message message;
-    int result = 2;
-    {
+    if (socket >= 0) {
+        if (!waitForInput(socket)) return 2;
         std::lock_guard<std::mutex> lock(mConnectionMutex);
         if (mConnection == nullptr || !mChannelOpen) return 2;
+        result = readFrames(message);
+        settled.swap(mSettled);
+    }
+    report(settled);
+    if (result == 0) {
+        if (isLateReply(message)) return 2;
+        processReceivedMessage(message);
+    }
+    return result;
+}
+
+bool AmqpConnector::hasBufferedInput() const {
+    return amqp_frames_enqueued(mConnection) || amqp_data_in_buffer(mConnection);
+}
+
+int AmqpConnector::readFrames(Message& message) {
+    // Acknowledgements come in runs: reading a run under one lock spares the
+    // publishers a hand-over of the lock per frame. A delivery ends the run.
+    int result = readFrame(message);
+    for (int frames = 1; result == 2 && frames < FRAMES_PER_LOCK && hasBufferedInput(); ++frames) {
         result = readFrame(message);
     }
-    if (result == 0) processReceivedMessage(message);
     return result;
+}
+
+bool AmqpConnector::isLateReply(const Message& message) {
+    if (!message.mIsResponse || message.mCorrelationId.empty()) return false;
+    if (!mUndeliveredRequests.contains(message.mCorrelationId, std::chrono::steady_clock::now())) return false;
+    ZUZ_LOG(LOG_WARN, AMQP,
+            mName << ": reply " << message.mCorrelationId << " dropped: its request was reported as not delivered");
+    return true;
+}
+
+void AmqpConnector::settle(std::uint64_t tag, bool multiple, bool acknowledged) {
+    for (UnconfirmedPublication& publication : mUnconfirmed.settle(tag, multiple)) {
+        Outcome outcome = Outcome::DELIVERED;
+        if (!acknowledged) {
+            outcome = Outcome::REFUSED;
+        } else if (publication.returned) {
+            outcome = Outcome::RETURNED;
+        }
+        mSettled.push_back({std::move(publication), outcome});
+    }
+}
+
+void AmqpConnector::collect(PublicationLedger::Entries publications, Outcome outcome,
+                            std::vector<Settled>& into) const {
+    for (UnconfirmedPublication& publication : publications) into.push_back({std::move(publication), outcome});
+}
+
+void AmqpConnector::report(const std::vector<Settled>& settled) {
+    for (const Settled& entry : settled) {
+        const UnconfirmedPublication& publication = entry.publication;
+        const bool delivered = entry.outcome == Outcome::DELIVERED;
+        if (delivered) {
+            ++mDeliveredCount;
+        } else {
+            ++mNotDeliveredCount;
+            ZUZ_LOG(LOG_WARN, AMQP,
+                    mName << ": message (" << publication.typeText << ") " << publication.correlationId
+                          << " not delivered: " << outcomeText(entry.outcome, mSettings.mConfirmTimeoutMilliseconds));
+            if (publication.isRequest) {
+                mUndeliveredRequests.remember(publication.correlationId, std::chrono::steady_clock::now());
+            }
+        }
+        if (!mPublicationOutcome) continue;
+        try {
+            mPublicationOutcome(publication.correlationId, delivered);
+        } catch (const std::exception& e) {
+            // Also reached from destroyConnection, which a destructor calls: nothing may escape.
+            ZUZ_LOG(LOG_ERROR, AMQP, mName << ": publication outcome not taken: " << e.what());
+        }
+    }
+}
+
+std::string AmqpConnector::outcomeText(Outcome outcome, int confirmTimeoutMilliseconds) {
+    switch (outcome) {
+    case Outcome::DELIVERED:
+        return "delivered";
+    case Outcome::REFUSED:
+        return "the broker refused it";
+    case Outcome::RETURNED:
+        return "no queue took it";
+    case Outcome::UNCONFIRMED:
+        return "not confirmed within " + std::to_string(confirmTimeoutMilliseconds) + " ms";
+    case Outcome::CONNECTION_LOST:
+        return "the connection ended before the broker confirmed it";
+    }
+    return "unknown";
 }
 
 bool AmqpConnector::waitForInput(int socket) {
@@ -525,17 +635,34 @@ int AmqpConnector::processFrameType(const amqp_frame_t& frame) {
         markLost();
         return -3;
     case AMQP_BASIC_RETURN_METHOD: {
+        const auto* method = static_cast<const amqp_basic_return_t*>(frame.payload.method.decoded);
         amqp_message_t returned;
         const amqp_rpc_reply_t reply = amqp_read_message(mConnection, frame.channel, &returned, 0);
         if (reply.reply_type != AMQP_RESPONSE_NORMAL) {
             ZUZ_LOG(LOG_VER1, AMQP, mName << "::processFrameType - return(-2)[AMQP_BASIC_RETURN_METHOD]");
             return -2;
         }
+        const amqp_basic_properties_t& props = returned.properties;
+        const std::string correlationId =
+            (props._flags & AMQP_BASIC_CORRELATION_ID_FLAG) != 0 ? toText(props.correlation_id) : std::string();
+        ZUZ_LOG(LOG_DEBG, AMQP,
+                mName << ": message " << correlationId << " returned: " << method->reply_code << " "
+                      << toText(method->reply_text));
+        // Its acknowledgement follows, and must then count as not delivered.
+        mUnconfirmed.markReturned(correlationId);
         amqp_destroy_message(&returned);
         return 2;
     }
-    case AMQP_BASIC_ACK_METHOD:
+    case AMQP_BASIC_ACK_METHOD: {
+        const auto* ack = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded);
+        settle(ack->delivery_tag, ack->multiple != 0, true);
         return 2;
+    }
+    case AMQP_BASIC_NACK_METHOD: {
+        const auto* nack = static_cast<const amqp_basic_nack_t*>(frame.payload.method.decoded);
+        settle(nack->delivery_tag, nack->multiple != 0, false);
+        return 2;
+    }
     default:
         ZUZ_LOG(LOG_VER1, AMQP, mName << "::processFrameType - return(-5)[default]");
         ZUZ_LOG(LOG_ERROR, AMQP, "An unexpected method was received " << frame.payload.method.id);
@@ -551,7 +678,8 @@ void AmqpConnector::logTrafficStatistics(int& lastReceived, int& lastSent, int& 
             mName << " status:" << (mChannelOpen ? "connected" : "disconnected") << (mReady ? " ready" : " NOT ready")
                   << " recv:" << received - lastReceived << " sent:" << sent - lastSent
                   << " from:" << attempted - lastAttempted << " totalR:" << received << " totalS:" << sent
-                  << " totalA:" << attempted);
+                  << " totalA:" << attempted << " delivered:" << mDeliveredCount
+                  << " notDelivered:" << mNotDeliveredCount << " unconfirmed:" << mUnconfirmed.size());
     lastReceived = received;
     lastSent = sent;
     lastAttempted = attempted;

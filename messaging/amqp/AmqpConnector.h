@@ -6,6 +6,8 @@
 #include "messaging/amqp/AmqpConnectionSettings.h"
 #include "messaging/amqp/AmqpMessageTypes.h"
 #include "messaging/amqp/BrokerDiscovery.h"
+#include "messaging/amqp/PublicationLedger.h"
+#include "messaging/amqp/UndeliveredRequests.h"
 #include "messaging/amqp/UniqueQueueNameGenerator.h"
 #include "messaging/amqp/WakeSignal.h"
 #include "messaging/message/Message.h"
@@ -13,6 +15,7 @@
 #include <amqp.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,9 +24,12 @@
 namespace zuz::com {
 
 /// The program's one AMQP connection to the ground service's broker: one
-/// channel, one queue of its own and one consumer on it. It has no thread; the
-/// adapter calls reconnect and consumeOne from its consumer thread and
-/// publishes from the client's publishing thread.
+/// channel in confirm mode, one queue of its own and one consumer on it. It has
+/// no thread; the adapter calls reconnect and consumeOne from its consumer thread
+/// and publishes from the client's publishing thread.
+///
+/// A publication counts as delivered only when the broker acknowledges it; the
+/// consumer reads the acknowledgements and reports each publication's outcome.
 class AmqpConnector {
 public:
     /// The AMQP side of a message's meta data.
@@ -38,6 +44,12 @@ public:
     };
 
     using ProcessMessageFunc = std::function<void(const Message&)>;
+    /// Told, on the thread that learns it and without the connection lock, whether
+    /// a publication that went out was delivered (correlation id, delivered).
+    using PublicationOutcomeFunc = std::function<void(const std::string&, bool)>;
+
+    /// How long a request lives in the broker's queues (its expiration property).
+    static constexpr std::chrono::milliseconds REQUEST_LIFETIME{600'000};
 
     AmqpConnector(std::string name, std::string queueNamePrefix, ProcessMessageFunc processMessage);
     virtual ~AmqpConnector();
@@ -48,6 +60,8 @@ public:
     void configure(const ServiceProperties* properties, const AmqpConnectionSettings& settings);
     /// Used from the next connection attempt on.
     void setCredentials(const std::string& user, const std::string& password);
+    /// Set before the first connection.
+    void setPublicationOutcome(PublicationOutcomeFunc outcome) { mPublicationOutcome = std::move(outcome); }
 
     /// One complete connection attempt; the outcome shows in isReady and isChannelOpen.
     /// It holds no lock while it dials, logs in or backs off: publishers meanwhile
@@ -55,8 +69,10 @@ public:
     void reconnect();
     /// Waits up to the consume wait for input on the socket, without the connection
     /// lock, then reads one frame under the lock. 0 processed; 2 nothing to do;
-    /// 1 connection lost; -1 to -5 other frames and failures.
+    /// 1 connection lost; -1 to -5 other frames and failures. Also reports the
+    /// publications left unconfirmed longer than the confirm timeout.
     int consumeOne();
+    /// Publications still unconfirmed are reported as not delivered.
     void destroyConnection();
     /// Clearing it also ends a wait of consumeOne at once.
     void setRunning(bool running);
@@ -83,6 +99,9 @@ public:
     int receivedCount() const { return mReceivedCount; }
     int sentCount() const { return mSentCount; }
     int attemptedCount() const { return mAttemptedCount; }
+    int deliveredCount() const { return mDeliveredCount; }
+    int notDeliveredCount() const { return mNotDeliveredCount; }
+    std::size_t unconfirmedCount() const { return mUnconfirmed.size(); }
 
     /// Heartbeat asked for at login (seconds).
     int mHeartbeatSeconds = 120;
@@ -103,6 +122,7 @@ private:
     bool declareQueue();
     bool bindQueue();
     bool startConsuming();
+    bool selectConfirms();
     void buildQueueName();
     bool nextServer();
     void handleConnectionError(const AmqpConnectException& e);
@@ -114,18 +134,36 @@ private:
     void sleepWhileRunning(std::int64_t micros) const;
     /// False when the wait was ended by a stop.
     bool waitForInput(int socket);
+    /// Under the connection lock: frames already read from the socket.
+    bool hasBufferedInput() const;
+    /// Under the connection lock: frames until a delivery, an error or an empty buffer.
+    int readFrames(Message& message);
     int readFrame(Message& message);
+    /// A reply to a request already reported as not delivered.
+    bool isLateReply(const Message& message);
     void markLost();
+
+    /// Why a publication ended; all but DELIVERED mean not delivered.
+    enum class Outcome { DELIVERED, REFUSED, RETURNED, UNCONFIRMED, CONNECTION_LOST };
+    struct Settled {
+        UnconfirmedPublication publication;
+        Outcome outcome;
+    };
+    void settle(std::uint64_t tag, bool multiple, bool acknowledged);
+    void collect(PublicationLedger::Entries publications, Outcome outcome, std::vector<Settled>& into) const;
+    void report(const std::vector<Settled>& settled);
+    static std::string outcomeText(Outcome outcome, int confirmTimeoutMilliseconds);
 
     bool envelopeToMessage(const amqp_envelope_t& envelope, AmqpMessageType& row, Message& message);
     void publish(AmqpMetaData& meta, const std::string& exchange, const std::string& routingKey,
                  const std::string& correlationId, const std::string& typeText, const std::vector<char>& payload,
-                 bool& sent);
+                 bool isRequest, bool& sent);
     bool sendAmqpMessage(const std::string& exchange, const std::string& routingKey,
                          const amqp_basic_properties_t& properties, const std::vector<char>& body, bool trySendOnly,
-                         const std::string& typeText);
+                         UnconfirmedPublication publication);
     bool sendMessage(const std::string& exchange, const std::string& routingKey,
-                     const amqp_basic_properties_t& properties, const std::vector<char>& body);
+                     const amqp_basic_properties_t& properties, const std::vector<char>& body,
+                     UnconfirmedPublication publication);
 
     std::string mName;
     std::string mQueueNamePrefix;
@@ -137,12 +175,15 @@ private:
     int mReceivedCount = 0;
     int mSentCount = 0;
     std::atomic<int> mAttemptedCount{0};
+    std::atomic<int> mDeliveredCount{0};
+    std::atomic<int> mNotDeliveredCount{0};
     std::string mRequestedQueueName;
     std::string mDeclaredQueueName;
     std::string mReplyQueueName;
     std::string mConsumerTag;
     std::string mHost;
     ProcessMessageFunc processMessageFunc;
+    PublicationOutcomeFunc mPublicationOutcome;
     AmqpConnectionSettings mSettings;
     AmqpCredentials mActiveCredentials;
     AmqpCredentials mCredentials;
@@ -155,6 +196,10 @@ private:
     /// Held for a frame read, a publication or a destruction: never across a wait.
     std::mutex mConnectionMutex;
     WakeSignal mWake;
+    PublicationLedger mUnconfirmed;
+    /// Settled by frames read under the connection lock; reported after it is released.
+    std::vector<Settled> mSettled;
+    UndeliveredRequests mUndeliveredRequests{REQUEST_LIFETIME};
     std::atomic<bool> mWaitingForInput{false};
     std::atomic<bool> mReady{false};
     std::atomic<bool> mChannelOpen{false};

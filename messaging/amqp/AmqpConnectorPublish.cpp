@@ -6,7 +6,9 @@
 #include "messaging/coding/ContentType.h"
 #include "messaging/coding/CorrelationId.h"
 
+#include <chrono>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace zuz::com {
@@ -119,7 +121,7 @@ void AmqpConnector::publishRequest(const AmqpMessageType& row, Message& message)
     }
     const std::string correlationId = newCorrelationId();
     bool sent = false;
-    publish(meta, row.exchange, row.routingKey, correlationId, row.text, message.mPayload, sent);
+    publish(meta, row.exchange, row.routingKey, correlationId, row.text, message.mPayload, true, sent);
     message.mCorrelationId = sent ? correlationId : std::string();
 }
 
@@ -141,12 +143,12 @@ void AmqpConnector::publishResponse(const AmqpMessageType& row, Message& message
     ZUZ_LOG(LOG_VER1, AMQP, mName << ": publishResponse - response - " << row.text);
     bool sent = false;
     publish(meta, request->mReplyToExchange, request->mReplyToRoutingKey, message.mCorrelationId, row.text,
-            message.mPayload, sent);
+            message.mPayload, false, sent);
 }
 
 void AmqpConnector::publish(AmqpMetaData& meta, const std::string& exchange, const std::string& routingKey,
                             const std::string& correlationId, const std::string& typeText,
-                            const std::vector<char>& payload, bool& sent) {
+                            const std::vector<char>& payload, bool isRequest, bool& sent) {
     std::vector<amqp_table_entry_t> entries;
     entries.reserve(meta.mHeaders.size());
     for (const auto& [key, value] : meta.mHeaders) {
@@ -190,12 +192,15 @@ void AmqpConnector::publish(AmqpMetaData& meta, const std::string& exchange, con
     const bool plain = carriesPlainBytes(meta.mContentType);
     if (!plain) EncodeContent(payload, coded, meta.mContentType);
     ++mAttemptedCount;
-    sent = sendAmqpMessage(exchange, routingKey, props, plain ? payload : coded, meta.mTrySendOnly, typeText);
+    UnconfirmedPublication publication{correlationId, typeText, isRequest, false, {}};
+    sent = sendAmqpMessage(exchange, routingKey, props, plain ? payload : coded, meta.mTrySendOnly,
+                           std::move(publication));
 }
 
 bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::string& routingKey,
                                     const amqp_basic_properties_t& properties, const std::vector<char>& body,
-                                    bool trySendOnly, const std::string& typeText) {
+                                    bool trySendOnly, UnconfirmedPublication publication) {
+    const std::string& typeText = publication.typeText;
     if (!mChannelOpen || !mReady) {
         ZUZ_LOG(LOG_WARN, AMQP, mName << ": not connected - message (" << typeText << ") not sent");
         return false;
@@ -216,16 +221,18 @@ bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::stri
         ZUZ_LOG(LOG_WARN, AMQP, mName << ": not connected - message (" << typeText << ") not sent");
         return false;
     }
-    return sendMessage(exchange, routingKey, properties, body);
+    return sendMessage(exchange, routingKey, properties, body, std::move(publication));
 }
 
 bool AmqpConnector::sendMessage(const std::string& exchange, const std::string& routingKey,
-                                const amqp_basic_properties_t& properties, const std::vector<char>& body) {
+                                const amqp_basic_properties_t& properties, const std::vector<char>& body,
+                                UnconfirmedPublication publication) {
     ZUZ_LOG(LOG_DEBG, AMQP, mName << ": sendMessage - amqp_basic_publish " << body.size() << " Bytes");
     amqp_bytes_t bodyBytes;
     bodyBytes.len = body.size();
     bodyBytes.bytes = const_cast<char*>(body.data());
-    const int status = amqp_basic_publish(mConnection, mChannel, toBytes(exchange), toBytes(routingKey), 0, 0,
+    // Mandatory: a publication no queue takes comes back instead of vanishing.
+    const int status = amqp_basic_publish(mConnection, mChannel, toBytes(exchange), toBytes(routingKey), 1, 0,
                                           &properties, bodyBytes);
     if (status != AMQP_STATUS_OK) {
         // The frames did not leave: this is a failed publication, whatever the last reply says.
@@ -238,7 +245,16 @@ bool AmqpConnector::sendMessage(const std::string& exchange, const std::string& 
     const amqp_rpc_reply_t reply = amqp_get_rpc_reply(mConnection);
     ZUZ_LOG(LOG_VER1, AMQP, mName << ": sendMessage - amqp_basic_publish DONE - rpc_reply:" << reply.reply_type);
     if (reply.reply_type == AMQP_RESPONSE_NORMAL) ++mSentCount;
-    return !isAMQPResponseError(reply, "amqp_basic_publish");
+    const bool sent = !isAMQPResponseError(reply, "amqp_basic_publish");
+    // Still under the lock, so that the order of the ledger is the broker's numbering.
+    if (sent) {
+        publication.sentAt = std::chrono::steady_clock::now();
+        mUnconfirmed.add(std::move(publication));
+    } else {
+        // The broker numbers it all the same; its sender has been told it failed.
+        mUnconfirmed.skip();
+    }
+    return sent;
 }
 
 std::string AmqpConnector::describeMessage(const Message& message) const {

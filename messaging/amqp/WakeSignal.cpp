@@ -13,7 +13,9 @@ WakeSignal::WakeSignal() : mFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (mFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
 }
 
-WakeSignal::~WakeSignal() { ::close(mFd); }
+WakeSignal::~WakeSignal() {
+    ::close(mFd);
+}
 
 void WakeSignal::raise() {
     const std::uint64_t one = 1;

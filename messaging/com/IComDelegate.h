@@ -7,6 +7,16 @@ namespace zuz::com {
 class IAbstractComAdapter;
 class Message;
 
+/// What an adapter that learns the fate of a publication after PublishMessage
+/// returned reports through onComEvent, with the publication's correlation id.
+enum ComEvent : int {
+    /// The broker took the publication.
+    COM_EVENT_DELIVERED = 1,
+    /// The publication went out but was refused, returned, never confirmed or lost
+    /// with its connection: treat it like one that could not be sent.
+    COM_EVENT_NOT_DELIVERED = 2,
+};
+
 /// Receiver of every message an adapter takes in (the EFB client).
 class IComDelegate {
 public:
@@ -14,7 +24,8 @@ public:
 
     /// Called on the adapter's receiving thread; the message is valid only during the call.
     virtual void onMessage(IAbstractComAdapter* sender, const Message& message) = 0;
-    /// Reserved for adapter events; no adapter calls it.
+    /// An adapter event (ComEvent), on an adapter thread; the outcome of a publication
+    /// may come before the PublishMessage that made it has returned.
     virtual void onComEvent(int eventId, const std::string& eventData) = 0;
 };
 

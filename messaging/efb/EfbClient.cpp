@@ -6,6 +6,7 @@
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/com/IAbstractComAdapter.h"
+#include "messaging/com/IComDelegate.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -337,12 +338,14 @@ void EfbClient::PublishProcessingThread() {
 }
 
 void EfbClient::publishEntry(PublishEntry& entry) {
+    if (entry.outcome != 0) {
+        takeOutcome(entry.outcome, entry.message.mCorrelationId);
+        return;
+    }
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
     if (adapter == nullptr) {
         // Only an adapter switched to null can get here; the entry cannot go out.
-        if (mNotificationManager != nullptr) {
-            mNotificationManager->notify("RequestFailed", entry.name);
-        }
+        reportRequestFailed(entry.name);
         throw std::runtime_error("mAbstractComAdapter is NULL");
     }
     // A fast ground service can answer before PublishMessage returns; holding the
@@ -354,19 +357,80 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
     adapter->PublishMessage(entry.message);
     if (entry.message.mCorrelationId.empty()) {
-        if (mNotificationManager != nullptr) {
-            mNotificationManager->notify("RequestFailed", entry.name);
-        }
-    } else if (entry.message.mMessageType == kTypeWeatherRequest) {
+        reportRequestFailed(entry.name);
+        return;
+    }
+    if (!entry.message.mIsResponse) {
+        awaitOutcome(entry.message, entry.name);
+    }
+    if (entry.message.mMessageType == kTypeWeatherRequest) {
         registerWeatherRequest(entry.message);
     }
+}
+
+void EfbClient::awaitOutcome(const Message& published, const std::string& name) {
+    const std::int64_t now = currentTime();
+    std::lock_guard lock(mAwaitedMutex);
+    // Whatever an adapter that never reports leaves behind goes with the request expiration.
+    if (static_cast<double>(now - mLastAwaitedSweep) >= mCheckPeriodSeconds) {
+        const double expiration = mRequestExpiration.load();
+        std::erase_if(mAwaitedPublications, [now, expiration](const auto& awaited) {
+            return static_cast<double>(now - awaited.second.sent) > expiration;
+        });
+        mLastAwaitedSweep = now;
+    }
+    mAwaitedPublications.emplace(published.mCorrelationId, AwaitedPublication{name, now});
+}
+
+void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
+    std::string name;
+    {
+        std::lock_guard lock(mAwaitedMutex);
+        const auto awaited = mAwaitedPublications.find(correlationId);
+        if (awaited == mAwaitedPublications.end()) {
+            return;  // a response, or a request this client no longer awaits
+        }
+        name = awaited->second.name;
+        mAwaitedPublications.erase(awaited);
+    }
+    if (outcome == COM_EVENT_NOT_DELIVERED) {
+        EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
+        dropWeatherRequest(correlationId);
+        reportRequestFailed(name);
+    }
+}
+
+void EfbClient::reportRequestFailed(const std::string& name) {
+    if (mNotificationManager != nullptr) {
+        mNotificationManager->notify("RequestFailed", name);
+    }
+}
+
+void EfbClient::dropWeatherRequest(const std::string& correlationId) {
+    std::lock_guard lock(mPendingMutex);
+    const auto entry = mPendingRequests.find(correlationId);
+    if (entry == mPendingRequests.end()) {
+        return;
+    }
+    // No reply can come: waiting for the expiration would only report it twice.
+    erasePendingRequest(entry);
+    RefreshWxDownloadProgress();
 }
 
 void EfbClient::onMessage(IAbstractComAdapter* /*sender*/, const Message& message) {
     mReceiveQueue.push(message);
 }
 
-void EfbClient::onComEvent(int /*eventId*/, const std::string& /*eventData*/) {}
+void EfbClient::onComEvent(int eventId, const std::string& eventData) {
+    if (eventId != COM_EVENT_DELIVERED && eventId != COM_EVENT_NOT_DELIVERED) {
+        return;
+    }
+    // Taken on the publish thread, after the publication the outcome belongs to.
+    PublishEntry outcome;
+    outcome.message.mCorrelationId = eventData;
+    outcome.outcome = eventId;
+    mPublishQueue.push(outcome);
+}
 
 void EfbClient::MessageProcessingThread() {
     ThreadUtils::setCurrentThreadName("EfbClient - MessageProcessingThread");
@@ -720,6 +784,11 @@ void EfbClient::CancelWxDownload() {
     if (inProgress) {
         notify("WxDownload error", "Progress reset");
     }
+}
+
+std::size_t EfbClient::awaitedPublicationCount() const {
+    std::lock_guard lock(mAwaitedMutex);
+    return mAwaitedPublications.size();
 }
 
 std::size_t EfbClient::pendingCount() const {

@@ -50,6 +50,9 @@ public:
     struct PublishEntry {
         Message message;
         std::string name;
+        /// Not 0: nothing to publish, but the adapter's word (a ComEvent) on the
+        /// earlier publication whose correlation id the message carries.
+        int outcome = 0;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -112,6 +115,8 @@ public:
 
     /// Pending weather requests and their totals, for diagnostics and tests.
     std::size_t pendingCount() const;
+    /// Requests that went out and await their adapter's word on their delivery.
+    std::size_t awaitedPublicationCount() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -133,6 +138,10 @@ private:
 
     void PublishProcessingThread();
     void publishEntry(PublishEntry& entry);
+    void awaitOutcome(const Message& published, const std::string& name);
+    void takeOutcome(int outcome, const std::string& correlationId);
+    void reportRequestFailed(const std::string& name);
+    void dropWeatherRequest(const std::string& correlationId);
     void MessageProcessingThread();
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
@@ -158,6 +167,19 @@ private:
 
     const std::string mName = "EfbClient";
     UniqueDevice mDevice;
+
+    /// A request that went out, until its adapter says whether it was delivered.
+    struct AwaitedPublication {
+        std::string name;
+        std::int64_t sent = 0;
+    };
+    /// By correlation id; filled and emptied on the publish thread, so that an
+    /// outcome is always taken after the entry it belongs to was made. An adapter
+    /// that never reports leaves its entries to be forgotten after the request
+    /// expiration.
+    std::map<std::string, AwaitedPublication> mAwaitedPublications;
+    mutable std::mutex mAwaitedMutex;
+    std::int64_t mLastAwaitedSweep = 0;
 
     std::map<std::string, PendingRequest> mPendingRequests;
     mutable std::recursive_mutex mPendingMutex;

@@ -1,5 +1,6 @@
 #include "messaging/efb/EfbClient.h"
 
+#include "messaging/com/IComDelegate.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
@@ -207,6 +208,75 @@ TEST_F(EfbClientTest, FailedPublicationPostsRequestFailedWithTheRequestName) {
     EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features", "", ""}));
     EXPECT_EQ(notifications.count("WxDownload start"), 0u);
     EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+TEST_F(EfbClientTest, ARequestItsAdapterLaterReportsNotDeliveredPostsRequestFailedOnce) {
+    activate();
+    client.RequestFeatures("h");
+    EXPECT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight()));
+    Message response(4, "{}", nullptr, true);
+    client.PublishMessage(response);
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    const auto published = adapter.published();
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, published[0].mCorrelationId);
+    client.onComEvent(zuz::com::COM_EVENT_DELIVERED, published[1].mCorrelationId);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, published[0].mCorrelationId);  // said twice
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, published[1].mCorrelationId);  // after delivered
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, published[2].mCorrelationId);  // a response
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, "never published");
+    client.onComEvent(99, published[0].mCorrelationId);
+    // Outcomes are taken on the publish thread in turn: once this one is out, they all were.
+    client.RequestFeatures("last");
+    ASSERT_TRUE(adapter.waitForPublished(4));
+    client.DestroyThread();
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features"}));
+    EXPECT_TRUE(log.contains("EfbClient: request " + published[0].mCorrelationId + " (Features) was not delivered"));
+    EXPECT_EQ(client.awaitedPublicationCount(), 1u);  // the last one
+}
+
+TEST_F(EfbClientTest, AnOutcomeReportedBeforePublishingReturnsIsTaken) {
+    adapter.setOnPublish([this](const Message& published) {
+        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, published.mCorrelationId);
+    });
+    activate();
+    client.RequestFeatures("h");
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features"}));
+}
+
+TEST_F(EfbClientTest, AWeatherRequestNotDeliveredIsNoLongerAwaitedNorExpiredLater) {
+    activate();
+    const std::string id = publishWeather(2);
+    EXPECT_EQ(client.pendingCount(), 1u);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, id);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{""}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
+    clock.advance(121);
+    client.checkExpiredRequests();
+    EXPECT_EQ(notifications.count("WxDownload error"), 0u);
+}
+
+TEST_F(EfbClientTest, RequestsOfAnAdapterThatNeverReportsAreForgottenAfterTheExpiration) {
+    client.mCheckPeriodSeconds = 5;
+    activate();
+    client.RequestFeatures("old");
+    // It is awaited from just after its publication, at the time then.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (client.awaitedPublicationCount() == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(client.awaitedPublicationCount(), 1u);
+    clock.advance(121);
+    client.RequestFeatures("new");
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published()[0].mCorrelationId);
+    client.RequestFeatures("last");
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    client.DestroyThread();
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    EXPECT_EQ(client.awaitedPublicationCount(), 2u);
 }
 
 TEST_F(EfbClientTest, WeatherRequestIsSuppressedOrRefusedWithoutSending) {

@@ -109,6 +109,15 @@ bool RawAmqpClient::listen(const std::string& queue, const std::string& exchange
     return amqp_get_rpc_reply(mConnection).reply_type == AMQP_RESPONSE_NORMAL;
 }
 
+bool RawAmqpClient::declareBound(const std::string& queue, const std::string& exchange, const std::string& key,
+                                 const amqp_table_t& arguments) {
+    amqp_queue_declare(mConnection, 1, amqp_cstring_bytes(queue.c_str()), 0, 0, 1, 1, arguments);
+    if (amqp_get_rpc_reply(mConnection).reply_type != AMQP_RESPONSE_NORMAL) return false;
+    amqp_queue_bind(mConnection, 1, amqp_cstring_bytes(queue.c_str()), amqp_cstring_bytes(exchange.c_str()),
+                    amqp_cstring_bytes(key.c_str()), amqp_empty_table);
+    return amqp_get_rpc_reply(mConnection).reply_type == AMQP_RESPONSE_NORMAL;
+}
+
 bool RawAmqpClient::publish(const std::string& exchange, const std::string& key, const amqp_basic_properties_t& props,
                             const std::string& body) {
     amqp_bytes_t bytes;
@@ -188,6 +197,25 @@ void RecordingDelegate::onMessage(zuz::com::IAbstractComAdapter* sender, const z
     mChanged.notify_all();
 }
 
+void RecordingDelegate::onComEvent(int eventId, const std::string& eventData) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mOutcomes[eventData].push_back(eventId);
+    mChanged.notify_all();
+}
+
+std::vector<int> RecordingDelegate::outcomes(const std::string& correlationId) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    const auto it = mOutcomes.find(correlationId);
+    return it == mOutcomes.end() ? std::vector<int>() : it->second;
+}
+
+std::optional<int> RecordingDelegate::waitForOutcome(const std::string& correlationId,
+                                                     std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mChanged.wait_for(lock, timeout, [&] { return mOutcomes.count(correlationId) != 0; })) return std::nullopt;
+    return mOutcomes[correlationId].front();
+}
+
 std::optional<zuz::com::Message> RecordingDelegate::waitForMessage(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mMutex);
     if (!mChanged.wait_for(lock, timeout, [this] { return !mMessages.empty(); })) return std::nullopt;
@@ -220,8 +248,10 @@ void TcpRelay::run() {
     };
     while (!mStop) {
         if (mDrop.exchange(false)) closeAll();
+        // Held data stays unread in the sockets, and a held end is not even watched.
+        const bool holding = mHolding;
         std::vector<pollfd> fds{{mListener, POLLIN, 0}};
-        for (auto [a, b] : pairs) {
+        for (auto [a, b] : holding ? std::vector<std::pair<int, int>>() : pairs) {
             fds.push_back({a, POLLIN, 0});
             fds.push_back({b, POLLIN, 0});
         }
@@ -240,7 +270,8 @@ void TcpRelay::run() {
             }
         }
         std::vector<std::pair<int, int>> alive;
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (holding) alive = pairs;
+        for (std::size_t i = 0; !holding && i < pairs.size(); ++i) {
             bool open = true;
             for (int side = 0; side < 2 && open; ++side) {
                 const pollfd& p = fds[1 + 2 * i + static_cast<std::size_t>(side)];

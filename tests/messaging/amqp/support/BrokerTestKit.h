@@ -68,6 +68,9 @@ public:
     bool ok() const { return mOk; }
     /// Declares an exclusive auto-delete queue bound to exchange/key and consumes it.
     bool listen(const std::string& queue, const std::string& exchange, const std::string& key);
+    /// Declares an exclusive auto-delete queue with the arguments, bound to exchange/key, unconsumed.
+    bool declareBound(const std::string& queue, const std::string& exchange, const std::string& key,
+                      const amqp_table_t& arguments);
     bool publish(const std::string& exchange, const std::string& key, const amqp_basic_properties_t& props,
                  const std::string& body);
     std::optional<RawDelivery> receive(std::chrono::milliseconds timeout);
@@ -100,18 +103,23 @@ private:
     std::vector<std::string> mContents;
 };
 
-/// Keeps copies of the messages an adapter hands over.
+/// Keeps copies of the messages an adapter hands over and the outcomes it reports.
 class RecordingDelegate final : public zuz::com::IComDelegate {
 public:
     void onMessage(zuz::com::IAbstractComAdapter* sender, const zuz::com::Message& message) override;
-    void onComEvent(int, const std::string&) override {}
+    void onComEvent(int eventId, const std::string& eventData) override;
     std::optional<zuz::com::Message> waitForMessage(std::chrono::milliseconds timeout);
     zuz::com::IAbstractComAdapter* lastSender() const { return mSender; }
+    /// The events reported for the correlation id, in order.
+    std::vector<int> outcomes(const std::string& correlationId) const;
+    /// Waits until the correlation id has an event.
+    std::optional<int> waitForOutcome(const std::string& correlationId, std::chrono::milliseconds timeout);
 
 private:
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<zuz::com::Message> mMessages;
+    std::map<std::string, std::vector<int>> mOutcomes;
     std::atomic<zuz::com::IAbstractComAdapter*> mSender{nullptr};
 };
 
@@ -129,6 +137,8 @@ public:
     void dropAll();
     /// While refusing, new connections are accepted and closed at once.
     void setRefusing(bool refusing) { mRefusing = refusing; }
+    /// While holding, nothing is passed on in either direction, as with a frozen broker.
+    void setHolding(bool holding) { mHolding = holding; }
     int acceptedCount() const { return mAccepted; }
 
 private:
@@ -141,6 +151,7 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<bool> mDrop{false};
     std::atomic<bool> mRefusing{false};
+    std::atomic<bool> mHolding{false};
     std::atomic<int> mAccepted{0};
     std::thread mThread;
 };
