@@ -9,6 +9,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MetarSymbol.h"
 #include "Zava/Graphics/Drawer/Symbols/WindBarb.h"
 #include "Zava/Graphics/Drawer/TextRenderer.h"
+#include "Zava/Graphics/GUI/Components/CheckBox.h"
 #include "Zava/Graphics/GUI/Components/GuiPalette.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
@@ -34,9 +35,10 @@ void GuiTest::resetProcessWideState() {
     ApplicationDelegate::setInstance(nullptr);
     UsageEventTracker::destroyInstance();
     setApplicationModeText("");
-    // The colours as at program start.
+    // The colours as at program start, and the check boxes' style built from them again.
     initColors({});
     initGuiColors({});
+    Gui::CheckBox::resetSharedStyle();
     // Fonts, text textures, frames, icons and symbols belong to one OpenGL context.
     Zava::setMapProjection(nullptr);
     Zava::WindBarb::resetBarbTable();

@@ -51,6 +51,8 @@ bool writePng(const std::filesystem::path& file, int width, int height, const Pi
 
 bool readPng(const std::string& file, int& width, int& height, Pixels& pixels) {
     int channels = 0;
+    // The flag is process-wide, and the program's image loader sets it for its textures.
+    stbi_set_flip_vertically_on_load(0);
     const std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(file.c_str(), &width, &height, &channels, CHANNELS),
                                                          stbi_image_free);
     if (!data) {
