@@ -19,9 +19,8 @@ constexpr ModuleId AMQP = moduleId("AMQP");
 constexpr std::int64_t SLEEP_SLICE_MICROS = 100'000;
 constexpr int FRAME_MAX = 131072;
 constexpr std::uint16_t REPLY_RESOURCE_LOCKED = 405;
-// The library measures a read's deadline against its heartbeat deadlines; an
-// immediate deadline would skip that check and a silent broker would go unnoticed.
-constexpr timeval READ_WITHOUT_WAITING{0, 1};
+// A read takes only what has arrived; the library still sends and checks heartbeats in it.
+constexpr timeval READ_WITHOUT_WAITING{0, 0};
 // Bounds how long one read keeps publishers waiting for the connection.
 constexpr int FRAMES_PER_LOCK = 64;
 

@@ -112,6 +112,30 @@ TEST(AmqpComAdapterBrokerTest, TheAdapterReconnectsByItselfAfterTheBrokerDropsIt
     EXPECT_EQ(wire->replyTo, queue);
 }
 
+TEST(AmqpComAdapterBrokerTest, HeartbeatsGoOutWhileIdleAndAFrozenBrokerIsNoticedByThem) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::TestRoutes routes;
+    kivtest::TcpRelay relay(broker.host, broker.port);
+    AdapterRig rig;
+    rig.adapter.connector().mHeartbeatSeconds = 1;
+    ServiceProperties props = kivtest::adapterProperties(broker, routes);
+    props["hostname"] = "127.0.0.1";
+    props["port"] = relay.port();
+    rig.adapter.activate(&props);
+    ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s));
+
+    // Nothing is published: what reaches the broker now are heartbeat frames (8 bytes).
+    const long before = relay.bytesToBroker();
+    EXPECT_TRUE(waitUntil([&] { return relay.bytesToBroker() >= before + 16; }, 10s));
+    EXPECT_EQ(rig.recorder.count("LOST"), 0);
+
+    relay.setHolding(true);
+    EXPECT_TRUE(rig.recorder.waitFor("LOST", 10s));
+    // Thawed, the next attempt's login goes through and the adapter can stop at once.
+    relay.setHolding(false);
+    EXPECT_TRUE(rig.recorder.waitFor("ESTABLISHED", 10s, 2));
+}
+
 TEST(AmqpComAdapterBrokerTest, TwoAdaptersOnOneExclusiveQueueConflict) {
     KIV_REQUIRE_BROKER(broker);
     kivtest::TestRoutes routes;

@@ -293,6 +293,7 @@ void TcpRelay::run() {
                     }
                     done += w;
                 }
+                if (side == 0) mBytesToBroker += done;
             }
             if (open) {
                 alive.push_back(pairs[i]);

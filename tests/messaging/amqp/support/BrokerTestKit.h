@@ -140,6 +140,8 @@ public:
     /// While holding, nothing is passed on in either direction, as with a frozen broker.
     void setHolding(bool holding) { mHolding = holding; }
     int acceptedCount() const { return mAccepted; }
+    /// Bytes passed on from clients to the broker so far.
+    long bytesToBroker() const { return mBytesToBroker; }
 
 private:
     void run();
@@ -153,6 +155,7 @@ private:
     std::atomic<bool> mRefusing{false};
     std::atomic<bool> mHolding{false};
     std::atomic<int> mAccepted{0};
+    std::atomic<long> mBytesToBroker{0};
     std::thread mThread;
 };
 
