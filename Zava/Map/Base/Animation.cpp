@@ -1,0 +1,7 @@
+#include "Zava/Map/Base/Animation.h"
+
+void Animation::notifyFinished() {
+    if (mOnFinished) {
+        mOnFinished();
+    }
+}
