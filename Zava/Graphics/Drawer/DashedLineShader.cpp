@@ -3,20 +3,13 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-DashedLineShader::DashedLineShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int DashedLineShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{false, "u_mvp", &u_mvp},
-                            {true, "a_position", &a_position},
-                            {true, "a_lengths", &a_lengths},
-                            {false, "u_color", &u_color},
-                            {false, "u_degreesPerPixel", &u_degreesPerPixel},
-                            {false, "u_segmentLength", &u_segmentLength}});
+std::vector<GlShaders::Variable> DashedLineShader::variables() {
+    return {{false, "u_mvp", &u_mvp},
+            {true, "a_position", &a_position},
+            {true, "a_lengths", &a_lengths},
+            {false, "u_color", &u_color},
+            {false, "u_degreesPerPixel", &u_degreesPerPixel},
+            {false, "u_segmentLength", &u_segmentLength}};
 }
 
 void DashedLineShader::draw(const float* positions, const float* lengths, int floatCount, const float* color,

@@ -6,13 +6,13 @@
 /// the line's length so far, the fragment shader cuts it into segments.
 class DashedLineShader : public GlShaders {
 public:
-    DashedLineShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     void draw(const float* positions, const float* lengths, int floatCount, const float* color,
               float degreesPerPixel, float segmentLength, unsigned int mode);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int u_mvp = -1;

@@ -3,19 +3,12 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-EdgeShader::EdgeShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int EdgeShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
-                            {true, "vertexTexCoord", &vertexTexCoord},
-                            {false, "myTexture", &myTexture},
-                            {false, "edgeColor", &edgeColor},
-                            {false, "texOffset", &texOffset}});
+std::vector<GlShaders::Variable> EdgeShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition},
+            {true, "vertexTexCoord", &vertexTexCoord},
+            {false, "myTexture", &myTexture},
+            {false, "edgeColor", &edgeColor},
+            {false, "texOffset", &texOffset}};
 }
 
 void EdgeShader::draw(const float* positions, const float* texCoords, const float* edgeColorValue,

@@ -6,13 +6,13 @@
 /// ("Edge" for weather patches, "Edge font" for text).
 class EdgeShader : public GlShaders {
 public:
-    EdgeShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     void draw(const float* positions, const float* texCoords, const float* edgeColorValue, unsigned int texture,
               int textureWidth, int textureHeight);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int vertexPosition = -1;

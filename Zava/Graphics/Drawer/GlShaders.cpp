@@ -190,8 +190,16 @@ int GlShaders::loadAndLink() {
     return compileAndLink();
 }
 
-int GlShaders::lookUpVariables(std::initializer_list<Variable> variables) {
-    for (const Variable& variable : variables) {
+int GlShaders::build() {
+    const int status = loadAndLink();
+    if (status != STATUS_SUCCESS) {
+        return status;
+    }
+    return lookUpVariables(variables());
+}
+
+int GlShaders::lookUpVariables(const std::vector<Variable>& table) {
+    for (const Variable& variable : table) {
         *variable.location = variable.isAttribute ? gl::glGetAttribLocation(program, variable.name)
                                                   : gl::glGetUniformLocation(program, variable.name);
         if (*variable.location < 0) {

@@ -3,11 +3,12 @@
 #include "Zava/Graphics/Drawer/GlExtensions.h"
 #include "Zava/Graphics/Drawer/GlShapes.h"
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
-/// Base of the shader programs: name, source files, the GL objects and the
-/// program's own stream buffers. Built lazily at the first enable.
+/// A shader program: name, source files, the GL objects and the program's own
+/// stream buffers. Built lazily at the first enable: load, compile and link, then
+/// look up the table of variables each program class supplies.
 class GlShaders : public GlExtensions {
 public:
     static constexpr int STATUS_SUCCESS = 1;
@@ -38,16 +39,19 @@ public:
     GlShapes& getShapes() { return shapes; }
 
 protected:
-    virtual int build() = 0;
-
     /// One variable of the program, looked up by the build.
     struct Variable {
         bool isAttribute;
         const char* name;
         int* location;
     };
+
+    /// The program's variables in lookup order, each with the member that receives its location.
+    virtual std::vector<Variable> variables() = 0;
+    /// Loads and links, then looks up `variables()`.
+    virtual int build();
     /// Looks the variables up in order; logs and fails at the first one missing.
-    int lookUpVariables(std::initializer_list<Variable> variables);
+    int lookUpVariables(const std::vector<Variable>& table);
     /// The load, compile and link steps every build starts with.
     int loadAndLink();
 

@@ -3,21 +3,14 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-GuiShader::GuiShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int GuiShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
-                            {true, "vertexTexCoord", &vertexTexCoord},
-                            {false, "MVP", &mvp},
-                            {false, "shapeTexture", &shapeTexture},
-                            {false, "shadingTexture", &shadingTexture},
-                            {false, "color", &color},
-                            {false, "shadingBox", &shadingBox}});
+std::vector<GlShaders::Variable> GuiShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition},
+            {true, "vertexTexCoord", &vertexTexCoord},
+            {false, "MVP", &mvp},
+            {false, "shapeTexture", &shapeTexture},
+            {false, "shadingTexture", &shadingTexture},
+            {false, "color", &color},
+            {false, "shadingBox", &shadingBox}};
 }
 
 void GuiShader::setShadingTexture(unsigned int texture, float x, float y, float width, float height) {

@@ -5,14 +5,14 @@
 /// Widget frames: a shape texture (unit 0) shaded by a second texture (unit 1) over a box ("GUI" program).
 class GuiShader : public GlShaders {
 public:
-    GuiShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     void setShadingTexture(unsigned int texture, float x, float y, float width, float height);
     void setShapeTexture(unsigned int texture);
     void drawTriangles(const float* positions, const float* texCoords, int triangleCount, const float* color);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int vertexPosition = -1;

@@ -63,9 +63,6 @@ void setEntry(int row, int column, const Color& color) {
 
 }  // namespace
 
-InterpolationShader::InterpolationShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
 void InterpolationShader::setMapColorSource(MapColorSource source) {
     mapColorSource() = source ? std::move(source) : MapColorSource(defaultMapColor);
 }
@@ -98,17 +95,17 @@ std::optional<Color> InterpolationShader::getPaletteColor(int row, std::uint8_t 
     return Color{palette[at], palette[at + 1], palette[at + 2], palette[at + 3]};
 }
 
+std::vector<GlShaders::Variable> InterpolationShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition},
+            {true, "vertexTexCoord", &vertexTexCoord},
+            {false, "MVP", &mvp},
+            {false, "colorArray", &colorArray},
+            {false, "myTexture", &myTexture}};
+}
+
 int InterpolationShader::build() {
     fillPalette();
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
-                            {true, "vertexTexCoord", &vertexTexCoord},
-                            {false, "MVP", &mvp},
-                            {false, "colorArray", &colorArray},
-                            {false, "myTexture", &myTexture}});
+    return GlShaders::build();
 }
 
 void InterpolationShader::uploadCommon(unsigned int row) {

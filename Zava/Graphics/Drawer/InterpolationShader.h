@@ -19,7 +19,7 @@ public:
     /// Where the palette takes the map's colours from ("cbTops210_300", ...).
     using MapColorSource = std::function<Color(const std::string& name)>;
 
-    InterpolationShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     /// Returns STATUS_FAILURE without drawing for a row of 7 or more.
     int draw(const float* positions, const float* texCoords, unsigned int row);
@@ -33,6 +33,7 @@ public:
     static void fillPalette();
 
 protected:
+    std::vector<Variable> variables() override;
     int build() override;
     /// Uploads the palette row, the matrix and the data texture unit.
     void uploadCommon(unsigned int row);

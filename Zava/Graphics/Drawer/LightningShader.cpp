@@ -7,9 +7,6 @@ namespace {
 constexpr unsigned int LIGHTNING_ROW = 5;
 }
 
-LightningShader::LightningShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : InterpolationShader(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
 int LightningShader::build() {
     const int status = InterpolationShader::build();
     if (program == 0) {

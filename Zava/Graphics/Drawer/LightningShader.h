@@ -5,7 +5,7 @@
 /// Lightning tiles: the strike data of the tile with an icon (unit 1) placed and faded per strike cell.
 class LightningShader : public InterpolationShader {
 public:
-    LightningShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using InterpolationShader::InterpolationShader;
 
     void setTileTextureSize(int width, int height);
     int draw(const float* positions, const float* texCoords, float iconFadeValue, float offsetX, float offsetY,

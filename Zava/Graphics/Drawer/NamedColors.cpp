@@ -23,29 +23,30 @@ struct NamedColorEntry {
     Color defaultValue;
 };
 
+// Taken before main, so the defaults are the start values whatever a configuration read later.
+const NamedColorEntry entries[] = {
+    {"transparent", &NamedColors::transparent, NamedColors::transparent},
+    {"white", &NamedColors::white, NamedColors::white},
+    {"gray", &NamedColors::gray, NamedColors::gray},
+    {"black", &NamedColors::black, NamedColors::black},
+    {"blue", &NamedColors::blue, NamedColors::blue},
+    {"brown", &NamedColors::brown, NamedColors::brown},
+    {"cyan", &NamedColors::cyan, NamedColors::cyan},
+    {"green", &NamedColors::green, NamedColors::green},
+    {"orange", &NamedColors::orange, NamedColors::orange},
+    {"pink", &NamedColors::pink, NamedColors::pink},
+    {"purple", &NamedColors::purple, NamedColors::purple},
+    {"red", &NamedColors::red, NamedColors::red},
+    {"yellow", &NamedColors::yellow, NamedColors::yellow},
+    {"lightGray", &NamedColors::lightGray, NamedColors::lightGray},
+    {"darkGray", &NamedColors::darkGray, NamedColors::darkGray},
+    {"amber", &NamedColors::amber, NamedColors::amber},
+    {"magenta", &NamedColors::magenta, NamedColors::magenta},
+};
+
 }  // namespace
 
 void initColors(const zuz::ServiceProperties& config) {
-    // Defaults as at program start, whatever an earlier call read.
-    static const NamedColorEntry entries[] = {
-        {"transparent", &NamedColors::transparent, NamedColors::transparent},
-        {"white", &NamedColors::white, NamedColors::white},
-        {"gray", &NamedColors::gray, NamedColors::gray},
-        {"black", &NamedColors::black, NamedColors::black},
-        {"blue", &NamedColors::blue, NamedColors::blue},
-        {"brown", &NamedColors::brown, NamedColors::brown},
-        {"cyan", &NamedColors::cyan, NamedColors::cyan},
-        {"green", &NamedColors::green, NamedColors::green},
-        {"orange", &NamedColors::orange, NamedColors::orange},
-        {"pink", &NamedColors::pink, NamedColors::pink},
-        {"purple", &NamedColors::purple, NamedColors::purple},
-        {"red", &NamedColors::red, NamedColors::red},
-        {"yellow", &NamedColors::yellow, NamedColors::yellow},
-        {"lightGray", &NamedColors::lightGray, NamedColors::lightGray},
-        {"darkGray", &NamedColors::darkGray, NamedColors::darkGray},
-        {"amber", &NamedColors::amber, NamedColors::amber},
-        {"magenta", &NamedColors::magenta, NamedColors::magenta},
-    };
     for (const NamedColorEntry& entry : entries) {
         readConfigColor(config, entry.key, *entry.color, entry.defaultValue);
     }
@@ -54,6 +55,13 @@ void initColors(const zuz::ServiceProperties& config) {
 
 bool colorsInitialized() {
     return initialized;
+}
+
+void resetColors() {
+    for (const NamedColorEntry& entry : entries) {
+        *entry.color = entry.defaultValue;
+    }
+    initialized = false;
 }
 
 void readConfigColor(const zuz::ServiceProperties& config, const std::string& key, Color& out, const Color& def) {

@@ -29,6 +29,8 @@ struct NamedColors {
 /// Reads the seventeen named colours from the colour configuration (missing keys keep the defaults).
 void initColors(const zuz::ServiceProperties& config);
 bool colorsInitialized();
+/// Every named colour back to its start value, and the table marked as not read.
+void resetColors();
 
 /// out = the colour configured under key, or def when it is missing or unreadable.
 void readConfigColor(const zuz::ServiceProperties& config, const std::string& key, Color& out, const Color& def);

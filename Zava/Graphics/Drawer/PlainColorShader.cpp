@@ -7,15 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-PlainColorShader::PlainColorShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int PlainColorShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition}, {false, "MVP", &mvp}, {false, "myColor", &myColor}});
+std::vector<GlShaders::Variable> PlainColorShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition}, {false, "MVP", &mvp}, {false, "myColor", &myColor}};
 }
 
 void PlainColorShader::uploadMatrixAndColor(const float* color) {

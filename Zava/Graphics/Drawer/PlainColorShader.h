@@ -9,7 +9,7 @@
 /// Flat-coloured fans, triangles, lines and quads ("Color" program).
 class PlainColorShader : public GlShaders {
 public:
-    PlainColorShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     void drawTriangleFan(const std::vector<float>& positions, const float* color);
     void drawTriangles(const float* positions, int triangleCount, const float* color);
@@ -23,7 +23,7 @@ public:
     void prepareBufferDraw(const float* color);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     void uploadMatrixAndColor(const float* color);

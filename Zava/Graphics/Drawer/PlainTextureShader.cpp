@@ -4,19 +4,12 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
-PlainTextureShader::PlainTextureShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int PlainTextureShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
-                            {true, "vertexTexCoord", &vertexTexCoord},
-                            {false, "MVP", &mvp},
-                            {false, "myTexture", &myTexture},
-                            {false, "color", &color}});
+std::vector<GlShaders::Variable> PlainTextureShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition},
+            {true, "vertexTexCoord", &vertexTexCoord},
+            {false, "MVP", &mvp},
+            {false, "myTexture", &myTexture},
+            {false, "color", &color}};
 }
 
 void PlainTextureShader::drawTexturedTriangles(const std::vector<float>& positions,

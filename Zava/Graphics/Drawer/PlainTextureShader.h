@@ -7,7 +7,7 @@
 /// Textured triangles and quads with a tint ("Texture" program); the texture is on unit 0.
 class PlainTextureShader : public GlShaders {
 public:
-    PlainTextureShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     void drawTexturedTriangles(const std::vector<float>& positions, const std::vector<float>& texCoords);
     void drawTexturedQuadTinted(const float* positions, const float* texCoords, unsigned int texture,
@@ -17,7 +17,7 @@ public:
     void drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int vertexPosition = -1;

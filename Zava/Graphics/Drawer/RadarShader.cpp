@@ -3,9 +3,6 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-RadarShader::RadarShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : InterpolationShader(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
 int RadarShader::build() {
     const int status = InterpolationShader::build();
     if (program == 0) {

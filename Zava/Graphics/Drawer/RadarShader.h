@@ -5,7 +5,7 @@
 /// Radar tiles: the palette patches, with the areas outside radar coverage (unit 1) shaded.
 class RadarShader : public InterpolationShader {
 public:
-    RadarShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using InterpolationShader::InterpolationShader;
 
     int draw(const float* positions, const float* texCoords, unsigned int row, bool drawCoverageFlag,
              float offsetX, float offsetY, const float* edgeColorValue);

@@ -5,7 +5,7 @@
 /// Satellite cloud tops: the palette patches, with an optional highlight of one level's outline.
 class SatelliteShader : public InterpolationShader {
 public:
-    SatelliteShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using InterpolationShader::InterpolationShader;
 
     int draw(const float* positions, const float* texCoords, unsigned int row, int highlightValue, float offsetX,
              float offsetY);

@@ -3,18 +3,11 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-SimpleTextureShader::SimpleTextureShader(std::string name, std::string vertexPath, std::string fragmentPath)
-    : GlShaders(std::move(name), std::move(vertexPath), std::move(fragmentPath)) {}
-
-int SimpleTextureShader::build() {
-    const int status = loadAndLink();
-    if (status != STATUS_SUCCESS) {
-        return status;
-    }
-    return lookUpVariables({{true, "vertexPosition", &vertexPosition},
-                            {true, "vertexTexCoord", &vertexTexCoord},
-                            {false, "MVP", &mvp},
-                            {false, "myTexture", &myTexture}});
+std::vector<GlShaders::Variable> SimpleTextureShader::variables() {
+    return {{true, "vertexPosition", &vertexPosition},
+            {true, "vertexTexCoord", &vertexTexCoord},
+            {false, "MVP", &mvp},
+            {false, "myTexture", &myTexture}};
 }
 
 int SimpleTextureShader::drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture,

@@ -6,12 +6,12 @@
 /// the tile coverage overlay ("Coverage").
 class SimpleTextureShader : public GlShaders {
 public:
-    SimpleTextureShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
     int drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int vertexPosition = -1;

@@ -5,10 +5,10 @@
 /// Point symbols ("Symbol" program); built on request only, nothing draws with it.
 class SymbolShader : public GlShaders {
 public:
-    SymbolShader(std::string name, std::string vertexPath, std::string fragmentPath);
+    using GlShaders::GlShaders;
 
 protected:
-    int build() override;
+    std::vector<Variable> variables() override;
 
 private:
     int mvp = -1;

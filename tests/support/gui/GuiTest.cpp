@@ -23,7 +23,22 @@
 #include "framework/display/DisplayScale.h"
 #include "tests/support/TestPaths.h"
 
+#include <vector>
+
 namespace kivtest {
+
+namespace {
+
+std::vector<void (*)()>& resetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void GuiTest::addResetHook(void (*reset)()) {
+    resetHooks().push_back(reset);
+}
 
 GuiTest::GuiTest(int width, int height) : GlTest(width, height), mWidth(width), mHeight(height) {}
 
@@ -39,6 +54,9 @@ void GuiTest::resetProcessWideState() {
     initColors({});
     initGuiColors({});
     Gui::CheckBox::resetSharedStyle();
+    for (void (*reset)() : resetHooks()) {
+        reset();
+    }
     // Fonts, text textures, frames, icons and symbols belong to one OpenGL context.
     Zava::setMapProjection(nullptr);
     Zava::WindBarb::resetBarbTable();

@@ -31,6 +31,12 @@ namespace kivtest {
 /// managers must be gone before TearDown: keep them local to the test body, or
 /// reset them in the derived fixture's TearDown before calling this one.
 class GuiTest : public GlTest {
+public:
+    /// Adds the reset of a process-wide object of a library above the toolkit
+    /// (the map's view state, ...) to the resets run before and after each test;
+    /// such a library's test program registers it once, at start.
+    static void addResetHook(void (*reset)());
+
 protected:
     explicit GuiTest(int width = 160, int height = 120);
     ~GuiTest() override;

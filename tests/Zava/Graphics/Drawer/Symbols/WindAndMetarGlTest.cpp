@@ -234,7 +234,10 @@ TEST_F(MetarSymbolGlTest, DrawsTheTintedCircleBarbAndLabel) {
     symbol.setPosition(64, 40);
     state->usePlainTextureShader();
     symbol.draw(true);  // the label follows the move without a bounds query
-    EXPECT_TRUE(nearColor(pixel(64, 40), {0, 200, 0, 255}, 4));
+    // Tinted in the map colour of visual conditions.
+    const Color& vfr = MapColors::metarVFR;
+    const auto byte = [](float component) { return static_cast<int>(component * 255.0f + 0.5f); };
+    EXPECT_TRUE(nearColor(pixel(64, 40), {byte(vfr.r), byte(vfr.g), byte(vfr.b), 255}, 4));
     int above = 0;
     for (int y = 52; y < 110; ++y) {
         for (int x = 54; x < 90; ++x) {
