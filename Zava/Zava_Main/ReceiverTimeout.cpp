@@ -11,9 +11,10 @@ ReceiverTimeout::~ReceiverTimeout() { cancel(); }
 
 void ReceiverTimeout::start() {
     cancel();
+    const int seconds = mReadSeconds();
     mExpired = false;
     mActive = true;
-    mThread = std::thread([this] { run(); });
+    mThread = std::thread([this, seconds] { run(seconds); });
 }
 
 bool ReceiverTimeout::cancel() {
@@ -28,10 +29,9 @@ bool ReceiverTimeout::cancel() {
     return mExpired.exchange(false);
 }
 
-void ReceiverTimeout::run() {
+void ReceiverTimeout::run(int seconds) {
     ThreadUtils::setCurrentThreadName("Services - AMQP receiver timeout thread");
     try {
-        const int seconds = mReadSeconds();
         const auto deadline = std::chrono::steady_clock::now() + seconds * mSecond;
         {
             std::unique_lock lock(mMutex);

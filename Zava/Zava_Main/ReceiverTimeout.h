@@ -13,7 +13,8 @@
 /// timer's end and a cancellation sees the other's outcome.
 class ReceiverTimeout {
 public:
-    /// Read on the timer's thread when it starts; 0 or less expires at once.
+    /// Read on the caller's thread when the timer starts (the settings allow no
+    /// second thread); 0 or less expires at once.
     using SecondsReader = std::function<int()>;
     using Expiry = std::function<void()>;
 
@@ -36,7 +37,7 @@ public:
     std::chrono::milliseconds mSecond{1000};
 
 private:
-    void run();
+    void run(int seconds);
 
     SecondsReader mReadSeconds;
     Expiry mOnExpiry;
