@@ -22,7 +22,6 @@ public:
     virtual int getLastErrorCode() = 0;
     /// Makes the record's route text a parsable ICAO route item.
     virtual void CreateRouteDescription(TFlightPlanElements& record) = 0;
-    virtual bool runSelfTest() = 0;
 };
 
 }  // namespace zuz::fplparser

@@ -27,7 +27,6 @@ public:
     int getLastErrorPosition() override { return mLastErrorPosition; }
     int getLastErrorCode() override { return mLastErrorCode; }
     void CreateRouteDescription(TFlightPlanElements& record) override;
-    bool runSelfTest() override;
 
     int GetType() override { return kFormatIcao; }
     int ParseFile(const std::string& path, TFlightPlanElements& record) override;

@@ -179,8 +179,51 @@ TEST_F(IcaoRouteDescriptionTest, EmptyTextsAreWrittenOnlyForRoutes) {
     EXPECT_EQ(record.route.routeDescription.rfind("N", 0), 0u);
 }
 
-TEST_F(IcaoRouteDescriptionTest, SelfTestPasses) {
-    EXPECT_TRUE(parser.runSelfTest());
+// Without navigation data every point is written by its coordinates, so these routes pin
+// down the framing, the level changes, the pseudo-waypoints and the trimming of the
+// terminal parts of the airway inference and the writer.
+TEST(IcaoRouteText, InferredAirwaysAreWrittenWithoutNavigationData) {
+    struct Case {
+        std::vector<Point> points;
+        std::string departureProcedure;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"AAAA", 50, 8, 0, {}},
+          {"A1", 50, 9, 100, {"L100"}},
+          {"A2", 50, 10, 100, {"L100"}},
+          {"A3", 50, 11, 100, {"L100"}},
+          {"ZZZZ", 50, 12, 0, {}}},
+         "",
+         "N0000F100 DCT 5000N00900E 5000N01000E 5000N01100E"},
+        {{{"AAAA", 50, 8, 0, {}},
+          {"A1", 50, 9, 100, {}},
+          {"TOC", 50, 9.5, 100, {}},
+          {"A2", 50, 10, 100, {}},
+          {"A3", 51, 11, 200, {}},
+          {"ZZZZ", 50, 12, 0, {}}},
+         "",
+         "N0000F200 DCT 5000N00900E 5000N01000E/M000F200 5100N01100E"},
+        {{{"AAAA", 43.6, 1.4, 0, {}},
+          {"SID", 44, 1.5, 50, {}},
+          {"DELIN", 45, 2, 340, {"N605"}},
+          {"GOL", 46, 3, 340, {"N605"}},
+          {"ZZZZ", 50, 14, 0, {}}},
+         "DELIN5A",
+         "N0000F340 DCT 4500N00200E 4600N00300E"},
+    };
+    for (const Case& sample : cases) {
+        TFlightPlanElements record = planOf("AAAA", "ZZZZ", sample.points);
+        record.departureProcedure = sample.departureProcedure;
+        for (FlightPlanWaypoint& waypoint : record.waypoints) {
+            for (auto& [fix, airway] : waypoint.geometry.geometryValues) {
+                fix.clear();  // as a received plan carries them: the airway without its fix
+            }
+        }
+        routetext::inferAirways(record);
+        routetext::generateFromWaypoints(record, nullptr);
+        EXPECT_EQ(record.route.routeDescription, sample.expected) << sample.departureProcedure;
+    }
 }
 
 TEST(IcaoRouteText, CleaningStopsAtTheEndOfTheText) {

@@ -93,7 +93,6 @@ public:
     int ParseICAOFlightPlanDestinationArpt(const std::string&, TFlightPlanElements&) override { return 0; }
     int getLastErrorPosition() override { return -1; }
     int getLastErrorCode() override { return 0; }
-    bool runSelfTest() override { return true; }
     int GetType() override { return zuz::fplparser::kFormatIcao; }
     int ParseFile(const std::string&, TFlightPlanElements&) override { return 0; }
     bool WriteFile(const TFlightPlanElements&, const std::string&) override { return false; }
