@@ -80,40 +80,8 @@ bool ZavaXMLConfigManager::reload() {
     return parsed;
 }
 
-bool ZavaXMLConfigManager::save() {
-    return mConfig->save();
-}
-
-bool ZavaXMLConfigManager::getBool(const std::string& key, bool& value, const std::string& section) const {
-    return mConfig->getBool(key, value, section);
-}
-
-bool ZavaXMLConfigManager::getDouble(const std::string& key, double& value, const std::string& section) const {
-    return mConfig->getDouble(key, value, section);
-}
-
-bool ZavaXMLConfigManager::getInt(const std::string& key, int& value, const std::string& section) const {
-    return mConfig->getInt(key, value, section);
-}
-
-bool ZavaXMLConfigManager::getString(const std::string& key, std::string& value, const std::string& section) const {
-    return mConfig->getString(key, value, section);
-}
-
-bool ZavaXMLConfigManager::setBool(const std::string& key, bool value, const std::string& section) {
-    return mConfig->setBool(key, value, section);
-}
-
-bool ZavaXMLConfigManager::setDouble(const std::string& key, double value, const std::string& section) {
-    return mConfig->setDouble(key, value, section);
-}
-
-bool ZavaXMLConfigManager::setInt(const std::string& key, int value, const std::string& section) {
-    return mConfig->setInt(key, value, section);
-}
-
-bool ZavaXMLConfigManager::setString(const std::string& key, const std::string& value, const std::string& section) {
-    return mConfig->setString(key, value, section);
+IConfigManager& ZavaXMLConfigManager::settings() const {
+    return *mConfig;
 }
 
 bool ZavaXMLConfigManager::readWxProducts(std::vector<WxProductSettings>& products) const {
