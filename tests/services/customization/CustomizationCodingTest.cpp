@@ -2,12 +2,15 @@
 #include "services/customization/CustomizationFlattening.h"
 #include "services/customization/CustomizationHash.h"
 #include "services/customization/DefaultCustomization.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -68,6 +71,19 @@ TEST(DefaultCustomization, DocumentsParseFlattenAndHashLikeTheirCompactForm) {
     EXPECT_EQ(flatten(zuz::defaultCustomizationFullDispatcher()).at("dispatch.mode"), "dispatcher");
     EXPECT_NE(zuz::customizationHash(zuz::defaultCustomizationMinimal()),
               zuz::customizationHash(zuz::defaultCustomizationFull()));
+}
+
+TEST(DefaultCustomization, FullDocumentIsTheShippedFileAndTheOthersDifferOnlyInTheirKeys) {
+    std::ifstream file(kivtest::sourceDir() + "/configurations/DefaultCustomization.json", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(zuz::defaultCustomizationFull(), shipped);
+    auto dispatcher = flatten(shipped);
+    dispatcher["dispatch.mode"] = "dispatcher";
+    EXPECT_EQ(flatten(zuz::defaultCustomizationFullDispatcher()), dispatcher);
+    auto minimal = flatten(zuz::defaultCustomizationMinimal());
+    minimal["dispatch.mode"] = "dispatcher";
+    EXPECT_EQ(flatten(zuz::defaultCustomizationMinimalDispatcher()), minimal);
 }
 
 TEST(DefaultCustomization, MinimalAndFullDifferOnlyInTheThreeEquipmentKeys) {

@@ -1,56 +1,24 @@
 #include "tools/groundsim/lib/CustomizationDocument.h"
 
+#include "framework/customization/DefaultCustomizationDocument.h"
+#include "framework/customization/JsonSettings.h"
+
 #include <cstdint>
 
 namespace groundsim {
 
 const std::string& customizationDocument() {
-    // Indented as an operator would write it: the hash must not depend on the layout.
+    // The program's full default with a few features off, indented as an operator
+    // would write it: the hash must not depend on the layout.
     static const std::string document =
-        "{\n"
-        "  \"flightplan\": { \"enabled\": true },\n"
-        "  \"preflightbriefing\": { \"enabled\": true },\n"
-        "  \"map_centering\": { \"enabled\": true },\n"
-        "  \"ownship_position\": { \"enabled\": true },\n"
-        "  \"airport_list\": { \"enabled\": true },\n"
-        "  \"vertical_profile\": { \"enabled\": true },\n"
-        "  \"search\": { \"enabled\": true },\n"
-        "  \"mode\": \"at\",\n"
-        "  \"ga\": { \"enabled\": false },\n"
-        "  \"aid\": { \"utas\": { \"enabled\": false } },\n"
-        "  \"connection\": { \"acars\": { \"enabled\": false } },\n"
-        "  \"dispatch\": { \"mode\": \"dispatcher\" },\n"
-        "  \"weather\": {\n"
-        "    \"enabled\": true,\n"
-        "    \"forecasts\": {\n"
-        "      \"enabled\": true,\n"
-        "      \"products\": {\n"
-        "        \"sigmet\": { \"enabled\": true },\n"
-        "        \"icing\": { \"enabled\": true },\n"
-        "        \"winds\": { \"enabled\": true },\n"
-        "        \"cat\": { \"enabled\": true },\n"
-        "        \"cb_tops\": { \"enabled\": true }\n"
-        "      }\n"
-        "    },\n"
-        "    \"observations\": {\n"
-        "      \"enabled\": true,\n"
-        "      \"products\": {\n"
-        "        \"nex_rad\": { \"enabled\": true },\n"
-        "        \"europe\": { \"enabled\": true },\n"
-        "        \"australia\": { \"enabled\": false },\n"
-        "        \"japan\": { \"enabled\": false },\n"
-        "        \"sat\": { \"enabled\": true },\n"
-        "        \"lightning\": { \"enabled\": true },\n"
-        "        \"metar\": { \"enabled\": true },\n"
-        "        \"atis\": { \"enabled\": true },\n"
-        "        \"taf\": { \"enabled\": true },\n"
-        "        \"pireps\": { \"enabled\": true },\n"
-        "        \"cb_nowcast\": { \"enabled\": true },\n"
-        "        \"conrad\": { \"enabled\": true }\n"
-        "      }\n"
-        "    }\n"
-        "  }\n"
-        "}\n";
+        zuz::withJsonSettings(zuz::defaultCustomizationDocument(),
+                              {{"ga.enabled", false},
+                               {"aid.utas.enabled", false},
+                               {"connection.acars.enabled", false},
+                               {"weather.observations.products.australia.enabled", false},
+                               {"weather.observations.products.japan.enabled", false},
+                               {"dispatch.mode", std::string("dispatcher")}},
+                              2);
     return document;
 }
 
