@@ -118,11 +118,14 @@ private:
     std::mutex mComponentsMutex;
     Components mComponents;
 
-    std::mutex mM1;
-    std::mutex mM2;
-    std::mutex mM3;
-    std::mutex mM4;
-    std::mutex mM5;
+    // Activation and deactivation hold M2 to M5 while they replace the components.
+    // Several are only ever taken together through one std::scoped_lock, so no
+    // lock order between them has to be kept by hand.
+    std::mutex mM1;  // starting and stopping the flight-list store's updates
+    std::mutex mM2;  // every call into the profiles manager
+    std::mutex mM3;  // flight-list replies and the stop of the flight-list updates
+    std::mutex mM4;  // flight-number replies and the start and stop of their updates
+    std::mutex mM5;  // dispatch start and stop on the status sender
 
     std::atomic<std::int32_t> mAircraftsAndFlightsSec{60};
     std::atomic<std::int32_t> mFlightPlanNumbersSec{300};
