@@ -3,8 +3,7 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
-
-#include <map>
+#include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 
 namespace {
 
@@ -12,40 +11,10 @@ using Palette = std::array<float, InterpolationShader::PALETTE_ROWS * Interpolat
 
 Palette palette{};
 
-Color withAlpha(Color color, int alpha) {
-    color.a = static_cast<float>(alpha) / 255.0f;
-    return color;
-}
-
-// The map colour table's defaults, for runs where the map has not installed its table.
+// The map colour table; a name it does not hold shows as "red", like the unused palette entries.
 Color defaultMapColor(const std::string& name) {
-    static const std::map<std::string, Color> fixed = {
-        {"clearAirTurbLow", colorFromBytes(0xF2, 0x82, 0x26, 0x40)},
-        {"clearAirTurbMedium", colorFromBytes(0xF2, 0x82, 0x26, 0x70)},
-        {"clearAirTurbHigh", colorFromBytes(0xF2, 0x82, 0x26, 0x99)},
-        {"satellite210_250", colorFromBytes(0x50, 0x50, 0x50, 0xFF)},
-        {"satellite260_300", colorFromBytes(0x7D, 0x7D, 0x7D, 0xFF)},
-        {"satellite310_350", colorFromBytes(0xA0, 0xA0, 0xA0, 0xFF)},
-        {"satellite360_400", colorFromBytes(0xC3, 0xC3, 0xC3, 0xFF)},
-        {"satellite410_450", colorFromBytes(0xDC, 0xDC, 0xDC, 0xFF)},
-        {"satellite450plus", colorFromBytes(0xFF, 0xFF, 0xFF, 0xFF)},
-        {"icingTranslucent", colorFromBytes(0x19, 0xA8, 0xF7, 0x80)},
-        {"lightning", colorFromBytes(0x59, 0x4F, 0xFF, 0xFF)},
-        {"conRadPatchLightning", colorFromBytes(0x00, 0xFF, 0xFF, 0xFF)},
-        {"conRadPatchHail", colorFromBytes(0xFF, 0x80, 0x00, 0xFF)},
-        {"conRadPatchLightAndHail", colorFromBytes(0xFF, 0x80, 0x00, 0xFF)},
-    };
-    if (name == "cbTops210_300") {
-        return withAlpha(NamedColors::white, 0x4C);
-    }
-    if (name == "cbTops310_400") {
-        return withAlpha(NamedColors::white, 0x73);
-    }
-    if (name == "cbTops410plus") {
-        return withAlpha(NamedColors::white, 0xA6);
-    }
-    const auto it = fixed.find(name);
-    return it != fixed.end() ? it->second : NamedColors::red;
+    const Color* color = findMapColor(name);
+    return color != nullptr ? *color : NamedColors::red;
 }
 
 InterpolationShader::MapColorSource& mapColorSource() {
