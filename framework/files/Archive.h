@@ -77,14 +77,9 @@ ExtractionResult ExtractArchive(const std::string& archivePath, const std::strin
                                 const ArchiveLimits& limits = {});
 std::int32_t ExtractArchiveStatus(const std::string& archivePath, const std::string& destination, bool overwrite,
                                   const ArchiveLimits& limits = {});
-/// The same for an archive held in memory (the bytes must outlive the call).
+/// The same for an archive held in memory (the bytes must outlive the call). `ZipArchive`
+/// opens one archive for a look at one entry before the extraction.
 ExtractionResult ExtractArchiveBuffer(std::string_view archive, const std::string& destination,
                                       const ExtractOptions& options);
-/// Reads the last entry of an archive in memory whose checked name is `name` (spelt as
-/// `ExtractOptions::place` receives it). `content` is left empty when there is no such
-/// file entry, it cannot be read, or it is larger than `maxSize`. Answers 0, or libzip's
-/// error code when the archive cannot be opened.
-std::int32_t ReadArchiveEntry(std::string_view archive, const std::string& name, std::uint64_t maxSize,
-                              std::string& content);
 
 }  // namespace Zava

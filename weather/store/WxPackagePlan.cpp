@@ -42,11 +42,12 @@ WxPackagePlan::WxPackagePlan(const std::string& dataFolder, const WxDescriptor& 
         product.name = name;
         for (const auto& [issueKey, issue] : issues) {
             for (const auto& [validity, frame] : issue) {
+                const std::size_t folder = frameIndex(product, frameFolderName(name, issueKey.start, validity));
                 for (const auto& [id, entry] : frame.tiles) {
-                    addTile(product, issueKey, validity, id, false, entry);
+                    addTile(product, folder, WxStoredEntry{name, issueKey, validity, id, false, {}}, entry);
                 }
                 for (const auto& [id, entry] : frame.fragments) {
-                    addTile(product, issueKey, validity, id, true, entry);
+                    addTile(product, folder, WxStoredEntry{name, issueKey, validity, id, true, {}}, entry);
                 }
             }
         }
@@ -58,8 +59,7 @@ EntryPlacement WxPackagePlan::place(const std::string& entryName) const {
     return found != mPlaces.end() ? found->second : EntryPlacement{};
 }
 
-void WxPackagePlan::addTile(Product& product, const WxTimeRange& issueKey, const WxTimeRange& validity,
-                            const std::string& id, bool fragment, const WxTileEntry& described) {
+void WxPackagePlan::addTile(Product& product, std::size_t frame, WxStoredEntry stored, const WxTileEntry& described) {
     if (described.file.empty()) {
         return;
     }
@@ -73,14 +73,15 @@ void WxPackagePlan::addTile(Product& product, const WxTimeRange& issueKey, const
         ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx file (unusable name): " << described.file);
         return;
     }
-    tile.stored = WxStoredEntry{product.name, issueKey, validity, id, fragment, WxTileEntry()};
+    tile.stored = std::move(stored);
     tile.source = described.file;
-    tile.frame = frameIndex(product, frameFolderName(product.name, issueKey.start, validity));
+    tile.frame = frame;
     std::string extension;
     tile.zlibStream = GetFileExtension(described.file, extension) && extension == "z";
-    tile.ownsEntry = !mPlaces.contains(source);
-    if (tile.ownsEntry) {
-        mPlaces.emplace(source, EntryPlacement{stagedFile(tile), tile.zlibStream});
+    const auto [place, added] = mPlaces.try_emplace(source);
+    tile.ownsEntry = added;
+    if (added) {
+        place->second = EntryPlacement{stagedFile(tile), tile.zlibStream};
     }
     if (!described.descFile.empty()) {
         tile.descriptorName = storedName(described.descFile, ".json");

@@ -67,8 +67,7 @@ public:
     std::string stagedFile(const Tile& tile) const { return mFrames[tile.frame].staged + "/" + tile.fileName; }
 
 private:
-    void addTile(Product& product, const WxTimeRange& issueKey, const WxTimeRange& validity, const std::string& id,
-                 bool fragment, const WxTileEntry& described);
+    void addTile(Product& product, std::size_t frame, WxStoredEntry stored, const WxTileEntry& described);
     std::size_t frameIndex(Product& product, const std::string& frameFolder);
     std::string stageDescriptor(const std::string& descFile);
 

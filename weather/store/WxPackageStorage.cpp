@@ -3,6 +3,7 @@
 #include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
+#include "framework/files/ZipArchive.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "weather/store/WxPackagePlan.h"
@@ -48,16 +49,14 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
     if (IsDirectory(mWorkingFolder)) {
         RemoveDirectoryTree(mWorkingFolder);
     }
-    const std::string_view archive(data, length);
-    // The descriptor comes first: it says where each file goes, so that each is written once.
-    std::string text;
-    if (const std::int32_t status = ReadArchiveEntry(archive, "Descriptor.json", mLimits.maxEntrySize, text);
-        status != EXTRACT_OK) {
-        logRefused(status);
+    ZipArchive archive = ZipArchive::openMemory(std::string_view(data, length));
+    if (!archive.isOpen()) {
+        logRefused(archive.status());
         return false;
     }
+    // The descriptor comes first: it says where each file goes, so that each is written once.
     WxDescriptor decoded;
-    zuz::com::DecodeWxDescriptor(text, decoded);
+    zuz::com::DecodeWxDescriptor(archive.readEntry("Descriptor.json", mLimits.maxEntrySize), decoded);
     const WxPackagePlan plan(mDataFolder, decoded);
 
     std::optional<StagedFiles> staged = unpack(archive, plan);
@@ -83,7 +82,7 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
     return true;
 }
 
-std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(std::string_view archive,
+std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(ZipArchive& archive,
                                                                       const WxPackagePlan& plan) const {
     ExtractOptions options;
     options.overwrite = true;
@@ -91,7 +90,7 @@ std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(std::strin
     options.place = [&plan](const std::string& name, bool folder) {
         return folder ? EntryPlacement{} : plan.place(name);
     };
-    const ExtractionResult result = ExtractArchiveBuffer(archive, mWorkingFolder, options);
+    const ExtractionResult result = archive.extract(mWorkingFolder, options);
     if (result.status != EXTRACT_OK) {
         logRefused(result.status);
         return std::nullopt;

@@ -8,13 +8,13 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace Zava {
 
 class WxPackagePlan;
+class ZipArchive;
 
 /// Stores one weather package in the permanent tree "<data>/<product>/<frame
 /// folder>/<stem>.wdp" (with the tile's ".json" beside it). The descriptor is read
@@ -41,7 +41,7 @@ private:
     using StagedFiles = std::unordered_map<std::string, std::uint64_t>;
 
     /// The files written to the staging folders; nullopt (logged) when the archive was refused.
-    std::optional<StagedFiles> unpack(std::string_view archive, const WxPackagePlan& plan) const;
+    std::optional<StagedFiles> unpack(ZipArchive& archive, const WxPackagePlan& plan) const;
     /// Puts a staged frame folder into the tree and marks the tiles whose file is now in place.
     void placeFrame(const WxPackagePlan& plan, std::size_t frame, const std::vector<std::size_t>& productTiles,
                     const StagedFiles& staged, std::vector<bool>& inPlace) const;

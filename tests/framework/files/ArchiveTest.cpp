@@ -1,4 +1,5 @@
 #include "framework/files/Archive.h"
+#include "framework/files/ZipArchive.h"
 
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
@@ -345,7 +346,7 @@ TEST_F(ArchiveTest, ExtractsFromMemoryAsFromAFile) {
     EXPECT_EQ(log.all(), "");
 }
 
-TEST_F(ArchiveTest, ReadsOneEntryOfAnArchiveInMemory) {
+TEST_F(ArchiveTest, OneOpeningServesALookAtOneEntryAndTheExtraction) {
     kivtest::ZipBuilder()
         .add("Descriptor.json", "first")
         .add("./Descriptor.json", "second")
@@ -353,22 +354,29 @@ TEST_F(ArchiveTest, ReadsOneEntryOfAnArchiveInMemory) {
         .add("big", std::string(2000, 'b'))
         .write(archive());
     const std::string bytes = kivtest::readFile(archive());
+    Zava::ZipArchive opened = Zava::ZipArchive::openMemory(bytes);
+    ASSERT_TRUE(opened.isOpen());
     struct Case {
         const char* name;
+        std::uint64_t maxSize;
         std::string content;
     };
-    for (const Case& c : {Case{"Descriptor.json", "second"}, Case{"folder", ""}, Case{"missing", ""},
-                          Case{"big", ""}}) {
+    for (const Case& c : {Case{"Descriptor.json", 1000, "second"}, Case{"folder", 1000, ""},
+                          Case{"missing", 1000, ""}, Case{"big", 1999, ""}, Case{"big", 2000, std::string(2000, 'b')}}) {
         SCOPED_TRACE(c.name);
-        std::string content = "stale";
-        EXPECT_EQ(Zava::ReadArchiveEntry(bytes, c.name, 1000, content), 0);
-        EXPECT_EQ(content, c.content);
+        EXPECT_EQ(opened.readEntry(c.name, c.maxSize), c.content);
     }
-    std::string content;
-    EXPECT_EQ(Zava::ReadArchiveEntry(bytes, "big", 2000, content), 0);
-    EXPECT_EQ(content.size(), 2000u);
-    EXPECT_EQ(Zava::ReadArchiveEntry("no archive", "big", 2000, content), ZIP_ER_NOZIP);
-    EXPECT_EQ(content, "");
+    const auto result = opened.extract(out(), Zava::ExtractOptions{});
+    EXPECT_EQ(result.status, Zava::EXTRACT_OK);
+    EXPECT_EQ(kivtest::readFile(dir / "out/Descriptor.json"), "second");
+    EXPECT_FALSE(opened.isOpen());
+
+    const Zava::ZipArchive broken = Zava::ZipArchive::openMemory("no archive");
+    EXPECT_FALSE(broken.isOpen());
+    EXPECT_EQ(broken.status(), ZIP_ER_NOZIP);
+    EXPECT_EQ(broken.readEntry("big", 2000), "");
+    const Zava::ZipArchive missing = Zava::ZipArchive::openFile((dir / "missing.zip").string());
+    EXPECT_EQ(missing.status(), ZIP_ER_NOENT);
 }
 
 }  // namespace

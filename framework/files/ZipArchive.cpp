@@ -1,0 +1,97 @@
+#include "framework/files/ZipArchive.h"
+
+#include "framework/files/ArchiveExtractor.h"
+#include "framework/files/SafePath.h"
+
+#include <optional>
+
+namespace Zava {
+namespace {
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+}  // namespace
+
+ZipArchive ZipArchive::openFile(const std::string& path) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), 0, &error);
+    return ZipArchive(archive, archive ? 0 : error);
+}
+
+ZipArchive ZipArchive::openMemory(std::string_view bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!archive && source) {
+        zip_source_free(source);  // the archive owns its source only once it is open
+    }
+    const std::int32_t status = archive ? 0 : zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    return ZipArchive(archive, status);
+}
+
+std::string ZipArchive::readEntry(const std::string& name, std::uint64_t maxSize) const {
+    if (!mArchive) {
+        return {};
+    }
+    zip_t* archive = mArchive.get();
+    // The last entry of that name wins, as it does when an archive is extracted with overwriting.
+    std::optional<zip_uint64_t> found;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* entryName = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (entryName == nullptr || std::string_view(entryName).ends_with('/')) {
+            continue;
+        }
+        const auto parts = SplitSafeName(entryName);
+        if (parts && JoinNameParts(*parts) == name) {
+            found = static_cast<zip_uint64_t>(i);
+        }
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!found || zip_stat_index(archive, *found, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > maxSize) {
+        return {};
+    }
+    const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, *found, 0));
+    if (!file) {
+        return {};
+    }
+    std::string content(static_cast<std::size_t>(st.size), '\0');
+    std::size_t filled = 0;
+    while (filled < content.size()) {
+        const zip_int64_t read = zip_fread(file.get(), content.data() + filled, content.size() - filled);
+        if (read <= 0) {
+            return {};  // fewer bytes than declared, or unreadable
+        }
+        filled += static_cast<std::size_t>(read);
+    }
+    char extra = 0;
+    // More bytes than declared (a lying header) is no usable entry either.
+    return zip_fread(file.get(), &extra, 1) == 0 ? content : std::string();
+}
+
+ExtractionResult ZipArchive::extract(const std::string& destination, const ExtractOptions& options) {
+    if (!mArchive) {
+        ExtractionResult result;
+        result.status = mStatus;
+        return result;
+    }
+    ExtractionResult result = ArchiveExtractor(mArchive.get(), destination, options).run();
+    if (result.status != EXTRACT_OK) {
+        mArchive.reset();
+        return result;
+    }
+    result.status = zip_close(mArchive.get());
+    if (result.status == 0) {
+        static_cast<void>(mArchive.release());  // closed, and freed by the close
+    } else {
+        mArchive.reset();
+    }
+    return result;
+}
+
+}  // namespace Zava

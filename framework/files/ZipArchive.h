@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/files/Archive.h"
+
+#include <zip.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Zava {
+
+/// A zip archive opened for reading, from a file or from bytes in memory, so that one
+/// opening serves a first look at one entry and then the extraction of all of them.
+class ZipArchive {
+public:
+    /// `status()` holds libzip's error code when the file cannot be opened as an archive.
+    static ZipArchive openFile(const std::string& path);
+    /// The bytes must outlive the archive.
+    static ZipArchive openMemory(std::string_view bytes);
+
+    bool isOpen() const { return mArchive != nullptr; }
+    std::int32_t status() const { return mStatus; }
+
+    /// The content of the last file entry whose checked name is `name` (spelt as
+    /// `ExtractOptions::place` receives it); empty when there is none, it cannot be
+    /// read, or it is larger than `maxSize`.
+    std::string readEntry(const std::string& name, std::uint64_t maxSize) const;
+    /// Extracts every entry as `ExtractArchive` does, and closes the archive: on success
+    /// the status of the result is the one of closing it.
+    ExtractionResult extract(const std::string& destination, const ExtractOptions& options);
+
+private:
+    struct Discard {
+        void operator()(zip_t* archive) const { zip_discard(archive); }
+    };
+
+    ZipArchive(zip_t* archive, std::int32_t status) : mArchive(archive), mStatus(status) {}
+
+    std::unique_ptr<zip_t, Discard> mArchive;
+    std::int32_t mStatus;
+};
+
+}  // namespace Zava
