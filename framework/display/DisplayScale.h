@@ -12,6 +12,8 @@ public:
 
     /// Takes the density of the device; none only forgets the device.
     void setDisplayDevice(const DisplayDevice* device);
+    /// The device given last, or none.
+    const DisplayDevice* getDisplayDevice() const { return mDevice; }
     /// Forces a scale, and the density it stands for.
     void setReferenceScale(double scale);
 

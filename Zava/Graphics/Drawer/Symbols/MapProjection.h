@@ -14,6 +14,8 @@ public:
     virtual double getDegreesPerPixel() const = 0;
     /// Degrees of longitude per screen pixel; recomputed only on a zoom change or when forced.
     virtual double getDegreesPerScreenWidth(bool force) = 0;
+    /// Height of the map view in pixels.
+    virtual int getScreenHeight() const = 0;
 };
 
 /// The number of map zoom levels.
@@ -34,8 +36,10 @@ public:
     double getZoom() const override { return zoom; }
     double getDegreesPerPixel() const override { return degreesPerPixel; }
     double getDegreesPerScreenWidth(bool force) override;
+    int getScreenHeight() const override { return screenHeight; }
 
     void setZoom(double value) { zoom = value; }
+    void setScreenHeight(int value) { screenHeight = value; }
     void setDegreesPerPixel(double value) { degreesPerPixel = value; }
     void setCentre(double latitude, double longitude) {
         centreLat = latitude;
@@ -49,6 +53,7 @@ private:
     double centreY = 0.0;
     double degreesPerPixel = 1.0;
     double zoom = 6.0;
+    int screenHeight = 100;
 };
 
 /// Difference of two longitudes wrapped into -180..180.

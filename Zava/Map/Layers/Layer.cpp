@@ -1,0 +1,73 @@
+#include "Zava/Map/Layers/Layer.h"
+
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/Matrix4.h"
+#include "flightplan/geodesy/LatLonBox.h"
+#include "framework/display/DisplayScale.h"
+
+namespace {
+double gScaleRatio = 1.0;
+}  // namespace
+
+Layer::Layer(std::string name) : mName(std::move(name)) {
+    gScaleRatio = DisplayScale::getInstance().getScaleRatio();
+}
+
+void Layer::draw(const LatLonBox&, const MapViewport&) {}
+
+void Layer::update(double) {}
+
+void Layer::clear() {}
+
+void Layer::reloadData() {}
+
+void Layer::invalidate(int, int, int, int) {}
+
+void Layer::onMoveStart() {}
+
+void Layer::onMapMoved() {}
+
+bool Layer::onPointerDown(double, double) {
+    return false;
+}
+
+bool Layer::onPointerUp(double, double) {
+    return false;
+}
+
+bool Layer::onPointerDrag(double, double) {
+    return false;
+}
+
+bool Layer::hitTest(double, double) {
+    return false;
+}
+
+void Layer::setZoom(double zoom) {
+    mZoom = zoom;
+}
+
+void Layer::setVisible(bool visible) {
+    mVisible = visible;
+}
+
+bool Layer::isVisible() const {
+    return mVisible;
+}
+
+void Layer::setIntSetting(int value) {
+    mIntSetting = value;
+}
+
+void Layer::hook() {}
+
+double Layer::getScaleRatio() {
+    return gScaleRatio;
+}
+
+void Layer::setScreenProjection(const MapViewport& viewport) {
+    glState->pushProjectionMatrix(Matrix4::ortho(static_cast<float>(viewport.left), static_cast<float>(viewport.right),
+                                                 static_cast<float>(viewport.bottom), static_cast<float>(viewport.top),
+                                                 -1.0f, 1.0f));
+    glState->pushModelViewMatrix(Matrix4());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+class LatLonBox;
+
+/// The pixel rectangle a layer draws into: the map window, origin at its lower-left corner.
+struct MapViewport {
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    int top = 0;
+};
+
+/// The base of everything drawn on the moving map. The map keeps its layers in
+/// one list, draws them in list order and offers pointer input top layer first;
+/// the map manager shows and hides them and tells them of zoom, moves, size
+/// changes and new data. Pointer positions are map-window pixels, y up.
+/// Without setScreenProjection a layer draws in the map projection: x is
+/// longitude and y latitude, in degrees. GUI thread only.
+class Layer {
+public:
+    explicit Layer(std::string name);
+    virtual ~Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    /// Every frame, in list order, whether the layer is visible or not.
+    virtual void draw(const LatLonBox& visible, const MapViewport& viewport);
+    virtual void update(double seconds);
+    virtual void clear();
+    virtual void reloadData();
+    /// After the map's pixel size changed: (0, width, height, 0).
+    virtual void invalidate(int left, int right, int top, int bottom);
+    /// At once whenever the view moves.
+    virtual void onMoveStart();
+    /// In the draw pass after a move, once the declutter passes have run.
+    virtual void onMapMoved();
+    virtual bool onPointerDown(double x, double y);
+    virtual bool onPointerUp(double x, double y);
+    virtual bool onPointerDrag(double x, double y);
+    /// A click; true ends the click for the layers below.
+    virtual bool hitTest(double x, double y);
+    virtual void setZoom(double zoom);
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const;
+    virtual void setIntSetting(int value);
+    /// A click on the map while a modal window or pop-up takes it.
+    virtual void hook();
+
+    const std::string& getName() const { return mName; }
+    double getZoom() const { return mZoom; }
+    int getIntSetting() const { return mIntSetting; }
+
+    /// The display scale ratio taken by the last layer constructed (the scale bar reads it).
+    static double getScaleRatio();
+
+protected:
+    /// Pushes a projection of the viewport's pixels and an identity model-view;
+    /// the caller pops both when done (BitmapFont::endPrint).
+    static void setScreenProjection(const MapViewport& viewport);
+
+private:
+    bool mVisible = false;
+    int mIntSetting = 0;
+    double mZoom = 0.0;
+    std::string mName;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Zava/Map/ProjOrtho.h"
+#include "flightplan/geodesy/LatLonBox.h"
+
+#include <memory>
+#include <vector>
+
+class IDeclutterIndex;
+class IMapScreen;
+class Layer;
+class RenderBuffer;
+
+/// The map view: the ordered layer list, the visible box, the projection and
+/// the off-screen target the weather patches draw through. It turns the view
+/// state's centre and scale into GL matrices, keeps the view between the poles
+/// with a short spring-back, and passes frames, zoom, moves and pointer input
+/// to its layers in a fixed order. GUI thread only.
+class Map {
+public:
+    /// screen may be none (a map without a screen draws into its view size);
+    /// the declutter indexes are run in order A, B, C; none is owned.
+    Map(IMapScreen* screen, std::vector<IDeclutterIndex*> declutterIndexes);
+    ~Map();
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    /// Appends a layer, drawn over the earlier ones; the map owns it.
+    Layer& addLayer(std::unique_ptr<Layer> layer);
+    const std::vector<std::unique_ptr<Layer>>& getLayers() const { return mLayers; }
+
+    void update(double seconds);
+    /// One frame: projection, visible area, size, declutter and move passes, then every layer's draw.
+    void draw(int width, int height, double degreesAcross, double seconds);
+    /// Takes a centre only when it moved by more than 1e-4 degrees.
+    void setProjectionCenter(const LatLon& center);
+    /// Floating windows follow, the visible tiles are recomputed, every layer learns the zoom.
+    void setZoom(double zoom);
+    /// The view moves: the next frame reruns the declutter and move passes.
+    void moveStarted();
+    void invalidate() { mMoved = true; }
+    /// The declutter indexes rerun at the next frame, without a move pass for the layers.
+    void markDeclutterStale() { mDeclutterStale = true; }
+    void requestLayerResize() { mResizePending = true; }
+    void setFlightLevel(int flightLevel);
+    /// While set the view may pass the poles.
+    void setPoleClampSuspended(bool suspended) { mPoleClampSuspended = suspended; }
+    void clearLayers();
+    void deleteLayers();
+
+    /// Pointer input, top layer first; x and y are map-window pixels from the lower-left corner.
+    void click(double x, double y);
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    /// True when a layer took the drag (otherwise the map pans).
+    bool drag(double x, double y);
+    /// A click that a modal window or pop-up took: every layer's hook.
+    void notifyClickBlocked();
+
+    /// Creates the render target when there is none and sizes it; an allocation
+    /// failure drops it, is logged and thrown on.
+    void MapViewInitialize(int width, int height);
+    /// The render target, made at the stored view size when there is none yet.
+    std::shared_ptr<RenderBuffer> getRenderBuffer();
+
+    /// Moves the view's box and pulls a view beyond a pole back by a share of the overshoot.
+    void updateVisibleArea(int width, int height, double degreesAcross, double seconds);
+
+    const LatLonBox& getVisibleBox() const { return mVisibleBox; }
+    double getPoleOvershoot() const { return mPoleOvershoot; }
+    bool isMoved() const { return mMoved; }
+    bool isDeclutterStale() const { return mDeclutterStale; }
+    bool isResizePending() const { return mResizePending; }
+    bool isPoleClampSuspended() const { return mPoleClampSuspended; }
+    int getViewWidth() const { return mViewWidth; }
+    int getViewHeight() const { return mViewHeight; }
+    const ProjOrtho& getProjection() const { return mProjection; }
+
+private:
+    /// The map window's size, or the view's without a screen.
+    int mapWindowWidth() const;
+    int mapWindowHeight() const;
+    void notifyScreenOfMove();
+
+    double mPoleOvershoot = 0.0;
+    bool mResizePending = true;
+    bool mMoved = false;
+    bool mDeclutterStale = false;
+    int mViewWidth = 0;
+    int mViewHeight = 0;
+    IMapScreen* mScreen;
+    std::vector<IDeclutterIndex*> mDeclutterIndexes;
+    std::vector<std::unique_ptr<Layer>> mLayers;
+    LatLonBox mVisibleBox;
+    ProjOrtho mProjection;
+    bool mPoleClampSuspended = false;
+    std::shared_ptr<RenderBuffer> mRenderBuffer;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+/// Product ids shared by the whole program.
+enum ProductId : unsigned {
+    PRODUCT_RADAR = 0,
+    PRODUCT_SATELLITE = 1,
+    PRODUCT_LIGHTNING = 2,
+    PRODUCT_CONRAD = 3,
+    PRODUCT_SIGMETS = 4,
+    PRODUCT_AIRPORT_WEATHER = 5,
+    PRODUCT_WINDS = 6,
+    PRODUCT_CB_TOPS = 7,
+    PRODUCT_TURBULENCE = 8,
+    PRODUCT_ICING = 9,
+    PRODUCT_PIREPS = 10,
+    PRODUCT_NOWCAST = 11,
+    /// Ids 12 and 13 are reserved and always off.
+    PRODUCT_ID_COUNT = 14
+};
+
+/// The process-wide on/off state of the weather products 0-11, all off at
+/// start. The map manager writes it; GUI thread only, no lock.
+class ProductFlags {
+public:
+    static constexpr unsigned FLAG_COUNT = 12;
+
+    /// False for ids outside 0-11.
+    static bool get(unsigned id);
+    /// Ignores ids outside 0-11.
+    static void set(unsigned id, bool on);
+    /// Every product off.
+    static void reset();
+};
