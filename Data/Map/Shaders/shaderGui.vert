@@ -10,6 +10,10 @@ varying vec2 shadingCoord;
 
 void main() {
     texCoord = vertexTexCoord;
-    shadingCoord = (vertexPosition - shadingBox.xy) / max(shadingBox.zw, vec2(1.0e-6));
+    // The size keeps its sign: a negative width or height mirrors the texture.
+    vec2 size = shadingBox.zw;
+    size.x = abs(size.x) < 1.0e-6 ? 1.0e-6 : size.x;
+    size.y = abs(size.y) < 1.0e-6 ? 1.0e-6 : size.y;
+    shadingCoord = (vertexPosition - shadingBox.xy) / size;
     gl_Position = MVP * vec4(vertexPosition, 0.0, 1.0);
 }

@@ -1,9 +1,11 @@
 #include "Zava/Graphics/Drawer/BorderedRoundedRect.h"
+#include "Zava/Graphics/Drawer/Canvas.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/RoundedRect.h"
 #include "tests/Zava/Graphics/Drawer/DrawingGlTest.h"
 
 #include <GL/gl.h>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +37,34 @@ TEST_F(RoundedRectGlTest, FilledRectangleIsTintedByItsColour) {
     EXPECT_TRUE(nearColor(pixel(10, 49), {255, 0, 0, 255}));  // square corner
     EXPECT_TRUE(nearColor(pixel(25, 55), {0, 0, 0, 0}));
     EXPECT_TRUE(nearColor(pixel(45, 40), {0, 0, 0, 0}));
+}
+
+TEST_F(RoundedRectGlTest, TextureLiesOverTheRectangleAndNegativeSizesMirrorIt) {
+    // Quadrants of the picture, its first row at the top: red, green above blue, white.
+    Canvas picture(8, 8, Color{0, 0, 0, 0});
+    picture.fillRect(0, 0, 4, 4, Color{1, 0, 0, 1});
+    picture.fillRect(4, 0, 8, 4, Color{0, 1, 0, 1});
+    picture.fillRect(0, 4, 4, 8, Color{0, 0, 1, 1});
+    picture.fillRect(4, 4, 8, 8, Color{1, 1, 1, 1});
+    const unsigned int texture = picture.createTexture(true);
+    const Color white{1, 1, 1, 1};
+    struct Case {
+        int x, y, width, height;
+        std::array<int, 4> topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {8, 56, 48, 48, {255, 0, 0, 255}, {255, 255, 255, 255}},
+        {56, 56, -48, 48, {0, 255, 0, 255}, {0, 0, 255, 255}},  // mirrored left to right
+        {8, 8, 48, -48, {0, 0, 255, 255}, {0, 255, 0, 255}},    // mirrored top to bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawFilledRect(texture, c.x, c.y, c.width, c.height, white);
+        EXPECT_TRUE(nearColor(pixel(16, 48), c.topLeft));
+        EXPECT_TRUE(nearColor(pixel(48, 16), c.bottomRight));
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(RoundedRectGlTest, RoundedCornersLeaveTheCornerPixelEmpty) {
