@@ -92,7 +92,8 @@ TEST_F(ServicesBrokerTest, TheProgramsServicesTalkToTheGroundThroughTheBroker) {
         EXPECT_NE(s.getStatusText().find("    port: " + std::to_string(broker.port) + "\n"), std::string::npos);
 
         s.shutdown();
-        EXPECT_FALSE(s.getEfbClient()->isReady());
+        // The adapter disconnects on its own thread.
+        EXPECT_TRUE(eventually([&] { return !s.getEfbClient()->isReady(); }, 20s));
         Services::destroyInstance();
         ground.stop();
     }
