@@ -50,6 +50,23 @@ amqp_connection_state_t rawConnect(const Broker& b) {
     return c;
 }
 
+/// The properties the adapter sets on a request, so that the broker does the same
+/// work for a bare publication as for one of the adapter's.
+amqp_basic_properties_t adapterProperties(const char* type, const char* replyTo) {
+    amqp_basic_properties_t props{};
+    props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG |
+                   AMQP_BASIC_USER_ID_FLAG | AMQP_BASIC_EXPIRATION_FLAG | AMQP_BASIC_REPLY_TO_FLAG |
+                   AMQP_BASIC_CORRELATION_ID_FLAG;
+    props.content_type = amqp_cstring_bytes("text/plain");
+    props.delivery_mode = 2;
+    props.type = amqp_cstring_bytes(type);
+    props.user_id = amqp_cstring_bytes("guest");
+    props.expiration = amqp_cstring_bytes("600000");
+    props.reply_to = amqp_cstring_bytes(replyTo);
+    props.correlation_id = amqp_cstring_bytes("20261212T120000_0001");
+    return props;
+}
+
 /// A queue bound to the sink key that keeps nothing: publications to the key are
 /// routed (not returned to a mandatory publisher) and dropped at once. It lives
 /// as long as the process.
@@ -181,6 +198,12 @@ void BM_AdapterPublish(benchmark::State& state) {
         f->adapter.PublishMessage(message);
         if (message.mCorrelationId.empty()) return state.SkipWithError("publication failed");
     }
+    // Untimed: the broker works off what it has taken before the next run starts.
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (f->adapter.connector().unconfirmedCount() > 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(1ms);
+    }
+    if (f->adapter.connector().notDeliveredCount() > 0) state.SkipWithError("a publication was not delivered");
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -194,11 +217,7 @@ void BM_BarePublish(benchmark::State& state) {
     const std::string key = unique("sink");
     declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
-    amqp_basic_properties_t props{};
-    props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG;
-    props.content_type = amqp_cstring_bytes("text/plain");
-    props.delivery_mode = 2;
-    props.type = amqp_cstring_bytes("Sink");
+    const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
     for (auto _ : state) {
         if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
                                body) != 0) {
@@ -225,11 +244,7 @@ void BM_BareConfirmedPublish(benchmark::State& state) {
     const std::string key = unique("sink");
     declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
-    amqp_basic_properties_t props{};
-    props._flags = AMQP_BASIC_CONTENT_TYPE_FLAG | AMQP_BASIC_DELIVERY_MODE_FLAG | AMQP_BASIC_TYPE_FLAG;
-    props.content_type = amqp_cstring_bytes("text/plain");
-    props.delivery_mode = 2;
-    props.type = amqp_cstring_bytes("Sink");
+    const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
     std::uint64_t published = 0;
     std::uint64_t confirmed = 0;
     const auto readAcknowledgements = [&](timeval* wait) {
@@ -309,11 +324,7 @@ void BM_BareRoundTrip(benchmark::State& state) {
     amqp_basic_consume(c, 1, amqp_cstring_bytes(replyQueue.c_str()), amqp_empty_bytes, 0, 1, 1, amqp_empty_table);
     const std::string payload(1024, 'r');
     const amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
-    amqp_basic_properties_t props{};
-    props._flags = AMQP_BASIC_TYPE_FLAG | AMQP_BASIC_REPLY_TO_FLAG | AMQP_BASIC_CORRELATION_ID_FLAG;
-    props.type = amqp_cstring_bytes("WeatherRequest");
-    props.reply_to = amqp_cstring_bytes(replyQueue.c_str());
-    props.correlation_id = amqp_cstring_bytes("bare");
+    const amqp_basic_properties_t props = adapterProperties("WeatherRequest", replyQueue.c_str());
     const auto roundTrip = [&] {
         if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
                                body) != 0) {
