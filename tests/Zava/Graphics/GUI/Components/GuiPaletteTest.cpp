@@ -200,6 +200,20 @@ TEST_F(GuiPaletteTest, ConfigurationChangesExactlyTheNamedEntriesAndTheirDependa
     }
 }
 
+TEST_F(GuiPaletteTest, LoadingBeforeTheBaseColoursThrowsAndLoadsNothing) {
+    initGuiColors({{"dlsText", std::string("01020304")}});
+    resetColors();
+    ASSERT_FALSE(colorsInitialized());
+    try {
+        initGuiColors({{"dlsBlue", std::string("112233FF")}});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "initColors() must be called before initGuiColors!");
+    }
+    EXPECT_EQ(hexOf(GuiColors::dlsBlue), defaults.at("dlsBlue"));
+    EXPECT_EQ(hexOf(GuiColors::dlsText), "01020304");  // nothing was loaded, not even defaults
+}
+
 TEST_F(GuiPaletteTest, ColourFileThatIsNoObjectLeavesEveryDefault) {
     const kivtest::TempDir folder;
     const std::string path = (folder / "colors.cfg").string();
