@@ -3,11 +3,8 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-std::vector<GlShaders::Variable> GuiShader::variables() {
-    return {{true, "vertexPosition", &vertexPosition},
-            {true, "vertexTexCoord", &vertexTexCoord},
-            {false, "MVP", &mvp},
-            {false, "shapeTexture", &shapeTexture},
+std::vector<GlShaders::Variable> GuiShader::ownVariables() {
+    return {{false, "shapeTexture", &shapeTexture},
             {false, "shadingTexture", &shadingTexture},
             {false, "color", &color},
             {false, "shadingBox", &shadingBox}};

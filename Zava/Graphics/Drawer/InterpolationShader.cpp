@@ -64,17 +64,13 @@ std::optional<Color> InterpolationShader::getPaletteColor(int row, std::uint8_t 
     return Color{palette[at], palette[at + 1], palette[at + 2], palette[at + 3]};
 }
 
-std::vector<GlShaders::Variable> InterpolationShader::variables() {
-    return {{true, "vertexPosition", &vertexPosition},
-            {true, "vertexTexCoord", &vertexTexCoord},
-            {false, "MVP", &mvp},
-            {false, "colorArray", &colorArray},
-            {false, "myTexture", &myTexture}};
+std::vector<GlShaders::Variable> InterpolationShader::ownVariables() {
+    return {{false, "colorArray", &colorArray}, {false, "myTexture", &myTexture}};
 }
 
 int InterpolationShader::build() {
     fillPalette();
-    return GlShaders::build();
+    return TexturedShader::build();
 }
 
 void InterpolationShader::uploadCommon(unsigned int row) {

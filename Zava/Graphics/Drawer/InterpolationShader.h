@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zava/Graphics/Drawer/Color.h"
-#include "Zava/Graphics/Drawer/GlShaders.h"
+#include "Zava/Graphics/Drawer/TexturedShader.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 /// Weather patches: a one-channel data texture on unit 0 whose levels 1-5 are
 /// coloured through one row of the process-wide interpolation palette.
-class InterpolationShader : public GlShaders {
+class InterpolationShader : public TexturedShader {
 public:
     static constexpr int PALETTE_ROWS = 7;
     static constexpr int PALETTE_COLUMNS = 6;
@@ -19,7 +19,7 @@ public:
     /// Where the palette takes the map's colours from ("cbTops210_300", ...).
     using MapColorSource = std::function<Color(const std::string& name)>;
 
-    using GlShaders::GlShaders;
+    using TexturedShader::TexturedShader;
 
     /// Returns STATUS_FAILURE without drawing for a row of 7 or more.
     int draw(const float* positions, const float* texCoords, unsigned int row);
@@ -33,14 +33,11 @@ public:
     static void fillPalette();
 
 protected:
-    std::vector<Variable> variables() override;
+    std::vector<Variable> ownVariables() override;
     int build() override;
     /// Uploads the palette row, the matrix and the data texture unit.
     void uploadCommon(unsigned int row);
 
-    int vertexPosition = -1;
-    int vertexTexCoord = -1;
-    int mvp = -1;
     int myTexture = -1;
     int colorArray = -1;
 };

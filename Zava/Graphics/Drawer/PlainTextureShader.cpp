@@ -4,12 +4,8 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
-std::vector<GlShaders::Variable> PlainTextureShader::variables() {
-    return {{true, "vertexPosition", &vertexPosition},
-            {true, "vertexTexCoord", &vertexTexCoord},
-            {false, "MVP", &mvp},
-            {false, "myTexture", &myTexture},
-            {false, "color", &color}};
+std::vector<GlShaders::Variable> PlainTextureShader::ownVariables() {
+    return {{false, "myTexture", &myTexture}, {false, "color", &color}};
 }
 
 void PlainTextureShader::drawTexturedTriangles(const std::vector<float>& positions,

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Zava/Graphics/Drawer/GlShaders.h"
+#include "Zava/Graphics/Drawer/TexturedShader.h"
 
 #include <vector>
 
 /// Textured triangles and quads with a tint ("Texture" program); the texture is on unit 0.
-class PlainTextureShader : public GlShaders {
+class PlainTextureShader : public TexturedShader {
 public:
-    using GlShaders::GlShaders;
+    using TexturedShader::TexturedShader;
 
     void drawTexturedTriangles(const std::vector<float>& positions, const std::vector<float>& texCoords);
     void drawTexturedQuadTinted(const float* positions, const float* texCoords, unsigned int texture,
@@ -17,12 +17,9 @@ public:
     void drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
 
 protected:
-    std::vector<Variable> variables() override;
+    std::vector<Variable> ownVariables() override;
 
 private:
-    int vertexPosition = -1;
-    int vertexTexCoord = -1;
-    int mvp = -1;
     int myTexture = -1;
     int color = -1;
 };

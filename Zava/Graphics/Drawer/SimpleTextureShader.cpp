@@ -3,11 +3,8 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
-std::vector<GlShaders::Variable> SimpleTextureShader::variables() {
-    return {{true, "vertexPosition", &vertexPosition},
-            {true, "vertexTexCoord", &vertexTexCoord},
-            {false, "MVP", &mvp},
-            {false, "myTexture", &myTexture}};
+std::vector<GlShaders::Variable> SimpleTextureShader::ownVariables() {
+    return {{false, "myTexture", &myTexture}};
 }
 
 int SimpleTextureShader::drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture,

@@ -1,21 +1,18 @@
 #pragma once
 
-#include "Zava/Graphics/Drawer/GlShaders.h"
+#include "Zava/Graphics/Drawer/TexturedShader.h"
 
 /// One texture through a matrix: the map background ("Terrain", "NoTerrain") and
 /// the tile coverage overlay ("Coverage").
-class SimpleTextureShader : public GlShaders {
+class SimpleTextureShader : public TexturedShader {
 public:
-    using GlShaders::GlShaders;
+    using TexturedShader::TexturedShader;
 
     int drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
 
 protected:
-    std::vector<Variable> variables() override;
+    std::vector<Variable> ownVariables() override;
 
 private:
-    int vertexPosition = -1;
-    int vertexTexCoord = -1;
-    int mvp = -1;
     int myTexture = -1;
 };
