@@ -112,6 +112,42 @@ TEST_F(ButtonTest, ASelectedButtonShowsTheHoverLookWhileHovered) {
     EXPECT_TRUE(driver->click(60, 120).handled);  // no callback: nothing happens
 }
 
+/// Draws its children, then the highlight frame of the one button it holds.
+class FramingContainer : public Gui::Window {
+public:
+    explicit FramingContainer(Gui::ButtonBase& button) : mButton(button) { addChild(&button); }
+    void drawOverlay() override { mButton.drawHighlightFrame(); }
+
+private:
+    Gui::ButtonBase& mButton;
+};
+
+TEST_F(ButtonTest, TheHighlightFrameIsDrawnOnRequestWhileHighlighted) {
+    // The hover look has the outline's colour and width but does not show it itself.
+    Gui::ButtonStyle style = Gui::makeButtonStyle();
+    style.hover.borderShown = false;
+    style.hover.border = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    Gui::TextButton button("OK", style, nullptr);
+    button.setPosition(0, 0);
+    button.setSize(80, 40);
+    FramingContainer container(button);
+    container.setPosition(20, 140);  // the button at x 20..100, y 100..140
+    container.setSize(80, 40);
+    manager->addChild(&container);
+    drawFrame(*manager);
+    const auto red = [this] { return pixel(20, 120)[0] > 200 && pixel(20, 120)[1] < 60; };
+
+    driver->move(60, 120);
+    drawFrame(*manager);
+    EXPECT_FALSE(red());  // hidden by default
+    button.setHighlightFrameHidden(false);
+    drawFrame(*manager);
+    EXPECT_TRUE(red());
+    driver->move(200, 120);
+    drawFrame(*manager);
+    EXPECT_FALSE(red());  // not highlighted
+}
+
 TEST_F(ButtonTest, TextButtonLinesAndPreferredSize) {
     const Gui::ButtonStyle style = Gui::makeButtonStyle();
     const TextStyle text(getFontByMillimetres(style.size), Color{});
