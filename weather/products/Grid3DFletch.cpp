@@ -44,14 +44,13 @@ bool CGrid3DFletch<T, C>::buildWindGrid(double zoom, int level, double spacingFa
     if (s <= 0.0) {
         return false;
     }
-    LatLonBox& box = windInfo.box;
-    if (box.south > box.north) {
-        std::swap(box.south, box.north);
+    if (windInfo.south > windInfo.north) {
+        std::swap(windInfo.south, windInfo.north);
     }
-    const std::int64_t top = static_cast<std::int64_t>(std::floor(box.north / s)) + 1;
-    const std::int64_t bottom = static_cast<std::int64_t>(std::floor(box.south / s)) - 1;
-    const std::int64_t left = static_cast<std::int64_t>(std::floor(box.west / s)) - 1;
-    const std::int64_t right = static_cast<std::int64_t>(std::floor(box.east / s)) + 1;
+    const std::int64_t top = static_cast<std::int64_t>(std::floor(windInfo.north / s)) + 1;
+    const std::int64_t bottom = static_cast<std::int64_t>(std::floor(windInfo.south / s)) - 1;
+    const std::int64_t left = static_cast<std::int64_t>(std::floor(windInfo.west / s)) - 1;
+    const std::int64_t right = static_cast<std::int64_t>(std::floor(windInfo.east / s)) + 1;
     const std::int64_t rows = top - bottom + 1;
     const std::int64_t columns = right - left + 1;
     if (rows <= 0 || columns <= 0) {
@@ -59,13 +58,8 @@ bool CGrid3DFletch<T, C>::buildWindGrid(double zoom, int level, double spacingFa
     }
     windInfo.rows = static_cast<int>(rows);
     windInfo.columns = static_cast<int>(columns);
-    box.north = static_cast<double>(top) * s;
-    box.south = static_cast<double>(bottom) * s;
-    box.west = std::fmod(static_cast<double>(left) * s + 360.0, 360.0);
-    box.east = std::fmod(static_cast<double>(right) * s + 360.0, 360.0);
-    if (box.west > box.east) {
-        box.east += 360.0;
-    }
+    windInfo.setArea(static_cast<double>(bottom) * s, static_cast<double>(left) * s, static_cast<double>(top) * s,
+                     static_cast<double>(right) * s);
     const std::size_t nodes = static_cast<std::size_t>(rows * columns);
     windInfo.speeds.assign(nodes, 0.0);
     windInfo.directions.assign(nodes, 0.0);

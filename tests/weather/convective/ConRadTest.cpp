@@ -145,11 +145,11 @@ TEST_F(ConvectiveStoredTest, AStoredConRadTileReachesRadarIconsAndFlights) {
     std::vector<TextProductInfo> records;
     conRad->getIcons(records);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].caption, "LIGHTNING");
+    EXPECT_EQ(records[0].name, "LIGHTNING");
     records.clear();
     conRad->getRecentFlights(records);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].caption, "D-EFGH");
+    EXPECT_EQ(records[0].name, "D-EFGH");
     EXPECT_GE(flightsChanged.calls, 1);
 }
 

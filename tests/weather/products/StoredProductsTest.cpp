@@ -21,6 +21,16 @@ using wxtiles::TileHeader;
 
 std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
 
+/// A wind query for the area, as the wind layer makes it.
+WindInfo windArea(double south, double west, double north, double east) {
+    WindInfo query;
+    query.south = south;
+    query.west = west;
+    query.north = north;
+    query.east = east;
+    return query;
+}
+
 /// The weather services as the program wires them, over a temporary weather data folder;
 /// products read the tiles that the tests store as packages.
 class StoredProductsTest : public ::testing::Test {
@@ -196,15 +206,14 @@ TEST_F(StoredProductsTest, WindBarbGridAndWindsAtLevels) {
     EXPECT_NEAR(samples[0].direction, 2.498, 1e-3);
 
     // Scale ratio 1 gives k = 100; factor 0.05 at zoom 7 gives 5-degree steps.
-    WindInfo grid;
-    grid.box = LatLonBox(45, -5, 55, 5);
+    WindInfo grid = windArea(45, -5, 55, 5);
     ASSERT_TRUE(winds.buildWindGrid(7.0, 10, 0.05, grid));
     EXPECT_EQ(grid.rows, 5);
     EXPECT_EQ(grid.columns, 5);
-    EXPECT_DOUBLE_EQ(grid.box.north, 60.0);
-    EXPECT_DOUBLE_EQ(grid.box.south, 40.0);
-    EXPECT_DOUBLE_EQ(grid.box.west, 350.0);
-    EXPECT_DOUBLE_EQ(grid.box.east, 370.0);
+    EXPECT_DOUBLE_EQ(grid.north, 60.0);
+    EXPECT_DOUBLE_EQ(grid.south, 40.0);
+    EXPECT_DOUBLE_EQ(grid.west, 350.0);
+    EXPECT_DOUBLE_EQ(grid.east, 370.0);
     ASSERT_EQ(grid.speeds.size(), 25u);
     const auto node = [&](int row, int column) { return static_cast<std::size_t>(row * 5 + column); };
     EXPECT_NEAR(grid.speeds[node(2, 2)], 50.0, 1e-9);                  // 50 N, 0 E
@@ -212,18 +221,16 @@ TEST_F(StoredProductsTest, WindBarbGridAndWindsAtLevels) {
     EXPECT_EQ(grid.speeds[node(2, 0)], 0.0);                           // 10 W lies in no stored tile
     EXPECT_FALSE(winds.buildWindGrid(7.0, 30, 0.05, grid) && grid.speeds[node(2, 2)] != 0.0);
 
-    WindInfo box;
-    box.box = LatLonBox(20, 0, 10, 10);  // south and north swapped
+    WindInfo box = windArea(20, 0, 10, 10);  // south and north swapped
     ASSERT_TRUE(winds.buildWindGrid(7.0, 10, 0.05, box));
     EXPECT_EQ(box.rows, 5);
     EXPECT_EQ(box.columns, 5);
-    EXPECT_DOUBLE_EQ(box.box.south, 5.0);
-    EXPECT_DOUBLE_EQ(box.box.north, 25.0);
-    EXPECT_DOUBLE_EQ(box.box.west, 355.0);
-    EXPECT_DOUBLE_EQ(box.box.east, 375.0);
+    EXPECT_DOUBLE_EQ(box.south, 5.0);
+    EXPECT_DOUBLE_EQ(box.north, 25.0);
+    EXPECT_DOUBLE_EQ(box.west, 355.0);
+    EXPECT_DOUBLE_EQ(box.east, 375.0);
 
-    WindInfo polar;
-    polar.box = LatLonBox(85, 0, 89, 10);
+    WindInfo polar = windArea(85, 0, 89, 10);
     ASSERT_TRUE(winds.buildWindGrid(7.0, 10, 0.05, polar));
     EXPECT_EQ(polar.speeds.front(), 0.0);  // 95 N: beyond the pole
     EXPECT_EQ(polar.directions.front(), 0.0);
