@@ -1,8 +1,9 @@
 #include "platform/MachineId.h"
 
+#include "tests/support/Regex.h"
+
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <thread>
 
 namespace {
@@ -73,7 +74,7 @@ TEST(MachineIdTest, ThisMachineHasAStableIdentifier) {
     const std::string id = getMachineId();
     other.join();
     EXPECT_EQ(id, fromThread);
-    EXPECT_TRUE(std::regex_match(id, std::regex(".*-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}"))) << id;
+    EXPECT_TRUE(kivtest::Regex(".*-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}").matches(id)) << id;
     EXPECT_EQ(getMaskedMachineId(), machineid::mask(id));
 }
 

@@ -1,6 +1,7 @@
 #include "PeltoCore/PeltoSer/LoggerFileWriter/LoggerFileWriter.h"
 
 #include "framework/platform/PlatformHelpers.h"
+#include "tests/support/Regex.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -9,7 +10,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -79,7 +79,7 @@ TEST_F(FileWriterTest, WritesTheProgramsLineFormatForAcceptedLevelsOnly) {
         writer.write(LOG_VER1, MODULE_MAIN, "too verbose\n", "UTIL");
         writer.write(LOG_ERROR, moduleId("DRAW"), "other module\n", "UTIL");
     }
-    EXPECT_TRUE(std::regex_match(content(), std::regex(R"(\d\d:\d\d:\d\d \[INFO:UTIL\] Fennick started\.\n\n)")))
+    EXPECT_TRUE(kivtest::Regex(R"(\d\d:\d\d:\d\d \[INFO:UTIL\] Fennick started\.\n\n)").matches(content()))
         << content();
 }
 

@@ -3,12 +3,12 @@
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Regex.h"
 #include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -169,14 +169,14 @@ TEST_F(RotatingWriterTest, AFailedWriteResumesAppendingToTheSameFile) {
 
 TEST_F(RotatingWriterTest, PatternsMatchThisAndThePreviousRun) {
     configure();
-    const std::regex current(writer.currentLogFilesPattern());
-    const std::regex previous(writer.previousLogFilesPattern());
+    const kivtest::Regex current(writer.currentLogFilesPattern());
+    const kivtest::Regex previous(writer.previousLogFilesPattern());
     EXPECT_EQ(writer.currentLogFilesPattern(), "\\bapp-\\d{1}.log");
     EXPECT_EQ(writer.previousLogFilesPattern(), "\\bapp-prev.\\d{1}.log");
-    EXPECT_TRUE(std::regex_search("app-0.log", current));
-    EXPECT_FALSE(std::regex_search("app-prev.0.log", current));
-    EXPECT_TRUE(std::regex_search("app-prev.2.log", previous));
-    EXPECT_FALSE(std::regex_search("app-2.log", previous));
+    EXPECT_TRUE(current.foundIn("app-0.log"));
+    EXPECT_FALSE(current.foundIn("app-prev.0.log"));
+    EXPECT_TRUE(previous.foundIn("app-prev.2.log"));
+    EXPECT_FALSE(previous.foundIn("app-2.log"));
 }
 
 TEST_F(RotatingWriterTest, MistypedPropertiesStopTheConfiguration) {

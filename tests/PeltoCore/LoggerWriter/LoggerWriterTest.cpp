@@ -1,10 +1,10 @@
 #include "PeltoCore/PeltoSer/LoggerWriter/LoggerWriter.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Regex.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 namespace zuz {
@@ -66,8 +66,8 @@ TEST(LoggerWriterTest, FormatTokensAndLiterals) {
 TEST(LoggerWriterTest, DefaultFormat) {
     const TestWriter writer;
     const std::string line = writer.line(LOG_WARN, MODULE_MAIN, "hello\n");
-    const std::regex pattern(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d \[MAIN:WARN\] 1234\.00 ms "DAVI" hello\n)");
-    EXPECT_TRUE(std::regex_match(line, pattern)) << line;
+    const kivtest::Regex pattern(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d \[MAIN:WARN\] 1234\.00 ms "DAVI" hello\n)");
+    EXPECT_TRUE(pattern.matches(line)) << line;
 }
 
 TEST(LoggerWriterTest, ClockKeepsTwoDecimalsWithoutChangingTheStream) {
@@ -82,7 +82,7 @@ TEST(LoggerWriterTest, ClockKeepsTwoDecimalsWithoutChangingTheStream) {
 TEST(LoggerWriterTest, TimeTokensHaveTheirShapes) {
     const TestWriter writer(withFormat("%STI|%DTI"));
     const std::string line = writer.line(LOG_INFO, MODULE_MAIN, "");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d\d:\d\d:\d\d\|\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)"))) << line;
+    EXPECT_TRUE(kivtest::Regex(R"(\d\d:\d\d:\d\d\|\d\d-\d\d-\d{4} \d\d:\d\d:\d\d)").matches(line)) << line;
 }
 
 TEST(LoggerWriterTest, ModuleTagsStopAtAZeroByte) {

@@ -4,12 +4,12 @@
 #include "framework/config/WxProductCodes.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Regex.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -37,12 +37,7 @@ int count(const std::string& text, const std::string& fragment) {
 
 /// The WxName texts of the saved file, in order.
 std::vector<std::string> savedNames(const std::string& saved) {
-    std::vector<std::string> names;
-    const std::regex name("<WxName>([^<]*)</WxName>");
-    for (auto it = std::sregex_iterator(saved.begin(), saved.end(), name); it != std::sregex_iterator(); ++it) {
-        names.push_back((*it)[1]);
-    }
-    return names;
+    return kivtest::Regex("<WxName>([^<]*)</WxName>").allOf(saved, 1);
 }
 
 class ZavaXMLConfigManagerTest : public ::testing::Test {

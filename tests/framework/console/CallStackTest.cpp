@@ -2,11 +2,11 @@
 #include "framework/console/ErrorNumberText.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Regex.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,7 +32,7 @@ TEST(CallStackTest, LogsNumberedFramesFromThePrinterOutwards) {
     ASSERT_EQ(text.back(), '\n');
 
     std::istringstream frames(text.substr(std::string("Call stack:\n").size(), text.size() - 13));
-    const std::regex frameLine(R"(    (\d+):(.*) - 0x([0-9a-f]+))");
+    const kivtest::Regex frameLine(R"(    (\d+):(.*) - 0x([0-9a-f]+))");
     std::string line;
     std::vector<std::string> names;
     std::vector<int> numbers;
@@ -40,11 +40,11 @@ TEST(CallStackTest, LogsNumberedFramesFromThePrinterOutwards) {
         if (line.empty()) {
             continue;
         }
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, frameLine)) << line;
-        EXPECT_NE(match[3].str().front(), '0') << "no leading zeros: " << line;
-        numbers.push_back(std::stoi(match[1].str()));
-        names.push_back(match[2].str());
+        const auto match = frameLine.groups(line);
+        ASSERT_TRUE(match.has_value()) << line;
+        EXPECT_NE((*match)[3].front(), '0') << "no leading zeros: " << line;
+        numbers.push_back(std::stoi((*match)[1]));
+        names.push_back((*match)[2]);
     }
     ASSERT_GE(names.size(), 3u);
     EXPECT_LE(names.size(), 100u);
