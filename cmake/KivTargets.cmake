@@ -48,6 +48,23 @@ function(kiv_program name)
   endif()
 endfunction()
 
+# How a test program's own sources are compiled, for a short cold build.
+# The code under test comes optimized from its libraries; optimizing the tests'
+# expanded assertions and case tables would take most of the build's time and
+# make no test faster that matters, so they get -Og, which keeps them easy to
+# debug. GoogleTest and the standard headers most tests use are parsed once
+# per program into a precompiled header.
+function(kiv_test_compile_settings target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <thread>)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    # ccache stores compilations that use a precompiled header only with this
+    # sloppiness; no source of ours uses __DATE__ or __TIME__.
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
 # One GoogleTest program per area, built from its test folders.
 function(kiv_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE_DIRS;DEPS" ${ARGN})
@@ -59,6 +76,7 @@ function(kiv_test name)
   endif()
   add_executable(${name} ${sources})
   kiv_target_defaults(${name})
+  kiv_test_compile_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
