@@ -91,6 +91,11 @@ Services* Services::Instance() {
     return instance().get();
 }
 
+Services* Services::existingInstance() {
+    const std::lock_guard lock(instanceMutex());
+    return instance().get();
+}
+
 Services* Services::createInstance(const ComAdapterMakers& makers) {
     const std::lock_guard lock(instanceMutex());
     if (instance()) {

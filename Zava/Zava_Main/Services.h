@@ -73,6 +73,8 @@ public:
 
     /// The process-wide object, built and wired on the first call.
     static Services* Instance();
+    /// The process-wide object when it exists; never builds it.
+    static Services* existingInstance();
     /// Builds the process-wide object with the given transports; std::logic_error when one exists.
     static Services* createInstance(const ComAdapterMakers& makers);
     /// Shuts down what still runs and deletes the process-wide object and its services.

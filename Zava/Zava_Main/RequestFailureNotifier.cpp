@@ -1,0 +1,95 @@
+#include "Zava/Zava_Main/RequestFailureNotifier.h"
+
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/Logger.h"
+
+#include <map>
+
+namespace {
+
+const zuz::ModuleId CORE = zuz::moduleId("CORE");
+
+const std::array<std::string, 4> kNotifications = {"FlightPlan received", "FlightPlan loaded",
+                                                   "PreflightBriefing received", "RequestFailed"};
+const std::string kAlertIcon = "Misc/AlertCircle.png";
+
+using Texts = std::map<std::string, std::string>;
+
+const Texts kFlightPlanReceived = {{"EMPTY", "Requested flight plan is empty (no waypoints)."},
+                                   {"INVALID", "Error in received flight plan."},
+                                   {"NONE", "Requested flight plan not found."}};
+const Texts kFlightPlanLoaded = {{"EMPTY", "Loaded flight plan is empty (no waypoints)."},
+                                 {"INVALID", "Error in loaded flight plan."},
+                                 {"NONE", "Loaded flight plan is empty (no data)."}};
+const Texts kBriefingReceived = {{"EMPTY", "Requested preflight briefing not found."},
+                                 {"INVALID", "Error in received preflight briefing."}};
+
+/// The text for content, or none.
+const std::string* textFor(const Texts& texts, const std::string& content) {
+    const auto found = texts.find(content);
+    return found != texts.end() ? &found->second : nullptr;
+}
+
+void showAlert(RequestFailureNotifier::Target& target, const std::string& title, const std::string& text) {
+    const std::lock_guard lock(target.mutex);
+    if (target.controller != nullptr) {
+        target.controller->ShowNotificationText(title, text, kAlertIcon);
+    }
+}
+
+void showFlightPlanAlert(RequestFailureNotifier::Target& target, const std::string& text) {
+    showAlert(target, "F-PLN cannot be opened", text);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Flight plan error: " + text);
+}
+
+void showBriefingAlert(RequestFailureNotifier::Target& target, const std::string& text) {
+    showAlert(target, "Preflight briefing cannot be opened", text);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Preflight error: " + text);
+}
+
+/// A listener that shows the alert of its table for a known content.
+zuz::INotificationManager::Callback tableListener(const std::shared_ptr<RequestFailureNotifier::Target>& target,
+                                                  const Texts& texts,
+                                                  void (*show)(RequestFailureNotifier::Target&, const std::string&)) {
+    return [target, &texts, show](const std::string&, const std::string& content) {
+        if (const std::string* text = textFor(texts, content)) {
+            show(*target, *text);
+        }
+    };
+}
+
+}  // namespace
+
+RequestFailureNotifier::RequestFailureNotifier(ApplicationDelegate* controller)
+    : mTarget(std::make_shared<Target>(controller)) {}
+
+RequestFailureNotifier::~RequestFailureNotifier() {
+    for (std::size_t i = 0; i < kNotifications.size(); ++i) {
+        if (mHandles[i] != 0) {
+            unregisterNotification(kNotifications[i], mHandles[i]);
+        }
+    }
+    const std::lock_guard lock(mTarget->mutex);
+    mTarget->controller = nullptr;
+}
+
+void RequestFailureNotifier::registerListeners() {
+    mHandles[0] = registerNotification(kNotifications[0], tableListener(mTarget, kFlightPlanReceived, showFlightPlanAlert));
+    mHandles[1] = registerNotification(kNotifications[1], tableListener(mTarget, kFlightPlanLoaded, showFlightPlanAlert));
+    mHandles[2] = registerNotification(kNotifications[2], tableListener(mTarget, kBriefingReceived, showBriefingAlert));
+    mHandles[3] = registerNotification(kNotifications[3], [target = mTarget](const std::string&, const std::string& content) {
+        if (content == "FlightPlan") {
+            showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
+        }
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Sending of " + content + " request failed because of missing connection.");
+    });
+}
+
+void RequestFailureNotifier::showFlightPlanError(const std::string& text) {
+    showFlightPlanAlert(*mTarget, text);
+}
+
+void RequestFailureNotifier::showBriefingError(const std::string& text) {
+    showBriefingAlert(*mTarget, text);
+}

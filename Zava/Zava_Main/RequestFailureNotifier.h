@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class ApplicationDelegate;
+
+/// Turns the failed outcomes of flight-plan and preflight-briefing requests,
+/// announced as notifications, into alert pop-ups. The listeners run on the
+/// posting thread and only hand the pop-up to the controller, which shows it on
+/// the GUI thread. Must be destroyed before the controller it holds: the
+/// destructor removes the listeners.
+class RequestFailureNotifier {
+public:
+    /// controller: not owned.
+    explicit RequestFailureNotifier(ApplicationDelegate* controller);
+    ~RequestFailureNotifier();
+    RequestFailureNotifier(const RequestFailureNotifier&) = delete;
+    RequestFailureNotifier& operator=(const RequestFailureNotifier&) = delete;
+
+    /// Registers the four listeners with the services' notification manager.
+    void registerListeners();
+
+    void showFlightPlanError(const std::string& text);
+    void showBriefingError(const std::string& text);
+
+    /// The controller as the listeners reach it; shared with listener copies
+    /// that the notification manager may still be running.
+    struct Target {
+        explicit Target(ApplicationDelegate* target) : controller(target) {}
+        std::mutex mutex;
+        ApplicationDelegate* controller;
+    };
+
+private:
+    const std::shared_ptr<Target> mTarget;
+    std::array<int, 4> mHandles{};
+};

@@ -1,0 +1,98 @@
+#include "Zava/Zava_Main/RequestFailureNotifier.h"
+
+#include "framework/notifications/NotificationManager.h"
+#include "tests/Zava/Zava_Main/support/ServicesFixture.h"
+#include "tests/support/gui/RecordingApplicationDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RequestFailureNotifierTest : public kivtest::ServicesFixture {
+protected:
+    void SetUp() override { build(); }
+
+    bool notify(const std::string& name, const std::string& content) {
+        return services->getNotificationManager()->notify(name, content);
+    }
+
+    bool loggedInfo(const std::string& text) const {
+        for (const auto& line : log.lines()) {
+            if (line.level == zuz::LOG_INFO && line.module == zuz::moduleId("CORE") && line.text.rfind(text, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    kivtest::RecordingApplicationDelegate delegate;
+};
+
+TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
+    struct Case {
+        const char* notification;
+        const char* content;
+        std::optional<std::string> shown;  // none: nothing shown
+    };
+    const std::string plan = R"(ShowNotificationText("F-PLN cannot be opened", ")";
+    const std::string briefing = R"(ShowNotificationText("Preflight briefing cannot be opened", ")";
+    const std::string icon = R"(", "Misc/AlertCircle.png"))";
+    const std::vector<Case> cases = {
+        {"FlightPlan received", "EMPTY", plan + "Requested flight plan is empty (no waypoints)." + icon},
+        {"FlightPlan received", "INVALID", plan + "Error in received flight plan." + icon},
+        {"FlightPlan received", "NONE", plan + "Requested flight plan not found." + icon},
+        {"FlightPlan received", "empty", std::nullopt},
+        {"FlightPlan received", "OK", std::nullopt},
+        {"FlightPlan loaded", "EMPTY", plan + "Loaded flight plan is empty (no waypoints)." + icon},
+        {"FlightPlan loaded", "INVALID", plan + "Error in loaded flight plan." + icon},
+        {"FlightPlan loaded", "NONE", plan + "Loaded flight plan is empty (no data)." + icon},
+        {"PreflightBriefing received", "EMPTY", briefing + "Requested preflight briefing not found." + icon},
+        {"PreflightBriefing received", "INVALID", briefing + "Error in received preflight briefing." + icon},
+        {"PreflightBriefing received", "NONE", std::nullopt},
+        {"RequestFailed", "FlightPlan", plan + "Unable to load flight plan.\nNo connection to data center." + icon},
+        {"RequestFailed", "PreflightBriefing", std::nullopt},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners();
+    for (const Case& c : cases) {
+        delegate.clear();
+        EXPECT_TRUE(notify(c.notification, c.content));
+        const std::vector<std::string> expected =
+            c.shown ? std::vector<std::string>{*c.shown} : std::vector<std::string>{};
+        EXPECT_EQ(delegate.calls(), expected) << c.notification << " / " << c.content;
+    }
+    EXPECT_TRUE(loggedInfo("Flight plan error: Requested flight plan is empty (no waypoints)."));
+    EXPECT_TRUE(loggedInfo("Preflight error: Error in received preflight briefing."));
+    EXPECT_TRUE(log.contains("Sending of PreflightBriefing request failed because of missing connection."));
+    EXPECT_TRUE(log.contains("Sending of FlightPlan request failed because of missing connection."));
+}
+
+TEST_F(RequestFailureNotifierTest, AfterDestructionANotificationReachesNothing) {
+    {
+        RequestFailureNotifier notifier(&delegate);
+        notifier.registerListeners();
+    }
+    for (const char* name : {"FlightPlan received", "FlightPlan loaded", "PreflightBriefing received"}) {
+        EXPECT_FALSE(notify(name, "EMPTY")) << name;
+    }
+    EXPECT_FALSE(notify("RequestFailed", "FlightPlan"));
+    EXPECT_TRUE(delegate.calls().empty());
+}
+
+TEST_F(RequestFailureNotifierTest, WithoutNotificationsTheNotifierOnlyLogs) {
+    Services::destroyInstance();
+    services = nullptr;
+    {
+        RequestFailureNotifier notifier(&delegate);
+        notifier.registerListeners();
+        notifier.showBriefingError("Error in received preflight briefing.");
+    }
+    EXPECT_TRUE(log.contains("registerNotification(): unable to register FlightPlan received"));
+    EXPECT_EQ(delegate.count("ShowNotificationText"), 1);
+}
+
+}  // namespace
