@@ -125,8 +125,11 @@ TEST_F(ApplicationInterfacesTest, UsageEventsReachTheHookWithTheirTexts) {
                                                         {38, "Legend - enabled/dissabled"},
                                                         {38, "Legend - enabled/dissabled"},
                                                         {11, ""}}));
+        EXPECT_FALSE(log.contains("Event is not added in constructor"));
+        // An event with an operation of its own has no counter.
+        tracker.trackEvent(15);
+        EXPECT_EQ(events.events().size(), 4U);
     }
-    // No event has a counter yet: a counted event is logged as unknown.
     EXPECT_TRUE(log.contains("Event is not added in constructor or requires specific function call instead"));
 }
 
