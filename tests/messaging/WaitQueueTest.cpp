@@ -1,5 +1,6 @@
 #include "messaging/WaitQueue.h"
 #include "messaging/acars/TimeoutSignal.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -69,9 +70,7 @@ TEST(WaitQueueTest, ConsumerGetsEveryItemAndStops) {
         producer.join();
     }
     // Wait for the consumer to drain, then stop it; a lost wake-up would hang here.
-    for (int i = 0; i < 2000 && queue.size() != 0; ++i) {
-        std::this_thread::sleep_for(1ms);
-    }
+    EXPECT_TRUE(kivtest::eventually([&] { return queue.size() == 0; }));
     queue.stop();
     consumer.join();
     EXPECT_EQ(received.size(), 8000u);

@@ -11,6 +11,7 @@
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
@@ -85,11 +86,7 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     adapter.setDelegate(&client);
     zuz::ServiceProperties adapterProps = groundsim::clientAdapterProperties(broker);
     adapter.activate(&adapterProps);
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!adapter.isConnected() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(adapter.isConnected());
+    ASSERT_TRUE(kivtest::eventually([&] { return adapter.isConnected(); }));
     client.setComAdapter(&adapter);
     client.setNotificationManager(&notifications);
     client.setFplDelegate(&manager);

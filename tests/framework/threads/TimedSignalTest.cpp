@@ -2,6 +2,7 @@
 
 #include "framework/threads/ThreadUtils.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +92,7 @@ TEST(TimedSignalTest, SingleShotStopsItselfAndCanRunAgain) {
     signal.start(40);
     ASSERT_TRUE(counter.waitFor(1));
     EXPECT_GE(Clock::now() - started, 40ms);
-    for (int i = 0; i < 100 && signal.state() != TimedSignal::STATE_STOPPED; ++i) {
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(signal.state(), TimedSignal::STATE_STOPPED);
+    EXPECT_TRUE(kivtest::eventually([&] { return signal.state() == TimedSignal::STATE_STOPPED; }));
 
     signal.start(0);
     ASSERT_TRUE(counter.waitFor(2));

@@ -7,6 +7,7 @@
 #include "PeltoCore/PeltoSer/include/Any.h"
 #include "framework/notifications/NotificationManager.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,7 @@ TEST(AcarsComAdapterTest, EmptyUserIdDropsMessagesUntilOneIsGiven) {
     const auto idBefore = AcarsComAdapter::currentMessageId();
     Message dropped = request(6, "dropped");
     link.adapterA.PublishMessage(dropped);
-    for (int i = 0; i < 400 && !log.contains("publishing skipped"); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(log.contains("publishing skipped"));
+    ASSERT_TRUE(kivtest::eventually([&] { return log.contains("publishing skipped"); }));
     link.adapterA.reconnectWith("crew1", "");
     link.adapterB.reconnectWith("crew1", "");
     Message sent = request(6, "sent");
@@ -307,11 +305,9 @@ TEST(AcarsComAdapterTest, ThreadsSurviveMissingDelegateAndService) {
     Message first = request(6, "a");
     adapter.PublishMessage(first);
     side.notify("RCVD_ACARS_MSG", "-  Kiv1A11-16-{\"username\":\"pilot\"}lost");
-    for (int i = 0; i < 1000 && !(log.contains("acarsService is not set (NULL)") &&
-                                 log.contains("mComAdapterDelegate is not set (NULL)"));
-         ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
+    kivtest::eventually([&] {
+        return log.contains("acarsService is not set (NULL)") && log.contains("mComAdapterDelegate is not set (NULL)");
+    });
     EXPECT_TRUE(log.contains("acarsService is not set (NULL)"));
     EXPECT_TRUE(log.contains("mComAdapterDelegate is not set (NULL)"));
     adapter.Disconnect();

@@ -4,6 +4,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "tests/messaging/amqp/support/AmqpTestConfig.h"
 #include "tests/messaging/amqp/support/BrokerTestKit.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,7 @@ struct AdapterRig {
     AmqpComAdapter adapter;
 };
 
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using kivtest::eventually;
 
 TEST(AmqpComAdapterBrokerTest, RequestsGoOutAndRepliesReachTheDelegate) {
     KIV_REQUIRE_BROKER(broker);
@@ -46,7 +40,7 @@ TEST(AmqpComAdapterBrokerTest, RequestsGoOutAndRepliesReachTheDelegate) {
     ServiceProperties props = kivtest::adapterProperties(broker, routes);
     rig.adapter.activate(&props);
     ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s));
-    ASSERT_TRUE(waitUntil([&] { return rig.adapter.isConnected(); }, 2s));
+    ASSERT_TRUE(eventually([&] { return rig.adapter.isConnected(); }, 2s));
 
     Message request(kivtest::WEATHER_REQUEST, "EFHK ESSA", nullptr, false);
     rig.adapter.PublishMessage(request);
@@ -93,15 +87,15 @@ TEST(AmqpComAdapterBrokerTest, TheAdapterReconnectsByItselfAfterTheBrokerDropsIt
     relay.setRefusing(true);
     relay.dropAll();
     ASSERT_TRUE(rig.recorder.waitFor("LOST", 3s));
-    ASSERT_TRUE(waitUntil([&] { return !rig.adapter.isConnected(); }, 2s));
+    ASSERT_TRUE(eventually([&] { return !rig.adapter.isConnected(); }, 2s));
     Message whileDown(kivtest::PLAIN_REQUEST, "lost", nullptr, false);
     rig.adapter.PublishMessage(whileDown);
     EXPECT_TRUE(whileDown.mCorrelationId.empty());
-    ASSERT_TRUE(waitUntil([&] { return relay.acceptedCount() >= 3; }, 3s)) << "the adapter stopped trying";
+    ASSERT_TRUE(eventually([&] { return relay.acceptedCount() >= 3; }, 3s)) << "the adapter stopped trying";
 
     relay.setRefusing(false);
     ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s, 2));
-    ASSERT_TRUE(waitUntil([&] { return rig.adapter.isConnected(); }, 2s));
+    ASSERT_TRUE(eventually([&] { return rig.adapter.isConnected(); }, 2s));
     EXPECT_EQ(rig.adapter.connector().replyQueueName(), queue);  // the same slot after reconnecting
 
     Message afterwards(kivtest::PLAIN_REQUEST, "after the reconnection", nullptr, false);
@@ -126,7 +120,7 @@ TEST(AmqpComAdapterBrokerTest, HeartbeatsGoOutWhileIdleAndAFrozenBrokerIsNoticed
 
     // Nothing is published: what reaches the broker now are heartbeat frames (8 bytes).
     const long before = relay.bytesToBroker();
-    EXPECT_TRUE(waitUntil([&] { return relay.bytesToBroker() >= before + 16; }, 10s));
+    EXPECT_TRUE(eventually([&] { return relay.bytesToBroker() >= before + 16; }, 10s));
     EXPECT_EQ(rig.recorder.count("LOST"), 0);
 
     relay.setHolding(true);
@@ -161,7 +155,7 @@ TEST(AmqpComAdapterBrokerTest, ReconnectWithNewCredentialsLogsInAgain) {
     ASSERT_TRUE(rig.recorder.waitFor("REFUSED", 5s));
     rig.adapter.reconnectWith("guest", "guest");
     ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s));
-    EXPECT_TRUE(waitUntil([&] { return rig.adapter.isConnected(); }, 2s));
+    EXPECT_TRUE(eventually([&] { return rig.adapter.isConnected(); }, 2s));
 }
 
 TEST(AmqpComAdapterBrokerTest, DisconnectStopsTheConsumerAndFreesTheSlot) {
@@ -174,7 +168,7 @@ TEST(AmqpComAdapterBrokerTest, DisconnectStopsTheConsumerAndFreesTheSlot) {
     EXPECT_GE(rig.adapter.connector().queueNameGenerator().slot(), 0);
     rig.adapter.deactivate();
     // The disconnection is carried out on the adapter's own thread.
-    EXPECT_TRUE(waitUntil([&] { return rig.adapter.connector().queueNameGenerator().slot() == -1; }, 3s));
+    EXPECT_TRUE(eventually([&] { return rig.adapter.connector().queueNameGenerator().slot() == -1; }, 3s));
     EXPECT_FALSE(rig.adapter.consumerStarted());
     EXPECT_FALSE(rig.adapter.isConnected());
     // Disconnecting again only repeats the clean-up.

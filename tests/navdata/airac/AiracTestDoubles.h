@@ -3,6 +3,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
+#include "tests/support/Eventually.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace kivtest {
-
-/// Waits up to a few seconds for a condition that another thread makes true.
-inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 /// An EFB client that records the navigation-data requests and sends nothing.
 class FakeAiracEfbClient final : public zuz::com::IEfbClient {

@@ -8,6 +8,7 @@
 #include "services/customization/CustomizationManager.h"
 #include "services/customization/CustomizationProperties.h"
 #include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/TestBroker.h"
@@ -71,11 +72,7 @@ TEST(CustomizationGroundsimTest, CurrentHashGetsAnEmptyReplyWithTheAdministrator
 
     // Asked again with the hash of what it holds, the client is told nothing changed.
     manager.Request();
-    const auto answered = std::chrono::steady_clock::now() + 10s;
-    while ((ground.simulator().repliesSent() < 2 || !manager.lastReceivedData().empty()) &&
-           std::chrono::steady_clock::now() < answered) {
-        std::this_thread::sleep_for(5ms);
-    }
+    kivtest::eventually([&] { return ground.simulator().repliesSent() >= 2 && manager.lastReceivedData().empty(); });
     EXPECT_EQ(ground.simulator().repliesSent(), 2u);
     EXPECT_TRUE(manager.lastReceivedData().empty());
     EXPECT_EQ(recorded.count("CustomizationReceived"), 1u);

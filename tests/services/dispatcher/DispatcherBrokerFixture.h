@@ -9,6 +9,7 @@
 #include "services/dispatcher/DispatcherManager.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 
@@ -45,15 +46,7 @@ private:
     dispatcher::DispatcherManager& mTarget;
 };
 
-template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using kivtest::eventually;
 
 class DispatcherBrokerFixture : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "services/dispatcher/AircraftsAndFlights.h"
 #include "services/dispatcher/FlightPlanNumbers.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempDir.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
@@ -44,17 +45,7 @@ public:
     std::atomic<flight::IFlightPlanNumbers*> numbers{nullptr};
 };
 
-template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using kivtest::eventually;
 
 class DispatcherBrokerTest : public ::testing::Test {
 protected:

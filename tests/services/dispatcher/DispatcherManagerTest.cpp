@@ -6,6 +6,7 @@
 #include "services/dispatcher/IProfilesManager.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -44,15 +45,7 @@ private:
     std::vector<std::pair<std::string, std::string>> mEntries;
 };
 
-template <typename Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 3s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using kivtest::eventually;
 
 bool hasDispatchState(const std::vector<zuz::com::AocEfbStateNotificationList>& lists, const std::string& value) {
     for (const auto& list : lists) {

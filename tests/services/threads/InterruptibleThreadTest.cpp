@@ -1,4 +1,5 @@
 #include "services/threads/InterruptibleThread.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,12 @@ public:
     InterruptibleThread mWorker;
 };
 
-template <typename Pred>
-bool waitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::milliseconds(2000)) {
-    const auto end = Clock::now() + limit;
-    while (!pred()) {
-        if (Clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using kivtest::eventually;
 
 TEST(InterruptibleThreadTest, StopDuringLongSleepEndsWithinOneSlice) {
     Poller poller;
     ASSERT_TRUE(poller.startUpdates(300 * 1000000));
-    ASSERT_TRUE(waitFor([&] { return poller.passes.load() == 1; }));
+    ASSERT_TRUE(eventually([&] { return poller.passes.load() == 1; }));
     const auto begin = Clock::now();
     poller.stopUpdates();
     poller.mWorker.join();
@@ -78,7 +69,7 @@ TEST(InterruptibleThreadTest, StopAndJoinOnIdleWorkerDoNothing) {
 TEST(InterruptibleThreadTest, JoinWithoutStopRequestDoesNotWait) {
     std::atomic<bool> release{false};
     InterruptibleThread worker;
-    ASSERT_TRUE(worker.start([&] { waitFor([&] { return release.load(); }); }));
+    ASSERT_TRUE(worker.start([&] { eventually([&] { return release.load(); }); }));
     worker.join();  // never asked to stop: returns at once
     EXPECT_TRUE(worker.isRunning());
     release = true;
@@ -88,7 +79,7 @@ TEST(InterruptibleThreadTest, EndedWorkerStaysRunningUntilJoined) {
     std::atomic<bool> done{false};
     InterruptibleThread worker;
     ASSERT_TRUE(worker.start([&] { done = true; }));
-    ASSERT_TRUE(waitFor([&] { return done.load(); }));
+    ASSERT_TRUE(eventually([&] { return done.load(); }));
     EXPECT_FALSE(worker.start([] {}));
     worker.requestStop();
     worker.join();
@@ -98,7 +89,7 @@ TEST(InterruptibleThreadTest, EndedWorkerStaysRunningUntilJoined) {
 TEST(InterruptibleThreadTest, SubMillisecondPeriodRepeatsWithoutPause) {
     Poller poller;
     ASSERT_TRUE(poller.startUpdates(50));
-    EXPECT_TRUE(waitFor([&] { return poller.passes.load() > 1000; }));
+    EXPECT_TRUE(eventually([&] { return poller.passes.load() > 1000; }));
 }
 
 TEST(InterruptibleThreadTest, DestructorStopsAndJoinsARunningWorker) {

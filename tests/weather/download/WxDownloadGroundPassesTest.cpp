@@ -5,6 +5,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
+#include "tests/support/Eventually.h"
 #include "tests/weather/download/WxDownloaderFixture.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/TestBroker.h"
@@ -112,10 +113,7 @@ TEST_F(WxDownloadGroundPassesTest, NextPassAsksForExactlyTheFrameWhoseReplyWasDr
     ASSERT_TRUE(notifications.waitFor("WxState", 2, 10s));
     const auto first = describe(requests.requests()[0].descriptor, T0);
     ASSERT_EQ(first.size(), 3u);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (storedTiles() < 12u && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(5ms);
-    }
+    kivtest::eventually([&] { return storedTiles() >= 12u; });
     EXPECT_EQ(storedTiles(), 12u);
 
     downloader.Download(false);

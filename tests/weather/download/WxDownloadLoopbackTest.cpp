@@ -3,6 +3,7 @@
 // that the store can tell on the next pass what it already holds.
 #include "messaging/efb/EfbClient.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/weather/download/WxDownloaderFixture.h"
 
@@ -135,11 +136,7 @@ TEST_F(WxDownloadLoopbackTest, DroppedReplyIsAskedForAgainOnTheNextPass) {
     EXPECT_EQ(storedTiles(), 18u);
     // The first request is complete now: the client lets it go at its next check.
     clock.advance(1);
-    const auto end = std::chrono::steady_clock::now() + 3s;
-    while (efb.pendingCount() != 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(2ms);
-    }
-    EXPECT_EQ(efb.pendingCount(), 0u);
+    EXPECT_TRUE(kivtest::eventually([&] { return efb.pendingCount() == 0; }));
 }
 
 }  // namespace
