@@ -50,6 +50,7 @@ void CustomizationRequester::Request() {
     try {
         std::lock_guard<std::mutex> lock(mMutex);
         mSendThread = std::thread(&CustomizationRequester::SendRequest, this);
+        ++mSendsStarted;
     } catch (const std::exception& e) {
         ZUZ_LOG(LOG_WARN, kCust, "CustomizationRequester::Request(...): exception caught, msg='" << e.what() << "'");
         mGateOpen.store(true);
@@ -73,6 +74,7 @@ void CustomizationRequester::sendSteps() {
     {
         std::unique_lock<std::mutex> lock(mMutex);
         while (!mManager.IsInitialized()) {
+            ++mInitChecks;
             if (mWake.wait_for(lock, mInitPollPeriod, [this] { return mStopping; })) {
                 return;
             }
@@ -123,6 +125,11 @@ void CustomizationRequester::WaitForReply() {
 }
 
 void CustomizationRequester::WaitForReplyThread() {
+    // Counted however the watcher ends, after its last notification.
+    struct EndCount {
+        std::atomic<std::size_t>& ended;
+        ~EndCount() { ++ended; }
+    } endCount{mWatchersEnded};
     bool notAvailable = false;
     try {
         ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::WaitForReplyThread(...)");
@@ -163,6 +170,7 @@ bool CustomizationRequester::waitSteps(std::unique_lock<std::mutex>& lock) {
             ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::WaitForReplyThread(...): reply already received.");
             return false;
         }
+        ++mWatchTimeouts;
         if (mManager.CustomizationFileExists()) {
             // A stored customization is in force: keep watching quietly.
             wait = mNextReplyWait;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +34,16 @@ public:
     bool isGateOpen() const { return mGateOpen.load(); }
     bool isReplyReceived() const { return mReplyReceived.load(); }
 
+    /// Progress counts, so that a caller can tell that a step has been taken (or
+    /// that none will follow) without waiting for a time to pass.
+    std::size_t sendsStarted() const { return mSendsStarted.load(); }
+    /// Looks at the manager that found it not yet initialised.
+    std::size_t initChecks() const { return mInitChecks.load(); }
+    /// Ends of a reply wait without a reply, whatever the watcher did next.
+    std::size_t watchTimeouts() const { return mWatchTimeouts.load(); }
+    /// Watchers that have run to their end: nothing more comes from them.
+    std::size_t watchersEnded() const { return mWatchersEnded.load(); }
+
     /// How often a send polls for the manager's initialisation, how long it waits
     /// for the first reply and then for each later look. Tests shorten them.
     std::chrono::milliseconds mInitPollPeriod{2000};
@@ -51,6 +62,10 @@ private:
 
     std::atomic<bool> mGateOpen{true};
     std::atomic<bool> mReplyReceived{false};
+    std::atomic<std::size_t> mSendsStarted{0};
+    std::atomic<std::size_t> mInitChecks{0};
+    std::atomic<std::size_t> mWatchTimeouts{0};
+    std::atomic<std::size_t> mWatchersEnded{0};
 
     // Guards the thread objects and the wait state below; the condition wakes both threads.
     std::mutex mMutex;

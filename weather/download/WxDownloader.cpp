@@ -124,6 +124,16 @@ void WxDownloader::stop() {
     }
 }
 
+bool WxDownloader::isIdle() const {
+    const std::lock_guard wakeGuard(mWakeMutex);
+    return mWaiting && !mRequestPending && !mForceRequested && !mStopRequested;
+}
+
+bool WxDownloader::isRunning() const {
+    const std::lock_guard threadGuard(mThreadMutex);
+    return mThread.joinable();
+}
+
 WxDownloader::Pass WxDownloader::takePass(bool& timedOut) {
     // A forced download first; an automatic one that was due as well follows on the next pass.
     if (mForceRequested) {
@@ -158,6 +168,7 @@ void WxDownloader::downloadThreadLoop() {
             } catch (...) {
                 ZUZ_LOG(zuz::LOG_ERROR, kWxdw, "WxDownloader::downloadThreadLoop - unknown exception");
             }
+            ++mPassesRun;
             lock.lock();
             interval = fetchInterval();
             deadline = Clock::now() + interval;
@@ -167,12 +178,14 @@ void WxDownloader::downloadThreadLoop() {
             interval = fetchInterval();
             deadline = Clock::now() + interval;
         }
+        mWaiting = true;
         if (interval.count() <= 0) {
             mWake.wait(lock);
         } else if (mWake.wait_until(lock, deadline) == std::cv_status::timeout) {
             // Switched off meanwhile: no automatic download.
             timedOut = fetchInterval().count() > 0;
         }
+        mWaiting = false;
     }
 }
 

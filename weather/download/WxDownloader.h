@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -87,6 +88,14 @@ public:
     std::chrono::milliseconds fetchInterval() const { return std::chrono::milliseconds(mFetchIntervalMs.load()); }
     bool favouriteAirports() const { return mFavouriteAirports.load(); }
 
+    /// Passes the download thread has finished, whether or not they sent a request.
+    std::size_t passesRun() const { return mPassesRun.load(); }
+    /// The download thread waits with no request to serve: until a request, a new
+    /// interval or the interval's end, nothing more happens.
+    bool isIdle() const;
+    /// A download thread exists (started and not yet joined).
+    bool isRunning() const;
+
     /// The request a pass would send now, before the store strikes anything out.
     WxDescriptorSet buildRequest(bool force);
     /// Customization keys by source type.
@@ -107,11 +116,13 @@ private:
     std::map<WPDSource::Type, std::string> mFeatureKeys;
 
     // Guards the pending requests and the thread's wait.
-    std::mutex mWakeMutex;
+    mutable std::mutex mWakeMutex;
     std::condition_variable mWake;
     bool mRequestPending = false;
     bool mForceRequested = false;
     bool mStopRequested = false;
+    bool mWaiting = false;
+    std::atomic<std::size_t> mPassesRun{0};
 
     std::atomic<zuz::ICustomizationManager*> mCustomization{nullptr};
     std::atomic<zuz::IZavaConfigManager*> mConfig{nullptr};
@@ -119,7 +130,7 @@ private:
     std::atomic<zuz::com::IEfbClient*> mClient{nullptr};
 
     // Guards the thread's creation and join.
-    std::mutex mThreadMutex;
+    mutable std::mutex mThreadMutex;
     std::thread mThread;
     bool mStopped = false;
 

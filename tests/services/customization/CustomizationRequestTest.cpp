@@ -4,6 +4,7 @@
 #include "services/customization/CustomizationProperties.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Polls a condition for up to two seconds.
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
+using kivtest::eventually;
 
 class CustomizationRequestTest : public ::testing::Test {
 protected:
@@ -56,7 +46,8 @@ protected:
 TEST_F(CustomizationRequestTest, RequestWaitsForInitialisationAndSendsTheHash) {
     manager.setEfbClient(&client);
     manager.Request();
-    std::this_thread::sleep_for(30ms);
+    // Two looks at the uninitialised manager, and no send between them.
+    ASSERT_TRUE(eventually([&] { return manager.requester().initChecks() >= 2; }));
     EXPECT_TRUE(client.hashes().empty());
     initialise();
     ASSERT_TRUE(client.waitForFeatures(1));
@@ -98,12 +89,12 @@ TEST_F(CustomizationRequestTest, NoReplyAndNoFileGivesOneNotAvailablePerSend) {
     manager.setEfbClient(&client);
     manager.Request();
     ASSERT_TRUE(recorded.waitFor("CustomizationNotAvailable", 1));
-    std::this_thread::sleep_for(80ms);
+    ASSERT_TRUE(eventually([&] { return manager.requester().watchersEnded() == 1; }));
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 1u);
     ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
     manager.Request();
     ASSERT_TRUE(recorded.waitFor("CustomizationNotAvailable", 2));
-    std::this_thread::sleep_for(80ms);
+    ASSERT_TRUE(eventually([&] { return manager.requester().watchersEnded() == 2; }));
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 2u);
 }
 
@@ -113,7 +104,9 @@ TEST_F(CustomizationRequestTest, StoredCustomizationKeepsTheWatcherQuietUntilThe
     manager.setEfbClient(&client);
     manager.Request();
     ASSERT_TRUE(client.waitForFeatures(1));
-    std::this_thread::sleep_for(150ms);
+    // The first wait and two later looks end without a reply, and the watcher stays.
+    ASSERT_TRUE(eventually([&] { return manager.requester().watchTimeouts() >= 3; }));
+    EXPECT_EQ(manager.requester().watchersEnded(), 0u);
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 0u);
     EXPECT_FALSE(log.contains("CustomizationRequest::WaitForReplyThread(...): done."));
     manager.ProcessFeaturesData(&client, reply(""));
@@ -129,7 +122,7 @@ TEST_F(CustomizationRequestTest, ReplyDuringTheWaitEndsItWithoutNotAvailable) {
     manager.Request();
     ASSERT_TRUE(recorded.waitFor("CustomizationReceived", 1));
     EXPECT_TRUE(eventually([&] { return log.contains("CustomizationRequest::WaitForReplyThread(...): done."); }));
-    std::this_thread::sleep_for(80ms);
+    ASSERT_TRUE(eventually([&] { return manager.requester().watchersEnded() == 1; }));
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 0u);
     EXPECT_TRUE(manager.requester().isReplyReceived());
 }
@@ -140,13 +133,14 @@ TEST_F(CustomizationRequestTest, ActivationAndConnectionAskOnlyWhileARequestIsOw
     ASSERT_TRUE(client.waitForFeatures(1));
     manager.ProcessFeaturesData(&client, reply(""));
     ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    // Connection events arrive on the notifying thread: any send has started when notify returns.
     notifications.notify("Connection", "ESTABLISHED");
-    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(manager.requester().sendsStarted(), 1u);
     EXPECT_EQ(client.hashes().size(), 1u);
 
     manager.ResetCustomization();
     notifications.notify("Connection", "LOST");
-    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(manager.requester().sendsStarted(), 1u);
     EXPECT_EQ(client.hashes().size(), 1u);
     notifications.notify("Connection", "ESTABLISHED");
     EXPECT_TRUE(client.waitForFeatures(2));
@@ -155,7 +149,7 @@ TEST_F(CustomizationRequestTest, ActivationAndConnectionAskOnlyWhileARequestIsOw
     manager.deactivate();
     manager.ResetCustomization();
     notifications.notify("Connection", "ESTABLISHED");
-    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(manager.requester().sendsStarted(), 2u);
     EXPECT_EQ(client.hashes().size(), 2u);
 }
 
@@ -166,7 +160,8 @@ TEST_F(CustomizationRequestTest, NotReadyClientAtActivationIsAskedByTheTimer) {
     zuz::ServiceProperties props = initProperties;
     props["UpdateInterval"] = 1;
     manager.activate(props);
-    std::this_thread::sleep_for(100ms);
+    // Activation decides on its own thread; the timer's first look is a whole period later.
+    EXPECT_EQ(manager.requester().sendsStarted(), 0u);
     EXPECT_TRUE(client.hashes().empty());
     EXPECT_TRUE(client.waitForFeatures(1, 3s));
 }
@@ -199,7 +194,7 @@ TEST_F(CustomizationRequestTest, DeactivationEndsLongWaitsAtOnce) {
     manager.requester().mInitPollPeriod = 2s;
     manager.setEfbClient(&client);
     manager.Request();  // still waiting for initialisation
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(eventually([&] { return manager.requester().initChecks() >= 1; }));
     const auto started = std::chrono::steady_clock::now();
     manager.deactivate();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms);

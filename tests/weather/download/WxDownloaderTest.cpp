@@ -1,10 +1,9 @@
 #include "tests/weather/download/WxDownloaderFixture.h"
 
 #include "messaging/message/Message.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "weather/store/TileSizeDB.h"
-
-#include <thread>
 
 namespace wxdltest {
 namespace {
@@ -61,7 +60,8 @@ TEST_F(WxDownloaderTest, ForcedDownloadWithoutFavouritesSendsNothing) {
     downloader.Download(true);
     downloader.Download(false);
     ASSERT_TRUE(client.waitFor(1));
-    std::this_thread::sleep_for(30ms);
+    // Two requests, two passes: the forced one found nothing to ask for.
+    ASSERT_TRUE(kivtest::eventually([&] { return downloader.passesRun() == 2 && downloader.isIdle(); }));
     ASSERT_EQ(client.count(), 1u);
     EXPECT_EQ(products(client.requests()[0].descriptor), (std::vector<std::string>{"Lightning", "Satellite07"}));
 }
@@ -96,7 +96,8 @@ TEST_F(WxDownloaderTest, APassThatThrowsIsLoggedAndTheThreadGoesOn) {
 TEST_F(WxDownloaderTest, StartDownloadsOnlyWhenTheIntervalHasPassed) {
     configure(downloader);
     downloader.start();
-    std::this_thread::sleep_for(40ms);
+    ASSERT_TRUE(kivtest::eventually([&] { return downloader.isIdle(); }));
+    EXPECT_EQ(downloader.passesRun(), 0u);
     EXPECT_EQ(client.count(), 0u);
     downloader.setFetchInterval(10ms);
     downloader.start();  // wakes the thread to take the new interval
@@ -111,7 +112,8 @@ TEST_F(WxDownloaderTest, AutoUpdateOffOnlyDownloadsOnRequest) {
     downloader.readSettings();
     EXPECT_EQ(downloader.fetchInterval(), 0ms);
     downloader.start();
-    std::this_thread::sleep_for(40ms);
+    ASSERT_TRUE(kivtest::eventually([&] { return downloader.isIdle(); }));
+    EXPECT_EQ(downloader.passesRun(), 0u);
     EXPECT_EQ(client.count(), 0u);
     downloader.Download(false);
     ASSERT_TRUE(client.waitFor(1));
@@ -289,7 +291,8 @@ TEST(WxDownloaderLifecycle, SuspendedAndStoppedDownloaderIgnoresRequests) {
     downloader.stop();
     downloader.Download(false);
     downloader.start();
-    std::this_thread::sleep_for(20ms);
+    // No thread was ever started, so no request can come later either.
+    EXPECT_FALSE(downloader.isRunning());
     EXPECT_EQ(client.count(), 0u);
 }
 
