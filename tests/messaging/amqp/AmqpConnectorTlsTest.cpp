@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 namespace zuz::com {
 namespace {
 
@@ -32,7 +34,16 @@ struct TlsRig {
 
 class AmqpConnectorTlsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(certificates.ok()) << "openssl could not make the test certificates"; }
+    void SetUp() override {
+        // The certificates name "localhost"; a bare system or container may have no
+        // /etc/hosts, and then no name of the test server can match them.
+        addrinfo* found = nullptr;
+        if (::getaddrinfo("localhost", nullptr, nullptr, &found) != 0) {
+            GTEST_SKIP() << "\"localhost\" does not resolve here: add \"127.0.0.1 localhost\" to /etc/hosts";
+        }
+        ::freeaddrinfo(found);
+        ASSERT_TRUE(certificates.ok()) << "openssl could not make the test certificates";
+    }
 
     AmqpConnectionSettings settingsFor(const std::string& host, int port, const std::string& caFile) const {
         AmqpConnectionSettings settings = kivtest::connectorSettings(host, port);
