@@ -66,6 +66,14 @@ void DeclutterIndex::setTextClientEnabled(int index, bool enabled) {
     mTextClients.at(static_cast<std::size_t>(index)).enabled = enabled;
 }
 
+void DeclutterIndex::releaseClient(int index) {
+    mClients.at(static_cast<std::size_t>(index)) = DeclutterClient{};
+}
+
+void DeclutterIndex::releaseTextClient(int index) {
+    mTextClients.at(static_cast<std::size_t>(index)) = DeclutterTextClient{};
+}
+
 void DeclutterIndex::appendOutline(std::vector<float>& vertices, const GenericBox& box) {
     const auto latMin = static_cast<float>(box.min0);
     const auto latMax = static_cast<float>(box.max0);
@@ -103,12 +111,16 @@ void DeclutterIndex::update(const LatLonBox& visible) {
     }
     mQuadtree.reset();
     for (const DeclutterClient& client : mClients) {
-        client.visibleItems->clear();
-        client.labelledItems->clear();
-        client.labelOffsets->clear();
+        if (client.visibleItems != nullptr) {
+            client.visibleItems->clear();
+            client.labelledItems->clear();
+            client.labelOffsets->clear();
+        }
     }
     for (const DeclutterTextClient& client : mTextClients) {
-        client.visibleSingles->clear();
+        if (client.visibleSingles != nullptr) {
+            client.visibleSingles->clear();
+        }
     }
     mDegreesPerPixel =
         DrawManager::getMilesPerScreenWidth(MapManager::getZoom()) / 60.0 / MapManager::getScreenWidth();

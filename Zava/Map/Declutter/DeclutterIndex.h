@@ -27,6 +27,9 @@ public:
     void setClientEnabled(int index, bool enabled);
     int addTextClient(DeclutterTextClient client);
     void setTextClientEnabled(int index, bool enabled);
+    /// Forgets a client's vectors, for a layer that goes before its index; the number stays taken.
+    void releaseClient(int index);
+    void releaseTextClient(int index);
     void update(const LatLonBox& visible) override;
 
     /// Each box as (latitude min, longitude min, latitude max, longitude max).

@@ -187,6 +187,22 @@ TEST_F(DeclutterIndexTest, KeptLabelPositionsAreTriedForEveryAttempt) {
     EXPECT_TRUE(layer.labelled.empty());
 }
 
+TEST_F(DeclutterIndexTest, AReleasedClientIsNeverTouchedAgain) {
+    TestLayer staying;
+    staying.add(at(0, 0));
+    enable(staying);
+    {
+        auto leaving = std::make_unique<TestLayer>();
+        leaving->add(at(3, 3));
+        const int id = enable(*leaving);
+        index.update(view());
+        ASSERT_EQ(leaving->visible, std::vector<int>{0});
+        index.releaseClient(id);
+    }
+    index.update(view());
+    EXPECT_EQ(staying.visible, std::vector<int>{0});
+}
+
 TEST_F(DeclutterIndexTest, OnlyUnclippedItemsOutsideTheViewTakeTheirPlace) {
     TestLayer clipped;
     TestLayer early;
