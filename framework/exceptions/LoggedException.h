@@ -5,9 +5,16 @@
 #include <stdexcept>
 #include <string>
 
-/// A runtime error that leaves "Exception: " and its text in the log when it is
-/// built, so the log shows where a run went wrong even if it is caught far away.
+/// A runtime error that leaves "Exception: " and its text in the log at level
+/// ERROR when it is built, so the log shows where a run went wrong even if it
+/// is caught far away.
 class LoggedException : public std::runtime_error {
 public:
-    explicit LoggedException(const std::string& text, zuz::ModuleId module = zuz::MODULE_MAIN);
+    /// Logged under the main module, with a line end after the text.
+    explicit LoggedException(const std::string& text);
+    /// Logged under module, as is.
+    LoggedException(const std::string& text, zuz::ModuleId module);
+
+private:
+    static void log(zuz::ModuleId module, const std::string& line);
 };
