@@ -207,6 +207,12 @@ bool DeclutterIndex::placeLabel(const DeclutterClient& client, int item, GeoBoxP
     constexpr int ATTEMPTS = 5;
     const double k = mDegreesPerPixel;
     const auto& [lat, lon] = (*client.itemPositions)[static_cast<std::size_t>(item)];
+    const bool keep = client.keepLabelPositions && client.keepLabelPositions();
+    int keptType = 0;
+    if (keep) {
+        const auto remembered = mLabelMemory.find(client.getItemName(item));
+        keptType = remembered != mLabelMemory.end() ? remembered->second : 0;
+    }
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         if (attempt == 2 && client.setSymbolDetail && client.setSymbolDetail(item, false)) {
             detailOff = true;
@@ -216,11 +222,7 @@ bool DeclutterIndex::placeLabel(const DeclutterClient& client, int item, GeoBoxP
             }
             symbolBox = smaller;
         }
-        int type = attempt;
-        if (client.keepLabelPositions && client.keepLabelPositions()) {
-            const auto remembered = mLabelMemory.find(client.getItemName(item));
-            type = remembered != mLabelMemory.end() ? remembered->second : 0;
-        }
+        const int type = keep ? keptType : attempt;
         double w = 0.0;
         double h = 0.0;
         double s = 0.0;

@@ -8,10 +8,14 @@
 namespace {
 const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
 
+bool overlapsParts(const GenericBox& entry, const GeoBoxParts& box) {
+    return entry.overlaps(box.parts[0]) || (box.count == 2 && entry.overlaps(box.parts[1]));
+}
+
 bool hitsEntry(const std::vector<IndexedBox>& entries, const GeoBoxParts& box, int owner, bool anyOwner,
                int& found) {
     for (const IndexedBox& entry : entries) {
-        if ((anyOwner || entry.owner == owner) && GeoBoxParts{{entry.box}, 1}.overlaps(box)) {
+        if ((anyOwner || entry.owner == owner) && overlapsParts(entry.box, box)) {
             found = entry.index;
             return true;
         }
@@ -64,8 +68,8 @@ void Quadtree::reset() {
     }
 }
 
-bool Quadtree::anyLeafBelow(QuadtreeNode& node, const GenericBox& box,
-                            const std::function<bool(QuadtreeNode&)>& visit) {
+template <class Visit>
+bool Quadtree::anyLeafBelow(QuadtreeNode& node, const GenericBox& box, Visit& visit) {
     if (!node.hasChildren) {
         return visit(node);
     }
@@ -77,7 +81,8 @@ bool Quadtree::anyLeafBelow(QuadtreeNode& node, const GenericBox& box,
     return false;
 }
 
-bool Quadtree::anyLeaf(const GeoBoxParts& box, const std::function<bool(QuadtreeNode&)>& visit) const {
+template <class Visit>
+bool Quadtree::anyLeaf(const GeoBoxParts& box, Visit visit) const {
     if (mRoot == nullptr) {
         return false;
     }
@@ -122,7 +127,7 @@ void Quadtree::addGroup(const GeoBoxParts& box, int index, int owner) {
 bool Quadtree::hitsOccupied(const GeoBoxParts& box) const {
     return anyLeaf(box, [&box](QuadtreeNode& leaf) {
         return std::any_of(leaf.occupiedBoxes.begin(), leaf.occupiedBoxes.end(),
-                           [&box](const GenericBox& entry) { return GeoBoxParts{{entry}, 1}.overlaps(box); });
+                           [&box](const GenericBox& entry) { return overlapsParts(entry, box); });
     });
 }
 

@@ -49,9 +49,10 @@ public:
 private:
     QuadtreeNode* build(int depth, const GenericBox& box);
     /// Calls visit on every leaf the box overlaps until it returns true; true when one did.
-    bool anyLeaf(const GeoBoxParts& box, const std::function<bool(QuadtreeNode&)>& visit) const;
-    static bool anyLeafBelow(QuadtreeNode& node, const GenericBox& box,
-                             const std::function<bool(QuadtreeNode&)>& visit);
+    template <class Visit>
+    bool anyLeaf(const GeoBoxParts& box, Visit visit) const;
+    template <class Visit>
+    static bool anyLeafBelow(QuadtreeNode& node, const GenericBox& box, Visit& visit);
 
     std::unique_ptr<QuadtreeNode[]> mPool;
     std::size_t mPoolSize = 0;
