@@ -1,5 +1,7 @@
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 
+#include "Zava/Zava_Main/ApplicationModeSync.h"
+
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/notifications/NotificationManager.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,26 @@ TEST_F(ApplicationGlobalsTest, TheModeTableAndTheToolkitsModeAgree) {
         EXPECT_EQ(isDispatcherMode(), c.dispatcher) << c.document;
         EXPECT_EQ(applicationModeText(), getCustomizationString("dispatch.mode"));
     }
+}
+
+TEST_F(ApplicationGlobalsTest, TheToolkitsModeFollowsEveryCustomizationChange) {
+    Services& s = build();
+    s.Init(settings(false));
+    customize(s, R"({"dispatch":{"mode":"master"}})");
+    std::optional<ApplicationModeSync> sync(std::in_place);
+    EXPECT_TRUE(isDispatcherMode());
+    customize(s, R"({"dispatch":{"mode":"pilot"}})");
+    s.getNotificationManager()->notify("CustomizationChanged", "");
+    EXPECT_FALSE(isDispatcherMode());
+    EXPECT_EQ(applicationModeText(), "pilot");
+    customize(s, R"({"dispatch":{"mode":"dispatcher"}})");
+    s.getNotificationManager()->notify("CustomizationChanged", "");
+    EXPECT_TRUE(isDispatcherMode());
+
+    sync.reset();
+    customize(s, R"({"dispatch":{"mode":"pilot"}})");
+    s.getNotificationManager()->notify("CustomizationChanged", "");
+    EXPECT_EQ(applicationModeText(), "dispatcher");
 }
 
 TEST_F(ApplicationGlobalsTest, TheEditionChoosesTheDefaultMode) {
