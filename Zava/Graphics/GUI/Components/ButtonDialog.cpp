@@ -24,8 +24,7 @@ void ButtonDialog::setTitleAndMessage(const std::string& title, const std::strin
     mLayoutDirty = true;
 }
 
-TextButton& ButtonDialog::addButton(const std::string& label, std::function<void()> onClick,
-                                    const ButtonStyle& style) {
+TextButton& ButtonDialog::addButton(const std::string& label, std::function<void()> onClick, const ButtonStyle& style) {
     auto button = std::make_unique<TextButton>(label, style, std::move(onClick));
     button->setRoundCorners(false);
     addChild(button.get());
@@ -72,10 +71,9 @@ int ButtonDialog::layout() {
     }
     const int lineHeight = mTextStyle.getLineHeight();
     const int count = static_cast<int>(mButtons.size());
-    const int rowTop = getContentTop() - static_cast<int>(mMessageLines.size()) * lineHeight -
-                       (titled ? mMargin : 2 * mMargin);
-    const int rowWidth =
-        count == 0 ? 0 : mmToPx(BUTTON_SPACING_MM) * (count - 1) + 2 * mMargin + mButtonWidth * count;
+    const int rowTop =
+        getContentTop() - static_cast<int>(mMessageLines.size()) * lineHeight - (titled ? mMargin : 2 * mMargin);
+    const int rowWidth = count == 0 ? 0 : mmToPx(BUTTON_SPACING_MM) * (count - 1) + 2 * mMargin + mButtonWidth * count;
     const int width = std::max(rowWidth, widest + 2 * mMargin);
     const int height = (count > 0 ? mMargin + mButtonHeight : 0) - rowTop;
     mMessageTop = getContentTop() - (titled ? 0 : mMargin) - lineHeight;

@@ -141,8 +141,7 @@ Size NotificationWindow::getPreferredSize() {
 int NotificationWindow::layout() {
     const int preferred = Window::layout();
     getPreferredSize();
-    mCloseButton.setPosition(mWidth - mMargin - mCloseButton.width(),
-                             mCloseButton.height() / 2 - mHeaderHeight / 2);
+    mCloseButton.setPosition(mWidth - mMargin - mCloseButton.width(), mCloseButton.height() / 2 - mHeaderHeight / 2);
     const int a = mWidth / 2 - mHeaderWidth / 2;
     mIcon.setPosition(a, -mInset);
     mIcon.setSize(mIconSize, mIconSize);
@@ -154,7 +153,7 @@ int NotificationWindow::layout() {
     mDrawnLines.clear();
     for (const std::string& line : mMessageLines) {
         mDrawnLines.push_back(mTextStyle.getTextWidth(line) > available ? mTextStyle.elideText(line, available, "")
-                                                                         : line);
+                                                                        : line);
     }
     return preferred;
 }

@@ -136,12 +136,14 @@ TEST_F(DialogTest, AButtonDialogWithoutTitleGainsAMarginAboveTheMessageAndAboveT
         dialog.setButtonSize(buttonWidth, buttonHeight);
         dialog.setTitleAndMessage(c.title, "No route\nto the destination");
         for (int i = 0; i < c.buttons; ++i) {
-            dialog.addButton("B" + std::to_string(i), [] {}, Gui::makeButtonStyle());
+            dialog.addButton(
+                "B" + std::to_string(i), [] {}, Gui::makeButtonStyle());
         }
         dialog.layoutIfDirty();
         const int lineHeight = dialog.getTextStyle().getLineHeight();
-        const int titleBlock = c.title.empty() ? 0 : dialog.getTitleStyle().getLineHeight() +
-                                                         2 * mmToPx(Gui::TitledWindow::TITLE_MARGIN_MM);
+        const int titleBlock =
+            c.title.empty() ? 0
+                            : dialog.getTitleStyle().getLineHeight() + 2 * mmToPx(Gui::TitledWindow::TITLE_MARGIN_MM);
         const int messageWidth = dialog.getTextStyle().getTextWidth("to the destination");
         // Above the message: nothing under a title, one margin without; above the buttons: one margin, two without.
         const int above = c.title.empty() ? margin : 0;

@@ -80,11 +80,11 @@ TEST_F(FloatingWindowTest, ThePointerOffsetKeepsTheWindowOnTheMap) {
         int height, anchorY, offset;
     };
     const std::vector<Case> cases = {
-        {60, 100, 30},   // room above and below: anchor at mid-height
-        {60, 20, 48},    // near the bottom: the window's bottom at the margin
-        {60, 180, 12},   // near the top: the window's top at the margin below the map top
-        {300, 100, 100}, // taller than the map: its top at the map top
-        {10, 100, 3},    // never below the window: height - half the pointer width
+        {60, 100, 30},    // room above and below: anchor at mid-height
+        {60, 20, 48},     // near the bottom: the window's bottom at the margin
+        {60, 180, 12},    // near the top: the window's top at the margin below the map top
+        {300, 100, 100},  // taller than the map: its top at the map top
+        {10, 100, 3},     // never below the window: height - half the pointer width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << " " << c.anchorY);
@@ -145,7 +145,8 @@ TEST_F(FloatingWindowTest, AnchorMovedFollowsAChangeOfTheProjection) {
     popup->setSize(100, 60);
     anchorAt(50, 100);
     EXPECT_EQ(popup->getPosition(), (Gui::Point{58, 130}));
-    projection.setCentre(-20.0 * DEGREES_PER_PIXEL, -30.0 * DEGREES_PER_PIXEL);  // the map moved: the anchor lies 30 px right and 20 px up
+    projection.setCentre(-20.0 * DEGREES_PER_PIXEL,
+                         -30.0 * DEGREES_PER_PIXEL);  // the map moved: the anchor lies 30 px right and 20 px up
     popup->anchorMoved();
     EXPECT_EQ(popup->getAnchorScreen(), (Gui::Point{80, 120}));
     EXPECT_EQ(popup->getPosition(), (Gui::Point{88, 150}));

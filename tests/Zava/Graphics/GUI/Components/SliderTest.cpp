@@ -62,19 +62,23 @@ TEST_F(SliderTest, ValuesAreClampedAndToldAsPositions) {
         {"above one", 0, 1, 0.1, 0.0, [](Gui::SliderBase& s) { s.setValue(1.7, true); }, 1.0, {1.0}},
         {"not a number", 0, 1, 0.1, 0.5, [nan](Gui::SliderBase& s) { s.setValue(nan, true); }, 0.0, {0.0}},
         {"below zero silently", 0, 1, 0.1, 0.5, [](Gui::SliderBase& s) { s.setValue(-3, false); }, 0.0, {}},
-        {"from range silently", 100, 200, 1, 0.0, [](Gui::SliderBase& s) { s.setValueFromRange(150, false); }, 0.5,
-         {}},
+        {"from range silently", 100, 200, 1, 0.0, [](Gui::SliderBase& s) { s.setValueFromRange(150, false); }, 0.5, {}},
         {"from an empty range", 5, 5, 1, 0.7, [](Gui::SliderBase& s) { s.setValueFromRange(9, true); }, 0.0, {0.0}},
         {"step up to the end", 0, 400, 40, 0.95, [](Gui::SliderBase& s) { s.stepUp(); }, 1.0, {1.0}},
         {"step down to the start", 0, 400, 40, 0.05, [](Gui::SliderBase& s) { s.stepDown(); }, 0.0, {0.0}},
         {"step in the middle", 0, 400, 40, 0.5, [](Gui::SliderBase& s) { s.stepUp(); }, 0.6, {0.6}},
         {"step on an empty range", 3, 3, 1, 0.5, [](Gui::SliderBase& s) { s.stepUp(); }, 0.0, {0.0}},
-        {"step while hidden", 0, 400, 40, 0.5,
+        {"step while hidden",
+         0,
+         400,
+         40,
+         0.5,
          [](Gui::SliderBase& s) {
              s.hide();
              s.stepUp();
          },
-         0.5, {}},
+         0.5,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +130,7 @@ TEST_F(SliderTest, TheThumbIsProportionalButNeverShorterThanTheMinimum) {
     }
 }
 
-TEST_F(SliderTest, AThumbDraggedPastTheLowerEndLeavesItAtTheFirstPixelBack) {
+TEST_F(SliderTest, AThumbDraggedPastTheLowerEndFollowsAsSoonAsThePointerTurns) {
     Gui::VerticalSlider slider(0, 1000, 1);
     slider.setThumbLengthRatio(0.1);
     place(slider, 70, 220, 20, 200);
