@@ -448,6 +448,7 @@ void EfbClient::MessageProcessingThread() {
         }
         Message message;
         while (mReceiveQueue.pop(message)) {
+            ++mMessagesTaken;
             try {
                 EFB_LOG(LOG_VER1, mName << "::MessageProcessingThread - Process Message [Pid: " << pid << "]\n");
                 ProcessReceivedMessage(message);

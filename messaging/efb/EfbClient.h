@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -80,6 +81,14 @@ public:
     void modified(const ServiceProperties* properties);
     /// Stops and joins every thread; safe to call more than once.
     void DestroyThread();
+    /// One of the three threads is there (started and not joined): without one,
+    /// nothing is published and no delegate is called. Asked on the thread that
+    /// activates and stops the client.
+    bool hasThreads() const {
+        return mClassThread.joinable() || mPublishThread.isRunning() || mMessageProcessingThread.isRunning();
+    }
+    /// Received messages the processing thread has taken from its queue so far.
+    std::size_t messagesTaken() const { return mMessagesTaken.load(); }
 
     const UniqueDevice& device() const { return mDevice; }
 
@@ -210,6 +219,7 @@ private:
     InterruptibleThread mPublishThread;
     WaitQueue<Message> mReceiveQueue;
     InterruptibleThread mMessageProcessingThread;
+    std::atomic<std::size_t> mMessagesTaken{0};
 
 public:
     /// The progress value that stands for "no weather request pending".

@@ -61,6 +61,10 @@ public:
 
     /// How long one second of a polling period lasts; tests shorten it.
     std::int64_t mMicrosPerPeriodSecond = 1000000;
+    /// Passes the current poller has ended (each asks once, then sleeps a period).
+    std::size_t pollPasses() const { return mWorker.sleepsBegun(); }
+    /// The poller stopped on request has left its loop.
+    bool pollerEnded() const { return mWorker.hasEnded(); }
 
 private:
     void pollLoop(std::int64_t periodMicros);

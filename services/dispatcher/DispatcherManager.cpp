@@ -228,6 +228,7 @@ void DispatcherManager::onFlightPlanLoaded() {
 
 void DispatcherManager::launchOneShot(const char* name, void (DispatcherManager::*work)()) {
     std::lock_guard lock(mOneShotMutex);
+    ++mOneShotsLaunched;
     std::thread previous = std::move(mLastOneShot);
     mLastOneShot = std::thread([this, name, work, previous = std::move(previous)]() mutable {
         ThreadUtils::setCurrentThreadName(name);

@@ -8,6 +8,7 @@
 #include "services/dispatcher/IDispatcherManager.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -85,6 +86,8 @@ public:
 
     /// Microseconds in one second of every component's period; tests shorten it.
     std::int64_t mMicrosPerPeriodSecond = 1000000;
+    /// One-shot threads launched so far: a listener that launched none has left nothing to happen later.
+    std::size_t oneShotsLaunched() const { return mOneShotsLaunched.load(); }
 
 private:
     struct Components {
@@ -134,6 +137,7 @@ private:
 
     std::mutex mOneShotMutex;
     std::thread mLastOneShot;
+    std::atomic<std::size_t> mOneShotsLaunched{0};
 };
 
 }  // namespace dispatcher

@@ -33,7 +33,11 @@ bool InterruptibleThread::start(std::function<void()> body) {
         // Only an ended worker can be left here (running is false), so this is quick.
         mWorker.join();
     }
-    mWorker = std::thread(std::move(body));
+    mProgress = std::make_shared<Progress>();
+    mWorker = std::thread([body = std::move(body), progress = mProgress] {
+        body();
+        progress->ended.store(true);
+    });
     mRunning = true;
     return true;
 }
@@ -79,7 +83,17 @@ void InterruptibleThread::join() {
     mRunning = false;
 }
 
+std::shared_ptr<InterruptibleThread::Progress> InterruptibleThread::progress() const {
+    std::lock_guard lock(mMutex);
+    return mProgress;
+}
+
+std::size_t InterruptibleThread::sleepsBegun() const { return progress()->sleepsBegun.load(); }
+
+bool InterruptibleThread::hasEnded() const { return progress()->ended.load(); }
+
 void InterruptibleThread::sleep(std::int64_t periodMicros) {
+    ++progress()->sleepsBegun;
     while (periodMicros > 0) {
         const std::int64_t sliceMs = std::min(periodMicros, kSliceMicros) / 1000;
         std::unique_lock wakeLock(mWakeMutex);

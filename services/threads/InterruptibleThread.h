@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -53,7 +56,22 @@ public:
 
     static constexpr std::int64_t kSliceMicros = 100000;
 
+    /// Calls of sleep by the current worker since its start: a periodic body sleeps
+    /// after each pass, so a caller can tell that a pass has ended without waiting
+    /// for time to pass.
+    std::size_t sleepsBegun() const;
+    /// The current worker's body has returned (it may not be joined yet).
+    bool hasEnded() const;
+
 private:
+    // Shared with the worker thread, which may outlive its owner (see the destructor).
+    struct Progress {
+        std::atomic<std::size_t> sleepsBegun{0};
+        std::atomic<bool> ended{false};
+    };
+    std::shared_ptr<Progress> progress() const;
+
+    std::shared_ptr<Progress> mProgress = std::make_shared<Progress>();
     bool mStopRequested = false;
     bool mRunning = false;
     mutable std::recursive_mutex mMutex;

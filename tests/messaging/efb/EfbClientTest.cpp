@@ -5,6 +5,7 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingNotifications.h"
@@ -13,7 +14,14 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 namespace {
@@ -403,8 +411,8 @@ TEST_F(EfbClientTest, FrameRepliesReportProgressThenDone) {
 TEST_F(EfbClientTest, ReplyArrivingBeforePublishingReturnsIsCounted) {
     adapter.setOnPublish([this](const Message& published) {
         client.onMessage(&adapter, reply(7, published.mCorrelationId));
-        // Give the processing thread every chance to take the reply first.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // The processing thread has the reply in hand before publishing returns.
+        EXPECT_TRUE(kivtest::eventually([this] { return client.messagesTaken() == 1; }));
     });
     activate();
     client.RequestWeatherData(weatherRequest(1), "frame");
@@ -536,12 +544,11 @@ TEST_F(EfbClientTest, ClassThreadGoesOnAfterAPassThatThrew) {
     });
     activate();
     publishWeather(1);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (calls.load() < 3 && std::chrono::steady_clock::now() < end) {
+    // Each look moves the clock past a check period, so the class thread runs its checks again.
+    EXPECT_TRUE(kivtest::eventually([&] {
         clock.advance(6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(calls.load(), 3);
+        return calls.load() >= 3;
+    }));
     EXPECT_TRUE(log.contains("EfbClient::EfbClientClassThreadProc - unknown exception\n"));
 }
 
@@ -593,7 +600,8 @@ TEST_F(EfbClientTest, NothingRunsAfterDestroyThread) {
     client.DestroyThread();
     client.RequestFeatures("late");
     client.onMessage(&adapter, reply(4, "c"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // No thread is left to publish or to call a delegate later.
+    EXPECT_FALSE(client.hasThreads());
     EXPECT_TRUE(adapter.published().empty());
     EXPECT_TRUE(delegates.calls().empty());
     client.DestroyThread();  // a second stop is harmless
@@ -613,16 +621,22 @@ TEST_F(EfbClientTest, StopWithQueuedWorkEndsEveryThreadAndCallsNoDelegateAfterwa
     client.DestroyThread();
     const int atStop = processed.load();
     const std::size_t publishedAtStop = adapter.published().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(client.hasThreads()) << "every thread joined: nothing can run afterwards";
     EXPECT_EQ(processed.load(), atStop);
     EXPECT_EQ(adapter.published().size(), publishedAtStop);
 }
 
 TEST_F(EfbClientTest, DestructionWithoutStopJoinsEveryThread) {
     std::atomic<int> processed{0};
+    std::mutex callersMutex;
+    std::set<pid_t> callers;  // the kernel's ids of the threads that called the delegate
     kivtest::RecordingEfbDelegates slow;
     slow.onCall = [&](const std::string&) {
         ++processed;
+        {
+            const std::lock_guard lock(callersMutex);
+            callers.insert(gettid());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     {
@@ -636,10 +650,14 @@ TEST_F(EfbClientTest, DestructionWithoutStopJoinsEveryThread) {
             local.onMessage(&adapter, reply(4, "c"));
             local.RequestFeatures("x");
         }
+        ASSERT_TRUE(kivtest::eventually([&] { return processed.load() >= 1; }));
     }
-    const int atEnd = processed.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(processed.load(), atEnd);
+    // A thread that outlived the client would still be listed among the process's tasks.
+    const std::lock_guard lock(callersMutex);
+    for (const pid_t caller : callers) {
+        EXPECT_FALSE(std::filesystem::exists("/proc/self/task/" + std::to_string(caller)))
+            << "a delegate thread outlived the client";
+    }
 }
 
 TEST_F(EfbClientTest, DestructionOfANeverActivatedClientIsClean) {

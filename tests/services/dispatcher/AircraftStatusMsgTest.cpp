@@ -5,6 +5,7 @@
 #include "services/dispatcher/PendingEfbStates.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,9 @@ TEST_F(AircraftStatusMsgTest, StatesWaitWhileTheClientIsNotConnected) {
     ASSERT_TRUE(status.startAutoUpdate(1));
     status.addState(state("dispatch", "", "D", 1));
     status.addState(state("profile", "", "P1_1", 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // A look at the client with both states pending finds it not connected.
+    const std::size_t asked = client.readyQuestions.load();
+    ASSERT_TRUE(kivtest::eventually([&] { return client.readyQuestions.load() > asked; }));
     EXPECT_TRUE(client.sentStates().empty());
 
     client.ready = true;

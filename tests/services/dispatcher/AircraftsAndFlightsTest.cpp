@@ -4,6 +4,7 @@
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/services/dispatcher/DispatcherPayloadBuilder.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 
 #include <gtest/gtest.h>
@@ -306,12 +307,11 @@ TEST_F(AircraftsAndFlightsTest, ThePollerRequestsEachPeriodAndStopsAndRestarts) 
     ASSERT_TRUE(store.startAutoUpdate(5));
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, 3));
     store.stopAutoUpdate();
-    // The stopped worker ends within one short sleep.
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(kivtest::eventually([&] { return store.pollerEnded(); }));
     const std::size_t before = client.flightRequests().size();
     ASSERT_TRUE(store.startAutoUpdate(100000));
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, before + 1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The first pass has ended when the long sleep begins: one request, and the next is far away.
+    ASSERT_TRUE(kivtest::eventually([&] { return store.pollPasses() == 1; }));
     EXPECT_EQ(client.flightRequests().size(), before + 1);
     store.stopAutoUpdate();
 }

@@ -28,7 +28,10 @@ namespace kivtest {
 class FakeDispatcherEfbClient final : public zuz::com::IEfbClient {
 public:
     void PublishMessage(const zuz::com::Message&) override {}
-    bool isReady() override { return ready.load(); }
+    bool isReady() override {
+        ++readyQuestions;
+        return ready.load();
+    }
     void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {}
     void onComEvent(int, const std::string&) override {}
 
@@ -110,6 +113,8 @@ public:
     std::size_t stateCountLocked() const { return mStates.size(); }
 
     std::atomic<bool> ready{true};
+    /// How often a component asked whether the client is ready: each ask is a look that has been taken.
+    std::atomic<std::size_t> readyQuestions{0};
 
 private:
     mutable std::mutex mMutex;

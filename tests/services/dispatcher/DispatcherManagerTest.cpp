@@ -149,8 +149,10 @@ TEST_F(DispatcherManagerTest, AFlightPlanChangeOnTheAircraftEndsDispatchAndAsksF
     activate();  // a second activation keeps the one listener
     manager.setMode(1);
     fplManager.setActiveFlight(zuz::com::UniqueFlight("XX1", "2026-12-10", "1200", "EFHK"));
+    const std::size_t launched = manager.oneShotsLaunched();
     notifications.notify("FlightPlan changed-any", "");
-    std::this_thread::sleep_for(20ms);
+    // Listeners run on the notifying thread: off the aircraft, no work was handed to a thread.
+    EXPECT_EQ(manager.oneShotsLaunched(), launched);
     EXPECT_TRUE(client.profileRequests().empty());
     fplManager.setActiveFlight(zuz::com::UniqueFlight());
 
@@ -259,14 +261,14 @@ TEST_F(DispatcherManagerTest, StartAndStopRepeatedQuicklyTakeEffectInOrderWithou
         manager.startAutoUpdate();
         manager.stopAutoUpdate();
     }
+    const std::weak_ptr<flight::IAircraftsAndFlights> flights = manager.getAircraftsAndFlights();
     // Deactivation while starters and stoppers may still run.
     manager.deactivate();
     EXPECT_EQ(manager.getProfilesManager(), nullptr);
     replying = false;
     replies.join();
-    const std::size_t flights = client.flightRequests().size();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(client.flightRequests().size(), flights) << "no worker outlives deactivation";
+    // A component joins its workers as it goes: once it is gone, none can ask any more.
+    EXPECT_TRUE(flights.expired()) << "no worker outlives deactivation";
     manager.startAutoUpdate();  // without components: logged, no crash
 }
 

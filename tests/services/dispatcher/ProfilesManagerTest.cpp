@@ -5,6 +5,7 @@
 #include "services/dispatcher/WeatherProfileJson.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempDir.h"
@@ -380,11 +381,13 @@ TEST_F(ProfilesManagerTest, ARequestWaitsForTheClientAndTheLatestOneWins) {
     client.ready = false;
     manager.requestProfiles(zuz::com::UniqueFlight("AB1", "", "", ""));
     manager.requestProfiles(zuz::com::UniqueFlight("AB2", "", "", ""));
-    std::this_thread::sleep_for(20ms);
+    // The waiting request looks at the client again and still sends nothing.
+    const std::size_t asked = client.readyQuestions.load();
+    ASSERT_TRUE(kivtest::eventually([&] { return client.readyQuestions.load() > asked; }));
     EXPECT_TRUE(client.profileRequests().empty());
     client.ready = true;
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.profileRequestCountLocked(); }, 1));
-    std::this_thread::sleep_for(20ms);
+    // The first waiting request was stopped and joined when the second came: only one can be sent.
     const auto requests = client.profileRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].profiles.FlightId, "AB2");

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -103,9 +104,31 @@ TEST(InterruptibleThreadTest, DestructorStopsAndJoinsARunningWorker) {
             }
             ended = true;
         }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(eventually([&] { return raw->sleepsBegun() == 1; }));
     }
     EXPECT_TRUE(ended.load());
+}
+
+TEST(InterruptibleThreadTest, EachWorkerCountsItsSleepsAndTellsWhenItsBodyHasReturned) {
+    InterruptibleThread worker;
+    std::promise<void> finish;
+    std::shared_future<void> finished = finish.get_future().share();
+    ASSERT_TRUE(worker.start([&worker, finished] {
+        worker.sleep(1000);
+        worker.sleep(1000);
+        finished.wait();
+    }));
+    ASSERT_TRUE(eventually([&] { return worker.sleepsBegun() == 2; }));
+    EXPECT_FALSE(worker.hasEnded());
+    finish.set_value();
+    ASSERT_TRUE(eventually([&] { return worker.hasEnded(); }));
+    EXPECT_TRUE(worker.isRunning()) << "ended is not joined";
+    worker.requestStop();
+    worker.join();
+
+    ASSERT_TRUE(worker.start([] {}));
+    ASSERT_TRUE(eventually([&] { return worker.hasEnded(); }));
+    EXPECT_EQ(worker.sleepsBegun(), 0u) << "a new worker starts its own count";
 }
 
 TEST(InterruptibleThreadTest, SleepWithoutStopLastsThePeriod) {
