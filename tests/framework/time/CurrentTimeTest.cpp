@@ -2,13 +2,13 @@
 
 #include "framework/time/FormatToBuffer.h"
 #include "framework/time/PrecisionTimer.h"
+#include "tests/support/FakeMonotonicClock.h"
 #include "tests/support/FakeTime.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -58,18 +58,23 @@ TEST(FormatToBufferTest, CutsAtTheBufferAndAlwaysTerminates) {
 }
 
 TEST(PrecisionTimerTest, ElapsedGrowsFromTheMarkAndNeverGoesNegative) {
+    kivtest::FakeMonotonicClock clock;
     PrecisionTimer timer;
-    EXPECT_GE(timer.elapsedSeconds(), 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(timer.elapsedSeconds(), 0.0);
+    clock.advance(std::chrono::milliseconds(5));
     const double first = timer.elapsedSeconds();
-    EXPECT_GE(first, 0.004);
-    EXPECT_LT(first, 1.0);
-    EXPECT_GE(timer.elapsedSeconds(), first);  // reading does not move the mark
+    EXPECT_DOUBLE_EQ(first, 0.005);
+    EXPECT_EQ(timer.elapsedSeconds(), first);  // reading does not move the mark
+    clock.advance(std::chrono::nanoseconds(999));
+    EXPECT_EQ(timer.elapsedSeconds(), first) << "whole microseconds";
 
     const std::int64_t mark = timer.restart();
-    EXPECT_GT(mark, 0);
-    EXPECT_LT(timer.elapsedSeconds(), first);
-    EXPECT_GE(timer.restart(), mark);
+    EXPECT_EQ(mark, clock.now().count());
+    EXPECT_EQ(timer.elapsedSeconds(), 0.0);
+    clock.set(clock.now() - std::chrono::seconds(1));
+    EXPECT_EQ(timer.elapsedSeconds(), 0.0) << "a clock behind the mark gives no negative time";
+    clock.advance(std::chrono::seconds(2));
+    EXPECT_GT(timer.restart(), mark);
 }
 
 }  // namespace

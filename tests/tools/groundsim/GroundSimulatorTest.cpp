@@ -1,5 +1,6 @@
 #include "tools/groundsim/lib/GroundSimulator.h"
 
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
 
@@ -71,7 +72,8 @@ TEST(GroundSimulatorTest, StopCutsALongDelayShort) {
     simulator.setComAdapter(&transport);
     simulator.start();
     simulator.onMessage(&transport, request(6, "slow"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The worker has taken the request: its reply waits out the delay.
+    ASSERT_TRUE(kivtest::eventually([&] { return simulator.requestsSeen() == 1; }));
     const auto begin = std::chrono::steady_clock::now();
     simulator.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
