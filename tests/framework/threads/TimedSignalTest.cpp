@@ -96,7 +96,8 @@ TEST(TimedSignalTest, SingleShotStopsItselfAndCanRunAgain) {
 
     signal.start(0);
     ASSERT_TRUE(counter.waitFor(2));
-    std::this_thread::sleep_for(30ms);
+    // A single shot that has stopped itself makes no further call.
+    ASSERT_TRUE(kivtest::eventually([&] { return signal.state() == TimedSignal::STATE_STOPPED; }));
     EXPECT_EQ(counter.calls(), 2);
 }
 
@@ -155,9 +156,9 @@ TEST(TimedSignalTest, NewPeriodAppliesAfterTheCountdownInProgress) {
     ASSERT_TRUE(counter.waitFor(1));
     signal.setPeriod(100000);
     ASSERT_TRUE(counter.waitFor(2, 500ms));
-    std::this_thread::sleep_for(60ms);
+    // The countdown after the second call is the new period's: no call is due for a long time.
+    ASSERT_TRUE(kivtest::eventually([&] { return signal.remainingMs() > 90000; }));
     EXPECT_EQ(counter.calls(), 2);
-    EXPECT_GT(signal.remainingMs(), 90000);
 }
 
 TEST(TimedSignalTest, StopWakesALongSleepAtOnce) {
@@ -229,9 +230,9 @@ TEST(TimedSignalTest, CallbackMayStopItsOwnTimerWithoutDeadlock) {
         2, 2, false);
     signal->start(0);
     ASSERT_TRUE(counter.waitFor(1));
-    std::this_thread::sleep_for(20ms);
+    // Stopped from its callback, the loop ends after that call.
+    ASSERT_TRUE(kivtest::eventually([&] { return signal->state() == TimedSignal::STATE_STOPPED; }));
     EXPECT_EQ(counter.calls(), 1);
-    EXPECT_EQ(signal->state(), TimedSignal::STATE_STOPPED);
     signal.reset();
 }
 
