@@ -458,6 +458,7 @@ void EfbClient::MessageProcessingThread() {
                 EFB_LOG(LOG_ERROR,
                         mName << ": MessageProcessingThread - Process Message error - unknown exception");
             }
+            ++mMessagesProcessed;
         }
         if (mMessageProcessingThread.isStopRequested()) {
             break;

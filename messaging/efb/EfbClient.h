@@ -1,13 +1,13 @@
 #pragma once
 
 #include "PeltoCore/PeltoSer/include/Any.h"
+#include "framework/threads/InterruptibleThread.h"
 #include "messaging/WaitQueue.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/efb/PendingRequest.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "messaging/payloads/JsonMembers.h"
-#include "services/threads/InterruptibleThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -87,8 +87,10 @@ public:
     bool hasThreads() const {
         return mClassThread.joinable() || mPublishThread.isRunning() || mMessageProcessingThread.isRunning();
     }
-    /// Received messages the processing thread has taken from its queue so far.
+    /// Received messages the processing thread has taken from its queue so far,
+    /// and those it has finished with (delegates called, notifications posted).
     std::size_t messagesTaken() const { return mMessagesTaken.load(); }
+    std::size_t messagesProcessed() const { return mMessagesProcessed.load(); }
 
     const UniqueDevice& device() const { return mDevice; }
 
@@ -220,6 +222,7 @@ private:
     WaitQueue<Message> mReceiveQueue;
     InterruptibleThread mMessageProcessingThread;
     std::atomic<std::size_t> mMessagesTaken{0};
+    std::atomic<std::size_t> mMessagesProcessed{0};
 
 public:
     /// The progress value that stands for "no weather request pending".

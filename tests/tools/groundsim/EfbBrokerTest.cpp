@@ -4,6 +4,7 @@
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/RecordingNotifications.h"
@@ -93,7 +94,9 @@ TEST_F(EfbBrokerTest, WeatherRequestOfThreeProductsFourTilesTwoFramesCompletes) 
     EXPECT_EQ(weather.tiles(), 24u);
     EXPECT_EQ(weather.unreadable(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
-    std::this_thread::sleep_for(50ms);
+    // Once the client has processed every reply the ground sent, no second "done" can come.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return client.messagesProcessed() >= ground->simulator().repliesSent(); }));
     EXPECT_EQ(notifications.count("WxDownload done"), 1u);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
