@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
 #include "services/dispatcher/PendingEfbStates.h"
-#include "services/threads/InterruptibleThread.h"
 
 #include <atomic>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "flightplan/manager/IFplManager.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/AircraftUtilsAdapter.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
-#include "services/threads/InterruptibleThread.h"
 
 #include <atomic>
 #include <map>

@@ -2,9 +2,9 @@
 
 #include "flightplan/manager/IFplManager.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/FlightNumbersDB.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
-#include "services/threads/InterruptibleThread.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "services/dispatcher/ProfilesManagerDB.h"
-#include "services/threads/InterruptibleThread.h"
 
 #include <atomic>
 #include <mutex>

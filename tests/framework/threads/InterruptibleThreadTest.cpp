@@ -1,4 +1,4 @@
-#include "services/threads/InterruptibleThread.h"
+#include "framework/threads/InterruptibleThread.h"
 #include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "services/threads/InterruptibleThread.h"
+#include "framework/threads/InterruptibleThread.h"
 
 #include <algorithm>
 #include <chrono>
