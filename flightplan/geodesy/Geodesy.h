@@ -1,21 +1,12 @@
 #pragma once
 
+#include "flightplan/geodesy/Angles.h"
 #include "flightplan/geodesy/LatLon.h"
 
 #include <string>
 #include <vector>
 
 // Stateless geometry of the earth. Angles in degrees unless the name ends in Rad.
-
-double wrapLongitude(double lon);
-double limitLongitude(double lon);
-double clampLatitude(double lat);
-double longitudeDifference(double a, double b);
-double alignLongitude(double a, double b);
-double longitudeSpanEast(double a, double b);
-double midLongitudeEast(double a, double b);
-double angleDifferenceRad(double a, double b);
-double wrapAngleRad(double x);
 
 double initialBearingDeg(const LatLon& from, const LatLon& to);
 double initialBearingDeg(double lat1, double lon1, double lat2, double lon2);

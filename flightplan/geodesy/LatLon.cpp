@@ -1,7 +1,7 @@
 #include "flightplan/geodesy/LatLon.h"
 
+#include "flightplan/geodesy/Angles.h"
 #include "flightplan/geodesy/GeoConstants.h"
-#include "flightplan/geodesy/Geodesy.h"
 
 #include <algorithm>
 #include <cmath>
