@@ -1,8 +1,8 @@
 #include "messaging/tiles/UplinkWxSettings.h"
 
+#include "flightplan/geodesy/TileIds.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/JsonMembers.h"
-#include "messaging/tiles/TileIds.h"
 
 #include <tuple>
 

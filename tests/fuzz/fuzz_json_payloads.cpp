@@ -1,11 +1,11 @@
 // The JSON payload decoders and the tile-text readers must survive any text
 // the ground service or a stored file could hold.
+#include "flightplan/geodesy/TileIds.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
-#include "messaging/tiles/TileIds.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "weather/store/WxDescriptorManager.h"
 
+#include "flightplan/geodesy/TileIds.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/PathNames.h"
 #include "framework/logger/Logger.h"
@@ -8,7 +9,6 @@
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/payloads/DispatcherPayloads.h"
-#include "messaging/tiles/TileIds.h"
 #include "weather/records/WxProductTables.h"
 #include "weather/store/WxPackageStorage.h"
 #include "weather/store/WxTreeLoader.h"

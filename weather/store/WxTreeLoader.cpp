@@ -1,7 +1,7 @@
 #include "weather/store/WxTreeLoader.h"
 
+#include "flightplan/geodesy/TileIds.h"
 #include "framework/files/Inflate.h"
-#include "messaging/tiles/TileIds.h"
 #include "weather/store/WxFrameFolderName.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "tools/groundsim/lib/WeatherPackage.h"
 
+#include "flightplan/geodesy/TileIds.h"
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
-#include "messaging/tiles/TileIds.h"
-#include "tools/wxtiles/TileFileWriter.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
+#include "tools/wxtiles/TileFileWriter.h"
 #include "weather/records/WxProductTables.h"
 
 #include <zip.h>

@@ -1,8 +1,7 @@
-#include "messaging/tiles/TileIds.h"
+#include "flightplan/geodesy/TileIds.h"
 
 #include "flightplan/geodesy/Geodesy.h"
 #include "framework/logger/Logger.h"
-#include "messaging/payloads/JsonMembers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +15,8 @@ namespace zuz::com {
 
 namespace {
 
+// Tile ids belong to the weather data, whose lines are logged under this module.
+constexpr ModuleId kDataModule = moduleId("DATA");
 constexpr double kCorridorStepNm = 10.0;
 
 int columnOfLongitude(double longitude) {
