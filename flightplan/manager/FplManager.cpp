@@ -3,6 +3,7 @@
 #include "flightplan/parsers/IFplParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/customization/IFeatureQueries.h"
 #include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
 #include "framework/logger/Logger.h"
@@ -15,7 +16,6 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightPayloads.h"
-#include "services/customization/ICustomizationManager.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

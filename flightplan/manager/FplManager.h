@@ -9,7 +9,7 @@
 #include <string>
 
 namespace zuz {
-class ICustomizationManager;
+class IFeatureQueries;
 class INotificationManager;
 }  // namespace zuz
 namespace zuz::com {
@@ -53,11 +53,11 @@ public:
     void deactivate();
 
     void setFlightPlanStorage(IFlightPlanStorage* storage) { mStorage = storage; }
-    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomizationManager = manager; }
+    void setCustomizationManager(zuz::IFeatureQueries* manager) { mCustomizationManager = manager; }
     void setEfbClient(zuz::com::IEfbClient* client) { mEfbClient = client; }
     void setNotificationManager(zuz::INotificationManager* manager) { mNotificationManager = manager; }
     void unsetFlightPlanStorage(IFlightPlanStorage*) { mStorage = nullptr; }
-    void unsetCustomizationManager(zuz::ICustomizationManager*) { mCustomizationManager = nullptr; }
+    void unsetCustomizationManager(zuz::IFeatureQueries*) { mCustomizationManager = nullptr; }
     void unsetEfbClient(zuz::com::IEfbClient*) { mEfbClient = nullptr; }
     void unsetNotificationManager(zuz::INotificationManager*) { mNotificationManager = nullptr; }
     void registerParser(zuz::fplparser::IFplParser* parser);
@@ -79,7 +79,7 @@ private:
 
     zuz::INotificationManager* mNotificationManager = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;
-    zuz::ICustomizationManager* mCustomizationManager = nullptr;
+    zuz::IFeatureQueries* mCustomizationManager = nullptr;
     IFlightPlanStorage* mStorage = nullptr;
     zuz::com::UniqueFlight mRequestedFlight;
     std::string mSourceType;

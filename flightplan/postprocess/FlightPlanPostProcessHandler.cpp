@@ -3,9 +3,9 @@
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/utils/FlightPlanUtils.h"
+#include "framework/customization/IFeatureQueries.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
-#include "services/customization/ICustomizationManager.h"
 
 #include <utility>
 

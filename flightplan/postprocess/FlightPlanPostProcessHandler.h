@@ -6,7 +6,7 @@ namespace nav {
 class IAiracDataManager;
 }
 namespace zuz {
-class ICustomizationManager;
+class IFeatureQueries;
 }
 namespace zuz::fplparser {
 class IIcaoParser;
@@ -22,7 +22,7 @@ public:
 
     /// The source of the application mode ("dispatch.mode"); without one the mode is neither
     /// pilot nor dispatcher.
-    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomizationManager = manager; }
+    void setCustomizationManager(zuz::IFeatureQueries* manager) { mCustomizationManager = manager; }
 
     void postProcessing(TFlightPlanElements& plan) const;
 
@@ -37,5 +37,5 @@ private:
     nav::IAiracDataManager* mAiracDataManager;
     zuz::fplparser::IIcaoParser* mIcaoParser;
     bool mSkipMandatoryCheck;
-    zuz::ICustomizationManager* mCustomizationManager = nullptr;
+    zuz::IFeatureQueries* mCustomizationManager = nullptr;
 };

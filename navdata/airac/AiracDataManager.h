@@ -24,7 +24,7 @@ namespace sql {
 class ISqlServer;
 }
 namespace zuz {
-class ICustomizationManager;
+class IFeatureQueries;
 class INotificationManager;
 }  // namespace zuz
 
@@ -52,7 +52,7 @@ public:
 
     void setMasterDb(sql::ISqlServer* masterDb) { mMasterDb = masterDb; }
     void setEfbClient(zuz::com::IEfbClient* client) { mEfbClient = client; }
-    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomizationManager = manager; }
+    void setCustomizationManager(zuz::IFeatureQueries* manager) { mCustomizationManager = manager; }
     void setNotificationManager(zuz::INotificationManager* manager) { mNotificationManager = manager; }
 
     /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
@@ -133,7 +133,7 @@ private:
 
     sql::ISqlServer* mMasterDb = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;
-    zuz::ICustomizationManager* mCustomizationManager = nullptr;
+    zuz::IFeatureQueries* mCustomizationManager = nullptr;
     zuz::INotificationManager* mNotificationManager = nullptr;
 
     std::unique_ptr<IDatabaseFileKeeper> mFileKeeper;

@@ -2,6 +2,7 @@
 // databases, downloads, switches and the ground-service requests.
 #include "navdata/airac/AiracDataManager.h"
 
+#include "framework/customization/IFeatureQueries.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/threads/ThreadUtils.h"
@@ -14,7 +15,6 @@
 #include "navdata/airac/IDatabaseFileKeeper.h"
 #include "navdata/airac/IDatabaseUtility.h"
 #include "navdata/sql/ISqlServer.h"
-#include "services/customization/ICustomizationManager.h"
 
 #include <boost/filesystem.hpp>
 

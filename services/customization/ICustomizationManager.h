@@ -1,12 +1,14 @@
 #pragma once
 
+#include "framework/customization/IFeatureQueries.h"
+
 #include <string>
 
 namespace zuz {
 
-/// The feature switches of the installation, asked by dotted key text. Kept free
-/// of other includes so that every layer can hold a pointer to it.
-class ICustomizationManager {
+/// The customization of the installation: its feature switches, asked by dotted
+/// key text, and how they are read, requested, stored and applied.
+class ICustomizationManager : public IFeatureQueries {
 public:
     virtual ~ICustomizationManager() = default;
 
@@ -33,7 +35,6 @@ public:
     virtual void SetInitialized(bool initialized) = 0;
     virtual std::string GetHash() = 0;
     virtual bool IsUsingEncryption() = 0;
-    virtual bool IsInitialized() = 0;
     virtual std::string GetRelativePath() = 0;
     virtual void NotifyChange() = 0;
     virtual void NotifyWillChange() = 0;
@@ -44,9 +45,7 @@ public:
     virtual bool Query(const std::string& key, int& value) = 0;
     virtual bool Query(const std::string& key, std::string& value) = 0;
     virtual bool Query(const std::string& key, bool& value) = 0;
-    /// false, "", 0 and 0.0 when the key cannot be answered.
-    virtual bool QueryBool(const std::string& key) = 0;
-    virtual std::string QueryString(const std::string& key) = 0;
+    /// 0 and 0.0 when the key cannot be answered.
     virtual int QueryInt(const std::string& key) = 0;
     virtual double QueryDouble(const std::string& key) = 0;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "services/customization/ICustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -17,16 +17,10 @@ namespace kivtest {
 class FakeCustomizationManager final : public zuz::ICustomizationManager {
 public:
     FakeCustomizationManager() = default;
-    explicit FakeCustomizationManager(std::map<std::string, std::string> values) : mValues(std::move(values)) {}
+    explicit FakeCustomizationManager(std::map<std::string, std::string> values) : mTable(std::move(values)) {}
 
-    void set(const std::string& key, const std::string& value) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mValues[key] = value;
-    }
-    void erase(const std::string& key) {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mValues.erase(key);
-    }
+    void set(const std::string& key, const std::string& value) { mTable.set(key, value); }
+    void erase(const std::string& key) { mTable.erase(key); }
     int requests() const { return mRequests; }
 
     void InitFromSettings() override {}
@@ -46,10 +40,10 @@ public:
     void ResetCustomization() override {}
     void SetUseEncryption(bool) override {}
     void SetEncryptionKey(const std::string&) override {}
-    void SetInitialized(bool initialized) override { mInitialized = initialized; }
+    void SetInitialized(bool initialized) override { mTable.SetInitialized(initialized); }
     std::string GetHash() override { return std::string(); }
     bool IsUsingEncryption() override { return false; }
-    bool IsInitialized() override { return mInitialized; }
+    bool IsInitialized() override { return mTable.IsInitialized(); }
     std::string GetRelativePath() override { return std::string(); }
     void NotifyChange() override {}
     void NotifyWillChange() override {}
@@ -57,38 +51,20 @@ public:
 
     bool Query(const std::string& key, double& value) override {
         std::string text;
-        if (!find(key, text)) return false;
+        if (!mTable.find(key, text)) return false;
         value = std::strtod(text.c_str(), nullptr);
         return true;
     }
     bool Query(const std::string& key, int& value) override {
         std::string text;
-        if (!find(key, text)) return false;
+        if (!mTable.find(key, text)) return false;
         value = std::atoi(text.c_str());
         return true;
     }
-    bool Query(const std::string& key, std::string& value) override { return find(key, value); }
-    bool Query(const std::string& key, bool& value) override {
-        std::string text;
-        if (!find(key, text)) return false;
-        if (text == "1" || text == "true") {
-            value = true;
-            return true;
-        }
-        if (text == "0" || text == "false") {
-            value = false;
-            return true;
-        }
-        return false;
-    }
-    bool QueryBool(const std::string& key) override {
-        bool value = false;
-        return Query(key, value) && value;
-    }
-    std::string QueryString(const std::string& key) override {
-        std::string value;
-        return Query(key, value) ? value : std::string();
-    }
+    bool Query(const std::string& key, std::string& value) override { return mTable.find(key, value); }
+    bool Query(const std::string& key, bool& value) override { return mTable.findBool(key, value); }
+    bool QueryBool(const std::string& key) override { return mTable.QueryBool(key); }
+    std::string QueryString(const std::string& key) override { return mTable.QueryString(key); }
     int QueryInt(const std::string& key) override {
         int value = 0;
         return Query(key, value) ? value : 0;
@@ -99,17 +75,7 @@ public:
     }
 
 private:
-    bool find(const std::string& key, std::string& value) const {
-        std::lock_guard<std::mutex> lock(mMutex);
-        const auto it = mValues.find(key);
-        if (it == mValues.end()) return false;
-        value = it->second;
-        return true;
-    }
-
-    mutable std::mutex mMutex;
-    std::map<std::string, std::string> mValues;
-    std::atomic<bool> mInitialized{true};
+    FakeFeatureQueries mTable;
     std::atomic<int> mRequests{0};
 };
 

@@ -1,11 +1,11 @@
 #include "weather/download/WxDownloader.h"
 
 #include "framework/config/IZavaConfigManager.h"
+#include "framework/customization/IFeatureQueries.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
-#include "services/customization/ICustomizationManager.h"
 #include "weather/download/WxRequestBuilder.h"
 #include "weather/store/IWxDescriptorManager.h"
 

@@ -18,7 +18,7 @@ namespace Zava {
 class IWxDescriptorManager;
 }
 namespace zuz {
-class ICustomizationManager;
+class IFeatureQueries;
 class IZavaConfigManager;
 }
 namespace zuz::com {
@@ -65,7 +65,7 @@ public:
 
     /// Sources with a feature key are asked for only while the customization reports the
     /// key on; without a customization manager every source is asked for.
-    void setCustomizationManager(zuz::ICustomizationManager* manager) { mCustomization = manager; }
+    void setCustomizationManager(zuz::IFeatureQueries* manager) { mCustomization = manager; }
     void setClient(zuz::com::IEfbClient* client);
     /// Opens the tile databases of every download name.
     void setDescriptorManager(Zava::IWxDescriptorManager* manager);
@@ -124,7 +124,7 @@ private:
     bool mWaiting = false;
     std::atomic<std::size_t> mPassesRun{0};
 
-    std::atomic<zuz::ICustomizationManager*> mCustomization{nullptr};
+    std::atomic<zuz::IFeatureQueries*> mCustomization{nullptr};
     std::atomic<zuz::IZavaConfigManager*> mConfig{nullptr};
     std::atomic<Zava::IWxDescriptorManager*> mDescriptorManager{nullptr};
     std::atomic<zuz::com::IEfbClient*> mClient{nullptr};

@@ -2,8 +2,8 @@
 // -> FplManager::ProcessFlightPlan -> storage.
 #include "flightplan/manager/FplManager.h"
 
-#include "flightplan/parsers/IcaoParser.h"
 #include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/parsers/IcaoParser.h"
 #include "flightplan/postprocess/FlightPlanPostProcessHandler.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/FlightPlanStorage.h"
@@ -12,7 +12,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 
@@ -59,7 +59,7 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
         changed.notify_all();
     });
 
-    kivtest::FakeCustomizationManager customization;
+    kivtest::FakeFeatureQueries customization;
     customization.set("flightplan.enabled", "true");
     kivtest::ElevationAiracData airac;
     fpln::FlightPlanStorage storage;

@@ -1,7 +1,7 @@
 #include "flightplan/manager/FplManager.h"
 
-#include "flightplan/parsers/IcaoParser.h"
 #include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/parsers/IcaoParser.h"
 #include "flightplan/parsers/json/JsonParser.h"
 #include "flightplan/postprocess/FlightPlanPostProcessHandler.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -13,7 +13,7 @@
 #include "tests/flightplan/parsers/A633Documents.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/CapturingLogWriter.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ protected:
     kivtest::CapturingLogWriter log;
     zuz::NotificationManager notifications;
     Posted posted{notifications};
-    kivtest::FakeCustomizationManager customization;
+    kivtest::FakeFeatureQueries customization;
     kivtest::ElevationAiracData airac;
     FlightPlanStorage storage;
     zuz::fplparser::A633Parser a633;

@@ -2,7 +2,7 @@
 
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/CapturingLogWriter.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
 
     kivtest::ElevationAiracData airac;
     kivtest::RecordingIcaoParser icao;
-    kivtest::FakeCustomizationManager customization;
+    kivtest::FakeFeatureQueries customization;
     FlightPlanPostProcessHandler handler{&airac, &icao, false};
     kivtest::CapturingLogWriter log;
 };

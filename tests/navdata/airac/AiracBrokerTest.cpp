@@ -7,7 +7,7 @@
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
 #include "tests/support/CapturingLogWriter.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/groundsim/lib/AiracCycleResponder.h"
@@ -95,7 +95,7 @@ protected:
     sql::SqlLiteServer server;
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
-    kivtest::FakeCustomizationManager customization{{{"mode", "at"}}};
+    kivtest::FakeFeatureQueries customization{{{"mode", "at"}}};
     zuz::com::AmqpComAdapter adapter;
     zuz::com::EfbClient client;
     AiracDataManager manager;

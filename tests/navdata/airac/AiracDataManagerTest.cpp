@@ -6,7 +6,7 @@
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
 #include "tests/support/CapturingLogWriter.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/navdb/NavDbGenerator.h"
@@ -94,7 +94,7 @@ protected:
     kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
     sql::SqlLiteServer server;
     kivtest::FakeAiracEfbClient client;
-    kivtest::FakeCustomizationManager customization{{{"mode", "at"}}};
+    kivtest::FakeFeatureQueries customization{{{"mode", "at"}}};
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
     AiracDataManager manager;

@@ -2,7 +2,7 @@
 
 #include "messaging/message/Message.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/FakeFeatureQueries.h"
 #include "weather/store/TileSizeDB.h"
 
 namespace wxdltest {
@@ -135,7 +135,7 @@ TEST_F(WxDownloaderTest, RequestedItemsAreAskedForOnce) {
 TEST_F(WxDownloaderTest, CustomizationSwitchesSourcesOff) {
     configure(downloader);
     downloader.setFavouriteItems({{3, {"EFHK"}}, {1, {"KJFK"}}});
-    kivtest::FakeCustomizationManager customization({{kLightningKey, "0"}, {kSatelliteKey, "1"}, {kAtisKey, "1"}});
+    kivtest::FakeFeatureQueries customization({{kLightningKey, "0"}, {kSatelliteKey, "1"}, {kAtisKey, "1"}});
     downloader.setCustomizationManager(&customization);
     EXPECT_EQ(products(downloader.buildRequest(false)), std::vector<std::string>{"Satellite07"});
     EXPECT_EQ(products(downloader.buildRequest(true)), (std::vector<std::string>{"DATISTi", "Metarsi"}));
