@@ -1,8 +1,8 @@
 #include "messaging/acars/AcarsComAdapter.h"
 
+#include "messaging/acars/AcarsBody.h"
 #include "messaging/acars/IACARSService.h"
 #include "messaging/com/IComDelegate.h"
-#include "messaging/api/MessageApi.h"
 #include "messaging/coding/ContentCoding.h"
 #include "messaging/coding/ContentType.h"
 #include "messaging/coding/CorrelationId.h"
@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace zuz::com {
 
@@ -46,15 +48,6 @@ std::int64_t readMilliseconds(const ServiceProperties& properties, const std::st
     }
     return getProperty<int>(properties, key, 0);
 }
-
-/// Frees the ACARS record however the message preparation ends.
-struct AcarsRecord {
-    AP_ACARSMsg* msg = AP_CreateACARSMsg();
-    AcarsRecord() = default;
-    AcarsRecord(const AcarsRecord&) = delete;
-    AcarsRecord& operator=(const AcarsRecord&) = delete;
-    ~AcarsRecord() { AP_DestroyACARSMsg(msg); }
-};
 
 }  // namespace
 
@@ -434,11 +427,7 @@ int AcarsComAdapter::prepareMessage(const Message& message, std::string& body) {
     ZUZ_LOG(LOG_DEBG, MODULE_ACRS, "AcarsComAdapter::prepareMessage(...) with CID " << message.mCorrelationId);
     int contentType = mDefaultContentType;
     body.clear();
-    AcarsRecord record;
-    if (record.msg == nullptr) {
-        ZUZ_LOG(LOG_CRITICAL, MODULE_ACRS, "AcarsComAdapter::prepareMessage(...): AP_CreateACARSMsg(...) failed");
-        return contentType;
-    }
+    AcarsBody::Meta meta;
     if (message.mMessageType != DISCARD_MESSAGE_TYPE) {
         std::string user;
         {
@@ -446,29 +435,23 @@ int AcarsComAdapter::prepareMessage(const Message& message, std::string& body) {
             user = mUserId;
         }
         if (!user.empty()) {
-            AP_ACARSSetMeta(record.msg, "username", user.c_str());
+            AcarsBody::setMeta(meta, "username", user);
         }
-        AP_ACARSSetMeta(record.msg, "cid", message.mCorrelationId.c_str());
+        AcarsBody::setMeta(meta, "cid", message.mCorrelationId);
         if (message.mMetaData) {
             for (const auto& [key, value] : message.mMetaData->mHeaders) {
-                AP_ACARSSetMeta(record.msg, key.c_str(), value.c_str());
+                AcarsBody::setMeta(meta, key, value);
             }
         }
     }
+    std::vector<char> coded;
     if (!message.mPayload.empty()) {
-        std::vector<char> coded;
         if (EncodeContent(message.mPayload, coded, contentType) == 0 || coded.empty()) {
             contentType = CONTENT_NONE;
         }
-        AP_ACARSSetPayload(record.msg, coded.data(), static_cast<std::int64_t>(coded.size()));
     }
-    const AP_ByteBuffer* shorter = AP_ACARSGetBodyShorterBinary(record.msg);
-    if (shorter != nullptr && shorter->data != nullptr) {
-        body.assign(shorter->data, static_cast<std::size_t>(shorter->size));
-        ZUZ_LOG(LOG_DEBG, MODULE_ACRS, "AcarsComAdapter::prepareMessage(...): fullMessage='" << body << "'");
-    } else {
-        ZUZ_LOG(LOG_ERROR, MODULE_ACRS, "AcarsComAdapter::prepareMessage(...): AP_ACARSGetBodyShorter(...) returned NULL");
-    }
+    body = AcarsBody::shorter(meta, std::string_view(coded.data(), coded.size()));
+    ZUZ_LOG(LOG_DEBG, MODULE_ACRS, "AcarsComAdapter::prepareMessage(...): fullMessage='" << body << "'");
     return contentType;
 }
 

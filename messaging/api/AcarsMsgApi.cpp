@@ -1,3 +1,4 @@
+#include "messaging/acars/AcarsBody.h"
 #include "messaging/acars/AcarsHelper.h"
 #include "messaging/acars/AcarsMsgParser.h"
 #include "messaging/api/ApInternal.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 
 using namespace zuz::api;
 
@@ -42,17 +44,20 @@ const AP_ByteBuffer* buildBody(AP_ACARSMsg* msg, const std::string& prefix, bool
             body += msg->messageType;
             body += '-';
         }
+        zuz::com::AcarsBody::Meta meta;
         if (mapHasEntries(msg->meta)) {
             apLog(zuz::LOG_INFO, "AP_ACARSGetBodyInternal(...): Appending non NULL meta information");
-            if (!AP_FillHashMapStr(msg->meta, body)) {
+            if (!mapEntries(msg->meta, meta)) {
                 apLog(zuz::LOG_ERROR, "AP_ACARSGetBodyInternal(...): Fail to append meta information");
                 return nullptr;
             }
         }
+        std::string_view payload;
         if (msg->payload.data != nullptr) {
             apLog(zuz::LOG_INFO, "AP_ACARSGetBodyInternal(...): Appending non NULL payload");
-            body.append(msg->payload.data, static_cast<std::size_t>(msg->payload.size));
+            payload = std::string_view(msg->payload.data, static_cast<std::size_t>(msg->payload.size));
         }
+        body += zuz::com::AcarsBody::shorter(meta, payload);
         setBuffer(msg->innerBody, body.data(), static_cast<std::int64_t>(body.size()));
         return &msg->innerBody;
     } catch (...) {

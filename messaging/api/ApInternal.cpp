@@ -98,6 +98,18 @@ bool mapHasEntries(const StringHashMap* map) noexcept {
     return map != nullptr && map->first != nullptr;
 }
 
+bool mapEntries(const StringHashMap* map, com::AcarsBody::Meta& entries) {
+    entries.clear();
+    for (const StringHashMapEntry* entry = map == nullptr ? nullptr : map->first; entry != nullptr;
+         entry = entry->next) {
+        if (entry->key == nullptr || entry->value == nullptr) {
+            return false;
+        }
+        entries.emplace_back(entry->key, entry->value);
+    }
+    return true;
+}
+
 void mapDestroy(StringHashMap*& map) noexcept {
     if (map == nullptr) {
         return;

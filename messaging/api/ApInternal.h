@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/acars/AcarsBody.h"
 #include "messaging/api/MessageApi.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ const char* mapGet(const StringHashMap* map, const char* key) noexcept;
 /// Replaces the value of `key` or appends a new entry; creates the map on the first key.
 void mapSet(StringHashMap*& map, const char* key, const char* value) noexcept;
 bool mapHasEntries(const StringHashMap* map) noexcept;
+/// The entries of the map in its order; false for an entry without key or value.
+bool mapEntries(const StringHashMap* map, com::AcarsBody::Meta& entries);
 void mapDestroy(StringHashMap*& map) noexcept;
 
 /// The dump of a map and of a payload, as the record dumps print them.

@@ -1,37 +1,12 @@
+#include "messaging/acars/AcarsBody.h"
 #include "messaging/api/ApInternal.h"
 #include "messaging/api/MessageApi.h"
 
 #include "framework/logger/ILoggerService.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace zuz::api;
-
-namespace {
-
-/// Keys and values go into the meta block as JSON strings. Quotes, backslashes
-/// and control characters are escaped so that such a text cannot break the
-/// block; every other text is written as it is.
-void appendJsonString(std::string& text, const char* value) {
-    text += '"';
-    for (const char* c = value; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte == '"' || byte == '\\') {
-            text += '\\';
-            text += *c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
-            text += escaped;
-        } else {
-            text += *c;
-        }
-    }
-    text += '"';
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -77,12 +52,7 @@ bool AP_FillHashMapStr(const StringHashMap* map, std::string& text) {
                 apLog(zuz::LOG_ERROR, "AP_FillHashMapStr(...): invalid val found");
                 return false;
             }
-            if (entry != map->first) {
-                text += ',';
-            }
-            appendJsonString(text, entry->key);
-            text += ':';
-            appendJsonString(text, entry->value);
+            zuz::com::AcarsBody::appendMetaEntry(text, entry->key, entry->value, entry == map->first);
         }
         text += '}';
         return true;
