@@ -4,6 +4,7 @@
 #include "Zava/Graphics/Drawer/Color.h"
 #include "Zava/Graphics/Drawer/GlExtensions.h"
 #include "Zava/Graphics/Drawer/GlyphQuads.h"
+#include "Zava/Graphics/Drawer/ITextFont.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +15,7 @@
 /// One pre-rendered glyph sheet of a ".bff" file with its advance widths,
 /// uploaded as a texture and drawn as textured triangles with the "Texture"
 /// program. Fonts come from the font cache (FontCache.h). GUI thread only.
-class BitmapFont : public GlExtensions {
+class BitmapFont final : public GlExtensions, public ITextFont {
 public:
     BitmapFont();
     ~BitmapFont() override;
@@ -37,9 +38,9 @@ public:
     /// 8 gives 1 (luminance), 24 gives 2 (RGB), 32 gives 4 (RGBA); throws otherwise.
     static int formatOfBitsPerPixel(int bits);
 
-    int getLineHeight() const { return lineHeight; }
+    int getLineHeight() const override { return lineHeight; }
     int getDescent() const { return descent; }
-    int getCharWidth(unsigned char character) const { return charWidths[character]; }
+    int getCharWidth(unsigned char character) const override { return charWidths[character]; }
     int getCellWidth() const { return cellWidth; }
     int getCellHeight() const { return cellHeight; }
     int getCellOffset() const { return cellOffset; }
@@ -49,12 +50,9 @@ public:
     unsigned int getTexture() const { return texture; }
     const std::map<std::int32_t, FontSizeEntry>& getSizeTable() const { return sizeTable; }
 
-    /// Sum of the advance widths of every byte; line breaks are not interpreted.
-    int getTextWidth(const std::string& text) const;
-    /// Appends the glyph triangles of one line whose line box starts at (x, y).
-    void layoutText(const std::string& text, int x, int y, GlyphQuads& quads) const;
-    /// One draw call of the tinted "Texture" program; binds nothing, selects no program.
-    void drawQuads(const GlyphQuads& quads, const Color& color) const;
+    int getTextWidth(const std::string& text) const override;
+    void layoutText(const std::string& text, int x, int y, GlyphQuads& quads) const override;
+    void drawQuads(const GlyphQuads& quads, const Color& color) const override;
     void print(const std::string& text, int x, int y, const Color& color) const;
 
     void bindTexture() const;

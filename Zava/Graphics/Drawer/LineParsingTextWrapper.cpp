@@ -1,6 +1,6 @@
 #include "Zava/Graphics/Drawer/LineParsingTextWrapper.h"
 
-LineParsingTextWrapper::LineParsingTextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth,
+LineParsingTextWrapper::LineParsingTextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth,
                                                std::vector<std::string>& lines)
     : TextWrapper(font, text, maxLineWidth), lines(&lines) {}
 

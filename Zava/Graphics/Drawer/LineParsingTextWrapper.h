@@ -8,9 +8,9 @@
 /// Collects the wrapped lines into the caller's vector (appended, not cleared).
 class LineParsingTextWrapper : public TextWrapper {
 public:
-    LineParsingTextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth,
+    LineParsingTextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth,
                            std::vector<std::string>& lines);
-    LineParsingTextWrapper(const BitmapFont* font, std::string&& text, int maxLineWidth,
+    LineParsingTextWrapper(const ITextFont* font, std::string&& text, int maxLineWidth,
                            std::vector<std::string>& lines) = delete;
 
     /// False keeps the break characters at the end of the line they ended.

@@ -1,8 +1,8 @@
 #include "Zava/Graphics/Drawer/PrintingTextWrapper.h"
 
-#include "Zava/Graphics/Drawer/BitmapFont.h"
+#include "Zava/Graphics/Drawer/ITextFont.h"
 
-PrintingTextWrapper::PrintingTextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth)
+PrintingTextWrapper::PrintingTextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth)
     : TextWrapper(font, text, maxLineWidth) {}
 
 int PrintingTextWrapper::print(int left, int top, const Color& color) {

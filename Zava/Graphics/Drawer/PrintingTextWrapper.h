@@ -8,8 +8,8 @@
 /// draws them all in one call.
 class PrintingTextWrapper : public TextWrapper {
 public:
-    PrintingTextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth);
-    PrintingTextWrapper(const BitmapFont* font, std::string&& text, int maxLineWidth) = delete;
+    PrintingTextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth);
+    PrintingTextWrapper(const ITextFont* font, std::string&& text, int maxLineWidth) = delete;
 
     /// Draws with the caller's program and texture; returns line height x lines.
     int print(int x, int y, const Color& color);

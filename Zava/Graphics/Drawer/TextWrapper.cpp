@@ -1,6 +1,6 @@
 #include "Zava/Graphics/Drawer/TextWrapper.h"
 
-#include "Zava/Graphics/Drawer/BitmapFont.h"
+#include "Zava/Graphics/Drawer/ITextFont.h"
 #include "framework/logger/Logger.h"
 
 namespace {
@@ -17,7 +17,7 @@ bool isBreak(char c) {
 
 }  // namespace
 
-TextWrapper::TextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth)
+TextWrapper::TextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth)
     : font(font), text(&text), maxLineWidth(maxLineWidth) {}
 
 TextWrapper::~TextWrapper() = default;

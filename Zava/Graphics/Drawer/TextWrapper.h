@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-class BitmapFont;
+class ITextFont;
 
 /// Word wrapping of one text into lines of at most a given width, in one pass;
 /// every finished line goes to emitLine. This one only counts lines.
@@ -16,9 +16,9 @@ class BitmapFont;
 class TextWrapper {
 public:
     /// The font and the text are not owned and must outlive the wrapper.
-    TextWrapper(const BitmapFont* font, const std::string& text, int maxLineWidth);
+    TextWrapper(const ITextFont* font, const std::string& text, int maxLineWidth);
     /// A temporary text would be gone before the wrapper reads it.
-    TextWrapper(const BitmapFont* font, std::string&& text, int maxLineWidth) = delete;
+    TextWrapper(const ITextFont* font, std::string&& text, int maxLineWidth) = delete;
     virtual ~TextWrapper();
     TextWrapper(const TextWrapper&) = delete;
     TextWrapper& operator=(const TextWrapper&) = delete;
@@ -33,7 +33,7 @@ protected:
     /// Hands over the finished line and starts the next one.
     virtual void emitLine();
 
-    const BitmapFont* font;
+    const ITextFont* font;
     const std::string* text;
     std::int32_t maxLineWidth;
     std::int32_t wrapMode = 2;
