@@ -31,7 +31,7 @@ bool isKnownTable(const std::string& tableName) {
     return false;
 }
 
-std::string column(const SqliteWrapper::Row& row, std::size_t index) {
+std::string column(const zuz::SqliteWrapper::Row& row, std::size_t index) {
     return index < row.size() && row[index] ? *row[index] : std::string();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/dispatcher/SqliteWrapper.h"
+#include "framework/sqlite/SqliteWrapper.h"
 #include "services/dispatcher/WeatherProfile.h"
 
 #include <atomic>
@@ -21,8 +21,10 @@ namespace dispatcher {
 ///
 /// Every value reaches SQLite as a bound parameter, so ids and names may hold
 /// any text. Only the table "Profile" can be created or dropped.
-class ProfilesManagerDB : public SqliteWrapper {
+class ProfilesManagerDB : public zuz::SqliteWrapper {
 public:
+    ProfilesManagerDB() : SqliteWrapper(zuz::moduleId("DISP")) {}
+
     static constexpr const char* kTable = "Profile";
     static constexpr int kColumnCount = 9;
 

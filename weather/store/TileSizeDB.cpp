@@ -10,7 +10,7 @@ namespace {
 
 const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
 
-bool readInteger(const SqliteWrapper::Value& value, std::int64_t& out) {
+bool readInteger(const zuz::SqliteWrapper::Value& value, std::int64_t& out) {
     if (!value) {
         return false;
     }
@@ -49,11 +49,11 @@ bool TileSizeDB::getSizes(const std::string& productName, const std::vector<std:
         sql += i == 0 ? "?" : ",?";
     }
     sql += ");";
-    Rows found;
-    if (!query(sql, tileIds, found) || found.empty()) {
+    const Result found = Execute(sql, std::vector<Value>(tileIds.begin(), tileIds.end()), true);
+    if (!found.ok || found.rows.empty()) {
         return false;
     }
-    for (const auto& row : found) {
+    for (const auto& row : found.rows) {
         std::int64_t full = 0;
         std::int64_t compressed = 0;
         if (row.size() < 2 || !readInteger(row[0], full) || !readInteger(row[1], compressed)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "weather/store/SqliteWrapper.h"
+#include "framework/sqlite/SqliteWrapper.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +9,10 @@
 namespace Zava {
 
 /// "tilesize.sqlite3": full and compressed size of each tile of each product.
-class TileSizeDB : public SqliteWrapper {
+class TileSizeDB : public zuz::SqliteWrapper {
 public:
+    TileSizeDB() : SqliteWrapper(zuz::moduleId("WXDS")) {}
+
     /// Creates the product's table when missing; a name that is not a product name is refused.
     bool PrepareTable(const std::string& productName);
 

@@ -1,4 +1,4 @@
-#include "services/dispatcher/SqliteWrapper.h"
+#include "framework/sqlite/SqliteWrapper.h"
 
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace dispatcher {
+namespace zuz {
 namespace {
 
 class SqliteWrapperTest : public ::testing::Test {
@@ -101,5 +101,41 @@ TEST_F(SqliteWrapperTest, ConcurrentCallersEachGetTheirOwnRows) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+TEST_F(SqliteWrapperTest, RowsOfTheLatestStatementStayReadable) {
+    ASSERT_TRUE(db.ExecuteSQL("SELECT id FROM p ORDER BY id", true));
+    EXPECT_EQ(db.rows(), (SqliteWrapper::Rows{{std::string("a")}, {std::string("b")}}));
+    ASSERT_TRUE(db.Execute("SELECT name FROM p WHERE id = ?", {std::string("a")}, true).ok);
+    EXPECT_EQ(db.rows(), (SqliteWrapper::Rows{{std::string("A")}}));
+    EXPECT_FALSE(db.ExecuteSQL("SELECT * FROM missing", true));
+    EXPECT_TRUE(db.rows().empty());
+}
+
+TEST_F(SqliteWrapperTest, OpeningAgainReplacesTheConnection) {
+    ASSERT_TRUE(db.open((dir / "other.sqlite3").c_str()));
+    EXPECT_EQ(db.ExecuteSQLCount("PRAGMA table_info(p)", true), 0);
+    ASSERT_TRUE(db.open((dir / "profiles.sqlite3").c_str()));
+    EXPECT_EQ(db.ExecuteSQLCount("SELECT * FROM p", true), 2);
+}
+
+TEST(SqliteWrapperModule, EveryLineCarriesTheOwnersModuleAndGoingAwayIsQuiet) {
+    kivtest::CapturingLogWriter log;
+    kivtest::TempDir dir;
+    constexpr ModuleId kOwner = moduleId("TEST");
+    {
+        SqliteWrapper db(kOwner);
+        EXPECT_FALSE(db.ExecuteSQL("SELECT 1", true));
+        ASSERT_TRUE(db.open((dir / "x.sqlite3").c_str()));
+        EXPECT_TRUE(db.ExecuteSQL("SELECT NULL AS n", true));
+        EXPECT_FALSE(db.Execute("SELECT ?", {}, true).ok);
+        EXPECT_TRUE(db.close());
+    }
+    const auto lines = log.lines();
+    ASSERT_GE(lines.size(), 4u);
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.module, kOwner) << line.text;
+        EXPECT_EQ(line.text.find("closing closed DB"), std::string::npos) << line.text;
+    }
+}
+
 }  // namespace
-}  // namespace dispatcher
+}  // namespace zuz

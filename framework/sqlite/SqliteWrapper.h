@@ -1,0 +1,76 @@
+#pragma once
+
+#include "framework/logger/ILoggerService.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace zuz {
+
+/// One SQLite connection whose statements never overlap. Values from outside go in
+/// as bound parameters only; rows come back by value, as text (an empty optional
+/// for SQL NULL). Failures are logged under the owner's module tag and reported by
+/// the result; nothing throws.
+class SqliteWrapper {
+public:
+    using Value = std::optional<std::string>;
+    using Row = std::vector<Value>;
+    using Rows = std::vector<Row>;
+
+    struct Result {
+        /// The whole text ran.
+        bool ok = false;
+        /// With collection on: the rows that arrived, also those before a failure.
+        Rows rows;
+    };
+
+    explicit SqliteWrapper(ModuleId module = MODULE_MAIN) : mModule(module) {}
+    virtual ~SqliteWrapper();
+    SqliteWrapper(const SqliteWrapper&) = delete;
+    SqliteWrapper& operator=(const SqliteWrapper&) = delete;
+
+    /// Opens (and creates when missing) the file in place of any connection open
+    /// before; false, closed, when it cannot.
+    bool open(const char* fileName);
+    /// Always true; closing a closed connection is worth a warning.
+    bool close();
+    bool isOpen() const;
+
+    /// Runs fixed statement text, one or more statements, never text built from
+    /// outside input. Without collection a statement that yields a row is aborted
+    /// and fails.
+    Result Execute(const std::string& sql, bool collectRows);
+    /// Runs one statement with its "?" parameters bound to the values, in order.
+    Result Execute(const std::string& sql, const std::vector<Value>& parameters, bool collectRows);
+
+    bool ExecuteSQL(const std::string& sql, bool collectRows) { return Execute(sql, collectRows).ok; }
+    /// The number of rows collected, also when the text failed part way.
+    int ExecuteSQLCount(const std::string& sql, bool collectRows) {
+        return static_cast<int>(Execute(sql, collectRows).rows.size());
+    }
+
+    /// A copy of the rows of the most recent statement. A caller that shares the
+    /// wrapper with other threads takes the rows from Execute's result instead.
+    Rows rows() const;
+
+private:
+    static int collectRow(void* wrapper, int columns, char** values, char** names);
+    static int abortOnRow(void* wrapper, int columns, char** values, char** names);
+    Result runBound(const std::string& sql, const std::vector<Value>& parameters, bool collectRows);
+    /// Keeps a copy of the statement's rows for rows(); the statement lock is held.
+    Result remember(Result result);
+    void closeConnection();
+
+    const ModuleId mModule;
+    sqlite3* mDatabase = nullptr;
+    // Serialises statements; the rows being collected belong to the statement holding it.
+    mutable std::mutex mStatementMutex;
+    Rows* mCollecting = nullptr;
+    Rows mLastRows;
+};
+
+}  // namespace zuz
