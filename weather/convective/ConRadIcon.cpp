@@ -8,6 +8,7 @@
 #include "weather/convective/Clusters.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/tiledata/TileDataCommon.h"
+#include "weather/tiledata/TileTexture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,24 +211,9 @@ void ConRadIcon<T>::requestAllTiles() {
 template <typename T>
 bool ConRadIcon<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, std::int64_t referenceTime,
                                    std::int64_t frameTime) {
-    info.pixels.reset();
-    info.width = 0;
-    info.height = 0;
     auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(
         findTileData(this->mDownloadName, referenceTime, frameTime, column, row));
-    const std::uint8_t* plane = tile != nullptr ? tile->GetPlaneData(kHazardPlane) : nullptr;
-    if (plane == nullptr) {
-        return false;
-    }
-    const Zava::TileGeometry& geometry = tile->GetGeometry();
-    const std::size_t samples = static_cast<std::size_t>(geometry.columns) * geometry.rows;
-    std::shared_ptr<T[]> pixels(new T[samples]);
-    std::memcpy(pixels.get(), plane, samples * sizeof(T));
-    info.width = geometry.columns;
-    info.height = geometry.rows;
-    info.setData(std::move(pixels));
-    info.box = geometry.box;
-    return true;
+    return Zava::copyPlaneToTexture(tile, kHazardPlane, info);
 }
 
 template <typename T>

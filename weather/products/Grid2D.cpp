@@ -1,10 +1,10 @@
 #include "weather/products/Grid2D.h"
 
 #include "weather/store/IWxDescriptorManager.h"
+#include "weather/store/WxStoreLock.h"
 #include "weather/records/WxDescriptorRecords.h"
 #include "weather/tiledata/TileDataCommon.h"
-
-#include <cstring>
+#include "weather/tiledata/TileTexture.h"
 
 template <typename T>
 CGrid2D<T>::CGrid2D(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType)
@@ -83,33 +83,11 @@ void CGrid2D<T>::setTimeWindow(std::int64_t time, std::int64_t backward, std::in
 }
 
 template <typename T>
-bool CGrid2D<T>::copyTexture(Zava::BaseTileData* base, TextureDataInfo<T>& info) {
-    info.pixels.reset();
-    info.width = 0;
-    info.height = 0;
-    auto* tile = dynamic_cast<Zava::TileDataCommon<T>*>(base);
-    if (tile == nullptr) {
-        return false;
-    }
-    const Zava::TileGeometry& geometry = tile->GetGeometry();
-    const std::uint8_t* plane = tile->GetPlaneData(0);
-    if (plane == nullptr) {
-        return false;
-    }
-    const std::size_t samples = static_cast<std::size_t>(tile->GetPlaneCount()) * geometry.columns * geometry.rows;
-    std::shared_ptr<T[]> pixels(new T[samples]);
-    std::memcpy(pixels.get(), plane, samples * sizeof(T));
-    info.width = geometry.columns;
-    info.height = geometry.rows;
-    info.setData(std::move(pixels));
-    info.box = geometry.box;
-    return true;
-}
-
-template <typename T>
 bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, std::int64_t referenceTime,
                                 std::int64_t frameTime) {
-    return copyTexture(findTileData(mDownloadName, referenceTime, frameTime, column, row), info);
+    auto* tile =
+        dynamic_cast<Zava::TileDataCommon<T>*>(findTileData(mDownloadName, referenceTime, frameTime, column, row));
+    return Zava::copyPlaneToTexture(tile, 0, info);
 }
 
 template <typename T>
@@ -136,7 +114,8 @@ bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& 
         return false;
     }
     values.assign(points.size(), T{});
-    if (mDescriptorManager->lock() != 0) {
+    const Zava::WxStoreLock store(*mDescriptorManager);
+    if (!store.locked()) {
         return false;
     }
     WxFrame frame;
@@ -155,7 +134,6 @@ bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& 
         }
         values[i] = sampleOf(tile, point.latitude, point.longitude);
     }
-    mDescriptorManager->unlock();
     return true;
 }
 

@@ -61,8 +61,6 @@ public:
     std::int64_t getForwardTolerance() const { return mForward; }
 
 protected:
-    /// Fills info from the tile's current plane data; the 3-D products share it.
-    static bool copyTexture(Zava::BaseTileData* tile, TextureDataInfo<T>& info);
     /// The probes of findNearestTime after the exact time failed; issueAt answers one probe.
     template <typename IssueAt>
     static std::int64_t searchNearest(std::int64_t time, std::int64_t backward, std::int64_t forward,

@@ -1,11 +1,12 @@
 #include "weather/products/Grid3D.h"
 
 #include "weather/store/IWxDescriptorManager.h"
+#include "weather/store/WxStoreLock.h"
 #include "weather/records/WxDescriptorRecords.h"
 #include "weather/tiledata/TileData3d.h"
+#include "weather/tiledata/TileTexture.h"
 
 #include <cmath>
-#include <cstring>
 
 template <typename T>
 CGrid3D<T>::~CGrid3D() {
@@ -26,31 +27,14 @@ bool CGrid3D<T>::hasCurrentTileData(int column, int row) {
 
 template <typename T>
 bool CGrid3D<T>::getLevelTextureData(int column, int row, int level, TextureDataInfo<T>& info) {
-    info.pixels.reset();
-    info.width = 0;
-    info.height = 0;
-    if (mDescriptorManager == nullptr) {
-        return false;
+    Zava::TileData3d<T>* tile = nullptr;
+    if (mDescriptorManager != nullptr) {
+        const std::int64_t selected = mSelectedTime;
+        tile = dynamic_cast<Zava::TileData3d<T>*>(
+            mDescriptorManager->getTileData(mDownloadName, selected, selected, column, row));
     }
-    const std::int64_t selected = mSelectedTime;
-    auto* tile = dynamic_cast<Zava::TileData3d<T>*>(
-        mDescriptorManager->getTileData(mDownloadName, selected, selected, column, row));
-    if (tile == nullptr || tile->SelectLevel(level) != level) {
-        return false;
-    }
-    const std::uint8_t* plane = tile->GetPlaneData(0);
-    if (plane == nullptr) {
-        return false;
-    }
-    const Zava::TileGeometry& geometry = tile->GetGeometry();
-    const std::size_t samples = static_cast<std::size_t>(tile->GetPlaneCount()) * geometry.columns * geometry.rows;
-    std::shared_ptr<T[]> pixels(new T[samples]);
-    std::memcpy(pixels.get(), plane, samples * sizeof(T));
-    info.width = geometry.columns;
-    info.height = geometry.rows;
-    info.setData(std::move(pixels));
-    info.box = geometry.box;
-    return true;
+    const bool levelSelected = tile != nullptr && tile->SelectLevel(level) == level;
+    return Zava::copyPlaneToTexture(levelSelected ? tile : nullptr, 0, info);
 }
 
 template <typename T>
@@ -66,7 +50,8 @@ bool CGrid3D<T>::sampleAlongLevels(const std::vector<LatLon>& points, int firstL
             level.assign(points.size(), T{});
         }
     }
-    if (mDescriptorManager->lock() != 0) {
+    const Zava::WxStoreLock store(*mDescriptorManager);
+    if (!store.locked()) {
         return false;
     }
     const std::int64_t selected = mSelectedTime;
@@ -96,7 +81,6 @@ bool CGrid3D<T>::sampleAlongLevels(const std::vector<LatLon>& points, int firstL
             }
         }
     }
-    mDescriptorManager->unlock();
     return true;
 }
 

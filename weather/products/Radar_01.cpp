@@ -2,6 +2,7 @@
 
 #include "messaging/tiles/TileIds.h"
 #include "weather/store/IWxDescriptorManager.h"
+#include "weather/store/WxStoreLock.h"
 #include "weather/records/WxDescriptorRecords.h"
 
 namespace {
@@ -225,7 +226,8 @@ bool CRadar_01::sampleByRegion(const std::vector<LatLon>& points, std::vector<un
         return false;
     }
     values.assign(points.size(), 0);
-    if (mDescriptorManager->lock() != 0) {
+    const Zava::WxStoreLock store(*mDescriptorManager);
+    if (!store.locked()) {
         return false;
     }
     // Each network has its own frame: the first tile found in a network fixes that network's frame.
@@ -246,7 +248,6 @@ bool CRadar_01::sampleByRegion(const std::vector<LatLon>& points, std::vector<un
         }
         values[i] = sampleOf(tile, point.latitude, point.longitude);
     }
-    mDescriptorManager->unlock();
     return true;
 }
 

@@ -18,6 +18,7 @@ public:
     IssueTimes issueTimes = [](const std::string&, std::int64_t, std::int64_t) { return std::int64_t{0}; };
     int lockResult = 0;
     int locks = 0;
+    int unlocks = 0;
     std::vector<std::string> issueQueries;
 
     /// Runs the callbacks registered under the name, as a stored package would.
@@ -29,7 +30,7 @@ public:
         ++locks;
         return lockResult;
     }
-    void unlock() override {}
+    void unlock() override { ++unlocks; }
     WxDescriptorSet& getStore() override { return mStore; }
     void storeReceivedData(const char*, std::size_t) override {}
     int selectMissing(const WxDescriptorSet&, WxDescriptorSet&, int) override { return 0; }
