@@ -2,12 +2,17 @@
 
 #include "PeltoCore/PeltoSer/DataPool/include/DataPoolException.h"
 #include "PeltoCore/PeltoSer/DataPool/include/IDataPool.h"
+#include "PeltoCore/PeltoSer/DataPool/include/IDataPoolDataRef.h"
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoModules/DataPoolExtensions/include/DataPoolExtensions/DpItem.h"
 #include "PeltoModules/DataPoolExtensions/include/DataPoolExtensions/DpItemFactory.h"
 
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
 namespace zuz {
@@ -65,8 +70,36 @@ protected:
         return mHandle;
     }
 
-    void appendItem(std::shared_ptr<DpItem> item) { mItems.push_back(std::move(item)); }
+    template <typename... Factories>
+    void addFactories(std::tuple<Factories...>& factories) {
+        std::apply([this](Factories&... factory) { (addFactory(&factory), ...); }, factories);
+    }
 
+    /// Couples the component's value sVal (of type sTypeName) with the data id
+    /// uVarName (of type uTypeName) through an item of the participant's kind and
+    /// binds it at once. Errors name the caller's place.
+    template <template <typename> class Item, typename S>
+    void addItem(std::shared_ptr<S> sVal, const std::string& sTypeName, const std::string& sVarName,
+                 const std::string& uTypeName, const std::string& uVarName, const std::source_location& caller) {
+        // An empty value would only fail later, inside update.
+        if (!sVal) {
+            raiseAt(caller, "Passed std::shared_ptr<S> sVal is empty: " +
+                                describe(sTypeName, uTypeName, sVarName, uVarName));
+        }
+        const DpItemFactory* factory = findFactory(DpItemFactory::makeKey(sTypeName, uTypeName));
+        if (factory == nullptr) {
+            raiseAt(caller, "Cannot find factory for:" + describe(sTypeName, uTypeName, sVarName, uVarName));
+        }
+        const auto item = std::dynamic_pointer_cast<Item<S>>(factory->create(sVarName, uVarName));
+        if (!item) {
+            throw std::bad_cast();
+        }
+        item->setValue(std::move(sVal));
+        item->registerWith(handle());
+        mItems.push_back(item);
+    }
+
+private:
     /// The four fields that name an item in messages, each followed by one blank.
     static std::string describe(const std::string& sTypeName, const std::string& uTypeName,
                                 const std::string& sVarName, const std::string& uVarName) {
@@ -74,11 +107,22 @@ protected:
                "\" uVarName=\"" + uVarName + "\" ";
     }
 
-private:
+    [[noreturn]] static void raiseAt(const std::source_location& caller, const std::string& message) {
+        raiseBaseException(caller.file_name(), static_cast<int>(caller.line()), message + '\n');
+    }
+
     std::vector<std::shared_ptr<DpItem>> mItems;
     std::map<std::string, DpItemFactory*> mFactories;
     IDataPool* mPool = nullptr;
     IDataAccessor* mHandle = nullptr;
 };
+
+/// The type pairs that values move in both directions: texts shown or typed for
+/// int, float, double and text data, and int data kept as int.
+template <template <typename, typename, const char* const&, const char* const&> class Factory>
+using DpCommonFactories =
+    std::tuple<Factory<std::string, int, TYPE_STRING, TYPE_INT>, Factory<std::string, float, TYPE_STRING, TYPE_FLOAT>,
+               Factory<std::string, double, TYPE_STRING, TYPE_DOUBLE>,
+               Factory<std::string, std::string, TYPE_STRING, TYPE_STRING>, Factory<int, int, TYPE_INT, TYPE_INT>>;
 
 }  // namespace zuz
