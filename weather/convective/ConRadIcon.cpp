@@ -1,10 +1,10 @@
 #include "weather/convective/ConRadIcon.h"
 
+#include "flightplan/geodesy/TileIds.h"
 #include "framework/files/PathNames.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
-#include "messaging/tiles/TileIds.h"
 #include "weather/convective/Clusters.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/tiledata/TileDataCommon.h"

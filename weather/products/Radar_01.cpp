@@ -1,9 +1,9 @@
 #include "weather/products/Radar_01.h"
 
-#include "messaging/tiles/TileIds.h"
+#include "flightplan/geodesy/TileIds.h"
+#include "weather/records/WxDescriptorRecords.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/store/WxStoreLock.h"
-#include "weather/records/WxDescriptorRecords.h"
 
 namespace {
 constexpr std::array<WPDSource::Type, CRadar_01::kRadarCount> kRegionalSources = {2, 10, 11, 18};
