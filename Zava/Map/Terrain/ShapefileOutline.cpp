@@ -1,0 +1,101 @@
+#include "Zava/Map/Terrain/ShapefileOutline.h"
+
+#include "framework/files/FileSystemUtils.h"
+#include "framework/logger/Logger.h"
+
+#include <shapefil.h>
+
+#include <cmath>
+
+namespace {
+
+const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+
+bool validCoordinate(double lon, double lat) {
+    return std::isfinite(lon) && std::isfinite(lat) && lon >= -180.0 && lon <= 180.0 && lat >= -90.0 &&
+           lat <= 90.0;
+}
+
+/// Closes the file on every way out.
+struct ShapefileCloser {
+    void operator()(SHPInfo* handle) const { SHPClose(handle); }
+};
+
+struct ShapeDestroyer {
+    void operator()(SHPObject* shape) const { SHPDestroyObject(shape); }
+};
+
+}  // namespace
+
+std::unique_ptr<ShapefileOutline> makeShapefileOutline(const SHPObject& shape, int part) {
+    if (part < 0 || part >= shape.nParts || shape.panPartStart == nullptr || shape.nVertices <= 0) {
+        return nullptr;
+    }
+    const int start = shape.panPartStart[part];
+    const int end = part + 1 < shape.nParts ? shape.panPartStart[part + 1] : shape.nVertices;
+    if (start < 0 || end > shape.nVertices || start >= end) {
+        return nullptr;
+    }
+    auto outline = std::make_unique<ShapefileOutline>();
+    outline->vertices.reserve(static_cast<std::size_t>(end - start) * 2);
+    for (int v = start; v < end; ++v) {
+        const double lon = shape.padfX[v];
+        const double lat = shape.padfY[v];
+        if (!validCoordinate(lon, lat)) {
+            return nullptr;
+        }
+        if (v == start) {
+            outline->box = LatLonBox(lat, lon, lat, lon);
+        } else {
+            outline->box.extend(lon, lat);
+        }
+        outline->vertices.push_back(static_cast<float>(lon));
+        outline->vertices.push_back(static_cast<float>(lat));
+    }
+    return outline;
+}
+
+void readShapefileOutlines(const std::string& folder, const std::string& name, const std::string& extension,
+                           std::vector<std::unique_ptr<ShapefileOutline>>& out) {
+    std::string path;
+    Zava::ComposeFilePath(folder, name, extension, path);
+    const std::unique_ptr<SHPInfo, ShapefileCloser> file(SHPOpen(path.c_str(), "rb"));
+    if (!file) {
+        ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << " cannot be opened; no outlines from it.");
+        return;
+    }
+    int count = 0;
+    int type = 0;
+    SHPGetInfo(file.get(), &count, &type, nullptr, nullptr);
+    if (type != SHPT_POLYGON) {
+        ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << " is of type " << type << ", not polygon; skipped.");
+        return;
+    }
+    out.reserve(out.size() + static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const std::unique_ptr<SHPObject, ShapeDestroyer> shape(SHPReadObject(file.get(), i));
+        if (!shape) {
+            ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << ": record " << i << " is unreadable; skipped.");
+            continue;
+        }
+        if (shape->nSHPType == SHPT_NULL) {
+            continue;
+        }
+        if (shape->nSHPType != SHPT_POLYGON) {
+            ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << ": record " << i << " is not a polygon; skipped.");
+            continue;
+        }
+        int skipped = 0;
+        for (int part = 0; part < shape->nParts; ++part) {
+            if (auto outline = makeShapefileOutline(*shape, part)) {
+                out.push_back(std::move(outline));
+            } else {
+                ++skipped;
+            }
+        }
+        if (skipped > 0) {
+            ZUZ_LOG(zuz::LOG_WARN, MAP,
+                    "Shapefile " << path << ": record " << i << " has " << skipped << " damaged or empty rings; skipped.");
+        }
+    }
+}
