@@ -3,9 +3,9 @@
 #include <string>
 
 /// Learns of changes to the dispatcher's flights, flight numbers and selection.
-/// Called on the thread that made the change, under the flight manager's
-/// observer lock: an implementation only records the key and acts on the GUI
-/// thread, and never adds or removes observers from inside a call.
+/// Called on the thread that made the change, outside the flight manager's
+/// locks: an implementation only records the key and acts on the GUI thread.
+/// Once removeObserver returns, the observer is not called again.
 class FlightManagerObserver {
 public:
     virtual void flightUpdated(const std::string& flightKey) { static_cast<void>(flightKey); }
