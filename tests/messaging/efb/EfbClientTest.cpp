@@ -553,9 +553,10 @@ TEST_F(EfbClientTest, ClassThreadGoesOnAfterAPassThatThrew) {
 }
 
 TEST_F(EfbClientTest, PublishThreadGoesOnAfterTheAdapterThrew) {
-    std::atomic<int> published{0};
-    adapter.setOnPublish([&](const Message&) {
-        if (published++ == 0) {
+    // Owned with the hook: the publishing thread may still be in it when the test body ends.
+    auto published = std::make_shared<std::atomic<int>>(0);
+    adapter.setOnPublish([published](const Message&) {
+        if ((*published)++ == 0) {
             throw std::runtime_error("socket gone");
         }
     });
