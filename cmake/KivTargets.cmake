@@ -52,17 +52,36 @@ endfunction()
 # The code under test comes optimized from its libraries; optimizing the tests'
 # expanded assertions and case tables would take most of the build's time and
 # make no test faster that matters, so they get -Og, which keeps them easy to
-# debug. GoogleTest and the standard headers most tests use are parsed once
-# per program into a precompiled header.
+# debug.
 function(kiv_test_compile_settings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <thread>)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     # ccache stores compilations that use a precompiled header only with this
     # sloppiness; no source of ours uses __DATE__ or __TIME__.
     set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
       env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
   endif()
+endfunction()
+
+# GoogleTest and the standard headers most tests use, parsed once per build
+# into one precompiled header that every test program shares (one per program
+# would take a hundred megabytes each). The compiler takes it only where the
+# compile settings match those it was made with, so its carrier is compiled
+# like a test program: same settings, same usage requirements, and -fPIE where
+# a library's objects would get -fPIC.
+function(kiv_test_precompiled_header)
+  if(TARGET kiv_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/kiv_test_pch.cpp)
+  file(WRITE ${source} "// Carries the precompiled header of the test programs.\n")
+  add_library(kiv_test_pch OBJECT ${source})
+  kiv_target_defaults(kiv_test_pch)
+  kiv_test_compile_settings(kiv_test_pch)
+  set_target_properties(kiv_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(kiv_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  target_link_libraries(kiv_test_pch PRIVATE kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(kiv_test_pch PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream> <thread>)
 endfunction()
 
 # One GoogleTest program per area, built from its test folders.
@@ -77,6 +96,8 @@ function(kiv_test name)
   add_executable(${name} ${sources})
   kiv_target_defaults(${name})
   kiv_test_compile_settings(${name})
+  kiv_test_precompiled_header()
+  target_precompile_headers(${name} REUSE_FROM kiv_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
