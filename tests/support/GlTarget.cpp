@@ -26,6 +26,10 @@ const HeadlessDisplay& headlessDisplay() {
     static HeadlessDisplay result;
     static std::once_flag once;
     std::call_once(once, [] {
+        // llvmpipe's rasteriser threads may still be ending when LeakSanitizer stops
+        // the world at exit, and its tracer then crashes; rendering on the calling
+        // thread also keeps every pixel independent of the machine's core count.
+        ::setenv("LP_NUM_THREADS", "0", 0);
         result.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
