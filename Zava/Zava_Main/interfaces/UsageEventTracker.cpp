@@ -127,7 +127,7 @@ void UsageEventTracker::trackProductOnOff(int productGroup, [[maybe_unused]] boo
          std::nullopt);
 }
 
-void UsageEventTracker::trackWindowToggled(const std::string& name, [[maybe_unused]] bool open) {
+void UsageEventTracker::trackFlickWindow(const std::string& name) {
     send(FLICK_WINDOW_ON_OFF, name + " - enabled/dissabled", std::nullopt);
 }
 

@@ -79,8 +79,8 @@ public:
     void trackPopupWindow(const std::string& text);
     /// A product group switched; the on/off value is not part of the record.
     void trackProductOnOff(int productGroup, bool on);
-    /// A sliding window was opened or closed; the flag is not part of the record.
-    void trackWindowToggled(const std::string& name, bool open);
+    /// A sliding window was opened or closed; which of the two is not recorded.
+    void trackFlickWindow(const std::string& name);
     /// Reports each counter whose interval has passed; called every frame.
     void tick();
 

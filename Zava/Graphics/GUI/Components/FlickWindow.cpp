@@ -111,13 +111,13 @@ void FlickWindow::settle() {
         mFlickState = OPEN;
         onOpenStateChanged();
         onOpened();
-        UsageEventTracker::getInstance().trackWindowToggled(usageName(), true);
+        UsageEventTracker::getInstance().trackFlickWindow(usageName());
     } else if (mFlickState == CLOSING && atClosed) {
         setPosition(mClosedX, mClosedY);
         mFlickState = CLOSED;
         onCloseStateChanged();
         onClosed();
-        UsageEventTracker::getInstance().trackWindowToggled(usageName(), false);
+        UsageEventTracker::getInstance().trackFlickWindow(usageName());
     } else if (mFlickState == OPEN && !atOpen) {
         if (atClosed) {
             mFlickState = CLOSING;

@@ -117,8 +117,8 @@ TEST_F(ApplicationInterfacesTest, UsageEventsReachTheHookWithTheirTexts) {
         kivtest::RecordingUsageEvents events;
         UsageEventTracker& tracker = UsageEventTracker::getInstance();
         tracker.trackPopupWindow("Airport KJFK");
-        tracker.trackWindowToggled("Legend", true);
-        tracker.trackWindowToggled("Legend", false);
+        tracker.trackFlickWindow("Legend");
+        tracker.trackFlickWindow("Legend");
         tracker.trackEvent(11);
         using Event = kivtest::RecordingUsageEvents::Event;
         EXPECT_EQ(events.events(), (std::vector<Event>{{15, "Airport KJFK"},

@@ -65,6 +65,16 @@ TEST_F(UsageEventTrackerTest, CountedEventsAreSentAtOnceAndTheOthersAreLogged) {
     EXPECT_EQ(events.events().size(), 40U - ownOperation.size() + 1);  // -1 is outside 0..39
 }
 
+TEST_F(UsageEventTrackerTest, AnEventWithoutCounterIsAnErrorOfTheCoreModule) {
+    kivtest::RecordingUsageEvents events;
+    tracker.trackEvent(UsageEventTracker::POPUP_WINDOW);
+    ASSERT_EQ(log.lines().size(), 1U);
+    EXPECT_EQ(log.lines()[0].level, zuz::LOG_ERROR);
+    EXPECT_EQ(log.lines()[0].module, zuz::moduleId("CORE"));
+    EXPECT_EQ(log.lines()[0].text, std::string(kUnknownEvent) + "\n");
+    EXPECT_TRUE(events.events().empty());
+}
+
 TEST_F(UsageEventTrackerTest, DetailTexts) {
     kivtest::RecordingUsageEvents events;
     tracker.trackForecastTime(90);
@@ -77,7 +87,7 @@ TEST_F(UsageEventTrackerTest, DetailTexts) {
     tracker.trackTilesConfiguration({true, false, true});
     tracker.trackPopupWindow("Airport KJFK");
     tracker.trackProductOnOff(1, false);
-    tracker.trackWindowToggled("Legend", true);
+    tracker.trackFlickWindow("Legend");
     EXPECT_EQ(events.events(),
               (std::vector<Event>{{0, "Fcst requested for : 90 minutes."},
                                   {1, "Obs requested for : -30 minutes."},
