@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Zava/Map/services/IMainView.h"
+#include "Zava/Zava_Main/ZavaViewMainParam.h"
+#include "weather/download/IWxDownloader.h"
+#include "weather/text/MetarReport.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CAirportWx;
+class LatLon;
+
+namespace zuz {
+class IZavaConfigManager;
+}
+
+/// The one way the map and the screens reach weather, navigation data, the
+/// own aircraft and flight-plan files without holding the services: it owns
+/// none of them. GUI thread, except the airport lookups, which run wherever
+/// the map runs them.
+class ZavaViewMain final : public IMainView {
+public:
+    /// The signed-in user as the account sign-in delivers it.
+    struct UserRecord {
+        std::array<std::string, 3> texts;
+        bool signedIn = false;
+    };
+    static constexpr int kSignedIn = 0;
+    static constexpr int kSignedOut = 2;
+
+    /// Where the weather product table comes from; by default the application state.
+    using ConfigSource = std::function<const zuz::IZavaConfigManager*()>;
+    static ConfigSource appState();
+
+    /// Throws LoggedException naming the first missing service.
+    explicit ZavaViewMain(const ZavaViewMainParam& param, ConfigSource config = appState());
+    ZavaViewMain(const ZavaViewMain&) = delete;
+    ZavaViewMain& operator=(const ZavaViewMain&) = delete;
+
+    void setUserRecord(const UserRecord& record);
+    bool isSignedIn() const { return mSignedIn; }
+    const std::array<std::string, 3>& getUserTexts() const { return mUserTexts; }
+    /// kSignedIn or kSignedOut; the application sets it as the account sign-in reports.
+    int getSignInMode() const { return mSignInMode; }
+    void setSignInMode(int mode) { mSignInMode = mode; }
+
+    void getOwnPosition(LatLon& position) override;
+    void setOwnPosition(const LatLon& position, double altitude);
+
+    /// Leaves the record as it was when neither the navigation data nor the weather knows the airport.
+    void getAirportInfo(const std::string& code, AirportInfo& info) override;
+    /// The weather part of the record: the newest report's summary, all reports,
+    /// TAF and D-ATIS; without a report the weather texts read as "nothing known".
+    static void applyWeather(const AirportWxRecord& weather, AirportInfo& info);
+    void getAirportsWithWeather(int level, std::vector<AirportWithWeather>& airports) override;
+    /// Leaves the position untouched and answers false for an unknown airport.
+    bool findAirportPosition(const std::string& code, LatLon& position);
+
+    /// Whether any product switched on has data for the time; radar, satellite and
+    /// lightning within their sample validity either side of it.
+    bool hasObservationDataAt(std::int64_t time, bool radar, bool satellite, bool lightning, bool conRad,
+                              bool nowcast);
+    void setObservationTime(std::int64_t time);
+    void setForecastTime(std::int64_t time);
+    /// Reads each product's sample validity from the weather product table.
+    void loadSampleValidity();
+    std::int64_t getRadarValiditySec() const { return mRadarValiditySec; }
+    std::int64_t getSatelliteValiditySec() const { return mSatelliteValiditySec; }
+    std::int64_t getLightningValiditySec() const { return mLightningValiditySec; }
+
+    void startDownloader();
+    void downloadWeather(bool force);
+    /// The download names of the downloader's products.
+    void getProductNames(std::vector<std::string>& names);
+    void readDownloadSettings();
+    std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles);
+
+    bool isNewAiracDataPending();
+    void confirmAiracDownload();
+    bool isAiracDownloadNeeded();
+    void getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
+                          std::string& nextTo);
+    void getAiracValidFrom(std::string& validFrom);
+    void getAiracCycle(std::string& cycle);
+
+    /// Loads the plan as one the user opened now.
+    bool loadFlightPlanFile(const std::string& path);
+
+private:
+    CAirportWx* airportWeather() const;
+
+    CAircraftState* const mOwnAircraft;
+    IWxDataManager* const mWxDataManager;
+    IWxDownloader* const mWxDownloader;
+    nav::IAiracDataManager* const mAiracDataManager;
+    fpln::IFplManager* const mFplManager;
+    const ConfigSource mConfig;
+
+    std::int64_t mRadarValiditySec = 0;
+    std::int64_t mSatelliteValiditySec = 0;
+    std::int64_t mLightningValiditySec = 0;
+
+    bool mSignedIn = false;
+    std::array<std::string, 3> mUserTexts;
+    int mSignInMode = kSignedOut;
+};
