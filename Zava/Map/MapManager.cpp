@@ -1,19 +1,47 @@
 #include "Zava/Map/MapManager.h"
 
+#include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
+#include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Map.h"
+#include "Zava/Map/MapLayerStack.h"
 #include "Zava/Map/MapViewState.h"
 #include "Zava/Map/services/IAirportLists.h"
 #include "Zava/Map/services/IMapScreen.h"
+#include "Zava/Map/services/LegendEnabledProducts.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/exceptions/LoggedException.h"
+#include "framework/logger/Logger.h"
+#include "weather/data/IWxDataManager.h"
+#include "weather/products/BasicData.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 
 MapManager* gInstance = nullptr;
+const zuz::ModuleId CORE = zuz::moduleId("CORE");
+
+constexpr std::string_view TILE_COVERAGE_RADAR = "Tile coverage fake Radar";
+constexpr std::string_view TILE_COVERAGE_BOTTOM = "Tile coverage bottom";
+constexpr std::string_view TILE_COVERAGE_TOP = "Tile coverage top/texts";
+constexpr std::string_view LEGEND = "Legend";
+constexpr std::string_view FLIGHT_PLAN = "FlightPlan";
+constexpr std::string_view TEXT_PRODUCTS_MULTIPLE = "Text products multiple";
+
+bool on(unsigned id) {
+    return ProductFlags::get(id);
+}
+
+bool group(LayerGroupFlag flag) {
+    return ProductFlags::getGroup(flag);
+}
 
 /// The zoom whose whole part decides when the view must be rebuilt.
 int integerZoom(double zoom) {
@@ -27,6 +55,7 @@ MapManager::MapManager(MapCollaborators collaborators) : mCollaborators(std::mov
     if (gInstance != nullptr) {
         throw std::runtime_error("Multiple instances of MapManager");
     }
+    mChangeFlags.fill(true);
     MapViewState& state = MapViewState::instance();
     mIntegerZoom = static_cast<int>(state.getZoom());
     state.dropDegreesPerPixel();
@@ -73,7 +102,504 @@ void MapManager::setFlightPlan(const TFlightPlanElements& plan) {
     for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
         mRoutePoints.push_back(RoutePoint{waypoint, false});
     }
+    ProductFlags::setGroup(GROUP_ROUTE_PRESENT, hasRoute());
+    if (Layer* layer = findLayer(FLIGHT_PLAN)) {
+        layer->reloadData();
+    }
     mMap->invalidate();
+}
+
+void MapManager::setFlightPlanVisible(bool visible) {
+    if (Layer* layer = findLayer(FLIGHT_PLAN)) {
+        layer->setVisible(visible);
+    }
+}
+
+Layer* MapManager::findLayer(std::string_view name) const {
+    for (const auto& layer : mMap->getLayers()) {
+        if (layer->getName() == name) {
+            return layer.get();
+        }
+    }
+    return nullptr;
+}
+
+void MapManager::setLayersVisible(const LayerNames& names, bool visible) {
+    for (const std::string_view name : names) {
+        if (Layer* layer = name.empty() ? nullptr : findLayer(name)) {
+            layer->setVisible(visible);
+        }
+    }
+}
+
+void MapManager::reloadLayers(const LayerNames& names) {
+    for (const std::string_view name : names) {
+        if (Layer* layer = name.empty() ? nullptr : findLayer(name)) {
+            layer->reloadData();
+        }
+    }
+}
+
+void MapManager::reloadLegend() {
+    if (Layer* legend = findLayer(LEGEND)) {
+        legend->reloadData();
+    }
+}
+
+void MapManager::markChanged() {
+    updateCoverageLayers();
+    mStateDirty = true;
+}
+
+void MapManager::setProductState(unsigned id, bool isOn) {
+    const auto rows = MapProductTable::productRows();
+    if (id >= rows.size()) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "MapManager::setProductState: unhandled product " << id);
+        markChanged();
+        return;
+    }
+    const ProductRow& row = rows[id];
+    ProductFlags::set(id, isOn);
+    setLayersVisible(row.follow, isOn);
+    setLayersVisible(row.hide, false);
+    if (id == PRODUCT_WINDS) {
+        mChangeFlags[RELOAD_WINDS] = mChangeFlags[RELOAD_WINDS] || isOn;
+    }
+    if (id == PRODUCT_AIRPORT_WEATHER) {
+        static constexpr LayerNames AIRPORTS = {"AirportsLevel1", "AirportsLevel2", "AirportsLevel3",
+                                                "AirportsLevel4", "AirportsLevel5"};
+        setLayersVisible(AIRPORTS, isOn || group(GROUP_AIRPORTS_SHOWN));
+        for (const std::string_view name : {std::string_view("Favorite airports"), FLIGHT_PLAN}) {
+            if (Layer* layer = findLayer(name)) {
+                layer->onMapMoved();
+            }
+        }
+    }
+    if (row.reloadsLegend) {
+        reloadLegend();
+    }
+    if (row.invalidates) {
+        mMap->invalidate();
+    }
+    if (id == PRODUCT_SIGMETS || id == PRODUCT_PIREPS) {
+        updateTextProductLayers();
+    }
+    markChanged();
+}
+
+bool MapManager::GetProductState(unsigned id) const {
+    if (id < ProductFlags::FLAG_COUNT) {
+        return ProductFlags::get(id);
+    }
+    if (id < PRODUCT_ID_COUNT) {
+        return false;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, "MapManager::GetProductState: unhandled product " << id);
+    return false;
+}
+
+void MapManager::SetProductChange(unsigned id) {
+    if (id >= ProductFlags::FLAG_COUNT && id <= PRODUCT_ID_COUNT) {
+        throw LoggedException("MapManager::SetProductChange: unsupported value", CORE);
+    }
+    if (id < ProductFlags::FLAG_COUNT) {
+        const ProductRow& row = MapProductTable::productRows()[id];
+        for (unsigned i = 0; i < row.changeCount; ++i) {
+            mChangeFlags[row.changes[i]] = true;
+        }
+    }
+    markChanged();
+    if (mCollaborators.screen != nullptr) {
+        mCollaborators.screen->setObservationsProductMask(0, true);
+    }
+}
+
+void MapManager::setAirportWxListProducts(unsigned kind) {
+    const ReloadFlags flags = MapProductTable::airportListReloads(kind);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        mChangeFlags[i] = mChangeFlags[i] || flags[i];
+    }
+    markChanged();
+}
+
+void MapManager::setLayerState(unsigned command) {
+    const GroupCommandRow* row = MapProductTable::findCommand(command);
+    if (row == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "MapManager::setLayerState: unhandled state " << command);
+        markChanged();
+        return;
+    }
+    if (row->group != GROUP_FLAG_COUNT) {
+        ProductFlags::setGroup(row->group, row->groupValue);
+    }
+    switch (row->effect) {
+        case GroupEffect::SHOW:
+            setLayersVisible(row->layers, true);
+            break;
+        case GroupEffect::HIDE:
+            setLayersVisible(row->layers, false);
+            break;
+        case GroupEffect::FOLLOW_AIRPORT_WEATHER:
+            setLayersVisible(row->layers, on(PRODUCT_AIRPORT_WEATHER));
+            break;
+        case GroupEffect::HIDE_AND_CLEAR:
+            setLayersVisible(row->layers, false);
+            for (const std::string_view name : row->layers) {
+                if (Layer* layer = name.empty() ? nullptr : findLayer(name)) {
+                    layer->clear();
+                }
+            }
+            break;
+    }
+    if (row->poleClamp != 0) {
+        mMap->setPoleClampSuspended(row->poleClamp > 0);
+    }
+    if (row->invalidates) {
+        mMap->invalidate();
+    }
+    markChanged();
+}
+
+void MapManager::updateTextProductLayers() {
+    const bool combined = on(PRODUCT_SIGMETS) && on(PRODUCT_PIREPS);
+    ProductFlags::setGroup(GROUP_COMBINED, combined);
+    if (Layer* layer = findLayer(TEXT_PRODUCTS_MULTIPLE)) {
+        layer->setVisible(combined);
+    }
+    setLayersVisible({"Sigmets"}, !combined && on(PRODUCT_SIGMETS));
+    setLayersVisible({"Pireps"}, !combined && on(PRODUCT_PIREPS));
+    mMap->invalidate();
+}
+
+void MapManager::updateCoverageLayers() {
+    static constexpr std::array<unsigned, 9> GRIDDED = {PRODUCT_RADAR,      PRODUCT_SATELLITE, PRODUCT_LIGHTNING,
+                                                        PRODUCT_CONRAD,     PRODUCT_CB_TOPS,   PRODUCT_TURBULENCE,
+                                                        PRODUCT_ICING,      PRODUCT_WINDS,     PRODUCT_NOWCAST};
+    const bool gridded = std::any_of(GRIDDED.begin(), GRIDDED.end(), on);
+    const auto refresh = [this](std::string_view name, bool visible) {
+        if (Layer* layer = findLayer(name)) {
+            layer->setVisible(visible);
+            layer->reloadData();
+        }
+    };
+    refresh(TILE_COVERAGE_BOTTOM, gridded);
+    refresh(TILE_COVERAGE_TOP, gridded);
+    refresh(TILE_COVERAGE_RADAR, on(PRODUCT_RADAR) || on(PRODUCT_CONRAD));
+}
+
+bool MapManager::reloadConditionHolds(const ReloadRow& row) const {
+    const bool combined = group(GROUP_COMBINED);
+    switch (row.condition) {
+        case ReloadCondition::ALWAYS:
+            return true;
+        case ReloadCondition::PRODUCT_ON:
+            return on(row.product);
+        case ReloadCondition::AIRPORTS:
+            return on(PRODUCT_AIRPORT_WEATHER) || group(GROUP_AIRPORTS_SHOWN);
+        case ReloadCondition::NAVAIDS:
+            return group(GROUP_NAVAIDS_SHOWN);
+        case ReloadCondition::WAYPOINTS:
+            return group(GROUP_WAYPOINTS_SHOWN);
+        case ReloadCondition::SIGMETS:
+            return on(PRODUCT_SIGMETS) || combined;
+        case ReloadCondition::PIREPS:
+            return on(PRODUCT_PIREPS) || combined;
+        case ReloadCondition::COMBINED:
+            return (on(PRODUCT_PIREPS) || combined) && combined;
+        case ReloadCondition::ROUTE:
+            return group(GROUP_ROUTE_PRESENT);
+    }
+    return false;
+}
+
+void MapManager::closeTextWindow() {
+    IMapScreen* screen = mCollaborators.screen;
+    if (screen != nullptr && screen->isFloatingWindowVisible(IMapScreen::FloatingWindow::TEXT)) {
+        screen->hideFloatingWindow(IMapScreen::FloatingWindow::TEXT);
+    }
+}
+
+void MapManager::reloadChangedLayers() {
+    for (const ReloadRow& row : MapProductTable::reloadRows()) {
+        if (!mChangeFlags[row.flag] || !reloadConditionHolds(row)) {
+            continue;
+        }
+        mChangeFlags[row.flag] = false;
+        if (row.closesTextWindow) {
+            closeTextWindow();
+        }
+        reloadLayers(row.layers);
+        if (row.invalidates) {
+            mMap->invalidate();
+        }
+    }
+}
+
+void MapManager::refreshTimeBar() {
+    IMapScreen* screen = mCollaborators.screen;
+    if (screen == nullptr) {
+        return;
+    }
+    static constexpr std::array<std::pair<unsigned, unsigned>, 5> OBSERVED = {
+        {{PRODUCT_RADAR, 32}, {PRODUCT_CONRAD, 16}, {PRODUCT_SATELLITE, 8}, {PRODUCT_LIGHTNING, 4},
+         {PRODUCT_NOWCAST, 2}}};
+    unsigned mask = 0;
+    for (const auto& [id, bit] : OBSERVED) {
+        mask |= on(id) ? bit : 0u;
+    }
+    screen->setObservationsNowcastMode(on(PRODUCT_NOWCAST));
+    screen->setObservationsMode(mask != 0 ? 0 : (on(PRODUCT_AIRPORT_WEATHER) ? 2 : 1));
+    screen->setObservationsProductMask(mask, false);
+
+    static constexpr std::array<unsigned, 4> FORECAST = {PRODUCT_CB_TOPS, PRODUCT_TURBULENCE, PRODUCT_WINDS,
+                                                        PRODUCT_ICING};
+    const bool forecast = std::any_of(FORECAST.begin(), FORECAST.end(), on);
+    screen->setForecastsMode(forecast ? 0 : (on(PRODUCT_SIGMETS) ? 2 : 1));
+    const int intervals = screen->getForecastIntervalCount();
+    for (int i = 0; i < intervals; ++i) {
+        const std::int64_t time = screen->getForecastIntervalTime(i);
+        bool valid = false;
+        for (const unsigned id : {PRODUCT_CB_TOPS, PRODUCT_TURBULENCE, PRODUCT_ICING, PRODUCT_WINDS}) {
+            CBasicData* product =
+                on(id) && mCollaborators.weather != nullptr ? mCollaborators.weather->GetWxProduct(id) : nullptr;
+            valid = valid || (product != nullptr && product->hasIssueAt(time));
+        }
+        screen->setForecastIntervalValid(i, valid);
+    }
+}
+
+void MapManager::setFlightLevel(int flightLevel) {
+    mFlightLevel = flightLevel;
+    mMap->setFlightLevel(flightLevel);
+}
+
+void MapManager::setPlainMap(bool plain) {
+    mPlainMap = plain;
+    if (mPlainMapHandler) {
+        mPlainMapHandler(plain);
+    }
+}
+
+void MapManager::selectNavPoint(const std::string& name, const LatLon& position, int type, bool reloadNow) {
+    setLayerState(6);
+    mSelectedName = name;
+    mSelectedPosition = position;
+    mSelectedType = type;
+    if (reloadNow) {
+        mChangeFlags[RELOAD_SELECTED_POINT] = true;
+        markChanged();
+    }
+    mMap->invalidate();
+}
+
+void MapManager::clearTextProductSelection() {
+    for (const std::string_view name : {"Sigmets", "Pireps", "Conrad_HailLightning", "Text products multiple"}) {
+        if (Layer* layer = findLayer(name)) {
+            layer->clear();
+        }
+    }
+}
+
+void MapManager::getEnabledProducts(LegendEnabledProducts& products) const {
+    using Entry = LegendEnabledProducts::Entry;
+    static constexpr std::array<std::pair<Entry, unsigned>, LegendEnabledProducts::ENTRY_COUNT> SOURCES = {{
+        {LegendEnabledProducts::RADAR, PRODUCT_RADAR},
+        {LegendEnabledProducts::CONRAD_RADAR, PRODUCT_CONRAD},
+        {LegendEnabledProducts::CONRAD_ICON, PRODUCT_CONRAD},
+        {LegendEnabledProducts::CONRAD_TURB, PRODUCT_CONRAD},
+        {LegendEnabledProducts::SATELLITE, PRODUCT_SATELLITE},
+        {LegendEnabledProducts::LIGHTNING, PRODUCT_LIGHTNING},
+        {LegendEnabledProducts::CB_TOPS, PRODUCT_CB_TOPS},
+        {LegendEnabledProducts::WIND, PRODUCT_WINDS},
+        {LegendEnabledProducts::CA_TURB, PRODUCT_TURBULENCE},
+        {LegendEnabledProducts::ICING, PRODUCT_ICING},
+        {LegendEnabledProducts::CB_NOWCAST, PRODUCT_NOWCAST},
+    }};
+    for (const auto& [entry, id] : SOURCES) {
+        products.enabled[entry] = on(id);
+    }
+}
+
+double MapManager::getVisibleRouteMidKm() const {
+    // The route renderer finds the visible part; until a flight-plan layer reports one it is unknown.
+    return -1.0;
+}
+
+void MapManager::favoriteAirportAdded(const std::string&) {
+    mFavouritesChanged = true;
+}
+
+void MapManager::favoriteAirportRemoved(const std::string&) {
+    mFavouritesChanged = true;
+}
+
+void MapManager::onFavoriteAirportsChanged() {
+    mChangeFlags[RELOAD_FAVOURITES] = true;
+    markChanged();
+}
+
+void MapManager::update(double seconds) {
+    frameSeconds = seconds;
+    if (mFavouritesChanged.exchange(false)) {
+        onFavoriteAirportsChanged();
+    }
+    if (!mInitialised) {
+        const ReloadFlags all = MapProductTable::productReloads();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            mChangeFlags[i] = mChangeFlags[i] || all[i];
+        }
+        markChanged();
+        if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+            delegate->initApplicationMode();
+        }
+        mInitialised = true;
+    } else if (mStateDirty) {
+        refreshTimeBar();
+        reloadChangedLayers();
+        mStateDirty = false;
+    }
+    if (mHasPendingCenter) {
+        MapViewState::instance().setCenter(mPendingCenter);
+        mMap->moveStarted();
+        mHasPendingCenter = false;
+    }
+    mMap->update(seconds);
+}
+
+void MapManager::draw() {
+    if (!mInitialised) {
+        return;
+    }
+    checkGlError(__FILE__, __LINE__, "");
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    if (mCollaborators.screen != nullptr) {
+        glViewport(mCollaborators.screen->getMapLeft(), mCollaborators.screen->getMapBottom(),
+                   mCollaborators.screen->getMapWidth(), mCollaborators.screen->getMapHeight());
+    }
+    glState->pushProjectionMatrix(glState->getProjectionMatrix());
+    glState->pushModelViewMatrix(glState->getModelViewMatrix());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    const int blendMode = glState->setBlendMode(0);
+    mMap->setProjectionCenter(getCenterRef());
+    mMap->draw(getScreenWidth(), getScreenHeight(), getMilesPerScreenWidth(getZoom()) / 60.0, frameSeconds);
+    glState->popModelViewMatrix();
+    glState->popProjectionMatrix();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glState->setBlendMode(blendMode);
+    checkGlError(__FILE__, __LINE__, "");
+}
+
+void MapManager::pointerDown(double x, double y) {
+    mLastX = x;
+    mLastY = y;
+    mMap->pointerDown(x, y);
+}
+
+void MapManager::pointerUp(double x, double y) {
+    mLastX = x;
+    mLastY = y;
+    mMap->pointerUp(x, y);
+}
+
+void MapManager::dragTo(double x, double y) {
+    if (!mMap->drag(x, y)) {
+        panFromLastPointer(x, y);
+    }
+}
+
+void MapManager::panFromLastPointer(double x, double y) {
+    LatLon from;
+    LatLon to;
+    screenToLatLon(mLastX, mLastY, from.latitude, from.longitude);
+    screenToLatLon(x, y, to.latitude, to.longitude);
+    MapViewState& state = MapViewState::instance();
+    LatLon centre = state.getCenter();
+    centre.latitude -= to.latitude - from.latitude;
+    centre.longitude -= to.longitude - from.longitude;
+    centre.normalize();
+    state.setCenter(centre);
+    mMap->moveStarted();
+    mLastX = x;
+    mLastY = y;
+}
+
+void MapManager::click(double x, double y) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    screenToLatLon(x, y, latitude, longitude);
+    ZUZ_LOG(zuz::LOG_DEBG, CORE,
+            "MapLClickUP:\t[ x = " << x << ", y = " << y << "]\t[ lat = " << latitude << ", lon = " << longitude
+                                    << "]");
+    mLastX = x;
+    mLastY = y;
+    mMap->click(x, y);
+}
+
+void MapManager::clickBlocked() {
+    mMap->notifyClickBlocked();
+}
+
+LatLonBox MapManager::routeBoundingBox() const {
+    if (mRoutePoints.empty()) {
+        return LatLonBox();
+    }
+    const LatLon& first = mRoutePoints.front().waypoint.geometry.position;
+    LatLonBox box(first.latitude, first.longitude, first.latitude, first.longitude);
+    for (const RoutePoint& point : mRoutePoints) {
+        box.extend(point.waypoint.geometry.position);
+    }
+    // Longitudes shifted by 180 put the antimeridian at the seam between 360 and 0.
+    const auto shifted = [](const RoutePoint& point) { return point.waypoint.geometry.position.longitude + 180.0; };
+    double west = shifted(mRoutePoints.front());
+    double east = west;
+    bool crossed = false;
+    bool eastOpen = true;
+    bool westOpen = true;
+    for (std::size_t i = 1; i < mRoutePoints.size(); ++i) {
+        const double previous = shifted(mRoutePoints[i - 1]);
+        const double current = shifted(mRoutePoints[i]);
+        if (std::abs(current - previous) < 180.0) {
+            if (current > previous && eastOpen != crossed) {
+                east = std::max(east, current);
+            }
+            if (current <= previous && westOpen != crossed) {
+                west = std::min(west, current);
+            }
+        } else if (current > previous) {
+            west = crossed ? std::min(west, current) : current;
+            eastOpen = true;
+            westOpen = false;
+            crossed = true;
+        } else {
+            east = crossed ? std::max(east, current) : current;
+            eastOpen = false;
+            westOpen = true;
+            crossed = true;
+        }
+    }
+    box.west = west - 180.0;
+    box.east = east - 180.0;
+    return box;
+}
+
+void MapManager::zoomToRoute(double& zoom, LatLon& centre) const {
+    zoomToBox(routeBoundingBox(), zoom, centre);
+}
+
+void MapManager::animateToRoute() const {
+    if (!hasRoute()) {
+        return;
+    }
+    double zoom = 0.0;
+    LatLon centre;
+    zoomToRoute(zoom, centre);
+    if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+        delegate->AnimateMapTo(centre, zoom, false);
+    }
 }
 
 void MapManager::getCenter(double& longitude, double& latitude) {
@@ -237,5 +763,5 @@ void MapManager::invalidateMap() {
 }
 
 void MapManager::createLayers() {
-    // The stack of the moving map comes with the layers; until then the map has none.
+    MapLayerStack::build(*this);
 }

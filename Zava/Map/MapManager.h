@@ -1,16 +1,23 @@
 #pragma once
 
 #include "Zava/Map/DrawManager.h"
+#include "Zava/Map/MapProductTable.h"
 #include "Zava/Map/services/MapCollaborators.h"
 #include "Zava/Map/services/RelatedAirportsObserver.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "flightplan/geodesy/LatLonBox.h"
 #include "flightplan/records/FlightPlanWaypoint.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+class Layer;
 class Map;
+struct LegendEnabledProducts;
 
 /// The single owner of the moving map: it drives the process-wide view state
 /// (centre, zoom, view size and scale) and owns the map view with its layers.
@@ -34,10 +41,60 @@ public:
     /// The single instance, or none.
     static MapManager* getInstance();
 
-    /// Copies the plan's waypoints as the route and invalidates the view.
+    /// Copies the plan's waypoints as the route, reloads the flight-plan layer and invalidates the view.
     void setFlightPlan(const TFlightPlanElements& plan) override;
     bool hasRoute() const { return mRoutePoints.size() > 1; }
     const std::vector<RoutePoint>& getRoutePoints() const { return mRoutePoints; }
+    void setFlightPlanVisible(bool visible);
+
+    // Products and layer groups. Switches and data changes only mark what must
+    // be reloaded; the next update reloads each changed layer once.
+    void setProductState(unsigned id, bool on);
+    /// False for 12 and 13; logged and false for other unknown ids.
+    bool GetProductState(unsigned id) const;
+    /// The data of a product changed; throws LoggedException for 12-14, ignores ids above 14.
+    void SetProductChange(unsigned id);
+    /// An airport list changed (kinds 0-4).
+    void setAirportWxListProducts(unsigned kind);
+    /// A layer-group command 0-17; unknown ones are logged.
+    void setLayerState(unsigned command);
+    void reloadChangedLayers();
+    void refreshTimeBar();
+    /// Shows, hides and reloads the three tile coverage layers after the products.
+    void updateCoverageLayers();
+    void updateTextProductLayers();
+    void setFlightLevel(int flightLevel);
+    /// The terrain layer draws the plain background instead of terrain.
+    void setPlainMap(bool plain);
+    bool isPlainMap() const { return mPlainMap; }
+    /// How the terrain layer learns of setPlainMap; its row of the stack installs it.
+    void setPlainMapHandler(std::function<void(bool plain)> handler) { mPlainMapHandler = std::move(handler); }
+    int getFlightLevel() const { return mFlightLevel; }
+    void selectNavPoint(const std::string& name, const LatLon& position, int type, bool reloadNow);
+    const std::string& getSelectedNavPointName() const { return mSelectedName; }
+    void clearTextProductSelection();
+    void getEnabledProducts(LegendEnabledProducts& products) const;
+    /// The mean along-route distance of the route part on screen; -1 while unknown.
+    double getVisibleRouteMidKm() const;
+    const ReloadFlags& getReloadFlags() const { return mChangeFlags; }
+    bool isInitialised() const { return mInitialised; }
+    bool isStateDirty() const { return mStateDirty; }
+
+    // Frame and input from the map window (pixels from its lower-left corner).
+    void update(double seconds);
+    void draw();
+    void pointerDown(double x, double y);
+    void pointerUp(double x, double y);
+    void dragTo(double x, double y);
+    void click(double x, double y);
+    void clickBlocked();
+
+    // Airport-lists notifications: they may come from any thread and are served by the next update.
+    void favoriteAirportAdded(const std::string& code) override;
+    void favoriteAirportRemoved(const std::string& code) override;
+
+    /// The layer of that name in the stack, or none.
+    Layer* findLayer(std::string_view name) const;
 
     // The process-wide view state.
     static void getCenter(double& longitude, double& latitude);
@@ -76,13 +133,39 @@ public:
     void resize();
     void invalidateMap();
 
+    /// The box of the route's points; a route across the antimeridian has west > east. Needs one point.
+    LatLonBox routeBoundingBox() const;
+    void zoomToRoute(double& zoom, LatLon& centre) const;
+    /// With two points or more, asks the application to animate the map onto the route.
+    void animateToRoute() const;
+
     Map& getMap() { return *mMap; }
     const MapCollaborators& getCollaborators() const { return mCollaborators; }
     /// The layer stack of the moving map, added to the map view in draw order.
     void createLayers();
 
 private:
+    void onFavoriteAirportsChanged();
+    void setLayersVisible(const LayerNames& names, bool visible);
+    void reloadLayers(const LayerNames& names);
+    bool reloadConditionHolds(const ReloadRow& row) const;
+    void reloadLegend();
+    void closeTextWindow();
+    void panFromLastPointer(double x, double y);
+    void markChanged();
+
     MapCollaborators mCollaborators;
+    bool mInitialised = false;
+    bool mStateDirty = false;
+    ReloadFlags mChangeFlags;
+    std::atomic<bool> mFavouritesChanged{false};
+    double mLastX = 0.0;
+    double mLastY = 0.0;
+    std::string mSelectedName;
+    LatLon mSelectedPosition;
+    int mSelectedType = 0;
+    bool mPlainMap = false;
+    std::function<void(bool)> mPlainMapHandler;
     int mIntegerZoom;
     std::unique_ptr<Map> mMap;
     LatLon mPendingCenter;

@@ -4,6 +4,7 @@
 
 namespace {
 std::array<bool, ProductFlags::FLAG_COUNT> gFlags{};
+std::array<bool, GROUP_FLAG_COUNT> gGroups{};
 }  // namespace
 
 bool ProductFlags::get(unsigned id) {
@@ -16,6 +17,17 @@ void ProductFlags::set(unsigned id, bool on) {
     }
 }
 
+bool ProductFlags::getGroup(LayerGroupFlag flag) {
+    return flag < GROUP_FLAG_COUNT && gGroups[flag];
+}
+
+void ProductFlags::setGroup(LayerGroupFlag flag, bool on) {
+    if (flag < GROUP_FLAG_COUNT) {
+        gGroups[flag] = on;
+    }
+}
+
 void ProductFlags::reset() {
     gFlags.fill(false);
+    gGroups.fill(false);
 }

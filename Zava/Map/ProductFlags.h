@@ -18,8 +18,21 @@ enum ProductId : unsigned {
     PRODUCT_ID_COUNT = 14
 };
 
-/// The process-wide on/off state of the weather products 0-11, all off at
-/// start. The map manager writes it; GUI thread only, no lock.
+/// The layer groups whose shown state the map keeps beside the products.
+enum LayerGroupFlag : unsigned {
+    GROUP_AIRPORTS_SHOWN = 0,
+    GROUP_NAVAIDS_SHOWN = 1,
+    GROUP_WAYPOINTS_SHOWN = 2,
+    /// SIGMETs and PIREPs are both on and share one layer.
+    GROUP_COMBINED = 3,
+    /// The route holds more than one point.
+    GROUP_ROUTE_PRESENT = 4,
+    GROUP_FLAG_COUNT = 5
+};
+
+/// The process-wide on/off state of the weather products 0-11 and of the
+/// layer groups, all off at start. The map manager writes it; GUI thread only,
+/// no lock.
 class ProductFlags {
 public:
     static constexpr unsigned FLAG_COUNT = 12;
@@ -28,6 +41,8 @@ public:
     static bool get(unsigned id);
     /// Ignores ids outside 0-11.
     static void set(unsigned id, bool on);
-    /// Every product off.
+    static bool getGroup(LayerGroupFlag flag);
+    static void setGroup(LayerGroupFlag flag, bool on);
+    /// Every product and group off.
     static void reset();
 };
