@@ -98,7 +98,7 @@ void collect(const rapidjson::Value& geometry, const std::vector<Ring>& arcs, st
 
 }  // namespace
 
-std::vector<Ring> readTopoJsonLand(const std::string& path) {
+std::vector<Ring> readTopoJsonLand(const std::string& path, const std::string& object) {
     std::ifstream in(path);
     if (!in) {
         throw std::runtime_error("cannot open " + path);
@@ -112,7 +112,7 @@ std::vector<Ring> readTopoJsonLand(const std::string& path) {
     }
     const auto arcs = decodeArcs(document);
     const auto& objects = document["objects"];
-    const auto& land = objects.HasMember("land") ? objects["land"] : objects.MemberBegin()->value;
+    const auto& land = objects.HasMember(object.c_str()) ? objects[object.c_str()] : objects.MemberBegin()->value;
     std::vector<Ring> rings;
     collect(land, arcs, rings);
     return rings;

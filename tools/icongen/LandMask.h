@@ -10,9 +10,9 @@ namespace icongen {
 /// Land polygons in degrees: rings of (longitude, latitude).
 using Ring = std::vector<std::array<double, 2>>;
 
-/// Reads the land rings of a TopoJSON topology (the "land" object, or the first
+/// Reads the rings of a TopoJSON topology's object of that name (or of its first
 /// object). Throws std::runtime_error for a document that is not such a topology.
-std::vector<Ring> readTopoJsonLand(const std::string& path);
+std::vector<Ring> readTopoJsonLand(const std::string& path, const std::string& object = "land");
 
 /// A world raster of width x height cells (equirectangular, row 0 at 90 N,
 /// column 0 at 180 W): 1 on land, 0 at sea, filled even-odd from the rings.
