@@ -26,7 +26,7 @@ std::vector<std::string> levels(int count) {
 /// harness: update with a fixed step, then the draw pass.
 class ListSelectorWindowTest : public kivtest::GuiTest {
 protected:
-    ListSelectorWindowTest() : GuiTest(200, 240), picker("Level") {}
+    ListSelectorWindowTest() : GuiTest(200, 240) {}
 
     void SetUp() override {
         GuiTest::SetUp();
@@ -35,18 +35,21 @@ protected:
         }
         manager = makeManager();
         driver = std::make_unique<kivtest::GuiDriver>(*manager);
+        // Built after the fixture's reset, so that it takes the fonts of this test.
+        picker = std::make_unique<Gui::ListSelectorWindow>("Level");
         other.setPosition(150, 40);
         other.setSize(40, 30);
         manager->addChild(&other);
-        picker.setItems(levels(20));
-        picker.setLabel("Flight level", 1);
-        picker.setAnchor(20, 150);
-        manager->addChild(&picker);
+        picker->setItems(levels(20));
+        picker->setLabel("Flight level", 1);
+        picker->setAnchor(20, 150);
+        manager->addChild(picker.get());
         frames(1, 0.1);
     }
 
     void TearDown() override {
         manager->removeAllChildren();
+        picker.reset();
         driver.reset();
         manager.reset();
         GuiTest::TearDown();
@@ -59,128 +62,128 @@ protected:
     }
 
     /// The middle of the wheel's centre line on screen.
-    int centreX() const { return (picker.left() + picker.right()) / 2; }
-    int centreY() const { return picker.top() + picker.getCentreY(); }
+    int centreX() const { return (picker->left() + picker->right()) / 2; }
+    int centreY() const { return picker->top() + picker->getCentreY(); }
 
     /// A press and release on the centre line, then frames until the opening has run.
     void open() {
         driver->click(centreX(), centreY());
         frames(3, 0.1);
-        ASSERT_EQ(picker.getState(), Gui::ListSelectorWindow::OPEN);
+        ASSERT_EQ(picker->getState(), Gui::ListSelectorWindow::OPEN);
     }
 
     void expectPositions(const std::vector<double>& expected, double seconds) {
         for (std::size_t i = 0; i < expected.size(); ++i) {
             frames(1, seconds);
-            EXPECT_NEAR(picker.getPosition(), expected[i], 1e-9) << "after frame " << i + 1;
+            EXPECT_NEAR(picker->getPosition(), expected[i], 1e-9) << "after frame " << i + 1;
         }
     }
 
-    Gui::ListSelectorWindow picker;
+    std::unique_ptr<Gui::ListSelectorWindow> picker;
     RecordingWindow other;
     std::unique_ptr<Gui::WindowManager> manager;
     std::unique_ptr<kivtest::GuiDriver> driver;
 };
 
 TEST_F(ListSelectorWindowTest, WithoutItemsThereIsNoSelection) {
-    picker.setItems({});
+    picker->setItems({});
     frames(1, 0.1);
-    EXPECT_DOUBLE_EQ(picker.getPosition(), -1.0);
-    EXPECT_EQ(picker.getCurrentIndex(), -1);
-    EXPECT_FALSE(picker.takeSelectionChange());
+    EXPECT_DOUBLE_EQ(picker->getPosition(), -1.0);
+    EXPECT_EQ(picker->getCurrentIndex(), -1);
+    EXPECT_FALSE(picker->takeSelectionChange());
     driver->move(centreX(), centreY());
     EXPECT_TRUE(driver->wheel(1.0));
     driver->click(centreX(), centreY());
     frames(5, 0.1);
-    EXPECT_DOUBLE_EQ(picker.getPosition(), -1.0);
-    EXPECT_EQ(picker.getCurrentIndex(), -1);
+    EXPECT_DOUBLE_EQ(picker->getPosition(), -1.0);
+    EXPECT_EQ(picker->getCurrentIndex(), -1);
 }
 
 TEST_F(ListSelectorWindowTest, APressOpensInAQuarterSecondAndLosingTheFocusCloses) {
-    const int closedHeight = picker.height();
+    const int closedHeight = picker->height();
     driver->press(centreX(), centreY());
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::OPENING);
-    EXPECT_EQ(manager->getFocused(), &picker);
-    EXPECT_TRUE(picker.isExpanded());
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::OPENING);
+    EXPECT_EQ(manager->getFocused(), picker.get());
+    EXPECT_TRUE(picker->isExpanded());
     frames(2, 0.1);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::OPENING);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::OPENING);
     frames(1, 0.1);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::OPEN);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::OPEN);
     driver->release(centreX(), centreY());
     frames(1, 0.1);
-    EXPECT_EQ(picker.height(), closedHeight + 4 * picker.getPitch());
-    EXPECT_EQ(picker.getPreferredHeight() - picker.height(), 0);
+    EXPECT_EQ(picker->height(), closedHeight + 4 * picker->getPitch());
+    EXPECT_EQ(picker->getPreferredHeight() - picker->height(), 0);
 
     manager->setFocus(&other);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::CLOSING);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::CLOSING);
     frames(3, 0.1);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::CLOSED);
-    EXPECT_EQ(picker.height(), closedHeight);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::CLOSED);
+    EXPECT_EQ(picker->height(), closedHeight);
 }
 
 TEST_F(ListSelectorWindowTest, AFocusChangeWhileOpeningDoesNotClose) {
     driver->press(centreX(), centreY());
     manager->setFocus(&other);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::OPENING);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::OPENING);
     driver->release(centreX(), centreY());
     frames(3, 0.1);
-    EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::OPEN);
+    EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::OPEN);
 }
 
 TEST_F(ListSelectorWindowTest, ADragOfOnePitchMovesOneItemThenTheWheelGlidesSlowsAndSnaps) {
     open();
     driver->press(centreX(), centreY());
-    driver->dragTo(centreX(), centreY() + picker.getPitch());
-    EXPECT_DOUBLE_EQ(picker.getPosition(), 1.0);
-    EXPECT_DOUBLE_EQ(picker.getVelocity(), 1.0);
-    driver->release(centreX(), centreY() + picker.getPitch());
+    driver->dragTo(centreX(), centreY() + picker->getPitch());
+    EXPECT_DOUBLE_EQ(picker->getPosition(), 1.0);
+    EXPECT_DOUBLE_EQ(picker->getVelocity(), 1.0);
+    driver->release(centreX(), centreY() + picker->getPitch());
     // Every quarter second the speed drops by 0.0625 items per frame; below
     // 0.25 it stops, and the wheel snaps to the nearest item at 0.5 items per frame.
     expectPositions({1.9375, 2.8125, 3.625, 4.375, 5.0625, 5.6875, 6.25, 6.75, 7.1875, 7.5625, 7.875, 8.125,
                      8.0, 8.0},
                     0.25);
-    EXPECT_EQ(picker.getCurrentIndex(), 8);
-    EXPECT_TRUE(picker.takeSelectionChange());
-    EXPECT_FALSE(picker.takeSelectionChange());
+    EXPECT_EQ(picker->getCurrentIndex(), 8);
+    EXPECT_TRUE(picker->takeSelectionChange());
+    EXPECT_FALSE(picker->takeSelectionChange());
 }
 
 TEST_F(ListSelectorWindowTest, ARestingFingerStopsTheWheelWhichThenSnapsAtTwoItemsASecond) {
     open();
-    const int pitch = picker.getPitch();
+    const int pitch = picker->getPitch();
     driver->press(centreX(), centreY());
     driver->dragTo(centreX(), centreY() + 2 * pitch + 8);
     frames(1, 0.1);  // a pointer event came: still moving
     frames(1, 0.1);  // none came: the finger rests
-    EXPECT_DOUBLE_EQ(picker.getVelocity(), 0.0);
+    EXPECT_DOUBLE_EQ(picker->getVelocity(), 0.0);
     // The pressed wheel does not glide: it stays where the finger left it.
     const double p = (2.0 * pitch + 8.0) / pitch;
     ASSERT_GT(p - 2.0, 0.2);
     ASSERT_LT(p - 2.0, 0.5);
-    EXPECT_NEAR(picker.getPosition(), p, 1e-9);
+    EXPECT_NEAR(picker->getPosition(), p, 1e-9);
     driver->release(centreX(), centreY() + 2 * pitch + 8);
     expectPositions({p - 0.2, p - 0.4, 2.0, 2.0}, 0.1);
     const int target = 2;
-    EXPECT_EQ(picker.getCurrentIndex(), target);
+    EXPECT_EQ(picker->getCurrentIndex(), target);
 }
 
 TEST_F(ListSelectorWindowTest, ATapTwoPitchesAboveTheMarkGlidesTwoItemsBackAtSixItemsASecond) {
-    picker.setCurrentIndex(5);
+    picker->setCurrentIndex(5);
     open();
     frames(1, 0.1);
-    const int tapY = centreY() + 2 * picker.getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
+    const int tapY = centreY() + 2 * picker->getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
     driver->click(centreX(), tapY);
     expectPositions({4.4, 3.8, 3.2, 3.0, 3.0}, 0.1);
-    EXPECT_EQ(picker.getCurrentIndex(), 3);
+    EXPECT_EQ(picker->getCurrentIndex(), 3);
 }
 
 TEST_F(ListSelectorWindowTest, AnyMovementDuringThePressCancelsTheTap) {
-    picker.setCurrentIndex(5);
+    picker->setCurrentIndex(5);
     open();
     frames(1, 0.1);
-    const int tapY = centreY() + 2 * picker.getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
+    const int tapY = centreY() + 2 * picker->getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
     driver->pressDragRelease({{centreX(), tapY}, {centreX(), tapY + 1}, {centreX(), tapY}});
     frames(5, 0.1);
-    EXPECT_DOUBLE_EQ(picker.getPosition(), 5.0);
+    EXPECT_DOUBLE_EQ(picker->getPosition(), 5.0);
 }
 
 TEST_F(ListSelectorWindowTest, TheMouseWheelStepsOneItemPerStartedUnitEvenWhileClosed) {
@@ -193,9 +196,9 @@ TEST_F(ListSelectorWindowTest, TheMouseWheelStepsOneItemPerStartedUnitEvenWhileC
     for (const Case& c : cases) {
         SCOPED_TRACE(c.steps);
         EXPECT_TRUE(driver->wheel(c.steps));
-        EXPECT_EQ(picker.getState(), Gui::ListSelectorWindow::CLOSED);
-        EXPECT_EQ(picker.getCurrentIndex(), c.index);
-        EXPECT_TRUE(picker.takeSelectionChange());
+        EXPECT_EQ(picker->getState(), Gui::ListSelectorWindow::CLOSED);
+        EXPECT_EQ(picker->getCurrentIndex(), c.index);
+        EXPECT_TRUE(picker->takeSelectionChange());
     }
 }
 
@@ -203,11 +206,11 @@ TEST_F(ListSelectorWindowTest, TheWheelStopsAtTheEnds) {
     driver->move(centreX(), centreY());
     driver->wheel(-3.0);
     frames(1, 0.1);
-    EXPECT_DOUBLE_EQ(picker.getPosition(), 0.0);
-    picker.setCurrentIndex(19);
+    EXPECT_DOUBLE_EQ(picker->getPosition(), 0.0);
+    picker->setCurrentIndex(19);
     driver->wheel(2.0);
     frames(1, 0.1);
-    EXPECT_DOUBLE_EQ(picker.getPosition(), 19.0);
+    EXPECT_DOUBLE_EQ(picker->getPosition(), 19.0);
 }
 
 }  // namespace
