@@ -14,6 +14,7 @@
 #include "weather/convective/CAircraftState.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/Grid2D_01.h"
+#include "weather/products/Radar_01.h"
 #include "weather/store/WxDescriptorManager.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/tiledata/TileDataText.h"
@@ -203,6 +204,7 @@ protected:
     CAirportWx airportWx{&store};
     // Every gridded observation and the plain products, by product id over their source types.
     std::map<std::int32_t, std::shared_ptr<CBasicData>> observationProducts{
+        {0, std::make_shared<CRadar_01>(&store)},
         {1, std::make_shared<CGrid2D_01>(&store, 5)},   {2, std::make_shared<CGrid2D_01>(&store, 4)},
         {3, std::make_shared<CGrid2D_01>(&store, 17)},  {4, std::make_shared<CBasicData>(&store, 6)},
         {6, std::make_shared<CGrid2D_01>(&store, 9)},   {7, std::make_shared<CGrid2D_01>(&store, 0)},
@@ -508,13 +510,36 @@ TEST_F(ZavaViewMainTest, ObservationTimeSelectsTheNearestFrameWithinTheValidity)
     EXPECT_EQ(observationProducts.at(8)->getSelectedTime(), T) << "forecasts untouched at start time";
 }
 
+TEST_F(ZavaViewMainTest, RadarFramesOfEachNetworkWithinTheRadarValidity) {
+    kivtest::WxPackageBuilder package;
+    package.tile("Europe", T - 900, T - 900, T - 600, {"24-3", "bytes", false, "", "", ""});
+    storePackage(package);
+    const auto exactOnly = makeView();
+    EXPECT_FALSE(exactOnly->hasObservationDataAt(T, true, false, false, false, false));
+    EXPECT_TRUE(exactOnly->hasObservationDataAt(T - 800, true, false, false, false, false));
+
+    table.products = {validity(2, 5), validity(10, 15)};
+    const auto windowed = makeView();
+    EXPECT_EQ(windowed->getRadarValiditySec(), 900);
+    EXPECT_TRUE(windowed->hasObservationDataAt(T, true, false, false, false, false));
+    windowed->setObservationTime(T);
+    auto& radar = dynamic_cast<CRadar_01&>(*observationProducts.at(0));
+    EXPECT_EQ(radar.getSelectedTime(), T);
+    int europe = 0;
+    while (europe < CRadar_01::kRadarCount && radar.radarName(europe) != "Europe") {
+        ++europe;
+    }
+    EXPECT_GE(radar.getRadarResolvedTime(europe), T - 900);
+    EXPECT_LT(radar.getRadarResolvedTime(europe), T - 600);
+}
+
 TEST_F(ZavaViewMainTest, ForecastTimeSelectsEveryForecastProduct) {
     const auto view = makeView();
     view->setForecastTime(T + 7200);
     for (const std::int32_t id : {4, 6, 7, 8, 9}) {
         EXPECT_EQ(observationProducts.at(id)->getSelectedTime(), T + 7200) << id;
     }
-    for (const std::int32_t id : {1, 2, 3, 10, 11}) {
+    for (const std::int32_t id : {0, 1, 2, 3, 10, 11}) {
         EXPECT_EQ(observationProducts.at(id)->getSelectedTime(), T) << id;
     }
 }
