@@ -62,7 +62,9 @@ void DispatcherController::setFlightManager(FlightManager* flightManager) {
     mFlightManager = flightManager;
 }
 
-void DispatcherController::flightNumberProfileChanged(const std::string&) { mProfileFlightsChanged = true; }
+void DispatcherController::flightNumberProfileChanged(const std::string&) {
+    mProfileFlightsChanged = true;
+}
 
 void DispatcherController::update() {
     // Each flag is cleared before its work, so an event during the work is seen next pass.

@@ -122,9 +122,13 @@ std::string RelatedAirports::getRelatedAirport() const {
     return related.empty() ? std::string() : related.back();
 }
 
-void RelatedAirports::requestAirportWeatherUplink(const std::string& code) { requestAirports({code}); }
+void RelatedAirports::requestAirportWeatherUplink(const std::string& code) {
+    requestAirports({code});
+}
 
-void RelatedAirports::requestFavoritesWeatherUplink() { requestAirports(mFavorites.copy()); }
+void RelatedAirports::requestFavoritesWeatherUplink() {
+    requestAirports(mFavorites.copy());
+}
 
 void RelatedAirports::requestAirports(const std::vector<std::string>& codes) {
     IWxDownloader* const downloader = mWxDownloader;
@@ -141,7 +145,9 @@ void RelatedAirports::addObserver(RelatedAirportsObserver* observer) {
     mObservers.add(observer);
 }
 
-void RelatedAirports::removeObserver(RelatedAirportsObserver* observer) { mObservers.remove(observer); }
+void RelatedAirports::removeObserver(RelatedAirportsObserver* observer) {
+    mObservers.remove(observer);
+}
 
 void RelatedAirports::update() {
     const bool favoritesChanged = mAddedFavorites.isChanged() || mRemovedFavorites.isChanged();

@@ -1,11 +1,11 @@
 #include "Zava/Zava_Main/ZavaViewMain.h"
 
+#include "flightplan/manager/IFplManager.h"
 #include "framework/config/IZavaConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
-#include "flightplan/manager/IFplManager.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "weather/convective/CAircraftState.h"
 #include "weather/data/IWxDataManager.h"
@@ -239,7 +239,8 @@ void ZavaViewMain::setObservationTime(std::int64_t time) {
     } else if (radar != nullptr) {
         radar->setTime(time);
     }
-    for (const auto& [id, validity] : {std::pair{kSatellite, mSatelliteValiditySec}, std::pair{kLightning, mLightningValiditySec}}) {
+    for (const auto& [id, validity] :
+         {std::pair{kSatellite, mSatelliteValiditySec}, std::pair{kLightning, mLightningValiditySec}}) {
         CBasicData* const product = mWxDataManager->GetWxProduct(id);
         if (auto* grid = dynamic_cast<CGrid2D<unsigned char>*>(product)) {
             grid->setTimeWindow(time, validity, validity);
@@ -293,9 +294,13 @@ void ZavaViewMain::loadSampleValidity() {
     }
 }
 
-void ZavaViewMain::startDownloader() { mWxDownloader->start(); }
+void ZavaViewMain::startDownloader() {
+    mWxDownloader->start();
+}
 
-void ZavaViewMain::downloadWeather(bool force) { mWxDownloader->Download(force); }
+void ZavaViewMain::downloadWeather(bool force) {
+    mWxDownloader->Download(force);
+}
 
 void ZavaViewMain::getProductNames(std::vector<std::string>& names) {
     std::vector<WxProductSetting> products;
@@ -305,26 +310,38 @@ void ZavaViewMain::getProductNames(std::vector<std::string>& names) {
     }
 }
 
-void ZavaViewMain::readDownloadSettings() { mWxDownloader->readSettings(); }
+void ZavaViewMain::readDownloadSettings() {
+    mWxDownloader->readSettings();
+}
 
 std::uint32_t ZavaViewMain::estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles) {
     return mWxDownloader->estimateDownloadSize(sources, tiles);
 }
 
-bool ZavaViewMain::isNewAiracDataPending() { return mAiracDataManager->isNewDataAvailable(); }
+bool ZavaViewMain::isNewAiracDataPending() {
+    return mAiracDataManager->isNewDataAvailable();
+}
 
-void ZavaViewMain::confirmAiracDownload() { mAiracDataManager->requestMissingData(); }
+void ZavaViewMain::confirmAiracDownload() {
+    mAiracDataManager->requestMissingData();
+}
 
-bool ZavaViewMain::isAiracDownloadNeeded() { return mAiracDataManager->isDownloadNeeded(); }
+bool ZavaViewMain::isAiracDownloadNeeded() {
+    return mAiracDataManager->isDownloadNeeded();
+}
 
 void ZavaViewMain::getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
                                     std::string& nextTo) {
     mAiracDataManager->getCycleDates(currentFrom, currentTo, nextFrom, nextTo);
 }
 
-void ZavaViewMain::getAiracValidFrom(std::string& validFrom) { validFrom = mAiracDataManager->getCurrentValidFrom(); }
+void ZavaViewMain::getAiracValidFrom(std::string& validFrom) {
+    validFrom = mAiracDataManager->getCurrentValidFrom();
+}
 
-void ZavaViewMain::getAiracCycle(std::string& cycle) { cycle = mAiracDataManager->getCurrentCycle(); }
+void ZavaViewMain::getAiracCycle(std::string& cycle) {
+    cycle = mAiracDataManager->getCurrentCycle();
+}
 
 bool ZavaViewMain::loadFlightPlanFile(const std::string& path) {
     // Origin 2: a file the user opened.

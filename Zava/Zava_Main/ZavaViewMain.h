@@ -62,8 +62,7 @@ public:
 
     /// Whether any product switched on has data for the time; radar, satellite and
     /// lightning within their sample validity either side of it.
-    bool hasObservationDataAt(std::int64_t time, bool radar, bool satellite, bool lightning, bool conRad,
-                              bool nowcast);
+    bool hasObservationDataAt(std::int64_t time, bool radar, bool satellite, bool lightning, bool conRad, bool nowcast);
     void setObservationTime(std::int64_t time);
     void setForecastTime(std::int64_t time);
     /// Reads each product's sample validity from the weather product table.
@@ -82,8 +81,7 @@ public:
     bool isNewAiracDataPending();
     void confirmAiracDownload();
     bool isAiracDownloadNeeded();
-    void getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
-                          std::string& nextTo);
+    void getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom, std::string& nextTo);
     void getAiracValidFrom(std::string& validFrom);
     void getAiracCycle(std::string& cycle);
 

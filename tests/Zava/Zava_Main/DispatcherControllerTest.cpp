@@ -320,9 +320,10 @@ protected:
     MapSwitchingDelegate delegate{map};
     FakeFlights flights;
     FakeNumbers numbers;
-    FlightManager flightManager{&flights, &numbers,
-                                FlightManager::Sources{[this] { return std::shared_ptr<dispatcher::IProfilesManager>(profiles); },
-                                                       [] { return static_cast<zuz::INotificationManager*>(nullptr); }}};
+    FlightManager flightManager{
+        &flights, &numbers,
+        FlightManager::Sources{[this] { return std::shared_ptr<dispatcher::IProfilesManager>(profiles); },
+                               [] { return static_cast<zuz::INotificationManager*>(nullptr); }}};
     DispatcherController controller{DispatcherController::Sources{
         [this] { return std::shared_ptr<dispatcher::IProfilesManager>(profiles); }, [this] { return &notifications; },
         [this] { return static_cast<zuz::IConfigManager*>(&config); }, [this] { return &delegate; }}};
@@ -542,8 +543,7 @@ TEST_F(DispatcherControllerTest, TemporaryProfileIsACopyWithoutIdAddedToTheManag
 TEST_F(DispatcherControllerTest, NotificationsEndWithTheController) {
     const std::size_t before = notifications.listeners();
     {
-        DispatcherController other{DispatcherController::Sources{
-            {}, [this] { return &notifications; }, {}, {}}};
+        DispatcherController other{DispatcherController::Sources{{}, [this] { return &notifications; }, {}, {}}};
         other.setFlightManager(&flightManager);
         EXPECT_EQ(notifications.listeners(), before + 2);
     }

@@ -28,7 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
+std::int64_t at(const char* text) {
+    return parseIsoDateTime(text, false);
+}
 
 class FakeWxData final : public IWxDataManager {
 public:
@@ -204,12 +206,12 @@ protected:
     CAirportWx airportWx{&store};
     // Every gridded observation and the plain products, by product id over their source types.
     std::map<std::int32_t, std::shared_ptr<CBasicData>> observationProducts{
-        {0, std::make_shared<CRadar_01>(&store)},
-        {1, std::make_shared<CGrid2D_01>(&store, 5)},   {2, std::make_shared<CGrid2D_01>(&store, 4)},
-        {3, std::make_shared<CGrid2D_01>(&store, 17)},  {4, std::make_shared<CBasicData>(&store, 6)},
-        {6, std::make_shared<CGrid2D_01>(&store, 9)},   {7, std::make_shared<CGrid2D_01>(&store, 0)},
-        {8, std::make_shared<CGrid2D_01>(&store, 8)},   {9, std::make_shared<CGrid2D_01>(&store, 12)},
-        {10, std::make_shared<CBasicData>(&store, 13)}, {11, std::make_shared<CBasicData>(&store, 16)}};
+        {0, std::make_shared<CRadar_01>(&store)},      {1, std::make_shared<CGrid2D_01>(&store, 5)},
+        {2, std::make_shared<CGrid2D_01>(&store, 4)},  {3, std::make_shared<CGrid2D_01>(&store, 17)},
+        {4, std::make_shared<CBasicData>(&store, 6)},  {6, std::make_shared<CGrid2D_01>(&store, 9)},
+        {7, std::make_shared<CGrid2D_01>(&store, 0)},  {8, std::make_shared<CGrid2D_01>(&store, 8)},
+        {9, std::make_shared<CGrid2D_01>(&store, 12)}, {10, std::make_shared<CBasicData>(&store, 13)},
+        {11, std::make_shared<CBasicData>(&store, 16)}};
     FakeWxData weather;
     CAircraftState ownAircraft;
     apptest::FakeWxDownloader downloader;
@@ -252,9 +254,9 @@ TEST_F(ZavaViewMainTest, EveryMissingServiceIsNamed) {
 TEST(AirportInfoTest, NewRecordReadsAsNothingKnown) {
     const AirportInfo info;
     EXPECT_FALSE(info.firstFlag || info.isSpeci || info.secondFlag || info.hasReport);
-    for (const std::string* text : {&info.observationTime, &info.visibility, &info.ceiling, &info.pressureValue,
-                                    &info.wind, &info.pairValue1, &info.pairValue2, &info.cloudCover,
-                                    &info.flightCategory}) {
+    for (const std::string* text :
+         {&info.observationTime, &info.visibility, &info.ceiling, &info.pressureValue, &info.wind, &info.pairValue1,
+          &info.pairValue2, &info.cloudCover, &info.flightCategory}) {
         EXPECT_EQ(*text, "NA");
     }
     EXPECT_EQ(info.metarText, "Not available");
@@ -296,9 +298,13 @@ TEST_F(ZavaViewMainTest, AirportWeatherFromAStoredPackage) {
     airac.add("EDDF", "Frankfurt", 1);
     const std::int64_t issue = T - 3600;
     kivtest::WxPackageBuilder package;
-    package.tile("Metarsi", issue, issue, T, {"24-3", "H#2612101150 EDDF 9999 240 5 25 080 EDDF 101150Z 24010KT", false, "", "", ""})
-        .tile("Tafsi", issue, issue, T, {"24-3", "H#2612101100 EDDF TAF EDDF 101100Z 1012/1118 24010KT", false, "", "Tafsi/tafs_24-3_1.txt", ""})
-        .tile("DATISTi", issue, issue, T, {"24-3", "H#2612101100 EDDF INFO A 1150Z", false, "", "DATISTi/datis_24-3_1.txt", ""});
+    package
+        .tile("Metarsi", issue, issue, T,
+              {"24-3", "H#2612101150 EDDF 9999 240 5 25 080 EDDF 101150Z 24010KT", false, "", "", ""})
+        .tile("Tafsi", issue, issue, T,
+              {"24-3", "H#2612101100 EDDF TAF EDDF 101100Z 1012/1118 24010KT", false, "", "Tafsi/tafs_24-3_1.txt", ""})
+        .tile("DATISTi", issue, issue, T,
+              {"24-3", "H#2612101100 EDDF INFO A 1150Z", false, "", "DATISTi/datis_24-3_1.txt", ""});
     storePackage(package);
     ASSERT_TRUE(airportWx.waitUntilIdle(5s));
     const auto view = makeView();
@@ -343,31 +349,80 @@ TEST(ZavaViewMainWeather, NewestReportFillsTheSummary) {
         const char* expected;
     };
     const Case cases[] = {
-        {"visibility below one", [](MetarReport& m) { m.visibilityKnown = true; m.visibility = -1.0; },
+        {"visibility below one",
+         [](MetarReport& m) {
+             m.visibilityKnown = true;
+             m.visibility = -1.0;
+         },
          &AirportInfo::visibility, "< 1"},
-        {"fractional visibility", [](MetarReport& m) { m.visibilityKnown = true; m.visibility = 9.999; },
+        {"fractional visibility",
+         [](MetarReport& m) {
+             m.visibilityKnown = true;
+             m.visibility = 9.999;
+         },
          &AirportInfo::visibility, "9.999"},
-        {"whole visibility", [](MetarReport& m) { m.visibilityKnown = true; m.visibility = 10.0; },
+        {"whole visibility",
+         [](MetarReport& m) {
+             m.visibilityKnown = true;
+             m.visibility = 10.0;
+         },
          &AirportInfo::visibility, "10"},
         {"visibility not given", [](MetarReport& m) { m.visibility = 10.0; }, &AirportInfo::visibility, "NA"},
-        {"category with visibility", [](MetarReport& m) { m.visibilityKnown = true; m.flightCategory = "LIMC"; },
+        {"category with visibility",
+         [](MetarReport& m) {
+             m.visibilityKnown = true;
+             m.flightCategory = "LIMC";
+         },
          &AirportInfo::flightCategory, "LIMC"},
-        {"category without visibility", [](MetarReport& m) { m.flightCategory = "LIMC"; },
-         &AirportInfo::flightCategory, "NA"},
-        {"variable wind", [](MetarReport& m) { m.windKnown = true; m.windVariable = true; m.windSpeed = 3; },
+        {"category without visibility", [](MetarReport& m) { m.flightCategory = "LIMC"; }, &AirportInfo::flightCategory,
+         "NA"},
+        {"variable wind",
+         [](MetarReport& m) {
+             m.windKnown = true;
+             m.windVariable = true;
+             m.windSpeed = 3;
+         },
          &AirportInfo::wind, "VRB"},
-        {"wind", [](MetarReport& m) { m.windKnown = true; m.windDirection = 270; m.windSpeed = 15; },
+        {"wind",
+         [](MetarReport& m) {
+             m.windKnown = true;
+             m.windDirection = 270;
+             m.windSpeed = 15;
+         },
          &AirportInfo::wind, "270 / 15"},
-        {"ceiling", [](MetarReport& m) { m.ceilingKnown = true; m.ceiling = 12; m.cloudCover = "Overcast"; },
+        {"ceiling",
+         [](MetarReport& m) {
+             m.ceilingKnown = true;
+             m.ceiling = 12;
+             m.cloudCover = "Overcast";
+         },
          &AirportInfo::ceiling, "12"},
-        {"cover with ceiling", [](MetarReport& m) { m.ceilingKnown = true; m.cloudCover = "Overcast"; },
+        {"cover with ceiling",
+         [](MetarReport& m) {
+             m.ceilingKnown = true;
+             m.cloudCover = "Overcast";
+         },
          &AirportInfo::cloudCover, "Overcast"},
         {"cover without ceiling", [](MetarReport& m) { m.cloudCover = "Overcast"; }, &AirportInfo::cloudCover, "NA"},
-        {"third value", [](MetarReport& m) { m.extraLevelKnown = true; m.extraLevel = 1013; },
+        {"third value",
+         [](MetarReport& m) {
+             m.extraLevelKnown = true;
+             m.extraLevel = 1013;
+         },
          &AirportInfo::pressureValue, "1013"},
-        {"pair first", [](MetarReport& m) { m.extraPairKnown = true; m.extraValue1 = 12; m.extraValue2 = -3; },
+        {"pair first",
+         [](MetarReport& m) {
+             m.extraPairKnown = true;
+             m.extraValue1 = 12;
+             m.extraValue2 = -3;
+         },
          &AirportInfo::pairValue1, "12"},
-        {"pair second", [](MetarReport& m) { m.extraPairKnown = true; m.extraValue1 = 12; m.extraValue2 = -3; },
+        {"pair second",
+         [](MetarReport& m) {
+             m.extraPairKnown = true;
+             m.extraValue1 = 12;
+             m.extraValue2 = -3;
+         },
          &AirportInfo::pairValue2, "-3"},
         {"day and time group", [](MetarReport&) {}, &AirportInfo::observationTime, "121450"},
     };
@@ -419,7 +474,8 @@ TEST_F(ZavaViewMainTest, AirportsOfALevelWithTheirReportSummaries) {
     airac.add("EDDM", "Munich", 1);
     airac.add("LOWW", "Vienna", 2);
     kivtest::WxPackageBuilder package;
-    package.tile("Metarsi", T - 600, T - 600, T, {"24-3", "H#2612101150 EDDF 9999 240 5 25 050 EDDF 101150Z", false, "", "", ""});
+    package.tile("Metarsi", T - 600, T - 600, T,
+                 {"24-3", "H#2612101150 EDDF 9999 240 5 25 050 EDDF 101150Z", false, "", "", ""});
     storePackage(package);
     ASSERT_TRUE(airportWx.waitUntilIdle(5s));
     const auto view = makeView();
