@@ -72,20 +72,20 @@ void CrossBoxList::drawSelf() {
 void CrossBoxList::drawCell(int index, int x, int y) {
     mCellFrame.setPosition(x, y);
     mCellFrame.draw();
-    if (index == mHovered) {
-        mCrossFrame.setColors(WHITE, GuiColors::dlsBlue);
-        mCrossFrame.setBorder(2, 0);
-    } else {
-        mCrossFrame.setColors(WHITE, GuiColors::dlsElementBorder);
-        mCrossFrame.setBorder(1, 0);
-    }
+    const bool hovered = index == mHovered;
+    const Color& border = hovered ? GuiColors::dlsBlue : GuiColors::dlsElementBorder;
+    mCrossFrame.setColors(WHITE, border);
+    mCrossFrame.setBorder(hovered ? 2 : 1, 0);
     const int crossX = x + mCrossOffset.x;
     const int crossY = y + mCrossOffset.y;
     mCrossFrame.setPosition(crossX, crossY);
     mCrossFrame.draw();
     mTextStyle.setColor(GuiColors::dlsText);
-    mTextStyle.print(getItemText(index), x + mTextOffset.x, y + mTextOffset.y);
-    drawFilledRect(mCrossIcon, crossX, crossY, mCrossSize, mCrossSize, WHITE);
+    // The text stops short of the cross box instead of running under it.
+    const std::string text = mTextStyle.elideText(getItemText(index), mCrossOffset.x - mTextOffset.x, "...");
+    mTextStyle.print(text, x + mTextOffset.x, y + mTextOffset.y);
+    // On the white box a white cross would not show: it takes the box's border colour.
+    drawFilledRect(mCrossIcon, crossX, crossY, mCrossSize, mCrossSize, border);
 }
 
 int CrossBoxList::crossBoxAt(int x, int y) const {

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/SimpleList.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/display/DisplayScale.h"
+#include "tests/support/GlTarget.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -241,6 +242,17 @@ TEST_F(ListTest, TheCrossOfTheLastItemRemovesItAndATextClickDoesNothing) {
     int x = 0;
     int y = 0;
     ASSERT_TRUE(findCross(list, 2, x, y));
+    // The cross shows on its white box: inside the box's border, some pixels are dark.
+    const int boxLeft = x - 3;
+    const int boxTop = y + 3;
+    const int edge = list.getCellHeight() - 3 * list.getMargin();
+    int dark = 0;
+    for (int py = boxTop - 3; py > boxTop - edge + 3; --py) {
+        for (int px = boxLeft + 3; px < boxLeft + edge - 3; ++px) {
+            dark += pixel(px, py)[0] < 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(dark, 5);
     driver->click(x, y);
     EXPECT_EQ(removed, std::vector<std::string>{"EF789"});
     EXPECT_EQ(list.getItems(), (std::vector<std::string>{"AB123", "CD456"}));
