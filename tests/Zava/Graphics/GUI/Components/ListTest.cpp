@@ -272,6 +272,29 @@ TEST_F(ListTest, CrossBoxColumnsBelowTwoGiveOneColumn) {
     }
 }
 
+TEST_F(ListTest, CellListsShowTheScrollBarOnlyWhenTheCellRowsOverflow) {
+    struct Case {
+        int columns;
+        int extraItems;
+        bool shown;
+    };
+    // extraItems counts from the number of cells the list shows whole.
+    const std::vector<Case> cases = {{2, 0, false}, {2, 1, true}, {1, 0, false}, {1, 1, true}, {3, -1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " columns, " + std::to_string(c.extraItems));
+        Gui::CrossBoxList list;
+        list.setColumns(c.columns);
+        place(list);
+        const int cells = list.getVisibleRows() * c.columns;
+        ASSERT_GT(cells, 1);
+        list.setItems(numbered(cells + c.extraItems));
+        drawFrame(*manager);
+        EXPECT_EQ(list.isScrollBarShown(), c.shown);
+        EXPECT_EQ(list.needsScrollBar(), c.shown);
+        manager->removeChild(&list);
+    }
+}
+
 TEST_F(ListTest, HoveringACrossMarksItsItem) {
     Gui::CrossBoxList list;
     list.setColumns(1);
