@@ -2,6 +2,7 @@
 #include "Zava/Graphics/GUI/Components/MultilineTextField.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -274,6 +275,26 @@ TEST_F(MultilineTextFieldTest, AClickPicksLineAndColumn) {
     driver->click(x, field->bottom() + 3);
     draw();
     EXPECT_EQ(field->getCaretIndex(), 11) << "below the text: the end";
+}
+
+TEST_F(MultilineTextFieldTest, DragSelectsAcrossLinesInDispatcherMode) {
+    setApplicationModeText("dispatcher");
+    field->setText("ABC\nDEF\nGHI");
+    draw();
+    const int lineHeight = field->getLineHeight();
+    const int top = field->top() - field->getMargin();
+    const int fromX = field->left() + field->getTextStyle().getTextWidth("A") + 1;
+    const int toX = field->left() + field->getTextStyle().getTextWidth("GH") + 1;
+    const int fromY = top - lineHeight / 2;
+    const int toY = top - 2 * lineHeight - lineHeight / 2;
+    driver->pressDragRelease({{fromX, fromY}, {fromX, fromY}, {toX, toY}});
+    EXPECT_TRUE(field->isSelectionActive());
+    EXPECT_EQ(field->getSelectionStart(), 1);
+    EXPECT_EQ(field->getSelectionEnd(), 10);
+    driver->command(3);
+    EXPECT_EQ(clipboard.getText(), "BC\nDEF\nGH");
+    driver->type("x");
+    EXPECT_EQ(field->getText(), "AXI");
 }
 
 TEST_F(MultilineTextFieldTest, TheHighlightIsDrawnInAmberUntilTheNextKey) {

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/IconButton.h"
 #include "Zava/Graphics/GUI/Components/KeyboardKeyStyles.h"
 #include "Zava/Graphics/GUI/Components/TextButton.h"
+#include "Zava/Graphics/GUI/Components/TextField.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
@@ -250,6 +251,37 @@ TEST_F(ZavaKeyboardTest, PageAndShiftKeysSurviveTheirOwnClicks) {
     EXPECT_EQ(keyboard->getPage(), 1);
     clickOn(*textKey(1, "ABC"));
     EXPECT_EQ(keyboard->getPage(), 0);
+}
+
+// Enter moves the focus to a field of the other case option, whose focus
+// handler switches the page from inside the Enter key's click.
+TEST_F(ZavaKeyboardTest, EnterThatMovesTheFocusBetweenCaseOptionsKeepsItsKey) {
+    Gui::Window holder;
+    holder.setSize(targetWidth(), targetHeight());
+    holder.setPosition(0, targetHeight());
+    manager->insertChildAfter(&holder, nullptr);
+    Gui::TextField capitals;
+    Gui::TextField mixed;
+    capitals.setSize(200, 30);
+    mixed.setPosition(0, -40);
+    mixed.setSize(200, 30);
+    mixed.setUpperCaseMode(0);
+    holder.addChild(&capitals);
+    holder.addChild(&mixed);
+    capitals.setOnEnter([&mixed] { mixed.requestFocus(); });
+    mixed.setOnEnter([&capitals] { capitals.requestFocus(); });
+    capitals.requestFocus();
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        Gui::TextButton* enter = textKey(2, "Enter");
+        ASSERT_NE(enter, nullptr);
+        clickOn(*enter);
+        const bool toMixed = i % 2 == 0;
+        EXPECT_EQ(manager->getFocused(), toMixed ? static_cast<Gui::Window*>(&mixed) : &capitals);
+        EXPECT_EQ(keyboard->isMixedCase(), toMixed);
+        EXPECT_EQ(keyboard->getObserver(), toMixed ? &mixed : &capitals);
+    }
+    manager->setFocus(nullptr);
 }
 
 TEST_F(ZavaKeyboardTest, ThePageTakesAPressBetweenKeysAndTheFocusStays) {
