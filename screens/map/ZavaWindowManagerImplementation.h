@@ -1,0 +1,138 @@
+#pragma once
+
+#include "Zava/Graphics/GUI/Components/BlackBoxWindow.h"
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Graphics/GUI/Components/DelayModalWindow.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AboutDialog.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/AirbusToolbar.h"
+#include "screens/standins/AirportListWindow.h"
+#include "screens/standins/ClearRouteDialog.h"
+#include "screens/standins/ConnectionWindow.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/CustomizationNotAvailableDialog.h"
+#include "screens/standins/CustomizationUpdatedDialog.h"
+#include "screens/standins/DataRecencyWindow.h"
+#include "screens/standins/DebugWindow.h"
+#include "screens/standins/DispatchedWindow.h"
+#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/FlightLevelSelector.h"
+#include "screens/standins/FlightListsContainer.h"
+#include "screens/standins/FloatingWindowsContainer.h"
+#include "screens/standins/LoadInProgressDialog.h"
+#include "screens/standins/LoadRouteDialog.h"
+#include "screens/standins/ManualFplDialog.h"
+#include "screens/standins/MapCenterButton.h"
+#include "screens/standins/MapWindow.h"
+#include "screens/standins/MenuBar.h"
+#include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/PreflightDialog.h"
+#include "screens/standins/ProductMenu.h"
+#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/standins/SendWeatherToMany.h"
+#include "screens/standins/SendWeatherToOne.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/StartupWarningDialog.h"
+#include "screens/standins/StatusWindow.h"
+#include "screens/standins/TimeBar.h"
+#include "screens/standins/UnsupportedResolutionWindow.h"
+#include "screens/standins/VerticalProfileWindow.h"
+#include "screens/standins/WindowsEulaWindow.h"
+#include "screens/standins/ZoomSelector.h"
+
+#include <functional>
+#include <vector>
+
+namespace Gui {
+
+/// Every application window, held by value in construction order, and the
+/// manager's own state. Destruction runs in reverse, so no window outlives one
+/// it refers to.
+class ZavaWindowManager::Implementation {
+public:
+    Implementation(VerticalProfileManager* profileManager, DispatcherController* dispatcherController);
+
+    /// Stores the collaborators, sets the windows up and asks for the agreement when it is not accepted.
+    void initialize(ZavaWindowManager* owner, MapManager* mapManager, ZavaViewMain* mainView,
+                    GuiManagerBase* controller);
+    /// Titles, texts and buttons of the message dialogs; once.
+    void setupMessageDialogs();
+    /// The dialogs whose buttons take the screen's dialog button size.
+    std::vector<ButtonDialog*> buttonDialogs();
+
+    MapWindow mapWindow;
+    FloatingWindowsContainer floatingWindows;
+    VerticalProfileWindow verticalProfile;
+    AirportListWindow airportList;
+    FlightListsContainer flightLists;
+    MapCenterButton mapCenterButton;
+    ZoomSelector zoomSelector{0.0, 12.0, 1.0};
+    FlightLevelSelector flightLevelSelector;
+    DataRecencyWindow dataRecency;
+    ConnectionWindow connectionWindow{"Unknown", "Misc/Checkmark.png"};
+    DispatchedWindow dispatchedWindow;
+    AidSelectionWindow aidSelection;
+    StatusWindow statusWindow;
+    TimeBar timeBar;
+    MenuBar menuBar;
+    ProductMenu productMenu;
+    ClearRouteDialog clearRouteDialog;
+    ButtonDialog uplinkConfirmDialog;
+    ButtonDialog newAiracDialog;
+    ButtonDialog airacSwitchedDialog;
+    ButtonDialog airacUnavailableDialog;
+    ButtonDialog shutdownDialog;
+    ButtonDialog usageStatisticsDialog;
+    ButtonDialog largeDownloadDialog;
+    ButtonDialog largeUplinkDialog;
+    ButtonDialog dispatchModeDialog;
+    ButtonDialog actionNeededDialog;
+    ButtonDialog signOutDialog;
+    ProfileRenamedDialog profileRenamedDialog;
+    AboutDialog aboutDialog;
+    CredentialDialog credentialDialog;
+    LoadRouteDialog loadRouteDialog;
+    ManualFplDialog manualFplDialog;
+    LoadInProgressDialog loadInProgressDialog;
+    SendWeatherToMany sendWeatherToMany;
+    SendWeatherToOne sendWeatherToOne;
+    SettingsDialog settingsDialog;
+    ReceivedSettingsDialog periodicReceivedSettings;
+    ReceivedSettingsDialog onceReceivedSettings;
+    ButtonDialog noFlightDataDialog;
+    DelayModalWindow delayDialog;
+    DispatcherProfilesDialog dispatcherProfiles;
+    DispatcherWeatherWindow dispatcherWeather;
+    PreflightDialog preflightDialog;
+    CustomizationUpdatedDialog customizationUpdated;
+    CustomizationNotAvailableDialog customizationNotAvailable;
+    StartupWarningDialog startupWarning;
+    WindowsEulaWindow agreementWindow;
+    BlackBoxWindow clickCatcher;
+    AirbusToolbar airbusToolbar;
+    UnsupportedResolutionWindow unsupportedResolution;
+    DebugWindow debugWindow;
+    NotificationWindowManager notifications;
+
+    ZavaWindowManager* manager = nullptr;
+    MapManager* mapManager = nullptr;
+    ZavaViewMain* mainView = nullptr;
+    GuiManagerBase* controller = nullptr;
+    FlickWindow* panelToReopen = nullptr;
+    bool placePanelsOnLayout = true;
+    bool profileWasOpen = false;
+    bool listsWereVisible = false;
+    bool laidOut = false;
+    float collapseProgress = 1.0f;
+    bool layoutMode = false;
+    /// Set once the idle reset ran; cleared by the next input.
+    bool idleResetDone = false;
+    const IUserSettingsStore* settingsStore = nullptr;
+    std::function<bool()> airacUpdateQuery;
+    std::function<void()> startupWindowClosed;
+};
+
+}  // namespace Gui

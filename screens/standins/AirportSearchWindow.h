@@ -1,0 +1,17 @@
+#pragma once
+
+#include "screens/standins/StandInPanel.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. The search box of the menu bar. A labelled panel until the real window is built.
+class AirportSearchWindow : public StandInPanel {
+public:
+    AirportSearchWindow();
+
+    std::string className() const override;
+};
+
+}  // namespace Gui

@@ -1,0 +1,11 @@
+#include "screens/standins/CredentialDialog.h"
+
+namespace Gui {
+
+CredentialDialog::CredentialDialog() : StandInDialog("CredentialDialog", 100.0, 60.0) {}
+
+std::string CredentialDialog::className() const {
+    return "CredentialDialog";
+}
+
+}  // namespace Gui

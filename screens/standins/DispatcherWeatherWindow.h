@@ -1,0 +1,25 @@
+#pragma once
+
+#include "screens/standins/StandInPanel.h"
+
+#include <string>
+
+class DispatcherController;
+
+namespace Gui {
+
+/// Stand-in. The dispatcher's weather panel on the right. A labelled panel until the real window is built.
+class DispatcherWeatherWindow : public StandInPanel {
+public:
+    explicit DispatcherWeatherWindow(DispatcherController* controller);
+
+    std::string className() const override;
+
+    Size getPreferredSize() const;
+    DispatcherController* getController() const { return mController; }
+
+private:
+    DispatcherController* mController = nullptr;
+};
+
+}  // namespace Gui

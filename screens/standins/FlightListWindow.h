@@ -1,0 +1,17 @@
+#pragma once
+
+#include "screens/standins/StandInPanel.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. The plain page of the dispatcher's flight lists. A labelled panel until the real window is built.
+class FlightListWindow : public StandInPanel {
+public:
+    FlightListWindow();
+
+    std::string className() const override;
+};
+
+}  // namespace Gui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AirportSearchWindow.h"
+#include "screens/standins/StandInPanel.h"
+#include "screens/standins/TopMenu.h"
+
+#include <functional>
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. The menu bar along the top edge. A labelled panel until the real window is built.
+class MenuBar : public StandInPanel {
+public:
+    MenuBar();
+
+    std::string className() const override;
+
+    void setUp() { mSetUp = true; }
+    bool isSetUp() const { return mSetUp; }
+    /// Along the top edge, the groups on the left and the search box on the right.
+    void layoutBar(const ZavaWindowManager::LayoutContext& context);
+    /// Advances the search box's slide; true while it moved.
+    bool animate(double seconds);
+    bool isMenuFocused() const { return mTopMenu.isFocused(); }
+    TopMenu& getTopMenu() { return mTopMenu; }
+    AirportSearchWindow& getSearchWindow() { return mSearch; }
+    /// The full-screen button is there only while a callback is set.
+    void setFullscreenCallback(std::function<void(bool)> callback) { mFullscreenCallback = std::move(callback); }
+    bool hasFullscreenButton() const { return static_cast<bool>(mFullscreenCallback); }
+    bool isFullscreen() const { return mFullscreen; }
+    /// As a press of the full-screen button.
+    void toggleFullscreen();
+
+private:
+    TopMenu mTopMenu;
+    AirportSearchWindow mSearch;
+    bool mSetUp = false;
+    bool mFullscreen = false;
+    std::function<void(bool)> mFullscreenCallback;
+};
+
+}  // namespace Gui

@@ -1,0 +1,11 @@
+#include "screens/standins/MetarFloatingWindow.h"
+
+namespace Gui {
+
+MetarFloatingWindow::MetarFloatingWindow() : StandInPanel(60.0, 40.0, false) {}
+
+std::string MetarFloatingWindow::className() const {
+    return "MetarFloatingWindow";
+}
+
+}  // namespace Gui

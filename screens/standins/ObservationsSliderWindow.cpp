@@ -1,0 +1,17 @@
+#include "screens/standins/ObservationsSliderWindow.h"
+
+namespace Gui {
+
+ObservationsSliderWindow::ObservationsSliderWindow() : TimeSliderWindow(80.0) {}
+
+std::string ObservationsSliderWindow::className() const {
+    return "ObservationsSliderWindow";
+}
+
+bool ObservationsSliderWindow::stopPlayback() {
+    const bool wasPlaying = mPlaying;
+    mPlaying = false;
+    return wasPlaying;
+}
+
+}  // namespace Gui

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "screens/standins/StandInDialog.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. The settings a crew received for its flight. A labelled panel until the real window is built.
+class ReceivedSettingsDialog : public StandInDialog {
+public:
+    ReceivedSettingsDialog();
+
+    std::string className() const override;
+
+    void setFlightPlanId(const std::string& id) { mFlightPlanId = id; }
+    const std::string& getFlightPlanId() const { return mFlightPlanId; }
+
+private:
+    std::string mFlightPlanId;
+};
+
+}  // namespace Gui

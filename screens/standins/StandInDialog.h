@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Zava/Graphics/GUI/Components/ModalWindow.h"
+
+namespace Gui {
+
+/// The base of the stand-ins of dialogs: a modal window titled with its class
+/// name, of a preferred size in millimetres, shown through the dialog queue.
+class StandInDialog : public ModalWindow {
+public:
+    StandInDialog(const std::string& title, double widthMm, double heightMm);
+
+    void rescale() override;
+
+private:
+    double mWidthMm;
+    double mHeightMm;
+};
+
+}  // namespace Gui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "screens/standins/ClockWindow.h"
+#include "screens/standins/ForecastsSliderWindow.h"
+#include "screens/standins/ObservationsSliderWindow.h"
+#include "screens/standins/StandInPanel.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. The bar of time sliders along the bottom edge. A labelled panel until the real window is built.
+class TimeBar : public StandInPanel {
+public:
+    TimeBar();
+
+    std::string className() const override;
+
+    /// The clock on the left, the two sliders sharing the rest.
+    int layout() override;
+    /// True when the observations were playing.
+    bool stopObservationsAnimation() { return mObservations.stopPlayback(); }
+    ObservationsSliderWindow& getObservationsSliderWindow() { return mObservations; }
+    ForecastsSliderWindow& getForecastsSliderWindow() { return mForecasts; }
+    ClockWindow& getClockWindow() { return mClock; }
+
+private:
+    ClockWindow mClock;
+    ObservationsSliderWindow mObservations;
+    ForecastsSliderWindow mForecasts;
+};
+
+}  // namespace Gui

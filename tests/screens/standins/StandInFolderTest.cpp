@@ -1,0 +1,114 @@
+#include "Zava/Graphics/Drawer/MmToPx.h"
+#include "screens/standins/ConnectionWindow.h"
+#include "screens/standins/TopMenu.h"
+#include "screens/standins/WeatherDialogWithFlights.h"
+#include "screens/standins/ZoomSelector.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path FOLDER = fs::path(kivtest::sourceDir()) / "screens" / "standins";
+
+/// The shared drawing and panel bases stay until the last stand-in goes.
+const std::set<std::string> BASES{"StandInDialog", "StandInPainter", "StandInPanel"};
+
+std::set<std::string> classesWithExtension(const std::string& extension) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(FOLDER)) {
+        if (entry.path().extension() == extension && BASES.count(entry.path().stem().string()) == 0) {
+            names.insert(entry.path().stem().string());
+        }
+    }
+    return names;
+}
+
+std::set<std::string> listedStandIns() {
+    std::ifstream list(FOLDER / "StandIns.txt");
+    std::set<std::string> names;
+    for (std::string line; std::getline(list, line);) {
+        if (!line.empty() && line.front() != '#') {
+            names.insert(line);
+        }
+    }
+    return names;
+}
+
+// A real window deletes its stand-in and its line together; a forgotten
+// deletion (or a stand-in added without its line) fails here.
+TEST(StandInFolderTest, TheFolderHoldsExactlyTheListedStandIns) {
+    const std::set<std::string> listed = listedStandIns();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(classesWithExtension(".h"), listed);
+    EXPECT_EQ(classesWithExtension(".cpp"), listed);
+}
+
+TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
+    for (const std::string& name : listedStandIns()) {
+        std::ifstream header(FOLDER / (name + ".h"));
+        const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("class " + name + " : public"), std::string::npos) << name;
+    }
+}
+
+class StandInTest : public kivtest::GuiTest {};
+
+TEST_F(StandInTest, TheZoomSelectorTurnsCompactBelowFourButtons) {
+    Gui::ZoomSelector zoom(0.0, 12.0, 1.0);
+    const int button = mmToPx(7.0);
+    struct Case {
+        int asked;
+        int length;
+        bool compact;
+    };
+    for (const Case& c : {Case{1000, mmToPx(38.8), false}, Case{4 * button, 4 * button, false},
+                          Case{4 * button - 1, 3 * zoom.getMargin() + 2 * button, true},
+                          Case{-50, 3 * zoom.getMargin() + 2 * button, true}}) {
+        zoom.setLength(c.asked);
+        EXPECT_EQ(zoom.getLength(), c.length) << c.asked;
+        EXPECT_EQ(zoom.isCompact(), c.compact) << c.asked;
+        EXPECT_EQ(zoom.height(), c.length);
+        EXPECT_EQ(zoom.width(), zoom.getThickness());
+    }
+}
+
+TEST_F(StandInTest, TheTopMenuRefusesACheckMarkOnAPlainItem) {
+    Gui::TopMenu menu;
+    menu.setItemChecked(6, true);
+    EXPECT_TRUE(menu.isItemChecked(6));
+    EXPECT_THROW(menu.setItemChecked(7, true), std::runtime_error);
+    EXPECT_THROW(menu.setItemChecked(-1, true), std::runtime_error);
+    menu.setSignedIn(true);
+    EXPECT_TRUE(menu.isSignedIn());
+    EXPECT_EQ(menu.getBarHeight(), mmToPx(12.0));
+}
+
+TEST_F(StandInTest, AnchoredBadgesHangFromTheirUpperRightCorner) {
+    Gui::ConnectionWindow connection("Unknown", "Misc/Checkmark.png");
+    connection.setAnchor(500, 300);
+    EXPECT_EQ(connection.getPosition().x + connection.width(), 500);
+    EXPECT_EQ(connection.getPositionY(), 300);
+}
+
+TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
+    Gui::WeatherDialogWithFlights dialog("WeatherDialogWithFlights", nullptr);
+    dialog.requestFlightSelection(true);  // nobody asked: nothing happens
+    std::string told;
+    dialog.setFlightSelectionCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });
+    dialog.requestFlightSelection(true);
+    dialog.requestFlightSelection(false);
+    EXPECT_EQ(told, "on off ");
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+}  // namespace
