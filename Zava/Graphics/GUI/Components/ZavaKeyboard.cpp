@@ -229,8 +229,12 @@ Window* ZavaKeyboard::place(Row& row, std::unique_ptr<Window> key, int width, bo
 void ZavaKeyboard::addCharacterKey(Row& row, char lower, char upper) {
     const int lowerCode = static_cast<unsigned char>(lower);
     const int upperCode = static_cast<unsigned char>(upper);
+    // Only letter keys follow shift; the others keep their face, as the keys
+    // outlive the shift state they were built in.
     std::string label(1, upper);
-    applyShiftCase(label);
+    if (lowerCode != upperCode) {
+        applyShiftCase(label);
+    }
     auto key = std::make_unique<TextButton>(label, makeKeyboardKeyStyle(),
                                             [this, lowerCode, upperCode] { keyPressed(lowerCode, upperCode); });
     TextButton* button = key.get();

@@ -191,6 +191,21 @@ TEST_F(ZavaKeyboardTest, PageTwoWithoutMixedCaseHasNoShiftKeysAndRowThreeStartsO
     EXPECT_EQ(keysInRow, 10) << "with both shift keys";
 }
 
+TEST_F(ZavaKeyboardTest, LetterLabelsFollowShiftAndCapitalsStayCapitals) {
+    keyboard->attachObserver(&observer, true);
+    keyboard->setPage(2, true, true);
+    EXPECT_NE(textKey(2, "q"), nullptr);
+    EXPECT_NE(textKey(0, "Q"), nullptr) << "built while shift was off";
+    keyboard->toggleShift();
+    EXPECT_NE(textKey(2, "Q"), nullptr);
+    clickOn(*textKey(2, "Q"));
+    EXPECT_EQ(observer.typed, std::vector<int>{'Q'});
+    EXPECT_NE(textKey(2, "q"), nullptr) << "a one-shot shift";
+    keyboard->setPage(0, true, false);
+    clickOn(*textKey(0, "Q"));
+    EXPECT_EQ(observer.typed, (std::vector<int>{'Q', 'Q'}));
+}
+
 TEST_F(ZavaKeyboardTest, PageKeysExistButHideWithoutPageSwitching) {
     keyboard->setPage(1, false, false);
     ASSERT_NE(textKey(1, "ABC", false), nullptr);
