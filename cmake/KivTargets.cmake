@@ -1,6 +1,18 @@
 # Helpers that keep the per-area CMake small: sources are collected from the
 # area's folders, so adding a class needs no CMake edit.
 
+# ThreadSanitizer. Set here, before any target exists, so that every library a
+# thread test links is instrumented too. It cannot share a process with
+# AddressSanitizer, so the two are separate builds.
+option(KIV_SANITIZE_THREADS "Build with ThreadSanitizer" OFF)
+if(KIV_SANITIZE_THREADS)
+  if(KIV_SANITIZE)
+    message(FATAL_ERROR "KIV_SANITIZE_THREADS and KIV_SANITIZE cannot be combined: use two build folders")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 function(kiv_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
