@@ -1,19 +1,239 @@
 #include "Zava/Map/MapLayerStack.h"
 
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/Layers/LayerLightning.h"
+#include "Zava/Map/Layers/LayerPatchesCoverage.h"
+#include "Zava/Map/Layers/LayerPatchesInterpolation.h"
+#include "Zava/Map/Layers/LayerRadar.h"
+#include "Zava/Map/Layers/LayerSatellite.h"
+#include "Zava/Map/Layers/LayerTileCoverageBottom.h"
+#include "Zava/Map/Layers/LayerTileCoverageRadar.h"
+#include "Zava/Map/Layers/LayerTileCoverageTop.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/services/MapCollaborators.h"
+#include "weather/data/IWxDataManager.h"
+#include "weather/products/Grid2D.h"
+#include "weather/products/Grid3D.h"
+#include "weather/tiledata/TileDataCommon.h"
+#include "weather/tiledata/TileTexture.h"
 
 #include <array>
+#include <exception>
 
 namespace {
 
 // ---------------------------------------------------------------------------
-// The stack, in draw order. Keep the rows sorted by number; a row is added
-// with its factory below the table's helpers.
+// Tile providers. Products are looked up at each call: the weather data
+// manager makes them after the map.
 // ---------------------------------------------------------------------------
-constexpr std::array<MapLayerRow, 0> ROWS = {{}};
+
+CGrid2D<unsigned char>* grid2d(IWxDataManager* weather, int product) {
+    return weather != nullptr ? dynamic_cast<CGrid2D<unsigned char>*>(weather->GetWxProduct(product)) : nullptr;
+}
+
+TileTextureProvider planeProvider(IWxDataManager* weather, int product) {
+    return [weather, product](int column, int row, TextureDataInfoUni& info) {
+        CGrid2D<unsigned char>* grid = grid2d(weather, product);
+        return grid != nullptr && grid->getCurrentTextureData(column, row, info);
+    };
+}
+
+/// The ConRad icons: the hazard plane of the ConRad radar tile.
+TileTextureProvider conRadIconProvider(IWxDataManager* weather) {
+    return [weather](int column, int row, TextureDataInfoUni& info) {
+        CGrid2D<unsigned char>* grid = grid2d(weather, PRODUCT_CONRAD);
+        if (grid == nullptr) {
+            return false;
+        }
+        constexpr unsigned HAZARD_PLANE = 1;
+        const std::int64_t time = grid->getResolvedTime();
+        const auto* tile = dynamic_cast<Zava::TileDataCommon<unsigned char>*>(
+            grid->findTileData(grid->getDownloadName(), time, time, column, row));
+        return Zava::copyPlaneToTexture(tile, HAZARD_PLANE, info);
+    };
+}
+
+LevelTileTextureProvider levelProvider(IWxDataManager* weather, int product) {
+    return [weather, product](int column, int row, int level, TextureDataInfoUni& info) {
+        auto* grid =
+            weather != nullptr ? dynamic_cast<CGrid3D<unsigned char>*>(weather->GetWxProduct(product)) : nullptr;
+        return grid != nullptr && grid->getLevelTextureData(column, row, level, info);
+    };
+}
+
+template <typename Shader>
+Shader* shader(Shader* (GlState::*get)() const) {
+    return glState != nullptr ? (glState->*get)() : nullptr;
+}
+
+/// The view's render target, or none where off-screen drawing is unavailable (the map logs why).
+std::shared_ptr<RenderBuffer> renderTarget(MapLayerContext& context) {
+    if (glState == nullptr) {
+        return nullptr;
+    }
+    try {
+        return context.map.getRenderBuffer();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+LayerTextureManager* textureManagerOf(MapLayerContext& context, std::string_view name) {
+    auto* layer = dynamic_cast<LayerPatches*>(context.manager.findLayer(name));
+    return layer != nullptr ? layer->getTextureManager() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Row factories.
+// ---------------------------------------------------------------------------
+
+template <typename CoverageLayer>
+std::unique_ptr<Layer> makeTileCoverage(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = context.collaborators.weather;
+    return weather != nullptr ? std::make_unique<CoverageLayer>(std::string(name), weather) : nullptr;
+}
+
+std::unique_ptr<Layer> makeCoverage(std::string_view name, TileTextureProvider provider, bool allTilesCovered) {
+    auto layer = std::make_unique<LayerPatchesCoverage>(std::string(name), shader(&GlState::getCoverageShader));
+    layer->setTextureManager(std::make_unique<LayerTextureManagerCoverage>(std::move(provider)));
+    layer->setAllTilesCovered(allTilesCovered);
+    return layer;
+}
+
+template <typename Provider>
+std::unique_ptr<Layer> makeInterpolation(MapLayerContext& context, std::string_view name, unsigned kind,
+                                         Provider provider) {
+    auto layer = std::make_unique<LayerPatchesInterpolation>(std::string(name), kind, true, context.edgeShader,
+                                                             context.interpolationShader, renderTarget(context));
+    layer->setTextureManager(std::make_unique<LayerTextureManagerInterpolation>(std::move(provider)));
+    return layer;
+}
+
+std::unique_ptr<Layer> makeRadar(MapLayerContext& context, std::string_view name, TileTextureProvider provider,
+                                 std::string_view coverage, bool allTilesCovered) {
+    auto layer = std::make_unique<LayerRadar>(std::string(name), shader(&GlState::getRadarShader),
+                                              context.collaborators.weather);
+    layer->setTextureManager(std::make_unique<LayerTextureManagerInterpolationCoverageChck>(std::move(provider)));
+    layer->setCoverageTextureManager(textureManagerOf(context, coverage));
+    layer->setAllTilesCovered(allTilesCovered);
+    return layer;
+}
+
+IWxDataManager* weatherOf(MapLayerContext& context) {
+    return context.collaborators.weather;
+}
+
+std::unique_ptr<Layer> tileCoverageRadar(MapLayerContext& context, std::string_view name) {
+    return makeTileCoverage<LayerTileCoverageRadar>(context, name);
+}
+
+std::unique_ptr<Layer> tileCoverageBottom(MapLayerContext& context, std::string_view name) {
+    return makeTileCoverage<LayerTileCoverageBottom>(context, name);
+}
+
+std::unique_ptr<Layer> tileCoverageTop(MapLayerContext& context, std::string_view name) {
+    return makeTileCoverage<LayerTileCoverageTop>(context, name);
+}
+
+std::unique_ptr<Layer> radarCoverage(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeCoverage(name, planeProvider(weather, PRODUCT_RADAR), false) : nullptr;
+}
+
+std::unique_ptr<Layer> conRadRadarCoverage(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeCoverage(name, planeProvider(weather, PRODUCT_CONRAD), true) : nullptr;
+}
+
+std::unique_ptr<Layer> satellitePatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    if (weather == nullptr) {
+        return nullptr;
+    }
+    auto layer = std::make_unique<LayerSatellite>(std::string(name), shader(&GlState::getSatelliteShader));
+    layer->setTextureManager(
+        std::make_unique<LayerTextureManagerInterpolationCoverageChck>(planeProvider(weather, PRODUCT_SATELLITE)));
+    return layer;
+}
+
+std::unique_ptr<Layer> icingPatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeInterpolation(context, name, 4, levelProvider(weather, PRODUCT_ICING)) : nullptr;
+}
+
+std::unique_ptr<Layer> turbulencePatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeInterpolation(context, name, 2, levelProvider(weather, PRODUCT_TURBULENCE))
+                              : nullptr;
+}
+
+std::unique_ptr<Layer> cbTopsPatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeInterpolation(context, name, 1, planeProvider(weather, PRODUCT_CB_TOPS))
+                              : nullptr;
+}
+
+std::unique_ptr<Layer> radarPatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr
+               ? makeRadar(context, name, planeProvider(weather, PRODUCT_RADAR), "RadarCoverage", false)
+               : nullptr;
+}
+
+std::unique_ptr<Layer> lightning(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    if (weather == nullptr) {
+        return nullptr;
+    }
+    auto layer = std::make_unique<LayerLightning>(std::string(name), shader(&GlState::getLightningShader));
+    layer->setTextureManager(
+        std::make_unique<LayerTextureManagerInterpolation>(planeProvider(weather, PRODUCT_LIGHTNING)));
+    return layer;
+}
+
+std::unique_ptr<Layer> conRadTurbulencePatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeInterpolation(context, name, 2, planeProvider(weather, PRODUCT_CONRAD))
+                              : nullptr;
+}
+
+std::unique_ptr<Layer> conRadRadarPatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr
+               ? makeRadar(context, name, planeProvider(weather, PRODUCT_CONRAD), "ConRad_Radar_Coverage", true)
+               : nullptr;
+}
+
+std::unique_ptr<Layer> conRadIconPatches(MapLayerContext& context, std::string_view name) {
+    IWxDataManager* weather = weatherOf(context);
+    return weather != nullptr ? makeInterpolation(context, name, 6, conRadIconProvider(weather)) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The stack, in draw order. Keep the rows sorted by number; each factory gets
+// the row's name. The weather rows need the weather data manager and are left
+// out without one.
+// ---------------------------------------------------------------------------
+const std::array<MapLayerRow, 14> ROWS = {{
+    {2, "Tile coverage fake Radar", &tileCoverageRadar},
+    {3, "Tile coverage bottom", &tileCoverageBottom},
+    {4, "RadarCoverage", &radarCoverage},
+    {5, "ConRad_Radar_Coverage", &conRadRadarCoverage},
+    {6, "Satellite_Patches", &satellitePatches},
+    {7, "Icing_Patches", &icingPatches},
+    {8, "Turbulence_Patches", &turbulencePatches},
+    {9, "CbTops_Patches", &cbTopsPatches},
+    {10, "Radar_Patches", &radarPatches},
+    {11, "Lightning", &lightning},
+    {12, "ConRad_Turbulence_Patches", &conRadTurbulencePatches},
+    {13, "ConRad_Radar_Patches", &conRadRadarPatches},
+    {14, "ConRad_Icon_Patches", &conRadIconPatches},
+    {19, "Tile coverage top/texts", &tileCoverageTop},
+}};
 
 }  // namespace
 
@@ -29,7 +249,7 @@ void MapLayerStack::build(MapManager& manager) {
         context.interpolationShader = glState->getInterpolationShader();
     }
     for (const MapLayerRow& row : rows()) {
-        std::unique_ptr<Layer> layer = row.make(context);
+        std::unique_ptr<Layer> layer = row.make(context, row.name);
         if (!layer) {
             continue;
         }

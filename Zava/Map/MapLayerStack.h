@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+class DeclutterIndex;
 class EdgeShader;
 class InterpolationShader;
 class Layer;
@@ -21,6 +22,8 @@ struct MapLayerContext {
     /// None without a GL state.
     EdgeShader* edgeShader = nullptr;
     InterpolationShader* interpolationShader = nullptr;
+    /// Declutter index A of the symbol and shapefile layers; none while the map has no indexes.
+    DeclutterIndex* symbolIndex = nullptr;
 };
 
 /// One row of the moving map's layer stack: its place in the draw order, its
@@ -29,7 +32,8 @@ struct MapLayerContext {
 struct MapLayerRow {
     int number;
     std::string_view name;
-    std::unique_ptr<Layer> (*make)(MapLayerContext& context);
+    /// Gets the row's name to give the layer.
+    std::unique_ptr<Layer> (*make)(MapLayerContext& context, std::string_view name);
     /// Shown right after creation; every other layer keeps its constructor's state.
     bool shownAtCreation = false;
 };

@@ -25,7 +25,7 @@ void main() {
             discard;
         }
     }
-    float level = floor(texture2D(myTexture, texCoord).r * 255.0 + 0.5);
+    float level = floor(texture2D(myTexture, texCoord).r * 255.0 / 30.0 + 0.5);
     if (level < 1.0) {
         discard;
     }

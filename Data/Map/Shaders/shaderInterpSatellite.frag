@@ -9,7 +9,7 @@ uniform vec2 texOffset;
 varying vec2 texCoord;
 
 float levelAt(vec2 at) {
-    return floor(texture2D(myTexture, at).r * 255.0 + 0.5);
+    return floor(texture2D(myTexture, at).r * 255.0 / 30.0 + 0.5);
 }
 
 void main() {

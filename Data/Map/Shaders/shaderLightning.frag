@@ -12,7 +12,7 @@ uniform float zoom;
 varying vec2 texCoord;
 
 void main() {
-    float level = floor(texture2D(myTexture, texCoord).r * 255.0 + 0.5);
+    float level = floor(texture2D(myTexture, texCoord).r * 255.0 / 30.0 + 0.5);
     if (level < 1.0) {
         discard;
     }

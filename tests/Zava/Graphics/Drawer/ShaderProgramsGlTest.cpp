@@ -95,7 +95,7 @@ TEST_F(ShaderProgramsGlTest, DashedLineAlternatesOnAndOffSegments) {
 }
 
 TEST_F(ShaderProgramsGlTest, InterpolatedPatchMapsLevelsToThePaletteRow) {
-    const unsigned char levels[4] = {0, 1, 3, 6};
+    const unsigned char levels[4] = {0, 1 * 30, 3 * 30, 6 * 30};  // as the tile texture sets store levels
     const unsigned int texture = createTextureFromPixels(4, 1, 1, levels);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -181,7 +181,7 @@ TEST_F(ShaderProgramsGlTest, EdgeProgramOutlinesTheDrawnArea) {
     const float texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     state->getEdgeShader()->draw(clip, texCoords, RED, texture, 8, 8);
     EXPECT_TRUE(nearColor(pixel(12, 28), {255, 0, 0, 255}));  // texel (1, 3): just outside the block
-    EXPECT_TRUE(nearColor(pixel(28, 28), {0, 0, 0, 0}));      // inside
+    EXPECT_TRUE(nearColor(pixel(28, 28), {0, 0, 0, 255}));    // inside: the picture itself
     EXPECT_TRUE(nearColor(pixel(4, 4), {0, 0, 0, 0}));        // far outside
     glDeleteTextures(1, &texture);
 }

@@ -34,8 +34,12 @@ protected:
         return values;
     }
 
-    unsigned int levelTexture(std::initializer_list<unsigned char> levels) {
-        const std::vector<unsigned char> bytes(levels);
+    /// Data levels as the tile texture sets store them (times 30); factor 1 for other bytes.
+    unsigned int levelTexture(std::initializer_list<unsigned char> levels, int factor = 30) {
+        std::vector<unsigned char> bytes(levels);
+        for (unsigned char& byte : bytes) {
+            byte = static_cast<unsigned char>(byte * factor);
+        }
         const unsigned int texture = createTextureFromPixels(static_cast<int>(bytes.size()), 1, 1, bytes.data());
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -86,7 +90,7 @@ TEST_F(ShaderUploadsGlTest, ConRadRowIsPaddedWithRed) {
 
 TEST_F(ShaderUploadsGlTest, RadarHidesDataOutsideCoverageAndEdgesIt) {
     const unsigned int data = levelTexture({2, 2, 2, 2});
-    const unsigned int coverage = levelTexture({255, 255, 0, 0});  // right half not covered
+    const unsigned int coverage = levelTexture({255, 255, 0, 0}, 1);  // right half not covered
     GlShaders::activeTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, coverage);
     GlShaders::activeTexture(GL_TEXTURE0);

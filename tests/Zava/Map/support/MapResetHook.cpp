@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/CoverageTileGrid.h"
 #include "Zava/Map/DrawManager.h"
+#include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/MapViewState.h"
 #include "Zava/Map/ProductFlags.h"
 #include "tests/support/gui/GuiTest.h"
@@ -13,6 +14,7 @@ void resetMapProcessWideState() {
     DrawManager::resetDisplaySize();
     ProductFlags::reset();
     destroyCoverageTileGrid();
+    TileStateTable::reset();
     resetMapColors();
 }
 

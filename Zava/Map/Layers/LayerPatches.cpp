@@ -1,0 +1,117 @@
+#include "Zava/Map/Layers/LayerPatches.h"
+
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Utils/LayerTextureManager.h"
+#include "Zava/Map/CoverageTileGrid.h"
+#include "flightplan/geodesy/LatLonBox.h"
+
+#include <vector>
+
+namespace {
+constexpr const char* SOURCE = "Zava/Map/Layers/LayerPatches";
+/// Texels kept clear of each edge so that linear filtering never samples a neighbour's border.
+constexpr float TEXEL_INSET = 1.5f;
+
+std::size_t tileIndex(int column, int row) {
+    return static_cast<std::size_t>(column * CoverageTileGrid::ROWS + row);
+}
+
+bool validTile(int column, int row) {
+    return column >= 0 && column < CoverageTileGrid::COLUMNS && row >= 0 && row < CoverageTileGrid::ROWS;
+}
+}  // namespace
+
+LatLonBox placeTileBox(LatLonBox box, const LatLonBox& visible) {
+    if (box.west > box.east) {
+        box.east += 360.0;
+    }
+    if (box.east < visible.west) {
+        box.west += 360.0;
+        box.east += 360.0;
+    } else if (box.west > visible.east) {
+        box.west -= 360.0;
+        box.east -= 360.0;
+    }
+    return box;
+}
+
+LayerPatches::LayerPatches(std::string name) : Layer(std::move(name)) {}
+
+LayerPatches::~LayerPatches() = default;
+
+void LayerPatches::setTextureManager(std::unique_ptr<LayerTextureManager> manager) {
+    mTextureManager = std::move(manager);
+}
+
+bool LayerPatches::getReloadFlag(int column, int row) const {
+    return validTile(column, row) && mReloadFlags[tileIndex(column, row)];
+}
+
+void LayerPatches::update(double) {
+    if (mTextureManager) {
+        mTextureManager->nextFrame();
+    }
+}
+
+void LayerPatches::reloadData() {
+    mReloadFlags.fill(true);
+    if (mTextureManager) {
+        mTextureManager->clear();
+    }
+}
+
+void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
+    if (!isVisible()) {
+        return;
+    }
+    checkGlError(SOURCE, __LINE__, "");
+    beginDraw();
+    checkGlError(SOURCE, __LINE__, "");
+    drawTiles(visible);
+    checkGlError(SOURCE, __LINE__, "");
+    endDraw();
+    checkGlError(SOURCE, __LINE__, "");
+}
+
+void LayerPatches::drawTiles(const LatLonBox& visible) {
+    if (!mTextureManager) {
+        return;
+    }
+    std::vector<CoverageTile> tiles;
+    copyVisibleCoverageTiles(tiles);
+    const int level = tileLevel();
+    for (const auto& [column, row] : tiles) {
+        if (!validTile(column, row) || !mReloadFlags[tileIndex(column, row)]) {
+            continue;
+        }
+        if (mTextureManager->frameCount(column, row, level) == 0) {
+            mReloadFlags[tileIndex(column, row)] = false;
+            continue;
+        }
+        // A failed bind leaves the previous tile's texture bound: drawing would show it here.
+        if (!mTextureManager->bind(column, row, level, 0)) {
+            continue;
+        }
+        checkGlError(SOURCE, __LINE__, "");
+        const LatLonBox box = placeTileBox(mTextureManager->getTileBox(column, row, level, 0), visible);
+        drawTileBox(box, column, row);
+    }
+}
+
+void LayerPatches::drawTileBox(const LatLonBox& box, int column, int row) {
+    const int width = mTextureManager->boundWidth();
+    const int height = mTextureManager->boundHeight();
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const float d = TEXEL_INSET / static_cast<float>(width);
+    const float e = TEXEL_INSET / static_cast<float>(height);
+    const float west = static_cast<float>(box.west);
+    const float east = static_cast<float>(box.east);
+    const float south = static_cast<float>(box.south);
+    const float north = static_cast<float>(box.north);
+    // The texture's first row is the tile's north edge.
+    const std::array<float, 8> quad = {west, south, east, south, east, north, west, north};
+    const std::array<float, 8> texCoords = {d, 1.0f - e, 1.0f - d, 1.0f - e, 1.0f - d, e, d, e};
+    drawTile(quad.data(), texCoords.data(), column, row);
+}

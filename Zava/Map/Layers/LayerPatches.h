@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Zava/Map/Layers/Layer.h"
+
+#include <array>
+#include <memory>
+
+class LatLonBox;
+class LayerTextureManager;
+
+/// The base of the gridded weather layers: one texture per visible coverage
+/// tile, placed on the tile's box and drawn by the subclass's shader. A tile
+/// is tried only after reloadData; a tile found without data is skipped until
+/// the next reload. GUI thread only.
+class LayerPatches : public Layer {
+public:
+    static constexpr int TILE_COUNT = 96;
+
+    explicit LayerPatches(std::string name);
+    ~LayerPatches() override;
+
+    /// Owned from now on; the map manager gives it right after construction.
+    void setTextureManager(std::unique_ptr<LayerTextureManager> manager);
+    LayerTextureManager* getTextureManager() const { return mTextureManager.get(); }
+
+    void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// Ages the texture pool once per frame.
+    void update(double seconds) override;
+    /// Every tile is tried again and every cached texture dropped.
+    void reloadData() override;
+
+    bool getReloadFlag(int column, int row) const;
+    /// The tile level of the flight level setting (hundreds of feet): 350 gives 35.
+    int tileLevel() const { return getIntSetting() / 10; }
+
+protected:
+    virtual void beginDraw() = 0;
+    virtual void endDraw() = 0;
+    /// quad: (west, south), (east, south), (east, north), (west, north); texCoords to match.
+    virtual void drawTile(const float* quad, const float* texCoords, int column, int row) = 0;
+    /// Builds the tile's quad with a texel inset of the bound texture and draws it.
+    virtual void drawTileBox(const LatLonBox& box, int column, int row);
+
+    void drawTiles(const LatLonBox& visible);
+
+private:
+    std::unique_ptr<LayerTextureManager> mTextureManager;
+    std::array<bool, TILE_COUNT> mReloadFlags{};
+};
+
+/// Moves a tile box next to the visible box across the antimeridian: an east
+/// edge below the west is unwrapped, then the box shifts by 360 towards the view.
+LatLonBox placeTileBox(LatLonBox box, const LatLonBox& visible);

@@ -1,0 +1,92 @@
+#include "Zava/Map/Layers/LayerTileInfoBase.h"
+
+#include "Zava/Map/CoverageTileGrid.h"
+#include "Zava/Map/DrawManager.h"
+#include "Zava/Map/Layers/TileStateTable.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
+#include "weather/data/IWxDataManager.h"
+#include "weather/products/BasicData.h"
+#include "weather/records/WxProductCatalogue.h"
+
+#include <array>
+
+namespace {
+constexpr std::array<int, 9> SOURCE_GROUPS = {PRODUCT_RADAR,  PRODUCT_SATELLITE, PRODUCT_LIGHTNING,
+                                              PRODUCT_ICING,  PRODUCT_CB_TOPS,   PRODUCT_WINDS,
+                                              PRODUCT_TURBULENCE, PRODUCT_NOWCAST, PRODUCT_CONRAD};
+}  // namespace
+
+LayerTileInfoBase::LayerTileInfoBase(IWxDataManager* weather)
+    : degreesPerPixel(MapManager::getDegreesPerPixel()), mWeather(weather) {
+    for (const int group : SOURCE_GROUPS) {
+        mSources.push_back(ProductSource{group, WxProductCatalogue::getGroupDisplayName(group)});
+    }
+    TileStateTable::markDirty();
+}
+
+void LayerTileInfoBase::updateTileStates() {
+    std::vector<CoverageTile> tiles;
+    copyVisibleCoverageTiles(tiles);
+    const bool radarOn = DrawManager::getProductFlag(PRODUCT_RADAR);
+    const bool conRadOn = DrawManager::getProductFlag(PRODUCT_CONRAD);
+    for (const auto& [column, row] : tiles) {
+        TileState& state = TileStateTable::at(column, row);
+        Zava::Rect rectangle = state.rectangle;
+        state = TileState();
+        state.rectangle = rectangle;
+        bool radarNotRequested = false;
+        bool conRadNotRequested = false;
+        for (std::size_t j = 0; j < mSources.size(); ++j) {
+            const int group = mSources[j].group;
+            if (!DrawManager::getProductFlag(static_cast<unsigned>(group))) {
+                continue;
+            }
+            ++state.productCount;
+            // Products are looked up at each pass: the data manager makes them after the layers.
+            CBasicData* product = mWeather != nullptr ? mWeather->GetWxProduct(group) : nullptr;
+            const bool present = product != nullptr && product->hasCurrentTileData(column, row);
+            const bool requested = product != nullptr && product->isTileCovered(column, row);
+            if (group == PRODUCT_RADAR) {
+                state.radarCovered = isRadarCoverageTile(column, row);
+            }
+            if (!requested) {
+                ++state.missingCount;
+                radarNotRequested = radarNotRequested || group == PRODUCT_RADAR;
+                conRadNotRequested = conRadNotRequested || group == PRODUCT_CONRAD;
+            } else if (present) {
+                state.text += product->getTileText(column, row);
+            } else {
+                ++state.missingCount;
+                state.missing = true;
+                state.missingProducts.push_back(static_cast<int>(j));
+            }
+        }
+        if (radarOn || conRadOn) {
+            state.noRadarCoverage = !state.missing;
+            if (radarOn) {
+                state.noRadarCoverage = state.noRadarCoverage && (radarNotRequested || !state.radarCovered);
+            }
+            if (conRadOn) {
+                state.noRadarCoverage = state.noRadarCoverage && conRadNotRequested;
+            }
+        }
+    }
+    TileStateTable::clearDirty();
+}
+
+void LayerTileInfoBase::updateTileGeometry() {
+    std::vector<CoverageTile> tiles;
+    copyVisibleCoverageTiles(tiles);
+    for (const auto& [column, row] : tiles) {
+        TileState& state = TileStateTable::at(column, row);
+        const LatLonBox box = coverageTileBox(column, row);
+        // Plain averages, as the grid places the tile: column 0's centre is 189.
+        MapManager::latLonToScreen((box.south + box.north) / 2.0, (box.west + box.east) / 2.0, state.screenX,
+                                   state.screenY);
+        state.halfWidth = (box.east - box.west) / degreesPerPixel * 0.5;
+        state.halfHeight = (box.north - box.south) / degreesPerPixel * 0.5;
+        state.rectangle.setCorners(state.screenX - state.halfWidth, state.screenY + state.halfHeight,
+                                   state.screenX + state.halfWidth, state.screenY - state.halfHeight);
+    }
+}

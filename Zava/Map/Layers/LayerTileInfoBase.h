@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class IWxDataManager;
+
+/// Computes the process-wide tile state table from the weather products: the
+/// base of the tile coverage layers and of the radar patches.
+class LayerTileInfoBase {
+public:
+    /// A product group the tiles are checked against, with its display name.
+    struct ProductSource {
+        int group;
+        std::string name;
+    };
+
+    /// weather may be none: every switched-on product then counts as missing.
+    explicit LayerTileInfoBase(IWxDataManager* weather);
+    virtual ~LayerTileInfoBase() = default;
+    LayerTileInfoBase(const LayerTileInfoBase&) = delete;
+    LayerTileInfoBase& operator=(const LayerTileInfoBase&) = delete;
+
+    /// Recomputes the state of every visible tile and clears the dirty flag.
+    void updateTileStates();
+    /// Recomputes the screen rectangle of every visible tile.
+    void updateTileGeometry();
+    const std::vector<ProductSource>& getProductSources() const { return mSources; }
+
+protected:
+    double degreesPerPixel;
+
+private:
+    IWxDataManager* mWeather;
+    std::vector<ProductSource> mSources;
+};

@@ -1,0 +1,34 @@
+#include "Zava/Map/Layers/TileStateTable.h"
+
+#include <array>
+
+namespace {
+std::array<TileState, TileStateTable::COUNT> gTiles;
+TileState gOutside;
+bool gDirty = true;
+}  // namespace
+
+TileState& TileStateTable::at(int column, int row) {
+    if (column < 0 || column >= COLUMNS || row < 0 || row >= ROWS) {
+        gOutside = TileState();
+        return gOutside;
+    }
+    return gTiles[static_cast<std::size_t>(column * ROWS + row)];
+}
+
+bool TileStateTable::isDirty() {
+    return gDirty;
+}
+
+void TileStateTable::markDirty() {
+    gDirty = true;
+}
+
+void TileStateTable::clearDirty() {
+    gDirty = false;
+}
+
+void TileStateTable::reset() {
+    gTiles.fill(TileState());
+    gDirty = true;
+}
