@@ -176,7 +176,7 @@ int ZavaWindowManager::getModalCenterY() {
 }
 
 bool ZavaWindowManager::stopObservationsAnimation() {
-    return mImpl->timeBar.stopObservationsAnimation();
+    return mImpl->timeBar.stopObservationPlayback();
 }
 
 void ZavaWindowManager::update(double seconds) {
@@ -311,10 +311,10 @@ FloatingWindowsContainer& ZavaWindowManager::getFloatingWindowsContainer() {
     return mImpl->floatingWindows;
 }
 ForecastsSliderWindow& ZavaWindowManager::getForecastsSliderWindow() {
-    return mImpl->timeBar.getForecastsSliderWindow();
+    return mImpl->timeBar.getForecastsSlider();
 }
 ObservationsSliderWindow& ZavaWindowManager::getObservationsSliderWindow() {
-    return mImpl->timeBar.getObservationsSliderWindow();
+    return mImpl->timeBar.getObservationsSlider();
 }
 LoadInProgressDialog& ZavaWindowManager::getLoadInProgressDialog() {
     return mImpl->loadInProgressDialog;
@@ -522,9 +522,7 @@ void ZavaWindowManager::relayoutKeepingPanels() {
 }
 
 void ZavaWindowManager::setFullscreen(bool fullscreen) {
-    if (fullscreen != mImpl->menuBar.isFullscreen()) {
-        mImpl->menuBar.toggleFullscreen();
-    }
+    mImpl->menuBar.setFullscreenState(fullscreen);
 }
 
 bool ZavaWindowManager::isFullscreen() const {

@@ -62,7 +62,7 @@ void ZavaWindowManager::relayout() {
     context.airportListWidth = m.airportList.width();
     // Below the smallest screen the bars would cross; they are clamped so every length stays whole.
     context.belowMenu = std::max(0, screenHeight - m.menuBar.getTopMenu().getBarHeight());
-    context.timeBarHeight = std::min(m.timeBar.getObservationsSliderWindow().getPreferredHeight(), context.belowMenu);
+    context.timeBarHeight = std::min(m.timeBar.getBarHeight(), context.belowMenu);
 
     if (m.placePanelsOnLayout) {
         placePanelsAndStatus(context);

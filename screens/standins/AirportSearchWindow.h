@@ -12,6 +12,12 @@ public:
     AirportSearchWindow();
 
     std::string className() const override;
+
+    void open() { mOpened = true; }
+    bool isOpened() const { return mOpened; }
+
+private:
+    bool mOpened = false;
 };
 
 }  // namespace Gui

@@ -23,6 +23,7 @@ public:
     /// The upper-left corner.
     void setAnchor(int x, int y) { setPosition(x, y); }
     UglyNotificationWindow& getNotificationWindow() { return mNotification; }
+    bool isListOpen() const { return false; }
 
 private:
     UglyNotificationWindow mNotification;

@@ -28,6 +28,12 @@ bool MenuBar::animate([[maybe_unused]] double seconds) {
     return false;
 }
 
+void MenuBar::setFullscreenState(bool fullscreen) {
+    if (fullscreen != mFullscreen) {
+        toggleFullscreen();
+    }
+}
+
 void MenuBar::toggleFullscreen() {
     mFullscreen = !mFullscreen;
     if (mFullscreenCallback) {

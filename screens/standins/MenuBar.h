@@ -30,14 +30,19 @@ public:
     void setFullscreenCallback(std::function<void(bool)> callback) { mFullscreenCallback = std::move(callback); }
     bool hasFullscreenButton() const { return static_cast<bool>(mFullscreenCallback); }
     bool isFullscreen() const { return mFullscreen; }
+    /// Toggles the button when the state differs.
+    void setFullscreenState(bool fullscreen);
     /// As a press of the full-screen button.
     void toggleFullscreen();
+    void setSearchOpen(bool open) { mSearchOpen = open; }
+    bool isSearchOpen() const { return mSearchOpen; }
 
 private:
     TopMenu mTopMenu;
     AirportSearchWindow mSearch;
     bool mSetUp = false;
     bool mFullscreen = false;
+    bool mSearchOpen = false;
     std::function<void(bool)> mFullscreenCallback;
 };
 

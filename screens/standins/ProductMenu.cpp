@@ -33,4 +33,11 @@ bool ProductMenu::isItemChecked(int item) const {
     return item >= 0 && item < static_cast<int>(mChecked.size()) && mChecked[static_cast<std::size_t>(item)];
 }
 
+void ProductMenu::setProductChecked(int product, bool checked) {
+    setItemChecked(product, checked);
+    if (mAction) {
+        mAction(product, checked);
+    }
+}
+
 }  // namespace Gui

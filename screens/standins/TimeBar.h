@@ -18,10 +18,12 @@ public:
 
     /// The clock on the left, the two sliders sharing the rest.
     int layout() override;
+    /// The observation slider's preferred height.
+    int getBarHeight() const { return mObservations.getPreferredHeight(); }
     /// True when the observations were playing.
-    bool stopObservationsAnimation() { return mObservations.stopPlayback(); }
-    ObservationsSliderWindow& getObservationsSliderWindow() { return mObservations; }
-    ForecastsSliderWindow& getForecastsSliderWindow() { return mForecasts; }
+    bool stopObservationPlayback() { return mObservations.stopPlayback(); }
+    ObservationsSliderWindow& getObservationsSlider() { return mObservations; }
+    ForecastsSliderWindow& getForecastsSlider() { return mForecasts; }
     ClockWindow& getClockWindow() { return mClock; }
 
 private:
