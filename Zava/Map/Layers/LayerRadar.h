@@ -15,6 +15,7 @@ public:
     LayerRadar(std::string name, RadarShader* shader, IWxDataManager* weather);
 
     void setCoverageTextureManager(LayerTextureManager* coverage) { mCoverage = coverage; }
+    LayerTextureManager* getCoverageTextureManager() const { return mCoverage; }
     void setAllTilesCovered(bool all) { mAllTilesCovered = all; }
     /// Every tile when all tiles count as covered, otherwise the built-in coverage table.
     bool isCovered(int column, int row) const;
