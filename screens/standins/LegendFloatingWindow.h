@@ -1,8 +1,21 @@
 #pragma once
 
+#include "screens/standins/CatLegend.h"
+#include "screens/standins/CbNowcastLegend.h"
+#include "screens/standins/CbTopsLegend.h"
+#include "screens/standins/ConRadIconLegend.h"
+#include "screens/standins/ConRadRadarLegend.h"
+#include "screens/standins/ConRadTurbLegend.h"
+#include "screens/standins/GpsLegend.h"
+#include "screens/standins/IcingLegend.h"
+#include "screens/standins/LightningLegend.h"
+#include "screens/standins/RadarLegend.h"
+#include "screens/standins/SatelliteLegend.h"
 #include "screens/standins/StandInPanel.h"
+#include "screens/standins/WindLegend.h"
 
 #include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -12,6 +25,23 @@ public:
     LegendFloatingWindow();
 
     std::string className() const override;
+
+    /// The twelve legends, the position first; the window sets their visibility.
+    std::vector<LegendSubWindow*> getLegends();
+
+private:
+    GpsLegend mGpsLegend;
+    IcingLegend mIcingLegend;
+    CatLegend mCatLegend;
+    CbTopsLegend mCbTopsLegend;
+    SatelliteLegend mSatelliteLegend;
+    RadarLegend mRadarLegend;
+    LightningLegend mLightningLegend;
+    WindLegend mWindLegend;
+    ConRadRadarLegend mConRadRadarLegend;
+    ConRadIconLegend mConRadIconLegend;
+    ConRadTurbLegend mConRadTurbLegend;
+    CbNowcastLegend mCbNowcastLegend;
 };
 
 }  // namespace Gui

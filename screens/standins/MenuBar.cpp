@@ -7,6 +7,7 @@ namespace Gui {
 MenuBar::MenuBar() : StandInPanel(100.0, 12.0, true) {
     addChild(&mTopMenu);
     addChild(&mSearch);
+    addChild(&mFullscreenButton);
 }
 
 std::string MenuBar::className() const {
@@ -17,27 +18,28 @@ void MenuBar::layoutBar(const ZavaWindowManager::LayoutContext& context) {
     const int barHeight = mTopMenu.getBarHeight();
     setSize(context.width, barHeight);
     setPosition(0, context.height);
-    const int searchWidth = std::min(mSearch.width(), context.width);
-    mTopMenu.setSize(std::max(0, context.width - searchWidth), barHeight);
+    const int buttonWidth = mFullscreenButton.isVisible() ? std::min(barHeight, context.width) : 0;
+    const int searchWidth = std::min(mSearch.width(), context.width - buttonWidth);
+    mTopMenu.setSize(std::max(0, context.width - searchWidth - buttonWidth), barHeight);
     mTopMenu.setPosition(0, 0);
     mSearch.setSize(searchWidth, barHeight);
-    mSearch.setPosition(context.width - searchWidth, 0);
+    mSearch.setPosition(context.width - buttonWidth - searchWidth, 0);
+    mFullscreenButton.setSize(buttonWidth, barHeight);
+    mFullscreenButton.setPosition(context.width - buttonWidth, 0);
 }
 
 bool MenuBar::animate([[maybe_unused]] double seconds) {
     return false;
 }
 
-void MenuBar::setFullscreenState(bool fullscreen) {
-    if (fullscreen != mFullscreen) {
-        toggleFullscreen();
-    }
+void MenuBar::setFullscreenCallback(std::function<void(bool)> callback) {
+    mFullscreenButton.setStateCallback(std::move(callback));
+    markLayoutDirty();
 }
 
-void MenuBar::toggleFullscreen() {
-    mFullscreen = !mFullscreen;
-    if (mFullscreenCallback) {
-        mFullscreenCallback(mFullscreen);
+void MenuBar::setFullscreenState(bool fullscreen) {
+    if (fullscreen != mFullscreenButton.isFullscreen()) {
+        mFullscreenButton.toggle();
     }
 }
 

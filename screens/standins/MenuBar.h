@@ -2,6 +2,7 @@
 
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AirportSearchWindow.h"
+#include "screens/standins/FullscreenButton.h"
 #include "screens/standins/StandInPanel.h"
 #include "screens/standins/TopMenu.h"
 
@@ -27,13 +28,12 @@ public:
     TopMenu& getTopMenu() { return mTopMenu; }
     AirportSearchWindow& getSearchWindow() { return mSearch; }
     /// The full-screen button is there only while a callback is set.
-    void setFullscreenCallback(std::function<void(bool)> callback) { mFullscreenCallback = std::move(callback); }
-    bool hasFullscreenButton() const { return static_cast<bool>(mFullscreenCallback); }
-    bool isFullscreen() const { return mFullscreen; }
+    void setFullscreenCallback(std::function<void(bool)> callback);
+    bool hasFullscreenButton() const { return mFullscreenButton.hasStateCallback(); }
+    bool isFullscreen() const { return mFullscreenButton.isFullscreen(); }
     /// Toggles the button when the state differs.
     void setFullscreenState(bool fullscreen);
-    /// As a press of the full-screen button.
-    void toggleFullscreen();
+    FullscreenButton& getFullscreenButton() { return mFullscreenButton; }
     void setSearchOpen(bool open) { mSearchOpen = open; }
     bool isSearchOpen() const { return mSearchOpen; }
 
@@ -41,9 +41,8 @@ private:
     TopMenu mTopMenu;
     AirportSearchWindow mSearch;
     bool mSetUp = false;
-    bool mFullscreen = false;
+    FullscreenButton mFullscreenButton;
     bool mSearchOpen = false;
-    std::function<void(bool)> mFullscreenCallback;
 };
 
 }  // namespace Gui

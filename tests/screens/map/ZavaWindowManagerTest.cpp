@@ -467,6 +467,7 @@ TEST_F(ZavaWindowManagerTest, TheFullScreenStateGoesThroughTheMenuBarsButton) {
     EXPECT_FALSE(windows.getMenuBar().hasFullscreenButton());
     windows.setFullscreenCallback([&told](bool fullscreen) { told.push_back(fullscreen); });
     EXPECT_TRUE(windows.getMenuBar().hasFullscreenButton());
+    EXPECT_TRUE(windows.getMenuBar().getFullscreenButton().isVisible());
     windows.setFullscreen(true);
     windows.setFullscreen(true);
     EXPECT_TRUE(windows.isFullscreen());

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "screens/standins/ConnectionWindow.h"
+#include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/StatusWindow.h"
 #include "screens/standins/TopMenu.h"
@@ -151,6 +152,19 @@ TEST_F(StandInTest, PopUpsAreKeyedByTitleAndText) {
     EXPECT_TRUE(popUps.getShown().empty());
     Gui::NotificationWindowManager::disableAutoHide(data);
     EXPECT_EQ(data.autoHideSeconds, -1.0);
+}
+
+TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {
+    Gui::LegendFloatingWindow legends;
+    ASSERT_EQ(legends.getLegends().size(), 12u);
+    EXPECT_EQ(legends.getLegends().front()->className(), "GpsLegend");
+    EXPECT_EQ(legends.getLegends().back()->className(), "CbNowcastLegend");
+    for (Gui::LegendSubWindow* legend : legends.getLegends()) {
+        EXPECT_FALSE(legend->isVisible()) << legend->className();
+        EXPECT_EQ(legend->getParentWindow(), &legends);
+    }
+    legends.getLegends()[2]->setVariant(3);
+    EXPECT_EQ(legends.getLegends()[2]->getVariant(), 3);
 }
 
 }  // namespace

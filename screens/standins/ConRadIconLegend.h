@@ -1,0 +1,17 @@
+#pragma once
+
+#include "screens/standins/LegendSubWindow.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. A product legend. A labelled panel until the real window is built.
+class ConRadIconLegend : public LegendSubWindow {
+public:
+    ConRadIconLegend();
+
+    std::string className() const override;
+};
+
+}  // namespace Gui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "screens/standins/LegendSubWindow.h"
+
+#include <string>
+
+namespace Gui {
+
+/// Stand-in. A product legend. A labelled panel until the real window is built.
+class IcingLegend : public LegendSubWindow {
+public:
+    IcingLegend();
+
+    std::string className() const override;
+};
+
+}  // namespace Gui
