@@ -2,12 +2,17 @@
 
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/Layers/LayerAnimationMark.h"
+#include "Zava/Map/Layers/LayerBoxesGrid.h"
 #include "Zava/Map/Layers/LayerLightning.h"
 #include "Zava/Map/Layers/LayerPatchesCoverage.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
 #include "Zava/Map/Layers/LayerSatellite.h"
+#include "Zava/Map/Layers/LayerShapeFiles.h"
+#include "Zava/Map/Layers/LayerTerrain.h"
 #include "Zava/Map/Layers/LayerTileCoverageBottom.h"
 #include "Zava/Map/Layers/LayerTileCoverageRadar.h"
 #include "Zava/Map/Layers/LayerTileCoverageTop.h"
@@ -213,12 +218,59 @@ std::unique_ptr<Layer> conRadIconPatches(MapLayerContext& context, std::string_v
     return weather != nullptr ? makeInterpolation(context, name, 6, conRadIconProvider(weather)) : nullptr;
 }
 
+/// The background; it needs the GL context for its world textures. It follows the manager's plain-map switch.
+std::unique_ptr<Layer> terrain(MapLayerContext& context, std::string_view name) {
+    if (glState == nullptr) {
+        return nullptr;
+    }
+    auto layer = std::make_unique<LayerTerrain>(std::string(name), glState->getTerrainShader(),
+                                                glState->getNoTerrainShader());
+    LayerTerrain* target = layer.get();
+    target->setPlain(context.manager.isPlainMap());
+    context.manager.setPlainMapHandler([target](bool plain) { target->setPlain(plain); });
+    return layer;
+}
+
+std::unique_ptr<Layer> shapeFiles(MapLayerContext& context, std::string_view name) {
+    return context.symbolIndex != nullptr
+               ? std::make_unique<LayerShapeFiles>(std::string(name), MapManager::getZoom(), *context.symbolIndex)
+               : nullptr;
+}
+
+/// The colours are read at creation, after the colour configuration.
+std::unique_ptr<Layer> boxesGrid(MapLayerContext& context, std::string_view name, const Color& colour) {
+    return context.symbolIndex != nullptr
+               ? std::make_unique<LayerBoxesGrid>(std::string(name), colour, *context.symbolIndex)
+               : nullptr;
+}
+
+std::unique_ptr<Layer> quadTreeNodes(MapLayerContext& context, std::string_view name) {
+    return boxesGrid(context, name, NamedColors::cyan);
+}
+
+std::unique_ptr<Layer> shapefilesGrid(MapLayerContext& context, std::string_view name) {
+    return boxesGrid(context, name, NamedColors::green);
+}
+
+std::unique_ptr<Layer> textProductsGrid(MapLayerContext& context, std::string_view name) {
+    return boxesGrid(context, name, NamedColors::red);
+}
+
+std::unique_ptr<Layer> symbolsGrid(MapLayerContext& context, std::string_view name) {
+    return boxesGrid(context, name, NamedColors::yellow);
+}
+
+std::unique_ptr<Layer> animationMark(MapLayerContext&, std::string_view name) {
+    return std::make_unique<LayerAnimationMark>(std::string(name));
+}
+
 // ---------------------------------------------------------------------------
 // The stack, in draw order. Keep the rows sorted by number; each factory gets
 // the row's name. The weather rows need the weather data manager and are left
 // out without one.
 // ---------------------------------------------------------------------------
-const std::array<MapLayerRow, 14> ROWS = {{
+const std::array<MapLayerRow, 21> ROWS = {{
+    {1, "Terrain", &terrain},
     {2, "Tile coverage fake Radar", &tileCoverageRadar},
     {3, "Tile coverage bottom", &tileCoverageBottom},
     {4, "RadarCoverage", &radarCoverage},
@@ -232,7 +284,13 @@ const std::array<MapLayerRow, 14> ROWS = {{
     {12, "ConRad_Turbulence_Patches", &conRadTurbulencePatches},
     {13, "ConRad_Radar_Patches", &conRadRadarPatches},
     {14, "ConRad_Icon_Patches", &conRadIconPatches},
+    {17, "Shapefiles", &shapeFiles, true},
     {19, "Tile coverage top/texts", &tileCoverageTop},
+    {40, "Quad tree nodes", &quadTreeNodes},
+    {41, "Shapefiles bboxes grid", &shapefilesGrid},
+    {42, "Text products bboxes grid", &textProductsGrid},
+    {43, "Symbols bboxes grid", &symbolsGrid},
+    {45, "Animation mark", &animationMark},
 }};
 
 }  // namespace

@@ -21,6 +21,7 @@ public:
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
 
     const std::vector<float>& getVertices() const { return mVertices; }
+    const Color& getColor() const { return mColor; }
 
 private:
     void drawShifted(float longitudeShift);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -257,7 +258,12 @@ TEST_F(MapViewTest, TheManagerBuildsItsStackWithTheBuilderAndAnswersToTheAirport
 
 TEST_F(MapViewTest, AMapWithoutCollaboratorsKeepsItsViewAndCopiesTheRoute) {
     MapManager map;
-    EXPECT_TRUE(map.getMap().getLayers().empty());
+    // Only the layers that need no collaborator: the background and the animation mark.
+    std::vector<std::string> names;
+    for (const auto& layer : map.getMap().getLayers()) {
+        names.push_back(layer->getName());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Terrain", "Animation mark"}));
     map.resize();  // no map window: nothing to take
     EXPECT_EQ(MapManager::getScreenWidth(), 100);
     TFlightPlanElements plan;
