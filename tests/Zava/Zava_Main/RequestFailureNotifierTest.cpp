@@ -2,11 +2,15 @@
 
 #include "framework/notifications/NotificationManager.h"
 #include "tests/Zava/Zava_Main/support/ServicesFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/gui/RecordingApplicationDelegate.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -81,6 +85,37 @@ TEST_F(RequestFailureNotifierTest, AfterDestructionANotificationReachesNothing) 
     }
     EXPECT_FALSE(notify("RequestFailed", "FlightPlan"));
     EXPECT_TRUE(delegate.calls().empty());
+}
+
+TEST_F(RequestFailureNotifierTest, AServiceThreadNotifyingWhileNotifiersComeAndGoNeverReachesAGoneController) {
+    for (const char* mode : {"blocking", "nonblocking"}) {
+        services->getNotificationManager()->setMode(mode);
+        std::atomic<bool> stop{false};
+        std::atomic<long> posted{0};
+        std::thread service([&] {
+            while (!stop.load()) {
+                notify("FlightPlan received", "EMPTY");
+                ++posted;
+            }
+        });
+        for (int round = 0; round < 50; ++round) {
+            auto controller = std::make_unique<kivtest::RecordingApplicationDelegate>();
+            {
+                RequestFailureNotifier notifier(controller.get());
+                notifier.registerListeners();
+                ASSERT_TRUE(kivtest::eventually([&] { return controller->count("ShowNotificationText") > 0; }))
+                    << mode;
+            }
+            const int shown = controller->count("ShowNotificationText");
+            const long until = posted.load() + 3;
+            ASSERT_TRUE(kivtest::eventually([&] { return posted.load() >= until; })) << mode;
+            EXPECT_EQ(controller->count("ShowNotificationText"), shown) << mode << " round " << round;
+            // Deleted as the application object deletes it: a late call would use freed memory.
+            controller.reset();
+        }
+        stop = true;
+        service.join();
+    }
 }
 
 TEST_F(RequestFailureNotifierTest, WithoutNotificationsTheNotifierOnlyLogs) {
