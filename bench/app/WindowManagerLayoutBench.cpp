@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/GUI/Components/GuiPalette.h"
+#include "Zava/Graphics/GUI/Components/Window.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/display/DisplayScale.h"
@@ -43,8 +44,17 @@ bool prepare(benchmark::State& state) {
     return true;
 }
 
-/// One full layout pass of the whole tree of the mode, the windows initialised as at start.
-void layoutPass(benchmark::State& state, const std::string& mode) {
+/// What the next draw does after the placement: every window lays out its own content.
+void layOutContents(Gui::WindowCollection& collection) {
+    for (Gui::Window* child : collection.children()) {
+        child->layoutIfDirty();
+        layOutContents(*child);
+    }
+}
+
+/// One full layout pass of the whole tree of the mode, the windows initialised as at start;
+/// with contents, also the windows' own layouts that the placement made due.
+void layoutPass(benchmark::State& state, const std::string& mode, bool withContents) {
     if (!prepare(state)) {
         return;
     }
@@ -59,20 +69,28 @@ void layoutPass(benchmark::State& state, const std::string& mode) {
     manager.relayout();
     for (auto _ : state) {
         manager.relayout();
+        if (withContents) {
+            layOutContents(manager);
+        }
         benchmark::DoNotOptimize(manager.isUpdateEnabled());
     }
     setApplicationModeText("");
 }
 
 void BM_PilotTreeLayout(benchmark::State& state) {
-    layoutPass(state, "pilot");
+    layoutPass(state, "pilot", false);
+}
+
+void BM_PilotTreeLayoutWithContents(benchmark::State& state) {
+    layoutPass(state, "pilot", true);
 }
 
 void BM_DispatcherTreeLayout(benchmark::State& state) {
-    layoutPass(state, "dispatcher");
+    layoutPass(state, "dispatcher", false);
 }
 
 }  // namespace
 
 BENCHMARK(BM_PilotTreeLayout)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PilotTreeLayoutWithContents)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DispatcherTreeLayout)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
