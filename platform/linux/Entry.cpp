@@ -1,0 +1,98 @@
+#include "platform/linux/Entry.h"
+
+#include "framework/logger/Logger.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "framework/threads/ThreadUtils.h"
+#include "platform/linux/FatalMessage.h"
+#include "platform/linux/Logging.h"
+#include "platform/linux/SystemReport.h"
+
+#include <spawn.h>
+
+#include <exception>
+
+extern char** environ;
+
+namespace kivplatform {
+
+namespace {
+
+const zuz::ModuleId CORE = zuz::moduleId("CORE");
+constexpr const char* CAPTION = "Kiv exception";
+constexpr const char* CRASHED = "The application has encountered an unexpected situation and crashed.";
+
+void log(int level, const std::string& text) {
+    zuz::Logger& logger = zuz::Logger::getInstance();
+    if (logger.isEnabled(level, CORE)) {
+        logger.log(level, CORE, text);
+    }
+}
+
+// Started with the same current folder, the reporter finds the logs and the
+// crash records by the names it knows.
+std::string reporterPath(const StartupPaths& paths) {
+    return paths.executableFolder.empty() ? "Fennick" : paths.executableFolder + "/Fennick";
+}
+
+}  // namespace
+
+void startDetached(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return;
+    }
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Cannot start " << arguments[0]);
+    }
+}
+
+void bootstrapApplication(int argc, const char* const* argv, const EntryHooks& hooks, StartupPaths& paths) {
+    paths = hooks.resolvePaths();
+    initLogging(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."),
+                reporterPath(paths), "Kiv", "log");
+    writeSystemReport(argc, argv);
+    checkStartupPaths(paths);
+    hooks.runWindowAndLoop(paths);
+}
+
+void endMainThread() {
+    removeCrashHandler();
+    log(zuz::LOG_INFO, "Main thread ended.");
+    closeLogWriters();
+}
+
+void startCrashReporter(const StartupPaths& paths, const EntryHooks& hooks) {
+    closeLogWriters();
+    if (hooks.startProgram) {
+        hooks.startProgram({reporterPath(paths), "--crash"});
+    }
+}
+
+int runProgram(int argc, const char* const* argv, const EntryHooks& hooks) {
+    ThreadUtils::setCurrentThreadName("Main thread");
+    StartupPaths paths;
+    int result = 0;
+    try {
+        bootstrapApplication(argc, argv, hooks, paths);
+    } catch (const std::exception& error) {
+        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + error.what());
+        log(zuz::LOG_CRITICAL, std::string("Application terminated by exception: ") + error.what());
+        result = -1;
+    } catch (...) {
+        showFatalMessage(CAPTION, CRASHED);
+        log(zuz::LOG_CRITICAL, "Application terminated by unknown exception.");
+        result = -1;
+    }
+    endMainThread();
+    if (result != 0) {
+        startCrashReporter(paths, hooks);
+    }
+    return result;
+}
+
+}  // namespace kivplatform

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace kivplatform {
+
+/// Tells the user the program is ending after an error: always on standard
+/// error, and in a message box while video is up unless KIV_NO_MESSAGE_BOX is
+/// "1" (tests, virtual displays).
+void showFatalMessage(const std::string& caption, const std::string& text);
+
+}  // namespace kivplatform

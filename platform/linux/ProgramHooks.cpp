@@ -1,0 +1,99 @@
+#include "platform/linux/Entry.h"
+
+#include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/display/DisplayScale.h"
+#include "framework/exceptions/LoggedException.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "platform/display/DisplayDeviceLinux.h"
+#include "platform/linux/IEventSource.h"
+#include "platform/linux/MainLoop.h"
+#include "platform/linux/MainWindow.h"
+#include "platform/linux/SdlEventTranslator.h"
+#include "platform/linux/WindowInputSink.h"
+#include "platform/linux/WindowOnlyApp.h"
+#include "platform/settings/AgreementRecord.h"
+#include "platform/settings/SettingsFileStore.h"
+
+#include <SDL.h>
+
+namespace kivplatform {
+
+namespace {
+
+/// SDL's video subsystem for the scope; its signal handlers turn SIGINT and
+/// SIGTERM into a quit event, so they end the loop through the closing sequence.
+class SdlVideo {
+public:
+    SdlVideo() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            throw LoggedException(std::string("SDL video could not start: ") + SDL_GetError() + "\n",
+                                  zuz::moduleId("CORE"));
+        }
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+/// The display device for the scope, known to the display scale meanwhile.
+class ScopedDisplay {
+public:
+    ScopedDisplay() { DisplayScale::getInstance().setDisplayDevice(&mDevice); }
+    ~ScopedDisplay() { DisplayScale::getInstance().setDisplayDevice(nullptr); }
+    ScopedDisplay(const ScopedDisplay&) = delete;
+    ScopedDisplay& operator=(const ScopedDisplay&) = delete;
+
+private:
+    DisplayDeviceLinux mDevice;
+};
+
+StartWindowSettings readStartWindowSettings() {
+    StartWindowSettings settings;
+    if (zuz::IZavaConfigManager* config = getAppConfigManager()) {
+        config->getBool("StartInFullScreen", settings.startInFullScreen, "Display");
+        config->getInt("StartWindowWidth", settings.width, "Display");
+        config->getInt("StartWindowHeight", settings.height, "Display");
+    }
+    const SettingsFileStore store(
+        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_APP_DATA, "."));
+    settings.agreementAccepted = isAgreementAccepted(store);
+    return settings;
+}
+
+void runWindowAndLoop(const StartupPaths& /*paths*/) {
+    setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
+    MainWindow::closeTouchKeyboard();
+    const SdlVideo video;
+    MainWindow window;
+    const ScopedDisplay display;
+
+    SdlEventTranslator translator;
+    int width = 0;
+    int height = 0;
+    window.size(width, height);
+    translator.setWindowSize(width, height);
+    translator.setExposedHandler([&window] { window.paintSplash(); });
+    window.paintSplash();
+
+    WindowOnlyApp app(window);
+    WindowInputSink sink(window, app);
+    SdlEventSource events;
+    runMainLoop(app, sink, events, translator, window,
+                [&window] { window.applyStartupWindowState(readStartWindowSettings()); });
+}
+
+}  // namespace
+
+EntryHooks programHooks() {
+    EntryHooks hooks;
+    hooks.resolvePaths = [] {
+        return resolveStartupPaths(
+            PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."));
+    };
+    hooks.runWindowAndLoop = runWindowAndLoop;
+    hooks.startProgram = startDetached;
+    return hooks;
+}
+
+}  // namespace kivplatform

@@ -1,0 +1,105 @@
+#include "platform/linux/Entry.h"
+
+#include "framework/platform/IPlatformHelpers.h"
+#include "platform/linux/Logging.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempPlatformFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using kivplatform::EntryHooks;
+using kivplatform::StartupPaths;
+
+namespace {
+
+class EntryTest : public ::testing::Test {
+protected:
+    EntryTest() {
+        hooks.resolvePaths = [this] { return paths; };
+        hooks.runWindowAndLoop = [this](const StartupPaths&) {
+            ++loopRuns;
+            if (failure) {
+                failure();
+            }
+        };
+        hooks.startProgram = [this](const std::vector<std::string>& arguments) { started.push_back(arguments); };
+    }
+
+    int run() {
+        const char* argv[] = {"Kiv"};
+        return kivplatform::runProgram(1, argv, hooks);
+    }
+
+    kivtest::TempPlatformFolders folders;
+    kivtest::CapturingLogWriter log;
+    StartupPaths paths{"/opt/kiv/bin", "/opt/kiv/", "/home"};
+    std::function<void()> failure;
+    int loopRuns = 0;
+    std::vector<std::vector<std::string>> started;
+    EntryHooks hooks;
+};
+
+TEST_F(EntryTest, ACleanRunEndsWithZeroAndStartsNoReporter) {
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(loopRuns, 1);
+    EXPECT_TRUE(started.empty());
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().text, "Main thread ended.");
+    EXPECT_EQ(kivplatform::getFileLogWriter(), nullptr) << "the writers are closed";
+    EXPECT_EQ(kivplatform::applicationLogFolder(), folders.folder(IPlatformHelpers::FOLDER_USER_DATA));
+}
+
+struct FailureCase {
+    const char* name;
+    StartupPaths paths;
+    std::function<void()> failure;
+    std::string criticalLine;
+    std::string reporter;
+};
+
+TEST_F(EntryTest, FailuresEndWithMinusOneAndTheReporterInCrashMode) {
+    const FailureCase cases[] = {
+        {"program path without a folder", {"", "", "/home"}, nullptr,
+         "Application terminated by exception: Application not installed properly!.\n", "Fennick"},
+        {"standard exception", {"/opt/kiv/bin", "/opt/kiv/", "/home"},
+         [] { throw std::runtime_error("no window"); }, "Application terminated by exception: no window",
+         "/opt/kiv/bin/Fennick"},
+        {"unknown exception", {"/opt/kiv/bin", "/opt/kiv/", "/home"}, [] { throw 7; },
+         "Application terminated by unknown exception.", "/opt/kiv/bin/Fennick"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        started.clear();
+        paths = c.paths;
+        failure = c.failure;
+        EXPECT_EQ(run(), -1) << c.name;
+        ASSERT_EQ(started.size(), 1U) << c.name;
+        EXPECT_EQ(started[0], (std::vector<std::string>{c.reporter, "--crash"})) << c.name;
+        bool critical = false;
+        for (const auto& line : log.lines()) {
+            critical = critical || (line.level == zuz::LOG_CRITICAL && line.text == c.criticalLine);
+        }
+        EXPECT_TRUE(critical) << c.name << "\n" << log.all();
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_EQ(log.lines().back().text, "Main thread ended.") << c.name;
+    }
+}
+
+TEST_F(EntryTest, StartRotatesTheCrashRecords) {
+    const std::string folder = folders.folder(IPlatformHelpers::FOLDER_USER_DATA);
+    {
+        std::ofstream(folder + "Kiv-minidump.dmp") << "crash";
+    }
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Kiv-minidump.dmp"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "Kiv-prev.minidump.dmp"));
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Kiv-prev.minidump.dmp"));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "platform/linux/MainWindow.h"
+
+#include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "platform/linux/ClipboardManagerSdl.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/TestPaths.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+using kivplatform::MainWindow;
+
+namespace {
+
+// These need an X display: ctest runs them under xvfb-run; elsewhere they are skipped.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr || SDL_Init(SDL_INIT_VIDEO) != 0) {
+            GTEST_SKIP() << "no X display";
+        }
+        videoUp = true;
+        setResourceFolder(kivtest::binaryDir());
+        window = std::make_unique<MainWindow>();
+    }
+
+    void TearDown() override {
+        window.reset();
+        setResourceFolder("");
+        if (videoUp) {
+            SDL_Quit();
+        }
+    }
+
+    /// Lets the window system answer until the condition holds.
+    template <typename Condition>
+    bool settles(Condition condition) {
+        return kivtest::eventually([&] {
+            SDL_PumpEvents();
+            return condition();
+        });
+    }
+
+    bool videoUp = false;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, HasAnOpenGlContextCurrent) {
+    ASSERT_TRUE(window->hasGlContext());
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window()), "Aurivel");
+    EXPECT_NE(glGetString(GL_VERSION), nullptr);
+    int depth = 0;
+    int stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    EXPECT_GE(depth, 24);
+    EXPECT_GE(stencil, 8);
+}
+
+TEST_F(MainWindowTest, FullScreenOnAndOffRestoresTheMaximisedWindow) {
+    const auto maximized = [&] { return (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MAXIMIZED) != 0; };
+    ASSERT_TRUE(settles(maximized));
+    window->setFullScreenWindow(true);
+    EXPECT_TRUE(window->isFullScreen());
+    window->setFullScreenWindow(false);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(settles(maximized));
+}
+
+TEST_F(MainWindowTest, StartSizeComesFromTheDisplaySettings) {
+    kivplatform::StartWindowSettings settings;
+    settings.startInFullScreen = true;
+    settings.agreementAccepted = false;
+    settings.width = 640;
+    settings.height = 480;
+    window->applyStartupWindowState(settings);
+    EXPECT_FALSE(window->isFullScreen()) << "the agreement is shown framed";
+    EXPECT_TRUE(settles([&] {
+        int w = 0;
+        int h = 0;
+        window->size(w, h);
+        return w == 640 && h == 480;
+    }));
+
+    settings.agreementAccepted = true;
+    settings.width = 0;
+    window->applyStartupWindowState(settings);
+    EXPECT_TRUE(window->isFullScreen());
+}
+
+TEST_F(MainWindowTest, SplashIsDrawnBeforeTheFirstFrame) {
+    ASSERT_TRUE(window->hasGlContext());
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(settles([&] {
+        SDL_GL_GetDrawableSize(window->window(), &width, &height);
+        return width >= 256 && height >= 128;
+    }));
+    ASSERT_TRUE(window->drawSplash());
+    // The splash (256 x 128, white frame) sits in the middle of the window's grey.
+    const int left = width / 2 - 128;
+    const int bottom = height - (height / 2 - 64) - 128;
+    glReadBuffer(GL_BACK);
+    std::array<unsigned char, 4> frame{};
+    glReadPixels(left + 2, bottom + 64, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+    std::array<unsigned char, 4> outside{};
+    glReadPixels(left - 4, bottom + 64, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside.data());
+    EXPECT_EQ(frame[0], 255);
+    EXPECT_EQ(frame[1], 255);
+    EXPECT_EQ(frame[2], 255);
+    EXPECT_EQ(outside[0], 0x66);
+    EXPECT_EQ(outside[2], 0x66);
+
+    window->firstFrameDrawn();
+    EXPECT_FALSE(window->drawSplash()) << "no splash after the first frame";
+}
+
+TEST_F(MainWindowTest, ClipboardRoundTripConvertsLatin1) {
+    kivplatform::ClipboardManagerSdl clipboard;
+    clipboard.setText("Caf\xE9 \xB0");
+    EXPECT_TRUE(settles([&] { return clipboard.getText() == "Caf\xE9 \xB0"; }));
+    clipboard.setText("");
+    EXPECT_TRUE(settles([&] { return clipboard.getText().empty(); }));
+}
+
+}  // namespace
