@@ -5,12 +5,14 @@
 #include "Zava/Graphics/Drawer/Matrix4.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/GUI/Components/BlackBoxWindow.h"
+#include "Zava/Graphics/GUI/Components/FrenzyExerciser.h"
 #include "Zava/Graphics/GUI/Components/KeyEvent.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Graphics/GUI/Components/Window.h"
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/Logger.h"
 #include "framework/time/PrecisionTimer.h"
 
 #include <GL/gl.h>
@@ -26,6 +28,7 @@ namespace Gui {
 namespace {
 
 const char* const SOURCE = "WindowManager.cpp";
+const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
 
 // The live managers, so that a window being destroyed can leave their focus and
 // dialog lists even after it has left the tree. GUI thread only.
@@ -60,6 +63,7 @@ public:
     PrecisionTimer activityTimer;
     mutable std::mutex modalMutex;
     std::vector<Window*> modalQueue;
+    FrenzyExerciser frenzy;
 };
 
 WindowManager::WindowManager(const KeyboardFactory& keyboardFactory)
@@ -126,6 +130,9 @@ void WindowManager::draw() {
 
 void WindowManager::update(double seconds) {
     WindowCollection::update(seconds);
+    if (mImpl->frenzy.isOn()) {
+        frenzyStep();
+    }
 }
 
 int WindowManager::width() const {
@@ -372,8 +379,125 @@ void WindowManager::forget(Window* window) {
     }
 }
 
+void WindowManager::setFrenzyMode(bool on) {
+    mImpl->frenzy.setOn(on);
+}
+
+bool WindowManager::isFrenzyMode() const {
+    return mImpl->frenzy.isOn();
+}
+
+void WindowManager::frenzyStep() {
+    mImpl->frenzy.step();
+}
+
+Window* WindowManager::topVisibleModal() const {
+    const std::vector<Window*>& layer = mImpl->modalLayer;
+    const auto found =
+        std::find_if(layer.rbegin(), layer.rend(), [](const Window* window) { return window->isVisible(); });
+    return found == layer.rend() ? nullptr : *found;
+}
+
+int WindowManager::frenzyRandomX() {
+    FrenzyExerciser& frenzy = mImpl->frenzy;
+    if (const Window* dialog = topVisibleModal(); dialog != nullptr && frenzy.draw() % 2 == 0) {
+        return frenzy.drawBelow(dialog->width()) + dialog->left();
+    }
+    return frenzy.drawBelow(width());
+}
+
+int WindowManager::frenzyRandomY() {
+    FrenzyExerciser& frenzy = mImpl->frenzy;
+    if (const Window* dialog = topVisibleModal(); dialog != nullptr && frenzy.draw() % 2 == 0) {
+        return frenzy.drawBelow(dialog->height()) + dialog->bottom();
+    }
+    return frenzy.drawBelow(height());
+}
+
+void WindowManager::setFrenzyNextStep(std::function<void()> step) {
+    mImpl->frenzy.setNextStep(std::move(step));
+}
+
+void WindowManager::addFrenzyAction(std::function<void()> action, int weight) {
+    mImpl->frenzy.addAction(std::move(action), weight);
+}
+
+void WindowManager::setFrenzyRandomSource(std::function<std::uint32_t()> source) {
+    mImpl->frenzy.setRandomSource(std::move(source));
+}
+
+bool WindowManager::isFrenzyTouch() const {
+    return mImpl->frenzy.isTouch();
+}
+
 void WindowManager::registerExerciserActions() {
-    // The random-input exerciser's seven actions are registered here once it exists.
+    FrenzyExerciser& frenzy = mImpl->frenzy;
+    const auto event = [this](int x, int y) { return PointerEvent(1, x, y, mImpl->frenzy.isTouch(), 0); };
+    addFrenzyAction(
+        [&frenzy] {
+            frenzy.toggleTouch();
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: toggle isTouch to " << (frenzy.isTouch() ? 1 : 0));
+        },
+        100);
+    addFrenzyAction(
+        [this, event] {
+            const int x = frenzyRandomX();
+            const int y = frenzyRandomY();
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: mouseMove(" << x << ", " << y << ")");
+            PointerEvent move = event(x, y);
+            mouseMove(move);
+        },
+        100);
+    addFrenzyAction(
+        [this, event] {
+            const int x1 = frenzyRandomX();
+            const int y1 = frenzyRandomY();
+            const int x2 = frenzyRandomX();
+            const int y2 = frenzyRandomY();
+            const int x3 = frenzyRandomX();
+            const int y3 = frenzyRandomY();
+            ZUZ_LOG(zuz::LOG_INFO, DRAW,
+                    "Frenzy: mouseDrag (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")-(" << x3 << ", "
+                                          << y3 << ")");
+            PointerEvent down = event(x1, y1);
+            mouseDown(down);
+            PointerEvent drag = event(x2, y2);
+            mouseDrag(drag);
+            PointerEvent up = event(x3, y3);
+            mouseUp(up);
+        },
+        100);
+    addFrenzyAction(
+        [this, event] {
+            const int x = frenzyRandomX();
+            const int y = frenzyRandomY();
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: mouseClick(" << x << ", " << y << ")");
+            PointerEvent down = event(x, y);
+            mouseDown(down);
+            PointerEvent up = event(x, y);
+            mouseUp(up);
+        },
+        1000);
+    addFrenzyAction(
+        [this, &frenzy] {
+            const int steps = frenzy.drawBelow(5) - 3;
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: mouseWheel(" << steps << ")");
+            mouseWheel(steps);
+        },
+        100);
+    addFrenzyAction(
+        [this] {
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: mouseCancel");
+            mouseCancel();
+        },
+        100);
+    addFrenzyAction(
+        [this, &frenzy] {
+            const int character = frenzy.drawBelow(256);
+            ZUZ_LOG(zuz::LOG_INFO, DRAW, "Frenzy: hardwareKeyDown(" << character << ")");
+            hardwareKeyDown(character);
+        },
+        100);
 }
 
 }  // namespace Gui

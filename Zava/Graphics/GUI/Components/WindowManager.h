@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/WindowCollection.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,23 @@ public:
     /// Any thread; the next draw runs relayout once.
     void requestRelayout();
 
+    /// The random-input stress mode: one action per frame while on.
+    void setFrenzyMode(bool on);
+    bool isFrenzyMode() const;
+    /// The stored next step, else one random action by weight.
+    void frenzyStep();
+    /// On the topmost visible dialog of the modal layer for about half of the draws, else anywhere on the screen.
+    int frenzyRandomX();
+    int frenzyRandomY();
+    /// Run by the next step instead of a random action; replaces any stored one.
+    void setFrenzyNextStep(std::function<void()> step);
+    /// The weight must be positive.
+    void addFrenzyAction(std::function<void()> action, int weight);
+    /// Every random choice of the stress mode; empty restores the seeded default.
+    void setFrenzyRandomSource(std::function<std::uint32_t()> source);
+    /// Whether the stress mode's pointer events claim to come from touch.
+    bool isFrenzyTouch() const;
+
     /// Every live manager lets go of a window that is being destroyed.
     static void forgetWindow(Window* window);
 
@@ -107,6 +125,8 @@ private:
     void forget(Window* window);
     /// The random-input exerciser registers its actions here.
     void registerExerciserActions();
+    /// The topmost visible window of the modal layer, or none.
+    Window* topVisibleModal() const;
 
     std::unique_ptr<Implementation> mImpl;
 };
