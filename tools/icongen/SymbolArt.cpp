@@ -403,7 +403,9 @@ std::vector<Picture> pictures() {
     });
     all.push_back({"Images/Splashscreens/kiv.png", 256, 128,
                    [](Pen& p) {
-                       p.box(0, 0, 1, 1, kDark);
+                       // A white frame, so that the splash stands apart from the window's grey.
+                       p.box(0, 0, 1, 1, kWhite);
+                       p.box(0.04f, 0.08f, 0.96f, 0.92f, kDark);
                        airplane(p, kWhite, 0.5f, 0.45f, 0.6f);
                        p.box(0.1f, 0.85f, 0.9f, 0.88f, kBlue);
                    },
