@@ -124,31 +124,30 @@ TEST_F(LayerShapeFilesTest, AViewAcrossTheAntimeridianFindsTheBordersOnBothSides
 }
 
 TEST_F(LayerShapeFilesTest, AViewCentredEastDrawsTheBordersAgainBeyond180) {
-    writeLevels({border(-178), border(174)});
+    writeLevels({border(-175), border(174)});
     kivtest::RecordingMapScreen screen(160, 100);
     Map map(&screen, {});
     auto& layer = static_cast<LayerShapeFiles&>(map.addLayer(makeLayer()));
-    MapViewState::instance().setCenter(LatLon(0.0, 176.0));
-    map.setProjectionCenter(LatLon(0.0, 176.0));
+    MapViewState::instance().setCenter(LatLon(0.0, 170.0));
+    map.setProjectionCenter(LatLon(0.0, 170.0));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    map.draw(160, 100, 20.0, 0.05);  // 8 pixels per degree, 166 to 186 east
+    map.draw(160, 100, 40.0, 0.05);  // 4 pixels per degree, 150 to 190 east
     glFinish();
     ASSERT_FALSE(layer.getSegments().empty());
     // The border's colour within a pixel of the column of a longitude.
     const auto borderNear = [this](double longitude) {
-        const int x = static_cast<int>(80 + (longitude - 176.0) * 8);
+        const int x = static_cast<int>(80 + (longitude - 170.0) * 4);
         for (int dx = -1; dx <= 1; ++dx) {
-            const auto p = pixel(x + dx, 50);
-            if (kivtest::nearColor(p, {0x6E, 0x6E, 0x6E, 255})) {
+            if (kivtest::nearColor(pixel(x + dx, 50), {0x6E, 0x6E, 0x6E, 255})) {
                 return true;
             }
         }
         return false;
     };
     EXPECT_TRUE(borderNear(174));
-    EXPECT_TRUE(borderNear(182));  // 178 west, drawn again shifted east
-    EXPECT_FALSE(borderNear(178));
+    EXPECT_TRUE(borderNear(185));  // 175 west, drawn again shifted east
+    EXPECT_FALSE(borderNear(180));
 }
 
 }  // namespace
