@@ -8,4 +8,9 @@ std::string CredentialDialog::className() const {
     return "CredentialDialog";
 }
 
+void CredentialDialog::setEntries(const std::string& userId, const std::string& password) {
+    mUserId = userId;
+    mPassword = password;
+}
+
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -13,11 +14,28 @@ public:
 
     std::string className() const override;
 
+    /// Both entry fields hold acceptable input.
+    void setInputValid(bool valid) { mInputValid = valid; }
+    bool isInputValid() const { return mInputValid; }
     void setMessage(const std::string& text) { mMessage = text; }
     const std::string& getMessage() const { return mMessage; }
+    /// As the user types them.
+    void setEntries(const std::string& userId, const std::string& password);
+    void clearEntries() { setEntries({}, {}); }
+    const std::string& getUserId() const { return mUserId; }
+    const std::string& getPassword() const { return mPassword; }
+    void setSignInAction(std::function<void()> action) { mSignIn = std::move(action); }
+    void setCancelAction(std::function<void()> action) { mCancel = std::move(action); }
+    void setForgotPasswordAction(std::function<void()> action) { mForgotPassword = std::move(action); }
 
 private:
+    bool mInputValid = false;
     std::string mMessage;
+    std::string mUserId;
+    std::string mPassword;
+    std::function<void()> mSignIn;
+    std::function<void()> mCancel;
+    std::function<void()> mForgotPassword;
 };
 
 }  // namespace Gui

@@ -3,6 +3,7 @@
 #include "screens/standins/WeatherDialogWithFlights.h"
 
 #include <string>
+#include <vector>
 
 namespace Gui {
 

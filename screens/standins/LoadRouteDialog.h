@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -12,6 +13,11 @@ public:
     LoadRouteDialog();
 
     std::string className() const override;
+
+    void setRequestCallback(std::function<void()> callback) { mRequest = std::move(callback); }
+
+private:
+    std::function<void()> mRequest;
 };
 
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -12,6 +13,19 @@ public:
     ManualFplDialog();
 
     std::string className() const override;
+
+    /// Fills the fields with the controller's current plan, then queues the dialog.
+    void show() override;
+    void setRequestCallback(std::function<void()> callback) { mRequest = std::move(callback); }
+    const std::string& getDeparture() const { return mDeparture; }
+    const std::string& getDestination() const { return mDestination; }
+    const std::string& getRoute() const { return mRoute; }
+
+private:
+    std::function<void()> mRequest;
+    std::string mDeparture;
+    std::string mDestination;
+    std::string mRoute;
 };
 
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -15,9 +16,14 @@ public:
 
     void refreshCurrentTab() { ++mRefreshes; }
     int getRefreshCount() const { return mRefreshes; }
+    void setBriefingFolder(const std::string& folder) { mFolder = folder; }
+    const std::string& getBriefingFolder() const { return mFolder; }
+    void setRequestCallback(std::function<void()> callback) { mRequest = std::move(callback); }
 
 private:
     int mRefreshes = 0;
+    std::string mFolder;
+    std::function<void()> mRequest;
 };
 
 }  // namespace Gui

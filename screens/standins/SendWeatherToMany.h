@@ -3,6 +3,7 @@
 #include "screens/standins/WeatherDialogWithFlights.h"
 
 #include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -12,6 +13,15 @@ public:
     explicit SendWeatherToMany(DispatcherController* controller);
 
     std::string className() const override;
+
+    void setSelectedFlightNumbers(const std::vector<std::string>& numbers) { mFlightNumbers = numbers; }
+    const std::vector<std::string>& getSelectedFlightNumbers() const { return mFlightNumbers; }
+    void setMessageText(const std::string& text) { mMessageText = text; }
+    const std::string& getMessageText() const { return mMessageText; }
+
+private:
+    std::vector<std::string> mFlightNumbers;
+    std::string mMessageText;
 };
 
 }  // namespace Gui

@@ -16,9 +16,15 @@ public:
     std::string className() const override;
 
     DispatcherController* getController() const { return mController; }
+    void setFlightNumber(const std::string& number) { mFlightNumber = number; }
+    const std::string& getFlightNumber() const { return mFlightNumber; }
+    void setMessageText(const std::string& text) { mMessageText = text; }
+    const std::string& getMessageText() const { return mMessageText; }
 
 private:
     DispatcherController* mController = nullptr;
+    std::string mFlightNumber;
+    std::string mMessageText;
 };
 
 }  // namespace Gui

@@ -2,7 +2,9 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <bitset>
 #include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -13,11 +15,28 @@ public:
 
     std::string className() const override;
 
+    static constexpr int TILE_ROWS = 8;
+    static constexpr int TILE_COLUMNS = 12;
+
+    /// The signed-in form offers "Uplink".
     void setUplinkEnabled(bool enabled) { mUplinkEnabled = enabled; }
     bool isUplinkEnabled() const { return mUplinkEnabled; }
+    /// Tile ids "2<row>-<column>" (rows 0 to 7, columns 0 to 11) select tiles; any other id is ignored.
+    void setSelectedTiles(const std::vector<std::string>& ids);
+    const std::bitset<TILE_ROWS * TILE_COLUMNS>& getSelectedTiles() const { return mTiles; }
+    void setTargetFlightPlanId(const std::string& id) { mTargetFlightPlanId = id; }
+    const std::string& getTargetFlightPlanId() const { return mTargetFlightPlanId; }
+    void setUpdateMark(bool marked) { mUpdateMark = marked; }
+    bool hasUpdateMark() const { return mUpdateMark; }
+    void refreshConnection() { ++mConnectionRefreshes; }
+    int getConnectionRefreshCount() const { return mConnectionRefreshes; }
 
 private:
     bool mUplinkEnabled = false;
+    std::bitset<TILE_ROWS * TILE_COLUMNS> mTiles;
+    std::string mTargetFlightPlanId;
+    bool mUpdateMark = false;
+    int mConnectionRefreshes = 0;
 };
 
 }  // namespace Gui

@@ -1,7 +1,10 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
+#include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/StatusWindow.h"
 #include "screens/standins/TopMenu.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
@@ -165,6 +168,52 @@ TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {
     }
     legends.getLegends()[2]->setVariant(3);
     EXPECT_EQ(legends.getLegends()[2]->getVariant(), 3);
+}
+
+// Row 0 is the top row of the tile selector, which holds the highest bits.
+TEST_F(StandInTest, TileIdsSelectTheirTilesAndOthersAreIgnored) {
+    Gui::SettingsDialog settings;
+    struct Case {
+        const char* id;
+        int bit;
+    };
+    for (const Case& c : {Case{"20-0", 84}, Case{"27-0", 0}, Case{"27-11", 11}, Case{"23-5", 53}, Case{"20-11", 95},
+                          Case{"28-0", -1}, Case{"20-12", -1}, Case{"2-1-1", -1}, Case{"30-0", -1}, Case{"20-", -1},
+                          Case{"2 3-4", -1}, Case{"23-4x", -1}, Case{"", -1}}) {
+        settings.setSelectedTiles({c.id});
+        if (c.bit < 0) {
+            EXPECT_TRUE(settings.getSelectedTiles().none()) << c.id;
+        } else {
+            EXPECT_EQ(settings.getSelectedTiles().count(), 1u) << c.id;
+            EXPECT_TRUE(settings.getSelectedTiles().test(static_cast<std::size_t>(c.bit))) << c.id;
+        }
+    }
+    settings.setSelectedTiles({"20-0", "27-11", "junk"});
+    EXPECT_EQ(settings.getSelectedTiles().count(), 2u);
+}
+
+TEST_F(StandInTest, TheManualFlightPlanDialogOpensWithTheCurrentPlan) {
+    delegate.setManualFlightPlanFields("EDDF", "LFPG", "DCT");
+    Gui::ManualFplDialog dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.getDeparture(), "EDDF");
+    EXPECT_EQ(dialog.getDestination(), "LFPG");
+    EXPECT_EQ(dialog.getRoute(), "DCT");
+}
+
+TEST_F(StandInTest, AcknowledgingTheStartupWarningOffersTheSettingsWhenNoneWereClaimed) {
+    for (const bool claimed : {true, false}) {
+        delegate.clear();
+        Gui::StartupWarningDialog warning;
+        int claims = 0;
+        warning.setClaimSettings([&claims, claimed] {
+            ++claims;
+            return claimed;
+        });
+        warning.acknowledge();
+        EXPECT_EQ(claims, 1);
+        EXPECT_EQ(delegate.count("ShowRouteText"), claimed ? 0 : 1);
+    }
 }
 
 }  // namespace
