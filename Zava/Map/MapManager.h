@@ -2,6 +2,7 @@
 
 #include "Zava/Map/DrawManager.h"
 #include "Zava/Map/MapProductTable.h"
+#include "Zava/Map/services/IMapProductControl.h"
 #include "Zava/Map/services/MapCollaborators.h"
 #include "Zava/Map/services/RelatedAirportsObserver.h"
 #include "flightplan/geodesy/LatLon.h"
@@ -24,7 +25,7 @@ struct LegendEnabledProducts;
 /// The view state's queries and conversions are static and need no instance;
 /// the operations that change the view are called on the single instance.
 /// Pixels are map-window pixels from its lower-left corner, y up. GUI thread only.
-class MapManager : public DrawManager, public RelatedAirportsObserver {
+class MapManager : public DrawManager, public RelatedAirportsObserver, public IMapProductControl {
 public:
     /// A copied waypoint of the active flight plan and the flight-plan layer's flag.
     struct RoutePoint {
@@ -49,9 +50,9 @@ public:
 
     // Products and layer groups. Switches and data changes only mark what must
     // be reloaded; the next update reloads each changed layer once.
-    void setProductState(unsigned id, bool on);
+    void setProductState(unsigned id, bool on) override;
     /// False for 12 and 13; logged and false for other unknown ids.
-    bool GetProductState(unsigned id) const;
+    bool GetProductState(unsigned id) const override;
     /// The data of a product changed; throws LoggedException for 12-14, ignores ids above 14.
     void SetProductChange(unsigned id);
     /// An airport list changed (kinds 0-4).

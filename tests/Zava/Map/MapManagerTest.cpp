@@ -151,6 +151,10 @@ TEST_F(MapManagerTest, ProductStateIsKeptForTwelveProductsAndSwitchesTheCombined
     EXPECT_FALSE(manager->GetProductState(13));
     EXPECT_FALSE(manager->GetProductState(99));
     EXPECT_TRUE(ProductFlags::getGroup(GROUP_COMBINED));
+    IMapProductControl& control = *manager;  // the dispatcher's profile handling switches through this
+    control.setProductState(PRODUCT_WINDS, false);
+    EXPECT_FALSE(control.GetProductState(PRODUCT_WINDS));
+    EXPECT_FALSE(visible("Wind_Symbols"));
     manager->setProductState(99, true);  // logged, nothing else
     EXPECT_TRUE(manager->isStateDirty());
 
