@@ -70,7 +70,7 @@ void ZavaWindowManager::relayout() {
         m.placePanelsOnLayout = true;
     }
 
-    const int m0 = context.margin;
+    const int margin = context.margin;
     const int profileY = std::clamp(m.verticalProfile.getPositionY(), context.timeBarHeight, context.belowMenu);
     m.airportList.setSize(context.airportListWidth, context.belowMenu - profileY);
     context.profileTop = profileY;
@@ -78,13 +78,13 @@ void ZavaWindowManager::relayout() {
     const bool listsShown = context.dispatcher && m.flightLists.isVisible();
     const int listsWidth = listsShown ? m.flightLists.width() : 0;
     const int airportListX = m.airportList.getPosition().x;
-    m.productMenu.setMargins(listsShown ? listsWidth + m0 : 0,
-                             airportListX != screenWidth ? screenWidth - airportListX + m0 : 0);
+    m.productMenu.setMargins(listsShown ? listsWidth + margin : 0,
+                             airportListX != screenWidth ? screenWidth - airportListX + margin : 0);
 
-    const int rightLimit = context.dispatcher ? screenWidth - m0 : airportListX - m0;
-    m.dispatchedWindow.setAnchor(rightLimit, context.belowMenu - m0);
-    m.connectionWindow.setAnchor(
-        rightLimit, m.layoutMode ? context.belowMenu - m0 - m.dispatchedWindow.height() : context.belowMenu - m0);
+    const int rightLimit = context.dispatcher ? screenWidth - margin : airportListX - margin;
+    m.dispatchedWindow.setAnchor(rightLimit, context.belowMenu - margin);
+    m.connectionWindow.setAnchor(rightLimit, m.layoutMode ? context.belowMenu - margin - m.dispatchedWindow.height()
+                                                          : context.belowMenu - margin);
 
     const int recencyY = context.profileTop + referencePixels(100.0, context.inverseScale);
     int recencyX = rightLimit;
@@ -114,7 +114,7 @@ void ZavaWindowManager::relayout() {
     const int listState = m.airportList.getFlickState();
     const int listCut =
         listState == FlickWindow::OPEN || listState == FlickWindow::OPENING ? context.airportListWidth : 0;
-    const int weatherCut = context.dispatcher ? m.dispatcherWeather.getPreferredSize().width + m0 : 0;
+    const int weatherCut = context.dispatcher ? m.dispatcherWeather.getPreferredSize().width + margin : 0;
     m.floatingWindows.setSize(std::max(0, mapWidth - std::max(weatherCut, listCut)), mapHeight);
     m.floatingWindows.setPosition(mapLeft, context.profileTop);
 
@@ -167,25 +167,25 @@ void ZavaWindowManager::placePanelsAndStatus(const LayoutContext& context) {
 
 void ZavaWindowManager::placeSelectors(const LayoutContext& context, int productMenuHeight) {
     Implementation& m = *mImpl;
-    const int m0 = context.margin;
+    const int margin = context.margin;
     const bool listsShown = context.dispatcher && m.flightLists.isVisible();
-    const int left = m0 + (listsShown ? m.flightLists.width() : 0);
+    const int left = margin + (listsShown ? m.flightLists.width() : 0);
     ZoomSelector& zoom = m.zoomSelector;
     FlightLevelSelector& levels = m.flightLevelSelector;
     if (context.dispatcher) {
-        levels.setAnchor(left, context.belowMenu - m0);
+        levels.setAnchor(left, context.belowMenu - margin);
         m.mapCenterButton.setVisible(false);
         zoom.setLength(zoom.getPreferredLength());
-        zoom.setPosition(left, context.profileTop + m0 + zoom.getPreferredLength());
+        zoom.setPosition(left, context.profileTop + margin + zoom.getPreferredLength());
         return;
     }
-    levels.setAnchor(left, productMenuHeight + levels.getPreferredHeight() + m0 + context.profileTop);
+    levels.setAnchor(left, productMenuHeight + levels.getPreferredHeight() + margin + context.profileTop);
     MapCenterButton& centre = m.mapCenterButton;
-    const int buttonTop = context.belowMenu - m0;
+    const int buttonTop = context.belowMenu - margin;
     centre.setPosition(left + (zoom.getThickness() - centre.width()) / 2, buttonTop);
     centre.setVisible(true);
-    const int zoomTop = buttonTop - m0 - centre.height();
-    const int freeHeight = zoomTop - 2 * m0 - context.profileTop - levels.getPreferredHeight() - productMenuHeight;
+    const int zoomTop = buttonTop - margin - centre.height();
+    const int freeHeight = zoomTop - 2 * margin - context.profileTop - levels.getPreferredHeight() - productMenuHeight;
     zoom.setLength(freeHeight);
     const int shift = zoom.isCompact() ? 0 : std::max(0, (freeHeight - zoom.getLength()) / 2);
     zoom.setPosition(left, zoomTop - shift);
@@ -193,7 +193,7 @@ void ZavaWindowManager::placeSelectors(const LayoutContext& context, int product
 
 void ZavaWindowManager::placeDispatcherWindows(const LayoutContext& context) {
     Implementation& m = *mImpl;
-    const int m0 = context.margin;
+    const int margin = context.margin;
     const int bandHeight = context.belowMenu - context.profileTop;
     FlightListsContainer& lists = m.flightLists;
     lists.setSize(lists.width(), bandHeight);
@@ -201,7 +201,7 @@ void ZavaWindowManager::placeDispatcherWindows(const LayoutContext& context) {
 
     const Size weather = m.dispatcherWeather.getPreferredSize();
     m.dispatcherWeather.setSize(weather.width, weather.height);
-    m.dispatcherWeather.setPosition(context.width - m0 - weather.width, context.belowMenu - m0);
+    m.dispatcherWeather.setPosition(context.width - margin - weather.width, context.belowMenu - margin);
 
     for (WeatherDialogWithFlights* dialog : {static_cast<WeatherDialogWithFlights*>(&m.dispatcherProfiles),
                                              static_cast<WeatherDialogWithFlights*>(&m.sendWeatherToMany)}) {
