@@ -7,7 +7,11 @@
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/exceptions/LoggedException.h"
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "tests/Zava/Map/support/FakeWeather.h"
 #include "tests/Zava/Map/support/MapFixture.h"
+
+#include <GL/gl.h>
 
 #include <gtest/gtest.h>
 
@@ -27,10 +31,36 @@ public:
     void reloadData() override { ++reloads; }
     void clear() override { ++clears; }
     void onMapMoved() override { ++moves; }
+    void draw(const LatLonBox&, const MapViewport&) override { ++draws; }
+    void hook() override { ++hooks; }
+    bool hitTest(double, double) override {
+        ++hits;
+        return takesClick;
+    }
 
     int reloads = 0;
     int clears = 0;
     int moves = 0;
+    int draws = 0;
+    int hooks = 0;
+    int hits = 0;
+    bool takesClick = false;
+};
+
+/// A map screen whose forecast slider has intervals and remembers which have data.
+class TimeBarScreen : public kivtest::RecordingMapScreen {
+public:
+    int getForecastIntervalCount() const override { return static_cast<int>(times.size()); }
+    std::int64_t getForecastIntervalTime(int index) const override {
+        return times.at(static_cast<std::size_t>(index));
+    }
+    void setForecastIntervalValid(int index, bool valid) override {
+        RecordingMapScreen::setForecastIntervalValid(index, valid);
+        validity[index] = valid;
+    }
+
+    std::vector<std::int64_t> times;
+    std::map<int, bool> validity;
 };
 
 // Every layer the manager switches by name.
@@ -45,10 +75,12 @@ const std::vector<std::string> STACK = {
 
 class MapManagerTest : public kivtest::MapFixture {
 protected:
-    MapManager& makeStack() {
-        screen.setMapWindow(0, 0, 400, 200);
+    MapManager& makeStack(kivtest::RecordingMapScreen* mapScreen = nullptr, IWxDataManager* weather = nullptr) {
+        mapScreen = mapScreen != nullptr ? mapScreen : &screen;
+        mapScreen->setMapWindow(0, 0, 400, 200);
         MapCollaborators collaborators;
-        collaborators.screen = &screen;
+        collaborators.screen = mapScreen;
+        collaborators.weather = weather;
         collaborators.airportLists = &airportLists;
         collaborators.buildLayers = [this](MapManager& map) {
             ++builds;
@@ -418,6 +450,66 @@ TEST_F(MapManagerTest, DraggingPansByThePointerAndClicksReachTheLayers) {
     EXPECT_NE(MapManager::getCenterRef(), LatLon(10.0, 20.0));  // applied by the next update only
     manager->update(0.05);
     EXPECT_EQ(MapManager::getCenterRef(), LatLon(10.0, 20.0));
+}
+
+TEST_F(MapManagerTest, TheTimeBarFollowsTheObservedAndForecastProducts) {
+    TimeBarScreen timeBar;
+    timeBar.times = {100, 200, 300};
+    kivtest::FakeWxDataManager weather;
+    weather.add(PRODUCT_CB_TOPS).issues = {100, 300};
+    weather.add(PRODUCT_TURBULENCE).issues = {200};  // off: its data does not count
+    makeStack(&timeBar, &weather);
+    manager->setProductState(PRODUCT_CB_TOPS, true);
+    initialise();
+    EXPECT_EQ(timeBar.validity, (std::map<int, bool>{{0, true}, {1, false}, {2, true}}));
+    EXPECT_EQ(timeBar.calls().back(), "setForecastIntervalValid(2)");
+    EXPECT_EQ(timeBar.count("setForecastsMode(0)"), 1);
+    EXPECT_EQ(timeBar.count("setObservationsMode(1)"), 1);  // nothing observed, no airport weather
+    EXPECT_EQ(timeBar.count("setObservationsProductMask(0)"), 1);
+
+    timeBar.clear();
+    manager->setProductState(PRODUCT_CB_TOPS, false);
+    manager->setProductState(PRODUCT_RADAR, true);
+    manager->setProductState(PRODUCT_NOWCAST, true);
+    manager->setProductState(PRODUCT_SIGMETS, true);
+    manager->update(0.05);
+    EXPECT_EQ(timeBar.count("setObservationsProductMask(34)"), 1);
+    EXPECT_EQ(timeBar.count("setObservationsNowcastMode(true)"), 1);
+    EXPECT_EQ(timeBar.count("setObservationsMode(0)"), 1);
+    EXPECT_EQ(timeBar.count("setForecastsMode(2)"), 1);  // no forecast product, SIGMETs on
+    EXPECT_EQ(timeBar.validity, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+}
+
+TEST_F(MapManagerTest, NothingIsDrawnBeforeTheFirstUpdateAndTheFrameLeavesTheGlStateAsItWas) {
+    makeStack();
+    manager->draw();
+    EXPECT_EQ(layers.at("Legend")->draws, 0);
+    manager->update(0.05);
+    glViewport(3, 4, 50, 60);
+    const int blend = state->setBlendMode(4);
+    manager->draw();
+    EXPECT_EQ(layers.at("Legend")->draws, 1);
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    EXPECT_EQ(viewport, (std::array<GLint, 4>{3, 4, 50, 60}));
+    EXPECT_EQ(state->setBlendMode(blend), 4);
+}
+
+TEST_F(MapManagerTest, FlightLevelAndPointerInputReachTheLayers) {
+    makeStack();
+    manager->setFlightLevel(250);
+    EXPECT_EQ(manager->getFlightLevel(), 250);
+    EXPECT_EQ(layers.at("Icing_Patches")->getIntSetting(), 250);
+
+    layers.at("Ownship")->takesClick = true;
+    manager->click(100.0, 100.0);
+    EXPECT_EQ(layers.at("Animation mark")->hits, 1);  // above the ownship
+    EXPECT_EQ(layers.at("Ownship")->hits, 1);
+    EXPECT_EQ(layers.at("Selected NavPoint")->hits, 0);  // below: the click was taken
+    manager->clickBlocked();
+    for (const auto& [name, layer] : layers) {
+        EXPECT_EQ(layer->hooks, 1) << name;
+    }
 }
 
 }  // namespace
