@@ -35,6 +35,17 @@ void AgreementTextView::tabPressed() {}
 void AgreementTextView::showText(const std::string& latin1) {
     setMaxLength(static_cast<int>(latin1.size()));
     setText(latin1);
+    mNewText = true;
+    markLayoutDirty();
+}
+
+int AgreementTextView::layout() {
+    const int preferred = MultilineTextField::layout();
+    if (mNewText) {
+        getScrollBar().setValueFromRange(0.0, false);
+        mNewText = false;
+    }
+    return preferred;
 }
 
 void AgreementTextView::place(int screenWidth, int screenHeight, int top, int side, int bottom) {

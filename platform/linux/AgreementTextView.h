@@ -31,6 +31,8 @@ public:
     void paste() override;
     void enterPressed() override;
     void tabPressed() override;
+    /// A new text is shown from its start, not its end as other fields show it.
+    int layout() override;
 
     /// Shows a Latin-1 text in place of the current one.
     void showText(const std::string& latin1);
@@ -38,6 +40,9 @@ public:
     /// from (side / 2, top) to (screenWidth - side / 2, screenHeight - bottom),
     /// counted from the top-left corner.
     void place(int screenWidth, int screenHeight, int top, int side, int bottom);
+
+private:
+    bool mNewText = true;
 };
 
 /// The view with the plain text of the RTF file at path; "Default text" when

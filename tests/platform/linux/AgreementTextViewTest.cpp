@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,15 @@ TEST_F(AgreementTextViewTest, CallableInsertsItJustAboveTheAgreementAndRemovesIt
     show(false, 0, 0, 0);
     EXPECT_EQ(manager->children().size(), 3U);
     EXPECT_FALSE(manager->hasChild(view.get()));
+}
+
+TEST_F(AgreementTextViewTest, RendersTheInstalledAgreementWrappedInItsRectangle) {
+    view = kivplatform::createAgreementTextWindow(kivtest::sourceDir() + "/" + AgreementTextView::EULA_PATH);
+    const auto show = kivplatform::makeAgreementTextCallable(*view, [this] { return agreement.get(); });
+    show(true, 16, 32, 24);
+    drawFrame(*manager);
+    kivtest::expectRendering(target(), "agreement_text_view", {4, 0.002});
+    show(false, 0, 0, 0);
 }
 
 }  // namespace
