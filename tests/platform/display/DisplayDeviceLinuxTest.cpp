@@ -1,6 +1,9 @@
 #include "platform/display/DisplayDeviceLinux.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <stdexcept>
 #include <vector>
@@ -101,6 +104,51 @@ TEST(DisplayDeviceLinux, MalformedOverridesAreFatal) {
     m.resolutionOverride.reset();
     m.sizeOverride = "x";
     EXPECT_THROW(DisplayDeviceLinux{m}, std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's dummy video driver: one 1024 x 768 display whose density cannot be read.
+class DummyVideo {
+public:
+    DummyVideo() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~DummyVideo() {
+        if (up) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    }
+    DummyVideo(const DummyVideo&) = delete;
+    DummyVideo& operator=(const DummyVideo&) = delete;
+
+    bool up = false;
+};
+
+TEST(DisplayDeviceLinux, MeasuresTheDisplayAndFallsBackToTheNominalDensity) {
+    const DummyVideo video;
+    ASSERT_TRUE(video.up) << SDL_GetError();
+    unsetenv("ZAVA_SCREEN_RES");
+    unsetenv("ZAVA_SCREEN_SIZE_MM");
+    const DisplayMeasurements m = DisplayDeviceLinux::measure("/nonexistent/drm");
+    EXPECT_EQ(m.workRight, 1024);
+    EXPECT_EQ(m.workBottom, 768);
+    EXPECT_FALSE(m.resolutionOverride.has_value());
+    EXPECT_TRUE(m.edids.empty());
+
+    setenv("ZAVA_SCREEN_RES", "800x600", 1);
+    setenv("ZAVA_SCREEN_SIZE_MM", "200x150", 1);
+    const DisplayDeviceLinux device;
+    unsetenv("ZAVA_SCREEN_RES");
+    unsetenv("ZAVA_SCREEN_SIZE_MM");
+    EXPECT_DOUBLE_EQ(device.getPixelsPerInch(), 101.6);
+
+    const DisplayDeviceLinux measured(DisplayDeviceLinux::measure("/nonexistent/drm"));
+    EXPECT_GT(measured.getPixelsPerInch(), 0.0);
 }
 
 }  // namespace
