@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const NowcastAnalysis& analysis : analyses) {
         for (const NowcastForecast& forecast : analysis.forecasts) {
             for (const NowcastPolygon& polygon : forecast.cbObjects) {
-                if (polygon.outline.empty()) {
+                if (polygon.vertices.empty()) {
                     __builtin_trap();  // a cell is kept only with an outline
                 }
             }

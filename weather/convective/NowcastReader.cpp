@@ -83,7 +83,7 @@ std::optional<NowcastPolygon> readCbObject(const JsonValue& object, std::string&
         why = "max_forecast_upper_boundary";
         return std::nullopt;
     }
-    polygon.top = *top;
+    polygon.upperBoundary = *top;
     const auto stageText = stringMember(object, "development_stage");
     const auto stage = stageText ? parseInt32(*stageText) : std::nullopt;
     if (!stage) {
@@ -97,7 +97,7 @@ std::optional<NowcastPolygon> readCbObject(const JsonValue& object, std::string&
         why = "geometry";
         return std::nullopt;
     }
-    polygon.outline = std::move(*outline);
+    polygon.vertices = std::move(*outline);
     return polygon;
 }
 

@@ -77,6 +77,8 @@ void LayerTextProducts::invalidateShapes() {
 void LayerTextProducts::deleteSymbols() {
     mSymbols.clear();
     mOwnedSymbols.clear();
+    // They index the symbols just deleted; the next declutter pass fills them again.
+    mVisibleSingles.clear();
 }
 
 void LayerTextProducts::deleteGroups() {

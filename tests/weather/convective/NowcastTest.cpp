@@ -208,8 +208,8 @@ TEST_F(NowcastTest, TheFirstFileOfAnAnalysisTimeWins) {
     std::vector<NowcastPolygon> forecast;
     product.getNowcastPolygons(observed, forecast);
     EXPECT_EQ(ids(observed), std::vector<std::string>{"first0"});
-    ASSERT_EQ(observed[0].outline.size(), 3u);
-    EXPECT_EQ(observed[0].top, 410);
+    ASSERT_EQ(observed[0].vertices.size(), 3u);
+    EXPECT_EQ(observed[0].upperBoundary, 410);
     EXPECT_EQ(observed[0].developmentStage, 2);
 }
 

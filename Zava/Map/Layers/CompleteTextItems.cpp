@@ -1,0 +1,27 @@
+#include "Zava/Map/Layers/CompleteTextItems.h"
+
+#include "framework/logger/Logger.h"
+
+#include <algorithm>
+
+namespace {
+const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+}
+
+LayerTextProducts::LoadItems completeTextItems(LayerTextProducts::LoadItems load, std::string layerName) {
+    if (!load) {
+        return load;
+    }
+    return [load = std::move(load), layerName = std::move(layerName)](LayerTextProducts::Items& items) {
+        load(items);
+        const auto kept = std::remove_if(items.begin(), items.end(), [](const TextProductInfo& item) {
+            return item.codes.empty() || item.points.empty();
+        });
+        const auto dropped = std::distance(kept, items.end());
+        items.erase(kept, items.end());
+        if (dropped > 0) {
+            ZUZ_LOG(zuz::LOG_WARN, DRAW,
+                    layerName << ": " << dropped << " item(s) without a code or a position skipped.");
+        }
+    };
+}
