@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// A whole program starting a window on a loaded, instrumented machine.
+constexpr std::chrono::seconds PROGRAM_LIMIT{60};
 
 // The built program on the X display the test runs on (ctest runs it under
 // xvfb-run; elsewhere it is skipped).
@@ -56,7 +60,8 @@ protected:
     /// The exit status, or -1 when it has not ended within the limit.
     static int waitForExit(pid_t child) {
         int status = 0;
-        const bool ended = kivtest::eventually([&] { return waitpid(child, &status, WNOHANG) == child; });
+        const bool ended =
+            kivtest::eventually([&] { return waitpid(child, &status, WNOHANG) == child; }, PROGRAM_LIMIT);
         if (!ended) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -75,9 +80,10 @@ TEST_F(KivProgramTest, TerminationRunsTheClosingSequenceAndEndsCleanly) {
     kivtest::writeFile(folder / "userdata" / "zuz__LoggerRotatingFileWriter_factory-41.json", "{}");
     const fs::path log = folder / "userdata" / "Kiv-0.log";
     const pid_t kiv = start();
-    ASSERT_TRUE(kivtest::eventually([&] {
-        return fs::exists(log) && kivtest::readFile(log).find("Main app loop started") != std::string::npos;
-    })) << (fs::exists(log) ? kivtest::readFile(log) : "no log");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return fs::exists(log) && kivtest::readFile(log).find("Main app loop started") != std::string::npos; },
+        PROGRAM_LIMIT))
+        << (fs::exists(log) ? kivtest::readFile(log) : "no log");
     kill(kiv, SIGTERM);
     EXPECT_EQ(waitForExit(kiv), 0);
 
