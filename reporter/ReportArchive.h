@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/files/AddFileToZip.h"
+
 #include <string>
 #include <vector>
 
@@ -18,10 +20,7 @@ std::vector<std::string> collectedFileNames();
 /// Deletes the archive, then adds every collected file that exists.
 void collectLogs(const std::string& archivePath);
 
-/// Adds one file to a zip archive (created when missing) in its own
-/// open-add-close cycle, so that files added earlier survive a later failure.
-/// An empty entry name means the file path. False when the file is missing or
-/// could not be added; the archive on disk is then left as it was.
-bool addFileToZip(const std::string& archivePath, const std::string& filePath, const std::string& entryName);
+/// The main program adds to its reports with the same function.
+using Zava::addFileToZip;
 
 }  // namespace fennick
