@@ -291,6 +291,30 @@ std::vector<Picture> pictures() {
         p.box(0.2f, 0.5f, 0.8f, 0.9f, kWhite);
         p.box(0.42f, 0.65f, 0.58f, 0.9f, rgb(0, 0, 0, 0));
     });
+    add("GUI/FileBrowser/Back.png", 32, [](Pen& p) {
+        p.line({{0.8f, 0.85f}, {0.8f, 0.45f}, {0.25f, 0.45f}}, 0.1f, kWhite);
+        p.fill({{0.05f, 0.45f}, {0.32f, 0.2f}, {0.32f, 0.7f}}, kWhite);
+    });
+    add("GUI/FileBrowser/Drive.png", 32, [](Pen& p) {
+        p.box(0.08f, 0.3f, 0.92f, 0.7f, kWhite);
+        p.box(0.14f, 0.46f, 0.6f, 0.54f, rgb(0, 0, 0, 0));
+        p.disc(0.78f, 0.5f, 0.06f, rgb(0, 0, 0, 0));
+    });
+    add("GUI/FileBrowser/Folder.png", 32, [](Pen& p) {
+        p.fill({{0.06f, 0.18f}, {0.4f, 0.18f}, {0.48f, 0.28f}, {0.06f, 0.28f}}, kWhite);
+        p.box(0.06f, 0.3f, 0.94f, 0.84f, kWhite);
+    });
+    add("GUI/FileBrowser/File.png", 32, [](Pen& p) {
+        p.fill({{0.18f, 0.06f}, {0.6f, 0.06f}, {0.82f, 0.28f}, {0.82f, 0.94f}, {0.18f, 0.94f}}, kWhite);
+        p.fill({{0.6f, 0.06f}, {0.6f, 0.28f}, {0.82f, 0.28f}}, rgb(0, 0, 0, 0));
+        p.line({{0.3f, 0.5f}, {0.7f, 0.5f}}, 0.05f, rgb(0, 0, 0, 0));
+        p.line({{0.3f, 0.64f}, {0.7f, 0.64f}}, 0.05f, rgb(0, 0, 0, 0));
+        p.line({{0.3f, 0.78f}, {0.7f, 0.78f}}, 0.05f, rgb(0, 0, 0, 0));
+    });
+    add("GUI/FileBrowser/FileSmall.png", 16, [](Pen& p) {
+        p.line({{0.22f, 0.08f}, {0.6f, 0.08f}, {0.8f, 0.3f}, {0.8f, 0.92f}, {0.22f, 0.92f}}, 0.1f, kWhite, true);
+        p.line({{0.6f, 0.08f}, {0.6f, 0.3f}, {0.8f, 0.3f}}, 0.08f, kWhite);
+    });
     add("GUI/Misc/AirportEdit.png", 32, [](Pen& p) {
         p.line({{0.2f, 0.8f}, {0.75f, 0.25f}}, 0.14f, kWhite);
         p.fill({{0.12f, 0.88f}, {0.14f, 0.7f}, {0.3f, 0.86f}}, kWhite);
