@@ -457,8 +457,8 @@ void WindowManager::registerExerciserActions() {
             const int x3 = frenzyRandomX();
             const int y3 = frenzyRandomY();
             ZUZ_LOG(zuz::LOG_INFO, DRAW,
-                    "Frenzy: mouseDrag (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")-(" << x3 << ", "
-                                          << y3 << ")");
+                    "Frenzy: mouseDrag (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")-(" << x3 << ", " << y3
+                                          << ")");
             PointerEvent down = event(x1, y1);
             mouseDown(down);
             PointerEvent drag = event(x2, y2);

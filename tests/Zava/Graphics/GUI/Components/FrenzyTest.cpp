@@ -1,6 +1,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/GUI/Components/ComboBox.h"
+#include "Zava/Graphics/GUI/Components/FileBrowser.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/MultilineTextField.h"
 #include "Zava/Graphics/GUI/Components/SimpleList.h"
@@ -12,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -254,10 +257,27 @@ TEST_F(FrenzyTreeTest, TenThousandStepsOverDialogsListsFieldsAndTheKeyboard) {
     combo.setSize(100, 26);
     screen.addChild(&combo);
 
+    // A browser over a made-up tree: folders open, files report, ".." leads up.
+    Gui::FileBrowser browser(
+        Gui::FileBrowser::VIEW_GRID, "/data", "*.xml", [](const Gui::FolderRequest& request, const std::atomic<bool>&) {
+            std::vector<DirectoryEntry> entries = {{"..", "..", "", DirectoryEntry::TYPE_FOLDER},
+                                                   {"sub", "sub", "", DirectoryEntry::TYPE_FOLDER},
+                                                   {"a.xml", "a.xml", "2024-01-01", DirectoryEntry::TYPE_FILE}};
+            if (request.path.empty()) {
+                entries = {{"/", "/ Local", "", DirectoryEntry::TYPE_DRIVE}};
+            }
+            return entries;
+        });
+    browser.setPosition(10, -130);
+    browser.setSize(150, 100);
+    screen.addChild(&browser);
+
     Gui::ButtonDialog dialog;
     dialog.setTitleAndMessage("Question", "Keep going?");
-    dialog.addButton("No", [&dialog] { dialog.hide(); }, Gui::makeButtonStyle());
-    dialog.addButton("Yes", [&dialog] { dialog.hide(); }, Gui::makeMainButtonStyle());
+    dialog.addButton(
+        "No", [&dialog] { dialog.hide(); }, Gui::makeButtonStyle());
+    dialog.addButton(
+        "Yes", [&dialog] { dialog.hide(); }, Gui::makeMainButtonStyle());
     manager->addModal(&dialog);
     dialog.setVisibleFlag(false);
 
