@@ -2,8 +2,10 @@
 #include "Zava/Graphics/GUI/Components/FileBrowser.h"
 #include "Zava/Graphics/GUI/Components/FileBrowserWithDeleteAllButton.h"
 #include "Zava/Graphics/GUI/Components/PathElementButton.h"
+#include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +296,59 @@ TEST_F(FileBrowserTest, AnOwnerHandlerDecidesInsteadOfDeleting) {
     browser.deleteAll();
     EXPECT_EQ(asked, (std::vector<std::string>{root}));
     EXPECT_TRUE(fs::exists(dir / "root" / "plan1.xml"));
+}
+
+TEST_F(FileBrowserTest, ThePathBarLeadsBackUp) {
+    Gui::FileBrowser browser(Gui::FileBrowser::VIEW_LINES, root + "/alpha/inner", "*.xml");
+    browser.setRoot(root);
+    Gui::PathBar& bar = browser.getPathBar();
+    ASSERT_EQ(bar.getSegments().size(), 2u);
+    EXPECT_EQ(bar.getHome().name, root);
+    bar.choose(2);
+    EXPECT_EQ(browser.getPath(), root + "/alpha");
+    bar.choose(Gui::PathBar::HOME_ELEMENT);
+    EXPECT_EQ(browser.getPath(), root);
+    EXPECT_TRUE(bar.getSegments().empty());
+
+    // Without a root the elements are the folders from the file system's top.
+    browser.setRoot("");
+    browser.setPath(root + "/alpha");
+    std::size_t folders = 0;
+    for (const auto& part : fs::path(root + "/alpha").relative_path()) {
+        folders += part.empty() ? 0 : 1;
+    }
+    ASSERT_EQ(bar.getSegments().size(), folders);
+    bar.choose(static_cast<int>(bar.getSegments().size()));
+    EXPECT_EQ(browser.getPath(), root);
+    bar.choose(Gui::PathBar::HOME_ELEMENT);
+    EXPECT_EQ(browser.getPath(), "");
+    ASSERT_TRUE(loaded(browser));
+}
+
+TEST_F(FileBrowserTest, TheDeleteButtonUnderTheRowsDeletesOnAClick) {
+    auto manager = makeManager();
+    const fs::path folder = dir / "pdfs";
+    fs::create_directories(folder);
+    touch(folder / "one.pdf");
+    Gui::FileBrowserWithDeleteAllButton browser(Gui::FileBrowser::VIEW_LINES, folder.string(), "*.pdf");
+    browser.setPathBarVisible(false);
+    browser.setPosition(0, 240);
+    browser.setSize(320, 160);
+    manager->addChild(&browser);
+    ASSERT_TRUE(loaded(browser));
+    drawFrame(*manager);
+    EXPECT_FALSE(browser.getPathBar().isVisible());
+    EXPECT_EQ(browser.getList().getPosition().y, 0);
+    const Gui::IconTextButton& button = browser.getDeleteButton();
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_LT(button.top(), browser.bottom());
+    kivtest::GuiDriver driver(*manager);
+    driver.click(button.left() + button.width() / 2, button.top() - button.height() / 2);
+    EXPECT_FALSE(fs::exists(folder / "one.pdf"));
+    ASSERT_TRUE(loaded(browser));
+    drawFrame(*manager);
+    EXPECT_FALSE(button.isEnabled());
+    manager->removeAllChildren();
 }
 
 class LargeFolderTest : public FileBrowserTest {
