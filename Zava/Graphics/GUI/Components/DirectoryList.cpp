@@ -199,6 +199,12 @@ void DirectoryList::mouseUp(PointerEvent& event) {
     mTip->setVisibleFlag(false);
 }
 
+void DirectoryList::mouseCancel() {
+    GridList::mouseCancel();
+    mPressedIndex = NO_SELECTION;
+    mTip->setVisibleFlag(false);
+}
+
 void DirectoryList::onClick(PointerEvent& event) {
     if (mDirectoryItems.empty()) {
         return;

@@ -30,6 +30,8 @@ public:
     void mouseDown(PointerEvent& event) override;
     void mouseUp(PointerEvent& event) override;
     void mouseDrag(PointerEvent& event) override;
+    /// A void press leaves no tip behind.
+    void mouseCancel() override;
     void onClick(PointerEvent& event) override;
     void drawSelf() override;
     int layout() override;

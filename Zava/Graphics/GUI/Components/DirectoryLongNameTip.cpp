@@ -20,6 +20,10 @@ std::string DirectoryList::LongNameTip::className() const {
 
 DirectoryList::LongNameTip::~LongNameTip() = default;
 
+bool DirectoryList::LongNameTip::hitTest([[maybe_unused]] int x, [[maybe_unused]] int y) const {
+    return false;
+}
+
 void DirectoryList::LongNameTip::setAnchor(int x, int y) {
     mAnchorX = x;
     mAnchorY = y;

@@ -15,6 +15,8 @@ public:
     LongNameTip();
     std::string className() const override;
     ~LongNameTip() override;
+    /// The tip never takes the pointer: presses go to the cells under it.
+    bool hitTest(int x, int y) const override;
     void drawSelf() override;
     int layout() override;
 

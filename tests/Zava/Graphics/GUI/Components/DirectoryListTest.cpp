@@ -246,6 +246,15 @@ TEST_F(DirectoryListTest, HoldingACellShowsItsTipAboveOrBelowAndADragHidesIt) {
     EXPECT_FALSE(list->isTipShown());
     EXPECT_EQ(list->getPressedIndex(), Gui::SimpleList::NO_SELECTION);
     driver->release(high.x, high.y - mmToPx(6.0));
+
+    // A cancelled press takes its tip along; a shown tip does not catch presses.
+    driver->press(low.x, low.y);
+    drawFrame(*manager, 2.5);
+    ASSERT_TRUE(list->isTipShown());
+    EXPECT_FALSE(list->getTip().hitTest(low.x, low.y + 3));
+    driver->cancel();
+    EXPECT_FALSE(list->isTipShown());
+    EXPECT_EQ(list->getPressedIndex(), Gui::SimpleList::NO_SELECTION);
 }
 
 TEST_F(DirectoryListTest, OddNamesDrawWithoutBreakingTheLayout) {
