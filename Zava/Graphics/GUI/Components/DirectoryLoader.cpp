@@ -11,16 +11,21 @@ namespace {
 
 const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
 
-std::vector<DirectoryEntry> listDefault(const FolderRequest& request, const std::atomic<bool>& stop) {
-    if (request.path.empty()) {
-        return DriveList().list();
-    }
-    return FolderListing::list(request, stop);
+/// The real drives and folders; the home folder is looked up once, by the thread that builds the loader.
+DirectoryLoader::Lister makeDefaultLister() {
+    DriveList::Sources sources;
+    sources.home = DriveList::findHome();
+    return [sources](const FolderRequest& request, const std::atomic<bool>& stop) {
+        if (request.path.empty()) {
+            return DriveList(sources).list();
+        }
+        return FolderListing::list(request, stop);
+    };
 }
 
 }  // namespace
 
-DirectoryLoader::DirectoryLoader(Lister lister) : mLister(lister ? std::move(lister) : Lister(listDefault)) {
+DirectoryLoader::DirectoryLoader(Lister lister) : mLister(lister ? std::move(lister) : makeDefaultLister()) {
     mThread = std::thread([this] { run(); });
 }
 

@@ -173,10 +173,7 @@ std::string DriveList::describeDrive(const std::string& root, const std::vector<
     return name + (isRemovable(holder->device) ? " Removable" : " Local");
 }
 
-std::string DriveList::homeFolder() const {
-    if (!mSources.home.empty()) {
-        return mSources.home;
-    }
+std::string DriveList::findHome() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
         return home;
     }
@@ -194,7 +191,7 @@ std::vector<DirectoryEntry> DriveList::list() const {
     bool readable = false;
     const std::vector<Mount> mounts = readMounts(readable);
     std::vector<std::string> roots = {"/"};
-    std::string home = homeFolder();
+    std::string home = mSources.home.empty() ? findHome() : mSources.home;
     while (home.size() > 1 && home.back() == '/') {
         home.pop_back();
     }

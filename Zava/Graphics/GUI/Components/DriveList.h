@@ -31,6 +31,8 @@ public:
 
     /// "Remote", "CD/DVD", "RAM" or an empty text for other file systems.
     static std::string describeFileSystem(const std::string& type);
+    /// $HOME, else the password database's entry; empty when neither says.
+    static std::string findHome();
     /// Undoes the octal escapes of a mount-table field ("\040" for a blank).
     static std::string decodeMountField(const std::string& field);
 
@@ -45,7 +47,6 @@ private:
     std::string describeDrive(const std::string& root, const std::vector<Mount>& mounts, bool readable) const;
     bool isRemovable(const std::string& device) const;
     std::string volumeLabel(const std::string& device) const;
-    std::string homeFolder() const;
 
     Sources mSources;
 };
