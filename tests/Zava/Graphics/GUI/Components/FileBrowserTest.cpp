@@ -351,6 +351,33 @@ TEST_F(FileBrowserTest, TheDeleteButtonUnderTheRowsDeletesOnAClick) {
     manager->removeAllChildren();
 }
 
+TEST_F(FileBrowserTest, GoingBackUpRestoresTheFoldersScroll) {
+    auto manager = makeManager();
+    const fs::path folder = dir / "many";
+    fs::create_directories(folder / "sub");
+    for (int i = 0; i < 60; ++i) {
+        touch(folder / ("plan" + std::to_string(i) + ".xml"));
+    }
+    Gui::FileBrowser browser(Gui::FileBrowser::VIEW_LINES, folder.string(), "*.xml");
+    browser.setRoot(dir.path().string());
+    browser.setPosition(0, 240);
+    browser.setSize(320, 240);
+    manager->addChild(&browser);
+    ASSERT_TRUE(loaded(browser));
+    drawFrame(*manager);
+    browser.getList().setScrollPosition(0.5);
+    browser.onItemChosen(indexOf(browser, "sub"));
+    ASSERT_TRUE(loaded(browser));
+    drawFrame(*manager);
+    EXPECT_DOUBLE_EQ(browser.getList().getScrollPosition(), 0.0);
+    browser.getPathBar().choose(2);
+    EXPECT_EQ(browser.getPath(), folder.string());
+    ASSERT_TRUE(loaded(browser));
+    drawFrame(*manager);
+    EXPECT_NEAR(browser.getList().getScrollPosition(), 0.5, 1e-9);
+    manager->removeAllChildren();
+}
+
 class LargeFolderTest : public FileBrowserTest {
 protected:
     void SetUp() override {
