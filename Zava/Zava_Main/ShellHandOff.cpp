@@ -1,0 +1,96 @@
+#include "Zava/Zava_Main/ShellHandOff.h"
+
+#include "Zava/Zava_Main/ShellOpenPolicy.h"
+#include "framework/logger/Logger.h"
+#include "platform/shell/IProcessLauncher.h"
+
+#include <cerrno>
+#include <filesystem>
+
+namespace {
+
+constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+constexpr const char* kReportFile = "report.xml";
+/// Refused texts come from outside; the log keeps their start only.
+constexpr std::size_t kLoggedLength = 200;
+
+std::string shortened(const std::string& text) {
+    return text.size() <= kLoggedLength ? text : text.substr(0, kLoggedLength) + "...";
+}
+
+}  // namespace
+
+ShellHandOff::ShellHandOff(shell::IProcessLauncher& launcher, Folders folders)
+    : mLauncher(launcher), mFolders(std::move(folders)) {}
+
+bool ShellHandOff::sendIssueReport(const IssueReport& report) {
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "Sending issue report...");
+    if (!IssueReportFile::write(kReportFile, report)) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Send report failed to write " << kReportFile << ", Fennick not launched.");
+        return false;
+    }
+    const std::string program = (std::filesystem::path(mFolders.executable) / "Fennick").string();
+    if (!mLauncher.spawnDetached(program, {kReportFile})) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Send report failed to launch Fennick, " << program);
+        return false;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "Fennick launched.");
+    return true;
+}
+
+bool ShellHandOff::openUrl(const std::string& url) {
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenURL url=\"" << shortened(url) << "\" \n");
+    if (!ShellOpenPolicy::isOpenableLink(url)) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenURL refused a link that is no web or suite link: " << shortened(url));
+        return false;
+    }
+    return openInShell(url);
+}
+
+bool ShellHandOff::openDocument(const std::string& path) {
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenDPF path=\"" << shortened(path) << "\" \n");
+    const auto document = ShellOpenPolicy::openableDocument(path, mFolders.documents);
+    if (!document) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+                "OpenDPF refused " << shortened(path) << ": no PDF file inside the briefing or manual folders");
+        return false;
+    }
+    return openInShell(*document);
+}
+
+bool ShellHandOff::showManual() {
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "Show manual...");
+    const std::string manual = manualPath();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(manual, error)) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << manual << " error code " << ENOENT << ".");
+        return false;
+    }
+    return openDocument(manual);
+}
+
+void ShellHandOff::systemMessage(const std::string& title, const std::string& text) const {
+    ZUZ_LOG(zuz::LOG_ERROR, kCore, "SystemMessage is not implemented on this platform.\n" << title << "\n" << text);
+}
+
+std::string ShellHandOff::manualPath() const {
+    const std::filesystem::path manual =
+        std::filesystem::path(mFolders.executable) / ".." / "UserManual" / "User_Manual.pdf";
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(manual, error);
+    return (error ? manual.lexically_normal() : canonical).string();
+}
+
+bool ShellHandOff::openInShell(const std::string& target) {
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenInShell " << target << ".");
+    // The opener's verdict arrives on the launcher's thread; the log is all it reaches.
+    const bool started = mLauncher.openWithDefaultApp(target, [target](int status) {
+        if (status != 0) {
+            ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << status << ".");
+        }
+    });
+    if (!started) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << -1 << ".");
+    }
+    return started;
+}

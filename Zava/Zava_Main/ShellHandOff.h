@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Zava/Zava_Main/IssueReportFile.h"
+
+#include <string>
+#include <vector>
+
+namespace shell {
+class IProcessLauncher;
+}
+
+/// What the controller hands to the desktop: links and documents to its default
+/// application, issue reports to the reporter program. Everything is checked
+/// before it leaves the program, nothing goes through a shell, and nothing waits.
+class ShellHandOff {
+public:
+    struct Folders {
+        /// Where the reporter program lies.
+        std::string executable;
+        /// The only folders whose documents are opened: briefing packages and the manual.
+        std::vector<std::string> documents;
+    };
+
+    ShellHandOff(shell::IProcessLauncher& launcher, Folders folders);
+
+    /// Writes "report.xml" in the current folder and starts the reporter on it; a
+    /// report that cannot be written starts nothing, so no stale report is sent.
+    bool sendIssueReport(const IssueReport& report);
+    /// Opens web links and the suite applications' links; refuses anything else.
+    bool openUrl(const std::string& url);
+    /// Opens a ".pdf" that lies in one of the document folders; refuses anything else.
+    bool openDocument(const std::string& path);
+    /// Opens the user manual of the installation.
+    bool showManual();
+    /// There is no message box of our own outside the window; the text goes to the log.
+    void systemMessage(const std::string& title, const std::string& text) const;
+
+    /// The manual's path as the installation lays it out.
+    std::string manualPath() const;
+
+private:
+    bool openInShell(const std::string& target);
+
+    shell::IProcessLauncher& mLauncher;
+    Folders mFolders;
+};
