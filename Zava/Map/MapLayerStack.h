@@ -24,6 +24,9 @@ struct MapLayerContext {
     InterpolationShader* interpolationShader = nullptr;
     /// Declutter index A of the symbol and shapefile layers; none while the map has no indexes.
     DeclutterIndex* symbolIndex = nullptr;
+    /// Index B of the hail and lightning cells and index C of the dispatcher's aircraft; none as above.
+    DeclutterIndex* textProductIndex = nullptr;
+    DeclutterIndex* aircraftIndex = nullptr;
 };
 
 /// One row of the moving map's layer stack: its place in the draw order, its

@@ -73,6 +73,9 @@ public:
     int getFlightLevel() const { return mFlightLevel; }
     void selectNavPoint(const std::string& name, const LatLon& position, int type, bool reloadNow);
     const std::string& getSelectedNavPointName() const { return mSelectedName; }
+    const LatLon& getSelectedNavPointPosition() const { return mSelectedPosition; }
+    /// An ApplicationDelegate::NavPointType.
+    int getSelectedNavPointType() const { return mSelectedType; }
     void clearTextProductSelection();
     void getEnabledProducts(LegendEnabledProducts& products) const;
     /// The mean along-route distance of the route part on screen; -1 while unknown.
