@@ -1,28 +1,38 @@
 #include "Zava/Map/MapLayerStack.h"
 
+#include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerAnimationMark.h"
 #include "Zava/Map/Layers/LayerBoxesGrid.h"
+#include "Zava/Map/Layers/LayerFavoriteAirports.h"
 #include "Zava/Map/Layers/LayerLightning.h"
+#include "Zava/Map/Layers/LayerMetars.h"
 #include "Zava/Map/Layers/LayerPatchesCoverage.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
 #include "Zava/Map/Layers/LayerSatellite.h"
 #include "Zava/Map/Layers/LayerShapeFiles.h"
+#include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Layers/LayerTerrain.h"
 #include "Zava/Map/Layers/LayerTileCoverageBottom.h"
 #include "Zava/Map/Layers/LayerTileCoverageRadar.h"
 #include "Zava/Map/Layers/LayerTileCoverageTop.h"
+#include "Zava/Map/Layers/LayerWind.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/services/IAirportLists.h"
+#include "Zava/Map/services/IMainView.h"
 #include "Zava/Map/services/MapCollaborators.h"
+#include "navdata/airac/IAiracDataManager.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/Grid2D.h"
 #include "weather/products/Grid3D.h"
+#include "weather/products/Grid3DFletch.h"
+#include "weather/text/CAirportWx.h"
 #include "weather/tiledata/TileDataCommon.h"
 #include "weather/tiledata/TileTexture.h"
 
@@ -265,11 +275,115 @@ std::unique_ptr<Layer> animationMark(MapLayerContext&, std::string_view name) {
 }
 
 // ---------------------------------------------------------------------------
+// Point layers. Their callables capture only the manager and read its
+// collaborators at each call.
+// ---------------------------------------------------------------------------
+
+constexpr double LABEL_FONT_MILLIMETRES = 4.43;
+
+BitmapFont* labelFont() {
+    return getFontByMillimetres(LABEL_FONT_MILLIMETRES);
+}
+
+bool airportWeatherOn() {
+    return ProductFlags::get(PRODUCT_AIRPORT_WEATHER);
+}
+
+bool airportsShown() {
+    return ProductFlags::getGroup(GROUP_AIRPORTS_SHOWN);
+}
+
+LayerMetars::AirportClicked selectAirport(MapManager& manager) {
+    return [&manager](const std::string& name, const LatLon& position) {
+        manager.selectNavPoint(name, position, static_cast<int>(ApplicationDelegate::NavPointType::Airport), true);
+    };
+}
+
+template <typename Fletch>
+bool windGridOf(CBasicData* product, double zoom, int level, double degreesPerPixel, WindInfo& grid) {
+    auto* winds = dynamic_cast<Fletch*>(product);
+    return winds != nullptr && winds->buildWindGrid(zoom, level, degreesPerPixel, grid);
+}
+
+std::unique_ptr<Layer> windSymbols(MapLayerContext& context, std::string_view name) {
+    if (weatherOf(context) == nullptr) {
+        return nullptr;
+    }
+    MapManager& manager = context.manager;
+    return std::make_unique<LayerWind>(
+        std::string(name), [&manager](double zoom, int level, double degreesPerPixel, WindInfo& grid) {
+            IWxDataManager* weather = manager.getCollaborators().weather;
+            CBasicData* product = weather != nullptr ? weather->GetWxProduct(PRODUCT_WINDS) : nullptr;
+            return windGridOf<CGrid3DFletch<unsigned char, signed char>>(product, zoom, level, degreesPerPixel,
+                                                                          grid) ||
+                   windGridOf<CGrid3DFletch<short, short>>(product, zoom, level, degreesPerPixel, grid);
+        });
+}
+
+template <int DOT_ZOOM, int ICON_ZOOM, int LEVEL, ApplicationDelegate::NavPointType TYPE>
+std::unique_ptr<Layer> navPoints(MapLayerContext& context, std::string_view name) {
+    if (context.symbolIndex == nullptr) {
+        return nullptr;
+    }
+    MapManager& manager = context.manager;
+    const int kind = TYPE == ApplicationDelegate::NavPointType::Navaid ? nav::kNavaid : nav::kWaypoint;
+    const char* image = TYPE == ApplicationDelegate::NavPointType::Navaid ? "navaid.png" : "waypt.png";
+    auto query = [&manager, kind](int level, std::vector<nav::NavPointInfo>& points) {
+        if (nav::IAiracDataManager* airac = manager.getCollaborators().airac) {
+            airac->getCachedNavPoints(level, points, {kind});
+        }
+    };
+    auto select = [&manager](const std::string& ident, const LatLon& position,
+                             ApplicationDelegate::NavPointType type) {
+        manager.selectNavPoint(ident, position, static_cast<int>(type), true);
+    };
+    return std::make_unique<LayerSymbolUniformZoomChanging>(
+        std::string(name), labelFont(), MapManager::getZoom(), DOT_ZOOM,
+        LayerSymbolUniformZoomChanging::IconSpec{ICON_ZOOM, image}, query, select, LEVEL, TYPE,
+        *context.symbolIndex);
+}
+
+template <int ICON_ZOOM, int DOT_ZOOM, int LEVEL>
+std::unique_ptr<Layer> airports(MapLayerContext& context, std::string_view name) {
+    if (context.symbolIndex == nullptr) {
+        return nullptr;
+    }
+    MapManager& manager = context.manager;
+    auto load = [&manager](int level, LayerMetars::Airports& out) {
+        if (IMainView* view = manager.getCollaborators().mainView) {
+            view->getAirportsWithWeather(level, out);
+        }
+    };
+    return std::make_unique<LayerMetars>(std::string(name), labelFont(), MapManager::getZoom(), ICON_ZOOM, DOT_ZOOM,
+                                         load, selectAirport(manager), &airportWeatherOn, &airportsShown, LEVEL,
+                                         *context.symbolIndex);
+}
+
+std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_view name) {
+    if (context.symbolIndex == nullptr) {
+        return nullptr;
+    }
+    MapManager& manager = context.manager;
+    auto report = [&manager](const std::string& ident, MetarInfo& info) {
+        IWxDataManager* weather = manager.getCollaborators().weather;
+        auto* airportWx = weather != nullptr ? dynamic_cast<CAirportWx*>(weather->getAirportWxProduct()) : nullptr;
+        return airportWx != nullptr && airportWx->GetMetarInfo(ident, info);
+    };
+    auto favourites = [&manager](std::vector<std::string>& out) {
+        IAirportLists* lists = manager.getCollaborators().airportLists;
+        out = lists != nullptr ? lists->getFavoriteAirports() : std::vector<std::string>{};
+    };
+    return std::make_unique<LayerFavoriteAirports>(std::string(name), labelFont(), context.collaborators.airac,
+                                                   report, favourites, selectAirport(manager), &airportWeatherOn,
+                                                   *context.symbolIndex);
+}
+
+// ---------------------------------------------------------------------------
 // The stack, in draw order. Keep the rows sorted by number; each factory gets
 // the row's name. The weather rows need the weather data manager and are left
 // out without one.
 // ---------------------------------------------------------------------------
-const std::array<MapLayerRow, 21> ROWS = {{
+const std::array<MapLayerRow, 33> ROWS = {{
     {1, "Terrain", &terrain},
     {2, "Tile coverage fake Radar", &tileCoverageRadar},
     {3, "Tile coverage bottom", &tileCoverageBottom},
@@ -284,8 +398,20 @@ const std::array<MapLayerRow, 21> ROWS = {{
     {12, "ConRad_Turbulence_Patches", &conRadTurbulencePatches},
     {13, "ConRad_Radar_Patches", &conRadRadarPatches},
     {14, "ConRad_Icon_Patches", &conRadIconPatches},
+    {15, "Wind_Symbols", &windSymbols},
     {17, "Shapefiles", &shapeFiles, true},
     {19, "Tile coverage top/texts", &tileCoverageTop},
+    {22, "WaypointsLevel2", &navPoints<9, 11, 2, ApplicationDelegate::NavPointType::Waypoint>},
+    {23, "WaypointsLevel1", &navPoints<7, 9, 1, ApplicationDelegate::NavPointType::Waypoint>},
+    {24, "NavaidsLevel3", &navPoints<9, 11, 3, ApplicationDelegate::NavPointType::Navaid>},
+    {25, "NavaidsLevel2", &navPoints<7, 9, 2, ApplicationDelegate::NavPointType::Navaid>},
+    {26, "NavaidsLevel1", &navPoints<5, 7, 1, ApplicationDelegate::NavPointType::Navaid>},
+    {27, "AirportsLevel5", &airports<10, 8, 5>},
+    {28, "AirportsLevel4", &airports<10, 8, 4>},
+    {29, "AirportsLevel3", &airports<8, 6, 3>},
+    {30, "AirportsLevel2", &airports<6, 4, 2>},
+    {31, "AirportsLevel1", &airports<4, 0, 1>},
+    {36, "Favorite airports", &favoriteAirports},
     {40, "Quad tree nodes", &quadTreeNodes},
     {41, "Shapefiles bboxes grid", &shapefilesGrid},
     {42, "Text products bboxes grid", &textProductsGrid},
