@@ -15,6 +15,11 @@ public:
     std::string className() const override;
 
     void setOnClick(std::function<void()> action) { mOnClick = std::move(action); }
+    void onClick(PointerEvent&) override {
+        if (mOnClick) {
+            mOnClick();
+        }
+    }
 
 private:
     std::function<void()> mOnClick;

@@ -8,7 +8,7 @@ std::string ObservationsSliderWindow::className() const {
     return "ObservationsSliderWindow";
 }
 
-bool ObservationsSliderWindow::stopPlayback() {
+bool ObservationsSliderWindow::stopPlayback([[maybe_unused]] bool returnToRemembered) {
     const bool wasPlaying = mPlaying;
     mPlaying = false;
     return wasPlaying;

@@ -15,6 +15,7 @@ public:
     std::string className() const override;
 
     int getMode() const { return mMode; }
+    void setMode(int mode) { mMode = mode; }
     void selectInterval(int index, bool force);
     int getSelectedInterval() const { return mInterval; }
     void setActionCallback(std::function<void(TimeSliderWindow&)> callback) { mAction = std::move(callback); }

@@ -23,11 +23,14 @@ public:
     double getMinimum() const { return mMinimum; }
     double getMaximum() const { return mMaximum; }
     double getStep() const { return mStep; }
+    void setValueFromRange(double value, [[maybe_unused]] bool notify) { mValue = value; }
+    double getValue() const { return mValue; }
 
 private:
     double mMinimum = 0.0;
     double mMaximum = 0.0;
     double mStep = 0.0;
+    double mValue = 0.0;
     int mLength = 0;
     bool mCompact = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Map/MapManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -16,11 +17,14 @@ protected:
     void TearDown() override {
         delegate.setWindowManager(nullptr);
         manager.reset();
+        map.reset();
         GuiTest::TearDown();
     }
 
     /// Built for the screen size; initialised unless asked not to.
     Gui::ZavaWindowManager& makeWindowManager(int width, int height, bool initialise = true) {
+        manager.reset();
+        map.reset();
         manager = std::make_unique<Gui::ZavaWindowManager>(nullptr, nullptr);
         manager->screenResized(width, height);
         manager->setAiracUpdateQuery([this] { return airacUpdatePending; });
@@ -31,12 +35,24 @@ protected:
         return *manager;
     }
 
-    /// The manager keeps the map manager and the main view for others; the one
-    /// question it asks the main view is answered by airacUpdatePending instead,
-    /// so stand-in addresses serve.
-    static MapManager* mapManager() { return reinterpret_cast<MapManager*>(&sPlaceholder); }
+    /// The map window drives a map manager; one without layers keeps the screen's own pictures.
+    MapManager* mapManager() {
+        if (map == nullptr) {
+            map = std::make_unique<MapManager>(mapCollaborators());
+        }
+        return map.get();
+    }
+    /// The manager keeps the main view for others; the one question it asks the
+    /// main view is answered by airacUpdatePending instead, so a stand-in address serves.
     static ZavaViewMain* mainView() { return reinterpret_cast<ZavaViewMain*>(&sPlaceholder); }
+    /// No screen, data or layers; a test may add layers to the map.
+    virtual MapCollaborators mapCollaborators() {
+        MapCollaborators collaborators;
+        collaborators.buildLayers = [](MapManager&) {};
+        return collaborators;
+    }
 
+    std::unique_ptr<MapManager> map;
     std::unique_ptr<Gui::ZavaWindowManager> manager;
     /// The navigation database's answer to the idle reset.
     bool airacUpdatePending = false;

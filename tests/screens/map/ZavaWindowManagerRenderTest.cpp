@@ -42,14 +42,16 @@ protected:
         return kivtest::nearColor(opaque(pixel(x, y)), opaqueOf(GuiColors::dlsElementBackground), 4);
     }
 
-    /// A quarter into the map from its upper-left corner, clear of the windows over it.
+    /// A quarter into the map from its upper-left corner, clear of the windows over it: a map
+    /// without layers shows the map window's frame.
     bool showsMap() {
         const Gui::Window& map = manager->getMapWindow();
-        return showsPanelAt(map.left() + map.width() / 4, map.top() - map.height() / 4);
+        return kivtest::nearColor(opaque(pixel(map.left() + map.width() / 4, map.top() - map.height() / 4)),
+                                  opaqueOf(GuiColors::dlsPanelBackground), 4);
     }
 };
 
-// Stand-ins are labelled panels, so the image is the screen layout itself.
+// Stand-ins are labelled panels and the map has no layers, so the image is the screen layout itself.
 TEST_F(ZavaWindowManagerRenderTest, PilotScreen) {
     renderScreen(false);
     EXPECT_TRUE(showsMap()) << "map";

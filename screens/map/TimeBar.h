@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Zava/Graphics/GUI/Components/Window.h"
+#include "screens/standins/ClockWindow.h"
+#include "screens/standins/ForecastsSliderWindow.h"
+#include "screens/standins/ObservationsSliderWindow.h"
+
+#include <string>
+
+namespace Gui {
+
+/// The strip along the bottom of the map screen: the observation slider, the
+/// clock and the forecast slider, left to right, wired to the controller.
+/// The clock is drawn last, over the sliders' inner ends.
+class TimeBar : public Window {
+public:
+    TimeBar();
+
+    std::string className() const override;
+    ~TimeBar() override;
+    /// The clock 2c - 1 pixels wide in the middle (c = 10 mm), each slider
+    /// overlapping it by a pixel or two.
+    int layout() override;
+
+    /// The observation slider's preferred height, which the screen takes as the bar's.
+    int getBarHeight() const { return mObservations.getPreferredHeight(); }
+    ObservationsSliderWindow& getObservationsSlider() { return mObservations; }
+    ForecastsSliderWindow& getForecastsSlider() { return mForecasts; }
+    ClockWindow& getClockWindow() { return mClock; }
+    /// Stops the observation playback and returns to the remembered interval; false when none ran.
+    bool stopObservationPlayback() { return mObservations.stopPlayback(true); }
+
+private:
+    ObservationsSliderWindow mObservations;
+    ForecastsSliderWindow mForecasts;
+    ClockWindow mClock;
+};
+
+}  // namespace Gui
