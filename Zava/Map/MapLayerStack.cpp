@@ -27,6 +27,7 @@
 #include "Zava/Map/services/IAirportLists.h"
 #include "Zava/Map/services/IMainView.h"
 #include "Zava/Map/services/MapCollaborators.h"
+#include "Zava/Map/TextLayerRows.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/Grid2D.h"
@@ -383,7 +384,7 @@ std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_vi
 // the row's name. The weather rows need the weather data manager and are left
 // out without one.
 // ---------------------------------------------------------------------------
-const std::array<MapLayerRow, 33> ROWS = {{
+const std::array<MapLayerRow, 42> ROWS = {{
     {1, "Terrain", &terrain},
     {2, "Tile coverage fake Radar", &tileCoverageRadar},
     {3, "Tile coverage bottom", &tileCoverageBottom},
@@ -399,7 +400,9 @@ const std::array<MapLayerRow, 33> ROWS = {{
     {13, "ConRad_Radar_Patches", &conRadRadarPatches},
     {14, "ConRad_Icon_Patches", &conRadIconPatches},
     {15, "Wind_Symbols", &windSymbols},
+    {16, "Nowcast", &TextLayerRows::nowcast},
     {17, "Shapefiles", &shapeFiles, true},
+    {18, "Conrad_HailLightning", &TextLayerRows::hailLightning},
     {19, "Tile coverage top/texts", &tileCoverageTop},
     {22, "WaypointsLevel2", &navPoints<9, 11, 2, ApplicationDelegate::NavPointType::Waypoint>},
     {23, "WaypointsLevel1", &navPoints<7, 9, 1, ApplicationDelegate::NavPointType::Waypoint>},
@@ -411,11 +414,18 @@ const std::array<MapLayerRow, 33> ROWS = {{
     {29, "AirportsLevel3", &airports<8, 6, 3>},
     {30, "AirportsLevel2", &airports<6, 4, 2>},
     {31, "AirportsLevel1", &airports<4, 0, 1>},
+    {32, "Pireps", &TextLayerRows::pireps},
+    {33, "Sigmets", &TextLayerRows::sigmets},
+    {34, "ConRad Radar Flights", &TextLayerRows::radarFlights},
+    {35, "Text products multiple", &TextLayerRows::multipleTextProducts},
     {36, "Favorite airports", &favoriteAirports},
+    {38, "LayerAirplanes", &TextLayerRows::airplanes},
+    {39, "Selected NavPoint", &TextLayerRows::selectedNavPoint},
     {40, "Quad tree nodes", &quadTreeNodes},
     {41, "Shapefiles bboxes grid", &shapefilesGrid},
     {42, "Text products bboxes grid", &textProductsGrid},
     {43, "Symbols bboxes grid", &symbolsGrid},
+    {44, "Ownship", &TextLayerRows::ownship},
     {45, "Animation mark", &animationMark},
 }};
 

@@ -66,6 +66,9 @@ LayerTextProducts::IsTextWindowOpen never() {
 }  // namespace
 
 std::unique_ptr<Layer> nowcast(MapLayerContext& context, std::string_view name) {
+    if (context.collaborators.weather == nullptr) {
+        return nullptr;
+    }
     MapManager& manager = context.manager;
     return std::make_unique<LayerNowcast>(
         std::string(name),
@@ -194,6 +197,9 @@ std::unique_ptr<Layer> selectedNavPoint(MapLayerContext& context, std::string_vi
 }
 
 std::unique_ptr<Layer> ownship(MapLayerContext& context, std::string_view name) {
+    if (context.collaborators.mainView == nullptr) {
+        return nullptr;
+    }
     MapManager& manager = context.manager;
     return std::make_unique<LayerOwnship>(std::string(name), [&manager](LatLon& position) {
         if (IMainView* mainView = manager.getCollaborators().mainView) {

@@ -9,7 +9,8 @@ struct MapLayerContext;
 /// The rows of the layer stack for the text-product, nowcast, aircraft,
 /// selected-point and own-ship layers. Each factory binds its layer's data
 /// callables to the manager, which they read at each call; a factory answers
-/// none while a collaborator or declutter index its layer needs is missing.
+/// none while a collaborator (the weather for the nowcast, the main view for
+/// the own ship) or a declutter index its layer needs is missing.
 namespace TextLayerRows {
 
 std::unique_ptr<Layer> nowcast(MapLayerContext& context, std::string_view name);

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,7 +33,9 @@ protected:
     }
 
     MapLayerContext context(bool withIndexes) {
-        MapLayerContext made{*manager, manager->getMap(), manager->getCollaborators()};
+        collaborators = manager->getCollaborators();
+        collaborators.weather = &weather;
+        MapLayerContext made{*manager, manager->getMap(), collaborators};
         if (withIndexes) {
             made.symbolIndex = &indexA;
             made.textProductIndex = &indexB;
@@ -45,6 +49,8 @@ protected:
         return layer ? dynamic_cast<T*>(&manager->getMap().addLayer(std::move(layer))) : nullptr;
     }
 
+    kivtest::FakeWxDataManager weather;
+    MapCollaborators collaborators;
     DeclutterIndex indexA;
     DeclutterIndex indexB;
     DeclutterIndex indexC;
@@ -88,6 +94,10 @@ TEST_F(TextLayerRowsTest, RowsWithoutTheirIndexOrMembersAreLeftOut) {
     EXPECT_EQ(TextLayerRows::selectedNavPoint(made, "Selected NavPoint"), nullptr);
     EXPECT_NE(TextLayerRows::nowcast(made, "Nowcast"), nullptr);
     EXPECT_NE(TextLayerRows::ownship(made, "Ownship"), nullptr);
+    collaborators.weather = nullptr;
+    collaborators.mainView = nullptr;
+    EXPECT_EQ(TextLayerRows::nowcast(made, "Nowcast"), nullptr);
+    EXPECT_EQ(TextLayerRows::ownship(made, "Ownship"), nullptr);
 
     MapLayerContext indexed = context(true);
     EXPECT_EQ(TextLayerRows::multipleTextProducts(indexed, "Text products multiple"), nullptr)
@@ -124,6 +134,35 @@ TEST_F(TextLayerRowsTest, TheSelectedPointComesFromTheManagerAndOpensItsInformat
     layer->reloadData();
     EXPECT_TRUE(layer->isAirport());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "initializeMetarWindow"), calls.end());
+}
+
+TEST_F(TextLayerRowsTest, TheStackHoldsTheRowsInTheirPlaces) {
+    const std::vector<std::pair<int, std::string>> wanted{
+        {16, "Nowcast"}, {18, "Conrad_HailLightning"}, {32, "Pireps"}, {33, "Sigmets"},
+        {34, "ConRad Radar Flights"}, {35, "Text products multiple"}, {38, "LayerAirplanes"},
+        {39, "Selected NavPoint"}, {44, "Ownship"}};
+    for (const auto& [number, name] : wanted) {
+        const auto rows = MapLayerStack::rows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [number](const MapLayerRow& row) {
+            return row.number == number;
+        });
+        ASSERT_NE(found, rows.end()) << number;
+        EXPECT_EQ(found->name, name);
+        EXPECT_FALSE(found->shownAtCreation) << name;
+    }
+    const auto rows = MapLayerStack::rows();
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
+                               [](const MapLayerRow& a, const MapLayerRow& b) { return a.number < b.number; }));
+
+    // Built by the manager, the rows that need no declutter index are there.
+    manager.reset();
+    MapCollaborators given;
+    given.screen = &screen;
+    given.mainView = &mainView;
+    given.weather = &weather;
+    manager = std::make_unique<MapManager>(given);
+    EXPECT_NE(dynamic_cast<LayerNowcast*>(manager->findLayer("Nowcast")), nullptr);
+    EXPECT_NE(dynamic_cast<LayerOwnship*>(manager->findLayer("Ownship")), nullptr);
 }
 
 }  // namespace
