@@ -14,7 +14,9 @@ struct IssueReport {
 
 /// The report description ("report.xml") that the reporter program reads: an XML
 /// document with a UTF-8 declaration in which every value is escaped, so that any
-/// text the user or the configuration supplies arrives unchanged.
+/// text the user or the configuration supplies arrives unchanged; what XML cannot
+/// carry (control characters, malformed UTF-8) is dropped or replaced instead of
+/// making the whole report unreadable.
 class IssueReportFile {
 public:
     /// The document's text, lines ending in "\n".

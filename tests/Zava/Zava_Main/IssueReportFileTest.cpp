@@ -58,6 +58,26 @@ TEST(IssueReportFileTest, UnicodeTextsSurviveTheRoundTrip) {
     EXPECT_EQ(report.attachZip, read.attachZip);
 }
 
+TEST(IssueReportFileTest, ControlCharactersAndBrokenUtf8CannotSpoilTheReport) {
+    kivtest::TempDir dir;
+    const struct {
+        std::string written;
+        std::string read;
+    } cases[] = {
+        {"a\x01z", "az"},
+        {std::string("nul\0after", 9), "nulafter"},
+        {"bad \xff\xfe end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+        {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"keep \t tab, \xE2\x9C\x88 and \xF0\x9F\x9B\xA9", "keep \t tab, \xE2\x9C\x88 and \xF0\x9F\x9B\xA9"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(IssueReportFile::write((dir / "report.xml").string(), {"a@b", "Subject", c.written, ""}));
+        EXPECT_EQ(c.read, readBack(dir / "report.xml").body) << c.written;
+    }
+}
+
 TEST(IssueReportFileTest, ASecondReportReplacesTheFirst) {
     kivtest::TempDir dir;
     const fs::path path = dir / "report.xml";
