@@ -222,6 +222,25 @@ TEST_F(TextProductLayersTest, ZoomingOutRemovesHailCellsAndZoomingInBringsThemBa
     EXPECT_EQ(layer.getVisibleSingles().size(), 2u);
 }
 
+TEST_F(TextProductLayersTest, TheRealFootprintShrinksAsTheMapZoomsIn) {
+    TextProductInfo cell = item("C", {300, 300}, {at(0, 0)});
+    cell.extent = 0.5;
+    std::vector<TextProductInfo> items{cell};
+    LayerHailLightning layer("Conrad_HailLightning", loader(items), never(), index);
+    MapViewState& state = MapViewState::instance();
+    const auto zoomTo = [&state, &layer](double zoom) {
+        state.setZoom(zoom);
+        state.setScale(state.scaleAt(zoom));
+        state.dropDegreesPerPixel();
+        layer.setZoom(zoom);
+        return layer.getSymbols().size();
+    };
+    layer.reloadData();
+    EXPECT_EQ(zoomTo(0), 0u) << "a symbol of a continent's size covers far more than the cell";
+    EXPECT_EQ(zoomTo(12), 1u);
+    EXPECT_EQ(zoomTo(0), 0u);
+}
+
 TEST_F(TextProductLayersTest, AClickOnAHailCellIsTakenAndKeepsTheSelection) {
     TextProductInfo cell = item("C", {301, 301}, {at(0, 0)});
     cell.extent = 1.0;
