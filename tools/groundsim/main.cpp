@@ -1,12 +1,26 @@
 // groundsim: answers the EFB client's requests on a broker with generated data.
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
-// The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
+//             [--airac] [--print-client-config]
+// --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
+// for today; --print-client-config prints the client's adapter property file for this
+// broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "tools/groundsim/lib/AiracCycleResponder.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
+#include "tools/groundsim/lib/DemoAiracCycles.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,8 +47,37 @@ std::set<std::uint64_t> numbers(const std::string& text) {
 int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
+                 "                 [--airac] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
+}
+
+void printClientConfiguration(const groundsim::BrokerSettings& broker) {
+    rapidjson::Document document;
+    zuz::propertiesToJsonObject(groundsim::demoClientConfiguration(broker), document, document.GetAllocator());
+    rapidjson::StringBuffer text;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
+    writer.SetIndent(' ', 4);
+    document.Accept(writer);
+    std::cout << text.GetString() << std::endl;
+}
+
+/// The navigation-data side, on its own key so that the weather side never answers those requests.
+std::unique_ptr<groundsim::AiracCycleResponder> startAiracResponder(const groundsim::BrokerSettings& broker) {
+    groundsim::BrokerSettings airac = broker;
+    airac.routingKey = groundsim::airacRoutingKey(broker);
+    auto responder = std::make_unique<groundsim::AiracCycleResponder>(airac);
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("groundsim-airac-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(work);
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    groundsim::serveGeneratedCycles(*responder, today, work.string());
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+    if (!responder->start()) {
+        return nullptr;
+    }
+    return responder;
 }
 
 }  // namespace
@@ -43,12 +86,22 @@ int main(int argc, char** argv) {
     groundsim::BrokerSettings broker;
     groundsim::Faults faults;
     std::size_t tileBytes = 1024;
+    bool airac = false;
+    bool printConfiguration = false;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string option = argv[i];
+            if (option == "--airac") {
+                airac = true;
+                continue;
+            }
+            if (option == "--print-client-config") {
+                printConfiguration = true;
+                continue;
+            }
             if (i + 1 >= argc) {
                 return usage();
             }
@@ -68,6 +121,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
         return usage();
     }
+    if (printConfiguration) {
+        printClientConfiguration(broker);
+        return 0;
+    }
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -76,10 +133,27 @@ int main(int argc, char** argv) {
         std::cerr << "groundsim: no connection to " << broker.host << ":" << broker.port << "\n";
         return 1;
     }
-    std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey << " on " << broker.host << ":"
+    std::unique_ptr<groundsim::AiracCycleResponder> cycles;
+    if (airac) {
+        try {
+            cycles = startAiracResponder(broker);
+        } catch (const std::exception& error) {
+            std::cerr << "groundsim: no navigation data: " << error.what() << "\n";
+        }
+        if (!cycles) {
+            service.stop();
+            std::cerr << "groundsim: navigation data not served on " << groundsim::airacRoutingKey(broker) << "\n";
+            return 1;
+        }
+    }
+    std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey
+              << (airac ? " and " + groundsim::airacRoutingKey(broker) : std::string()) << " on " << broker.host << ":"
               << broker.port << std::endl;
     while (gStop == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (cycles) {
+        cycles->stop();
     }
     service.stop();
     std::cout << "groundsim: " << service.simulator().requestsSeen() << " requests, "
