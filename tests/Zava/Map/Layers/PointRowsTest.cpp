@@ -8,6 +8,7 @@
 #include "flightplan/geodesy/LatLonBox.h"
 #include "tests/Zava/Map/support/FakeNavData.h"
 #include "tests/Zava/Map/support/FakeWeather.h"
+#include "tests/Zava/Map/support/GeneratedNavData.h"
 #include "tests/Zava/Map/support/MapFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         collaborators.screen = &screen;
         collaborators.mainView = &mainView;
         collaborators.airportLists = &airportLists;
-        collaborators.airac = &navData;
+        collaborators.airac = airac;
         collaborators.weather = &weather;
         collaborators.buildLayers = [](MapManager&) {};
         manager = std::make_unique<MapManager>(collaborators);
@@ -72,6 +73,7 @@ protected:
     }
 
     kivtest::FakeNavData navData;
+    nav::IAiracDataManager* airac = &navData;
     kivtest::FakeWxDataManager weather;
     DeclutterIndex index;
 };
@@ -196,6 +198,59 @@ TEST_F(PointRowsTest, TheWindRowNeedsTheWeatherAndDrawsNothingWithoutAWindProduc
     layer->reloadData();
     layer->draw(MapManager::getVisibleBox(), MapViewport{0, 1000, 0, 500});
     EXPECT_TRUE(layer->getBarbs().empty());
+}
+
+/// The same rows over the navigation data of the generator's sample database.
+class PointRowsOnGeneratedDataTest : public PointRowsTest {
+protected:
+    void SetUp() override {
+        airac = &generated;
+        PointRowsTest::SetUp();
+    }
+
+    kivtest::GeneratedNavData generated;
+};
+
+TEST_F(PointRowsOnGeneratedDataTest, EachNavigationRowShowsThePointsOfItsLevelAndKind) {
+    const struct {
+        int number;
+        int level;
+        int kind;
+    } rows[] = {{22, 2, nav::kWaypoint}, {23, 1, nav::kWaypoint}, {24, 3, nav::kNavaid}, {25, 2, nav::kNavaid},
+                {26, 1, nav::kNavaid}};
+    std::size_t shown = 0;
+    for (const auto& expected : rows) {
+        SCOPED_TRACE(expected.number);
+        std::vector<nav::NavPointInfo> points;
+        generated.getCachedNavPoints(expected.level, points, {expected.kind});
+        auto made = make(expected.number, &index);
+        auto* layer = dynamic_cast<LayerSymbolUniformZoomChanging*>(made.get());
+        ASSERT_NE(layer, nullptr);
+        layer->reloadData();
+        const LabelledPoints& loaded = layer->getPoints();
+        ASSERT_EQ(loaded.size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_EQ(loaded.labelText(static_cast<int>(i)), points[i].ident);
+            EXPECT_EQ(loaded.position(static_cast<int>(i)), points[i].position);
+        }
+        shown += points.size();
+    }
+    EXPECT_GT(shown, 0u) << "the sample database has points on the levels";
+}
+
+TEST_F(PointRowsOnGeneratedDataTest, AFavouriteIsFoundAmongTheAirportsOnly) {
+    nav::NavPointInfo airport;
+    ASSERT_TRUE(generated.findNavPoint("EGLL", airport, {nav::kAirport}));
+    nav::NavPointInfo navaid;
+    ASSERT_TRUE(generated.findNavPoint("LON", navaid, {nav::kNavaid}));
+    airportLists.favorites = {"LON", "EGLL"};
+    auto made = make(36, &index);
+    auto* layer = dynamic_cast<LayerFavoriteAirports*>(made.get());
+    ASSERT_NE(layer, nullptr);
+    layer->reloadData();
+    ASSERT_EQ(layer->getAirports().size(), 1u);
+    EXPECT_EQ(layer->getAirports().labelText(0), "EGLL");
+    EXPECT_EQ(layer->getAirports().position(0), airport.position);
 }
 
 }  // namespace
