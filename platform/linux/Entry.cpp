@@ -6,6 +6,7 @@
 #include "platform/linux/FatalMessage.h"
 #include "platform/linux/Logging.h"
 #include "platform/linux/SystemReport.h"
+#include "platform/linux/ThreadCensus.h"
 
 #include <spawn.h>
 
@@ -62,6 +63,7 @@ void bootstrapApplication(int argc, const char* const* argv, const EntryHooks& h
 
 void endMainThread() {
     removeCrashHandler();
+    logThreadsStillRunning();
     log(zuz::LOG_INFO, "Main thread ended.");
     closeLogWriters();
 }
