@@ -98,6 +98,8 @@ void VerticalProfileManager::initLayout() {
     shifter->configure(marginPx + 2 * stepPx, window.height, window.left, window.bottom);
     shifter->setWindowSize(window.width, window.height);
     shifter->ensureReady();
+    // The bands take the weather palette, which may not be filled before the first weather shader is built.
+    InterpolationShader::fillPalette();
 }
 
 void VerticalProfileManager::setFlightPlan(const TFlightPlanElements& plan) {
@@ -460,6 +462,8 @@ void VerticalProfileManager::getLayerData(int kind, int left, int right, int scr
             throw LoggedException("VerticalProfileManager::getLayerData: Unknown layer.", zuz::moduleId("DRAW"));
     }
     const int rowEnd = std::min(window.width, right) + scrollPx;
+    // The band colours are translucent over the panel background.
+    glState->setBlendMode(1);
     for (int r = 0; r < LAST_ROW; ++r) {
         const std::vector<ProfileRun>& runs = (*rows)[r];
         for (std::size_t g = 0; g < runs.size(); ++g) {
