@@ -128,7 +128,8 @@ void LayerSymbolUniformZoomChanging::draw(const LatLonBox&, const MapViewport& v
 }
 
 bool LayerSymbolUniformZoomChanging::hitTest(double x, double y) {
-    if (!mClickable) {
+    // The map offers clicks to hidden layers too, and a hidden layer keeps its flags.
+    if (!isVisible() || !mClickable) {
         return false;
     }
     const int item =

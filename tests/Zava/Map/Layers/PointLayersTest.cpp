@@ -208,6 +208,18 @@ TEST_F(PointLayersTest, AClickOnAnIconOrOnItsLabelSelectsThePointWithItsType) {
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+TEST_F(PointLayersTest, AHiddenNavigationLayerTakesNoClick) {
+    auto layer = navLayer("NavaidsLevel1", 5, 7, {point("OKL", 0, 0)}, NavType::Navaid);
+    layer->setVisible(true);
+    layer->setZoom(7.0);
+    layer->reloadData();
+    pass(*layer);
+    layer->setVisible(false);
+    EXPECT_TRUE(layer->isClickable());
+    EXPECT_FALSE(layer->hitTest(500, 500));
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(PointLayersTest, HidingALayerFreesTheRoomItsPointsTookFromAnotherLayer) {
     auto lower = navLayer("WaypointsLevel1", 7, 9, {point("LOW", 0, 0)});
     auto upper = navLayer("NavaidsLevel1", 5, 7, {point("UP", 0, 0)}, NavType::Navaid);
@@ -419,6 +431,60 @@ TEST_F(PointLayersTest, AClickAtTheViewOriginSelectsNoUnlabelledFavourite) {
     ASSERT_EQ(layer->getAirports().visibleItems().size(), 10u);
     ASSERT_TRUE(layer->getAirports().labelledItems().empty());
     EXPECT_FALSE(layer->hitTest(0, 0));
+    EXPECT_TRUE(clicks.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Reloads between declutter passes.
+// ---------------------------------------------------------------------------
+
+TEST_F(PointLayersTest, AReloadWithFewerPointsForgetsWhereTheOldOnesWereShown) {
+    std::vector<nav::NavPointInfo> navPoints = ten();
+    auto query = [&navPoints](int, std::vector<nav::NavPointInfo>& out) { out = navPoints; };
+    LayerSymbolUniformZoomChanging waypoints(
+        "WaypointsLevel1", font, 9.0, 7, LayerSymbolUniformZoomChanging::IconSpec{9, "waypt.png"}, query,
+        [this](const std::string& ident, const LatLon& position, NavType) { clicks.push_back({ident, position, 2}); },
+        1, NavType::Waypoint, index);
+    waypoints.setVisible(true);
+
+    LayerMetars::Airports airports;
+    for (const nav::NavPointInfo& p : ten()) {
+        airports.push_back({point(p.ident, p.position.longitude / k, p.position.latitude / k + 50), MetarInfo{}});
+    }
+    auto airportLoader = [&airports](int, LayerMetars::Airports& out) { out = airports; };
+    LayerMetars plain("AirportsLevel1", font, 5.0, 4, 0, airportLoader, selectAirport(), [] { return false; },
+                      [] { return true; }, 1, index);
+    plain.setVisible(true);
+
+    for (const nav::NavPointInfo& p : ten()) {
+        navData.airports[p.ident] = point(p.ident, p.position.longitude / k, p.position.latitude / k - 50);
+        favorites.push_back(p.ident);
+    }
+    auto favourites = favoritesLayer();
+
+    std::vector<Layer*> layers{&waypoints, &plain, favourites.get()};
+    for (Layer* layer : layers) {
+        layer->reloadData();
+    }
+    index.update(view());
+    ASSERT_EQ(waypoints.getPoints().visibleItems().size(), 10u);
+    ASSERT_EQ(plain.getPlainAirports().visibleItems().size(), 10u);
+    ASSERT_EQ(favourites->getAirports().visibleItems().size(), 10u);
+
+    navPoints.resize(1);
+    airports.resize(1);
+    favorites.resize(1);
+    for (Layer* layer : layers) {
+        layer->reloadData();
+        layer->draw(view(), MapViewport{0, 1000, 0, 1000});
+    }
+    const double x = 500 + 200;
+    const double y = 500 + 100;
+    for (Layer* layer : layers) {
+        EXPECT_FALSE(layer->hitTest(x, y)) << layer->getName();
+        EXPECT_FALSE(layer->hitTest(x, y + 50)) << layer->getName();
+        EXPECT_FALSE(layer->hitTest(x, y - 50)) << layer->getName();
+    }
     EXPECT_TRUE(clicks.empty());
 }
 
