@@ -1,14 +1,17 @@
 #include "platform/linux/Entry.h"
 
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "Zava/Map/MapManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/display/DisplayDeviceLinux.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/MainLoop.h"
 #include "platform/linux/MainWindow.h"
+#include "platform/linux/ScreenshotPresenter.h"
 #include "platform/linux/SdlEventTranslator.h"
 #include "platform/linux/WindowInputSink.h"
 #include "platform/linux/WindowOnlyApp.h"
@@ -16,6 +19,9 @@
 #include "platform/settings/SettingsFileStore.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace kivplatform {
 
@@ -61,6 +67,30 @@ StartWindowSettings readStartWindowSettings() {
     return settings;
 }
 
+/// The moment a test asked for its picture: "map", the first frame with the map drawn.
+std::function<bool()> screenshotMoment(const std::string& when) {
+    if (when == "map") {
+        return [] {
+            const MapManager* map = MapManager::getInstance();
+            return map != nullptr && map->isInitialised();
+        };
+    }
+    ZUZ_LOG(zuz::LOG_WARN, zuz::moduleId("CORE"), "No screenshot moment called " << when);
+    return [] { return false; };
+}
+
+ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const std::string& when) {
+    ScreenshotPresenter::Hooks hooks;
+    hooks.ready = screenshotMoment(when);
+    hooks.frameSize = [&window](int& width, int& height) { window.size(width, height); };
+    hooks.requestClose = [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    };
+    return hooks;
+}
+
 void runWindowAndLoop(const StartupPaths& /*paths*/) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
@@ -79,7 +109,13 @@ void runWindowAndLoop(const StartupPaths& /*paths*/) {
     WindowOnlyApp app(window);
     WindowInputSink sink(window, app);
     SdlEventSource events;
-    runMainLoop(app, sink, events, translator, window,
+    std::optional<ScreenshotPresenter> screenshot;
+    if (auto request = ScreenshotRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
+        const std::string when = request->when;
+        screenshot.emplace(window, std::move(*request), screenshotHooks(window, when));
+    }
+    IFramePresenter& presenter = screenshot ? static_cast<IFramePresenter&>(*screenshot) : window;
+    runMainLoop(app, sink, events, translator, presenter,
                 [&window] { window.applyStartupWindowState(readStartWindowSettings()); });
 }
 
