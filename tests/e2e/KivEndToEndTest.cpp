@@ -1,0 +1,212 @@
+#include "tests/support/Eventually.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/x11/XCloseRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::chrono::seconds START_LIMIT{90};
+constexpr std::chrono::seconds CLOSE_LIMIT{20};
+/// The title Kiv gives its window.
+constexpr const char* WINDOW_TITLE = "Aurivel";
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+/// A program of the build with extra environment, its output into a file; killed if a test leaves it running.
+class Program {
+public:
+    Program(const std::string& path, const std::vector<std::string>& arguments,
+            const std::map<std::string, std::string>& environment, const fs::path& output) {
+        std::vector<std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            if (environment.count(text.substr(0, text.find('='))) == 0) {
+                env.push_back(text);
+            }
+        }
+        for (const auto& [name, value] : environment) {
+            env.push_back(name + "=" + value);
+        }
+        std::vector<std::string> args{path};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (auto& entry : env) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&mPid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+            mPid = 0;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Program() {
+        if (mPid != 0) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool started() const { return mPid != 0; }
+    void signal(int number) const { kill(mPid, number); }
+    /// The exit status, or -1 when it has not ended within the limit.
+    int waitForExit(std::chrono::milliseconds limit) {
+        int status = 0;
+        if (!kivtest::eventually([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, limit)) {
+            return -1;
+        }
+        mPid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t mPid = 0;
+};
+
+/// Kiv as a person starts it, against the test broker and groundsim, on a home
+/// seeded as the demo seeds it, on the X display the test runs on (ctest runs it
+/// under xvfb-run).
+class KivEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
+        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
+        if (std::getenv("DISPLAY") == nullptr || host == nullptr || port == nullptr) {
+            GTEST_SKIP() << "needs an X display and the test broker";
+        }
+        const std::string groundsim = kivtest::binaryDir() + "/tools/groundsim/groundsim";
+        const std::vector<std::string> broker{"--host", host, "--port", port, "--routing-key",
+                                              "kiv.e2e." + std::to_string(::getpid())};
+        for (const char* folder : {"userdata", "appdata", "cache"}) {
+            fs::create_directories(home / folder);
+        }
+        std::vector<std::string> print = broker;
+        print.push_back("--print-client-config");
+        Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
+        ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
+        std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
+        std::ofstream(home / "userdata" / "AppState.xml")
+            << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+               "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight></Display>"
+               "<Internet><AutoUpdate>Yes</AutoUpdate></Internet></ZavaPlus>\n";
+
+        std::vector<std::string> serve = broker;
+        serve.push_back("--airac");
+        ground = std::make_unique<Program>(groundsim, serve, std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
+                                           home / "groundsim.log");
+        ASSERT_TRUE(ground->started());
+        ASSERT_TRUE(kivtest::eventually(
+            [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+            START_LIMIT))
+            << readText(home / "groundsim.log");
+    }
+
+    void TearDown() override {
+        if (ground) {
+            ground->signal(SIGTERM);
+            EXPECT_EQ(ground->waitForExit(CLOSE_LIMIT), 0) << readText(home / "groundsim.log");
+        }
+    }
+
+    std::unique_ptr<Program> startKiv() {
+        fs::remove(log());
+        return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{},
+                                         std::map<std::string, std::string>{
+                                             {"KIV_RESOURCES_DIR", kivtest::binaryDir()},
+                                             {"KIV_USER_DATA_DIR", (home / "userdata").string()},
+                                             {"KIV_APP_DATA_DIR", (home / "appdata").string()},
+                                             {"KIV_CACHE_DIR", (home / "cache").string()},
+                                             {"KIV_NO_MESSAGE_BOX", "1"},
+                                             {"LP_NUM_THREADS", "0"},
+                                         },
+                                         home / "kiv.out");
+    }
+
+    fs::path log() const { return home / "userdata" / "Kiv-0.log"; }
+
+    bool mainLoopStarted() const {
+        return kivtest::eventually(
+            [&] { return readText(log()).find("Main app loop started") != std::string::npos; }, START_LIMIT);
+    }
+
+    /// The closing sequence ran to its end with every thread joined.
+    void expectCleanEnd() const {
+        const std::vector<std::string> lines = linesOf(readText(log()));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("Main thread ended."), std::string::npos) << lines.back();
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("Thread still running at exit"), std::string::npos) << line;
+        }
+    }
+
+    kivtest::TempDir home;
+    std::unique_ptr<Program> ground;
+};
+
+TEST_F(KivEndToEndTest, ACloseRequestOfTheWindowEndsKivCleanly) {
+    auto kiv = startKiv();
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
+    auto kiv = startKiv();
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    kiv->signal(SIGTERM);
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace
