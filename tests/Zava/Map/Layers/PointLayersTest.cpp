@@ -357,6 +357,28 @@ TEST_F(PointLayersTest, AClickAtTheViewOriginSelectsNoUnlabelledAirport) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(PointLayersTest, AClickAtTheViewOriginSelectsNoUnlabelledMetarSymbol) {
+    weatherOn = true;
+    LayerMetars::Airports airports;
+    for (const nav::NavPointInfo& p : ten()) {
+        MetarInfo calm = report(p.ident);
+        calm.windSpeed = 0;
+        calm.windDirection = 0;
+        airports.push_back({p, calm});
+    }
+    auto layer = airportLayer("AirportsLevel1", 4, 0, airports);
+    layer->setVisible(true);
+    layer->setZoom(5.0);
+    layer->reloadData();
+    auto blockers = labelBlockers(layer->getIconBatch().GetScaledWidth() / 2);
+    pass(*layer);
+    const LabelledPoints& points = layer->getReportAirports().points();
+    ASSERT_EQ(points.visibleItems().size(), 10u);
+    ASSERT_TRUE(points.labelledItems().empty());
+    EXPECT_FALSE(layer->hitTest(0, 0));
+    EXPECT_TRUE(clicks.empty());
+}
+
 // ---------------------------------------------------------------------------
 // Favourite airports.
 // ---------------------------------------------------------------------------
