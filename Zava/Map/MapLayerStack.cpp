@@ -8,6 +8,7 @@
 #include "Zava/Map/Layers/LayerAnimationMark.h"
 #include "Zava/Map/Layers/LayerBoxesGrid.h"
 #include "Zava/Map/Layers/LayerFavoriteAirports.h"
+#include "Zava/Map/Layers/LayerFlightPlan.h"
 #include "Zava/Map/Layers/LayerLightning.h"
 #include "Zava/Map/Layers/LayerMetars.h"
 #include "Zava/Map/Layers/LayerPatchesCoverage.h"
@@ -379,12 +380,16 @@ std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_vi
                                                    *context.symbolIndex);
 }
 
+std::unique_ptr<Layer> flightPlan(MapLayerContext& context, std::string_view) {
+    return context.symbolIndex != nullptr ? context.manager.createFlightPlanLayer(*context.symbolIndex) : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // The stack, in draw order. Keep the rows sorted by number; each factory gets
 // the row's name. The weather rows need the weather data manager and are left
 // out without one.
 // ---------------------------------------------------------------------------
-const std::array<MapLayerRow, 42> ROWS = {{
+const std::array<MapLayerRow, 43> ROWS = {{
     {1, "Terrain", &terrain},
     {2, "Tile coverage fake Radar", &tileCoverageRadar},
     {3, "Tile coverage bottom", &tileCoverageBottom},
@@ -419,6 +424,7 @@ const std::array<MapLayerRow, 42> ROWS = {{
     {34, "ConRad Radar Flights", &TextLayerRows::radarFlights},
     {35, "Text products multiple", &TextLayerRows::multipleTextProducts},
     {36, "Favorite airports", &favoriteAirports},
+    {37, "FlightPlan", &flightPlan},
     {38, "LayerAirplanes", &TextLayerRows::airplanes},
     {39, "Selected NavPoint", &TextLayerRows::selectedNavPoint},
     {40, "Quad tree nodes", &quadTreeNodes},

@@ -1,20 +1,29 @@
 #include "Zava/Map/MapManager.h"
 
+#include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/Layers/LayerFlightPlan.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapLayerStack.h"
 #include "Zava/Map/MapViewState.h"
+#include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/Route/FlightPlanRenderer.h"
+#include "Zava/Map/Route/RouteStepParameters.h"
 #include "Zava/Map/services/IAirportLists.h"
 #include "Zava/Map/services/IMapScreen.h"
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/BasicData.h"
+#include "weather/text/CAirportWx.h"
 
 #include <GL/gl.h>
 
@@ -107,6 +116,33 @@ void MapManager::setFlightPlan(const TFlightPlanElements& plan) {
         layer->reloadData();
     }
     mMap->invalidate();
+}
+
+std::unique_ptr<Layer> MapManager::createFlightPlanLayer(DeclutterIndex& symbolIndex) {
+    if (mFlightPlanLayer != nullptr) {
+        throw LoggedException("MapManager::createFlightPlanLayer: Two flight plan layers", zuz::moduleId("CORE"));
+    }
+    RouteStepParameters::setRouteStepPixels(getDisplayValue());
+    RouteStepParameters::setRouteScaleRatio(DisplayScale::getInstance().getScaleRatio());
+    auto airportWeather = [this](const std::string& icao, MetarInfo& info) {
+        IWxDataManager* weather = mCollaborators.weather;
+        auto* airportWx = weather != nullptr ? dynamic_cast<CAirportWx*>(weather->getAirportWxProduct()) : nullptr;
+        return airportWx != nullptr && airportWx->GetMetarInfo(icao, info);
+    };
+    auto route = [this](LayerFlightPlan::RoutePoints*& out) { out = &mRoutePoints; };
+    auto select = [this](const std::string& name, const LatLon& position, ApplicationDelegate::NavPointType type) {
+        selectNavPoint(name, position, static_cast<int>(type), true);
+    };
+    constexpr double LABEL_FONT_MILLIMETRES = 4.43;
+    auto layer = std::make_unique<LayerFlightPlan>(
+        std::string(FLIGHT_PLAN), getFontByMillimetres(LABEL_FONT_MILLIMETRES), getZoom(), 0.0,
+        LayerFlightPlan::SymbolSettings{}, mCollaborators.airac, airportWeather, route, select,
+        [] { return ProductFlags::get(PRODUCT_AIRPORT_WEATHER); }, symbolIndex);
+    if (isDispatcherMode()) {
+        layer->setColor(GuiColors::currentFlight);
+    }
+    mFlightPlanLayer = layer.get();
+    return layer;
 }
 
 void MapManager::setFlightPlanVisible(bool visible) {
@@ -421,8 +457,8 @@ void MapManager::getEnabledProducts(LegendEnabledProducts& products) const {
 }
 
 double MapManager::getVisibleRouteMidKm() const {
-    // The route renderer finds the visible part; until a flight-plan layer reports one it is unknown.
-    return -1.0;
+    // The route renderer finds the visible part; until it has seen one it is unknown.
+    return mFlightPlanLayer != nullptr ? mFlightPlanLayer->getRenderer().getVisibleMiddleKm() : -1.0;
 }
 
 void MapManager::favoriteAirportAdded(const std::string&) {

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
+class DeclutterIndex;
 class Layer;
+class LayerFlightPlan;
 class Map;
 struct LegendEnabledProducts;
 
@@ -47,6 +49,8 @@ public:
     bool hasRoute() const { return mRoutePoints.size() > 1; }
     const std::vector<RoutePoint>& getRoutePoints() const { return mRoutePoints; }
     void setFlightPlanVisible(bool visible);
+    /// The single flight-plan layer over the symbol index; a second one throws LoggedException.
+    std::unique_ptr<Layer> createFlightPlanLayer(DeclutterIndex& symbolIndex);
 
     // Products and layer groups. Switches and data changes only mark what must
     // be reloaded; the next update reloads each changed layer once.
@@ -176,4 +180,6 @@ private:
     bool mHasPendingCenter = false;
     std::vector<RoutePoint> mRoutePoints;
     int mFlightLevel = 360;
+    // Owned by the map's layer list, which lives as long as the manager.
+    LayerFlightPlan* mFlightPlanLayer = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/Declutter/DeclutterIndex.h"
 #include "Zava/Map/Route/FlightPlanRenderer.h"
+#include "Zava/Map/Route/RouteStepParameters.h"
 #include "flightplan/utils/FlightPlanUtils.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
@@ -320,6 +321,8 @@ void LayerFlightPlan::regenerateDrawPoints(const LatLonBox& visible) {
                     "2 waypoints in vector");
         }
     }
+    // The pieces follow the zoom: the next rebuild cuts the legs at the current scale.
+    RouteStepParameters::setRouteDegreesPerPixel(MapManager::getDegreesPerPixel());
     renderer->markChanged();
     renderer->setClipBoxes(visible, departureBox, destinationBox);
 }
