@@ -1,0 +1,32 @@
+#include "Zava/Zava_Main/IssueReportPackage.h"
+
+#include "Zava/Zava_Main/LogZipper.h"
+#include "framework/files/AddFileToZip.h"
+#include "framework/logger/Logger.h"
+#include "platform/crash/CrashDumpFiles.h"
+
+#include <filesystem>
+
+namespace {
+
+const zuz::ModuleId CORE = zuz::moduleId("CORE");
+
+}  // namespace
+
+std::string packIssueReport(const std::string& logFolder) {
+    LogZipper zipper(logFolder);
+    const std::string archive = zipper.zipLogs();
+    if (archive.empty()) {
+        return archive;
+    }
+    const std::string folder = std::filesystem::path(archive).parent_path().string() + "/";
+    const kivplatform::CrashDumpFiles dumps(folder);
+    for (const auto& [path, name] : {std::pair{dumps.lastDumpPath(), kivplatform::CrashDumpFiles::LAST_DUMP},
+                                     std::pair{dumps.previousDumpPath(), kivplatform::CrashDumpFiles::PREVIOUS_DUMP}}) {
+        std::error_code error;
+        if (std::filesystem::exists(path, error) && !Zava::addFileToZip(archive, path, name)) {
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Could not add " << name << " to the issue report");
+        }
+    }
+    return archive;
+}

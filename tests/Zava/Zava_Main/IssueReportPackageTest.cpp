@@ -1,0 +1,75 @@
+#include "Zava/Zava_Main/IssueReportPackage.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, std::string> entries(const std::string& path) {
+    std::map<std::string, std::string> result;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        ADD_FAILURE() << "cannot open " << path;
+        return result;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string content(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(file, content.data(), stat.size);
+        zip_fclose(file);
+        result[stat.name] = content;
+    }
+    zip_discard(archive);
+    return result;
+}
+
+TEST(IssueReportPackageTest, TheLogsAndEachCrashRecordPresentGoIntoTheArchiveInTheLogFolder) {
+    struct Case {
+        const char* name;
+        bool last;
+        bool previous;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"no crash", false, false, {{"Kiv-0.log", "run"}}},
+        {"the last crash", true, false, {{"Kiv-0.log", "run"}, {"Kiv-minidump.dmp", "last"}}},
+        {"both crashes",
+         true,
+         true,
+         {{"Kiv-0.log", "run"}, {"Kiv-minidump.dmp", "last"}, {"Kiv-prev.minidump.dmp", "previous"}}},
+        {"only the previous crash", false, true, {{"Kiv-0.log", "run"}, {"Kiv-prev.minidump.dmp", "previous"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::TempDir folder;
+        std::ofstream(folder / "Kiv-0.log") << "run";
+        if (c.last) {
+            std::ofstream(folder / "Kiv-minidump.dmp") << "last";
+        }
+        if (c.previous) {
+            std::ofstream(folder / "Kiv-prev.minidump.dmp") << "previous";
+        }
+        const std::string archive = packIssueReport(folder.path().string());
+        EXPECT_EQ(archive, (folder / "report.zip").string());
+        EXPECT_EQ(entries(archive), c.expected);
+    }
+}
+
+TEST(IssueReportPackageTest, AFolderWithoutLogsStillCarriesTheCrashRecord) {
+    kivtest::TempDir folder;
+    std::ofstream(folder / "Kiv-minidump.dmp") << "last";
+    const std::string archive = packIssueReport(folder.path().string() + "/");
+    EXPECT_EQ(entries(archive), (std::map<std::string, std::string>{{"Kiv-minidump.dmp", "last"}}));
+}
+
+}  // namespace
