@@ -56,15 +56,16 @@ std::string ownSystemName() {
 
 TEST(ThreadCensusTest, ALiveThreadIsCountedByItsSystemNameAndTheCallerIsNot) {
     const std::string ownName = ownSystemName();
-    ThreadUtils::setCurrentThreadName("census caller");
     {
         ParkedThread parked("Weather downloader thread");
+        // Named only now: a thread started after the renaming (a sanitizer's own, say) would inherit the name.
+        ThreadUtils::setCurrentThreadName("census caller");
         const std::vector<std::string> names = kivplatform::otherThreadNames();
+        ThreadUtils::setCurrentThreadName(ownName);
         EXPECT_TRUE(contains(names, "Weather downloa"));
         EXPECT_FALSE(contains(names, "census caller"));
     }
     EXPECT_FALSE(contains(kivplatform::otherThreadNames(), "Weather downloa"));
-    ThreadUtils::setCurrentThreadName(ownName);
 }
 
 TEST(ThreadCensusTest, EachThreadStillAliveIsLoggedAtError) {
