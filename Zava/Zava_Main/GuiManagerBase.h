@@ -1,0 +1,444 @@
+#pragma once
+
+#include "Zava/Zava_Main/AidConnectionRelay.h"
+#include "Zava/Zava_Main/FlagByte.h"
+#include "Zava/Zava_Main/TaskQueue.h"
+#include "Zava/Zava_Main/UserDAta.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "services/dispatcher/WeatherProfile.h"
+#include "weather/download/WxDownloadSettings.h"
+
+#include <array>
+#include <cstdint>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+
+class AnimationQueue;
+class DispatcherController;
+class FlightManager;
+class IWxDataManager;
+class MapManager;
+class RelatedAirports;
+namespace ThreadUtils {
+class TimedSignal;
+}
+class VerticalProfileManager;
+class ZavaViewMain;
+struct AirportInfo;
+struct AirportWxRecord;
+struct TFlightPlanElements;
+
+namespace Gui {
+struct KeyEvent;
+struct PointerEvent;
+}  // namespace Gui
+namespace Zava {
+class Position;
+}
+namespace dispatcher {
+class IDispatcherManager;
+}
+namespace flight {
+class IAircraftsAndFlights;
+class IFlightPlanNumbers;
+}  // namespace flight
+namespace fpln {
+class IFlightPlanStorage;
+class IFplManager;
+}  // namespace fpln
+namespace nav {
+class IAiracDataManager;
+struct SearchResultEntry;
+}  // namespace nav
+namespace preflight {
+class IPreflightBriefingManager;
+}
+namespace zuz {
+class IDataPool;
+class INotificationManager;
+}  // namespace zuz
+namespace zuz::com {
+struct AocProfileAssignment;
+}
+namespace zuz::fplparser {
+class IIcaoParser;
+}
+
+/// The application controller of the map screen: the one ApplicationDelegate
+/// of the process. It owns the window tree, the map engine objects, the flight
+/// and dispatcher models, the GUI thread's task queue and the listeners of the
+/// service notifications. The class is split by topic over several source
+/// files that share this header.
+///
+/// Threads: construction, initialisation, update, draw, input and every
+/// operation not marked otherwise run on the GUI thread; other threads reach it
+/// through PostTask, the notification handlers and the product-data callbacks.
+class GuiManagerBase : public ApplicationDelegate {
+public:
+    /// The process-wide services the controller reads at construction and at
+    /// start; tests replace them.
+    struct Environment {
+        std::function<zuz::INotificationManager*()> notifications;
+        std::function<dispatcher::IDispatcherManager*()> dispatcher;
+        /// The account sign-in's answer, asked by the start-up task.
+        std::function<bool()> isSignedIn;
+        std::function<zuz::IDataPool*()> dataPool;
+        /// Full path of "UserData.json".
+        std::function<std::string()> userDataPath;
+    };
+    static Environment globalEnvironment();
+
+    static constexpr std::int64_t kTaskBudgetMs = 1000;
+    static constexpr int kTimerTickMs = 500;
+    static constexpr int kTimerPeriodMs = 1000;
+
+    explicit GuiManagerBase(Environment environment = globalEnvironment());
+    ~GuiManagerBase() override;
+    GuiManagerBase(const GuiManagerBase&) = delete;
+    GuiManagerBase& operator=(const GuiManagerBase&) = delete;
+
+    // Service bindings; none of them is owned.
+    void setIcaoParser(zuz::fplparser::IIcaoParser* parser) { mIcaoParser = parser; }
+    /// Also registers the product-data callbacks.
+    void setWxDataManager(IWxDataManager* manager);
+    void setFlightPlanManager(fpln::IFplManager* manager) { mFlightPlanManager = manager; }
+    void setFlightPlanStorage(fpln::IFlightPlanStorage* storage) { mFlightPlanStorage = storage; }
+    void setPbManager(preflight::IPreflightBriefingManager* manager) { mPbManager = manager; }
+    void setAuxiliaryManager(IAuxiliaryService* service) { auxiliaryService = service; }
+    /// Unregisters the product-data callbacks and forgets the manager.
+    void unsetService(IWxDataManager* manager);
+    void unsetPbManager();
+
+    /// Throws when the weather data manager is missing or a step fails; then no
+    /// window manager or profile manager is left.
+    void InitWindow(nav::IAiracDataManager* airac, ZavaViewMain* view);
+    void update(double seconds);
+    void draw();
+    int getScreenHeight();
+    void setAboutCallback(std::function<void()> callback);
+
+    // Input entry points of the window procedure.
+    void onKeyCommand(Gui::KeyEvent& event);
+    void onCharacter(int code);
+    void onMouseDown(Gui::PointerEvent& event);
+    void onMouseUp(Gui::PointerEvent& event);
+    void onMouseDrag(Gui::PointerEvent& event);
+    void onMouseMove(Gui::PointerEvent& event);
+    void onMouseWheel(double amount);
+    void onMouseCancel();
+    void onScreenResized(int width, int height);
+    void onClosing();
+    void onFocusLost();
+
+    // ApplicationDelegate, in the interface's order.
+    DisplayDevice* getDisplayDevice() override { return displayDevice; }
+    IClipboardManager* getClipboardManager() override { return clipboardManager; }
+    IAuxiliaryService* getAuxiliaryManager() override { return auxiliaryService; }
+    Gui::ZavaWindowManager* getWindowManager() override { return mWindowManager.get(); }
+    IFlightManager* getFlightManager() override;
+    void PostTask(Callable task) override;
+    void AppWillEnterForeground() override;
+    void AppDidBecomeActive() override;
+    void AppWillResignActive() override;
+    void ButtonStateChanged(int productId, bool on) override;
+    void ButtonPressed(int identifier) override;
+    void CheckButtonPressed(int identifier, bool state) override;
+    void getScreenMetrics(double& left, double& bottom, double& width, double& height) override;
+    void RequestPdfBriefing(const zuz::com::UniqueFlight& flight) override;
+    void DeleteAllPreflightBriefings() override;
+    void ShowNotification(const Gui::NotificationData& notification) override;
+    void ShowNotificationText(const std::string& title, const std::string& text, const std::string& icon) override;
+    void HideNotification(const std::string& title, const std::string& text) override;
+    void DragMapTo(int x, int y) override;
+    void CenterMapOn(double latitude, double longitude) override;
+    void ZoomInAt(double x, double y) override;
+    void ZoomOutAt(double x, double y) override;
+    void SetZoom(double zoom, bool keepLayers, bool moveSlider) override;
+    void ZoomChangeEnded() override;
+    void HandleTouchGesture(const TouchGesture& gesture) override;
+    void ZoomGestureEnded() override;
+    double getZoomLevel() override;
+    void SetFlightLevel(int flightLevel, bool updateProfile, bool updateSelector) override;
+    void ShowPositionOnMap(const std::string& name, NavPointType type, const LatLon* position) override;
+    void ClearMapLayers() override;
+    void LoadInitialPosition() override;
+    void SaveInitialPosition() override;
+    void AnimateMapTo(const LatLon& centre, double zoom, bool clearQueue) override;
+    void AnimateMapPath(const LatLon& target, bool clearQueue, Callable whenDone) override;
+    void RefreshMapLayers() override;
+    void initApplicationMode() override;
+    void ApplyProductMinIntervals() override;
+    bool ConfirmFlightPlanFromFile(const std::string& path) override;
+    void ClearRoute() override;
+    void OnFlightPlanStorageChange() override;
+    void OnActiveFPChange() override;
+    bool LoadFullIcaoFlightPlan(const std::string& message, int& errorCode, int& errorPosition) override;
+    bool LoadIcaoFlightPlanRoute(const std::string& departure, const std::string& destination,
+                                 const std::string& route, int& errorPart, int& errorCode,
+                                 int& errorPosition) override;
+    void GetManualFlightPlanFields(std::string& departure, std::string& destination, std::string& route) override;
+    void DownloadWeatherData() override;
+    void ApplySelectedTiles() override;
+    void SetSelectedProducts(const std::vector<WxProductChoice>& products, const std::vector<bool>& tiles) override;
+    void DataDownloadingWillStart() override;
+    void DataDownloadingDidFinish() override;
+    void DataDownloadingProgress(float fraction) override;
+    void DataDownloadingError(const std::string& error) override;
+    void DataDownloadingSupress() override;
+    void RefreshWindows() override;
+    void SetObservationTime(std::int64_t time, bool duringAnimation) override;
+    void SetForecastTime(std::int64_t time) override;
+    void UpdateProductTimes(std::int64_t time) override;
+    bool isSecondStateFlagSet() override;
+    bool isFirstStateFlagSet() override;
+    bool isLargeDownloadOverAcars() override;
+    void OnCustomizationReceived() override;
+    void ShowRouteText(bool force) override;
+    void findCurrentSettings(WeatherProfile& settings) override;
+    void ShowStatusMessage(bool inputValid, const std::string& text) override;
+    void SetUserInfo(bool signedIn) override;
+    UserDAta* getUserData() override { return &userData; }
+    WxDownloadSettings* getWxDownloadSettings() override { return &wxDownloadSettings; }
+
+    // The controller's own virtual operations.
+    virtual void SendReport(const std::string& archivePath);
+    virtual void NotifyWindowManagerValue(float value, bool notify);
+    virtual void InitMapAndServices(nav::IAiracDataManager* airac);
+    virtual bool isWindowOnTop(int x, int y);
+    virtual void ShowManual() = 0;
+
+    // Start-up window arbitration between the device selection and the weather settings.
+    bool claimAidSelection();
+    bool claimWxSettings();
+    void onStartupWindowClosed();
+
+    // Thread-safe event queues drained by the frame update.
+    void queueMapEvent(int event);
+    void queueProductEvent(int productId);
+
+    /// The flight-level rows "FL060" to "FL500".
+    static std::vector<std::string> flightLevelTexts();
+
+protected:
+    /// Zooms the map to the level around a screen point, clamped to the map's range.
+    void zoomAt(double zoom, double x, double y);
+
+    DisplayDevice* displayDevice = nullptr;
+    IClipboardManager* clipboardManager = nullptr;
+
+private:
+    /// One product object's callback context: the controller and the id it queues.
+    struct ProductBinding {
+        GuiManagerBase* controller = nullptr;
+        int productId = 0;
+    };
+
+    // Construction and notifications.
+    void registerConstructorNotifications();
+    void registerFlightPlanNotifications();
+    int listen(const std::string& name, std::function<void(const std::string&, const std::string&)> handler);
+    void unlisten(const std::string& name, int& handle);
+    void postNotificationTask(const std::string& name, const std::string& text,
+                              void (GuiManagerBase::*body)(const std::string&, const std::string&));
+    void runStartupTask();
+    static void onProductData(void* context);
+
+    // Notification bodies on the GUI thread.
+    void onConnectionEvent(const std::string& name, const std::string& text);
+    void onCustomizationChanged(const std::string& name, const std::string& text);
+    void onCustomizationNotAvailable(const std::string& name, const std::string& text);
+    void onBriefingReceived(const std::string& name, const std::string& text);
+    void onBriefingFiles(const std::string& name, const std::string& text);
+    void onAiracEvent(const std::string& name, const std::string& text);
+    void onFlightPlanChange(const std::string& text);
+    void showAidDeviceList(const std::vector<std::string>& devices);
+    void onAidDeviceSelected(const std::string& device);
+    bool checkDelegate(const void* delegate, const std::string& prefix) const;
+    bool checkServices(const void* services, const std::string& prefix) const;
+
+    // Download reports.
+    void OnEfbWxDownloadStart(const std::string& name, const std::string& text);
+    void OnEfbWxDownloadProgress(const std::string& name, const std::string& text);
+    void OnEfbWxDownloadError(const std::string& name, const std::string& text);
+    void OnEfbWxDownloadSuppress(const std::string& name, const std::string& text);
+
+    // Initialisation and wiring.
+    void applySignInState();
+    void InitMap(nav::IAiracDataManager* airac);
+    void wireMapScreenWindows(nav::IAiracDataManager* airac);
+    void InitWindows(nav::IAiracDataManager* airac);
+    void wireSearchWindow(nav::IAiracDataManager* airac);
+    void wireAirportListWindow();
+    void wireFloatingWindows();
+    void registerConsoleCommands();
+    void bindFlightPlanStorageToDialogs();
+    void wireSignInDialog();
+    std::unique_ptr<RelatedAirports> createRelatedAirports(nav::IAiracDataManager* airac);
+    AirportInfo airportInfoFor(const std::string& code);
+    AirportWxRecord airportWeatherFor(const std::string& code);
+    void fillFlightLevelList();
+    std::pair<int, int> getAndLogResolution();
+    static std::function<void(const std::string&, std::vector<nav::SearchResultEntry>&)> navPointSearch(
+        nav::IAiracDataManager* airac, int source);
+
+
+    // Flight plans.
+    /// Body of requestThread.
+    void requestFlightPlanThread();
+
+    // Button dispatch.
+    void runCheckButton(int identifier, bool state);
+
+    // Dispatch flows.
+    void startDispatch(const std::string& flightId);
+    void stopDispatch();
+    void dispatchToFpln(const std::string& flightPlanId);
+    bool checkAutoDispatchWindow(const std::string& etd, const std::string& eta);
+    void handleAutoDispatchTimer();
+    void checkDispatcherSettingsReceived();
+    void handleProfileRename();
+    void processReceivedProfiles(const std::map<std::string, WeatherProfile>& profiles);
+    void applyReceivedProfile(const WeatherProfile& profile);
+    void showPreparedSettingsState();
+    bool takePendingPeriodicDialog();
+    bool isPreparedSettingsCurrent(const WeatherProfile& profile, const WxDownloadValues& values);
+    void sendProfileState(const WeatherProfile& profile, const std::string& code);
+    void acknowledgeSettings(bool accepted);
+    void resendSettingsState();
+    void dispatcherAssociateProfile(const zuz::com::AocProfileAssignment& assignment);
+    void dispatcherAssociateProfileToMany(const std::string& subType);
+    void dispatcherAssociateProfileToOne(const std::string& subType);
+    void uplinkDispatcher();
+
+    // Connection management.
+    void pickAndSetConnectionType();
+    void handleConnectionEvent();
+    void switchCommunicationManager(int connectionType);
+    void applyConnectionTypeFromSettings();
+    bool isAirbusClass2ConnectionEnabled();
+    void showConnectionWindowFor(int connectionType);
+    void disconnectAid();
+    void debugWindowToggleConnection(const std::string& argument);
+
+    // Map-screen buttons, own position, data events and status texts.
+    void tryUpdateLocation();
+    void tryPerformDataEvent();
+    void notifyAirportWxListProductChanged();
+    void notifyVerticalProfileProductChanged();
+    void notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& plan);
+    void updateFlightLevelSelectorProducts();
+    void updateRouteVisibility();
+    void resetStatusWindow();
+    void showDownloadProgress(float fraction);
+    void showStatusText(const std::string& text, bool sticky);
+    void showOrHideIssueTime(int productId, bool show);
+    void sendPreflightAircraftState(const TFlightPlanElements& plan);
+    void sendPrimaryAircraftState();
+    std::string todayDateText();
+    std::string flightPlanEditTime(const std::string& text);
+    void onSignInResult(bool signedIn);
+
+    // Weather settings confirmation, download start and tiles.
+    void confirmSettings();
+    void confirmUplink();
+    void cancelTiles(bool answer);
+    bool autoTileSelection(const std::string& flightPlanId);
+    void selectTilesForActivePlan(const std::string& flightPlanId);
+    void logSettingsConfirm();
+
+    // Saved flight plan, favourite airports and navigation data events.
+    std::string latestFlightPlanPath() const;
+    std::string userDataPath() const;
+    void saveLatestFlightPlan(const TFlightPlanElements& plan);
+    void restoreSavedFlightPlan();
+    void restoreFavouriteAirports();
+    void addRouteFavourites(const TFlightPlanElements& plan);
+    void initAiracAndSavedPlan();
+    void postAiracEvent(const std::string& name, const std::string& text);
+    void postPendingAiracEvent();
+    void confirmAiracDownload();
+    void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
+    std::string routeKey(const TFlightPlanElements& plan);
+
+    /// Logs one warning per operation that this build does not carry out yet.
+    void notBuiltYet(const char* operation) const;
+
+    const Environment environment;
+    mutable std::mutex notBuiltMutex;
+    mutable std::set<std::string> notBuiltLogged;
+
+    // Members in the controller's declaration order.
+    std::unique_ptr<Gui::ZavaWindowManager> mWindowManager;
+    std::unique_ptr<MapManager> mMapManager;
+    zuz::fplparser::IIcaoParser* mIcaoParser = nullptr;
+    std::unique_ptr<Zava::Position> mPosition;
+    ZavaViewMain* mViewMain = nullptr;
+    std::unique_ptr<VerticalProfileManager> mVertProfileManager;
+    IWxDataManager* mWxDataManager = nullptr;
+    fpln::IFplManager* mFlightPlanManager = nullptr;
+    fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
+    preflight::IPreflightBriefingManager* mPbManager = nullptr;
+    IAuxiliaryService* auxiliaryService = nullptr;
+    AidConnectionRelay aidRelay;
+    // The dispatcher manager's caches that flightManager observes, kept alive while it does.
+    std::shared_ptr<flight::IAircraftsAndFlights> flightsCache;
+    std::shared_ptr<flight::IFlightPlanNumbers> numbersCache;
+    std::unique_ptr<FlightManager> flightManager;
+    std::unique_ptr<AnimationQueue> animationQueue;
+    std::set<int> pendingMapEvents;
+    std::set<int> pendingProductEvents;
+    std::mutex eventMutex;
+    TaskQueue taskQueue;
+    std::unique_ptr<DispatcherController> dispatcherController;
+    std::unique_ptr<RelatedAirports> relatedAirports;
+    std::mutex dispatchStateMutex;
+    std::atomic<bool> dispatcherSettingsReceived{false};
+    std::atomic<bool> profileRenamed{false};
+    std::string profileRenameText;
+    std::atomic<bool> connectionPreferenceChanged{false};
+    std::string connectionPreferenceText;
+    // Set on notification threads, read by the frame update.
+    std::atomic<bool> flightPlanStorageChanged{false};
+    std::atomic<bool> activeFlightPlanChanged{false};
+    std::atomic<bool> activeFlightPlanNameChanged{false};
+    std::atomic<bool> flightVisibilityChanged{false};
+    std::string activeFlightPlanName;
+    std::string airportListsRouteKey;
+    std::thread requestThread;
+    std::atomic<bool> requestRunning{false};
+    /// Handle per registered notification name; "AiracDB" is airacListener.
+    std::map<std::string, int> notificationHandles;
+    int airacListener = 0;
+    bool followOwnPosition = false;
+    bool autoTileSelectionDone = false;
+    std::unique_ptr<ThreadUtils::TimedSignal> autoDispatchTimer;
+    std::unique_ptr<ThreadUtils::TimedSignal> autoUndispatchTimer;
+    std::atomic<bool> dispatchTimerFired{false};
+    std::atomic<bool> dispatchRequested{false};
+    UserDAta userData;
+    WxDownloadSettings wxDownloadSettings;
+    int expectedDownloadSize = 0;
+    bool downloadRequestedByUser = false;
+    bool settingsFlag = false;
+    std::mutex startupWindowsMutex;
+    bool aidSelectionShowing = false;
+    bool wxSettingsShowing = false;
+    bool wxSettingsPending = false;
+    bool aidSelectionPending = false;
+    bool downloadAfterAidSelection = false;
+    bool customizationPending = false;
+    FlagByte settingsDialogState{{1, 2, 4}};
+    WeatherProfile preparedSettings;
+
+    std::array<ProductBinding, 12> productBindings{};
+};
+
+/// Builds the controller of this platform.
+std::unique_ptr<GuiManagerBase> createGuiManager();

@@ -1,0 +1,291 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Map/MapLayerStack.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/Profile/VerticalProfileManager.h"
+#include "Zava/Map/services/AirportInfo.h"
+#include "Zava/Zava_Main/DispatcherController.h"
+#include "Zava/Zava_Main/FlightManager.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/display/DisplayDevice.h"
+#include "framework/display/DisplayScale.h"
+#include "framework/exceptions/LoggedException.h"
+#include "framework/logger/Logger.h"
+#include "navdata/airac/IAiracDataManager.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/DebugWindow.h"
+#include "screens/standins/SettingsDialog.h"
+#include "services/dispatcher/IDispatcherManager.h"
+#include "weather/data/IWxDataManager.h"
+#include "weather/products/BasicData.h"
+#include "weather/text/CAirportWx.h"
+#include "weather/text/MetarReport.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+const zuz::ModuleId kCore = zuz::moduleId("CORE");
+
+/// The AIRAC data manager's point sources.
+constexpr int kAirportSource = 0;
+constexpr int kWaypointSource = 1;
+constexpr int kNavaidSource = 2;
+
+/// Product objects in the order their data callbacks are registered and removed.
+constexpr int kProductOrder[] = {0, 1, 2, 3, 7, 4, 8, 6, 9, 10, 11};
+/// The id the airport reports queue.
+constexpr int kAirportWeatherEvent = 5;
+
+constexpr int kFirstLevel = 60;
+constexpr int kLastLevel = 500;
+constexpr int kLevelStep = 10;
+constexpr int kInitialLevel = 360;
+
+constexpr unsigned kDispatcherRouteLayer = 14;
+constexpr unsigned kPilotRouteLayer = 15;
+
+}  // namespace
+
+void GuiManagerBase::initApplicationMode() {
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mFlightPlanStorage is nullptr in initApplicationMode");
+    } else {
+        const bool dispatcher = isDispatcherMode();
+        mFlightPlanStorage->setActiveFlightPlan(dispatcher ? std::string() : std::string("PRIMARY"));
+        if (mMapManager) {
+            mMapManager->setLayerState(dispatcher ? kDispatcherRouteLayer : kPilotRouteLayer);
+        }
+    }
+    applySignInState();
+}
+
+void GuiManagerBase::applySignInState() {
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mViewMain is nullptr in applySignInState");
+        return;
+    }
+    switch (mViewMain->getSignInMode()) {
+    case ZavaViewMain::kSignedIn:
+        initAiracAndSavedPlan();
+        LoadInitialPosition();
+        break;
+    case ZavaViewMain::kSignedOut:
+        if (mWindowManager) {
+            mWindowManager->getSettingsDialog().setUplinkEnabled(false);
+        }
+        if (!isDispatcherMode()) {
+            restoreFavouriteAirports();
+            restoreSavedFlightPlan();
+        }
+        LoadInitialPosition();
+        break;
+    default:
+        break;
+    }
+}
+
+void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
+    if (!mWindowManager || !mVertProfileManager || mWxDataManager == nullptr) {
+        throw LoggedException("GuiManagerBase::InitMap: uninitialized prerequisities", kCore);
+    }
+    MapCollaborators collaborators;
+    collaborators.weather = mWxDataManager;
+    collaborators.airac = airac;
+    collaborators.mainView = mViewMain;
+    collaborators.airportLists = relatedAirports.get();
+    collaborators.buildLayers = [](MapManager& manager) { MapLayerStack::build(manager); };
+    mMapManager = std::make_unique<MapManager>(std::move(collaborators));
+    if (dispatcherController) {
+        dispatcherController->setMapManager(mMapManager.get());
+        dispatcherController->setFlightManager(flightManager.get());
+    }
+    mWindowManager->initialize(mMapManager.get(), mViewMain, this);
+}
+
+std::function<void(const std::string&, std::vector<nav::SearchResultEntry>&)> GuiManagerBase::navPointSearch(
+    nav::IAiracDataManager* airac, int source) {
+    return [airac, source](const std::string& text, std::vector<nav::SearchResultEntry>& results) {
+        if (airac != nullptr) {
+            airac->searchNavPoints(text, results, {source});
+        }
+    };
+}
+
+void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* /*airac*/) {
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::InitWindows(nav::IAiracDataManager* /*airac*/) {
+    if (mPbManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in InitWindows");
+        return;
+    }
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* /*airac*/) {
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::wireAirportListWindow() {
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::wireFloatingWindows() {
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::registerConsoleCommands() {
+    Gui::DebugWindow& console = mWindowManager->getDebugWindow();
+    console.addCommand(
+        "SIMULATE-CONNECTION", [this](const std::string& argument) { debugWindowToggleConnection(argument); },
+        "Toggle connection availability in GuiManager.");
+    console.addCommand(
+        "SHOW-SETTINGS", [this](const std::string&) { ShowRouteText(true); }, "Force show settings dialog");
+}
+
+void GuiManagerBase::bindFlightPlanStorageToDialogs() {
+    notBuiltYet(__func__);
+}
+
+void GuiManagerBase::wireSignInDialog() {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in wireSignInDialog");
+        return;
+    }
+    Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
+    dialog.setSignInAction([this] { ButtonPressed(20); });
+    dialog.setCancelAction([this] { ButtonPressed(21); });
+    dialog.setForgotPasswordAction([this] { ButtonPressed(22); });
+}
+
+std::unique_ptr<RelatedAirports> GuiManagerBase::createRelatedAirports(nav::IAiracDataManager* airac) {
+    auto model = std::make_unique<RelatedAirports>();
+    model->setSearchCallback(navPointSearch(airac, kAirportSource));
+    model->setAirportInfoCallback([this](const std::string& code) { return airportInfoFor(code); });
+    model->setAirportWeatherCallback([this](const std::string& code) { return airportWeatherFor(code); });
+    if (Services* services = Services::existingInstance()) {
+        model->setWxDownloader(reinterpret_cast<IWxDownloader*>(services->getWxDownloader()));
+    }
+    return model;
+}
+
+AirportInfo GuiManagerBase::airportInfoFor(const std::string& code) {
+    AirportInfo info;
+    if (mViewMain != nullptr) {
+        mViewMain->getAirportInfo(code, info);
+    }
+    return info;
+}
+
+AirportWxRecord GuiManagerBase::airportWeatherFor(const std::string& code) {
+    AirportWxRecord record;
+    if (mWxDataManager != nullptr) {
+        if (auto* reports = dynamic_cast<CAirportWx*>(mWxDataManager->getAirportWxProduct())) {
+            reports->GetAirportWx(code, record);
+        }
+    }
+    return record;
+}
+
+std::vector<std::string> GuiManagerBase::flightLevelTexts() {
+    std::vector<std::string> texts;
+    for (int level = kFirstLevel; level <= kLastLevel; level += kLevelStep) {
+        char text[16];
+        std::snprintf(text, sizeof text, "FL%.3d", level);
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+void GuiManagerBase::fillFlightLevelList() {
+    notBuiltYet(__func__);
+}
+
+std::pair<int, int> GuiManagerBase::getAndLogResolution() {
+    DisplayDevice* device = getDisplayDevice();
+    if (device == nullptr) {
+        throw LoggedException("displayDevice is nullptr in getAndLogResolution", kCore);
+    }
+    int width = 0;
+    int height = 0;
+    device->getResolution(width, height);
+    double widthInches = 0.0;
+    double heightInches = 0.0;
+    device->getSizeInches(widthInches, heightInches);
+    std::ostringstream text;
+    text << "Display parameters:\n"
+         << "    Resolution: " << width << " x " << height << " pixels\n"
+         << "    Dimensions: " << widthInches << " x " << heightInches << " in\n"
+         << "    PPI:        " << device->getPixelsPerInch() << "\n"
+         << "    Scale ratio:" << DisplayScale::getInstance().getScaleRatio();
+    ZUZ_LOG(zuz::LOG_INFO, kCore, text.str());
+    return {width, height};
+}
+
+void GuiManagerBase::ApplyProductMinIntervals() {
+    dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
+    if (dispatcher == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher is nullptr in ApplyProductMinIntervals");
+        return;
+    }
+    if (!isDispatcherMode()) {
+        dispatcher->stopAutoUpdate();
+        return;
+    }
+    dispatcher->startAutoUpdate();
+    notBuiltYet(__func__);
+    DownloadWeatherData();
+}
+
+void GuiManagerBase::onProductData(void* context) {
+    const auto* binding = static_cast<const ProductBinding*>(context);
+    binding->controller->queueProductEvent(binding->productId);
+}
+
+void GuiManagerBase::setWxDataManager(IWxDataManager* manager) {
+    mWxDataManager = manager;
+    if (manager == nullptr) {
+        return;
+    }
+    for (const int id : kProductOrder) {
+        if (CBasicData* product = manager->GetWxProduct(id)) {
+            product->addObserver(Zava::CallbackBinding{&productBindings.at(static_cast<std::size_t>(id)), &onProductData});
+        }
+    }
+    if (CBasicData* reports = manager->getAirportWxProduct()) {
+        reports->addObserver(
+            Zava::CallbackBinding{&productBindings.at(static_cast<std::size_t>(kAirportWeatherEvent)), &onProductData});
+    }
+}
+
+void GuiManagerBase::unsetService(IWxDataManager* /*manager*/) {
+    if (mWxDataManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Calling unsetService(IWxDataManager*) on nullptr mWxDataManager");
+        return;
+    }
+    for (const int id : kProductOrder) {
+        if (CBasicData* product = mWxDataManager->GetWxProduct(id)) {
+            product->removeObserver(&productBindings.at(static_cast<std::size_t>(id)));
+        }
+    }
+    if (CBasicData* reports = mWxDataManager->getAirportWxProduct()) {
+        reports->removeObserver(&productBindings.at(static_cast<std::size_t>(kAirportWeatherEvent)));
+    }
+    mWxDataManager = nullptr;
+}
+
+void GuiManagerBase::unsetPbManager() {
+    mPbManager = nullptr;
+}
+
+std::string GuiManagerBase::userDataPath() const {
+    return environment.userDataPath ? environment.userDataPath() : std::string("UserData.json");
+}

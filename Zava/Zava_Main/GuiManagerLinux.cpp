@@ -1,0 +1,154 @@
+#include "Zava/Zava_Main/GuiManagerLinux.h"
+
+#include "Zava/Map/MapManager.h"
+#include "framework/display/DisplayDevice.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "platform/display/DisplayDeviceLinux.h"
+#include "platform/net/INetworkState.h"
+#include "platform/net/LinuxNetworkState.h"
+#include "platform/shell/DetachedProcessLauncher.h"
+#include "platform/shell/IProcessLauncher.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/ZoomSelector.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr int kFingerMoved = 0;
+constexpr int kFingerDown = 1;
+constexpr int kFingerUp = 2;
+
+std::string executableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : executable.parent_path().string();
+}
+
+}  // namespace
+
+GuiManagerLinux::Platform GuiManagerLinux::systemPlatform() {
+    Platform platform;
+    platform.launcher = std::make_unique<shell::DetachedProcessLauncher>();
+    platform.network = std::make_unique<net::LinuxNetworkState>();
+    platform.display = std::make_unique<kivplatform::DisplayDeviceLinux>();
+    platform.folders.executable = executableFolder();
+    platform.folders.documents = {
+        PlatformHelpers::getInstance().folderPath(1, "ZavaClient/PreflightBriefing"),
+        (std::filesystem::path(platform.folders.executable) / ".." / "UserManual").lexically_normal().string(),
+    };
+    return platform;
+}
+
+GuiManagerLinux::GuiManagerLinux(Platform platform, Environment environment)
+    : GuiManagerBase(std::move(environment)),
+      mPlatform(std::move(platform)),
+      mShell(*mPlatform.launcher, mPlatform.folders) {
+    displayDevice = mPlatform.display.get();
+}
+
+GuiManagerLinux::~GuiManagerLinux() {
+    displayDevice = nullptr;
+    clipboardManager = nullptr;
+}
+
+void GuiManagerLinux::SystemMessage(const std::string& title, const std::string& text) {
+    mShell.systemMessage(title, text);
+}
+
+void GuiManagerLinux::OpenURL(const std::string& url) {
+    mShell.openUrl(url);
+}
+
+void GuiManagerLinux::OpenDPF(const std::string& path) {
+    mShell.openDocument(path);
+}
+
+void GuiManagerLinux::SendIssueReport(const std::string& address, const std::string& subject, const std::string& body,
+                                      const std::string& archivePath) {
+    // The reporter's window must not open behind a full-screen map.
+    if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+        manager->setFullscreen(false);
+    }
+    mShell.sendIssueReport(IssueReport{address, subject, body, archivePath});
+}
+
+void GuiManagerLinux::HandleTouchGesture(const TouchGesture& gesture) {
+    const TouchGesture measured = PinchZoom::measured(gesture, getScreenHeight());
+    switch (measured.phase) {
+    case kFingerDown:
+        mPinch.begin(measured, MapManager::getZoom());
+        break;
+    case kFingerUp:
+        mPinch.end();
+        ZoomChangeEnded();
+        break;
+    case kFingerMoved: {
+        if (!isWindowOnTop(static_cast<int>(measured.x1), static_cast<int>(measured.y1)) ||
+            !isWindowOnTop(static_cast<int>(measured.x2), static_cast<int>(measured.y2))) {
+            return;
+        }
+        const double pixelsPerInch = displayDevice != nullptr ? displayDevice->getPixelsPerInch() : 0.0;
+        if (pixelsPerInch <= 0.0) {
+            return;
+        }
+        const double zoom = mPinch.zoomFor(measured, pixelsPerInch);
+        if (zoom == MapManager::getZoom()) {
+            return;
+        }
+        zoomAt(zoom, measured.centreX, measured.centreY);
+        if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+            manager->getZoomSelector().setValueFromRange(zoom, false);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GuiManagerLinux::ZoomGestureEnded() {
+    ZoomChangeEnded();
+}
+
+Gui::Size GuiManagerLinux::getMinimumSize() {
+    Gui::ZavaWindowManager* manager = getWindowManager();
+    return manager != nullptr ? manager->getMinimumSize() : Gui::Size{};
+}
+
+bool GuiManagerLinux::isFullscreen() {
+    Gui::ZavaWindowManager* manager = getWindowManager();
+    return manager != nullptr && manager->isFullscreen();
+}
+
+void GuiManagerLinux::setFullscreen(bool fullscreen) {
+    if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+        manager->setFullscreen(fullscreen);
+    }
+}
+
+void GuiManagerLinux::setFullscreenCallback(std::function<void(bool)> callback) {
+    if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+        manager->setFullscreenCallback(std::move(callback));
+    }
+}
+
+void GuiManagerLinux::setAgreementAcceptedCallback(std::function<void()> callback) {
+    if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+        manager->setAgreementAcceptedCallback(std::move(callback));
+    }
+}
+
+bool GuiManagerLinux::IsInternetAvailable() {
+    return mPlatform.network != nullptr && mPlatform.network->isInternetAvailable();
+}
+
+void GuiManagerLinux::ShowManual() {
+    mShell.showManual();
+}
+
+std::unique_ptr<GuiManagerBase> createGuiManager() {
+    return std::make_unique<GuiManagerLinux>(GuiManagerLinux::systemPlatform());
+}

@@ -1,0 +1,190 @@
+#include "Zava/Zava_Main/GuiManagerLinux.h"
+
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "framework/notifications/INotificationManager.h"
+#include "platform/net/INetworkState.h"
+#include "platform/shell/IProcessLauncher.h"
+#include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class RecordingLauncher final : public shell::IProcessLauncher {
+public:
+    explicit RecordingLauncher(Calls& calls) : mCalls(calls) {}
+
+    bool spawnDetached(const std::string& program, const std::vector<std::string>& args, ExitHandler) override {
+        std::string call = "spawn " + program;
+        for (const std::string& arg : args) {
+            call += " " + arg;
+        }
+        mCalls.push_back(call);
+        return true;
+    }
+    bool openWithDefaultApp(const std::string& target, ExitHandler) override {
+        mCalls.push_back("open " + target);
+        return true;
+    }
+
+private:
+    Calls& mCalls;
+};
+
+class FixedNetwork final : public net::INetworkState {
+public:
+    explicit FixedNetwork(bool available) : mAvailable(available) {}
+    bool isInternetAvailable() const override { return mAvailable; }
+
+private:
+    bool mAvailable;
+};
+
+class SilentNotifications final : public zuz::INotificationManager {
+public:
+    int registerListener(const std::string&, const Callback&) override { return ++mLast; }
+    void unregister(const std::string&, int) override {}
+    bool notify(const std::string&, const std::string&) override { return true; }
+
+private:
+    int mLast = 0;
+};
+
+class GuiManagerLinuxTest : public kivtest::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ApplicationDelegate::setInstance(nullptr);
+        setApplicationModeText("pilot");
+        std::filesystem::create_directories(briefings());
+        std::filesystem::create_directories(folder.path() / "UserManual");
+        std::filesystem::create_directories(folder.path() / "bin");
+    }
+
+    void TearDown() override {
+        controller.reset();
+        setApplicationModeText("");
+        GuiTest::TearDown();
+    }
+
+    std::filesystem::path briefings() const { return folder.path() / "briefings"; }
+
+    GuiManagerLinux& make(bool online = true) {
+        GuiManagerLinux::Platform platform;
+        platform.launcher = std::make_unique<RecordingLauncher>(calls);
+        platform.network = std::make_unique<FixedNetwork>(online);
+        platform.display = std::make_unique<kivtest::FakeDisplayDevice>(320, 240, 85, 64, 96.0);
+        platform.folders.executable = (folder.path() / "bin").string();
+        platform.folders.documents = {briefings().string(), (folder.path() / "UserManual").string()};
+        GuiManagerBase::Environment environment;
+        environment.notifications = [this] { return &notifications; };
+        environment.dispatcher = [] { return nullptr; };
+        environment.isSignedIn = [] { return false; };
+        environment.dataPool = [] { return nullptr; };
+        environment.userDataPath = [this] { return (folder.path() / "UserData.json").string(); };
+        controller = std::make_unique<GuiManagerLinux>(std::move(platform), std::move(environment));
+        return *controller;
+    }
+
+    kivtest::TempDir folder;
+    SilentNotifications notifications;
+    Calls calls;
+    std::unique_ptr<GuiManagerLinux> controller;
+};
+
+TEST_F(GuiManagerLinuxTest, OnlyWebAndSuiteLinksReachTheOpenerAsOneArgument) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://x", true},         {"http://x", true},   {"file:///etc/passwd", false}, {"-x", false},
+        {"javascript:alert(1)", false}, {"", false},        {"https://" + std::string(10240, 'a'), false},
+    };
+    GuiManagerLinux& made = make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.substr(0, 40));
+        calls.clear();
+
+        made.OpenURL(c.url);
+
+        EXPECT_EQ(calls, c.opened ? Calls{"open " + c.url} : Calls{});
+    }
+}
+
+TEST_F(GuiManagerLinuxTest, OnlyPdfFilesInsideTheDocumentFoldersAreOpened) {
+    const std::filesystem::path inside = briefings() / "brief.pdf";
+    const std::filesystem::path outside = folder.path() / "outside.pdf";
+    const std::filesystem::path link = briefings() / "escape.pdf";
+    const std::filesystem::path desktop = briefings() / "run.desktop";
+    for (const auto& file : {inside, outside, desktop}) {
+        std::ofstream(file) << "%PDF-1.4";
+    }
+    std::filesystem::create_symlink(outside, link);
+    struct Case {
+        std::filesystem::path path;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {inside, true}, {outside, false}, {link, false}, {desktop, false}, {briefings(), false},
+    };
+    GuiManagerLinux& made = make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        calls.clear();
+
+        made.OpenDPF(c.path.string());
+
+        EXPECT_EQ(calls.size(), c.opened ? 1U : 0U);
+    }
+}
+
+TEST_F(GuiManagerLinuxTest, TheManualOpensOnlyWhenItExists) {
+    GuiManagerLinux& made = make();
+
+    made.ShowManual();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.contains("User_Manual.pdf error code"));
+
+    std::ofstream(folder.path() / "UserManual" / "User_Manual.pdf") << "%PDF-1.4";
+    made.ShowManual();
+    EXPECT_EQ(calls,
+              Calls{"open " + std::filesystem::canonical(folder.path() / "UserManual" / "User_Manual.pdf").string()});
+}
+
+TEST_F(GuiManagerLinuxTest, TheInternetStateIsTheSystemsAnswer) {
+    EXPECT_TRUE(make(true).IsInternetAvailable());
+    controller.reset();
+    EXPECT_FALSE(make(false).IsInternetAvailable());
+}
+
+TEST_F(GuiManagerLinuxTest, TheDisplayDeviceIsTheControllersAndSystemMessagesOnlyLog) {
+    GuiManagerLinux& made = make();
+
+    made.SystemMessage("Title", "Text");
+
+    ASSERT_NE(made.getDisplayDevice(), nullptr);
+    EXPECT_EQ(made.getDisplayDevice()->getPixelsPerInch(), 96.0);
+    EXPECT_TRUE(log.contains("SystemMessage is not implemented on this platform.\nTitle\nText"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(GuiManagerLinuxTest, TheClipboardIsLentByTheWindow) {
+    GuiManagerLinux& made = make();
+
+    made.setClipboardManager(&clipboard);
+
+    EXPECT_EQ(made.getClipboardManager(), &clipboard);
+}
+
+}  // namespace
