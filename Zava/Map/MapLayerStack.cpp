@@ -1,6 +1,5 @@
 #include "Zava/Map/MapLayerStack.h"
 
-#include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
@@ -281,10 +280,8 @@ std::unique_ptr<Layer> animationMark(MapLayerContext&, std::string_view name) {
 // collaborators at each call.
 // ---------------------------------------------------------------------------
 
-constexpr double LABEL_FONT_MILLIMETRES = 4.43;
-
-BitmapFont* labelFont() {
-    return getFontByMillimetres(LABEL_FONT_MILLIMETRES);
+BitmapFont* labelFont(const MapLayerContext& context) {
+    return context.manager.getLabelFont();
 }
 
 bool airportWeatherOn() {
@@ -340,7 +337,7 @@ std::unique_ptr<Layer> navPoints(MapLayerContext& context, std::string_view name
         manager.selectNavPoint(ident, position, static_cast<int>(type), true);
     };
     return std::make_unique<LayerSymbolUniformZoomChanging>(
-        std::string(name), labelFont(), MapManager::getZoom(), DOT_ZOOM,
+        std::string(name), labelFont(context), MapManager::getZoom(), DOT_ZOOM,
         LayerSymbolUniformZoomChanging::IconSpec{ICON_ZOOM, image}, query, select, LEVEL, TYPE,
         *context.symbolIndex);
 }
@@ -356,7 +353,7 @@ std::unique_ptr<Layer> airports(MapLayerContext& context, std::string_view name)
             view->getAirportsWithWeather(level, out);
         }
     };
-    return std::make_unique<LayerMetars>(std::string(name), labelFont(), MapManager::getZoom(), ICON_ZOOM, DOT_ZOOM,
+    return std::make_unique<LayerMetars>(std::string(name), labelFont(context), MapManager::getZoom(), ICON_ZOOM, DOT_ZOOM,
                                          load, selectAirport(manager), &airportWeatherOn, &airportsShown, LEVEL,
                                          *context.symbolIndex);
 }
@@ -375,7 +372,7 @@ std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_vi
         IAirportLists* lists = manager.getCollaborators().airportLists;
         out = lists != nullptr ? lists->getFavoriteAirports() : std::vector<std::string>{};
     };
-    return std::make_unique<LayerFavoriteAirports>(std::string(name), labelFont(), context.collaborators.airac,
+    return std::make_unique<LayerFavoriteAirports>(std::string(name), labelFont(context), context.collaborators.airac,
                                                    report, favourites, selectAirport(manager), &airportWeatherOn,
                                                    *context.symbolIndex);
 }
@@ -444,6 +441,9 @@ std::span<const MapLayerRow> MapLayerStack::rows() {
 void MapLayerStack::build(MapManager& manager) {
     Map& map = manager.getMap();
     MapLayerContext context{manager, map, manager.getCollaborators()};
+    context.symbolIndex = &manager.getSymbolIndex();
+    context.textProductIndex = &manager.getTextProductIndex();
+    context.aircraftIndex = &manager.getAircraftIndex();
     if (glState != nullptr) {
         context.edgeShader = glState->getEdgeShader();
         context.interpolationShader = glState->getInterpolationShader();

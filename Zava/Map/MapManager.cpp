@@ -4,6 +4,7 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
+#include "Zava/Map/Declutter/DeclutterIndex.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerFlightPlan.h"
 #include "Zava/Map/Map.h"
@@ -52,6 +53,8 @@ bool group(LayerGroupFlag flag) {
     return ProductFlags::getGroup(flag);
 }
 
+constexpr double LABEL_FONT_MILLIMETRES = 4.43;
+
 /// The zoom whose whole part decides when the view must be rebuilt.
 int integerZoom(double zoom) {
     return static_cast<int>(zoom + 0.01);
@@ -68,7 +71,13 @@ MapManager::MapManager(MapCollaborators collaborators) : mCollaborators(std::mov
     MapViewState& state = MapViewState::instance();
     mIntegerZoom = static_cast<int>(state.getZoom());
     state.dropDegreesPerPixel();
-    mMap = std::make_unique<Map>(mCollaborators.screen, std::vector<IDeclutterIndex*>{});
+    mSymbolIndex = std::make_unique<DeclutterIndex>();
+    mTextProductIndex = std::make_unique<DeclutterIndex>();
+    mAircraftIndex = std::make_unique<DeclutterIndex>();
+    mMap = std::make_unique<Map>(mCollaborators.screen, std::vector<IDeclutterIndex*>{
+                                                            mSymbolIndex.get(), mTextProductIndex.get(),
+                                                            mAircraftIndex.get()});
+    mLabelFont = getFontByMillimetres(LABEL_FONT_MILLIMETRES);
     state.setView(mMap.get());
     Zava::setMapProjection(&state);
     if (mCollaborators.buildLayers) {
@@ -99,6 +108,9 @@ MapManager::~MapManager() {
         Zava::setMapProjection(nullptr);
     }
     mMap.reset();
+    mAircraftIndex.reset();
+    mTextProductIndex.reset();
+    mSymbolIndex.reset();
 }
 
 MapManager* MapManager::getInstance() {
@@ -133,9 +145,8 @@ std::unique_ptr<Layer> MapManager::createFlightPlanLayer(DeclutterIndex& symbolI
     auto select = [this](const std::string& name, const LatLon& position, ApplicationDelegate::NavPointType type) {
         selectNavPoint(name, position, static_cast<int>(type), true);
     };
-    constexpr double LABEL_FONT_MILLIMETRES = 4.43;
     auto layer = std::make_unique<LayerFlightPlan>(
-        std::string(FLIGHT_PLAN), getFontByMillimetres(LABEL_FONT_MILLIMETRES), getZoom(), 0.0,
+        std::string(FLIGHT_PLAN), mLabelFont, getZoom(), 0.0,
         LayerFlightPlan::SymbolSettings{}, mCollaborators.airac, airportWeather, route, select,
         [] { return ProductFlags::get(PRODUCT_AIRPORT_WEATHER); }, symbolIndex);
     if (isDispatcherMode()) {

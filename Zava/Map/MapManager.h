@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class BitmapFont;
 class DeclutterIndex;
 class Layer;
 class LayerFlightPlan;
@@ -148,6 +149,14 @@ public:
     void animateToRoute() const;
 
     Map& getMap() { return *mMap; }
+    /// Declutter index A of the symbol, shapefile and most text-product layers and of the debug grids.
+    DeclutterIndex& getSymbolIndex() { return *mSymbolIndex; }
+    /// Index B of the ConRad hail and lightning cells.
+    DeclutterIndex& getTextProductIndex() { return *mTextProductIndex; }
+    /// Index C of the dispatcher's aircraft.
+    DeclutterIndex& getAircraftIndex() { return *mAircraftIndex; }
+    /// The map labels' font, fetched at construction; none without fonts.
+    BitmapFont* getLabelFont() const { return mLabelFont; }
     const MapCollaborators& getCollaborators() const { return mCollaborators; }
     /// The layer stack of the moving map, added to the map view in draw order.
     void createLayers();
@@ -175,7 +184,12 @@ private:
     bool mPlainMap = false;
     std::function<void(bool)> mPlainMapHandler;
     int mIntegerZoom;
+    // Declared before the map, whose layers register in them, so they outlive it.
+    std::unique_ptr<DeclutterIndex> mSymbolIndex;
+    std::unique_ptr<DeclutterIndex> mTextProductIndex;
+    std::unique_ptr<DeclutterIndex> mAircraftIndex;
     std::unique_ptr<Map> mMap;
+    BitmapFont* mLabelFont = nullptr;
     LatLon mPendingCenter;
     bool mHasPendingCenter = false;
     std::vector<RoutePoint> mRoutePoints;

@@ -10,6 +10,7 @@
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapLayerStack.h"
 #include "Zava/Map/MapManager.h"
+#include "tests/Zava/Map/support/FakeNavData.h"
 #include "tests/Zava/Map/support/FakeWeather.h"
 #include "tests/Zava/Map/support/MapFixture.h"
 
@@ -138,6 +139,46 @@ TEST_F(MapLayerStackTest, ProductSwitchesReachTheBuiltLayers) {
     EXPECT_TRUE(manager->findLayer("Icing_Patches")->isVisible());
     EXPECT_TRUE(manager->findLayer("Tile coverage bottom")->isVisible());
     EXPECT_FALSE(manager->findLayer("Tile coverage fake Radar")->isVisible());
+}
+
+TEST_F(MapLayerStackTest, WithEveryCollaboratorEveryRowIsBuiltInOrderOverTheManagersIndexes) {
+    screen.setMapWindow(0, 0, 256, 256);
+    kivtest::FakeNavData airac;
+    MapCollaborators collaborators;
+    collaborators.screen = &screen;
+    collaborators.weather = &weather;
+    collaborators.airac = &airac;
+    collaborators.mainView = &mainView;
+    collaborators.airportLists = &airportLists;
+    manager = std::make_unique<MapManager>(collaborators);
+    manager->resize();
+
+    std::vector<std::string> expected;
+    for (const MapLayerRow& row : MapLayerStack::rows()) {
+        expected.emplace_back(row.name);
+    }
+    std::vector<std::string> built;
+    for (const auto& layer : manager->getMap().getLayers()) {
+        built.push_back(layer->getName());
+    }
+    EXPECT_EQ(built, expected);
+    // The rows over declutter indexes: the symbol and shapefile layers, the text products, the aircraft.
+    for (const char* name : {"Shapefiles", "Conrad_HailLightning", "WaypointsLevel2", "NavaidsLevel1",
+                             "AirportsLevel5", "Pireps", "Text products multiple", "Favorite airports",
+                             "FlightPlan", "LayerAirplanes", "Selected NavPoint", "Quad tree nodes",
+                             "Symbols bboxes grid"}) {
+        EXPECT_NE(manager->findLayer(name), nullptr) << name;
+    }
+    EXPECT_NE(manager->getLabelFont(), nullptr);
+    EXPECT_NE(&manager->getSymbolIndex(), &manager->getTextProductIndex());
+    EXPECT_NE(&manager->getTextProductIndex(), &manager->getAircraftIndex());
+
+    // The indexes run in the draw pass after a move; one frame over the whole stack must hold.
+    manager->update(0.05);
+    drawMapFrame();
+    manager->panBy(20.0, 10.0);
+    drawMapFrame();
+    EXPECT_TRUE(manager->findLayer("Shapefiles")->isVisible());
 }
 
 }  // namespace

@@ -258,12 +258,15 @@ TEST_F(MapViewTest, TheManagerBuildsItsStackWithTheBuilderAndAnswersToTheAirport
 
 TEST_F(MapViewTest, AMapWithoutCollaboratorsKeepsItsViewAndCopiesTheRoute) {
     MapManager map;
-    // Only the layers that need no collaborator: the background and the animation mark.
-    std::vector<std::string> names;
-    for (const auto& layer : map.getMap().getLayers()) {
-        names.push_back(layer->getName());
+    // The rows over weather products and the main view are left out; those over the map's own
+    // declutter indexes are built and ask their absent collaborators for nothing.
+    for (const char* absent : {"Radar_Patches", "Tile coverage top/texts", "Wind_Symbols", "Nowcast", "Ownship"}) {
+        EXPECT_EQ(map.findLayer(absent), nullptr) << absent;
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Terrain", "Animation mark"}));
+    for (const char* built : {"Terrain", "Shapefiles", "AirportsLevel1", "Pireps", "FlightPlan", "LayerAirplanes",
+                              "Selected NavPoint", "Animation mark"}) {
+        EXPECT_NE(map.findLayer(built), nullptr) << built;
+    }
     map.resize();  // no map window: nothing to take
     EXPECT_EQ(MapManager::getScreenWidth(), 100);
     TFlightPlanElements plan;
