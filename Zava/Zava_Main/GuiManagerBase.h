@@ -277,6 +277,8 @@ private:
     void wireSearchWindow(nav::IAiracDataManager* airac);
     void wireAirportListWindow();
     void wireFloatingWindows();
+    /// The map hides and forgets the selected navigation point.
+    void hideSelectedNavPoint();
     void registerConsoleCommands();
     void bindFlightPlanStorageToDialogs();
     void wireSignInDialog();

@@ -10,6 +10,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
 #include "framework/display/DisplayDevice.h"
 #include "framework/display/DisplayScale.h"
@@ -17,9 +18,27 @@
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/AiracFloatingWindow.h"
+#include "screens/standins/AirportListWindow.h"
+#include "screens/standins/AirportSearchWindow.h"
+#include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/CredentialDialog.h"
+#include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DebugWindow.h"
+#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/FlightLevelSelector.h"
+#include "screens/standins/FlightListWindow.h"
+#include "screens/standins/LoadRouteDialog.h"
+#include "screens/standins/ManualFplDialog.h"
+#include "screens/standins/MetarFloatingWindow.h"
+#include "screens/standins/PreflightDialog.h"
+#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/standins/SendWeatherToMany.h"
+#include "screens/standins/SendWeatherToOne.h"
 #include "screens/standins/SettingsDialog.h"
+#include "screens/standins/VerticalProfileWindow.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/BasicData.h"
@@ -40,6 +59,8 @@ constexpr int kNavaidSource = 2;
 
 /// Product objects in the order their data callbacks are registered and removed.
 constexpr int kProductOrder[] = {0, 1, 2, 3, 7, 4, 8, 6, 9, 10, 11};
+constexpr int kSearchUsageEvent = 6;
+
 /// The id the airport reports queue.
 constexpr int kAirportWeatherEvent = 5;
 
@@ -48,6 +69,7 @@ constexpr int kLastLevel = 500;
 constexpr int kLevelStep = 10;
 constexpr int kInitialLevel = 360;
 
+constexpr unsigned kHideSelectedNavPoint = 7;
 constexpr unsigned kDispatcherRouteLayer = 14;
 constexpr unsigned kPilotRouteLayer = 15;
 
@@ -118,28 +140,58 @@ std::function<void(const std::string&, std::vector<nav::SearchResultEntry>&)> Gu
     };
 }
 
-void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* /*airac*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::hideSelectedNavPoint() {
+    if (mMapManager) {
+        mMapManager->setLayerState(kHideSelectedNavPoint);
+    }
 }
 
-void GuiManagerBase::InitWindows(nav::IAiracDataManager* /*airac*/) {
+void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
+    Gui::ZavaWindowManager& windows = *mWindowManager;
+    windows.getConnectionWindow().setValue(0);
+    windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
+    windows.getFlightListWindow().setWxDataManager(mWxDataManager);
+    windows.getLoadRouteDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
+    windows.getManualFplDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
+    windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
+    windows.getAiracFloatingWindow().setCloseCallback([this] { hideSelectedNavPoint(); });
+    Gui::DataRecencyWindow& recency = windows.getDataRecencyWindow();
+    recency.removeAllLines();
+    recency.setTimeSource(mWxDataManager);
+}
+
+void GuiManagerBase::InitWindows(nav::IAiracDataManager* airac) {
     if (mPbManager == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in InitWindows");
         return;
     }
-    notBuiltYet(__func__);
+    mWindowManager->getPreflightDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
 }
 
-void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* /*airac*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {
+    Gui::AirportSearchWindow& search = mWindowManager->getAirportSearchWindow();
+    search.setSearchFunctions(navPointSearch(airac, kAirportSource), navPointSearch(airac, kNavaidSource),
+                              navPointSearch(airac, kWaypointSource));
+    search.setPickCallback([this](const std::string& name, NavPointType type, const LatLon* position) {
+        ShowPositionOnMap(name, type, position);
+        UsageEventTracker::getInstance().trackEvent(kSearchUsageEvent);
+    });
 }
 
 void GuiManagerBase::wireAirportListWindow() {
-    notBuiltYet(__func__);
+    Gui::AirportListWindow& list = mWindowManager->getAirportListWindow();
+    list.setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
+    list.setAirportSelectedCallback(
+        [this](const std::string&) { mWindowManager->getMetarFloatingWindow().selectTabByName("METAR"); });
+    list.setAirportLists(relatedAirports.get());
 }
 
 void GuiManagerBase::wireFloatingWindows() {
-    notBuiltYet(__func__);
+    Gui::MetarFloatingWindow& weather = mWindowManager->getMetarFloatingWindow();
+    weather.setAirportLists(relatedAirports.get());
+    weather.setFocusLostCallback([this] { hideSelectedNavPoint(); });
+    mWindowManager->getAidSelectionWindow().setDeviceSelectedCallback(
+        [this](const std::string& device) { onAidDeviceSelected(device); });
 }
 
 void GuiManagerBase::registerConsoleCommands() {
@@ -152,7 +204,12 @@ void GuiManagerBase::registerConsoleCommands() {
 }
 
 void GuiManagerBase::bindFlightPlanStorageToDialogs() {
-    notBuiltYet(__func__);
+    Gui::ZavaWindowManager& windows = *mWindowManager;
+    windows.getPeriodicReceivedSettingsDialog().setFlightPlanStorage(mFlightPlanStorage);
+    windows.getOnceReceivedSettingsDialog().setFlightPlanStorage(mFlightPlanStorage);
+    windows.getSendWeatherToMany().setFlightPlanStorage(mFlightPlanStorage);
+    windows.getSendWeatherToOne().setFlightPlanStorage(mFlightPlanStorage);
+    windows.getDispatcherProfilesDialog().setFlightPlanStorage(mFlightPlanStorage);
 }
 
 void GuiManagerBase::wireSignInDialog() {
@@ -206,7 +263,14 @@ std::vector<std::string> GuiManagerBase::flightLevelTexts() {
 }
 
 void GuiManagerBase::fillFlightLevelList() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in fillFlightLevelList");
+        return;
+    }
+    Gui::FlightLevelSelector& selector = mWindowManager->getFlightLevelSelector();
+    selector.setRows(flightLevelTexts());
+    selector.setLevelRange(kFirstLevel, kLevelStep);
+    selector.selectLevel(kInitialLevel);
 }
 
 std::pair<int, int> GuiManagerBase::getAndLogResolution() {
@@ -241,7 +305,7 @@ void GuiManagerBase::ApplyProductMinIntervals() {
         return;
     }
     dispatcher->startAutoUpdate();
-    notBuiltYet(__func__);
+    wxDownloadSettings.save();
     DownloadWeatherData();
 }
 

@@ -1,0 +1,217 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/geodesy/LatLon.h"
+#include "framework/exceptions/LoggedException.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/AiracFloatingWindow.h"
+#include "screens/standins/AirportListWindow.h"
+#include "screens/standins/AirportSearchWindow.h"
+#include "screens/standins/DataRecencyWindow.h"
+#include "screens/standins/DebugWindow.h"
+#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/FlightLevelSelector.h"
+#include "screens/standins/FlightListWindow.h"
+#include "screens/standins/LoadRouteDialog.h"
+#include "screens/standins/ManualFplDialog.h"
+#include "screens/standins/MetarFloatingWindow.h"
+#include "screens/standins/PreflightDialog.h"
+#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/standins/SendWeatherToMany.h"
+#include "screens/standins/SendWeatherToOne.h"
+#include "screens/standins/VerticalProfileWindow.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kivtest::Calls;
+using kivtest::kConstructorNotifications;
+using kivtest::TestController;
+
+using GuiManagerBaseInitTest = kivtest::ControllerFixture;
+
+const Calls kFlightPlanNotifications = {"FlightPlan changed", "Active FlightPlan changed", "Flight visibility changed",
+                                        "PreflightBriefing received", "PreflightBriefing files"};
+
+TEST_F(GuiManagerBaseInitTest, TheMapSideListensToTheFlightPlanNotificationsAfterTheConstructorsOnes) {
+    makeWithWindows().InitMapAndServices(&services.airac);
+
+    Calls expected = kConstructorNotifications;
+    expected.insert(expected.end(), kFlightPlanNotifications.begin(), kFlightPlanNotifications.end());
+    EXPECT_EQ(hub.registered, expected);
+}
+
+TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicOrder) {
+    makeWithWindows().InitMapAndServices(&services.airac);
+    controller.reset();
+
+    const Calls expected = {"FlightPlan changed",        "Active FlightPlan changed", "Flight visibility changed",
+                            "PreflightBriefing files",   "PreflightBriefing received", "CustomizationChanged",
+                            "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
+                            "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
+                            "WxDownload error",          "WxDownload start",          "WxDownload progress",
+                            "airbusClass2Connection",    "UTAS: device list updated", "UTAS: device disconnected",
+                            "UTAS: device connected"};
+    EXPECT_EQ(hub.unregistered, expected);
+    EXPECT_TRUE(hub.listeners.empty());
+}
+
+TEST_F(GuiManagerBaseInitTest, AStorageChangeIsHandledBeforeAnActivePlanChangeInOneFrame) {
+    TestController& made = makeWithWindows();
+    made.InitMapAndServices(&services.airac);
+    layOut();
+    made.update(0.1);
+    made.calls.clear();
+
+    hub.notify("FlightPlan changed", "PRIMARY");
+    made.update(0.1);
+    hub.notify("FlightPlan changed", "OTHER");
+    hub.notify("Active FlightPlan changed", "PRIMARY");
+    made.update(0.1);
+
+    EXPECT_EQ(made.calls, (Calls{"OnFlightPlanStorageChange", "OnActiveFPChange", "OnActiveFPChange"}));
+}
+
+TEST_F(GuiManagerBaseInitTest, TheFlightLevelSelectorOffersFL060ToFL500AtFL360) {
+    makeWithWindows().InitMapAndServices(&services.airac);
+
+    const Gui::FlightLevelSelector& selector = controller->getWindowManager()->getFlightLevelSelector();
+    ASSERT_EQ(selector.getRows().size(), 45U);
+    EXPECT_EQ(selector.getRows().front(), "FL060");
+    EXPECT_EQ(selector.getRows().back(), "FL500");
+    EXPECT_EQ(selector.getLevelBase(), 60);
+    EXPECT_EQ(selector.getLevelStep(), 10);
+    EXPECT_EQ(selector.getSelectedLevel(), 360);
+}
+
+TEST_F(GuiManagerBaseInitTest, TheSearchBoxAsksForOneSourceOfPointsPerKind) {
+    makeWithWindows();
+    Gui::AirportSearchWindow& search = controller->getWindowManager()->getAirportSearchWindow();
+    std::vector<nav::SearchResultEntry> results;
+
+    search.getAirportSearch()("EF", results);
+    search.getNavaidSearch()("HEL", results);
+    search.getWaypointSearch()("ABC", results);
+
+    EXPECT_EQ(services.airac.searches, (std::vector<std::string>{"EF", "HEL", "ABC"}));
+    EXPECT_EQ(services.airac.searchedKinds, (std::vector<std::vector<int>>{{0}, {2}, {1}}));
+}
+
+TEST_F(GuiManagerBaseInitTest, TheDialogsSearchAirportsOnly) {
+    makeWithWindows();
+    Gui::ZavaWindowManager& windows = *controller->getWindowManager();
+    std::vector<nav::SearchResultEntry> results;
+
+    windows.getLoadRouteDialog().getSearchFunction()("A", results);
+    windows.getManualFplDialog().getSearchFunction()("B", results);
+    windows.getPreflightDialog().getSearchFunction()("C", results);
+
+    EXPECT_EQ(services.airac.searchedKinds, (std::vector<std::vector<int>>{{0}, {0}, {0}}));
+}
+
+TEST_F(GuiManagerBaseInitTest, APickedSearchHitIsShownOnTheMapAndCounted) {
+    TestController& made = makeWithWindows();
+    const LatLon position(60.3, 24.9);
+
+    made.getWindowManager()->getAirportSearchWindow().getPickCallback()(
+        "EFHK", ApplicationDelegate::NavPointType::Airport, &position);
+
+    EXPECT_EQ(made.calls, Calls{"ShowPositionOnMap(EFHK, 0, position)"});
+    ASSERT_EQ(usageEvents->events().size(), 1U);
+    EXPECT_EQ(usageEvents->events().front().id, 6);
+}
+
+TEST_F(GuiManagerBaseInitTest, TheWindowsAreBoundToTheServicesAndModels) {
+    makeWithWindows();
+    Gui::ZavaWindowManager& windows = *controller->getWindowManager();
+
+    EXPECT_EQ(windows.getDataRecencyWindow().getTimeSource(), &services.weather);
+    EXPECT_EQ(windows.getDataRecencyWindow().getLineResetCount(), 1);
+    EXPECT_EQ(windows.getDispatcherWeatherWindow().getTimeSource(), &services.weather);
+    EXPECT_EQ(windows.getFlightListWindow().getWxDataManager(), &services.weather);
+    EXPECT_NE(windows.getAirportListWindow().getAirportLists(), nullptr);
+    EXPECT_EQ(windows.getMetarFloatingWindow().getAirportLists(), windows.getAirportListWindow().getAirportLists());
+    EXPECT_TRUE(windows.getMetarFloatingWindow().getFocusLostCallback());
+    EXPECT_TRUE(windows.getAiracFloatingWindow().getCloseCallback());
+    EXPECT_TRUE(windows.getAidSelectionWindow().getDeviceSelectedCallback());
+    for (fpln::IFlightPlanStorage* storage :
+         {windows.getPeriodicReceivedSettingsDialog().getFlightPlanStorage(),
+          windows.getOnceReceivedSettingsDialog().getFlightPlanStorage(),
+          windows.getSendWeatherToMany().getFlightPlanStorage(), windows.getSendWeatherToOne().getFlightPlanStorage(),
+          windows.getDispatcherProfilesDialog().getFlightPlanStorage()}) {
+        EXPECT_EQ(storage, &services.storage);
+    }
+}
+
+TEST_F(GuiManagerBaseInitTest, PickingAnAirportInTheListOpensItsMetarTab) {
+    makeWithWindows();
+    Gui::ZavaWindowManager& windows = *controller->getWindowManager();
+
+    windows.getAirportListWindow().getAirportSelectedCallback()("EFHK");
+
+    EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTab(), "METAR");
+}
+
+TEST_F(GuiManagerBaseInitTest, TheConsoleForcesTheSettingsDialog) {
+    TestController& made = makeWithWindows();
+
+    EXPECT_TRUE(made.getWindowManager()->getDebugWindow().runCommand("SHOW-SETTINGS", ""));
+
+    EXPECT_EQ(made.calls, Calls{"ShowRouteText(true)"});
+}
+
+TEST_F(GuiManagerBaseInitTest, TheModeSetsTheActivePlanAndRouteLayer) {
+    struct Case {
+        const char* mode;
+        std::string activePlan;
+    };
+    for (const Case& c : {Case{"pilot", "PRIMARY"}, Case{"dispatcher", ""}}) {
+        SCOPED_TRACE(c.mode);
+        controller.reset();
+        setApplicationModeText(c.mode);
+        services.storage.setActiveFlightPlan("before");
+        makeWithWindows().InitMapAndServices(&services.airac);
+
+        controller->initApplicationMode();
+
+        EXPECT_EQ(services.storage.getActiveFlightPlanName(), c.activePlan);
+    }
+}
+
+TEST_F(GuiManagerBaseInitTest, WithoutAStorageTheModeIsLoggedAndTheSignInStateStillApplied) {
+    TestController& made = make();
+
+    made.initApplicationMode();
+
+    EXPECT_TRUE(log.contains("mFlightPlanStorage is nullptr in initApplicationMode"));
+    EXPECT_TRUE(log.contains("mViewMain is nullptr in applySignInState"));
+}
+
+TEST_F(GuiManagerBaseInitTest, InitMapNeedsTheWindowSide) {
+    TestController& made = make();
+
+    EXPECT_THROW(made.InitMapAndServices(&services.airac), LoggedException);
+}
+
+TEST_F(GuiManagerBaseInitTest, UnbindingTheWeatherDataRemovesTheProductCallbacks) {
+    kivtest::FakeProduct& turbulence = services.weather.add(8);
+    TestController& made = make();
+    made.setWxDataManager(&services.weather);
+
+    made.unsetService(&services.weather);
+    made.unsetService(&services.weather);
+    controller.reset();
+    // A callback left behind would reach the destroyed controller here.
+    turbulence.notifyObservers();
+
+    EXPECT_TRUE(log.contains("Calling unsetService(IWxDataManager*) on nullptr mWxDataManager"));
+}
+
+}  // namespace
