@@ -36,6 +36,10 @@ public:
     virtual void setFullScreen(bool on) = 0;
     virtual bool isWindowMinimized() = 0;
     virtual void onFocusLost() = 0;
+    /// The window was minimised: what runs on its own timers pauses.
+    virtual void onMinimized() {}
+    /// The window is back from being minimised.
+    virtual void onRestored() {}
     /// The closing sequence: asked for by a close request or a quit; runs once.
     virtual void onClose() = 0;
 };

@@ -161,6 +161,16 @@ void SdlEventTranslator::windowEvent(const SDL_WindowEvent& window) {
             mSink->onMouseCancel();
         }
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (mSink != nullptr) {
+            mSink->onMinimized();
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (mSink != nullptr) {
+            mSink->onRestored();
+        }
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (mSink != nullptr) {
             if (!mSink->isWindowMinimized()) {

@@ -46,6 +46,8 @@ public:
     }
     bool isWindowMinimized() override { return minimized; }
     void onFocusLost() override { note("focus lost"); }
+    void onMinimized() override { note("minimized"); }
+    void onRestored() override { note("restored"); }
     void onClose() override { note("close"); }
 
 private:
