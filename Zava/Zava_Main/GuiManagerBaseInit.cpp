@@ -41,6 +41,7 @@
 #include "screens/standins/VerticalProfileWindow.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "weather/data/IWxDataManager.h"
+#include "weather/download/WxDownloader.h"
 #include "weather/products/BasicData.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/MetarReport.h"
@@ -229,7 +230,7 @@ std::unique_ptr<RelatedAirports> GuiManagerBase::createRelatedAirports(nav::IAir
     model->setAirportInfoCallback([this](const std::string& code) { return airportInfoFor(code); });
     model->setAirportWeatherCallback([this](const std::string& code) { return airportWeatherFor(code); });
     if (Services* services = Services::existingInstance()) {
-        model->setWxDownloader(reinterpret_cast<IWxDownloader*>(services->getWxDownloader()));
+        model->setWxDownloader(services->getWxDownloader());
     }
     return model;
 }
