@@ -8,11 +8,14 @@
 #include "Zava/Map/Layers/LayerBoxesGrid.h"
 #include "Zava/Map/Layers/LayerFavoriteAirports.h"
 #include "Zava/Map/Layers/LayerFlightPlan.h"
+#include "Zava/Map/Layers/LayerLatLonGrid.h"
+#include "Zava/Map/Layers/LayerLegend.h"
 #include "Zava/Map/Layers/LayerLightning.h"
 #include "Zava/Map/Layers/LayerMetars.h"
 #include "Zava/Map/Layers/LayerPatchesCoverage.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
+#include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerSatellite.h"
 #include "Zava/Map/Layers/LayerShapeFiles.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
@@ -26,6 +29,7 @@
 #include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/services/IAirportLists.h"
 #include "Zava/Map/services/IMainView.h"
+#include "Zava/Map/services/IMapScreen.h"
 #include "Zava/Map/services/MapCollaborators.h"
 #include "Zava/Map/TextLayerRows.h"
 #include "navdata/airac/IAiracDataManager.h"
@@ -377,6 +381,28 @@ std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_vi
                                                    *context.symbolIndex);
 }
 
+std::unique_ptr<Layer> latLonGrid(MapLayerContext&, std::string_view name) {
+    return std::make_unique<LayerLatLonGrid>(std::string(name));
+}
+
+/// A click samples the products; while the observation slider plays, the click only stops it.
+std::unique_ptr<Layer> legend(MapLayerContext& context, std::string_view name) {
+    MapManager& manager = context.manager;
+    auto enabled = [&manager](LayerLegend::EnabledProducts& products) { manager.getEnabledProducts(products); };
+    auto show = [&manager](const LatLon& position, LayerLegend::EnabledProducts& products) {
+        IMapScreen* screen = manager.getCollaborators().screen;
+        if (screen == nullptr || screen->stopObservationsPlayback(true)) {
+            return;
+        }
+        screen->initializeLegendWindow(position, products);
+    };
+    return std::make_unique<LayerLegend>(std::string(name), context.collaborators.weather, enabled, show);
+}
+
+std::unique_ptr<Layer> scale(MapLayerContext&, std::string_view name) {
+    return std::make_unique<LayerScale>(std::string(name));
+}
+
 std::unique_ptr<Layer> flightPlan(MapLayerContext& context, std::string_view) {
     return context.symbolIndex != nullptr ? context.manager.createFlightPlanLayer(*context.symbolIndex) : nullptr;
 }
@@ -386,7 +412,7 @@ std::unique_ptr<Layer> flightPlan(MapLayerContext& context, std::string_view) {
 // the row's name. The weather rows need the weather data manager and are left
 // out without one.
 // ---------------------------------------------------------------------------
-const std::array<MapLayerRow, 43> ROWS = {{
+const std::array<MapLayerRow, 46> ROWS = {{
     {1, "Terrain", &terrain},
     {2, "Tile coverage fake Radar", &tileCoverageRadar},
     {3, "Tile coverage bottom", &tileCoverageBottom},
@@ -406,6 +432,8 @@ const std::array<MapLayerRow, 43> ROWS = {{
     {17, "Shapefiles", &shapeFiles, true},
     {18, "Conrad_HailLightning", &TextLayerRows::hailLightning},
     {19, "Tile coverage top/texts", &tileCoverageTop},
+    {20, "LatLonGrid", &latLonGrid},
+    {21, "Legend", &legend, true},
     {22, "WaypointsLevel2", &navPoints<9, 11, 2, ApplicationDelegate::NavPointType::Waypoint>},
     {23, "WaypointsLevel1", &navPoints<7, 9, 1, ApplicationDelegate::NavPointType::Waypoint>},
     {24, "NavaidsLevel3", &navPoints<9, 11, 3, ApplicationDelegate::NavPointType::Navaid>},
@@ -430,6 +458,7 @@ const std::array<MapLayerRow, 43> ROWS = {{
     {43, "Symbols bboxes grid", &symbolsGrid},
     {44, "Ownship", &TextLayerRows::ownship},
     {45, "Animation mark", &animationMark},
+    {46, "Scale", &scale},
 }};
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Zava/Map/Declutter/DeclutterIndex.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerFlightPlan.h"
+#include "Zava/Map/Layers/LayerScale.h"
+#include "Zava/Map/Layers/LayerTileCoverageTop.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapLayerStack.h"
 #include "Zava/Map/MapViewState.h"
@@ -811,4 +813,42 @@ void MapManager::invalidateMap() {
 
 void MapManager::createLayers() {
     MapLayerStack::build(*this);
+    if (mCollaborators.screen != nullptr) {
+        mCollaborators.screen->addConsoleCommand(
+            "TOGGLE-LAYER", [this](const std::string& argument) { toggleDebugLayer(argument); },
+            "Toggle layer visibility in MapManager.");
+    }
+}
+
+void MapManager::toggleDebugLayer(const std::string& argument) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> TOGGLES = {{
+        {"CONRADICONS", "Conrad_HailLightning"},
+        {"CONRADPATCHES", "ConRad_Icon_Patches"},
+        {"CONRADAIRCRAFTS", "ConRad Radar Flights"},
+        {"DECLUTTERSYMBOLS", "Symbols bboxes grid"},
+        {"DECLUTTERTEXTPRODUCTS", "Text products bboxes grid"},
+        {"DECLUTTERSHAPEFILES", "Shapefiles bboxes grid"},
+        {"DECLUTTERQUADTREE", "Quad tree nodes"},
+    }};
+    if (argument == "TILEGRID") {
+        if (auto* top = dynamic_cast<LayerTileCoverageTop*>(findLayer(TILE_COVERAGE_TOP))) {
+            top->setShowAllTileEdges(!top->getShowAllTileEdges());
+        }
+    } else {
+        const auto found = std::find_if(TOGGLES.begin(), TOGGLES.end(),
+                                        [&argument](const auto& toggle) { return toggle.first == argument; });
+        if (found == TOGGLES.end()) {
+            ZUZ_LOG(zuz::LOG_WARN, CORE, "Unknown debug toggle layer " << argument);
+        } else if (Layer* layer = findLayer(found->second)) {
+            layer->setVisible(!layer->isVisible());
+        }
+    }
+    reloadLegend();
+    mMap->invalidate();
+}
+
+void MapManager::setScaleLayerPosition(int anchorX, int verticalOffset) {
+    if (auto* scale = dynamic_cast<LayerScale*>(findLayer("Scale"))) {
+        scale->setPosition(anchorX, verticalOffset);
+    }
 }

@@ -158,8 +158,13 @@ public:
     /// The map labels' font, fetched at construction; none without fonts.
     BitmapFont* getLabelFont() const { return mLabelFont; }
     const MapCollaborators& getCollaborators() const { return mCollaborators; }
-    /// The layer stack of the moving map, added to the map view in draw order.
+    /// The layer stack of the moving map, added to the map view in draw order; registers "TOGGLE-LAYER".
     void createLayers();
+    /// The developer console's layer switch: "TILEGRID" toggles every tile edge, a debug layer's key its
+    /// visibility; anything else is logged. The legend reloads in every case.
+    void toggleDebugLayer(const std::string& argument);
+    /// Where the scale bar sits: its left end and its height above the map's bottom edge.
+    void setScaleLayerPosition(int anchorX, int verticalOffset);
 
 private:
     void onFavoriteAirportsChanged();
