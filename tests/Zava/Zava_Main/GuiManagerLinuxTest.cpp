@@ -4,6 +4,10 @@
 #include "framework/notifications/INotificationManager.h"
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
+#include "Zava/Map/MapManager.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/ZoomSelector.h"
+#include "tests/Zava/Zava_Main/support/MainViewServices.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTest.h"
@@ -73,6 +77,7 @@ protected:
 
     void TearDown() override {
         controller.reset();
+        view.reset();
         setApplicationModeText("");
         GuiTest::TearDown();
     }
@@ -96,7 +101,28 @@ protected:
         return *controller;
     }
 
+    /// The controller with its window tree laid out on a 320 x 240 screen.
+    GuiManagerLinux& makeWithWindows() {
+        GuiManagerLinux& made = make();
+        made.setWxDataManager(&services.weather);
+        made.InitWindow(&services.airac, view.get());
+        made.draw();
+        return made;
+    }
+
+    static TouchGesture gesture(int phase, double x1, double y1, double x2, double y2) {
+        TouchGesture touch;
+        touch.phase = phase;
+        touch.x1 = x1;
+        touch.y1 = y1;
+        touch.x2 = x2;
+        touch.y2 = y2;
+        return touch;
+    }
+
     kivtest::TempDir folder;
+    kivtest::MainViewServices services;
+    std::unique_ptr<ZavaViewMain> view = services.makeView();
     SilentNotifications notifications;
     Calls calls;
     std::unique_ptr<GuiManagerLinux> controller;
@@ -185,6 +211,40 @@ TEST_F(GuiManagerLinuxTest, TheClipboardIsLentByTheWindow) {
     made.setClipboardManager(&clipboard);
 
     EXPECT_EQ(made.getClipboardManager(), &clipboard);
+}
+
+TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {
+    struct Case {
+        const char* name;
+        TouchGesture move;
+        /// Zoom levels from the zoom at the pinch's start; none when nothing may change.
+        double change;
+        bool moves;
+    };
+    // The map is free of other windows between x 60 and 140 at y 122 from the top.
+    const double centimetre = 96.0 / 2.54;
+    const std::vector<Case> cases = {
+        {"apart by one centimetre", gesture(0, 100 - centimetre / 2, 122, 130 + centimetre / 2, 122), 1.0, true},
+        {"together by half a centimetre", gesture(0, 100 + centimetre / 4, 122, 130 - centimetre / 4, 122), -0.5, true},
+        {"one finger over another window", gesture(0, 100, 122, 220, 100), 0.0, false},
+    };
+    GuiManagerLinux& made = makeWithWindows();
+    Gui::ZoomSelector& slider = made.getWindowManager()->getZoomSelector();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        slider.setValueFromRange(-100.0, false);
+        const double startZoom = MapManager::getZoom();
+
+        made.HandleTouchGesture(gesture(1, 100, 122, 130, 122));
+        made.HandleTouchGesture(c.move);
+        made.HandleTouchGesture(gesture(2, 100, 122, 130, 122));
+
+        if (c.moves) {
+            EXPECT_NEAR(slider.getValue(), startZoom + c.change, 1e-9);
+        } else {
+            EXPECT_EQ(slider.getValue(), -100.0);
+        }
+    }
 }
 
 }  // namespace
