@@ -2,19 +2,24 @@
 
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/GuiManagerLinux.h"
+#include "Zava/Zava_Main/ZavaApp.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/display/DisplayDeviceLinux.h"
+#include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/LoggerRotatingFileWriter.h"
+#include "platform/linux/ClipboardManagerSdl.h"
+#include "platform/linux/ControllerInputSink.h"
 #include "platform/linux/IEventSource.h"
+#include "platform/linux/Logging.h"
 #include "platform/linux/MainLoop.h"
 #include "platform/linux/MainWindow.h"
 #include "platform/linux/ScreenshotPresenter.h"
 #include "platform/linux/SdlEventTranslator.h"
-#include "platform/linux/WindowInputSink.h"
-#include "platform/linux/WindowOnlyApp.h"
+#include "platform/linux/ZavaLoopApp.h"
 #include "platform/settings/AgreementRecord.h"
 #include "platform/settings/SettingsFileStore.h"
 
@@ -91,7 +96,21 @@ ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const std::string
     return hooks;
 }
 
-void runWindowAndLoop(const StartupPaths& /*paths*/) {
+/// The window's part in the controller: its clipboard, its full-screen switch and its smallest size.
+void connectController(GuiManagerBase* controller, MainWindow& window, ClipboardManagerSdl& clipboard) {
+    auto* linuxController = dynamic_cast<GuiManagerLinux*>(controller);
+    if (linuxController == nullptr) {
+        return;
+    }
+    linuxController->setClipboardManager(&clipboard);
+    linuxController->setFullscreenCallback([&window](bool on) { window.setFullScreenWindow(on); });
+    const Gui::Size minimum = linuxController->getMinimumSize();
+    if (minimum.width > 0 && minimum.height > 0) {
+        window.setMinimumSize(minimum.width, minimum.height);
+    }
+}
+
+void runWindowAndLoop(const StartupPaths& paths) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
     const SdlVideo video;
@@ -106,8 +125,17 @@ void runWindowAndLoop(const StartupPaths& /*paths*/) {
     translator.setExposedHandler([&window] { window.paintSplash(); });
     window.paintSplash();
 
-    WindowOnlyApp app(window);
-    WindowInputSink sink(window, app);
+    // The clipboard is lent to the controller, so it outlives the application.
+    ClipboardManagerSdl clipboard;
+    ZavaApp app(paths.applicationRoot, [] { return createGuiManager(); });
+    app.setAfterDraw([] {
+        if (zuz::LoggerRotatingFileWriter* writer = getFileLogWriter()) {
+            writer->endStartupLog();
+        }
+    });
+    connectController(app.controller(), window, clipboard);
+    ZavaLoopApp loop(app);
+    ControllerInputSink sink(window, loop, app.controller());
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;
     if (auto request = ScreenshotRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
@@ -115,7 +143,7 @@ void runWindowAndLoop(const StartupPaths& /*paths*/) {
         screenshot.emplace(window, std::move(*request), screenshotHooks(window, when));
     }
     IFramePresenter& presenter = screenshot ? static_cast<IFramePresenter&>(*screenshot) : window;
-    runMainLoop(app, sink, events, translator, presenter,
+    runMainLoop(loop, sink, events, translator, presenter,
                 [&window] { window.applyStartupWindowState(readStartWindowSettings()); });
 }
 

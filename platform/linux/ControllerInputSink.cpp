@@ -1,0 +1,115 @@
+#include "platform/linux/ControllerInputSink.h"
+
+#include "Zava/Zava_Main/GuiManagerBase.h"
+#include "framework/logger/Logger.h"
+#include "platform/linux/IMainLoopApp.h"
+#include "platform/linux/MainWindow.h"
+
+namespace kivplatform {
+
+int ControllerInputSink::getScreenHeight() {
+    if (mController != nullptr) {
+        return mController->getScreenHeight();
+    }
+    int width = 0;
+    int height = 0;
+    mWindow.size(width, height);
+    return height;
+}
+
+void ControllerInputSink::onCharacter(int code) {
+    if (mController != nullptr) {
+        mController->onCharacter(code);
+    }
+}
+
+void ControllerInputSink::onKeyCommand(Gui::KeyEvent& event) {
+    if (mController != nullptr) {
+        mController->onKeyCommand(event);
+    }
+}
+
+void ControllerInputSink::onMouseDown(Gui::PointerEvent& event) {
+    if (mController != nullptr) {
+        mController->onMouseDown(event);
+    }
+}
+
+void ControllerInputSink::onMouseUp(Gui::PointerEvent& event) {
+    if (mController != nullptr) {
+        mController->onMouseUp(event);
+    }
+}
+
+void ControllerInputSink::onMouseDrag(Gui::PointerEvent& event) {
+    if (mController != nullptr) {
+        mController->onMouseDrag(event);
+    }
+}
+
+void ControllerInputSink::onMouseMove(Gui::PointerEvent& event) {
+    if (mController != nullptr) {
+        mController->onMouseMove(event);
+    }
+}
+
+void ControllerInputSink::onMouseWheel(double notches) {
+    if (mController != nullptr) {
+        mController->onMouseWheel(notches);
+    }
+}
+
+void ControllerInputSink::onMouseCancel() {
+    if (mController != nullptr) {
+        mController->onMouseCancel();
+    }
+}
+
+void ControllerInputSink::zoomBy(double delta) {
+    if (mController != nullptr) {
+        mController->SetZoom(mController->getZoomLevel() + delta, false, true);
+    }
+}
+
+void ControllerInputSink::onTouchGesture(const TouchGesture& gesture) {
+    if (mController != nullptr) {
+        mController->HandleTouchGesture(gesture);
+    }
+}
+
+void ControllerInputSink::onScreenResized(int width, int height) {
+    if (mController != nullptr) {
+        mController->onScreenResized(width, height);
+    }
+}
+
+bool ControllerInputSink::isFullScreen() {
+    return mWindow.isFullScreen();
+}
+
+void ControllerInputSink::setFullScreen(bool on) {
+    mWindow.setFullScreenWindow(on);
+}
+
+bool ControllerInputSink::isWindowMinimized() {
+    return mWindow.isMinimized();
+}
+
+void ControllerInputSink::onFocusLost() {
+    // A drag the window no longer sees the end of must not stay pressed.
+    if (mController != nullptr) {
+        mController->onMouseCancel();
+    }
+}
+
+void ControllerInputSink::onClose() {
+    if (mController == nullptr) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, zuz::moduleId("CORE"), "Closing main window...");
+    mController->onClosing();
+    mController = nullptr;
+    mApp.stop();
+}
+
+}  // namespace kivplatform

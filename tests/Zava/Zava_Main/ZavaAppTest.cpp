@@ -1,0 +1,173 @@
+#include "Zava/Zava_Main/ZavaApp.h"
+
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "Zava/Map/Base/RedrawDemand.h"
+#include "Zava/Zava_Main/GuiManagerLinux.h"
+#include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/display/DisplayScale.h"
+#include "platform/net/INetworkState.h"
+#include "platform/shell/IProcessLauncher.h"
+#include "tests/Zava/Zava_Main/support/FakeManagedComAdapter.h"
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tools/navdb/NavDbGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class IdleLauncher final : public shell::IProcessLauncher {
+public:
+    bool spawnDetached(const std::string&, const std::vector<std::string>&, ExitHandler) override { return true; }
+    bool openWithDefaultApp(const std::string&, ExitHandler) override { return true; }
+};
+
+class NoNetwork final : public net::INetworkState {
+public:
+    bool isInternetAvailable() const override { return false; }
+};
+
+/// The application object on the fake display of the GL fixture, over services
+/// with fake transports in folders of its own (the application state is read
+/// from the current folder).
+class ZavaAppTest : public kivtest::GuiTest {
+protected:
+    ZavaAppTest() : GuiTest(1280, 800) {}
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        ApplicationDelegate::setInstance(nullptr);
+        mPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folders.root().path());
+        navdb::generateDatabase(folders.folder(1) + "nav.sqlite3", navdb::GeneratorOptions{});
+        zuz::writePropertiesToJsonFile(folders.folder(1) + "sql__SqlLiteServer_factory-14.json",
+                                       {{"storage_type", "userdata"}, {"db_file_name", "nav.sqlite3"}});
+        zuz::writePropertiesToJsonFile(folders.folder(1) + "sql__SqlLiteServer_factory-13.json",
+                                       {{"storage_type", "userdata"}, {"db_file_name", "flightnumbers.sqlite3"}});
+    }
+
+    void TearDown() override {
+        if (!IsSkipped()) {
+            app.reset();
+            Services::destroyInstance();
+            releaseAppConfigManager();
+            std::filesystem::current_path(mPreviousFolder);
+        }
+        GuiTest::TearDown();
+    }
+
+    void writeAppState(const std::string& body) const {
+        std::ofstream(folders.root().path() / "AppState.xml")
+            << "<?xml version=\"1.0\"?>\n<ZavaPlus>" << body << "</ZavaPlus>\n";
+    }
+
+    static ZavaApp::ControllerFactory controllerFactory() {
+        return [] {
+            GuiManagerLinux::Platform platform;
+            platform.launcher = std::make_unique<IdleLauncher>();
+            platform.network = std::make_unique<NoNetwork>();
+            platform.display = std::make_unique<kivtest::FakeDisplayDevice>();
+            return std::make_unique<GuiManagerLinux>(std::move(platform));
+        };
+    }
+
+    void start(ZavaApp::ControllerFactory factory = controllerFactory()) {
+        Services::ComAdapterMakers makers;
+        makers.amqp = [this] { return std::make_unique<kivtest::FakeManagedComAdapter>("amqp", events, 1.0); };
+        makers.acars = [this] { return std::make_unique<kivtest::FakeManagedComAdapter>("acars", events, 1.0); };
+        Services::createInstance(makers);
+        app = std::make_unique<ZavaApp>(folders.root().path().string(), std::move(factory));
+    }
+
+    /// Where each text first appears in the log; npos when it is missing.
+    std::vector<std::size_t> positions(const std::vector<std::string>& texts) const {
+        const std::string all = log.all();
+        std::vector<std::size_t> result;
+        for (const std::string& text : texts) {
+            result.push_back(all.find(text));
+        }
+        return result;
+    }
+
+    kivtest::TempPlatformFolders folders;
+    std::shared_ptr<kivtest::AdapterEvents> events = std::make_shared<kivtest::AdapterEvents>();
+    kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
+    std::unique_ptr<ZavaApp> app;
+
+private:
+    std::filesystem::path mPreviousFolder;
+};
+
+TEST_F(ZavaAppTest, TheConstructorBuildsInItsFixedOrderAndConnectsTheGroundLink) {
+    start();
+    ASSERT_NE(app->controller(), nullptr);
+    const std::vector<std::size_t> order = positions({
+        "Initializing app instance...",
+        "Activating",
+        "ZavaApp::initGoogleAnalytics(...)",
+        "ZavaApp::initGoogleAnalytics(...): Not on Apple platform, returning",
+        "ZavaApp::initUtas(...): returning on this platform",
+    });
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        ASSERT_NE(order[step], std::string::npos) << "step " << step << " missing";
+        if (step > 0) {
+            EXPECT_LT(order[step - 1], order[step]) << "step " << step << " out of order";
+        }
+    }
+    EXPECT_TRUE(events->waitFor("amqp:connect")) << "the ground link is connected at the end";
+    EXPECT_TRUE(std::filesystem::is_directory(app->folders().wxData));
+    EXPECT_FALSE(log.contains("registerNotifications(...) failed"));
+}
+
+TEST_F(ZavaAppTest, StopRunsOnceAndLeavesNoControllerToUpdate) {
+    start();
+    app->stop();
+    EXPECT_TRUE(log.contains("Stopping application..."));
+    EXPECT_TRUE(log.contains("Application instance released."));
+    EXPECT_EQ(app->controller(), nullptr);
+    EXPECT_EQ(Services::existingInstance(), nullptr) << "no service thread outlives the application";
+    log.clear();
+    app->stop();
+    EXPECT_TRUE(log.lines().empty()) << "the second stop logs nothing";
+    RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
+    EXPECT_DOUBLE_EQ(app->Update(), 0.15) << "without a controller no frame is ever due";
+    RedrawDemand::destroyInstance();
+}
+
+TEST_F(ZavaAppTest, ARedrawDemandMakesTheNextFrameDueAtOnce) {
+    start();
+    RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
+    EXPECT_DOUBLE_EQ(app->Update(), 0.0);
+    int drawn = 0;
+    app->setAfterDraw([&drawn] { ++drawn; });
+    app->Draw();
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(ZavaAppTest, TheHmiScaleOverrideSetsTheScreenScale) {
+    writeAppState("<Display><OverrideHmiScale>2</OverrideHmiScale></Display>");
+    start();
+    EXPECT_DOUBLE_EQ(DisplayScale::getInstance().getHmiScale(), 0.5);
+}
+
+TEST_F(ZavaAppTest, AFactoryWithoutControllerFailsTheStartAndReleasesTheServices) {
+    EXPECT_THROW(start([] { return std::unique_ptr<GuiManagerBase>(); }), std::bad_function_call);
+    EXPECT_EQ(Services::existingInstance(), nullptr);
+    EXPECT_TRUE(log.contains("Application instance released."));
+}
+
+}  // namespace
