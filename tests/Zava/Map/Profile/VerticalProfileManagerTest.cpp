@@ -9,8 +9,10 @@
 #include "tests/support/gui/GuiTest.h"
 #include "weather/products/Grid2D_01.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -326,6 +328,30 @@ TEST_F(VerticalProfileManagerTest, AwkwardPlansBuildWithoutNotANumber) {
     for (const LatLon& p : profile->getSamplePositions()) {
         EXPECT_TRUE(std::isfinite(p.latitude) && std::isfinite(p.longitude));
     }
+}
+
+TEST_F(VerticalProfileManagerTest, WithoutAFlightBothMessagesAreDrawnInOneCentredLine) {
+    profile->setFlightVisible(false);
+    glViewport(0, 0, 400, 160);
+    profile->draw(false);
+    glFinish();
+    // White text on the middle line, and the panel colour above and below it.
+    int white = 0;
+    int top = 160;
+    int bottom = 0;
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const auto p = pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                ++white;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_GT(white, 50);
+    EXPECT_LT(bottom - top, 30);
+    EXPECT_LE(std::abs((top + bottom) / 2 - 80), 12);
 }
 
 }  // namespace
