@@ -170,10 +170,7 @@ GuiManagerBase::~GuiManagerBase() {
 
     for (const char* name : kUnregisterOrder) {
         if (std::string(name) == "AiracDB") {
-            if (airacListener != 0) {
-                unregisterNotification(name, airacListener);
-                airacListener = 0;
-            }
+            unlisten(name, airacListener);
             continue;
         }
         const auto found = notificationHandles.find(name);
