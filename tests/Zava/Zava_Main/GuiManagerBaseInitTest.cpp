@@ -21,6 +21,7 @@
 #include "screens/standins/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
+#include "screens/standins/SettingsDialog.h"
 #include "screens/standins/VerticalProfileWindow.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 
@@ -182,6 +183,31 @@ TEST_F(GuiManagerBaseInitTest, TheModeSetsTheActivePlanAndRouteLayer) {
         controller->initApplicationMode();
 
         EXPECT_EQ(services.storage.getActiveFlightPlanName(), c.activePlan);
+    }
+}
+
+TEST_F(GuiManagerBaseInitTest, TheSignInStateDecidesTheStartUpWork) {
+    struct Case {
+        int signInMode;
+        bool uplinkEnabled;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {ZavaViewMain::kSignedIn, true, {"LoadInitialPosition"}},
+        {ZavaViewMain::kSignedOut, false, {"LoadInitialPosition"}},
+        {1, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signInMode);
+        controller.reset();
+        TestController& made = makeWithWindows();
+        made.getWindowManager()->getSettingsDialog().setUplinkEnabled(true);
+        view->setSignInMode(c.signInMode);
+
+        made.initApplicationMode();
+
+        EXPECT_EQ(made.calls, c.calls);
+        EXPECT_EQ(made.getWindowManager()->getSettingsDialog().isUplinkEnabled(), c.uplinkEnabled);
     }
 }
 

@@ -140,6 +140,7 @@ public:
     }
     void OnFlightPlanStorageChange() override { calls.push_back("OnFlightPlanStorageChange"); }
     void OnActiveFPChange() override { calls.push_back("OnActiveFPChange"); }
+    void LoadInitialPosition() override { calls.push_back("LoadInitialPosition"); }
     void ShowRouteText(bool force) override { calls.push_back(force ? "ShowRouteText(true)" : "ShowRouteText(false)"); }
     void ShowPositionOnMap(const std::string& name, NavPointType type, const LatLon* position) override {
         calls.push_back("ShowPositionOnMap(" + name + ", " + std::to_string(static_cast<int>(type)) + ", " +
