@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInDialog.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -12,6 +13,15 @@ public:
     AidSelectionWindow();
 
     std::string className() const override;
+
+    /// Run with the device the crew picked.
+    void setDeviceSelectedCallback(std::function<void(const std::string&)> callback) {
+        mDeviceSelected = std::move(callback);
+    }
+    const std::function<void(const std::string&)>& getDeviceSelectedCallback() const { return mDeviceSelected; }
+
+private:
+    std::function<void(const std::string&)> mDeviceSelected;
 };
 
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInPanel.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -12,6 +13,12 @@ public:
     AiracFloatingWindow();
 
     std::string className() const override;
+
+    void setCloseCallback(std::function<void()> callback) { mClose = std::move(callback); }
+    const std::function<void()>& getCloseCallback() const { return mClose; }
+
+private:
+    std::function<void()> mClose;
 };
 
 }  // namespace Gui

@@ -3,7 +3,10 @@
 #include "Zava/Graphics/GUI/Components/FlickWindow.h"
 #include "screens/standins/StandInPainter.h"
 
+#include <functional>
 #include <string>
+
+class IAirportLists;
 
 namespace Gui {
 
@@ -14,6 +17,14 @@ public:
     AirportListWindow();
 
     std::string className() const override;
+
+    void setAirportLists(IAirportLists* lists) { mAirportLists = lists; }
+    IAirportLists* getAirportLists() const { return mAirportLists; }
+    /// Run with the code of the airport the user picked.
+    void setAirportSelectedCallback(std::function<void(const std::string&)> callback) {
+        mAirportSelected = std::move(callback);
+    }
+    const std::function<void(const std::string&)>& getAirportSelectedCallback() const { return mAirportSelected; }
 
     void rescale() override;
     void drawSelf() override;
@@ -27,6 +38,8 @@ private:
     bool mHandleVisible = true;
     int mTestFills = 0;
     StandInPainter mPainter;
+    IAirportLists* mAirportLists = nullptr;
+    std::function<void(const std::string&)> mAirportSelected;
 };
 
 }  // namespace Gui

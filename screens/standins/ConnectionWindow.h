@@ -13,6 +13,9 @@ public:
 
     std::string className() const override;
 
+    void setValue(int value) { mValue = value; }
+    int getValue() const { return mValue; }
+
     /// The upper-right corner.
     void setAnchor(int x, int y) { setPosition(x - mWidth, y); }
     const std::string& getText() const { return mText; }
@@ -21,6 +24,7 @@ public:
 private:
     std::string mText;
     std::string mIcon;
+    int mValue = 0;
 };
 
 }  // namespace Gui

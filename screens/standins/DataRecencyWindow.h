@@ -4,6 +4,8 @@
 
 #include <string>
 
+class IWxDataManager;
+
 namespace Gui {
 
 /// Stand-in. The issue times of the shown products. A labelled panel until the real window is built.
@@ -13,7 +15,18 @@ public:
 
     std::string className() const override;
 
+    /// Where the product issue times come from.
+    void setTimeSource(IWxDataManager* source) { mTimeSource = source; }
+    IWxDataManager* getTimeSource() const { return mTimeSource; }
+    /// Forgets every product line.
+    void removeAllLines() { ++mLineResets; }
+    int getLineResetCount() const { return mLineResets; }
+
     void setBottomRight(int x, int y) { setPosition(x - mWidth, y + mHeight); }
+
+private:
+    IWxDataManager* mTimeSource = nullptr;
+    int mLineResets = 0;
 };
 
 }  // namespace Gui

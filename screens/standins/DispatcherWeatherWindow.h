@@ -6,6 +6,8 @@
 
 class DispatcherController;
 
+class IWxDataManager;
+
 namespace Gui {
 
 /// Stand-in. The dispatcher's weather panel on the right. A labelled panel until the real window is built.
@@ -15,11 +17,16 @@ public:
 
     std::string className() const override;
 
+    /// Where the product issue times come from.
+    void setTimeSource(IWxDataManager* source) { mTimeSource = source; }
+    IWxDataManager* getTimeSource() const { return mTimeSource; }
+
     Size getPreferredSize() const;
     DispatcherController* getController() const { return mController; }
 
 private:
     DispatcherController* mController = nullptr;
+    IWxDataManager* mTimeSource = nullptr;
 };
 
 }  // namespace Gui

@@ -3,6 +3,7 @@
 #include "screens/standins/StandInPanel.h"
 
 #include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -12,6 +13,18 @@ public:
     FlightLevelSelector();
 
     std::string className() const override;
+
+    /// The rows, the level of the first row and the step between rows, and the current level.
+    void setRows(std::vector<std::string> rows) { mRows = std::move(rows); }
+    const std::vector<std::string>& getRows() const { return mRows; }
+    void setLevelRange(int base, int step) {
+        mLevelBase = base;
+        mLevelStep = step;
+    }
+    int getLevelBase() const { return mLevelBase; }
+    int getLevelStep() const { return mLevelStep; }
+    void selectLevel(int level) { mSelectedLevel = level; }
+    int getSelectedLevel() const { return mSelectedLevel; }
 
     /// The notice the selector raises beside itself.
     class UglyNotificationWindow : public StandInPanel {
@@ -27,6 +40,10 @@ public:
 
 private:
     UglyNotificationWindow mNotification;
+    std::vector<std::string> mRows;
+    int mLevelBase = 0;
+    int mLevelStep = 0;
+    int mSelectedLevel = 0;
 };
 
 }  // namespace Gui

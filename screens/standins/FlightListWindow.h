@@ -4,6 +4,8 @@
 
 #include <string>
 
+class IWxDataManager;
+
 namespace Gui {
 
 /// Stand-in. The plain page of the dispatcher's flight lists. A labelled panel until the real window is built.
@@ -12,6 +14,12 @@ public:
     FlightListWindow();
 
     std::string className() const override;
+
+    void setWxDataManager(IWxDataManager* manager) { mWxDataManager = manager; }
+    IWxDataManager* getWxDataManager() const { return mWxDataManager; }
+
+private:
+    IWxDataManager* mWxDataManager = nullptr;
 };
 
 }  // namespace Gui

@@ -4,6 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace nav {
+struct SearchResultEntry;
+}
 
 namespace Gui {
 
@@ -14,10 +19,15 @@ public:
 
     std::string className() const override;
 
+    using SearchFunction = std::function<void(const std::string& text, std::vector<nav::SearchResultEntry>& results)>;
+    void setSearchFunction(SearchFunction search) { mSearch = std::move(search); }
+    const SearchFunction& getSearchFunction() const { return mSearch; }
+
     void setRequestCallback(std::function<void()> callback) { mRequest = std::move(callback); }
 
 private:
     std::function<void()> mRequest;
+    SearchFunction mSearch;
 };
 
 }  // namespace Gui

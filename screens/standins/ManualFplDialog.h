@@ -4,6 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace nav {
+struct SearchResultEntry;
+}
 
 namespace Gui {
 
@@ -13,6 +18,10 @@ public:
     ManualFplDialog();
 
     std::string className() const override;
+
+    using SearchFunction = std::function<void(const std::string& text, std::vector<nav::SearchResultEntry>& results)>;
+    void setSearchFunction(SearchFunction search) { mSearch = std::move(search); }
+    const SearchFunction& getSearchFunction() const { return mSearch; }
 
     /// Fills the fields with the controller's current plan, then queues the dialog.
     void show() override;
@@ -26,6 +35,7 @@ private:
     std::string mDeparture;
     std::string mDestination;
     std::string mRoute;
+    SearchFunction mSearch;
 };
 
 }  // namespace Gui

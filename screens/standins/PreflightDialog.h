@@ -4,6 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace nav {
+struct SearchResultEntry;
+}
 
 namespace Gui {
 
@@ -13,6 +18,10 @@ public:
     PreflightDialog();
 
     std::string className() const override;
+
+    using SearchFunction = std::function<void(const std::string& text, std::vector<nav::SearchResultEntry>& results)>;
+    void setSearchFunction(SearchFunction search) { mSearch = std::move(search); }
+    const SearchFunction& getSearchFunction() const { return mSearch; }
 
     void refreshCurrentTab() { ++mRefreshes; }
     int getRefreshCount() const { return mRefreshes; }
@@ -24,6 +33,7 @@ private:
     int mRefreshes = 0;
     std::string mFolder;
     std::function<void()> mRequest;
+    SearchFunction mSearch;
 };
 
 }  // namespace Gui

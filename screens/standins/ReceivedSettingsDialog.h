@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace fpln {
+class IFlightPlanStorage;
+}
+
 namespace Gui {
 
 /// Stand-in. The settings a crew received for its flight. A labelled panel until the real window is built.
@@ -13,11 +17,15 @@ public:
 
     std::string className() const override;
 
+    void setFlightPlanStorage(fpln::IFlightPlanStorage* storage) { mFlightPlanStorage = storage; }
+    fpln::IFlightPlanStorage* getFlightPlanStorage() const { return mFlightPlanStorage; }
+
     void setFlightPlanId(const std::string& id) { mFlightPlanId = id; }
     const std::string& getFlightPlanId() const { return mFlightPlanId; }
 
 private:
     std::string mFlightPlanId;
+    fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
 };
 
 }  // namespace Gui

@@ -5,6 +5,9 @@
 #include <string>
 
 class DispatcherController;
+namespace fpln {
+class IFlightPlanStorage;
+}
 
 namespace Gui {
 
@@ -20,11 +23,14 @@ public:
     const std::string& getFlightNumber() const { return mFlightNumber; }
     void setMessageText(const std::string& text) { mMessageText = text; }
     const std::string& getMessageText() const { return mMessageText; }
+    void setFlightPlanStorage(fpln::IFlightPlanStorage* storage) { mFlightPlanStorage = storage; }
+    fpln::IFlightPlanStorage* getFlightPlanStorage() const { return mFlightPlanStorage; }
 
 private:
     DispatcherController* mController = nullptr;
     std::string mFlightNumber;
     std::string mMessageText;
+    fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
 };
 
 }  // namespace Gui

@@ -7,6 +7,10 @@
 
 class DispatcherController;
 
+namespace fpln {
+class IFlightPlanStorage;
+}
+
 namespace Gui {
 
 /// Stand-in. The base of the dispatcher dialogs that pick flights from the flight lists. A labelled panel until the
@@ -16,6 +20,9 @@ public:
     WeatherDialogWithFlights(const std::string& title, DispatcherController* controller);
 
     std::string className() const override;
+
+    void setFlightPlanStorage(fpln::IFlightPlanStorage* storage) { mFlightPlanStorage = storage; }
+    fpln::IFlightPlanStorage* getFlightPlanStorage() const { return mFlightPlanStorage; }
 
     /// Told true when the user is to pick flights, false when done.
     void setFlightSelectionCallback(std::function<void(bool)> callback) { mFlightSelection = std::move(callback); }
@@ -27,6 +34,7 @@ public:
 private:
     DispatcherController* mController = nullptr;
     std::function<void(bool)> mFlightSelection;
+    fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
 };
 
 }  // namespace Gui
