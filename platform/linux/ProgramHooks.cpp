@@ -96,11 +96,18 @@ ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const std::string
     return hooks;
 }
 
-/// The window's part in the controller: its clipboard, its full-screen switch and its smallest size.
+/// The window's part in the controller: its size, clipboard, full-screen switch and smallest size.
 void connectController(GuiManagerBase* controller, MainWindow& window, ClipboardManagerSdl& clipboard) {
     auto* linuxController = dynamic_cast<GuiManagerLinux*>(controller);
     if (linuxController == nullptr) {
         return;
+    }
+    // The window tree was laid out for the display; the window may already differ.
+    int width = 0;
+    int height = 0;
+    window.size(width, height);
+    if (width > 0 && height > 0) {
+        linuxController->onScreenResized(width, height);
     }
     linuxController->setClipboardManager(&clipboard);
     linuxController->setFullscreenCallback([&window](bool on) { window.setFullScreenWindow(on); });
@@ -134,7 +141,7 @@ void runWindowAndLoop(const StartupPaths& paths) {
         }
     });
     connectController(app.controller(), window, clipboard);
-    ZavaLoopApp loop(app);
+    ZavaLoopApp loop(app, window);
     ControllerInputSink sink(window, loop, app.controller());
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;

@@ -1,6 +1,9 @@
 #include "platform/linux/ZavaLoopApp.h"
 
 #include "Zava/Zava_Main/ZavaApp.h"
+#include "platform/linux/MainWindow.h"
+
+#include <GL/gl.h>
 
 namespace kivplatform {
 
@@ -9,6 +12,11 @@ double ZavaLoopApp::Update() {
 }
 
 void ZavaLoopApp::Draw() {
+    // The context keeps the viewport of the size it was first made current at.
+    int width = 0;
+    int height = 0;
+    mWindow.size(width, height);
+    glViewport(0, 0, width, height);
     mApp.Draw();
 }
 

@@ -6,10 +6,13 @@ class ZavaApp;
 
 namespace kivplatform {
 
-/// The application object as the main loop runs it.
+class MainWindow;
+
+/// The application object as the main loop runs it; each frame covers the
+/// window as it is now.
 class ZavaLoopApp final : public IMainLoopApp {
 public:
-    explicit ZavaLoopApp(ZavaApp& app) : mApp(app) {}
+    ZavaLoopApp(ZavaApp& app, const MainWindow& window) : mApp(app), mWindow(window) {}
 
     double Update() override;
     void Draw() override;
@@ -17,6 +20,7 @@ public:
 
 private:
     ZavaApp& mApp;
+    const MainWindow& mWindow;
 };
 
 }  // namespace kivplatform
