@@ -40,6 +40,7 @@
 #include "weather/text/CAirportWx.h"
 #include "weather/tiledata/TileDataCommon.h"
 #include "weather/tiledata/TileTexture.h"
+#include "framework/logger/Logger.h"
 
 #include <array>
 #include <exception>
@@ -279,6 +280,23 @@ std::unique_ptr<Layer> animationMark(MapLayerContext&, std::string_view name) {
     return std::make_unique<LayerAnimationMark>(std::string(name));
 }
 
+/// Says once per callable that its collaborator is missing: the map runs without one until the
+/// application wires it, and a layer asks at every reload. Copies of the callable share the flag.
+class MissingOnce {
+public:
+    explicit MissingOnce(const char* what) : mWhat(what), mLogged(std::make_shared<bool>(false)) {}
+    void operator()() const {
+        if (!*mLogged) {
+            *mLogged = true;
+            ZUZ_LOG(zuz::LOG_INFO, zuz::moduleId("CORE"), "Map layer data without " << mWhat);
+        }
+    }
+
+private:
+    const char* mWhat;
+    std::shared_ptr<bool> mLogged;
+};
+
 // ---------------------------------------------------------------------------
 // Point layers. Their callables capture only the manager and read its
 // collaborators at each call.
@@ -331,9 +349,12 @@ std::unique_ptr<Layer> navPoints(MapLayerContext& context, std::string_view name
     MapManager& manager = context.manager;
     const int kind = TYPE == ApplicationDelegate::NavPointType::Navaid ? nav::kNavaid : nav::kWaypoint;
     const char* image = TYPE == ApplicationDelegate::NavPointType::Navaid ? "navaid.png" : "waypt.png";
-    auto query = [&manager, kind](int level, std::vector<nav::NavPointInfo>& points) {
+    auto query = [&manager, kind, missing = MissingOnce("navigation data")](int level,
+                                                                            std::vector<nav::NavPointInfo>& points) {
         if (nav::IAiracDataManager* airac = manager.getCollaborators().airac) {
             airac->getCachedNavPoints(level, points, {kind});
+        } else {
+            missing();
         }
     };
     auto select = [&manager](const std::string& ident, const LatLon& position,
@@ -352,14 +373,16 @@ std::unique_ptr<Layer> airports(MapLayerContext& context, std::string_view name)
         return nullptr;
     }
     MapManager& manager = context.manager;
-    auto load = [&manager](int level, LayerMetars::Airports& out) {
+    auto load = [&manager, missing = MissingOnce("main view")](int level, LayerMetars::Airports& out) {
         if (IMainView* view = manager.getCollaborators().mainView) {
             view->getAirportsWithWeather(level, out);
+        } else {
+            missing();
         }
     };
-    return std::make_unique<LayerMetars>(std::string(name), labelFont(context), MapManager::getZoom(), ICON_ZOOM, DOT_ZOOM,
-                                         load, selectAirport(manager), &airportWeatherOn, &airportsShown, LEVEL,
-                                         *context.symbolIndex);
+    return std::make_unique<LayerMetars>(std::string(name), labelFont(context), MapManager::getZoom(), ICON_ZOOM,
+                                         DOT_ZOOM, load, selectAirport(manager), &airportWeatherOn, &airportsShown,
+                                         LEVEL, *context.symbolIndex);
 }
 
 std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_view name) {
@@ -372,9 +395,12 @@ std::unique_ptr<Layer> favoriteAirports(MapLayerContext& context, std::string_vi
         auto* airportWx = weather != nullptr ? dynamic_cast<CAirportWx*>(weather->getAirportWxProduct()) : nullptr;
         return airportWx != nullptr && airportWx->GetMetarInfo(ident, info);
     };
-    auto favourites = [&manager](std::vector<std::string>& out) {
+    auto favourites = [&manager, missing = MissingOnce("airport lists")](std::vector<std::string>& out) {
         IAirportLists* lists = manager.getCollaborators().airportLists;
         out = lists != nullptr ? lists->getFavoriteAirports() : std::vector<std::string>{};
+        if (lists == nullptr) {
+            missing();
+        }
     };
     return std::make_unique<LayerFavoriteAirports>(std::string(name), labelFont(context), context.collaborators.airac,
                                                    report, favourites, selectAirport(manager), &airportWeatherOn,
@@ -389,9 +415,14 @@ std::unique_ptr<Layer> latLonGrid(MapLayerContext&, std::string_view name) {
 std::unique_ptr<Layer> legend(MapLayerContext& context, std::string_view name) {
     MapManager& manager = context.manager;
     auto enabled = [&manager](LayerLegend::EnabledProducts& products) { manager.getEnabledProducts(products); };
-    auto show = [&manager](const LatLon& position, LayerLegend::EnabledProducts& products) {
+    auto show = [&manager, missing = MissingOnce("map screen")](const LatLon& position,
+                                                                LayerLegend::EnabledProducts& products) {
         IMapScreen* screen = manager.getCollaborators().screen;
-        if (screen == nullptr || screen->stopObservationsPlayback(true)) {
+        if (screen == nullptr) {
+            missing();
+            return;
+        }
+        if (screen->stopObservationsPlayback(true)) {
             return;
         }
         screen->initializeLegendWindow(position, products);

@@ -260,6 +260,7 @@ TEST_F(FullLayerStackTest, ASecondFlightPlanLayerIsRefused) {
 }
 
 TEST_F(FullLayerStackTest, AMapWithoutCollaboratorsConstructsUpdatesAndDrawsAFrame) {
+    kivtest::CapturingLogWriter log;
     MapManager bare;
     bare.update(0.05);
     bare.update(0.05);
@@ -270,6 +271,20 @@ TEST_F(FullLayerStackTest, AMapWithoutCollaboratorsConstructsUpdatesAndDrawsAFra
     EXPECT_NE(bare.findLayer("Legend"), nullptr);
     EXPECT_TRUE(bare.findLayer("LatLonGrid")->isVisible());
     EXPECT_TRUE(bare.findLayer("Legend")->hitTest(10.0, 10.0));
+
+    // A missing collaborator is said once per callable, however often its layer asks.
+    Layer* navaids = bare.findLayer("NavaidsLevel1");
+    navaids->reloadData();
+    navaids->reloadData();
+    bare.findLayer("Legend")->hitTest(10.0, 10.0);
+    int navigationLines = 0;
+    int screenLines = 0;
+    for (const auto& line : log.lines()) {
+        navigationLines += line.text == "Map layer data without navigation data\n" ? 1 : 0;
+        screenLines += line.text == "Map layer data without map screen\n" ? 1 : 0;
+    }
+    EXPECT_EQ(navigationLines, 1);
+    EXPECT_EQ(screenLines, 1);
 }
 
 }  // namespace

@@ -143,6 +143,21 @@ TEST_F(PointRowsTest, AClickOnANavaidSelectsItInTheMapManagerWithItsType) {
     pass(*layer);
     ASSERT_TRUE(layer->hitTest(500, 250));
     EXPECT_EQ(manager->getSelectedNavPointName(), "OKL");
+    EXPECT_EQ(manager->getSelectedNavPointType(), 1);
+}
+
+TEST_F(PointRowsTest, AClickOnAWaypointSelectsItAsAWaypoint) {
+    navData.points[{1, nav::kWaypoint}] = {atCentre("ARTOV")};
+    auto made = make(23, &index);
+    auto* layer = dynamic_cast<LayerSymbolUniformZoomChanging*>(made.get());
+    ASSERT_NE(layer, nullptr);
+    layer->setVisible(true);
+    layer->setZoom(10);
+    layer->reloadData();
+    pass(*layer);
+    ASSERT_TRUE(layer->hitTest(500, 250));
+    EXPECT_EQ(manager->getSelectedNavPointName(), "ARTOV");
+    EXPECT_EQ(manager->getSelectedNavPointType(), 2);
 }
 
 TEST_F(PointRowsTest, AirportRowsReadTheMainViewAndTheSwitchesAndSelectAsAnAirport) {
@@ -163,6 +178,7 @@ TEST_F(PointRowsTest, AirportRowsReadTheMainViewAndTheSwitchesAndSelectAsAnAirpo
     ASSERT_EQ(layer->getReportAirports().points().visibleItems(), std::vector<int>{0});
     ASSERT_TRUE(layer->hitTest(500, 250));
     EXPECT_EQ(manager->getSelectedNavPointName(), "LKPR");
+    EXPECT_EQ(manager->getSelectedNavPointType(), 0);
 
     // Airport weather off with the airports group shown: the same airport as a plain icon.
     ProductFlags::set(PRODUCT_AIRPORT_WEATHER, false);
