@@ -1,0 +1,152 @@
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "Zava/Graphics/Drawer/Symbols/MapColors.h"
+#include "Zava/Map/Layers/LayerLatLonGrid.h"
+#include "Zava/Map/Layers/LayerScale.h"
+#include "Zava/Map/Map.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "framework/time/CurrentTime.h"
+#include "tests/Zava/Map/support/FakeNavData.h"
+#include "tests/Zava/Map/support/MapFixture.h"
+#include "tests/support/TempPlatformFolders.h"
+#include "tests/support/WxPackageBuilder.h"
+#include "tests/support/gui/RenderComparison.h"
+#include "tools/wxtiles/TileFileWriter.h"
+#include "weather/data/WxDataManager.h"
+#include "weather/products/BasicData.h"
+#include "weather/store/WxDescriptorManager.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int WIDTH = 480;
+constexpr int HEIGHT = 300;
+
+/// The whole map at 480 x 300 over central Europe: generated weather tiles,
+/// waypoints, navaids, airports with reports, a route, the own ship, the grid,
+/// the scale bar and every layer group switched on.
+class FullMapRenderTest : public kivtest::MapFixture {
+protected:
+    FullMapRenderTest() : MapFixture(WIDTH, HEIGHT) {}
+
+    void TearDown() override {
+        manager.reset();
+        MapFixture::TearDown();
+    }
+
+    void loadWeather() {
+        data.setDescriptorManager(&descriptors);
+        data.activate();
+        DataManagerParam param;
+        param.dataFolder = (folders.root() / "wx").string() + "/";
+        data.Init(param);
+        const std::int64_t issue = currentTime() / 3600 * 3600;
+        kivtest::WxPackageBuilder package;
+        package.storeOnly();
+        for (const char* product : {"MetRadar", "Satellite07", "Lightning", "Convection", "Icing", "Winds"}) {
+            for (int column = 5; column <= 7; ++column) {
+                for (int row = 5; row <= 6; ++row) {
+                    package.tile(product, issue, issue, issue + 21600,
+                                 {"2" + std::to_string(row) + "-" + std::to_string(column),
+                                  wxtiles::sampleTileFile(product, column, row, issue, 64), false, "", "", ""});
+                }
+            }
+        }
+        const std::string bytes = package.bytes();
+        descriptors.storeReceivedData(bytes.data(), bytes.size());
+        for (int id = 0; id <= 11; ++id) {
+            if (CBasicData* product = data.GetWxProduct(id)) {
+                product->setTime(issue + 60);
+            }
+        }
+    }
+
+    static nav::NavPointInfo point(const std::string& ident, int kind, double latitude, double longitude) {
+        nav::NavPointInfo info;
+        info.category = kind;
+        info.ident = ident;
+        info.position = LatLon(latitude, longitude);
+        return info;
+    }
+
+    kivtest::TempPlatformFolders folders;
+    Zava::WxDescriptorManager descriptors;
+    WxDataManager data;
+    kivtest::FakeNavData airac;
+};
+
+TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
+    loadWeather();
+    airac.points[{1, nav::kWaypoint}] = {point("ARTOV", nav::kWaypoint, 47.0, 7.0),
+                                         point("BENOT", nav::kWaypoint, 44.5, 13.0)};
+    airac.points[{1, nav::kNavaid}] = {point("OKL", nav::kNavaid, 48.0, 12.5)};
+    MetarInfo report;
+    report.valid = true;
+    report.icao = "LOWI";
+    report.cloudCover = "Few";
+    report.flightCategory = "VMC";
+    mainView.airportsByLevel[1] = {{point("LOWI", nav::kAirport, 47.26, 11.34), report}};
+    mainView.ownPosition = LatLon(46.0, 11.0);
+
+    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
+    MapCollaborators collaborators;
+    collaborators.screen = &screen;
+    collaborators.weather = &data;
+    collaborators.airac = &airac;
+    collaborators.mainView = &mainView;
+    collaborators.airportLists = &airportLists;
+    manager = std::make_unique<MapManager>(collaborators);
+    manager->resize();
+    manager->setZoom(7.0);
+    manager->setCenter(46.0, 10.0);
+    for (const unsigned id : {PRODUCT_SATELLITE, PRODUCT_RADAR, PRODUCT_WINDS, PRODUCT_AIRPORT_WEATHER}) {
+        manager->setProductState(id, true);
+    }
+    for (const unsigned command : {0u, 2u, 4u, 12u, 16u}) {
+        manager->setLayerState(command);
+    }
+    manager->setScaleLayerPosition(20, 20);
+    TFlightPlanElements plan;
+    for (const auto& [latitude, longitude] : {std::pair{44.0, 4.0}, {45.5, 8.0}, {47.5, 15.0}}) {
+        FlightPlanWaypoint waypoint;
+        waypoint.identifier = "R" + std::to_string(plan.waypoints.size());
+        waypoint.geometry.position = LatLon(latitude, longitude);
+        waypoint.geometry.positionValid = true;
+        plan.waypoints.push_back(waypoint);
+    }
+    manager->setFlightPlan(plan);
+    manager->setFlightPlanVisible(true);
+    manager->setAirportWxListProducts(3);
+    for (int i = 0; i < 3; ++i) {
+        manager->update(0.05);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        manager->draw();
+    }
+
+    // The meridian of 10 E runs through the middle of the view, drawn by the grid above the weather.
+    LayerLatLonGrid* grid = dynamic_cast<LayerLatLonGrid*>(manager->findLayer("LatLonGrid"));
+    ASSERT_NE(grid, nullptr);
+    double meridianX = -1.0;
+    for (const auto& line : grid->getGridLines()) {
+        if (line.label == "010\xB0" "E") {
+            meridianX = line.x1;
+        }
+    }
+    ASSERT_NEAR(meridianX, WIDTH / 2.0, 1.0);
+    // The scale bar in the lower-left corner, in the text colour.
+    auto* scale = dynamic_cast<LayerScale*>(manager->findLayer("Scale"));
+    ASSERT_NE(scale, nullptr);
+    ASSERT_FALSE(scale->isHidden());
+    const auto bar = pixel((scale->getBarLeft() + scale->getBarRight()) / 2, scale->getBarY());
+    EXPECT_GT(bar[0], 150);
+    kivtest::expectRendering(target(), "map_full", {6, 0.01});
+}
+
+}  // namespace
