@@ -24,6 +24,8 @@
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "navdata/airac/AiracDataManager.h"
+#include "platform/settings/SettingsFileStore.h"
+#include "screens/map/ZavaWindowManager.h"
 #include "services/briefing/PreflightBriefingManager.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/customization/FeatureKeys.h"
@@ -175,6 +177,12 @@ void ZavaApp::createGuiController(const ControllerFactory& factory) {
     mGuiManager->setFlightPlanManager(mFplManager);
     mGuiManager->setPbManager(mPbManager);
     mGuiManager->InitWindow(mAiracDataManager, mViewMain.get());
+    // The agreement window shows only until the user has accepted the agreement once.
+    mUserSettings = std::make_unique<SettingsFileStore>(
+        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_APP_DATA, "."));
+    if (Gui::ZavaWindowManager* windows = mGuiManager->getWindowManager()) {
+        windows->setUserSettingsStore(mUserSettings.get());
+    }
     mGuiManager->InitMapAndServices(mAiracDataManager);
     mGuiManager->setAboutCallback([this] { sendReport(); });
 }

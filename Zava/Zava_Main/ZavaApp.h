@@ -11,6 +11,7 @@ class CAircraftState;
 class FlightPlanPostProcessHandler;
 class GlState;
 class GuiManagerBase;
+class IUserSettingsStore;
 class IWxDataManager;
 class IWxDownloader;
 class RequestFailureNotifier;
@@ -78,6 +79,8 @@ private:
     std::unique_ptr<GlState> mGlState;
     std::unique_ptr<RequestFailureNotifier> mRequestFailureNotifier;
     std::unique_ptr<FlightPlanPostProcessHandler> mPostProcessHandler;
+    /// Where the agreement is recorded; the window tree reads it, so it outlives the controller.
+    std::unique_ptr<IUserSettingsStore> mUserSettings;
     std::unique_ptr<GuiManagerBase> mGuiManager;
     IWxDataManager* mWxDataManager = nullptr;
     IWxDownloader* mWxDownloader = nullptr;
