@@ -5,6 +5,7 @@
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
 #include "platform/net/INetworkState.h"
@@ -158,10 +159,28 @@ TEST_F(ZavaAppTest, ARedrawDemandMakesTheNextFrameDueAtOnce) {
     EXPECT_EQ(drawn, 1);
 }
 
-TEST_F(ZavaAppTest, TheHmiScaleOverrideSetsTheScreenScale) {
-    writeAppState("<Display><OverrideHmiScale>2</OverrideHmiScale></Display>");
-    start();
-    EXPECT_DOUBLE_EQ(DisplayScale::getInstance().getHmiScale(), 0.5);
+TEST_F(ZavaAppTest, TheScreenScaleFollowsTheModeUnlessTheDisplaySettingOverridesIt) {
+    struct Case {
+        const char* mode;
+        const char* override;
+        double scale;
+    };
+    const Case cases[] = {
+        {"pilot", "", 1.0},
+        {"dispatcher", "", 1.4},
+        {"dispatcher", "2", 0.5},
+        {"pilot", "2", 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " override '" + c.override + "'");
+        writeAppState(std::string("<Display><OverrideHmiScale>") + c.override + "</OverrideHmiScale></Display>");
+        setApplicationModeText(c.mode);
+        start();
+        EXPECT_DOUBLE_EQ(DisplayScale::getInstance().getHmiScale(), c.scale);
+        app.reset();
+        releaseAppConfigManager();
+    }
+    setApplicationModeText("");
 }
 
 TEST_F(ZavaAppTest, AFactoryWithoutControllerFailsTheStartAndReleasesTheServices) {
