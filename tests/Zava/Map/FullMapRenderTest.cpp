@@ -20,7 +20,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -79,6 +81,26 @@ protected:
     Zava::WxDescriptorManager descriptors;
     WxDataManager data;
     kivtest::FakeNavData airac;
+
+    using Pixel = std::array<std::uint8_t, 4>;
+
+    /// Whether a pixel within four pixels of the position passes the test.
+    template <typename Test>
+    bool anyNear(double latitude, double longitude, Test test) const {
+        double x = 0.0;
+        double y = 0.0;
+        MapManager::latLonToScreen(latitude, longitude, x, y);
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx) {
+                const int px = static_cast<int>(std::lround(x)) + dx;
+                const int py = static_cast<int>(std::lround(y)) + dy;
+                if (px >= 0 && px < WIDTH && py >= 0 && py < HEIGHT && test(pixel(px, py))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 };
 
 TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
@@ -146,6 +168,19 @@ TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     ASSERT_FALSE(scale->isHidden());
     const auto bar = pixel((scale->getBarLeft() + scale->getBarRight()) / 2, scale->getBarY());
     EXPECT_GT(bar[0], 150);
+    // The route line between its first two points, magenta over the radar.
+    EXPECT_TRUE(anyNear(44.75, 6.0, [](const Pixel& p) { return p[0] > 150 && p[2] > 150 && p[1] < 100; }));
+    // The own ship, green, at the own position.
+    EXPECT_TRUE(anyNear(46.0, 11.0, [](const Pixel& p) { return p[1] > 150 && p[0] < 100; }));
+    // Wind barbs over the map: bluish strokes, unlike the grey grid and text, in the lower half.
+    int barbPixels = 0;
+    for (int y = 20; y < HEIGHT / 2; ++y) {
+        for (int x = 0; x < WIDTH; x += 2) {
+            const Pixel p = pixel(x, y);
+            barbPixels += p[2] > 180 && p[2] > p[0] + 30 && p[1] > 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(barbPixels, 20);
     kivtest::expectRendering(target(), "map_full", {6, 0.01});
 }
 
