@@ -1,21 +1,78 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
-// Map-screen buttons, own-position following, data events and status texts. These operations are not carried out by this build yet.
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/Profile/VerticalProfileManager.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "framework/logger/Logger.h"
+
+#include <mutex>
+
+// Map-screen buttons, own-position following, data events and status texts. Operations that call
+// notBuiltYet are not carried out by this build yet.
+
+namespace {
+
+const zuz::ModuleId kMapScreen = zuz::moduleId("CORE");
+
+constexpr int kAirportWeather = 5;
+constexpr int kAirportWxListFavourites = 4;
+
+bool affectsVerticalProfile(int productId) {
+    return productId == 7 || productId == 8 || productId == 9;
+}
+
+}  // namespace
 
 void GuiManagerBase::tryUpdateLocation() {
     notBuiltYet(__func__);
 }
 
 void GuiManagerBase::tryPerformDataEvent() {
-    notBuiltYet(__func__);
+    if (!mMapManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mMapManager is nullptr in tryPerformDataEvent");
+        return;
+    }
+    bool airportWeather = false;
+    bool profileProducts = false;
+    {
+        // Weather threads only insert ids; the map is touched here, on the GUI thread.
+        const std::lock_guard lock(eventMutex);
+        for (const int event : pendingMapEvents) {
+            mMapManager->setAirportWxListProducts(static_cast<unsigned>(event));
+        }
+        pendingMapEvents.clear();
+        for (const int productId : pendingProductEvents) {
+            mMapManager->SetProductChange(static_cast<unsigned>(productId));
+            airportWeather = airportWeather || productId == kAirportWeather;
+            profileProducts = profileProducts || affectsVerticalProfile(productId);
+        }
+        pendingProductEvents.clear();
+    }
+    if (airportWeather) {
+        notifyAirportWxListProductChanged();
+    }
+    if (profileProducts) {
+        notifyVerticalProfileProductChanged();
+    }
 }
 
 void GuiManagerBase::notifyAirportWxListProductChanged() {
-    notBuiltYet(__func__);
+    if (relatedAirports) {
+        relatedAirports->refreshFavoriteAirports();
+    }
+    if (!mMapManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mMapManager is nullptr in notifyAirportWxListProductChanged");
+        return;
+    }
+    mMapManager->setAirportWxListProducts(kAirportWxListFavourites);
 }
 
 void GuiManagerBase::notifyVerticalProfileProductChanged() {
-    notBuiltYet(__func__);
+    if (!mVertProfileManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mVertProfileManager is nullptr in notifyVerticalProfileProductChanged");
+        return;
+    }
+    mVertProfileManager->resampleProducts();
 }
 
 void GuiManagerBase::notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& /*plan*/) {
