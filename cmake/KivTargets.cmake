@@ -67,6 +67,9 @@ endfunction()
 # debug.
 function(kiv_test_compile_settings target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-Og>)
+  # Line tables only: a failure's stack still names file and line, and the
+  # compiler writes a fraction of the debug information.
+  target_compile_options(${target} PRIVATE -g1)
   if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
     # ccache stores compilations that use a precompiled header only with this
     # sloppiness; no source of ours uses __DATE__ or __TIME__.
@@ -96,6 +99,77 @@ function(kiv_test_precompiled_header)
   target_precompile_headers(kiv_test_pch PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream> <thread>)
 endfunction()
 
+# Test files are compiled in batches of this many (0: a whole test program in
+# one), so that the instantiations of GoogleTest's and the standard library's
+# templates they share are made once per batch, not once per file.
+set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: a whole test program)")
+# Test files that keep a helper, constant or fake under the same name as
+# another test file of their program (under tests/): they are compiled alone.
+# A batch size of 0 shows every such clash at once.
+set(KIV_TEST_FILES_COMPILED_ALONE
+  Zava/Graphics/Drawer/DrawingFrameGlTest.cpp
+  Zava/Graphics/Drawer/ShaderProgramsGlTest.cpp
+  Zava/Graphics/GUI/Components/ButtonsRenderTest.cpp
+  Zava/Graphics/GUI/Components/DialogListRenderTest.cpp
+  Zava/Graphics/GUI/Components/FolderListingTest.cpp
+  Zava/Graphics/GUI/Components/KeyboardTest.cpp
+  Zava/Graphics/GUI/Components/LabelTest.cpp
+  Zava/Graphics/GUI/Components/MenuTest.cpp
+  Zava/Graphics/GUI/Components/ScrollWindowTest.cpp
+  Zava/Graphics/GUI/Components/WindowManagerTest.cpp
+  Zava/Graphics/GUI/Components/WindowTreeRenderTest.cpp
+  Zava/Graphics/GUI/Components/ZavaKeyboardTest.cpp
+  Zava/Map/Layers/LayerTileCoverageTest.cpp
+  Zava/Map/Layers/MapCompositeRenderTest.cpp
+  Zava/Map/Layers/OwnshipAndSelectedPointTest.cpp
+  Zava/Map/Layers/PointLayersTest.cpp
+  Zava/Map/Layers/PointsRenderTest.cpp
+  Zava/Map/Layers/TextProductsRenderTest.cpp
+  Zava/Map/Layers/WeatherPatchesRenderTest.cpp
+  Zava/Map/MapManagerTest.cpp
+  Zava/Map/Profile/ProfileRenderTest.cpp
+  Zava/Map/Profile/ProfileScrollerTest.cpp
+  Zava/Map/Profile/VerticalProfileManagerTest.cpp
+  Zava/Map/Route/RouteGeometryTest.cpp
+  Zava/Map/Route/RouteStepResetHook.cpp
+  Zava/Map/Terrain/ShapefileOutlineTest.cpp
+  Zava/Map/support/MapResetHook.cpp
+  Zava/Zava_Main/FlightManagerTest.cpp
+  Zava/Zava_Main/LogZipperTest.cpp
+  Zava/Zava_Main/RelatedAirportsTest.cpp
+  Zava/Zava_Main/ShellHandOffTest.cpp
+  Zava/Zava_Main/position/LocatorGpsBuiltInTest.cpp
+  Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
+  framework/files/ZlibInflaterTest.cpp
+  messaging/amqp/UndeliveredRequestsTest.cpp
+  messaging/message/MessageTest.cpp
+  messaging/payloads/FlightPayloadsTest.cpp
+  messaging/payloads/JsonMembersTest.cpp
+  messaging/payloads/WxDescriptorCodecTest.cpp
+  navdata/airac/AiracDataManagerTest.cpp
+  platform/display/EdidSizeTest.cpp
+  tools/groundsim/EfbLoopbackTest.cpp
+  tools/groundsim/ReplyGeneratorTest.cpp
+  weather/convective/ConRadIconTest.cpp
+  weather/convective/ConRadTest.cpp
+  weather/convective/NowcastTest.cpp
+  weather/convective/RadarArptsTest.cpp
+  weather/download/WxDownloadGroundPassesTest.cpp
+  weather/download/WxDownloadLoopbackTest.cpp
+  weather/download/WxDownloaderTest.cpp
+  weather/products/GridTimeTest.cpp
+  weather/products/StoredProductsTest.cpp
+  weather/store/WxFrameFolderNameTest.cpp
+  weather/text/CAirportWxTest.cpp
+  weather/text/MetarDecoderTest.cpp
+  weather/text/PirepTest.cpp
+  weather/text/SigmetTest.cpp
+  weather/text/TextProductMakersTest.cpp
+  weather/text/TextProductStoreTest.cpp
+  weather/tiledata/TileDataTest.cpp
+  weather/tiledata/TileTextureTest.cpp
+)
+
 # One GoogleTest program per area, built from its test folders.
 function(kiv_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE_DIRS;DEPS" ${ARGN})
@@ -108,6 +182,10 @@ function(kiv_test name)
   add_executable(${name} ${sources})
   kiv_target_defaults(${name})
   kiv_test_compile_settings(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_TEST_UNITY_BATCH_SIZE})
+  set(alone ${KIV_TEST_FILES_COMPILED_ALONE})
+  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   kiv_test_precompiled_header()
   target_precompile_headers(${name} REUSE_FROM kiv_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
