@@ -1,0 +1,135 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "framework/exceptions/LoggedException.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/weather/download/MemoryConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kivtest::TestController;
+
+class GuiManagerBaseWeatherSettingsTest : public kivtest::ControllerFixture {
+protected:
+    TestController& start() {
+        TestController& made = makeWithWindows();
+        made.InitMapAndServices(&services.airac);
+        layOut();
+        made.update(0.1);
+        made.getWxDownloadSettings()->setConfigManager(&config);
+        return made;
+    }
+
+    WxDownloadValues& values() { return controller->getWxDownloadSettings()->currentSettings(); }
+
+    std::string loggedText(const std::string& start) const {
+        for (const auto& line : log.lines()) {
+            if (line.text.rfind(start, 0) == 0) {
+                return line.text;
+            }
+        }
+        return {};
+    }
+
+    wxdltest::MemoryConfig config;
+};
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, TheSettingsLogShowsTheCoverageAsEightLinesOfTwelve) {
+    TestController& made = start();
+    values().coverage.assign(WxDownloadSettings::coverageTileCount, false);
+    values().coverage[0] = true;
+    values().coverage[13] = true;
+    values().coverage[95] = true;
+
+    made.ButtonPressed(0);
+
+    std::istringstream text(loggedText("SETTINGS CONFIRM button pressed\n"));
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(text, line)) {
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 9U) << text.str();
+    EXPECT_EQ(lines[1], "1  0  0  0  0  0  0  0  0  0  0  0  ");
+    EXPECT_EQ(lines[2], "0  1  0  0  0  0  0  0  0  0  0  0  ");
+    EXPECT_EQ(lines[8], "0  0  0  0  0  0  0  0  0  0  0  1  ");
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, ConfirmingOverBroadbandReloadsTheSettingsAndDownloadsWhatIsSelected) {
+    TestController& made = start();
+    values().connectionType = "Broadband";
+    values().products = {{0, -60, true}, {3, 0, false}};
+    const int startsBefore = services.downloader.starts;
+
+    made.ButtonPressed(0);
+
+    EXPECT_EQ(services.downloader.starts, startsBefore + 1);
+    EXPECT_GE(services.downloader.settingsReads, 2);
+    EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+    EXPECT_TRUE(log.contains("DOWNLOAD initiated"));
+    EXPECT_FALSE(made.getWindowManager()->getAidSelectionWindow().isVisible());
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, NothingSelectedRequestsNoDownload) {
+    TestController& made = start();
+    values().connectionType = "Broadband";
+    values().products = {{0, -60, false}};
+
+    made.ButtonPressed(5);
+
+    EXPECT_TRUE(log.contains("UPLINK CONFIRM pressed"));
+    EXPECT_TRUE(log.contains("DOWNLOAD initiated"));
+    EXPECT_TRUE(services.downloader.downloads.empty());
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, AcarsWithoutADeviceAsksForTheDeviceInsteadOfDownloading) {
+    TestController& made = start();
+    values().connectionType = "ACARS";
+    values().products = {{0, -60, true}};
+
+    made.ButtonPressed(4);
+
+    Gui::AidSelectionWindow& devices = made.getWindowManager()->getAidSelectionWindow();
+    EXPECT_TRUE(devices.isVisible() || made.getWindowManager()->isModalQueued(&devices));
+    EXPECT_TRUE(services.downloader.downloads.empty());
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, CancellingTheTilesWakesTheDownloaderWithoutADownload) {
+    TestController& made = start();
+    const int startsBefore = services.downloader.starts;
+
+    made.ButtonPressed(1);
+
+    EXPECT_EQ(services.downloader.starts, startsBefore + 1);
+    EXPECT_TRUE(log.contains("CANCEL TILES button pressed"));
+    EXPECT_TRUE(services.downloader.downloads.empty());
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, UnassignedAndOutOfRangeButtonsThrow) {
+    TestController& made = start();
+
+    for (const int identifier : {-1, 12, 23, 25, 1000}) {
+        EXPECT_THROW(made.ButtonPressed(identifier), LoggedException) << identifier;
+        EXPECT_TRUE(log.contains("Bad ButtonPressed identifier " + std::to_string(identifier))) << identifier;
+    }
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, TheAnalyticsButtonsAreLogged) {
+    TestController& made = start();
+
+    made.ButtonPressed(17);
+    made.ButtonPressed(18);
+    made.ButtonPressed(21);
+
+    EXPECT_TRUE(log.contains("Google analytics enabled."));
+    EXPECT_TRUE(log.contains("Google analytics disabled."));
+}
+
+}  // namespace
