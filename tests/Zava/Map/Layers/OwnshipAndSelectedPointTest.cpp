@@ -1,444 +1,484 @@
 #include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/Symbols/MapProjection.h"
 #include "Zava/Map/Declutter/DeclutterIndex.h"
-#include "Zava/Map/Layers/LayerFavoriteAirports.h"
-#include "Zava/Map/Layers/LayerMetars.h"
+#include "Zava/Map/Layers/LayerOwnship.h"
+#include "Zava/Map/Layers/LayerSelectedNavPoint.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
+#include "Zava/Map/MapManager.h"
 #include "Zava/Map/MapViewState.h"
-#include "navdata/airac/IAiracDataManager.h"
 #include "tests/Zava/Map/Declutter/DeclutterView.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using NavType = ApplicationDelegate::NavPointType;
 
-/// Airports only, found by identifier.
-class AirportsOnly final : public nav::IAiracDataManager {
-public:
-    bool findNavPoint(const std::string& ident, nav::NavPointInfo& info, const std::vector<int>& kinds) override {
-        const auto found = airports.find(ident);
-        if (kinds != std::vector<int>{nav::kAirport} || found == airports.end()) {
-            return false;
-        }
-        info = found->second;
-        return true;
-    }
-    void getAirwayLegs(const std::string&, std::vector<nav::AirwayLeg>&) override {}
-    bool findFixBySection(const std::string&, const std::string&, const std::string&, nav::NavPointInfo&) override {
-        return false;
-    }
-    bool findAllFixesByIdent(const std::string&, std::vector<nav::NavPointInfo>&) override { return false; }
-    bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
-    bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+const MapViewport WHOLE{0, 1000, 0, 1000};
 
-    std::map<std::string, nav::NavPointInfo> airports;
-};
+std::pair<double, double> screenOf(const LatLon& position) {
+    double x = 0.0;
+    double y = 0.0;
+    MapManager::latLonToScreen(position.latitude, position.longitude, x, y);
+    return {x, y};
+}
 
-struct Click {
-    std::string ident;
-    LatLon position;
-    int type = -1;
-};
+// ---------------------------------------------------------------------------
+// The own ship.
+// ---------------------------------------------------------------------------
 
 class OwnshipLayerTest : public kivtest::DeclutterView {
+protected:
+    void SetUp() override {
+        kivtest::DeclutterView::SetUp();
+        layer = std::make_unique<LayerOwnship>("Ownship", [this](LatLon& where) {
+            if (fix) {
+                where = *fix;
+            }
+        });
+        layer->setVisible(true);
+    }
+
+    void moveTo(const LatLon& where) {
+        fix = where;
+        layer->update(0.05);
+    }
+
+    std::optional<LatLon> fix;
+    std::unique_ptr<LayerOwnship> layer;
+};
+
+TEST_F(OwnshipLayerTest, StartsAtTheNullPositionHeadingNorthAtAThirdOfTheImageSize) {
+    EXPECT_EQ(layer->getPosition().latitude, 0.0);
+    EXPECT_EQ(layer->getPosition().longitude, 0.0);
+    EXPECT_EQ(layer->getHeading(), 0.0);
+    EXPECT_FALSE(layer->isDirty());
+    EXPECT_DOUBLE_EQ(layer->getSymbol().getScale(), 0.3);
+    EXPECT_TRUE(layer->getSymbol().isCentred());
+    EXPECT_NE(layer->getSymbol().getTexture(), 0) << "the own-ship image is loaded";
+}
+
+TEST_F(OwnshipLayerTest, TurnsToTheDirectionOfTravelBetweenTwoFixes) {
+    const struct {
+        const char* name;
+        double dLatitude;
+        double dLongitude;
+        double heading;
+    } rows[] = {
+        {"north", 1, 0, 0},    {"east", 0, 1, 90},      {"south", -1, 0, 180},
+        {"west", 0, -1, -90},  {"north-east", 1, 1, 45}, {"south-west", -1, -1, -135},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LatLon from(10.0, 20.0);
+        moveTo(from);
+        // Over a short step the great-circle bearing matches the compass direction of the step.
+        moveTo(LatLon(from.latitude + row.dLatitude * 0.01, from.longitude + row.dLongitude * 0.01));
+        double expected = row.heading;
+        double actual = layer->getHeading();
+        if (expected < 0 && actual > 0) {
+            expected += 360;
+        }
+        if (expected > 0 && actual < 0) {
+            actual += 360;
+        }
+        EXPECT_NEAR(actual, expected, 1.0);
+        EXPECT_TRUE(layer->isDirty());
+    }
+}
+
+TEST_F(OwnshipLayerTest, TheFirstFixTakesTheBearingFromTheNullPosition) {
+    const struct {
+        LatLon fix;
+        double heading;
+    } rows[] = {{LatLon(0.0, 1.0), 90.0}, {LatLon(1.0, 0.0), 0.0}, {LatLon(-1.0, 0.0), 180.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.heading);
+        LayerOwnship fresh("Ownship", [&row](LatLon& where) { where = row.fix; });
+        fresh.update(0.05);
+        EXPECT_NEAR(std::abs(fresh.getHeading()), row.heading, 1e-6);
+        EXPECT_EQ(fresh.getPosition().latitude, row.fix.latitude);
+        EXPECT_EQ(fresh.getPosition().longitude, row.fix.longitude);
+        EXPECT_TRUE(fresh.isDirty());
+    }
+}
+
+TEST_F(OwnshipLayerTest, AMoveWithinTheToleranceKeepsPositionHeadingAndSymbol) {
+    moveTo(LatLon(10.0, 20.0));
+    moveTo(LatLon(10.0, 20.5));
+    layer->draw(view(), WHOLE);
+    ASSERT_FALSE(layer->isDirty());
+    const double heading = layer->getHeading();
+    const double anchorX = layer->getSymbol().getAnchorX();
+
+    for (const LatLon& near : {LatLon(10.00005, 20.5), LatLon(10.0, 20.49995), LatLon(9.99995, 20.50005)}) {
+        moveTo(near);
+        EXPECT_EQ(layer->getHeading(), heading);
+        EXPECT_EQ(layer->getPosition().latitude, 10.0);
+        EXPECT_EQ(layer->getPosition().longitude, 20.5);
+        EXPECT_FALSE(layer->isDirty());
+    }
+    // A stationary aircraft keeps the heading it last had, not north.
+    moveTo(LatLon(10.0, 20.5));
+    EXPECT_EQ(layer->getHeading(), heading);
+    EXPECT_EQ(layer->getSymbol().getAnchorX(), anchorX);
+
+    moveTo(LatLon(10.001, 20.5));
+    EXPECT_TRUE(layer->isDirty()) << "a move beyond the tolerance counts";
+    EXPECT_NEAR(layer->getHeading(), 0.0, 1e-3);
+}
+
+TEST_F(OwnshipLayerTest, WithoutAPositionSourceOrAFixNothingMoves) {
+    // The source leaves the position it is handed alone: no fix yet.
+    layer->update(0.05);
+    EXPECT_FALSE(layer->isDirty());
+    EXPECT_EQ(layer->getHeading(), 0.0);
+
+    LayerOwnship unbound("Ownship", nullptr);
+    unbound.setVisible(true);
+    unbound.update(0.05);
+    EXPECT_FALSE(unbound.isDirty());
+    EXPECT_EQ(unbound.getPosition().latitude, 0.0);
+    unbound.draw(view(), WHOLE);
+}
+
+TEST_F(OwnshipLayerTest, TheSymbolIsAnchoredAtTheScreenPointOfThePositionAndTurnedAtTheNextDraw) {
+    moveTo(at(0, 0));
+    moveTo(at(100, 0));
+    const auto [x, y] = screenOf(at(100, 0));
+    EXPECT_NE(layer->getSymbol().getAnchorX(), x) << "placed only when drawn";
+
+    layer->draw(view(), WHOLE);
+    EXPECT_FALSE(layer->isDirty());
+    EXPECT_NEAR(layer->getSymbol().getAnchorX(), x, 1e-6);
+    EXPECT_NEAR(layer->getSymbol().getAnchorY(), y, 1e-6);
+    EXPECT_NEAR(layer->getSymbol().getRotation(), 90.0, 1e-3);
+}
+
+TEST_F(OwnshipLayerTest, AHiddenLayerDrawsNothingAndKeepsItsChangeForLater) {
+    moveTo(at(0, 0));
+    moveTo(at(0, 50));
+    layer->setVisible(false);
+    layer->draw(view(), WHOLE);
+    EXPECT_TRUE(layer->isDirty());
+
+    layer->setVisible(true);
+    layer->draw(view(), WHOLE);
+    EXPECT_FALSE(layer->isDirty());
+    EXPECT_NEAR(layer->getSymbol().getAnchorY(), screenOf(at(0, 50)).second, 1e-6);
+}
+
+TEST_F(OwnshipLayerTest, ViewChangesPlaceTheSymbolAgain) {
+    const struct {
+        const char* name;
+        void (*change)(LayerOwnship&);
+    } rows[] = {
+        {"invalidate", [](LayerOwnship& l) { l.invalidate(0, 1000, 0, 1000); }},
+        {"setZoom", [](LayerOwnship& l) { l.setZoom(7.0); }},
+        {"onMoveStart", [](LayerOwnship& l) { l.onMoveStart(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        layer->draw(view(), WHOLE);
+        ASSERT_FALSE(layer->isDirty());
+        row.change(*layer);
+        EXPECT_TRUE(layer->isDirty());
+        EXPECT_EQ(layer->getHeading(), 0.0) << "a view change is no move";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The selected navigation point.
+// ---------------------------------------------------------------------------
+
+/// Lets the tests see whether a draw still has to lay the selection out.
+class ObservedSelection : public LayerSelectedNavPoint {
+public:
+    using LayerSelectedNavPoint::LayerSelectedNavPoint;
+    using LayerSymbols::needsLayout;
+};
+
+struct Shown {
+    std::string code;
+    LatLon position;
+};
+
+class SelectedNavPointTest : public kivtest::DeclutterView {
 protected:
     void SetUp() override {
         kivtest::DeclutterView::SetUp();
         Zava::setMapProjection(&MapViewState::instance());
         font = getFontByMillimetres(4.43);
         ASSERT_NE(font, nullptr);
+        layer = std::make_unique<ObservedSelection>(
+            "Selected NavPoint", font, index,
+            [this](std::string& name, LatLon& position, NavType& type, AirportInfo& info) {
+                ++asked;
+                name = selectedName;
+                position = selectedPosition;
+                type = selectedType;
+                info = airport;
+            },
+            [this](const AirportInfo& info, const LatLon& position) { shown.push_back({info.code, position}); },
+            [this] { return weatherOn; });
     }
 
-    nav::NavPointInfo point(const std::string& ident, double dx, double dy) const {
-        nav::NavPointInfo info;
-        info.ident = ident;
-        info.position = at(dx, dy);
-        return info;
+    void select(std::string name, const LatLon& position, NavType type) {
+        selectedName = std::move(name);
+        selectedPosition = position;
+        selectedType = type;
+        layer->setVisible(true);
+        layer->reloadData();
     }
 
-    static MetarInfo report(const std::string& station, std::string cover = "Few", std::string conditions = "VMC") {
-        MetarInfo info;
-        info.valid = true;
-        info.icao = station;
-        info.cloudCover = std::move(cover);
-        info.flightCategory = std::move(conditions);
-        info.windSpeed = 10;
-        info.windDirection = 270;
-        return info;
-    }
-
-    std::unique_ptr<LayerSymbolUniformZoomChanging> navLayer(const std::string& name, double dotZoom, double iconZoom,
-                                                             std::vector<nav::NavPointInfo> points,
-                                                             NavType type = NavType::Waypoint) {
-        auto query = [points](int, std::vector<nav::NavPointInfo>& out) { out = points; };
-        auto clicked = [this](const std::string& ident, const LatLon& position, NavType t) {
-            clicks.push_back({ident, position, static_cast<int>(t)});
-        };
-        return std::make_unique<LayerSymbolUniformZoomChanging>(
-            name, font, 0.0, dotZoom, LayerSymbolUniformZoomChanging::IconSpec{iconZoom, "waypt.png"}, query,
-            clicked, 1, type, index);
-    }
-
-    std::unique_ptr<LayerMetars> airportLayer(const std::string& name, double iconZoom, double dotZoom,
-                                              LayerMetars::Airports airports) {
-        auto load = [airports](int, LayerMetars::Airports& out) { out = airports; };
-        return std::make_unique<LayerMetars>(name, font, 0.0, iconZoom, dotZoom, load, selectAirport(),
-                                             [this] { return weatherOn; }, [this] { return airportsShown; }, 1,
-                                             index);
-    }
-
-    LayerMetars::AirportClicked selectAirport() {
-        return [this](const std::string& ident, const LatLon& position) { clicks.push_back({ident, position, 0}); };
-    }
-
-    std::unique_ptr<LayerFavoriteAirports> favoritesLayer() {
-        auto read = [this](const std::string& ident, MetarInfo& info) {
-            const auto found = reports.find(ident);
-            if (found == reports.end()) {
-                return false;
-            }
-            info = found->second;
-            return true;
-        };
-        return std::make_unique<LayerFavoriteAirports>(
-            "Favorite airports", font, &navData, read, [this](std::vector<std::string>& out) { out = favorites; },
-            selectAirport(), [this] { return weatherOn; }, index);
-    }
-
-    /// One declutter pass over the whole view, then a frame that lays the layer out.
-    void pass(Layer& layer) {
+    /// One declutter pass over the whole view, then a frame.
+    void frame() {
         index.update(view());
-        layer.onMapMoved();
-        layer.draw(view(), MapViewport{0, 1000, 0, 1000});
+        layer->draw(view(), WHOLE);
     }
 
-    /// A pixel inside the placed label of the first labelled item, clear of its symbol.
-    static std::pair<double, double> insideFirstLabel(const LabelledPoints& points) {
-        const int item = points.labelledItems().front();
-        const auto screen = points.screenPosition(item);
-        const auto offset = points.labelOffsets().front();
-        const double x = screen.first + offset.first + 3;
-        const double y = screen.second + offset.second + 3;
-        return {offset.first >= 0 ? x : screen.first + offset.first + 3, y};
-    }
-
-    /// Ten points far apart.
-    std::vector<nav::NavPointInfo> ten() const {
-        std::vector<nav::NavPointInfo> points;
-        for (int i = 0; i < 10; ++i) {
-            points.push_back(point("P" + std::to_string(i), (i % 5) * 100 - 200, (i / 5) * 200 - 100));
-        }
-        return points;
-    }
-
-    /// Registered after the layer under test, so placed first: a dot in each of the four label
-    /// places around each of the points, which keeps every label of a symbol half `half` wide out.
-    std::unique_ptr<LayerSymbolUniformZoomChanging> labelBlockers(double half) {
-        std::vector<nav::NavPointInfo> dots;
-        for (const nav::NavPointInfo& p : ten()) {
-            const double x = (p.position.longitude / k);
-            const double y = (p.position.latitude / k);
-            for (const double sx : {-1.0, 1.0}) {
-                for (const double sy : {-1.0, 1.0}) {
-                    dots.push_back(point("", x + sx * (half + 6), y + sy * (half + 5)));
-                }
-            }
-        }
-        auto blockers = navLayer("Blockers", 0, 12, dots);
-        blockers->setVisible(true);
-        blockers->setZoom(5.0);
-        blockers->reloadData();
-        return blockers;
+    static AirportInfo reported(bool special) {
+        AirportInfo info;
+        info.code = "LKPR";
+        info.hasReport = true;
+        info.isSpeci = special;
+        info.flightCategory = "IMC";
+        info.cloudCover = "Broken";
+        info.wind = "270 / 15";
+        return info;
     }
 
     BitmapFont* font = nullptr;
     DeclutterIndex index;
-    AirportsOnly navData;
-    std::map<std::string, MetarInfo> reports;
-    std::vector<std::string> favorites;
-    std::vector<Click> clicks;
+    std::unique_ptr<ObservedSelection> layer;
+    std::string selectedName;
+    LatLon selectedPosition;
+    NavType selectedType = NavType::Airport;
+    AirportInfo airport;
     bool weatherOn = false;
-    bool airportsShown = true;
+    int asked = 0;
+    std::vector<Shown> shown;
 };
 
-// ---------------------------------------------------------------------------
-// Waypoints and navaids.
-// ---------------------------------------------------------------------------
+TEST_F(SelectedNavPointTest, EachPointTypeGetsItsFocusAndPointImages) {
+    const struct {
+        NavType type;
+        const char* focus;
+        const char* point;
+        bool airport;
+    } rows[] = {
+        {NavType::Airport, "metarFocus.png", "arptNoData.png", true},
+        {NavType::Navaid, "NavaidFocus.png", "navaid.png", false},
+        {NavType::Waypoint, "WaypointFocus.png", "waypt.png", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.focus);
+        select("PT", at(10, 10), row.type);
+        EXPECT_EQ(layer->getFocusImage(), row.focus);
+        EXPECT_EQ(layer->getPointImage(), row.point);
+        EXPECT_EQ(layer->isAirport(), row.airport);
+        EXPECT_NE(layer->getFocusSymbol().getTexture(), 0);
+        EXPECT_DOUBLE_EQ(layer->getFocusSymbol().getScale(), 0.5);
+        EXPECT_TRUE(layer->getFocusSymbol().isCentred());
+    }
+}
 
-TEST_F(OwnshipLayerTest, TheNavigationLayersSwitchBetweenIconsDotsAndNothingByTheRoundedZoom) {
+TEST_F(SelectedNavPointTest, AnUnknownTypeKeepsTheImagesItHad) {
+    select("OKL", at(0, 0), NavType::Navaid);
+    select("ODD", at(0, 0), static_cast<NavType>(7));
+    EXPECT_EQ(layer->getFocusImage(), "NavaidFocus.png");
+    EXPECT_EQ(layer->getPointImage(), "navaid.png");
+    EXPECT_FALSE(layer->isAirport());
+    EXPECT_EQ(layer->getLabel().copyTextMember(), "ODD");
+}
+
+TEST_F(SelectedNavPointTest, TakesTheSelectionOnlyWhileShownAndReportsIt) {
+    selectedName = "OKL";
+    selectedPosition = at(20, -30);
+    selectedType = NavType::Navaid;
+    airport.code = "";
+    layer->reloadData();
+    EXPECT_EQ(asked, 0) << "hidden";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(layer->getLabel().copyTextMember(), "");
+
+    select("OKL", at(20, -30), NavType::Navaid);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(layer->getLabel().copyTextMember(), "OKL");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].position.latitude, at(20, -30).latitude);
+    EXPECT_EQ(shown[0].position.longitude, at(20, -30).longitude);
+
+    airport.code = "LKPR";
+    select("LKPR", at(0, 0), NavType::Airport);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].code, "LKPR");
+}
+
+TEST_F(SelectedNavPointTest, AnAirportShowsItsWeatherOnlyWithAReportAndWeatherOn) {
     const struct {
         const char* name;
-        double iconZoom;
-        double dotZoom;
-        const char* at85;
+        bool hasReport;
+        bool weather;
+        bool shownWeather;
     } rows[] = {
-        {"WaypointsLevel2", 11, 9, "dots"}, {"WaypointsLevel1", 9, 7, "icons"}, {"NavaidsLevel3", 11, 9, "dots"},
-        {"NavaidsLevel2", 9, 7, "icons"},   {"NavaidsLevel1", 7, 5, "icons"},
+        {"report, weather on", true, true, true},
+        {"report, weather off", true, false, false},
+        {"no report, weather on", false, true, false},
+        {"no report, weather off", false, false, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto layer = navLayer(row.name, row.dotZoom, row.iconZoom, {point("A", 0, 0)});
-        layer->setVisible(true);
-        layer->setZoom(8.5);
-        const bool icons = std::string(row.at85) == "icons";
-        EXPECT_TRUE(layer->areSymbolsShown());
-        EXPECT_EQ(layer->isClickable(), icons);
-        EXPECT_EQ(layer->getBatchImage(), icons ? "waypt.png" : "WhiteDot.png");
-        layer->setZoom(4.4);
-        EXPECT_FALSE(layer->areSymbolsShown());
-        EXPECT_FALSE(layer->isClickable());
+        airport = reported(false);
+        airport.hasReport = row.hasReport;
+        weatherOn = row.weather;
+        select("LKPR", at(0, 0), NavType::Airport);
+        const Zava::MetarSymbol& symbol = layer->getAirportSymbol();
+        EXPECT_EQ(symbol.getCondition(), row.shownWeather ? 1 : Zava::MetarSymbol().getCondition());
+        EXPECT_EQ(symbol.getCover(), row.shownWeather ? 3 : Zava::MetarSymbol().getCover());
+        EXPECT_EQ(symbol.hasWindShown(), row.shownWeather);
     }
 }
 
-TEST_F(OwnshipLayerTest, ADotTakesNoClickBetweenTheDotAndIconZooms) {
-    auto layer = navLayer("WaypointsLevel1", 7, 9, {point("DOT", 0, 0)});
-    layer->setVisible(true);
-    layer->setZoom(8.0);
-    layer->reloadData();
-    pass(*layer);
-    ASSERT_EQ(layer->getPoints().visibleItems().size(), 1u);
-    EXPECT_TRUE(layer->getPoints().labelledItems().empty());
-    EXPECT_FALSE(layer->hitTest(500, 500));
-    EXPECT_TRUE(clicks.empty());
+TEST_F(SelectedNavPointTest, ASpecialReportShowsItsLabelWithTheWeatherSymbol) {
+    airport = reported(true);
+    weatherOn = true;
+    select("LKPR", at(0, 0), NavType::Airport);
+    EXPECT_TRUE(layer->getAirportSymbol().isSpecial());
+    EXPECT_FALSE(layer->getAirportSymbol().getLabel().empty());
+    frame();
+    EXPECT_TRUE(layer->drewSelection());
 }
 
-TEST_F(OwnshipLayerTest, AClickOnAnIconOrOnItsLabelSelectsThePointWithItsType) {
-    auto layer = navLayer("NavaidsLevel1", 5, 7, {point("OKL", 0, 0)}, NavType::Navaid);
-    layer->setVisible(true);
-    layer->setZoom(7.0);
-    layer->reloadData();
-    pass(*layer);
-    ASSERT_EQ(layer->getPoints().labelledItems().size(), 1u);
-
-    const auto [x, y] = insideFirstLabel(layer->getPoints());
-    const double half = layer->getBatch().GetScaledWidth() / 2;
-    ASSERT_GT(std::abs(x - 500), half);
-    ASSERT_TRUE(layer->hitTest(x, y));
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].ident, "OKL");
-    EXPECT_EQ(clicks[0].type, 1);
-    EXPECT_TRUE(clicks[0].position.isNear(at(0, 0), 1e-9));
-
-    EXPECT_TRUE(layer->hitTest(500 + half, 500 - half));
-    EXPECT_FALSE(layer->hitTest(500 + half + 1, 500 - half - 1));
-    EXPECT_EQ(clicks.size(), 2u);
+TEST_F(SelectedNavPointTest, ANavaidAfterAnAirportDropsTheAirportSymbol) {
+    airport = reported(false);
+    weatherOn = true;
+    select("LKPR", at(0, 0), NavType::Airport);
+    ASSERT_TRUE(layer->isAirport());
+    select("OKL", at(0, 0), NavType::Navaid);
+    EXPECT_FALSE(layer->isAirport());
+    EXPECT_EQ(layer->getFocusImage(), "NavaidFocus.png");
+    frame();
+    EXPECT_TRUE(layer->drewSelection());
 }
 
-TEST_F(OwnshipLayerTest, HidingALayerFreesTheRoomItsPointsTookFromAnotherLayer) {
-    auto lower = navLayer("WaypointsLevel1", 7, 9, {point("LOW", 0, 0)});
-    auto upper = navLayer("NavaidsLevel1", 5, 7, {point("UP", 0, 0)}, NavType::Navaid);
-    for (auto* layer : {lower.get(), upper.get()}) {
-        layer->setVisible(true);
-        layer->setZoom(9.0);
-        layer->reloadData();
+TEST_F(SelectedNavPointTest, TheLabelIsPlacedAtTheFirstDrawAfterTheDeclutterPass) {
+    const struct {
+        NavType type;
+        double dx;
+        double dy;
+    } rows[] = {{NavType::Airport, 0, 0}, {NavType::Navaid, 120, -80}, {NavType::Waypoint, -200, 150}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        select("PT" + std::to_string(static_cast<int>(row.type)), at(row.dx, row.dy), row.type);
+        EXPECT_TRUE(layer->needsLayout()) << "reloading marks the layout";
+        const auto [x, y] = screenOf(at(row.dx, row.dy));
+        EXPECT_NEAR(layer->getFocusSymbol().getAnchorX(), x, 1e-6) << "the symbols are placed at once";
+        EXPECT_NEAR(layer->getFocusSymbol().getAnchorY(), y, 1e-6);
+
+        frame();
+        EXPECT_FALSE(layer->needsLayout());
+        ASSERT_EQ(layer->getLabelOffsets().size(), 1u);
+        const auto [ox, oy] = layer->getLabelOffsets().front();
+        EXPECT_NEAR(layer->getLabel().getX(), x + ox, 1e-6);
+        EXPECT_NEAR(layer->getLabel().getY(), y + oy, 1e-6);
+        EXPECT_TRUE(layer->drewSelection());
     }
-    index.update(view());
-    EXPECT_EQ(upper->getPoints().labelledItems().size(), 1u);
-    EXPECT_TRUE(lower->getPoints().visibleItems().empty());
-
-    upper->setVisible(false);
-    index.update(view());
-    EXPECT_EQ(lower->getPoints().visibleItems().size(), 1u);
-    EXPECT_EQ(lower->getPoints().labelledItems().size(), 1u);
 }
 
-TEST_F(OwnshipLayerTest, AClickAtTheViewOriginSelectsNoUnlabelledNavigationPoint) {
-    auto layer = navLayer("WaypointsLevel1", 7, 9, ten());
-    layer->setVisible(true);
-    layer->setZoom(9.0);
-    layer->reloadData();
-    auto blockers = labelBlockers(layer->getBatch().GetScaledWidth() / 2);
-    pass(*layer);
-    const LabelledPoints& points = layer->getPoints();
-    ASSERT_EQ(points.visibleItems().size(), 10u);
-    ASSERT_TRUE(points.labelledItems().empty());
-    EXPECT_FALSE(layer->hitTest(0, 0));
-    EXPECT_FALSE(layer->hitTest(1, 1));
-    EXPECT_TRUE(clicks.empty());
+TEST_F(SelectedNavPointTest, NothingIsDrawnBeforeTheDeclutterIndexGivesTheLabelARoom) {
+    select("OKL", at(0, 0), NavType::Navaid);
+    layer->draw(view(), WHOLE);
+    EXPECT_FALSE(layer->drewSelection());
+    EXPECT_TRUE(layer->getLabelOffsets().empty());
+    frame();
+    EXPECT_TRUE(layer->drewSelection());
 }
 
-// ---------------------------------------------------------------------------
-// Airports.
-// ---------------------------------------------------------------------------
+TEST_F(SelectedNavPointTest, NothingIsDrawnWhenOtherSymbolsLeaveTheLabelNoRoom) {
+    select("OKL", at(0, 0), NavType::Navaid);
+    // Registered after the layer, so placed before it: dots all around the point.
+    std::vector<nav::NavPointInfo> dots;
+    for (int dx = -120; dx <= 120; dx += 8) {
+        for (int dy = -60; dy <= 60; dy += 8) {
+            if (dx * dx + dy * dy < 100) {
+                continue;
+            }
+            nav::NavPointInfo dot;
+            dot.position = at(dx, dy);
+            dots.push_back(dot);
+        }
+    }
+    LayerSymbolUniformZoomChanging blockers(
+        "Blockers", font, 0.0, 0, LayerSymbolUniformZoomChanging::IconSpec{12, "waypt.png"},
+        [dots](int, std::vector<nav::NavPointInfo>& out) { out = dots; },
+        [](const std::string&, const LatLon&, NavType) {}, 1, NavType::Waypoint, index);
+    blockers.setVisible(true);
+    blockers.setZoom(5.0);
+    blockers.reloadData();
 
-TEST_F(OwnshipLayerTest, AirportLevelsSwitchBetweenIconsDotsAndNothingByTheRoundedZoom) {
+    frame();
+    EXPECT_TRUE(layer->getLabelOffsets().empty());
+    EXPECT_FALSE(layer->drewSelection()) << "neither focus symbol nor label without room for the label";
+}
+
+TEST_F(SelectedNavPointTest, TheFirstClickOnTheMapOnlyRemovesTheSelection) {
+    select("OKL", at(0, 0), NavType::Navaid);
+    frame();
+    ASSERT_TRUE(layer->drewSelection());
+
+    EXPECT_TRUE(layer->hitTest(900, 900)) << "any point, and the click is taken";
+    EXPECT_FALSE(layer->isVisible());
+    EXPECT_EQ(layer->getLabel().copyTextMember(), "");
+    frame();
+    EXPECT_FALSE(layer->drewSelection());
+
+    EXPECT_FALSE(layer->hitTest(0, 0)) << "the next click goes through";
+}
+
+TEST_F(SelectedNavPointTest, ClearedWhileShownDrawsNothing) {
+    select("OKL", at(0, 0), NavType::Navaid);
+    frame();
+    layer->clear();
+    frame();
+    EXPECT_FALSE(layer->drewSelection());
+    EXPECT_EQ(layer->getLabel().copyTextMember(), "");
+}
+
+TEST_F(SelectedNavPointTest, ViewChangesMoveTheSymbolsAtOnceAndTheLabelAtTheNextDraw) {
     const struct {
         const char* name;
-        double iconZoom;
-        double dotZoom;
-        bool symbols;
-        bool full;
+        void (*change)(LayerSelectedNavPoint&);
     } rows[] = {
-        {"AirportsLevel5", 10, 8, false, false}, {"AirportsLevel4", 10, 8, false, false},
-        {"AirportsLevel3", 8, 6, false, false},  {"AirportsLevel2", 6, 4, true, false},
-        {"AirportsLevel1", 4, 0, true, true},
+        {"onMoveStart", [](LayerSelectedNavPoint& l) { l.onMoveStart(); }},
+        {"onMapMoved", [](LayerSelectedNavPoint& l) { l.onMapMoved(); }},
+        {"setZoom", [](LayerSelectedNavPoint& l) { l.setZoom(MapViewState::instance().getZoom()); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        auto layer = airportLayer(row.name, row.iconZoom, row.dotZoom, {});
-        layer->setVisible(true);
-        layer->setZoom(5.4);
-        EXPECT_EQ(layer->areSymbolsShown(), row.symbols);
-        EXPECT_EQ(layer->areFullSymbolsShown(), row.full);
+        MapViewState::instance().setCenter(LatLon(0, 0));
+        select("OKL", at(50, 50), NavType::Navaid);
+        frame();
+        const double labelX = layer->getLabel().getX();
+
+        MapViewState::instance().setCenter(at(-40, 0));
+        row.change(*layer);
+        EXPECT_TRUE(layer->needsLayout());
+        const auto [x, y] = screenOf(at(50, 50));
+        EXPECT_NEAR(layer->getFocusSymbol().getAnchorX(), x, 1e-6);
+        EXPECT_NEAR(layer->getFocusSymbol().getAnchorY(), y, 1e-6);
+        EXPECT_EQ(layer->getLabel().getX(), labelX) << "the label waits for the draw";
+        layer->draw(view(), WHOLE);
+        EXPECT_FALSE(layer->needsLayout());
+        EXPECT_NEAR(layer->getLabel().getX(), x + layer->getLabelOffsets().front().first, 1e-6);
     }
-}
-
-TEST_F(OwnshipLayerTest, WithAirportWeatherOffAnAirportWithAGoodReportIsAClickablePlainIcon) {
-    auto layer = airportLayer("AirportsLevel1", 4, 0, {{point("LKPR", 0, 0), report("LKPR")}});
-    layer->setVisible(true);
-    layer->setZoom(5.0);
-    layer->reloadData();
-    pass(*layer);
-    EXPECT_TRUE(layer->getReportAirports().points().visibleItems().empty());
-    EXPECT_TRUE(layer->getPlainAirports().visibleItems().empty());
-    ASSERT_EQ(layer->getPlainReportAirports().visibleItems().size(), 1u);
-    EXPECT_FALSE(layer->getIconBatch().getVertices().empty());
-    EXPECT_TRUE(layer->getDotBatch().getVertices().empty());
-
-    ASSERT_TRUE(layer->hitTest(500, 500));
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].ident, "LKPR");
-}
-
-TEST_F(OwnshipLayerTest, WithAirportWeatherOnAndAirportsHiddenOnlyUsableReportsAreDrawnAsMetarSymbols) {
-    weatherOn = true;
-    airportsShown = false;
-    auto layer = airportLayer("AirportsLevel1", 4, 0,
-                              {{point("LKPR", 0, 0), report("LKPR")},
-                               {point("LKTB", 200, 0), MetarInfo{}},
-                               {point("LKMT", -200, 0), report("LKMT", "Mostly cloudy")},
-                               {point("LKKV", 0, 200), report("LKKV", "Few", "MVFR")}});
-    layer->setVisible(true);
-    layer->setZoom(5.0);
-    layer->reloadData();
-    pass(*layer);
-    ASSERT_EQ(layer->getReportAirports().size(), 1u);
-    EXPECT_EQ(layer->getReportAirports().points().visibleItems(), std::vector<int>{0});
-    // Reports the symbol does not know make plain airports, which are hidden with the airports.
-    EXPECT_EQ(layer->getPlainAirports().size(), 3u);
-    EXPECT_TRUE(layer->getPlainAirports().visibleItems().empty());
-    EXPECT_TRUE(layer->getPlainReportAirports().visibleItems().empty());
-    EXPECT_TRUE(layer->getIconBatch().getVertices().empty());
-}
-
-TEST_F(OwnshipLayerTest, AMetarSymbolTakesClicksAtDotZoomsWhilePlainDotsDoNot) {
-    weatherOn = true;
-    auto layer = airportLayer("AirportsLevel2", 6, 4,
-                              {{point("LKPR", 0, 0), report("LKPR")}, {point("LKTB", 200, 0), MetarInfo{}}});
-    layer->setVisible(true);
-    layer->setZoom(4.0);
-    layer->reloadData();
-    pass(*layer);
-    ASSERT_TRUE(layer->areSymbolsShown());
-    ASSERT_FALSE(layer->areFullSymbolsShown());
-    EXPECT_EQ(layer->getPlainAirports().visibleItems(), std::vector<int>{0});
-    EXPECT_FALSE(layer->getDotBatch().getVertices().empty());
-    EXPECT_FALSE(layer->hitTest(700, 500));
-    EXPECT_TRUE(clicks.empty());
-    ASSERT_TRUE(layer->hitTest(500, 500));
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].ident, "LKPR");
-}
-
-TEST_F(OwnshipLayerTest, AClickAtTheViewOriginSelectsNoUnlabelledAirport) {
-    LayerMetars::Airports airports;
-    for (const nav::NavPointInfo& p : ten()) {
-        airports.push_back({p, MetarInfo{}});
-    }
-    auto layer = airportLayer("AirportsLevel1", 4, 0, airports);
-    layer->setVisible(true);
-    layer->setZoom(5.0);
-    layer->reloadData();
-    auto blockers = labelBlockers(layer->getIconBatch().GetScaledWidth() / 2);
-    pass(*layer);
-    ASSERT_EQ(layer->getPlainAirports().visibleItems().size(), 10u);
-    ASSERT_TRUE(layer->getPlainAirports().labelledItems().empty());
-    EXPECT_FALSE(layer->hitTest(0, 0));
-    EXPECT_TRUE(clicks.empty());
-}
-
-// ---------------------------------------------------------------------------
-// Favourite airports.
-// ---------------------------------------------------------------------------
-
-TEST_F(OwnshipLayerTest, TheFavouritesLayerIsShownExactlyWhileThereIsAFavourite) {
-    navData.airports["LKPR"] = point("LKPR", 0, 0);
-    favorites = {"LKPR"};
-    auto layer = favoritesLayer();
-    EXPECT_FALSE(layer->isVisible());
-    layer->reloadData();
-    EXPECT_TRUE(layer->isVisible());
-    favorites.clear();
-    layer->reloadData();
-    EXPECT_FALSE(layer->isVisible());
-    EXPECT_EQ(layer->getAirports().size(), 0u);
-    favorites = {"LKPR", "XXXX"};
-    layer->reloadData();
-    EXPECT_TRUE(layer->isVisible());
-    // The unknown identifier is skipped.
-    EXPECT_EQ(layer->getAirports().size(), 1u);
-}
-
-TEST_F(OwnshipLayerTest, AFavouriteWithAGoodReportIsOnlyItsMetarSymbolWhileAirportWeatherIsOn) {
-    navData.airports["LKPR"] = point("LKPR", 0, 0);
-    reports["LKPR"] = report("LKPR");
-    favorites = {"LKPR"};
-    weatherOn = true;
-    auto layer = favoritesLayer();
-    layer->reloadData();
-    pass(*layer);
-    EXPECT_EQ(layer->getReportAirports().points().visibleItems(), std::vector<int>{0});
-    EXPECT_TRUE(layer->getAirports().visibleItems().empty());
-    EXPECT_TRUE(layer->getIconBatch().getVertices().empty());
-
-    // The map tells the layer of the switch at once; the next pass lays it out anew.
-    weatherOn = false;
-    layer->onMapMoved();
-    pass(*layer);
-    EXPECT_TRUE(layer->getReportAirports().points().visibleItems().empty());
-    EXPECT_EQ(layer->getAirports().visibleItems(), std::vector<int>{0});
-    EXPECT_FALSE(layer->getIconBatch().getVertices().empty());
-}
-
-TEST_F(OwnshipLayerTest, FavouritesAreDrawnAtEveryZoomAndTheirLabelSelects) {
-    navData.airports["LKPR"] = point("LKPR", 0, 0);
-    favorites = {"LKPR"};
-    airportsShown = false;
-    auto layer = favoritesLayer();
-    layer->reloadData();
-    for (int zoom = 0; zoom <= 12; ++zoom) {
-        SCOPED_TRACE(zoom);
-        layer->setZoom(zoom);
-        pass(*layer);
-        EXPECT_EQ(layer->getAirports().visibleItems(), std::vector<int>{0});
-    }
-    ASSERT_EQ(layer->getAirports().labelledItems().size(), 1u);
-    const auto [x, y] = insideFirstLabel(layer->getAirports());
-    ASSERT_TRUE(layer->hitTest(x, y));
-    ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(clicks[0].ident, "LKPR");
-}
-
-TEST_F(OwnshipLayerTest, AClickAtTheViewOriginSelectsNoUnlabelledFavourite) {
-    for (const nav::NavPointInfo& p : ten()) {
-        navData.airports[p.ident] = p;
-        favorites.push_back(p.ident);
-    }
-    auto layer = favoritesLayer();
-    layer->reloadData();
-    auto blockers = labelBlockers(layer->getIconBatch().GetScaledWidth() / 2);
-    pass(*layer);
-    ASSERT_EQ(layer->getAirports().visibleItems().size(), 10u);
-    ASSERT_TRUE(layer->getAirports().labelledItems().empty());
-    EXPECT_FALSE(layer->hitTest(0, 0));
-    EXPECT_TRUE(clicks.empty());
 }
 
 }  // namespace
