@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,16 @@ std::pair<double, double> screenOf(const LatLon& position) {
     double y = 0.0;
     MapManager::latLonToScreen(position.latitude, position.longitude, x, y);
     return {x, y};
+}
+
+/// The part of the view the 160 x 120 target shows, pixel for pixel.
+const MapViewport TARGET{0, 160, 0, 120};
+
+LatLon onTarget(double x, double y) {
+    double latitude = 0.0;
+    double longitude = 0.0;
+    MapManager::screenToLatLon(x, y, latitude, longitude);
+    return LatLon(latitude, longitude);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,6 +184,18 @@ TEST_F(OwnshipLayerTest, AHiddenLayerDrawsNothingAndKeepsItsChangeForLater) {
     layer->draw(view(), WHOLE);
     EXPECT_FALSE(layer->isDirty());
     EXPECT_NEAR(layer->getSymbol().getAnchorY(), screenOf(at(0, 50)).second, 1e-6);
+}
+
+TEST_F(OwnshipLayerTest, OnlyAShownOwnShipReachesTheTarget) {
+    moveTo(onTarget(80, 60));
+    const std::vector<std::uint8_t> before = target().pixels();
+    layer->setVisible(false);
+    layer->draw(view(), TARGET);
+    EXPECT_EQ(target().pixels(), before);
+
+    layer->setVisible(true);
+    layer->draw(view(), TARGET);
+    EXPECT_NE(target().pixels(), before);
 }
 
 TEST_F(OwnshipLayerTest, ViewChangesPlaceTheSymbolAgain) {
@@ -441,6 +464,20 @@ TEST_F(SelectedNavPointTest, TheFirstClickOnTheMapOnlyRemovesTheSelection) {
     EXPECT_FALSE(layer->drewSelection());
 
     EXPECT_FALSE(layer->hitTest(0, 0)) << "the next click goes through";
+}
+
+TEST_F(SelectedNavPointTest, TheSelectionReachesTheTargetUntilTheClick) {
+    select("OKL", onTarget(60, 60), NavType::Navaid);
+    const std::vector<std::uint8_t> before = target().pixels();
+    index.update(view());
+    layer->draw(view(), TARGET);
+    EXPECT_NE(target().pixels(), before);
+
+    const std::vector<std::uint8_t> selected = target().pixels();
+    ASSERT_TRUE(layer->hitTest(10, 10));
+    index.update(view());
+    layer->draw(view(), TARGET);
+    EXPECT_EQ(target().pixels(), selected) << "nothing more is drawn once the click took the selection";
 }
 
 TEST_F(SelectedNavPointTest, ClearedWhileShownDrawsNothing) {
