@@ -1,5 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Map/MapManager.h"
+#include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -77,10 +79,66 @@ void GuiManagerBase::ButtonPressed(int identifier) {
     actions[static_cast<std::size_t>(identifier)](*this);
 }
 
-void GuiManagerBase::CheckButtonPressed(int /*identifier*/, bool /*state*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::CheckButtonPressed(int identifier, bool state) {
+    if (identifier < 0 || identifier > 9) {
+        throw LoggedException("Bad CheckButtonPressed identifier " + std::to_string(identifier), kButtons);
+    }
+    runCheckButton(identifier, state);
 }
 
-void GuiManagerBase::runCheckButton(int /*identifier*/, bool /*state*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::runCheckButton(int identifier, bool state) {
+    // The map-layer buttons: what each logs, the layer commands for on and off, and the remembered key.
+    struct LayerButton {
+        const char* pressed;
+        const char* released;
+        unsigned on;
+        unsigned off;
+        const char* key;
+    };
+    static const std::array<LayerButton, 5> layerButtons = {{
+        {"ARPT button pressed", "ARPT button released", 0, 1, "AirportsVisible"},
+        {"Nav Aid button pressed", "Nav Aid button released", 2, 3, "NavAidsVisible"},
+        {"Waypoint button pressed", "Waypoint button released", 4, 5, "WaypointsVisible"},
+        {"PLAIN button pressed", "PLAIN button released", 0, 0, "MonoTerrain"},
+        {"Lat Lon grid button pressed", "Lat Lon grid button released", 16, 17, "LatLonGridVisible"},
+    }};
+    switch (identifier) {
+    case 0:
+        ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? "Airport List button pressed" : "Airport List closed"));
+        if (mWindowManager) {
+            mWindowManager->setAirportListOpen(state && !mWindowManager->isAirportListOpen());
+        }
+        return;
+    case 1:
+        ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? "Vertical button pressed" : "Vertical button released"));
+        if (mWindowManager) {
+            mWindowManager->setVerticalProfileOpen(state && !mWindowManager->isVerticalProfileOpen());
+        }
+        return;
+    case 2:
+        if (mWindowManager) {
+            mWindowManager->setFlightListsVisible(state && !mWindowManager->isFlightListsVisible());
+        }
+        return;
+    case 3:
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Dispatcher profile view not implemented!");
+        return;
+    case 9:
+        notBuiltYet("centreOnOwnPosition");
+        return;
+    default:
+        break;
+    }
+    const LayerButton& button = layerButtons.at(static_cast<std::size_t>(identifier - 4));
+    ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? button.pressed : button.released));
+    if (mMapManager) {
+        if (identifier == 7) {
+            mMapManager->setPlainMap(state);
+        } else {
+            mMapManager->setLayerState(state ? button.on : button.off);
+        }
+    }
+    if (zuz::IZavaConfigManager* config = getAppConfigManager()) {
+        config->setBool(button.key, state, "Display");
+    }
 }

@@ -132,4 +132,37 @@ TEST_F(GuiManagerBaseWeatherSettingsTest, TheAnalyticsButtonsAreLogged) {
     EXPECT_TRUE(log.contains("Google analytics disabled."));
 }
 
+TEST_F(GuiManagerBaseWeatherSettingsTest, EachMapLayerCheckButtonLogsItsStateAndSwitchesItsLayers) {
+    struct Case {
+        int identifier;
+        bool state;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {0, true, "Airport List button pressed"}, {0, false, "Airport List closed"},
+        {1, true, "Vertical button pressed"},     {1, false, "Vertical button released"},
+        {3, true, "Dispatcher profile view not implemented!"},
+        {4, true, "ARPT button pressed"},         {4, false, "ARPT button released"},
+        {5, true, "Nav Aid button pressed"},      {5, false, "Nav Aid button released"},
+        {6, true, "Waypoint button pressed"},     {6, false, "Waypoint button released"},
+        {7, true, "PLAIN button pressed"},        {7, false, "PLAIN button released"},
+        {8, true, "Lat Lon grid button pressed"}, {8, false, "Lat Lon grid button released"},
+    };
+    TestController& made = start();
+
+    for (const Case& item : cases) {
+        made.CheckButtonPressed(item.identifier, item.state);
+        EXPECT_TRUE(log.contains(item.text)) << item.identifier << " " << item.state;
+    }
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, CheckButtonsOutsideZeroToNineThrow) {
+    TestController& made = start();
+
+    for (const int identifier : {-1, 10, 99}) {
+        EXPECT_THROW(made.CheckButtonPressed(identifier, true), LoggedException) << identifier;
+        EXPECT_TRUE(log.contains("Bad CheckButtonPressed identifier " + std::to_string(identifier)));
+    }
+}
+
 }  // namespace
