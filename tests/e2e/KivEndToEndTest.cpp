@@ -166,6 +166,10 @@ protected:
                                              {"KIV_CACHE_DIR", (home / "cache").string()},
                                              {"KIV_NO_MESSAGE_BOX", "1"},
                                              {"LP_NUM_THREADS", "0"},
+#if defined(__SANITIZE_ADDRESS__)
+                                             // As in the GL tests: cached shaders crash the leak check's tracer.
+                                             {"MESA_SHADER_CACHE_DISABLE", "true"},
+#endif
                                          },
                                          home / "kiv.out");
     }

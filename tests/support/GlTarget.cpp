@@ -30,6 +30,12 @@ const HeadlessDisplay& headlessDisplay() {
         // the world at exit, and its tracer then crashes; rendering on the calling
         // thread also keeps every pixel independent of the machine's core count.
         ::setenv("LP_NUM_THREADS", "0", 0);
+#if defined(__SANITIZE_ADDRESS__)
+        // Shaders that llvmpipe loads from Mesa's disk cache make LeakSanitizer's
+        // tracer crash at exit in some test programs; compiling them afresh costs the
+        // sanitizer run a little time and keeps its leak check working.
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+#endif
         result.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
