@@ -4,18 +4,21 @@
 #include "tests/support/x11/XCloseRequest.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,10 +159,9 @@ protected:
         }
     }
 
-    std::unique_ptr<Program> startKiv() {
+    std::unique_ptr<Program> startKiv(std::map<std::string, std::string> extra = {}) {
         fs::remove(log());
-        return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{},
-                                         std::map<std::string, std::string>{
+        std::map<std::string, std::string> environment{
                                              {"KIV_RESOURCES_DIR", kivtest::binaryDir()},
                                              {"KIV_USER_DATA_DIR", (home / "userdata").string()},
                                              {"KIV_APP_DATA_DIR", (home / "appdata").string()},
@@ -170,7 +172,9 @@ protected:
                                              // As in the GL tests: cached shaders crash the leak check's tracer.
                                              {"MESA_SHADER_CACHE_DISABLE", "true"},
 #endif
-                                         },
+                                         };
+        environment.merge(extra);
+        return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{}, environment,
                                          home / "kiv.out");
     }
 
@@ -181,13 +185,29 @@ protected:
             [&] { return readText(log()).find("Main app loop started") != std::string::npos; }, START_LIMIT);
     }
 
+    /// The log written last: the start log, or after the first drawn frame one of the
+    /// rotating files it names.
+    fs::path newestLog() const {
+        fs::path newest = log();
+        for (const char* name : {"Kiv-1.log", "Kiv-2.log"}) {
+            const fs::path candidate = home / "userdata" / name;
+            std::error_code error;
+            if (fs::exists(candidate, error) && fs::last_write_time(candidate) >= fs::last_write_time(newest)) {
+                newest = candidate;
+            }
+        }
+        return newest;
+    }
+
     /// The closing sequence ran to its end with every thread joined.
     void expectCleanEnd() const {
-        const std::vector<std::string> lines = linesOf(readText(log()));
+        const std::vector<std::string> lines = linesOf(readText(newestLog()));
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find("Main thread ended."), std::string::npos) << lines.back();
-        for (const std::string& line : lines) {
-            EXPECT_EQ(line.find("Thread still running at exit"), std::string::npos) << line;
+        for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+            for (const std::string& line : linesOf(readText(home / "userdata" / name))) {
+                EXPECT_EQ(line.find("Thread still running at exit"), std::string::npos) << line;
+            }
         }
     }
 
@@ -199,6 +219,55 @@ TEST_F(KivEndToEndTest, ACloseRequestOfTheWindowEndsKivCleanly) {
     auto kiv = startKiv();
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+/// One pixel of a picture read back from a file.
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
+    return out << "(" << rgb.r << ", " << rgb.g << ", " << rgb.b << ")";
+}
+
+TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly) {
+    const fs::path picture = home / "first-screen.png";
+    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                         {"KIV_SCREENSHOT_WHEN", "map"},
+                         {"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT))
+        << readText(home / "kiv.out") << readText(log());
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
+                                                          stbi_image_free);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 800);
+    const auto at = [&](int x, int y) {
+        const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{pixel[0], pixel[1], pixel[2]};
+    };
+    // The map starts over the Gulf of Guinea: open sea in the lower middle, the West
+    // African coast's land along the top; the menu bar is a dark band above the map.
+    const Rgb sea = at(640, 620);
+    EXPECT_GT(sea.b, sea.r + 15) << sea;
+    EXPECT_GT(sea.b, sea.g + 5) << sea;
+    const Rgb land = at(300, 110);
+    EXPECT_GT(land.g, land.b + 10) << land;
+    EXPECT_GE(land.g, land.r) << land;
+    const Rgb menu = at(300, 20);
+    EXPECT_LT(std::max({menu.r, menu.g, menu.b}), 40) << menu;
+
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
