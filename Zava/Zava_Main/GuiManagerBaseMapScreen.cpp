@@ -3,6 +3,7 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
+#include "screens/map/ZavaWindowManager.h"
 #include "framework/logger/Logger.h"
 
 #include <mutex>
@@ -22,6 +23,13 @@ bool affectsVerticalProfile(int productId) {
 }
 
 }  // namespace
+
+void GuiManagerBase::onFocusLost() {
+    // Looping playback must not run on while the user works in another window.
+    if (mWindowManager) {
+        mWindowManager->stopObservationsAnimation();
+    }
+}
 
 void GuiManagerBase::tryUpdateLocation() {
     notBuiltYet(__func__);

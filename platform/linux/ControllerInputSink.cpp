@@ -62,6 +62,7 @@ void ControllerInputSink::onMouseWheel(double notches) {
 void ControllerInputSink::onMouseCancel() {
     if (mController != nullptr) {
         mController->onMouseCancel();
+        mController->onFocusLost();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/MapProductTable.h"
+#include "screens/map/TimeBar.h"
+#include "screens/map/ZavaWindowManager.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 
@@ -186,6 +188,18 @@ TEST_F(GuiManagerBaseMapOpsTest, WithoutAMapTheDataEventsAreLoggedAndLeftAlone) 
     made.update(0.1);
 
     EXPECT_TRUE(log.contains("mMapManager is nullptr in tryPerformDataEvent"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiManagerBaseMapOpsTest, LosingTheFocusStopsTheObservationPlayback) {
+    TestController& made = start();
+    auto& slider = made.getWindowManager()->getTimeBar().getObservationsSlider();
+    slider.setPlaying(true);
+    made.onFocusLost();
+    EXPECT_FALSE(slider.isPlaying());
 }
 
 }  // namespace
