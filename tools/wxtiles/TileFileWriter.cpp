@@ -144,16 +144,44 @@ std::string tile3d16(const TileHeader& header, const std::vector<Level16>& level
 
 namespace {
 
-/// A smooth field over the tile with values 0 to top.
-std::vector<std::uint8_t> field(std::uint16_t size, int top, double phase) {
+/// A smooth field over the tile banded into the levels 1 to top of a product; where the
+/// wave stays below `calm` there is no weather (0), as over most of a real tile.
+std::vector<std::uint8_t> bandedField(std::uint16_t size, int top, double calm, double phase) {
     std::vector<std::uint8_t> samples(static_cast<std::size_t>(size) * size);
     for (std::size_t r = 0; r < size; ++r) {
         for (std::size_t c = 0; c < size; ++c) {
             const double wave = 0.5 + 0.5 * std::sin(phase + r * 0.15) * std::cos(phase + c * 0.11);
-            samples[r * size + c] = static_cast<std::uint8_t>(std::lround(wave * top));
+            const int level =
+                wave < calm ? 0 : 1 + static_cast<int>(std::floor((wave - calm) / (1.0 - calm) * top));
+            samples[r * size + c] = static_cast<std::uint8_t>(std::min(level, top));
         }
     }
     return samples;
+}
+
+/// The levels a product's 8-bit samples take, and the share of its tile without weather.
+struct ProductLevels {
+    const char* name;
+    int top;
+    double calm;
+    bool withLevels;
+};
+
+// Radar: 1 light, 2 moderate, 3 severe; satellite cloud tops in six flight-level bands;
+// lightning, icing: present or not; CB tops, turbulence: three classes.
+constexpr ProductLevels PRODUCT_LEVELS[] = {
+    {"MetRadar", 3, 0.55, false},   {"Europe", 3, 0.55, false},    {"Australia", 3, 0.55, false},
+    {"Japan", 3, 0.55, false},      {"Satellite07", 6, 0.35, false}, {"Lightning", 1, 0.8, false},
+    {"Convection", 3, 0.6, false},  {"Turb", 3, 0.55, true},       {"Icing", 1, 0.6, true},
+};
+
+const ProductLevels* productLevels(const std::string& name) {
+    for (const ProductLevels& product : PRODUCT_LEVELS) {
+        if (name == product.name) {
+            return &product;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -162,23 +190,27 @@ std::string sampleTileFile(const std::string& name, int column, int row, std::in
     const TileHeader header = TileHeader::forTile(column, row, size, size, issueTime);
     const double phase = column * 0.7 + row * 1.3;
     const std::size_t cells = static_cast<std::size_t>(size) * size;
-    if (name == "MetRadar" || name == "Europe" || name == "Australia" || name == "Japan" || name == "Satellite07" ||
-        name == "Lightning" || name == "Convection") {
-        return tile2d(header, field(size, 15, phase));
+    const ProductLevels* banded = productLevels(name);
+    if (banded != nullptr && !banded->withLevels) {
+        return tile2d(header, bandedField(size, banded->top, banded->calm, phase));
     }
     if (name == "MrgRad") {
-        std::vector<std::uint8_t> codes = field(size, 7, phase);
+        // Raw cell codes 1 (no echo) to 7 (intense with lightning and hail).
+        std::vector<std::uint8_t> codes = bandedField(size, 6, 0.45, phase);
+        for (std::uint8_t& code : codes) {
+            ++code;
+        }
         return tile2d(header, codes);
     }
-    if (name == "Turb" || name == "Icing" || name == "Winds") {
+    if (banded != nullptr || name == "Winds") {
         std::vector<Level8> levels;
         for (std::uint16_t feet = 0; feet < 50000; feet += 2000) {
             Level8 level{feet, static_cast<std::uint16_t>(feet + 2000), {}};
-            if (name == "Winds") {
+            if (banded != nullptr) {
+                level.planes.push_back(bandedField(size, banded->top, banded->calm, phase + feet / 5000.0));
+            } else {
                 level.planes.push_back(std::vector<std::uint8_t>(cells, windComponent8(3 + feet / 10000)));
                 level.planes.push_back(std::vector<std::uint8_t>(cells, windComponent8(-4)));
-            } else {
-                level.planes.push_back(field(size, 7, phase + feet / 5000.0));
             }
             levels.push_back(std::move(level));
         }

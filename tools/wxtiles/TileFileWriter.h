@@ -52,8 +52,9 @@ std::string tile3d16(const TileHeader& header, const std::vector<Level16>& level
 inline std::uint8_t windComponent8(int knotsTenths) { return static_cast<std::uint8_t>(knotsTenths + 32); }
 
 /// A plausible tile of a gridded product (by download name) for the coverage tile and
-/// issue time: smooth fields, 3-D kinds with levels every 2000 ft from 0 to 50000 ft.
-/// Empty for names that are not gridded.
+/// issue time: smooth fields in the product's own levels (radar 0 to 3, satellite 0 to 6,
+/// lightning and icing 0 or 1, CB tops and turbulence 0 to 3, ConRad cell codes 1 to 7),
+/// 3-D kinds with levels every 2000 ft from 0 to 50000 ft. Empty for names that are not gridded.
 std::string sampleTileFile(const std::string& downloadName, int column, int row, std::int64_t issueTime,
                            std::uint16_t size = 64);
 

@@ -1,3 +1,4 @@
+#include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/Layers/LayerLatLonGrid.h"
@@ -15,6 +16,7 @@
 #include "tools/wxtiles/TileFileWriter.h"
 #include "weather/data/WxDataManager.h"
 #include "weather/products/BasicData.h"
+#include "weather/products/Grid2D.h"
 #include "weather/store/WxDescriptorManager.h"
 
 #include <GL/gl.h>
@@ -51,7 +53,8 @@ protected:
         const std::int64_t issue = currentTime() / 3600 * 3600;
         kivtest::WxPackageBuilder package;
         package.storeOnly();
-        for (const char* product : {"MetRadar", "Satellite07", "Lightning", "Convection", "Icing", "Winds"}) {
+        // Europe's radar network serves these tiles.
+        for (const char* product : {"Europe", "Satellite07", "Lightning", "Convection", "Icing", "Winds"}) {
             for (int column = 5; column <= 7; ++column) {
                 for (int row = 5; row <= 6; ++row) {
                     package.tile(product, issue, issue, issue + 21600,
@@ -102,6 +105,68 @@ protected:
         return false;
     }
 };
+
+// A radar sample is a level: 1 light, 2 moderate, 3 severe, each shown in its palette
+// colour; the generated tiles must show all three, not one colour over everything.
+TEST_F(FullMapRenderTest, GeneratedRadarShowsEachLevelInItsColour) {
+    loadWeather();
+    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
+    MapCollaborators collaborators;
+    collaborators.screen = &screen;
+    collaborators.weather = &data;
+    manager = std::make_unique<MapManager>(collaborators);
+    manager->resize();
+    manager->setZoom(7.0);
+    manager->setCenter(46.0, 10.0);
+    manager->setProductState(PRODUCT_RADAR, true);
+    // Borders, grid and scale bar would cross the probes.
+    for (const auto& layer : manager->getMap().getLayers()) {
+        layer->setVisible(layer->getName() == "Radar_Patches");
+    }
+    for (int i = 0; i < 3; ++i) {
+        manager->update(0.05);
+        manager->draw();
+    }
+    auto* radar = dynamic_cast<CGrid2D<unsigned char>*>(data.GetWxProduct(PRODUCT_RADAR));
+    ASSERT_NE(radar, nullptr);
+    const auto levelAt = [radar](int x, int y, unsigned char& level) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        MapManager::screenToLatLon(x, y, latitude, longitude);
+        return radar->getCurrentValueAt(static_cast<float>(latitude), static_cast<float>(longitude), &level);
+    };
+    const std::array<Color, 3> palette{NamedColors::green, NamedColors::yellow, NamedColors::red};
+    std::array<int, 4> probed{};
+    for (int y = 40; y < HEIGHT - 10; y += 7) {
+        for (int x = 10; x < WIDTH - 10; x += 7) {
+            unsigned char level = 0;
+            if (!levelAt(x, y, level)) {
+                continue;
+            }
+            ASSERT_LE(level, 3) << "radar value at " << x << ", " << y;
+            // Only the inside of an area of one level: the borders between levels blend.
+            bool inside = level != 0;
+            for (const auto& [dx, dy] : {std::pair{-3, 0}, {3, 0}, {0, -3}, {0, 3}}) {
+                unsigned char near = 0;
+                inside = inside && levelAt(x + dx, y + dy, near) && near == level;
+            }
+            if (!inside) {
+                continue;
+            }
+            const Color& colour = palette[level - 1u];
+            const auto shown = pixel(x, y);
+            EXPECT_TRUE(kivtest::nearColor(shown,
+                                           {static_cast<int>(colour.r * 255.0f), static_cast<int>(colour.g * 255.0f),
+                                            static_cast<int>(colour.b * 255.0f), shown[3]},
+                                           3))
+                << "level " << int(level) << " at " << x << ", " << y;
+            ++probed[level];
+        }
+    }
+    for (int level = 1; level <= 3; ++level) {
+        EXPECT_GT(probed[static_cast<std::size_t>(level)], 3) << "level " << level;
+    }
+}
 
 TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     loadWeather();

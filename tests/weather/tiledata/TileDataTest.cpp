@@ -507,4 +507,59 @@ TEST_F(TileDataTest, GeneratedSampleTilesOfEveryKindLoad) {
     EXPECT_EQ(windsHr.SelectLevel(49), 49);
 }
 
+// A sample means a level of its product: a generated tile beyond the levels would paint
+// the map in the colour of its highest class (or wrap into the lowest) everywhere.
+TEST_F(TileDataTest, GeneratedSampleTilesHoldOnlyTheirProductsLevels) {
+    struct Case {
+        const char* name;
+        unsigned top;
+        bool withLevels;
+    };
+    const Case cases[] = {
+        {"MetRadar", 3, false}, {"Europe", 3, false},     {"Australia", 3, false}, {"Japan", 3, false},
+        {"Satellite07", 6, false}, {"Lightning", 1, false}, {"Convection", 3, false}, {"Turb", 3, true},
+        {"Icing", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned> counts(64, 0);
+        for (const int column : {5, 6, 7}) {
+            const std::string bytes = wxtiles::sampleTileFile(c.name, column, 6, 0, 32);
+            const unsigned char* plane = nullptr;
+            Zava::TileData2d<unsigned char> flat;
+            Zava::TileData3d<unsigned char> levels;
+            if (c.withLevels) {
+                ASSERT_TRUE(load(levels, bytes));
+                ASSERT_EQ(levels.SelectLevel(30), 30);
+                plane = levels.GetPlaneData(0);
+            } else {
+                ASSERT_TRUE(load(flat, bytes));
+                plane = flat.GetPlaneData(0);
+            }
+            ASSERT_NE(plane, nullptr);
+            for (std::size_t i = 0; i < 32 * 32; ++i) {
+                ++counts[plane[i] & 63];
+            }
+        }
+        for (unsigned value = 0; value < counts.size(); ++value) {
+            if (value <= c.top) {
+                EXPECT_GT(counts[value], 0u) << "no cell of level " << value;
+            } else {
+                EXPECT_EQ(counts[value], 0u) << "cells of value " << value;
+            }
+        }
+    }
+    // ConRad cells carry the raw codes 1 to 7, which the tile turns into display levels 0 to 3.
+    Zava::TileDataConRad<unsigned char> conRad;
+    ASSERT_TRUE(load(conRad, wxtiles::sampleTileFile("MrgRad", 6, 6, 0, 32)));
+    std::vector<unsigned> display(64, 0);
+    for (std::size_t i = 0; i < 32 * 32; ++i) {
+        ++display[conRad.GetPlaneData(0)[i]];
+    }
+    for (unsigned level = 0; level <= 3; ++level) {
+        EXPECT_GT(display[level], 0u) << "no ConRad cell of level " << level;
+    }
+    EXPECT_EQ(display[63], 0u);
+}
+
 }  // namespace
