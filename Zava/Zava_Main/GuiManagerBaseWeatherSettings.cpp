@@ -1,19 +1,22 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
-#include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/SettingsDialog.h"
+#include "flightplan/geodesy/TileIds.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
 
 #include <algorithm>
 #include <sstream>
 
-// Weather settings confirmation, download start and tile selection. Operations that call notBuiltYet
-// are not carried out by this build yet.
+// Weather settings confirmation, download start and tile selection.
 
 namespace {
 
@@ -21,6 +24,10 @@ const zuz::ModuleId kSettings = zuz::moduleId("CORE");
 
 /// Above this estimate a download over the ACARS link asks first.
 constexpr int kLargeAcarsDownloadBytes = 524288;
+/// Tiles are chosen this far either side of a newly activated route.
+constexpr double kRouteCorridorHalfWidthNm = 200.0;
+/// The index of the received-dialog flag "tilesPending" among the controller's three masks.
+constexpr std::size_t kTilesPendingMask = 2;
 
 }  // namespace
 
@@ -102,17 +109,42 @@ void GuiManagerBase::DownloadWeatherData() {
 }
 
 bool GuiManagerBase::isLargeDownloadOverAcars() {
-    const Services* services = Services::existingInstance();
-    return services != nullptr && services->isAcarsAdapter() && expectedDownloadSize > kLargeAcarsDownloadBytes;
+    return connectionServices().isAcarsAdapter() && expectedDownloadSize > kLargeAcarsDownloadBytes;
 }
 
-bool GuiManagerBase::autoTileSelection(const std::string& /*flightPlanId*/) {
-    notBuiltYet(__func__);
-    return false;
+bool GuiManagerBase::autoTileSelection(const std::string& flightPlanId) {
+    if (mFlightPlanStorage == nullptr || !mFlightPlanStorage->hasFlightPlan(flightPlanId)) {
+        ZUZ_LOG(zuz::LOG_WARN, kSettings, "autoTileSelection - mFlightPlanStorage not set or flight plan not exist!");
+        return false;
+    }
+    const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(flightPlanId);
+    std::vector<LatLon> route;
+    route.reserve(plan.waypoints.size());
+    for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
+        route.push_back(waypoint.geometry.position);
+    }
+    std::vector<std::string> tiles;
+    autoTileSelectionDone = zuz::com::routeCorridorTileIds(route, tiles, kRouteCorridorHalfWidthNm);
+    if (!autoTileSelectionDone) {
+        return false;
+    }
+    if (mWindowManager) {
+        mWindowManager->getSettingsDialog().setSelectedTiles(tiles);
+    }
+    return true;
 }
 
-void GuiManagerBase::selectTilesForActivePlan(const std::string& /*flightPlanId*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::selectTilesForActivePlan(const std::string& flightPlanId) {
+    if (!autoTileSelection(flightPlanId)) {
+        return;
+    }
+    settingsDialogState.set(settingsDialogState.mask(kTilesPendingMask), true);
+    if (mWindowManager) {
+        Gui::SettingsDialog& dialog = mWindowManager->getSettingsDialog();
+        dialog.setTargetFlightPlanId(flightPlanId);
+        dialog.setUpdateMark(true);
+    }
+    ShowRouteText(false);
 }
 
 void GuiManagerBase::logSettingsConfirm() {

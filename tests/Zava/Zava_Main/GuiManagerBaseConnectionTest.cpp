@@ -1,0 +1,345 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/ConnectionWindow.h"
+#include "screens/standins/DebugWindow.h"
+#include "screens/standins/SettingsDialog.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/weather/download/MemoryConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The services' side of the link: the transport in use, the switches asked for and their answers.
+class FakeConnectionServices final : public IConnectionServices {
+public:
+    bool isAcarsFeatureEnabled() override { return acarsFeature; }
+    int getComAdapterType() override { return adapterType; }
+    bool setComAdapterType(int type) override {
+        switches.push_back(type);
+        if (type == 2) {
+            throw std::runtime_error("Can not use AdapterType::AirbusClass2 in this build.");
+        }
+        if (!switchSucceeds) {
+            return false;
+        }
+        adapterType = type;
+        return true;
+    }
+    bool isAcarsAdapter() override { return adapterType == 1; }
+    bool findStartupValue(const std::string& key, std::string& value) override {
+        const auto found = startupTable.find(key);
+        if (found == startupTable.end()) {
+            return false;
+        }
+        value = found->second;
+        return true;
+    }
+
+    bool acarsFeature = false;
+    bool switchSucceeds = true;
+    int adapterType = 0;
+    std::vector<int> switches;
+    std::map<std::string, std::string> startupTable;
+};
+
+struct PopUp {
+    std::string title;
+    std::string text;
+    std::string icon;
+    bool operator==(const PopUp&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PopUp& popUp) {
+    return out << "{" << popUp.title << " | " << popUp.text << " | " << popUp.icon << "}";
+}
+
+/// The controller with the pop-ups it raises recorded.
+class ConnectionController final : public GuiManagerBase {
+public:
+    ConnectionController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void ShowRouteText(bool) override {}
+    void LoadInitialPosition() override {}
+    void ShowNotificationText(const std::string& title, const std::string& text, const std::string& icon) override {
+        popUps.push_back({title, text, icon});
+    }
+
+    std::vector<PopUp> popUps;
+};
+
+const PopUp kAidConnected{"AID connected", "Connection set to ACARS\nAll pending uplink requests were terminated",
+                          "Misc/Checkmark.png"};
+const PopUp kAidDisconnected{"AID disconnected",
+                             "Connection set to Broadband\nAll pending uplink requests were terminated",
+                             "Misc/AlertCircle.png"};
+const PopUp kAircraftComRefused{"Error", "Switch to A/C COM unsuccessful", "Misc/AlertCircle.png"};
+
+class GuiManagerBaseConnectionTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        replaceConnectionServices(&link);
+    }
+
+    void TearDown() override {
+        made.reset();
+        replaceConnectionServices(nullptr);
+        ControllerFixture::TearDown();
+    }
+
+    /// The controller as the application object starts it, on its first frame.
+    ConnectionController& start() {
+        made = std::make_unique<ConnectionController>(environment(), &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&services.briefings);
+        made->InitWindow(&services.airac, view.get());
+        made->getWxDownloadSettings()->setConfigManager(&config);
+        made->InitMapAndServices(&services.airac);
+        made->draw();
+        made->update(0.1);
+        return *made;
+    }
+
+    /// A notification from the device layer, then the frame that takes it.
+    void deviceEvent(const std::string& name, const std::string& text = "") {
+        hub.notify(name, text);
+        made->update(0.1);
+    }
+
+    void console(const std::string& argument) {
+        ASSERT_TRUE(made->getWindowManager()->getDebugWindow().runCommand("SIMULATE-CONNECTION", argument));
+        made->update(0.1);
+    }
+
+    WxDownloadValues& values() { return made->getWxDownloadSettings()->currentSettings(); }
+
+    void selectSomething() {
+        values().products = {{0, -60, true}};
+        values().coverage.assign(WxDownloadSettings::coverageTileCount, false);
+        values().coverage[40] = true;
+        values().autoUpdate = true;
+    }
+
+    long posted(const std::string& name) { return std::count(hub.posted.begin(), hub.posted.end(), name); }
+
+    FakeConnectionServices link;
+    wxdltest::MemoryConfig config;
+    std::unique_ptr<ConnectionController> made;
+};
+
+TEST_F(GuiManagerBaseConnectionTest, WithoutTheAcarsFeatureTheLinkStaysBroadbandWhateverTheDeviceDoes) {
+    ConnectionController& controller = start();
+
+    deviceEvent("UTAS: device connected");
+    deviceEvent("UTAS: device disconnected");
+    deviceEvent("UTAS: device connected");
+
+    EXPECT_TRUE(link.switches.empty());
+    EXPECT_EQ(link.adapterType, 0);
+    EXPECT_TRUE(controller.popUps.empty());
+}
+
+TEST_F(GuiManagerBaseConnectionTest, AConnectedDeviceSwitchesToAcarsAndClearsTheDownloadSelection) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+    selectSomething();
+    const int refreshesBefore = controller.getWindowManager()->getSettingsDialog().getConnectionRefreshCount();
+
+    deviceEvent("UTAS: device connected");
+
+    EXPECT_EQ(link.switches, std::vector<int>{1});
+    EXPECT_EQ(controller.popUps, std::vector<PopUp>{kAidConnected});
+    const Gui::ConnectionWindow& badge = controller.getWindowManager()->getConnectionWindow();
+    EXPECT_TRUE(badge.isVisible());
+    EXPECT_EQ(badge.getValue(), 1);
+    EXPECT_EQ(values().connectionType, "ACARS");
+    EXPECT_FALSE(values().autoUpdate);
+    EXPECT_TRUE(std::none_of(values().coverage.begin(), values().coverage.end(), [](bool on) { return on; }));
+    EXPECT_TRUE(std::none_of(values().products.begin(), values().products.end(),
+                             [](const WxProductChoice& choice) { return choice.enabled; }));
+    EXPECT_FALSE(controller.getWindowManager()->getNewAiracDialog().isVisible());
+    EXPECT_EQ(controller.getWindowManager()->getSettingsDialog().getConnectionRefreshCount(), refreshesBefore + 1);
+    EXPECT_FALSE(controller.isLargeDownloadOverAcars());
+}
+
+TEST_F(GuiManagerBaseConnectionTest, ADisconnectedDeviceReturnsToBroadbandAndHidesTheBadge) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+    deviceEvent("UTAS: device connected");
+
+    deviceEvent("UTAS: device disconnected");
+
+    EXPECT_EQ(link.switches, (std::vector<int>{1, 0}));
+    EXPECT_EQ(controller.popUps, (std::vector<PopUp>{kAidConnected, kAidDisconnected}));
+    EXPECT_FALSE(controller.getWindowManager()->getConnectionWindow().isVisible());
+    EXPECT_EQ(values().connectionType, "Broadband");
+    // The device is gone already: nothing to let go of.
+    EXPECT_EQ(posted("UTAS: device selected"), 0);
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheSameTypeTwiceRaisesNoSecondPopUp) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+
+    deviceEvent("UTAS: device connected");
+    deviceEvent("UTAS: device connected");
+
+    EXPECT_EQ(link.switches, std::vector<int>{1});
+    EXPECT_EQ(controller.popUps, std::vector<PopUp>{kAidConnected});
+}
+
+TEST_F(GuiManagerBaseConnectionTest, ConfirmingBroadbandWhileADeviceIsConnectedLetsTheDeviceGo) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+    deviceEvent("UTAS: device connected");
+    values().connectionType = "Broadband";
+
+    controller.ButtonPressed(0);
+
+    EXPECT_EQ(link.switches, (std::vector<int>{1, 0}));
+    EXPECT_EQ(controller.popUps, (std::vector<PopUp>{kAidConnected, kAidDisconnected}));
+    EXPECT_EQ(posted("UTAS: device selected"), 1);
+}
+
+TEST_F(GuiManagerBaseConnectionTest, ALinkEventNamesTheConnectionInTheSettings) {
+    struct Case {
+        const char* eventText;
+        const char* connectionName;
+    };
+    for (const Case& item : {Case{"1", "A/C COM"}, Case{"0", "Broadband"}, Case{"", "Broadband"},
+                             Case{" 1", "Broadband"}}) {
+        ConnectionController& controller = start();
+        values().connectionType = "ACARS";
+
+        deviceEvent("airbusClass2Connection", item.eventText);
+
+        EXPECT_EQ(values().connectionType, item.connectionName) << item.eventText;
+        EXPECT_TRUE(controller.popUps.empty()) << item.eventText;
+        EXPECT_TRUE(log.contains(std::string("GuiManagerBase received AirbusClass2 connection event ") +
+                                 item.eventText));
+        made.reset();
+    }
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheAircraftLinkIsRefusedOnConfirmAndTheDownloadGoesOn) {
+    ConnectionController& controller = start();
+    deviceEvent("airbusClass2Connection", "1");
+    selectSomething();
+
+    controller.ButtonPressed(0);
+
+    EXPECT_EQ(link.switches, std::vector<int>{2});
+    EXPECT_EQ(link.adapterType, 0);
+    EXPECT_EQ(controller.popUps, std::vector<PopUp>{kAircraftComRefused});
+    EXPECT_TRUE(log.contains("Communication manager was not switched"));
+    EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheStartupTableAsksForTheAircraftLinkOnlyWithTheExactValueOne) {
+    struct Case {
+        const char* value;
+        std::vector<int> switches;
+    };
+    for (const Case& item : {Case{"1", {2}}, Case{"0", {}}, Case{"yes", {}}, Case{"11", {}}}) {
+        link.acarsFeature = true;
+        link.switches.clear();
+        link.startupTable["airbusClass2Connection"] = item.value;
+        ConnectionController& controller = start();
+
+        EXPECT_EQ(link.switches, item.switches) << item.value;
+        EXPECT_EQ(link.adapterType, 0) << item.value;
+        EXPECT_EQ(controller.popUps.size(), item.switches.size()) << item.value;
+        made.reset();
+    }
+}
+
+TEST_F(GuiManagerBaseConnectionTest, AFailedSwitchKeepsTheTransportAndSaysSo) {
+    link.acarsFeature = true;
+    link.switchSucceeds = false;
+    ConnectionController& controller = start();
+    selectSomething();
+
+    deviceEvent("UTAS: device connected");
+
+    EXPECT_EQ(link.adapterType, 0);
+    EXPECT_EQ(controller.popUps,
+              (std::vector<PopUp>{{"Error", "Switch to ACARS unsuccessful", "Misc/AlertCircle.png"}}));
+    EXPECT_EQ(controller.getWindowManager()->getConnectionWindow().getValue(), 0);
+    // Still broadband: the selection stays.
+    EXPECT_TRUE(values().autoUpdate);
+}
+
+TEST_F(GuiManagerBaseConnectionTest, AcarsChosenWithoutADeviceDownloadsNothingOnceTheDeviceConnects) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+    selectSomething();
+    values().connectionType = "ACARS";
+
+    controller.ButtonPressed(0);
+    Gui::AidSelectionWindow& devices = controller.getWindowManager()->getAidSelectionWindow();
+    EXPECT_TRUE(devices.isVisible() || controller.getWindowManager()->isModalQueued(&devices));
+    deviceEvent("UTAS: device connected");
+
+    EXPECT_TRUE(link.isAcarsAdapter());
+    EXPECT_TRUE(log.contains("DOWNLOAD initiated"));
+    EXPECT_TRUE(services.downloader.downloads.empty());
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheConsoleTogglesTheDeviceAndOnlyTheExactWordsCount) {
+    link.acarsFeature = true;
+    ConnectionController& controller = start();
+
+    console("aid");
+    console("AID ");
+    EXPECT_TRUE(link.switches.empty());
+
+    console("AID");
+    EXPECT_TRUE(controller.isSecondStateFlagSet());
+    EXPECT_TRUE(link.isAcarsAdapter());
+
+    console("AID");
+    EXPECT_FALSE(controller.isSecondStateFlagSet());
+    EXPECT_EQ(link.adapterType, 0);
+    EXPECT_EQ(controller.popUps, (std::vector<PopUp>{kAidConnected, kAidDisconnected}));
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheConsoleSimulatesTheAircraftLinkEventFromTheTransportInUse) {
+    ConnectionController& controller = start();
+    values().connectionType = "Broadband";
+
+    console("CLASS2");
+    EXPECT_TRUE(log.contains("GuiManagerBase received AirbusClass2 connection event 1"));
+    EXPECT_EQ(values().connectionType, "A/C COM");
+
+    link.adapterType = 2;
+    console("CLASS2");
+    EXPECT_TRUE(log.contains("GuiManagerBase received AirbusClass2 connection event 0"));
+    EXPECT_EQ(values().connectionType, "Broadband");
+    EXPECT_EQ(posted("airbusClass2Connection"), 2);
+    (void)controller;
+}
+
+}  // namespace
