@@ -3,9 +3,11 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/Layers/LayerLatLonGrid.h"
 #include "Zava/Map/Layers/LayerScale.h"
+#include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/time/CurrentTime.h"
 #include "tests/Zava/Map/support/FakeNavData.h"
@@ -14,17 +16,23 @@
 #include "tests/support/WxPackageBuilder.h"
 #include "tests/support/gui/RenderComparison.h"
 #include "tools/wxtiles/TileFileWriter.h"
+#include "weather/convective/ConvectiveProductMakers.h"
 #include "weather/data/WxDataManager.h"
 #include "weather/products/BasicData.h"
 #include "weather/products/Grid2D.h"
 #include "weather/store/WxDescriptorManager.h"
+#include "weather/text/TextData.h"
+#include "weather/text/TextProductMakers.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,6 +54,8 @@ protected:
 
     void loadWeather() {
         data.setDescriptorManager(&descriptors);
+        installTextProductMakers(data);
+        installConvectiveProductMakers(data);
         data.activate();
         DataManagerParam param;
         param.dataFolder = (folders.root() / "wx").string() + "/";
@@ -63,13 +73,60 @@ protected:
                 }
             }
         }
+        const std::int64_t end = issue + 21600;
+        // A severe-turbulence SIGMET over Bohemia and two PIREPs, icing and turbulence.
+        package.tile("Sigmetsi", issue, issue, end,
+                     {"26-6",
+                      minuteText(end) + "\n4\n13.0 49.2\n16.0 49.2\n16.0 50.6\n13.0 50.6\n"
+                                        "LKAA SIGMET 2 VALID X\nPRAHA FIR SEV TURB FCST\n",
+                      false, "", "", ""});
+        package.tile("PIREPS", issue, issue, end,
+                     {"26-6",
+                      minuteText(issue) + " 43.2 5.0 3 5 1 B738\nMOD ICE\n#" + minuteText(issue) +
+                          " 49.6 5.5 6 3 1 A320\nSEV TURB\n",
+                      false, "", "", ""});
+        // One thunderstorm cell, mature, over the Tyrrhenian Sea; the tile north of it has an analysis without cells.
+        const std::string cell =
+            R"json({"tracking_id":"c1","max_forecast_upper_boundary":"12.5","development_stage":"3",)json"
+            R"json("geometry":"POLYGON((41.4 11.6,41.4 13.4,42.6 13.4,42.6 11.6,41.4 11.6))"})json";
+        for (const auto& [tile, cells] : {std::pair{std::string("25-6"), cell}, {std::string("26-6"), std::string()}}) {
+            package.tile("CbNowcasting", issue, issue, end,
+                         {tile,
+                          R"([{"analysis_time":")" + isoText(issue) +
+                              R"(","Forecasts":[{"forecast_time":"0","CbObjects":[)" + cells + "]}]}]",
+                          false, "", "CbNowcasting/cbn_" + tile + "_1.wdp", ""});
+        }
         const std::string bytes = package.bytes();
         descriptors.storeReceivedData(bytes.data(), bytes.size());
+        for (const int id : {PRODUCT_SIGMETS, PRODUCT_PIREPS, PRODUCT_NOWCAST}) {
+            auto* text = dynamic_cast<TextData*>(data.GetWxProduct(id));
+            ASSERT_NE(text, nullptr) << id;
+            ASSERT_TRUE(text->waitUntilIdle(std::chrono::seconds(10))) << id;
+        }
         for (int id = 0; id <= 11; ++id) {
             if (CBasicData* product = data.GetWxProduct(id)) {
                 product->setTime(issue + 60);
             }
         }
+    }
+
+    /// "YYMMDDhhmm" in UTC, as the text products write times.
+    static std::string minuteText(std::int64_t seconds) {
+        const std::time_t time = static_cast<std::time_t>(seconds);
+        std::tm fields{};
+        gmtime_r(&time, &fields);
+        char text[32];
+        std::strftime(text, sizeof text, "%y%m%d%H%M", &fields);
+        return text;
+    }
+
+    static std::string isoText(std::int64_t seconds) {
+        const std::time_t time = static_cast<std::time_t>(seconds);
+        std::tm fields{};
+        gmtime_r(&time, &fields);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &fields);
+        return text;
     }
 
     static nav::NavPointInfo point(const std::string& ident, int kind, double latitude, double longitude) {
@@ -80,6 +137,17 @@ protected:
         return info;
     }
 
+    /// Keeps what the legend sampled.
+    class LegendScreen : public kivtest::RecordingMapScreen {
+    public:
+        void initializeLegendWindow(const LatLon& at, const LegendEnabledProducts& products) override {
+            RecordingMapScreen::initializeLegendWindow(at, products);
+            sampled = products;
+        }
+        std::optional<LegendEnabledProducts> sampled;
+    };
+
+    LegendScreen legendScreen;
     kivtest::TempPlatformFolders folders;
     Zava::WxDescriptorManager descriptors;
     WxDataManager data;
@@ -170,20 +238,20 @@ TEST_F(FullMapRenderTest, GeneratedRadarShowsEachLevelInItsColour) {
 
 TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     loadWeather();
-    airac.points[{1, nav::kWaypoint}] = {point("ARTOV", nav::kWaypoint, 47.0, 7.0),
-                                         point("BENOT", nav::kWaypoint, 44.5, 13.0)};
-    airac.points[{1, nav::kNavaid}] = {point("OKL", nav::kNavaid, 48.0, 12.5)};
+    airac.points[{1, nav::kWaypoint}] = {point("ARTOV", nav::kWaypoint, 47.4, 6.6),
+                                         point("BENOT", nav::kWaypoint, 44.5, 13.3)};
+    airac.points[{1, nav::kNavaid}] = {point("OKL", nav::kNavaid, 44.2, 10.5)};
     MetarInfo report;
     report.valid = true;
-    report.icao = "LOWI";
+    report.icao = "LIML";
     report.cloudCover = "Few";
     report.flightCategory = "VMC";
-    mainView.airportsByLevel[1] = {{point("LOWI", nav::kAirport, 47.26, 11.34), report}};
-    mainView.ownPosition = LatLon(46.0, 11.0);
+    mainView.airportsByLevel[1] = {{point("LIML", nav::kAirport, 45.45, 9.28), report}};
+    mainView.ownPosition = LatLon(43.0, 7.0);
 
-    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
+    legendScreen.setMapWindow(0, 0, WIDTH, HEIGHT);
     MapCollaborators collaborators;
-    collaborators.screen = &screen;
+    collaborators.screen = &legendScreen;
     collaborators.weather = &data;
     collaborators.airac = &airac;
     collaborators.mainView = &mainView;
@@ -192,7 +260,8 @@ TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     manager->resize();
     manager->setZoom(7.0);
     manager->setCenter(46.0, 10.0);
-    for (const unsigned id : {PRODUCT_SATELLITE, PRODUCT_RADAR, PRODUCT_WINDS, PRODUCT_AIRPORT_WEATHER}) {
+    for (const unsigned id : {PRODUCT_SATELLITE, PRODUCT_RADAR, PRODUCT_WINDS, PRODUCT_AIRPORT_WEATHER, PRODUCT_ICING,
+                              PRODUCT_SIGMETS, PRODUCT_PIREPS, PRODUCT_NOWCAST}) {
         manager->setProductState(id, true);
     }
     for (const unsigned command : {0u, 2u, 4u, 12u, 16u}) {
@@ -217,7 +286,50 @@ TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
         manager->draw();
     }
 
-    // The meridian of 10 E runs through the middle of the view, drawn by the grid above the weather.
+    // Terrain: the Ligurian Sea in deep blue where no weather covers it.
+    EXPECT_TRUE(anyNear(43.5, 8.0, [](const Pixel& p) { return p[2] > p[0] + 60 && p[2] < 140; }));
+    // Country borders: their grey crosses the radar over the Alps, where nothing else is grey.
+    int borderPixels = 0;
+    for (int y = HEIGHT / 2; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            borderPixels += kivtest::nearColor(pixel(x, y), {110, 110, 110, pixel(x, y)[3]}, 2) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(borderPixels, 100);
+    // Radar: the severe core in red.
+    EXPECT_TRUE(anyNear(49.5, 10.0, [](const Pixel& p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; }));
+    // Satellite: cloud tops of the second band in their grey.
+    EXPECT_TRUE(anyNear(45.5, 4.5, [](const Pixel& p) { return p[0] == 125 && p[1] == 125 && p[2] == 125; }));
+    // Icing: the translucent blue over the Balkans.
+    EXPECT_TRUE(anyNear(45.5, 15.5, [](const Pixel& p) { return p[2] > p[0] + 80 && p[2] > 150; }));
+    // The SIGMET area: its white outline on a black halo along the southern edge.
+    EXPECT_TRUE(anyNear(49.2, 14.5, [](const Pixel& p) { return p[0] == p[1] && p[1] == p[2] && p[0] > 140; }));
+    EXPECT_TRUE(anyNear(49.2, 14.5, [](const Pixel& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }));
+    // A PIREP: the orange of its moderate-icing symbol.
+    EXPECT_TRUE(anyNear(43.2, 5.0, [](const Pixel& p) { return p[0] > 200 && p[1] > 100 && p[1] < 160 && p[2] < 30; }));
+    // The nowcast cell: its red outline over the sea, where no radar is.
+    EXPECT_TRUE(anyNear(41.4, 12.5, [](const Pixel& p) { return p[0] == 255 && p[1] == 0 && p[2] == 0; }));
+    // The airport with its report: the VFR green of the station symbol on the grey satellite band.
+    EXPECT_TRUE(anyNear(45.45, 9.28, [](const Pixel& p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; }));
+    // Waypoints at this zoom are white dots; the navaid has its symbol and label.
+    EXPECT_TRUE(anyNear(47.4, 6.6, [](const Pixel& p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; }));
+    auto* navaids = dynamic_cast<LayerSymbolUniformZoomChanging*>(manager->findLayer("NavaidsLevel1"));
+    ASSERT_NE(navaids, nullptr);
+    EXPECT_EQ(navaids->getPoints().visibleItems().size(), 1u);
+    // The route line between its first two points, magenta.
+    EXPECT_TRUE(anyNear(44.75, 6.0, [](const Pixel& p) { return p[0] > 150 && p[2] > 150 && p[1] < 100; }));
+    // The own ship, green over the sea.
+    EXPECT_TRUE(anyNear(43.0, 7.0, [](const Pixel& p) { return p[1] > 150 && p[0] < 100 && p[2] < 100; }));
+    // Wind barbs over the map: bluish strokes, unlike the grey grid and text, in the upper half.
+    int barbPixels = 0;
+    for (int y = HEIGHT / 2; y < HEIGHT - 20; ++y) {
+        for (int x = 0; x < WIDTH; x += 2) {
+            const Pixel p = pixel(x, y);
+            barbPixels += p[2] > 180 && p[2] > p[0] + 30 && p[1] > 100 && p[1] < 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(barbPixels, 20);
+    // The grid: the meridian of 10 E runs through the middle of the view, drawn above the weather.
     LayerLatLonGrid* grid = dynamic_cast<LayerLatLonGrid*>(manager->findLayer("LatLonGrid"));
     ASSERT_NE(grid, nullptr);
     double meridianX = -1.0;
@@ -233,20 +345,34 @@ TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     ASSERT_FALSE(scale->isHidden());
     const auto bar = pixel((scale->getBarLeft() + scale->getBarRight()) / 2, scale->getBarY());
     EXPECT_GT(bar[0], 150);
-    // The route line between its first two points, magenta over the radar.
-    EXPECT_TRUE(anyNear(44.75, 6.0, [](const Pixel& p) { return p[0] > 150 && p[2] > 150 && p[1] < 100; }));
-    // The own ship, green, at the own position.
-    EXPECT_TRUE(anyNear(46.0, 11.0, [](const Pixel& p) { return p[1] > 150 && p[0] < 100; }));
-    // Wind barbs over the map: bluish strokes, unlike the grey grid and text, in the lower half.
-    int barbPixels = 0;
-    for (int y = 20; y < HEIGHT / 2; ++y) {
-        for (int x = 0; x < WIDTH; x += 2) {
-            const Pixel p = pixel(x, y);
-            barbPixels += p[2] > 180 && p[2] > p[0] + 30 && p[1] > 100 ? 1 : 0;
-        }
-    }
-    EXPECT_GT(barbPixels, 20);
     kivtest::expectRendering(target(), "map_full", {6, 0.01});
+
+    // The legend's sample rings: a click just outside the radar's light band finds no radar at the
+    // clicked point, but the smallest ring reaches into the band and reports light radar.
+    auto* radar = dynamic_cast<CGrid2D<unsigned char>*>(data.GetWxProduct(PRODUCT_RADAR));
+    ASSERT_NE(radar, nullptr);
+    const auto radarAt = [radar](int x, int y) {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        MapManager::screenToLatLon(x, y, latitude, longitude);
+        unsigned char level = 0;
+        return radar->getCurrentValueAt(static_cast<float>(latitude), static_cast<float>(longitude), &level) ? level
+                                                                                                            : 255;
+    };
+    double x = 0.0;
+    double y = 0.0;
+    MapManager::latLonToScreen(49.5, 10.0, x, y);
+    int edge = static_cast<int>(x);
+    while (edge > 0 && radarAt(edge, static_cast<int>(y)) != 0) {
+        --edge;
+    }
+    ASSERT_GT(edge, 0);
+    const int clickX = edge - 2;
+    ASSERT_EQ(radarAt(clickX, static_cast<int>(y)), 0);
+    manager->click(clickX, y);
+    ASSERT_TRUE(legendScreen.sampled.has_value());
+    EXPECT_TRUE(legendScreen.sampled->enabled[LegendEnabledProducts::RADAR]);
+    EXPECT_EQ(legendScreen.sampled->values[LegendEnabledProducts::RADAR], 1);
 }
 
 }  // namespace
