@@ -191,6 +191,17 @@ TEST_F(LocalAccountSignInTest, IncompleteOrOutOfBoundsEntriesAreNoAccount) {
     }
 }
 
+TEST_F(LocalAccountSignInTest, TheHashIsPbkdf2HmacSha256OfTheStoredSaltAndCount) {
+    // Computed independently of OpenSSL, so an entry written by another tool checks the same.
+    const auto credential = AccountCredential::fromJson(
+        R"({"UserId":"pilot7","Salt":"000102030405060708090a0b0c0d0e0f","Iterations":1000,)"
+        R"("PasswordHash":"a69b179e3add3c1e0aaf227a0eb3aa2aa8645ab86fecf6ca00c17512697c719e"})");
+    ASSERT_TRUE(credential);
+
+    EXPECT_TRUE(credential->matches("pilot7", "correct horse battery staple"));
+    EXPECT_FALSE(credential->matches("pilot7", "correct horse battery stapl"));
+}
+
 TEST_F(LocalAccountSignInTest, TheWrittenEntryIsPrivateAndHoldsNoPassword) {
     const auto credential = AccountCredential::derive(kUser, kPassword, kFastIterations);
     ASSERT_TRUE(credential && credential->writeFile(accountPath));
