@@ -89,9 +89,13 @@ public:
         std::function<dispatcher::IDispatcherManager*()> dispatcher;
         /// The account sign-in's answer, asked by the start-up task.
         std::function<bool()> isSignedIn;
+        /// The signed-in user's three texts as the account sign-in keeps them.
+        std::function<std::array<std::string, 3>()> userRecord;
         std::function<zuz::IDataPool*()> dataPool;
         /// Full path of "UserData.json".
         std::function<std::string()> userDataPath;
+        /// Whether the EFB client reaches the ground service now; unset asks the services' client.
+        std::function<bool()> isClientReady;
     };
     static Environment globalEnvironment();
 
@@ -226,7 +230,25 @@ public:
     /// The flight-level rows "FL060" to "FL500".
     static std::vector<std::string> flightLevelTexts();
 
+    /// The account sign-in's answer to a sign-in request: a result number of the
+    /// pop-ups' sign-in table and the answer's two texts, which are not shown.
+    void onSignInResult(int result, const std::string& firstText, const std::string& secondText);
+
 protected:
+    // Map-screen operations that the topic files share; protected so tests reach
+    // them before their callers are built.
+    void notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& plan);
+    void updateFlightLevelSelectorProducts();
+    void updateRouteVisibility();
+    void resetStatusWindow();
+    void showDownloadProgress(float fraction);
+    void showStatusText(const std::string& text, bool sticky);
+    void showOrHideIssueTime(int productId, bool show);
+    void sendPreflightAircraftState(const TFlightPlanElements& plan);
+    void sendPrimaryAircraftState();
+    std::string todayDateText();
+    std::string flightPlanEditTime(const std::string& text);
+
     /// Zooms the map to the level around a screen point, clamped to the map's range.
     void zoomAt(double zoom, double x, double y);
 
@@ -334,18 +356,7 @@ private:
     void tryPerformDataEvent();
     void notifyAirportWxListProductChanged();
     void notifyVerticalProfileProductChanged();
-    void notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& plan);
-    void updateFlightLevelSelectorProducts();
-    void updateRouteVisibility();
-    void resetStatusWindow();
-    void showDownloadProgress(float fraction);
-    void showStatusText(const std::string& text, bool sticky);
-    void showOrHideIssueTime(int productId, bool show);
-    void sendPreflightAircraftState(const TFlightPlanElements& plan);
-    void sendPrimaryAircraftState();
-    std::string todayDateText();
-    std::string flightPlanEditTime(const std::string& text);
-    void onSignInResult(bool signedIn);
+    bool isUserSignedIn() const;
 
     // Weather settings confirmation, download start and tiles.
     void confirmSettings();

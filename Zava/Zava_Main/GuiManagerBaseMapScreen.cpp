@@ -1,15 +1,45 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Map/AnimationMapMove.h"
+#include "Zava/Map/Base/AnimationQueue.h"
+#include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
-#include "screens/map/ZavaWindowManager.h"
+#include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "Zava/Zava_Main/position/Position.h"
+#include "flightplan/geodesy/LatLon.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
 #include "framework/logger/Logger.h"
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
+#include "messaging/efb/EfbClient.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/MapCenterButton.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/DataRecencyWindow.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/FlightLevelSelector.h"
+#include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/StatusWindow.h"
+#include "screens/standins/TopMenu.h"
+#include "services/briefing/IPreflightBriefingManager.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <mutex>
 
-// Map-screen buttons, own-position following, data events and status texts. Operations that call
-// notBuiltYet are not carried out by this build yet.
+// Map-screen buttons, own-position following, data events and status texts.
 
 namespace {
 
@@ -18,8 +48,37 @@ const zuz::ModuleId kMapScreen = zuz::moduleId("CORE");
 constexpr int kAirportWeather = 5;
 constexpr int kAirportWxListFavourites = 4;
 
+// Products whose on/off state the flight-level selector shows.
+constexpr unsigned kSatellite = 1;
+constexpr unsigned kIcing = 9;
+constexpr unsigned kTurbulence = 8;
+constexpr unsigned kWinds = 6;
+constexpr unsigned kCbHazards = 3;
+constexpr unsigned kCbNowcast = 11;
+
+constexpr unsigned kHideOwnShip = 13;
+constexpr const char* kOwnShipFeature = "ownship_position.enabled";
+constexpr const char* kMapCentringFeature = "map_centering.enabled";
+/// Closer fixes than this leave the map where it is.
+constexpr double kSamePositionDeg = 0.0001;
+constexpr double kFollowStepSeconds = 0.25;
+
+constexpr double kStayShown = -1.0;
+constexpr double kStatusTextSeconds = 10.0;
+
+/// Shorter texts cannot hold a date and a time of day.
+constexpr std::size_t kEtdMinimumLength = 18;
+constexpr const char* kPrimaryPlan = "PRIMARY";
+constexpr int kSignInRequestSent = 1;
+
 bool affectsVerticalProfile(int productId) {
     return productId == 7 || productId == 8 || productId == 9;
+}
+
+bool isServicesClientReady() {
+    Services* services = Services::existingInstance();
+    zuz::com::EfbClient* client = services != nullptr ? services->getEfbClient() : nullptr;
+    return client != nullptr && client->isReady();
 }
 
 }  // namespace
@@ -32,7 +91,43 @@ void GuiManagerBase::onFocusLost() {
 }
 
 void GuiManagerBase::tryUpdateLocation() {
-    notBuiltYet(__func__);
+    if (!mPosition) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mPosition is nullptr in tryUpdateLocation");
+        return;
+    }
+    Gui::MapCenterButton* centreButton = mWindowManager ? &mWindowManager->getMapCenterButton() : nullptr;
+    const auto enableCentreButton = [centreButton](bool enabled) {
+        if (centreButton != nullptr) {
+            centreButton->setEnabled(enabled);
+        }
+    };
+    LatLon position;
+    double altitudeFt = 0.0;
+    if (!mPosition->read(position.latitude, position.longitude, altitudeFt)) {
+        enableCentreButton(false);
+        if (mMapManager && getCustomizationBool(kOwnShipFeature)) {
+            mMapManager->setLayerState(kHideOwnShip);
+        }
+        return;
+    }
+    if (!getCustomizationBool(kMapCentringFeature) && !getCustomizationBool(kOwnShipFeature)) {
+        enableCentreButton(false);
+        return;
+    }
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mViewMain is nullptr in tryUpdateLocation");
+        return;
+    }
+    LatLon held;
+    mViewMain->getOwnPosition(held);
+    if (followOwnPosition && !held.isNear(position, kSamePositionDeg) && animationQueue && mMapManager) {
+        auto move = std::make_unique<AnimationMapMove>(held, position, *mMapManager);
+        move->setDuration(kFollowStepSeconds);
+        animationQueue->add(std::move(move));
+        RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
+    }
+    mViewMain->setOwnPosition(position, altitudeFt);
+    enableCentreButton(true);
 }
 
 void GuiManagerBase::tryPerformDataEvent() {
@@ -83,68 +178,235 @@ void GuiManagerBase::notifyVerticalProfileProductChanged() {
     mVertProfileManager->resampleProducts();
 }
 
-void GuiManagerBase::notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& plan) {
+    if (!mVertProfileManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mVertProfileManager is nullptr in notifyVerticalProfileFlightPlanChanged");
+        return;
+    }
+    mVertProfileManager->setFlightPlan(plan);
 }
 
 void GuiManagerBase::updateFlightLevelSelectorProducts() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in updateFlightLevelSelectorProducts");
+        return;
+    }
+    mWindowManager->getFlightLevelSelector().setProducts(
+        DrawManager::getProductFlag(kSatellite), DrawManager::getProductFlag(kIcing),
+        DrawManager::getProductFlag(kTurbulence), DrawManager::getProductFlag(kWinds),
+        DrawManager::getProductFlag(kCbHazards), DrawManager::getProductFlag(kCbNowcast));
 }
 
 void GuiManagerBase::updateRouteVisibility() {
-    notBuiltYet(__func__);
+    bool visible = true;
+    if (isDispatcherMode()) {
+        visible = flightManager && flightManager->isFlightVisible(flightManager->getSelectedFlight());
+    }
+    if (mMapManager) {
+        mMapManager->setFlightPlanVisible(visible);
+    }
+    if (mVertProfileManager) {
+        mVertProfileManager->setFlightVisible(visible);
+    }
 }
 
 void GuiManagerBase::resetStatusWindow() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        return;
+    }
+    Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    status.resetElapsed();
+    status.setMessage(false, "");
+    status.setProgress(0.0f);
 }
 
-void GuiManagerBase::showDownloadProgress(float /*fraction*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::showDownloadProgress(float fraction) {
+    const bool clientReady = environment.isClientReady ? environment.isClientReady() : isServicesClientReady();
+    if (!mWindowManager || !clientReady) {
+        return;
+    }
+    Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    if (!status.isVisible()) {
+        resetStatusWindow();
+        status.show();
+        mWindowManager->relayout();
+    }
+    if (fraction >= 1.0f) {
+        status.hide();
+        mWindowManager->relayout();
+    } else {
+        status.setHideDelay(kStayShown);
+    }
+    // The window rejects fractions outside 0 to 1; a report past the end is the end.
+    status.setProgress(std::clamp(fraction, 0.0f, 1.0f));
 }
 
-void GuiManagerBase::showStatusText(const std::string& /*text*/, bool /*sticky*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::showStatusText(const std::string& text, bool sticky) {
+    if (!mWindowManager) {
+        return;
+    }
+    Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    status.setHideDelay(sticky ? kStayShown : kStatusTextSeconds);
+    status.setMessage(true, text);
+    status.show();
+    mWindowManager->relayout();
 }
 
-void GuiManagerBase::showOrHideIssueTime(int /*productId*/, bool /*show*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::showOrHideIssueTime(int productId, bool show) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in showOrHideIssueTime");
+        return;
+    }
+    if (show) {
+        mWindowManager->getDataRecencyWindow().refreshProduct(productId);
+        mWindowManager->getDispatcherWeatherWindow().issueTimeChanged(productId);
+    } else {
+        mWindowManager->getDataRecencyWindow().removeProduct(productId);
+    }
+    mWindowManager->relayout();
 }
 
-void GuiManagerBase::sendPreflightAircraftState(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::sendPreflightAircraftState(const TFlightPlanElements& plan) {
+    const std::string& etd = plan.outTime;
+    if (isDispatcherMode() || etd.size() <= kEtdMinimumLength) {
+        return;
+    }
+    const zuz::com::UniqueFlight flight(plan.flightIdentifier, etd.substr(0, 10), etd.substr(11, 8),
+                                        plan.departureArrival.departureAirport.airportIcaoCode);
+    preflight::PreflightBriefingFile briefing;
+    if (mPbManager != nullptr) {
+        briefing = mPbManager->findLatestBriefing(flight);
+    }
+    const std::string briefingTime = briefing.preflightTime.empty() ? "00:00:00" : briefing.preflightTime;
+    const zuz::com::AocEfbStateNotification state(
+        "preflight", "",
+        flight.FlightID + "_" + flight.DepartureAirport + "_" + flight.DepartureDate + "_" + briefingTime,
+        parseUtcDateTime(briefing.issueTime), -1);
+    zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
+    if (notifications == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "notifications is nullptr in sendPreflightAircraftState");
+        return;
+    }
+    notifications->notify("AircraftState", zuz::com::EncodeAocEfbStateNotification(state));
 }
 
 void GuiManagerBase::sendPrimaryAircraftState() {
-    notBuiltYet(__func__);
+    if (isDispatcherMode()) {
+        return;
+    }
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mFlightPlanStorage is nullptr in sendPrimaryAircraftState");
+        return;
+    }
+    sendPreflightAircraftState(mFlightPlanStorage->getFlightPlan(kPrimaryPlan));
 }
 
 std::string GuiManagerBase::todayDateText() {
-    notBuiltYet(__func__);
-    return {};
+    return dateOfDateTime(formatUtcDateTime(currentTime()));
 }
 
-std::string GuiManagerBase::flightPlanEditTime(const std::string& /*text*/) {
-    notBuiltYet(__func__);
-    return {};
+std::string GuiManagerBase::flightPlanEditTime(const std::string& text) {
+    switch (text.size()) {
+    case 4:
+        return text;
+    case 5:
+        return text.substr(0, 2) + text.substr(3, 2);
+    case 20:
+        return text.substr(11, 2) + text.substr(14, 2);
+    default:
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "Unknown time format for edit flightplan: '" << text << "'. Using now.");
+        return formatUtcDateTimeCompact(currentTime()).substr(9, 4);
+    }
 }
 
-void GuiManagerBase::onSignInResult(bool /*signedIn*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/, const std::string& /*secondText*/) {
+    customizationPending = true;
+    if (!mWindowManager) {
+        return;
+    }
+    const std::map<int, Gui::NotificationData>& rows = mWindowManager->getNotificationWindowManager().getSignInTable();
+    const Gui::NotificationData& requestSent = rows.at(kSignInRequestSent);
+    HideNotification(requestSent.title, requestSent.text);
+    PostTask([this, result] {
+        if (!mWindowManager) {
+            return;
+        }
+        const std::map<int, Gui::NotificationData>& table =
+            mWindowManager->getNotificationWindowManager().getSignInTable();
+        for (const auto& [number, row] : table) {
+            if (number != result) {
+                HideNotification(row.title, row.text);
+            }
+        }
+        const auto shown = table.find(result);
+        if (shown == table.end()) {
+            ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "Unknown sign-in result " << result);
+            return;
+        }
+        Gui::NotificationData notification = shown->second;
+        Gui::NotificationWindowManager::disableAutoHide(notification);
+        ShowNotification(notification);
+    });
 }
 
 void GuiManagerBase::RefreshWindows() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        return;
+    }
+    mWindowManager->getStatusWindow().hide();
+    mWindowManager->relayout();
 }
 
-void GuiManagerBase::ShowRouteText(bool /*force*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::ShowRouteText(bool force) {
+    if (!force && (isDispatcherMode() || !isUserSignedIn())) {
+        return;
+    }
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in ShowRouteText");
+        return;
+    }
+    Gui::SettingsDialog& settings = mWindowManager->getSettingsDialog();
+    settings.setTargetFlightPlanId(mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName()
+                                                                 : activeFlightPlanName);
+    settings.show();
 }
 
-void GuiManagerBase::ShowStatusMessage(bool /*inputValid*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::ShowStatusMessage(bool inputValid, const std::string& text) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in ShowStatusMessage");
+        return;
+    }
+    Gui::CredentialDialog& signIn = mWindowManager->getCredentialDialog();
+    if (signIn.isVisible()) {
+        return;
+    }
+    signIn.setMessage(text);
+    signIn.setInputValid(inputValid);
+    if (inputValid) {
+        signIn.clearEntries();
+    }
+    signIn.show();
 }
 
-void GuiManagerBase::SetUserInfo(bool /*signedIn*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::SetUserInfo(bool signedIn) {
+    ZavaViewMain::UserRecord record;
+    record.signedIn = signedIn;
+    if (signedIn && environment.userRecord) {
+        record.texts = environment.userRecord();
+    }
+    if (mViewMain != nullptr) {
+        mViewMain->setSignInMode(signedIn ? ZavaViewMain::kSignedIn : ZavaViewMain::kSignedOut);
+        mViewMain->setUserRecord(record);
+    }
+    applySignInState();
+    if (mWindowManager) {
+        mWindowManager->getTopMenu().setSignedIn(signedIn);
+    }
+}
+
+bool GuiManagerBase::isUserSignedIn() const {
+    if (environment.isSignedIn) {
+        return environment.isSignedIn();
+    }
+    return mViewMain != nullptr && mViewMain->isSignedIn();
 }

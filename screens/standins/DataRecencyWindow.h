@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInPanel.h"
 
+#include <set>
 #include <string>
 
 class IWxDataManager;
@@ -21,12 +22,17 @@ public:
     /// Forgets every product line.
     void removeAllLines() { ++mLineResets; }
     int getLineResetCount() const { return mLineResets; }
+    /// Shows or updates the product's issue-time line.
+    void refreshProduct(int productId) { mProductLines.insert(productId); }
+    void removeProduct(int productId) { mProductLines.erase(productId); }
+    bool hasProductLine(int productId) const { return mProductLines.contains(productId); }
 
     void setBottomRight(int x, int y) { setPosition(x - mWidth, y + mHeight); }
 
 private:
     IWxDataManager* mTimeSource = nullptr;
     int mLineResets = 0;
+    std::set<int> mProductLines;
 };
 
 }  // namespace Gui

@@ -23,10 +23,14 @@ public:
 
     Size getPreferredSize() const;
     DispatcherController* getController() const { return mController; }
+    /// One product's issue time changed.
+    void issueTimeChanged(int productId) { mLastIssueTimeChange = productId; }
+    int getLastIssueTimeChange() const { return mLastIssueTimeChange; }
 
 private:
     DispatcherController* mController = nullptr;
     IWxDataManager* mTimeSource = nullptr;
+    int mLastIssueTimeChange = -1;
 };
 
 }  // namespace Gui

@@ -2,6 +2,7 @@
 
 #include "screens/standins/StandInPanel.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     int getLevelStep() const { return mLevelStep; }
     void selectLevel(int level) { mSelectedLevel = level; }
     int getSelectedLevel() const { return mSelectedLevel; }
+    /// The on/off states of the products that depend on a level.
+    void setProducts(bool satellite, bool icing, bool turbulence, bool winds, bool cbHazards, bool cbNowcast) {
+        mProducts = {satellite, icing, turbulence, winds, cbHazards, cbNowcast};
+    }
+    const std::array<bool, 6>& getProducts() const { return mProducts; }
 
     /// The notice the selector raises beside itself.
     class UglyNotificationWindow : public StandInPanel {
@@ -44,6 +50,7 @@ private:
     int mLevelBase = 0;
     int mLevelStep = 0;
     int mSelectedLevel = 0;
+    std::array<bool, 6> mProducts{};
 };
 
 }  // namespace Gui
