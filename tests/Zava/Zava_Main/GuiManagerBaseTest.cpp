@@ -265,9 +265,9 @@ TEST_F(GuiManagerBaseTest, TheFlightLevelRowsRunFromFL060ToFL500) {
 TEST_F(GuiManagerBaseTest, AnOperationNotYetAvailableWarnsOncePerName) {
     TestController& made = make();
 
-    made.ZoomChangeEnded();
-    made.ZoomChangeEnded();
-    made.ClearMapLayers();
+    made.ClearRoute();
+    made.ClearRoute();
+    made.DataDownloadingSupress();
 
     std::size_t warnings = 0;
     for (const auto& line : log.lines()) {
