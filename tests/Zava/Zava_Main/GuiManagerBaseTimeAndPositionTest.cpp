@@ -3,6 +3,8 @@
 #include "PeltoCore/PeltoSer/DataPool/include/DataPool.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Map/MapProductTable.h"
+#include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
@@ -378,6 +380,21 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, TheFlightLevelReachesTheMapAndAsAskedT
     }
 }
 
+TEST_F(GuiManagerBaseTimeAndPositionTest, ANewFlightLevelReloadsTheLevelLayersOnTheNextFrameOnce) {
+    TestController& made = start();
+    // Switched on, the turbulence layer's reload is served by every map update.
+    map().setProductState(PRODUCT_TURBULENCE, true);
+    made.update(0.05);
+    ASSERT_FALSE(map().getReloadFlags()[RELOAD_TURBULENCE]);
+
+    made.SetFlightLevel(280, false, false);
+    made.update(0.05);
+    EXPECT_TRUE(map().getReloadFlags()[RELOAD_TURBULENCE]);
+
+    made.update(0.05);
+    EXPECT_FALSE(map().getReloadFlags()[RELOAD_TURBULENCE]);
+}
+
 TEST_F(GuiManagerBaseTimeAndPositionTest, AFlightLevelWithoutAProfileIsLogged) {
     TestController& made = make();
 
@@ -491,6 +508,19 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, AShownPointIsReachedAndSelectedForEach
         EXPECT_TRUE(map().getSelectedNavPointPosition().isNear(item.position, 1e-9));
         EXPECT_TRUE(centreIsNear(item.position));
     }
+}
+
+TEST_F(GuiManagerBaseTimeAndPositionTest, TheSelectedPointIsReloadedOnceTheMapHasArrived) {
+    TestController& made = start();
+    made.CenterMapOn(40.0, 0.0);
+    ASSERT_TRUE(centreIsNear(LatLon(40.0, 0.0)));
+    const LatLon target(52.3, 4.76);
+
+    made.GuiManagerBase::ShowPositionOnMap("EHAM", NavPointType::Airport, &target);
+
+    ASSERT_FALSE(map().getReloadFlags()[RELOAD_SELECTED_POINT]);
+    ASSERT_TRUE(runFramesUntil([] { return map().getReloadFlags()[RELOAD_SELECTED_POINT]; }));
+    EXPECT_TRUE(MapManager::getCenterRef().isNear(target, 1e-6));
 }
 
 TEST_F(GuiManagerBaseTimeAndPositionTest, AnAirportWithoutAPositionIsFoundByName) {
