@@ -1,6 +1,9 @@
 #include "screens/standins/ProductMenu.h"
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "weather/records/WxProductCatalogue.h"
 
 namespace Gui {
 
@@ -35,8 +38,37 @@ bool ProductMenu::isItemChecked(int item) const {
 
 void ProductMenu::setProductChecked(int product, bool checked) {
     setItemChecked(product, checked);
+    notify(product, checked);
+    // Radar and the Cb hazards are never on together through this menu.
+    if (product == RADAR) {
+        notify(CB_HAZARDS, false);
+        setItemChecked(CB_HAZARDS, false);
+    }
+}
+
+void ProductMenu::notify(int product, bool checked) {
     if (mAction) {
         mAction(product, checked);
+    } else if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+        delegate->ButtonStateChanged(product, checked);
+    }
+}
+
+void ProductMenu::rebuildMenu() {
+    ++mRebuilds;
+    refreshCheckMarks();
+}
+
+void ProductMenu::refreshCheckMarks() {
+    const zuz::IConfigManager* config = mSettings != nullptr ? mSettings : getAppConfigManager();
+    if (config == nullptr) {
+        return;
+    }
+    // Radar first: its action switches the Cb hazards off before their own mark is read.
+    for (const int product : {RADAR, CB_HAZARDS, 1, 2, 5, 10, 11, 7, 6, 8, 9, 4}) {
+        bool visible = false;
+        config->getBool(WxProductCatalogue::getGroupKey(product) + "_Visible", visible, "Display");
+        setProductChecked(product, visible);
     }
 }
 
