@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
+#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ZavaApp.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
@@ -18,15 +19,21 @@
 #include "platform/linux/MainLoop.h"
 #include "platform/linux/MainWindow.h"
 #include "platform/linux/ScreenshotPresenter.h"
+#include "platform/linux/WeatherScreenshotMoment.h"
 #include "platform/linux/SdlEventTranslator.h"
 #include "platform/linux/ZavaLoopApp.h"
 #include "platform/settings/AgreementRecord.h"
 #include "platform/settings/SettingsFileStore.h"
+#include "weather/data/WxDataManager.h"
+#include "weather/products/BasicData.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace kivplatform {
 
@@ -72,21 +79,49 @@ StartWindowSettings readStartWindowSettings() {
     return settings;
 }
 
-/// The moment a test asked for its picture: "map", the first frame with the map drawn.
-std::function<bool()> screenshotMoment(const std::string& when) {
-    if (when == "map") {
-        return [] {
-            const MapManager* map = MapManager::getInstance();
-            return map != nullptr && map->isInitialised();
-        };
+bool isMapDrawn() {
+    const MapManager* map = MapManager::getInstance();
+    return map != nullptr && map->isInitialised();
+}
+
+/// Some product that the map draws over the terrain (radar, satellite, winds, cloud tops,
+/// turbulence, icing) holds data.
+bool isMapWeatherStored() {
+    constexpr int MAP_WEATHER_PRODUCTS[] = {0, 1, 6, 7, 8, 9};
+    const Services* services = Services::existingInstance();
+    WxDataManager* data = services != nullptr ? services->getWxDataManager() : nullptr;
+    if (data == nullptr) {
+        return false;
     }
-    ZUZ_LOG(zuz::LOG_WARN, zuz::moduleId("CORE"), "No screenshot moment called " << when);
+    std::vector<std::int64_t> issues;
+    for (const int id : MAP_WEATHER_PRODUCTS) {
+        if (CBasicData* product = data->GetWxProduct(id)) {
+            product->getIssueTimes(issues);
+            if (!issues.empty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The moment a test asked for its picture: "map", the first frame with the map drawn;
+/// "weather", once weather products have reached the drawn map, or at the request's limit.
+std::function<bool()> screenshotMoment(const ScreenshotRequest& request) {
+    if (request.when == "map") {
+        return isMapDrawn;
+    }
+    if (request.when == "weather") {
+        auto moment = std::make_shared<WeatherScreenshotMoment>(isMapWeatherStored, request.limit);
+        return [moment] { return isMapDrawn() && moment->isReady(); };
+    }
+    ZUZ_LOG(zuz::LOG_WARN, zuz::moduleId("CORE"), "No screenshot moment called " << request.when);
     return [] { return false; };
 }
 
-ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const std::string& when) {
+ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const ScreenshotRequest& request) {
     ScreenshotPresenter::Hooks hooks;
-    hooks.ready = screenshotMoment(when);
+    hooks.ready = screenshotMoment(request);
     hooks.frameSize = [&window](int& width, int& height) { window.size(width, height); };
     hooks.requestClose = [] {
         SDL_Event quit{};
@@ -146,8 +181,8 @@ void runWindowAndLoop(const StartupPaths& paths) {
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;
     if (auto request = ScreenshotRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
-        const std::string when = request->when;
-        screenshot.emplace(window, std::move(*request), screenshotHooks(window, when));
+        ScreenshotPresenter::Hooks hooks = screenshotHooks(window, *request);
+        screenshot.emplace(window, std::move(*request), std::move(hooks));
     }
     IFramePresenter& presenter = screenshot ? static_cast<IFramePresenter&>(*screenshot) : window;
     runMainLoop(loop, sink, events, translator, presenter,

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <stb_image_write.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,16 @@ std::optional<ScreenshotRequest> ScreenshotRequest::fromEnvironment(
     request.path = path;
     if (const char* when = lookup("KIV_SCREENSHOT_WHEN"); when != nullptr && *when != '\0') {
         request.when = when;
+    }
+    if (const char* limit = lookup("KIV_SCREENSHOT_LIMIT"); limit != nullptr && *limit != '\0') {
+        int seconds = 0;
+        const char* end = limit + std::strlen(limit);
+        const auto [last, error] = std::from_chars(limit, end, seconds);
+        if (error == std::errc() && last == end && seconds > 0) {
+            request.limit = std::chrono::seconds(seconds);
+        } else {
+            ZUZ_LOG(zuz::LOG_WARN, CORE, "KIV_SCREENSHOT_LIMIT is not a number of seconds: " << limit);
+        }
     }
     const char* exitAfter = lookup("KIV_EXIT_AFTER_SCREENSHOT");
     request.exitAfter = exitAfter != nullptr && std::strcmp(exitAfter, "1") == 0;

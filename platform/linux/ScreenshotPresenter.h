@@ -2,6 +2,7 @@
 
 #include "platform/linux/IFramePresenter.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,10 +10,14 @@
 namespace kivplatform {
 
 /// What the test switches ask for: KIV_SCREENSHOT=<png>, KIV_SCREENSHOT_WHEN=map|weather,
-/// KIV_EXIT_AFTER_SCREENSHOT=1.
+/// KIV_SCREENSHOT_LIMIT=<seconds to wait for weather>, KIV_EXIT_AFTER_SCREENSHOT=1.
 struct ScreenshotRequest {
+    static constexpr std::chrono::seconds DEFAULT_LIMIT{60};
+
     std::string path;
     std::string when = "map";
+    /// How long the picture waits for its moment where the moment may never come.
+    std::chrono::seconds limit = DEFAULT_LIMIT;
     bool exitAfter = false;
 
     /// None without KIV_SCREENSHOT; the variables are read through the lookup.

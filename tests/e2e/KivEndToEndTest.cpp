@@ -136,10 +136,14 @@ protected:
         Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
         ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
         std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
+        // A crew's settings: weather shown on the map, tiles around the start over the Gulf of Guinea.
         std::ofstream(home / "userdata" / "AppState.xml")
             << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-               "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight></Display>"
-               "<Internet><AutoUpdate>Yes</AutoUpdate></Internet></ZavaPlus>\n";
+               "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+               "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+               "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+               "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+               "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
 
         std::vector<std::string> serve = broker;
         serve.push_back("--airac");
@@ -270,6 +274,40 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+/// Whether any of Kiv's logs holds the text.
+bool logsContain(const fs::path& folder, const std::string& text) {
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        if (readText(folder / name).find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(KivEndToEndTest, ThePictureWaitingForWeatherIsTakenAtItsLimitWhenNoneComes) {
+    // Weather is downloaded once the crew confirms the settings; nobody does here.
+    const fs::path picture = home / "no-weather.png";
+    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                         {"KIV_SCREENSHOT_WHEN", "weather"},
+                         {"KIV_SCREENSHOT_LIMIT", "3"},
+                         {"KIV_EXIT_AFTER_SCREENSHOT", "1"},
+                         {"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+
+    EXPECT_EQ(kiv->waitForExit(START_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    EXPECT_EQ(stbi_info(picture.c_str(), &width, &height, &channels), 1);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 800);
+    const fs::path logs = home / "userdata";
+    EXPECT_TRUE(logsContain(logs, "No weather reached the map within 3 s; the picture shows the map without it"));
+    EXPECT_FALSE(logsContain(logs, "Weather reached the map"));
     expectCleanEnd();
 }
 

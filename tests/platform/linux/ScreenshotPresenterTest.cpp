@@ -148,3 +148,28 @@ TEST(ScreenshotRequestTest, TheSwitchesAreReadFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenshotRequestTest, TheWaitForTheMomentIsAWholeNumberOfSecondsOrTheDefault) {
+    struct Case {
+        const char* limit;
+        std::chrono::seconds expected;
+    };
+    for (const Case& c : {Case{nullptr, ScreenshotRequest::DEFAULT_LIMIT}, Case{"", ScreenshotRequest::DEFAULT_LIMIT},
+                          Case{"120", std::chrono::seconds(120)}, Case{"1", std::chrono::seconds(1)},
+                          Case{"0", ScreenshotRequest::DEFAULT_LIMIT}, Case{"-5", ScreenshotRequest::DEFAULT_LIMIT},
+                          Case{"12s", ScreenshotRequest::DEFAULT_LIMIT}, Case{"ten", ScreenshotRequest::DEFAULT_LIMIT},
+                          Case{"99999999999", ScreenshotRequest::DEFAULT_LIMIT}}) {
+        const auto request = ScreenshotRequest::fromEnvironment([&c](const char* name) -> const char* {
+            if (std::string(name) == "KIV_SCREENSHOT") {
+                return "/tmp/a.png";
+            }
+            return std::string(name) == "KIV_SCREENSHOT_LIMIT" ? c.limit : nullptr;
+        });
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->limit, c.expected) << (c.limit != nullptr ? c.limit : "(unset)");
+    }
+}
+
+}  // namespace

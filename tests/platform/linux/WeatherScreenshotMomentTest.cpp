@@ -1,0 +1,70 @@
+#include "platform/linux/WeatherScreenshotMoment.h"
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kivplatform::WeatherScreenshotMoment;
+using namespace std::chrono_literals;
+
+class WeatherScreenshotMomentTest : public ::testing::Test {
+protected:
+    WeatherScreenshotMoment make(std::chrono::seconds limit = 60s) {
+        return WeatherScreenshotMoment([this] { return stored; }, limit, [this] { return now; });
+    }
+
+    /// The answers to one question per frame, with the weather stored or not at each.
+    std::vector<bool> frames(WeatherScreenshotMoment& moment, const std::vector<bool>& weather) {
+        std::vector<bool> answers;
+        for (const bool present : weather) {
+            stored = present;
+            answers.push_back(moment.isReady());
+        }
+        return answers;
+    }
+
+    bool stored = false;
+    WeatherScreenshotMoment::Clock::time_point now{};
+    kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
+};
+
+TEST_F(WeatherScreenshotMomentTest, TheSecondFrameWithWeatherIsTheMoment) {
+    WeatherScreenshotMoment moment = make();
+
+    EXPECT_EQ(frames(moment, {false, false, true, true}), (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(log.contains("Weather reached the map"));
+}
+
+TEST_F(WeatherScreenshotMomentTest, WeatherThatGoesAwayStartsTheCountAgain) {
+    WeatherScreenshotMoment moment = make();
+
+    EXPECT_EQ(frames(moment, {true, false, true, true}), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(WeatherScreenshotMomentTest, AtTheLimitThePictureIsTakenWithoutWeatherAndTheLogSaysSo) {
+    WeatherScreenshotMoment moment = make(90s);
+
+    now += 89s;
+    EXPECT_FALSE(moment.isReady());
+    now += 1s;
+    EXPECT_TRUE(moment.isReady());
+    EXPECT_TRUE(log.contains("No weather reached the map within 90 s; the picture shows the map without it"));
+    EXPECT_FALSE(log.contains("Weather reached the map"));
+}
+
+TEST_F(WeatherScreenshotMomentTest, WeatherArrivingAtTheLimitIsStillWaitedFor) {
+    WeatherScreenshotMoment moment = make(10s);
+    now += 10s;
+    stored = true;
+
+    EXPECT_FALSE(moment.isReady());
+    EXPECT_TRUE(moment.isReady());
+    EXPECT_TRUE(log.contains("Weather reached the map"));
+}
+
+}  // namespace
