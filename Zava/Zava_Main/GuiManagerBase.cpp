@@ -77,15 +77,17 @@ GuiManagerBase::Environment GuiManagerBase::globalEnvironment() {
         return services != nullptr ? services->getDataPool() : nullptr;
     };
     environment.userDataPath = [] { return PlatformHelpers::getInstance().folderPath(1, "") + "UserData.json"; };
+    environment.accountPath = [] { return PlatformHelpers::getInstance().folderPath(1, "") + "account.json"; };
     return environment;
 }
 
 GuiManagerBase::GuiManagerBase(Environment env)
-    : environment(std::move(env)),
+    : environment(withAccountSignIn(std::move(env))),
       aidRelay([this](bool /*connected*/) { pickAndSetConnectionType(); },
                [this](const std::vector<std::string>& devices) { showAidDeviceList(devices); }),
       taskQueue(kTaskBudgetMs),
-      userData(environment.userDataPath ? environment.userDataPath() : std::string("UserData.json")) {
+      userData(environment.userDataPath ? environment.userDataPath() : std::string("UserData.json")),
+      accountSignIn(makeAccountSignIn()) {
     const bool dispatcherMode = isDispatcherMode();
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Zava/Zava_Main/AidConnectionRelay.h"
 #include "Zava/Zava_Main/FlagByte.h"
+#include "Zava/Zava_Main/IAccountSignIn.h"
 #include "Zava/Zava_Main/TaskQueue.h"
 #include "Zava/Zava_Main/UserDAta.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
@@ -94,6 +95,8 @@ public:
         std::function<zuz::IDataPool*()> dataPool;
         /// Full path of "UserData.json".
         std::function<std::string()> userDataPath;
+        /// Full path of "account.json", the local account's entry; none: the application state's only.
+        std::function<std::string()> accountPath;
         /// Whether the EFB client reaches the ground service now; unset asks the services' client.
         std::function<bool()> isClientReady;
     };
@@ -252,6 +255,12 @@ protected:
     /// Zooms the map to the level around a screen point, clamped to the map's range.
     void zoomAt(double zoom, double x, double y);
 
+    /// Selects the coverage tiles along a stored plan in the settings dialog; false when the plan is
+    /// unknown or yields no tile. Protected so tests reach it before its caller is built.
+    bool autoTileSelection(const std::string& flightPlanId);
+    /// A newly active plan with tiles reopens the settings dialog for it.
+    void selectTilesForActivePlan(const std::string& flightPlanId);
+
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
@@ -319,6 +328,15 @@ private:
 
     // Button dispatch.
     void runCheckButton(int identifier, bool state);
+    void centreOnOwnPosition(bool pressed);
+    void requestFlightPlan();
+    void requestCurrentFlightBriefing();
+    void submitSignIn();
+    void openForgottenPasswordPage();
+    void signOut();
+    /// The environment with the user record answered by the account sign-in when it names none.
+    Environment withAccountSignIn(Environment env);
+    std::unique_ptr<IAccountSignIn> makeAccountSignIn();
 
     // Dispatch flows.
     void startDispatch(const std::string& flightId);
@@ -362,8 +380,6 @@ private:
     void confirmSettings();
     void confirmUplink();
     void cancelTiles(bool answer);
-    bool autoTileSelection(const std::string& flightPlanId);
-    void selectTilesForActivePlan(const std::string& flightPlanId);
     void logSettingsConfirm();
 
     // Saved flight plan, favourite airports and navigation data events.
@@ -436,6 +452,7 @@ private:
     std::atomic<bool> dispatchTimerFired{false};
     std::atomic<bool> dispatchRequested{false};
     UserDAta userData;
+    std::unique_ptr<IAccountSignIn> accountSignIn;
     WxDownloadSettings wxDownloadSettings;
     int expectedDownloadSize = 0;
     bool downloadRequestedByUser = false;

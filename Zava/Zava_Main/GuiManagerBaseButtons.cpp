@@ -1,24 +1,96 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/LocalAccountSignIn.h"
+#include "Zava/Zava_Main/ShellOpenPolicy.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "flightplan/geodesy/LatLon.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
+#include "framework/threads/ThreadUtils.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/ProductMenu.h"
+#include "weather/records/WxProductCatalogue.h"
+
+#include <openssl/crypto.h>
 
 #include <array>
+#include <exception>
 #include <string>
 
-// Button dispatch. Operations that call notBuiltYet are not carried out by this build yet.
+// Button dispatch and the push and check buttons of the map screen that have no other topic.
 
 namespace {
 
 const zuz::ModuleId kButtons = zuz::moduleId("CORE");
 
+constexpr int kLastProduct = 11;
+constexpr int kSignInRequestSent = 1;
+constexpr int kSignInToRetrieveData = 6;
+
+// Layer commands of centring on the own position.
+constexpr unsigned kCentreMarkOn = 8;
+constexpr unsigned kCentreMarkOff = 9;
+constexpr unsigned kOwnShipOn = 12;
+constexpr unsigned kOwnShipOff = 13;
+
 }  // namespace
 
-void GuiManagerBase::ButtonStateChanged(int /*productId*/, bool /*on*/) {
-    notBuiltYet(__func__);
+GuiManagerBase::Environment GuiManagerBase::withAccountSignIn(Environment env) {
+    if (!env.userRecord) {
+        env.userRecord = [this] {
+            return accountSignIn ? accountSignIn->userRecord() : IAccountSignIn::UserRecord{};
+        };
+    }
+    return env;
+}
+
+std::unique_ptr<IAccountSignIn> GuiManagerBase::makeAccountSignIn() {
+    LocalAccountSignIn::Sources sources;
+    sources.accountFile = environment.accountPath ? environment.accountPath() : std::string();
+    sources.settings = []() -> const zuz::IConfigManager* { return getAppConfigManager(); };
+    IAccountSignIn::Answers answers;
+    answers.userInfo = [this](bool signedIn) { SetUserInfo(signedIn); };
+    answers.result = [this](int result, const std::string& first, const std::string& second) {
+        onSignInResult(result, first, second);
+    };
+    return std::make_unique<LocalAccountSignIn>(std::move(sources), userData, std::move(answers));
+}
+
+void GuiManagerBase::ButtonStateChanged(int productId, bool on) {
+    if (productId < 0 || productId > kLastProduct) {
+        throw LoggedException("Bad ButtonStateChanged identifier " + std::to_string(productId), kButtons);
+    }
+    if (!mMapManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mMapManager is nullptr in ButtonStateChanged");
+        return;
+    }
+    const auto product = static_cast<unsigned>(productId);
+    if (mMapManager->GetProductState(product) == on) {
+        return;
+    }
+    const std::string& key = WxProductCatalogue::getGroupKey(productId);
+    ZUZ_LOG(zuz::LOG_INFO, kButtons, key << " button " << (on ? "pressed" : "released"));
+    mMapManager->setProductState(product, on);
+    showOrHideIssueTime(productId, on);
+    if (mWindowManager) {
+        mWindowManager->getDispatcherWeatherWindow().setProductOn(productId, on);
+        mWindowManager->getProductMenu().setProductCheckedSilently(productId, on);
+    }
+    updateFlightLevelSelectorProducts();
+    notifyVerticalProfileProductChanged();
+    if (zuz::IZavaConfigManager* config = getAppConfigManager()) {
+        config->setBool(key + "_Visible", on, "Display");
+    }
+    UsageEventTracker::getInstance().trackProductOnOff(productId, on);
 }
 
 void GuiManagerBase::ButtonPressed(int identifier) {
@@ -55,9 +127,9 @@ void GuiManagerBase::ButtonPressed(int identifier) {
         [](GuiManagerBase& self) { self.dispatcherAssociateProfileToMany("periodic"); },
         [](GuiManagerBase& self) { self.confirmAiracDownload(); },
         nullptr,
-        [](GuiManagerBase& self) { self.notBuiltYet("requestFlightPlan"); },
+        [](GuiManagerBase& self) { self.requestFlightPlan(); },
         [](GuiManagerBase& self) { self.requestRunning = false; },
-        [](GuiManagerBase& self) { self.notBuiltYet("requestPdfBriefing"); },
+        [](GuiManagerBase& self) { self.requestCurrentFlightBriefing(); },
         [](GuiManagerBase& self) { self.ShowManual(); },
         [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, kButtons, "Google analytics enabled."); },
         [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, kButtons, "Google analytics disabled."); },
@@ -66,11 +138,11 @@ void GuiManagerBase::ButtonPressed(int identifier) {
                 self.mWindowManager->relayoutKeepingPanels();
             }
         },
-        [](GuiManagerBase& self) { self.notBuiltYet("signIn"); },
+        [](GuiManagerBase& self) { self.submitSignIn(); },
         [](GuiManagerBase& /*self*/) {},
-        [](GuiManagerBase& self) { self.notBuiltYet("openForgottenPasswordPage"); },
+        [](GuiManagerBase& self) { self.openForgottenPasswordPage(); },
         nullptr,
-        [](GuiManagerBase& self) { self.notBuiltYet("signOut"); },
+        [](GuiManagerBase& self) { self.signOut(); },
     };
     if (identifier < 0 || identifier >= static_cast<int>(actions.size()) ||
         actions[static_cast<std::size_t>(identifier)] == nullptr) {
@@ -124,7 +196,7 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Dispatcher profile view not implemented!");
         return;
     case 9:
-        notBuiltYet("centreOnOwnPosition");
+        centreOnOwnPosition(state);
         return;
     default:
         break;
@@ -140,5 +212,113 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
     }
     if (zuz::IZavaConfigManager* config = getAppConfigManager()) {
         config->setBool(button.key, state, "Display");
+    }
+}
+
+void GuiManagerBase::centreOnOwnPosition(bool pressed) {
+    ZUZ_LOG(zuz::LOG_INFO, kButtons, "CENTER MAP button pressed");
+    const bool centringMark = getCustomizationBool("map_centering.enabled");
+    const bool ownShip = getCustomizationBool("ownship_position.enabled");
+    if (mMapManager && (centringMark || ownShip)) {
+        if (pressed) {
+            mMapManager->setLayerState(centringMark ? kCentreMarkOn : kOwnShipOn);
+        } else {
+            mMapManager->setLayerState(centringMark ? kCentreMarkOff : kOwnShipOff);
+        }
+    }
+    if (pressed) {
+        if (mViewMain != nullptr) {
+            LatLon position;
+            mViewMain->getOwnPosition(position);
+            AnimateMapTo(position, MapManager::getZoom(), true);
+        } else {
+            ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mViewMain is nullptr in centreOnOwnPosition");
+        }
+    }
+    if (mWindowManager) {
+        mWindowManager->getMapCenterButton().setSelected(pressed);
+    }
+    followOwnPosition = pressed;
+}
+
+void GuiManagerBase::requestFlightPlan() {
+    ZUZ_LOG(zuz::LOG_INFO, kButtons, "Flight plan requested.");
+    if (requestRunning.exchange(true)) {
+        ZUZ_LOG(zuz::LOG_INFO, kButtons,
+                "Flight plan request already running. It must be stopped before starting a new one.");
+        return;
+    }
+    if (requestThread.joinable()) {
+        requestThread.join();
+    }
+    requestThread = std::thread([this] {
+        ThreadUtils::setCurrentThreadName("GuiManagerBase - Request flight plan thread");
+        try {
+            requestFlightPlanThread();
+        } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Flight plan request failed: " << error.what());
+            requestRunning = false;
+        }
+    });
+}
+
+void GuiManagerBase::requestCurrentFlightBriefing() {
+    zuz::com::UniqueFlight flight = loadFlightIdentity();
+    // The flight record keeps hours and minutes; the briefing request wants seconds as well.
+    if (!flight.DepartureTime.empty()) {
+        flight.DepartureTime += ":00";
+    }
+    RequestPdfBriefing(flight);
+}
+
+void GuiManagerBase::submitSignIn() {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mWindowManager is nullptr in submitSignIn");
+        return;
+    }
+    Gui::NotificationData requestSent =
+        mWindowManager->getNotificationWindowManager().getSignInTable().at(kSignInRequestSent);
+    Gui::NotificationWindowManager::disableAutoHide(requestSent);
+    ShowNotification(requestSent);
+    Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
+    const std::string userId = dialog.getUserId();
+    std::string password = dialog.getPassword();
+    // The password lives only as long as this attempt: the field is emptied before the check runs.
+    dialog.setEntries(userId, {});
+    if (accountSignIn) {
+        accountSignIn->signIn(userId, password);
+    } else {
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "accountSignIn is nullptr in submitSignIn");
+    }
+    OPENSSL_cleanse(password.data(), password.size());
+}
+
+void GuiManagerBase::openForgottenPasswordPage() {
+    std::string url;
+    const zuz::IZavaConfigManager* config = getAppConfigManager();
+    if (config == nullptr || !config->getString("ForgotPasswordInfo", url, "Internet")) {
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to find ForgotPasswordInfo URL among configuration data");
+        return;
+    }
+    // The address comes from a file the user can edit: only a web link goes to the browser.
+    if (!ShellOpenPolicy::isOpenableLink(url)) {
+        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to open browser with given url: " << url);
+        return;
+    }
+    OpenURL(url);
+}
+
+void GuiManagerBase::signOut() {
+    if (mWindowManager) {
+        mWindowManager->getCredentialDialog().setInputValid(true);
+    }
+    if (accountSignIn) {
+        accountSignIn->signOut();
+    }
+    if (mWindowManager) {
+        Gui::NotificationData signInHint =
+            mWindowManager->getNotificationWindowManager().getConnectionTable().at(kSignInToRetrieveData);
+        Gui::NotificationWindowManager::disableAutoHide(signInHint);
+        ShowNotification(signInHint);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "screens/standins/StandInPanel.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 class DispatcherController;
@@ -23,6 +25,16 @@ public:
 
     Size getPreferredSize() const;
     DispatcherController* getController() const { return mController; }
+    /// A product's line follows the product's switch; ids outside 0 to 11 are ignored.
+    void setProductOn(int productId, bool on) {
+        if (productId >= 0 && productId < static_cast<int>(mProductsOn.size())) {
+            mProductsOn[static_cast<std::size_t>(productId)] = on;
+        }
+    }
+    bool isProductOn(int productId) const {
+        return productId >= 0 && productId < static_cast<int>(mProductsOn.size()) &&
+               mProductsOn[static_cast<std::size_t>(productId)];
+    }
     /// One product's issue time changed.
     void issueTimeChanged(int productId) { mLastIssueTimeChange = productId; }
     int getLastIssueTimeChange() const { return mLastIssueTimeChange; }
@@ -30,6 +42,7 @@ public:
 private:
     DispatcherController* mController = nullptr;
     IWxDataManager* mTimeSource = nullptr;
+    std::array<bool, 12> mProductsOn{};
     int mLastIssueTimeChange = -1;
 };
 

@@ -1,0 +1,377 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/AccountCredential.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/NotificationData.h"
+#include "flightplan/geodesy/LatLon.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/exceptions/LoggedException.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/MapCenterButton.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/standins/ProductMenu.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/support/TempDir.h"
+#include "weather/records/WxProductCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kivtest::Calls;
+
+/// The controller with the platform's hand-offs, the pop-ups, the briefing
+/// request and the sign-in state recorded.
+class ButtonsController final : public GuiManagerBase {
+public:
+    ButtonsController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string& url) override { calls.push_back("OpenURL(" + url + ")"); }
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override { calls.push_back("ShowManual"); }
+    void RequestPdfBriefing(const zuz::com::UniqueFlight& flight) override {
+        calls.push_back("RequestPdfBriefing(" + flight.FlightID + ", " + flight.DepartureDate + ", " +
+                        flight.DepartureTime + ", " + flight.DepartureAirport + ")");
+    }
+    void ShowNotification(const Gui::NotificationData& notification) override {
+        calls.push_back("ShowNotification(" + notification.title + "|" + notification.text +
+                        (notification.autoHideSeconds < 0 ? ", stays)" : ")"));
+    }
+    void HideNotification(const std::string& title, const std::string& text) override {
+        calls.push_back("HideNotification(" + title + "|" + text + ")");
+    }
+    void SetUserInfo(bool signedIn) override { calls.push_back(signedIn ? "SetUserInfo(true)" : "SetUserInfo(false)"); }
+    void LoadInitialPosition() override {}
+
+    bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+
+    Calls calls;
+};
+
+class GuiManagerBaseButtonsTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        // The application state and the user's files live in the test's own folder.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+
+    void TearDown() override {
+        made.reset();
+        releaseAppConfigManager();
+        std::filesystem::current_path(previousFolder);
+        ControllerFixture::TearDown();
+    }
+
+    ButtonsController& start() {
+        GuiManagerBase::Environment env = environment();
+        env.userDataPath = [this] { return (folder / "UserData.json").string(); };
+        env.accountPath = [this] { return (folder / "account.json").string(); };
+        made = std::make_unique<ButtonsController>(env, &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&services.briefings);
+        made->InitWindow(&services.airac, view.get());
+        made->InitMapAndServices(&services.airac);
+        made->draw();
+        made->update(0.1);
+        made->calls.clear();
+        log.clear();
+        return *made;
+    }
+
+    Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
+    static zuz::IZavaConfigManager& appState() { return *getAppConfigManager(); }
+
+    /// Lines that read exactly the text, apart from a line end.
+    long linesReading(const std::string& text) const {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [&text](const auto& line) {
+            std::string logged = line.text;
+            while (!logged.empty() && logged.back() == '\n') {
+                logged.pop_back();
+            }
+            return logged == text;
+        });
+    }
+
+    template <typename Condition>
+    bool runFramesUntil(Condition condition) {
+        for (int frame = 0; frame < 400 && !condition(); ++frame) {
+            made->update(0.05);
+        }
+        return condition();
+    }
+
+    kivtest::TempDir folder;
+    std::filesystem::path previousFolder;
+    std::unique_ptr<ButtonsController> made;
+};
+
+TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
+    // What shows that the handler ran: a log line or a recorded call. Handlers
+    // that this build does not carry out yet say so under their own name.
+    struct Case {
+        int identifier;
+        const char* logged;
+        const char* call;
+    };
+    const std::vector<Case> cases = {
+        {0, "SETTINGS CONFIRM button pressed", nullptr},
+        {1, "CANCEL TILES button pressed", nullptr},
+        {2, "SETTINGS CONFIRM button pressed", nullptr},
+        {3, "CANCEL TILES button pressed", nullptr},
+        {4, "SETTINGS CONFIRM button pressed", nullptr},
+        {5, "UPLINK CONFIRM pressed", nullptr},
+        {6, "uplinkDispatcher", nullptr},
+        {7, "dispatcherAssociateProfileToOne", nullptr},
+        {8, "dispatcherAssociateProfileToOne", nullptr},
+        {9, "dispatcherAssociateProfileToMany", nullptr},
+        {10, "dispatcherAssociateProfileToMany", nullptr},
+        {11, "confirmAiracDownload", nullptr},
+        {13, "Flight plan requested.", nullptr},
+        {14, nullptr, nullptr},
+        {15, nullptr, "RequestPdfBriefing(, , , )"},
+        {16, nullptr, "ShowManual"},
+        {17, "Google analytics enabled.", nullptr},
+        {18, "Google analytics disabled.", nullptr},
+        {19, nullptr, nullptr},
+        {20, nullptr, "ShowNotification(Credentials verification|Request sent, stays)"},
+        {21, nullptr, nullptr},
+        {22, "Failed to find ForgotPasswordInfo URL among configuration data", nullptr},
+        {24, nullptr, "ShowNotification(Sign In to retrieve data from server|, stays)"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.identifier);
+        // A fresh controller each: a handler not built yet says so only once per controller.
+        made.reset();
+        ButtonsController& controller = start();
+
+        EXPECT_NO_THROW(controller.ButtonPressed(item.identifier));
+
+        if (item.logged != nullptr) {
+            EXPECT_TRUE(log.contains(item.logged)) << log.all();
+        }
+        if (item.call != nullptr) {
+            EXPECT_TRUE(controller.called(item.call)) << testing::PrintToString(controller.calls);
+        }
+        if (item.logged == nullptr && item.call == nullptr) {
+            EXPECT_TRUE(controller.calls.empty()) << testing::PrintToString(controller.calls);
+        }
+    }
+}
+
+TEST_F(GuiManagerBaseButtonsTest, AFlightPlanRequestRunsOnceUntilItIsStopped) {
+    ButtonsController& controller = start();
+    const std::string already = "Flight plan request already running. It must be stopped before starting a new one.";
+    auto count = [this](const std::string& text) { return linesReading(text); };
+
+    controller.ButtonPressed(13);
+    controller.ButtonPressed(13);
+    EXPECT_EQ(count("Flight plan requested."), 2);
+    EXPECT_EQ(count(already), 1);
+
+    controller.ButtonPressed(14);
+    controller.ButtonPressed(13);
+    EXPECT_EQ(count("Flight plan requested."), 3);
+    EXPECT_EQ(count(already), 1);
+}
+
+TEST_F(GuiManagerBaseButtonsTest, TheBriefingRequestTakesTheCurrentFlightWithSeconds) {
+    ButtonsController& controller = start();
+    appState().setString("ID", "KIV123", "Flight");
+    appState().setString("Date", "2026-12-13", "Flight");
+    appState().setString("Time", "10:30", "Flight");
+    appState().setString("Airport", "EFHK", "Flight");
+
+    controller.ButtonPressed(15);
+    appState().setString("Time", "", "Flight");
+    controller.ButtonPressed(15);
+
+    EXPECT_EQ(controller.calls, (Calls{"RequestPdfBriefing(KIV123, 2026-12-13, 10:30:00, EFHK)",
+                                       "RequestPdfBriefing(KIV123, 2026-12-13, , EFHK)"}));
+}
+
+TEST_F(GuiManagerBaseButtonsTest, TheForgottenPasswordPageOpensOnlyAsAWebLink) {
+    struct Case {
+        const char* url;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://efb.example.com/password-reset", true},
+        {"file:///etc/passwd", false},
+        {"-", false},
+        {"", false},
+        {"--help", false},
+        {"javascript:alert(1)", false},
+    };
+    ButtonsController& controller = start();
+
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.url);
+        controller.calls.clear();
+        log.clear();
+        appState().setString("ForgotPasswordInfo", item.url, "Internet");
+
+        controller.ButtonPressed(22);
+
+        if (item.opened) {
+            EXPECT_EQ(controller.calls, Calls{"OpenURL(" + std::string(item.url) + ")"});
+            EXPECT_FALSE(log.contains("Failed to open browser"));
+        } else {
+            EXPECT_TRUE(controller.calls.empty()) << testing::PrintToString(controller.calls);
+            EXPECT_TRUE(log.contains("Failed to open browser with given url: " + std::string(item.url)));
+        }
+    }
+}
+
+TEST_F(GuiManagerBaseButtonsTest, EachCheckButtonReachesItsHandler) {
+    struct Case {
+        int identifier;
+        const char* logged;
+        std::function<bool(Gui::ZavaWindowManager&)> reached;
+    };
+    const std::vector<Case> cases = {
+        {0, "Airport List button pressed", nullptr},
+        {1, "Vertical button pressed", nullptr},
+        // The flight lists start shown, so pressing hides them.
+        {2, nullptr, [](Gui::ZavaWindowManager& windows) { return !windows.isFlightListsVisible(); }},
+        {3, "Dispatcher profile view not implemented!", nullptr},
+        {4, "ARPT button pressed", nullptr},
+        {5, "Nav Aid button pressed", nullptr},
+        {6, "Waypoint button pressed", nullptr},
+        {7, "PLAIN button pressed", nullptr},
+        {8, "Lat Lon grid button pressed", nullptr},
+        {9, "CENTER MAP button pressed",
+         [](Gui::ZavaWindowManager& windows) { return windows.getMapCenterButton().isSelected(); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.identifier);
+        made.reset();
+        ButtonsController& controller = start();
+
+        controller.CheckButtonPressed(item.identifier, true);
+
+        if (item.logged != nullptr) {
+            EXPECT_TRUE(log.contains(item.logged)) << log.all();
+        }
+        if (item.reached) {
+            EXPECT_TRUE(item.reached(windows()));
+        }
+    }
+}
+
+TEST_F(GuiManagerBaseButtonsTest, CentringAnimatesToTheOwnPositionAndFollowsUntilReleased) {
+    ButtonsController& controller = start();
+    controller.SetZoom(5.0, false, true);
+    view->setOwnPosition(LatLon(60.3, 24.9), 1000.0);
+
+    controller.CheckButtonPressed(9, true);
+
+    EXPECT_TRUE(windows().getMapCenterButton().isSelected());
+    ASSERT_TRUE(runFramesUntil([] {
+        const LatLon& centre = MapManager::getCenterRef();
+        return std::abs(centre.latitude - 60.3) < 1e-6 && std::abs(centre.longitude - 24.9) < 1e-6;
+    })) << MapManager::getCenterRef().latitude << " " << MapManager::getCenterRef().longitude;
+    EXPECT_NEAR(MapManager::getZoom(), 5.0, 1e-6);
+
+    log.clear();
+    controller.CheckButtonPressed(9, false);
+    EXPECT_FALSE(windows().getMapCenterButton().isSelected());
+    EXPECT_TRUE(log.contains("CENTER MAP button pressed"));
+}
+
+TEST_F(GuiManagerBaseButtonsTest, EachProductToggleSwitchesTheProductEverywhereOnce) {
+    ButtonsController& controller = start();
+    MapManager& map = *MapManager::getInstance();
+
+    for (int product = 0; product <= 11; ++product) {
+        SCOPED_TRACE(product);
+        const std::string& key = WxProductCatalogue::getGroupKey(product);
+        const bool on = !map.GetProductState(static_cast<unsigned>(product));
+        log.clear();
+
+        controller.ButtonStateChanged(product, on);
+        controller.ButtonStateChanged(product, on);
+
+        EXPECT_EQ(map.GetProductState(static_cast<unsigned>(product)), on);
+        EXPECT_EQ(linesReading(key + " button " + (on ? "pressed" : "released")), 1);
+        EXPECT_EQ(windows().getProductMenu().isItemChecked(product), on);
+        EXPECT_EQ(windows().getDispatcherWeatherWindow().isProductOn(product), on);
+        bool stored = !on;
+        EXPECT_TRUE(appState().getBool(key + "_Visible", stored, "Display"));
+        EXPECT_EQ(stored, on);
+    }
+}
+
+TEST_F(GuiManagerBaseButtonsTest, IdentifiersOutsideTheTablesThrowAndChangeNothing) {
+    ButtonsController& controller = start();
+
+    for (const int identifier : {-1, 12, 23, 25}) {
+        EXPECT_THROW(controller.ButtonPressed(identifier), LoggedException) << identifier;
+        EXPECT_TRUE(log.contains("Bad ButtonPressed identifier " + std::to_string(identifier)));
+    }
+    for (const int identifier : {-1, 10}) {
+        EXPECT_THROW(controller.CheckButtonPressed(identifier, true), LoggedException) << identifier;
+        EXPECT_TRUE(log.contains("Bad CheckButtonPressed identifier " + std::to_string(identifier)));
+    }
+    for (const int identifier : {-1, 12}) {
+        EXPECT_THROW(controller.ButtonStateChanged(identifier, true), LoggedException) << identifier;
+        EXPECT_TRUE(log.contains("Bad ButtonStateChanged identifier " + std::to_string(identifier)));
+    }
+    EXPECT_TRUE(controller.calls.empty()) << testing::PrintToString(controller.calls);
+    EXPECT_FALSE(windows().getMapCenterButton().isSelected());
+}
+
+TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFieldAndKeepsNoPassword) {
+    const std::string secret = "Dialog-Typed-Secret-9";
+    ASSERT_TRUE(AccountCredential::derive("crew42", secret, AccountCredential::kMinIterations)
+                    ->writeFile((folder / "account.json").string()));
+    ButtonsController& controller = start();
+    Gui::CredentialDialog& dialog = windows().getCredentialDialog();
+
+    dialog.setEntries("crew42", "not-" + secret);
+    controller.ButtonPressed(20);
+    EXPECT_EQ(dialog.getPassword(), "");
+    EXPECT_EQ(dialog.getUserId(), "crew42");
+    EXPECT_FALSE(controller.called("SetUserInfo(true)"));
+
+    dialog.setEntries("crew42", secret);
+    controller.ButtonPressed(20);
+    EXPECT_EQ(dialog.getPassword(), "");
+    EXPECT_TRUE(controller.called("SetUserInfo(true)")) << testing::PrintToString(controller.calls);
+    EXPECT_EQ(controller.getUserData()->getUserId(), "crew42");
+    EXPECT_TRUE(controller.called("HideNotification(Credentials verification|Request sent)"));
+
+    controller.ButtonPressed(24);
+    EXPECT_TRUE(controller.called("SetUserInfo(false)"));
+    EXPECT_EQ(controller.getUserData()->getUserId(), "");
+    EXPECT_TRUE(dialog.isInputValid());
+
+    releaseAppConfigManager();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(kivtest::readFile(entry.path()).find(secret), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_EQ(log.all().find(secret), std::string::npos);
+}
+
+}  // namespace
