@@ -13,6 +13,18 @@ if(KIV_SANITIZE_THREADS)
   add_link_options(-fsanitize=thread)
 endif()
 
+# lld links a test program in a third of the time the default linker takes.
+find_program(KIV_LLD ld.lld)
+if(KIV_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A sanitizer's report names file and line, which line tables give; full debug
+# information would take a large share of those builds' compile time.
+if(KIV_SANITIZE OR KIV_SANITIZE_THREADS)
+  add_compile_options(-g1)
+endif()
+
 function(kiv_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -35,6 +47,28 @@ function(kiv_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# ccache stores compilations that use a precompiled header only with this
+# sloppiness; no source of ours uses __DATE__ or __TIME__.
+function(kiv_cache_precompiled_headers target)
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+endfunction()
+
+# The standard headers most library sources include, parsed once per library
+# into a precompiled header instead of once per source: that parse is over a
+# third of an unoptimized library source's compile time. A library's own header
+# is made with its own settings, so the compiler always accepts it; a library of
+# a few sources would spend more on making it than it saves. Unoptimized builds
+# only: with it, GCC 12 at -O2 inlines std::string's concatenation differently
+# in some sources and reports copies out of bounds that cannot happen
+# (-Warray-bounds, an error under -Werror).
+set(KIV_LIBRARY_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string>
+  <string_view> <thread> <utility> <vector>)
+set(KIV_LIBRARY_PCH_MIN_SOURCES 8)
+
 # A static library of one area. An area without sources yet still gets a
 # target so that the areas above it can name it.
 function(kiv_library name)
@@ -48,6 +82,14 @@ function(kiv_library name)
   add_library(${name} STATIC ${sources})
   kiv_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Line tables only, as in the sanitizer builds: optimized code keeps few
+  # variables to show, and full debug information costs a sixth of their compile time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL KIV_LIBRARY_PCH_MIN_SOURCES AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    kiv_cache_precompiled_headers(${name})
+    target_precompile_headers(${name} PRIVATE ${KIV_LIBRARY_PCH_HEADERS})
+  endif()
 endfunction()
 
 function(kiv_program name)
@@ -70,12 +112,7 @@ function(kiv_test_compile_settings target)
   # Line tables only: a failure's stack still names file and line, and the
   # compiler writes a fraction of the debug information.
   target_compile_options(${target} PRIVATE -g1)
-  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-    # ccache stores compilations that use a precompiled header only with this
-    # sloppiness; no source of ours uses __DATE__ or __TIME__.
-    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
-      env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
-  endif()
+  kiv_cache_precompiled_headers(${target})
 endfunction()
 
 # GoogleTest and the standard headers most tests use, parsed once per build
