@@ -132,6 +132,9 @@ TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
         int identifier;
         const char* logged;
         const char* call;
+        // A handler not built yet says so once per controller, so a second identifier
+        // of the same handler needs a fresh one.
+        bool fresh = false;
     };
     const std::vector<Case> cases = {
         {0, "SETTINGS CONFIRM button pressed", nullptr},
@@ -142,9 +145,9 @@ TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
         {5, "UPLINK CONFIRM pressed", nullptr},
         {6, "uplinkDispatcher", nullptr},
         {7, "dispatcherAssociateProfileToOne", nullptr},
-        {8, "dispatcherAssociateProfileToOne", nullptr},
+        {8, "dispatcherAssociateProfileToOne", nullptr, true},
         {9, "dispatcherAssociateProfileToMany", nullptr},
-        {10, "dispatcherAssociateProfileToMany", nullptr},
+        {10, "dispatcherAssociateProfileToMany", nullptr, true},
         {11, "confirmAiracDownload", nullptr},
         {13, "Flight plan requested.", nullptr},
         {14, nullptr, nullptr},
@@ -158,11 +161,16 @@ TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
         {22, "Failed to find ForgotPasswordInfo URL among configuration data", nullptr},
         {24, nullptr, "ShowNotification(Sign In to retrieve data from server|, stays)"},
     };
+    start();
     for (const Case& item : cases) {
         SCOPED_TRACE(item.identifier);
-        // A fresh controller each: a handler not built yet says so only once per controller.
-        made.reset();
-        ButtonsController& controller = start();
+        if (item.fresh) {
+            made.reset();
+            start();
+        }
+        ButtonsController& controller = *made;
+        controller.calls.clear();
+        log.clear();
 
         EXPECT_NO_THROW(controller.ButtonPressed(item.identifier));
 
@@ -262,10 +270,10 @@ TEST_F(GuiManagerBaseButtonsTest, EachCheckButtonReachesItsHandler) {
         {9, "CENTER MAP button pressed",
          [](Gui::ZavaWindowManager& windows) { return windows.getMapCenterButton().isSelected(); }},
     };
+    ButtonsController& controller = start();
     for (const Case& item : cases) {
         SCOPED_TRACE(item.identifier);
-        made.reset();
-        ButtonsController& controller = start();
+        log.clear();
 
         controller.CheckButtonPressed(item.identifier, true);
 
