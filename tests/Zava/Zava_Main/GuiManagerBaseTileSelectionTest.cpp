@@ -1,0 +1,159 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "flightplan/records/TFlightPlanElements.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/SettingsDialog.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/weather/download/MemoryConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// The controller with its tile selection reachable and the settings dialog's reopening recorded.
+class TileController final : public GuiManagerBase {
+public:
+    TileController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    using GuiManagerBase::autoTileSelection;
+    using GuiManagerBase::selectTilesForActivePlan;
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void LoadInitialPosition() override {}
+    void ShowRouteText(bool force) override { routeTexts.push_back(force); }
+
+    std::vector<bool> routeTexts;
+};
+
+using Tiles = std::bitset<Gui::SettingsDialog::TILE_ROWS * Gui::SettingsDialog::TILE_COLUMNS>;
+
+/// The dialog's bit of the tile "2<row>-<column>".
+std::size_t tileBit(int row, int column) {
+    return static_cast<std::size_t>((Gui::SettingsDialog::TILE_ROWS - 1 - row) * Gui::SettingsDialog::TILE_COLUMNS +
+                                    column);
+}
+
+TFlightPlanElements planThrough(const std::vector<LatLon>& points) {
+    TFlightPlanElements plan;
+    for (const LatLon& point : points) {
+        FlightPlanWaypoint waypoint;
+        waypoint.geometry.position = point;
+        plan.waypoints.push_back(waypoint);
+    }
+    return plan;
+}
+
+class GuiManagerBaseTileSelectionTest : public kivtest::ControllerFixture {
+protected:
+    void TearDown() override {
+        made.reset();
+        ControllerFixture::TearDown();
+    }
+
+    TileController& start() {
+        made = std::make_unique<TileController>(environment(), &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&services.briefings);
+        made->InitWindow(&services.airac, view.get());
+        made->getWxDownloadSettings()->setConfigManager(&config);
+        return *made;
+    }
+
+    Gui::SettingsDialog& dialog() { return made->getWindowManager()->getSettingsDialog(); }
+
+    wxdltest::MemoryConfig config;
+    std::unique_ptr<TileController> made;
+};
+
+TEST_F(GuiManagerBaseTileSelectionTest, TheTilesWithinTwoHundredMilesOfAStoredPlanAreSelected) {
+    struct Case {
+        const char* name;
+        std::vector<LatLon> route;
+        std::vector<std::pair<int, int>> tiles;  // row, column
+    };
+    // 200 NM is 3 1/3 degrees of latitude; rows are 20 degrees from 80 S, columns 30 degrees from 186 W.
+    const std::vector<Case> cases = {
+        {"along the equator", {LatLon(0, -20), LatLon(0, 40)}, {{3, 5}, {3, 6}, {3, 7}, {4, 5}, {4, 6}, {4, 7}}},
+        {"inside one tile", {LatLon(10, 0), LatLon(12, 5)}, {{4, 6}}},
+        {"over the corner of four tiles", {LatLon(19, 23), LatLon(21, 25)}, {{4, 6}, {4, 7}, {5, 6}, {5, 7}}},
+        {"across the date line", {LatLon(-10, 170), LatLon(-10, -170)}, {{3, 11}, {3, 0}}},
+    };
+    TileController& controller = start();
+
+    for (const Case& item : cases) {
+        services.storage.setFlightPlan(item.name, planThrough(item.route));
+
+        EXPECT_TRUE(controller.autoTileSelection(item.name)) << item.name;
+
+        Tiles expected;
+        for (const auto& [row, column] : item.tiles) {
+            expected.set(tileBit(row, column));
+        }
+        EXPECT_EQ(dialog().getSelectedTiles(), expected) << item.name;
+    }
+}
+
+TEST_F(GuiManagerBaseTileSelectionTest, AnUnknownPlanIsReportedAndLeavesTheDialogsTiles) {
+    TileController& controller = start();
+    dialog().setSelectedTiles({"24-6"});
+    const Tiles before = dialog().getSelectedTiles();
+
+    EXPECT_FALSE(controller.autoTileSelection("NOT STORED"));
+
+    EXPECT_TRUE(log.contains("autoTileSelection - mFlightPlanStorage not set or flight plan not exist!"));
+    EXPECT_EQ(dialog().getSelectedTiles(), before);
+}
+
+TEST_F(GuiManagerBaseTileSelectionTest, APlanWithoutALegSelectsNoTile) {
+    TileController& controller = start();
+    dialog().setSelectedTiles({"24-6"});
+    const Tiles before = dialog().getSelectedTiles();
+
+    for (const auto& [name, points] : std::vector<std::pair<std::string, std::vector<LatLon>>>{
+             {"empty", {}}, {"one point", {LatLon(50, 8)}}}) {
+        services.storage.setFlightPlan(name, planThrough(points));
+        EXPECT_FALSE(controller.autoTileSelection(name)) << name;
+        EXPECT_EQ(dialog().getSelectedTiles(), before) << name;
+    }
+}
+
+TEST_F(GuiManagerBaseTileSelectionTest, ANewlyActivePlanWithTilesReopensTheSettingsForIt) {
+    TileController& controller = start();
+    services.storage.setFlightPlan("PRIMARY", planThrough({LatLon(10, 0), LatLon(12, 5)}));
+
+    controller.selectTilesForActivePlan("PRIMARY");
+
+    EXPECT_EQ(dialog().getTargetFlightPlanId(), "PRIMARY");
+    EXPECT_TRUE(dialog().hasUpdateMark());
+    EXPECT_EQ(controller.routeTexts, std::vector<bool>{false});
+}
+
+TEST_F(GuiManagerBaseTileSelectionTest, ANewlyActivePlanWithoutTilesLeavesTheSettingsAlone) {
+    TileController& controller = start();
+    services.storage.setFlightPlan("PRIMARY", planThrough({LatLon(10, 0)}));
+
+    controller.selectTilesForActivePlan("PRIMARY");
+    controller.selectTilesForActivePlan("MISSING");
+
+    EXPECT_EQ(dialog().getTargetFlightPlanId(), "");
+    EXPECT_FALSE(dialog().hasUpdateMark());
+    EXPECT_TRUE(controller.routeTexts.empty());
+}
+
+}  // namespace
