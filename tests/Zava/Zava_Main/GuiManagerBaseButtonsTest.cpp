@@ -13,6 +13,7 @@
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/ProductMenu.h"
+#include "screens/standins/TopMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -55,7 +56,10 @@ public:
     void HideNotification(const std::string& title, const std::string& text) override {
         calls.push_back("HideNotification(" + title + "|" + text + ")");
     }
-    void SetUserInfo(bool signedIn) override { calls.push_back(signedIn ? "SetUserInfo(true)" : "SetUserInfo(false)"); }
+    void SetUserInfo(bool signedIn) override {
+        calls.push_back(signedIn ? "SetUserInfo(true)" : "SetUserInfo(false)");
+        GuiManagerBase::SetUserInfo(signedIn);
+    }
     void LoadInitialPosition() override {}
 
     bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
@@ -367,11 +371,20 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     EXPECT_TRUE(controller.called("SetUserInfo(true)")) << testing::PrintToString(controller.calls);
     EXPECT_EQ(controller.getUserData()->getUserId(), "crew42");
     EXPECT_TRUE(controller.called("HideNotification(Credentials verification|Request sent)"));
+    // What the signed-in state gates reads it from the main view and the top menu.
+    EXPECT_TRUE(view->isSignedIn());
+    EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedIn);
+    EXPECT_EQ(view->getUserTexts()[0], "crew42");
+    EXPECT_TRUE(windows().getTopMenu().isSignedIn());
 
     controller.ButtonPressed(24);
     EXPECT_TRUE(controller.called("SetUserInfo(false)"));
     EXPECT_EQ(controller.getUserData()->getUserId(), "");
     EXPECT_TRUE(dialog.isInputValid());
+    EXPECT_FALSE(view->isSignedIn());
+    EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedOut);
+    EXPECT_EQ(view->getUserTexts()[0], "");
+    EXPECT_FALSE(windows().getTopMenu().isSignedIn());
 
     releaseAppConfigManager();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
