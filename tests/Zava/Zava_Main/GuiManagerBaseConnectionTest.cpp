@@ -1,7 +1,10 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Zava_Main/ConnectionNotification.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
+#include "Zava/Zava_Main/interfaces/NotificationData.h"
+#include "screens/standins/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/ConnectionWindow.h"
@@ -84,8 +87,14 @@ public:
     void ShowNotificationText(const std::string& title, const std::string& text, const std::string& icon) override {
         popUps.push_back({title, text, icon});
     }
+    void ShowNotification(const Gui::NotificationData& notification) override { shown.push_back(notification); }
+    void HideNotification(const std::string& title, const std::string& text) override {
+        hidden.push_back(title + text);
+    }
 
     std::vector<PopUp> popUps;
+    std::vector<Gui::NotificationData> shown;
+    std::vector<std::string> hidden;
 };
 
 const PopUp kAidConnected{"AID connected", "Connection set to ACARS\nAll pending uplink requests were terminated",
@@ -340,6 +349,37 @@ TEST_F(GuiManagerBaseConnectionTest, TheConsoleSimulatesTheAircraftLinkEventFrom
     EXPECT_EQ(values().connectionType, "Broadband");
     EXPECT_EQ(posted("airbusClass2Connection"), 2);
     (void)controller;
+}
+
+TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpStaysAndClosesTheOtherConnectionStates) {
+    ConnectionController& controller = start();
+    const auto table = controller.getWindowManager()->getNotificationWindowManager().getConnectionTable();
+    ASSERT_TRUE(table.count(4) == 1);
+
+    for (const int state : {4, 42}) {
+        controller.shown.clear();
+        controller.hidden.clear();
+
+        showConnectionNotification(state);
+
+        std::vector<std::string> others;
+        for (const auto& [id, row] : table) {
+            if (id != state) {
+                others.push_back(row.title + row.text);
+            }
+        }
+        EXPECT_EQ(controller.hidden, others) << state;
+        ASSERT_EQ(controller.shown.size(), 1U) << state;
+        Gui::NotificationData expected = state == 4 ? table.at(4) : Gui::NotificationData{};
+        expected.autoHideSeconds = -1.0;
+        EXPECT_EQ(controller.shown.front(), expected) << state;
+    }
+}
+
+TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpWithoutWindowsIsOnlyLogged) {
+    showConnectionNotification(4);
+
+    EXPECT_TRUE(log.contains("showConnectionNotification: No notification because ZavaWindowManager is nullptr"));
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "Zava/Zava_Main/ConnectionNotification.h"
+
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "Zava/Zava_Main/interfaces/NotificationData.h"
+#include "framework/logger/Logger.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/NotificationWindowManager.h"
+
+#include <map>
+
+void showConnectionNotification(int templateId) {
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    Gui::ZavaWindowManager* windows = delegate != nullptr ? delegate->getWindowManager() : nullptr;
+    if (windows == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("CORE"),
+                "showConnectionNotification: No notification because ZavaWindowManager is nullptr");
+        return;
+    }
+    // Copied: closing pop-ups must not change the table being walked.
+    const std::map<int, Gui::NotificationData> table = windows->getNotificationWindowManager().getConnectionTable();
+    for (const auto& [id, row] : table) {
+        if (id != templateId) {
+            delegate->HideNotification(row.title, row.text);
+        }
+    }
+    Gui::NotificationData notification;
+    if (const auto found = table.find(templateId); found != table.end()) {
+        notification = found->second;
+    }
+    notification.autoHideSeconds = -1.0;
+    delegate->ShowNotification(notification);
+}
