@@ -62,7 +62,9 @@ std::unique_ptr<IAccountSignIn> GuiManagerBase::makeAccountSignIn() {
     answers.result = [this](int result, const std::string& first, const std::string& second) {
         onSignInResult(result, first, second);
     };
-    return std::make_unique<LocalAccountSignIn>(std::move(sources), userData, std::move(answers));
+    // The queue itself, not PostTask: the check's thread may still post while the controller is being destroyed.
+    LocalAccountSignIn::Post post = [this](std::function<void()> task) { taskQueue.post(std::move(task)); };
+    return std::make_unique<LocalAccountSignIn>(std::move(sources), userData, std::move(answers), std::move(post));
 }
 
 void GuiManagerBase::ButtonStateChanged(int productId, bool on) {

@@ -4,6 +4,11 @@
 #include "Zava/Zava_Main/UserDAta.h"
 #include "framework/config/IConfigManager.h"
 #include "framework/logger/Logger.h"
+#include "framework/threads/ThreadUtils.h"
+
+#include <openssl/crypto.h>
+
+#include <exception>
 
 namespace {
 
@@ -11,16 +16,60 @@ const zuz::ModuleId kSignIn = zuz::moduleId("CORE");
 
 }  // namespace
 
-LocalAccountSignIn::LocalAccountSignIn(Sources sources, UserDAta& userData, Answers answers)
-    : mSources(std::move(sources)), mUserData(userData), mAnswers(std::move(answers)) {}
+LocalAccountSignIn::LocalAccountSignIn(Sources sources, UserDAta& userData, Answers answers, Post post)
+    : mSources(std::move(sources)), mUserData(userData), mAnswers(std::move(answers)), mPost(std::move(post)) {}
+
+LocalAccountSignIn::~LocalAccountSignIn() {
+    mAlive.reset();
+    if (mCheck.joinable()) {
+        mCheck.join();
+    }
+}
 
 void LocalAccountSignIn::signIn(const std::string& userId, const std::string& password) {
     // Neither the user id nor the password goes into the log.
-    const std::optional<AccountCredential> account = configuredAccount();
+    if (mChecking) {
+        ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in ignored: the previous attempt is still being checked");
+        return;
+    }
+    std::optional<AccountCredential> account = configuredAccount();
     if (!account) {
         ZUZ_LOG(zuz::LOG_WARN, kSignIn, "Sign-in refused: no local account is configured");
+        finishAttempt(false, {});
+        return;
     }
-    if (account && account->matches(userId, password)) {
+    if (!mPost) {
+        // Nothing to answer through later: the caller waits for the check.
+        finishAttempt(account->matches(userId, password), userId);
+        return;
+    }
+    if (mCheck.joinable()) {
+        // The previous check has answered already; its thread only has to end.
+        mCheck.join();
+    }
+    mChecking = true;
+    const std::weak_ptr<const bool> alive = mAlive;
+    mCheck = std::thread([this, alive, account = std::move(*account), userId,
+                          secret = std::string(password)]() mutable {
+        ThreadUtils::setCurrentThreadName("LocalAccountSignIn - check");
+        bool accepted = false;
+        try {
+            accepted = account.matches(userId, secret);
+        } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, kSignIn, "Sign-in check failed: " << error.what());
+        }
+        OPENSSL_cleanse(secret.data(), secret.size());
+        mPost([this, alive, accepted, userId] {
+            if (alive.lock()) {
+                finishAttempt(accepted, userId);
+            }
+        });
+    });
+}
+
+void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId) {
+    mChecking = false;
+    if (accepted) {
         mSignedIn = true;
         mUserId = userId;
         mUserData.setUserId(userId);
@@ -33,9 +82,7 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
         }
         return;
     }
-    if (account) {
-        ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in refused: wrong user id or password");
-    }
+    ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in refused");
     // A refused attempt must not leave an earlier user signed in behind the dialog.
     endSignIn();
     if (mAnswers.result) {

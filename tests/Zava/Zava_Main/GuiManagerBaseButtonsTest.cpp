@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -114,6 +115,16 @@ protected:
             }
             return logged == text;
         });
+    }
+
+    /// Runs frames until the condition holds, for a generous while: a sign-in's answer comes from another thread.
+    template <typename Condition>
+    bool runFramesWhileWaiting(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            made->update(0.01);
+        }
+        return condition();
     }
 
     template <typename Condition>
@@ -359,18 +370,23 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     ButtonsController& controller = start();
     Gui::CredentialDialog& dialog = windows().getCredentialDialog();
 
+    const std::string answered = "HideNotification(Credentials verification|Request sent)";
+
     dialog.setEntries("crew42", "not-" + secret);
     controller.ButtonPressed(20);
     EXPECT_EQ(dialog.getPassword(), "");
     EXPECT_EQ(dialog.getUserId(), "crew42");
+    ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called(answered); }));
     EXPECT_FALSE(controller.called("SetUserInfo(true)"));
 
+    controller.calls.clear();
     dialog.setEntries("crew42", secret);
     controller.ButtonPressed(20);
     EXPECT_EQ(dialog.getPassword(), "");
-    EXPECT_TRUE(controller.called("SetUserInfo(true)")) << testing::PrintToString(controller.calls);
+    ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called("SetUserInfo(true)"); }))
+        << testing::PrintToString(controller.calls);
     EXPECT_EQ(controller.getUserData()->getUserId(), "crew42");
-    EXPECT_TRUE(controller.called("HideNotification(Credentials verification|Request sent)"));
+    EXPECT_TRUE(controller.called(answered));
     // What the signed-in state gates reads it from the main view and the top menu.
     EXPECT_TRUE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedIn);

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -20,6 +24,44 @@ namespace {
 constexpr int kFastIterations = AccountCredential::kMinIterations;
 const std::string kUser = "pilot7";
 const std::string kPassword = "Tr1cky-Secret-Phrase";
+
+/// The GUI thread's task queue as the sign-in sees it: tasks posted from the
+/// check's thread wait here until the test runs them.
+class SignInTaskInbox {
+public:
+    void post(std::function<void()> task) {
+        {
+            const std::lock_guard lock(mMutex);
+            mTasks.push_back(std::move(task));
+        }
+        mPosted.notify_all();
+    }
+
+    /// Waits (generously) for a posted task and runs the first one; false when none came.
+    bool runNext() {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mMutex);
+            if (!mPosted.wait_for(lock, std::chrono::seconds(30), [this] { return !mTasks.empty(); })) {
+                return false;
+            }
+            task = std::move(mTasks.front());
+            mTasks.erase(mTasks.begin());
+        }
+        task();
+        return true;
+    }
+
+    std::size_t waiting() const {
+        const std::lock_guard lock(mMutex);
+        return mTasks.size();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::condition_variable mPosted;
+    std::vector<std::function<void()>> mTasks;
+};
 
 class LocalAccountSignInTest : public ::testing::Test {
 protected:
@@ -53,7 +95,16 @@ protected:
             calls.push_back("result(" + std::to_string(result) + ")");
         };
         return LocalAccountSignIn(LocalAccountSignIn::Sources{accountPath, [this] { return settings.get(); }}, userData,
-                                  answers);
+                                  answers, [this](std::function<void()> task) { inbox.post(std::move(task)); });
+    }
+
+    /// One attempt up to its answer, which may come from the check's thread.
+    void attempt(LocalAccountSignIn& signIn, const std::string& user, const std::string& password) {
+        signIn.signIn(user, password);
+        if (signIn.isChecking()) {
+            ASSERT_TRUE(inbox.runNext());
+        }
+        EXPECT_FALSE(signIn.isChecking());
     }
 
     /// Every file under the user-data folder, whole.
@@ -73,6 +124,7 @@ protected:
     std::unique_ptr<wxdltest::MemoryConfig> settings = std::make_unique<wxdltest::MemoryConfig>();
     kivtest::CapturingLogWriter log;
     std::vector<std::string> calls;
+    SignInTaskInbox inbox;
 };
 
 TEST_F(LocalAccountSignInTest, AttemptsAreAnsweredWithTheSignInTableResults) {
@@ -101,7 +153,7 @@ TEST_F(LocalAccountSignInTest, AttemptsAreAnsweredWithTheSignInTableResults) {
         configure(item.source);
         LocalAccountSignIn signIn = makeSignIn();
 
-        signIn.signIn(item.user, item.password);
+        attempt(signIn, item.user, item.password);
 
         EXPECT_EQ(signIn.isSignedIn(), item.signedIn);
         if (item.signedIn) {
@@ -120,8 +172,8 @@ TEST_F(LocalAccountSignInTest, AttemptsAreAnsweredWithTheSignInTableResults) {
 TEST_F(LocalAccountSignInTest, WithoutAnAccountEveryAttemptFailsAndSaysWhy) {
     LocalAccountSignIn signIn = makeSignIn();
 
-    signIn.signIn(kUser, kPassword);
-    signIn.signIn("", "");
+    attempt(signIn, kUser, kPassword);
+    attempt(signIn, "", "");
 
     EXPECT_EQ(calls, (std::vector<std::string>{"result(6)", "result(6)"}));
     EXPECT_TRUE(log.contains("Sign-in refused: no local account is configured"));
@@ -137,7 +189,7 @@ TEST_F(LocalAccountSignInTest, AnAccountFileOthersCanReadOrChangeIsRefusedWithou
         log.clear();
         LocalAccountSignIn signIn = makeSignIn();
 
-        signIn.signIn(kUser, kPassword);
+        attempt(signIn, kUser, kPassword);
 
         EXPECT_FALSE(signIn.isSignedIn());
         EXPECT_EQ(calls, (std::vector<std::string>{"result(6)"}));
@@ -152,14 +204,14 @@ TEST_F(LocalAccountSignInTest, ALinkedOrBrokenAccountFileIsRefused) {
     std::filesystem::create_symlink(target, accountPath);
     LocalAccountSignIn signIn = makeSignIn();
 
-    signIn.signIn(kUser, kPassword);
+    attempt(signIn, kUser, kPassword);
     EXPECT_FALSE(signIn.isSignedIn());
     EXPECT_TRUE(log.contains("symbolic link"));
 
     std::filesystem::remove(accountPath);
     kivtest::writeFile(accountPath, "{");
     ASSERT_EQ(::chmod(accountPath.c_str(), 0600), 0);
-    signIn.signIn(kUser, kPassword);
+    attempt(signIn, kUser, kPassword);
     EXPECT_FALSE(signIn.isSignedIn());
     EXPECT_TRUE(log.contains("no complete account entry"));
 }
@@ -224,12 +276,12 @@ TEST_F(LocalAccountSignInTest, ARefusedAttemptAndTheSignOutEndTheSignIn) {
     configure(Source::File);
     LocalAccountSignIn signIn = makeSignIn();
 
-    signIn.signIn(kUser, kPassword);
-    signIn.signIn(kUser, "guess");
+    attempt(signIn, kUser, kPassword);
+    attempt(signIn, kUser, "guess");
     EXPECT_FALSE(signIn.isSignedIn());
     EXPECT_EQ(userData.getUserId(), "");
 
-    signIn.signIn(kUser, kPassword);
+    attempt(signIn, kUser, kPassword);
     signIn.signOut();
     signIn.signOut();
 
@@ -244,10 +296,10 @@ TEST_F(LocalAccountSignInTest, NoPasswordReachesTheLogOrTheUserDataFolder) {
     const std::string wrong = "Wr0ng-Guess-Phrase";
     LocalAccountSignIn signIn = makeSignIn();
 
-    signIn.signIn(kUser, wrong);
-    signIn.signIn(kUser, kPassword);
+    attempt(signIn, kUser, wrong);
+    attempt(signIn, kUser, kPassword);
     signIn.signOut();
-    signIn.signIn(kUser, kPassword);
+    attempt(signIn, kUser, kPassword);
 
     ASSERT_TRUE(signIn.isSignedIn());
     for (const std::string& secret : {kPassword, wrong}) {
@@ -256,6 +308,33 @@ TEST_F(LocalAccountSignInTest, NoPasswordReachesTheLogOrTheUserDataFolder) {
     }
     // The user id is personal as well: the file keeps it, the log does not.
     EXPECT_EQ(log.all().find(kUser), std::string::npos);
+}
+
+TEST_F(LocalAccountSignInTest, TheCheckRunsBesideTheGuiThreadAndAFurtherAttemptWaitsForIt) {
+    configure(Source::File);
+    LocalAccountSignIn signIn = makeSignIn();
+
+    signIn.signIn(kUser, kPassword);
+    EXPECT_TRUE(signIn.isChecking());
+    EXPECT_TRUE(calls.empty());
+    signIn.signIn(kUser, "another guess");
+
+    ASSERT_TRUE(inbox.runNext());
+    EXPECT_EQ(calls, (std::vector<std::string>{"userInfo(true)", "result(2)"}));
+    EXPECT_EQ(inbox.waiting(), 0U);
+    EXPECT_TRUE(log.contains("Sign-in ignored: the previous attempt is still being checked"));
+}
+
+TEST_F(LocalAccountSignInTest, AnAnswerArrivingAfterTheSignInIsGoneIsDropped) {
+    configure(Source::File);
+    {
+        LocalAccountSignIn signIn = makeSignIn();
+        signIn.signIn(kUser, kPassword);
+    }
+
+    ASSERT_TRUE(inbox.runNext());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(userData.getUserId(), "");
 }
 
 }  // namespace
