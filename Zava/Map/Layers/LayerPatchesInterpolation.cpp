@@ -1,6 +1,7 @@
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 
 #include "Zava/Graphics/Drawer/EdgeShader.h"
+#include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
@@ -41,13 +42,16 @@ LayerPatchesInterpolation::LayerPatchesInterpolation(std::string name, unsigned 
       mTarget(std::move(target)) {}
 
 void LayerPatchesInterpolation::beginDraw() {
-    mTargetActive = rendersToTarget() && mTarget != nullptr;
-    if (!mTargetActive) {
-        return;
-    }
+    // Quads held back by earlier layers are drawn now, before the tiles bind their textures.
+    GlShapes::flushPendingQuads();
+    mTargetActive = false;
+}
+
+void LayerPatchesInterpolation::startTarget() {
+    // Started at the first tile drawn, so a layer without a tile in view costs no clear and no outline pass.
+    // The target clears itself to transparent; the colour of transparent texels never reaches the map.
     mTarget->begin(MapManager::getScreenWidth(), MapManager::getScreenHeight());
-    glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    mTargetActive = true;
 }
 
 void LayerPatchesInterpolation::endDraw() {
@@ -73,6 +77,9 @@ void LayerPatchesInterpolation::drawTile(const float* quad, const float* texCoor
     computeSampling(quad, texCoords);
     if (mInterpolationShader == nullptr || getKind() > LAST_KIND) {
         return;
+    }
+    if (rendersToTarget() && mTarget != nullptr && !mTargetActive) {
+        startTarget();
     }
     mInterpolationShader->draw(quad, texCoords, getKind());
 }

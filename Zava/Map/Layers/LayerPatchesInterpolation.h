@@ -28,6 +28,8 @@ protected:
     void drawTile(const float* quad, const float* texCoords, int column, int row) override;
 
 private:
+    void startTarget();
+
     Color mEdgeColor;
     EdgeShader* mEdgeShader;
     InterpolationShader* mInterpolationShader;

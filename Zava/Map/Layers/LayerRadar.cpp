@@ -24,12 +24,16 @@ void LayerRadar::drawTile(const float* quad, const float* texCoords, int column,
         return;
     }
     const Color edge = TileStateTable::at(column, row).missing ? MapColors::radarMissingDataEdge : NamedColors::black;
-    mShader->draw(quad, texCoords, getKind(), isCovered(column, row), sampling.x, sampling.y, edge.data());
+    // Against the white stand-in the coverage test passes everywhere and finds no edge: the program is spared
+    // its coverage samples for every pixel of the tile, and the picture is the same.
+    const bool testCoverage = isCovered(column, row) && mCoverageMaskBound;
+    mShader->draw(quad, texCoords, getKind(), testCoverage, sampling.x, sampling.y, edge.data());
 }
 
 void LayerRadar::drawTileBox(const LatLonBox& box, int column, int row) {
     gl::glActiveTexture(GL_TEXTURE1);
-    if (mCoverage == nullptr || !mCoverage->bind(column, row, tileLevel(), 0)) {
+    mCoverageMaskBound = mCoverage != nullptr && mCoverage->bind(column, row, tileLevel(), 0);
+    if (!mCoverageMaskBound) {
         initIconTextures();  // made once per context; without it the fallback would hide every tile
         glBindTexture(GL_TEXTURE_2D, getWhiteTexture());
     }

@@ -28,4 +28,6 @@ private:
     RadarShader* mShader;
     LayerTextureManager* mCoverage = nullptr;
     bool mAllTilesCovered = false;
+    /// The tile being drawn has a coverage mask of its own; the white stand-in covers every pixel.
+    bool mCoverageMaskBound = false;
 };

@@ -1,6 +1,9 @@
+#include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Drawer/RadarShader.h"
+#include "Zava/Graphics/Drawer/RenderBuffer.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Map/CoverageTileGrid.h"
@@ -10,6 +13,7 @@
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
 #include "Zava/Map/Layers/LayerSatellite.h"
+#include "Zava/Map/Map.h"
 #include "Zava/Map/MapViewState.h"
 #include "framework/display/DisplayScale.h"
 #include "tests/Zava/Map/support/MapFixture.h"
@@ -237,6 +241,64 @@ TEST_F(LayerPatchesTest, ATileWhoseBindFailsIsSkippedInsteadOfShowingTheLastBoun
     drawFrame();
     EXPECT_NE(at(30.0, 9.0)[3], 0);                              // (6, 5) drawn
     EXPECT_TRUE(kivtest::nearColor(at(30.0, 39.0), {0, 0, 0, 0}));  // (7, 5) background
+}
+
+TEST_F(LayerPatchesTest, AnOutlinedLayerWithoutATileInViewLeavesTheSharedTargetAndTheMapAlone) {
+    const std::shared_ptr<RenderBuffer> target = manager->getMap().getRenderBuffer();
+    ASSERT_NE(target, nullptr);
+    // What the previous user of the shared target left in it.
+    target->begin(256, 256);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    target->end();
+    auto& patches = add(std::make_unique<LayerPatchesInterpolation>("I", 4, true, state->getEdgeShader(),
+                                                                   state->getInterpolationShader(), target));
+    patches.setTextureManager(
+        std::make_unique<LayerTextureManagerInterpolation>([](int, int, int, TextureDataInfoUni&) { return false; }));
+    patches.setVisible(true);
+    patches.reloadData();
+    drawFrame();
+    float u = 0.0f;
+    float v = 0.0f;
+    glBindTexture(GL_TEXTURE_2D, target->getTexture(u, v));
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(target->getTextureWidth()) *
+                                     static_cast<std::size_t>(target->getTextureHeight()) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_TRUE(kivtest::nearColor({texels[0], texels[1], texels[2], texels[3]}, {0, 255, 0, 255}));
+    EXPECT_TRUE(kivtest::nearColor(at(40.0, 24.0), {0, 0, 0, 0}));
+}
+
+TEST_F(LayerPatchesTest, RadarTestsCoverageOnlyAgainstATileMaskNotAgainstTheWhiteStandIn) {
+    struct Case {
+        const char* label;
+        unsigned char coverageSample;
+        int expected;
+    };
+    // A coverage tile without the no-coverage value has no mask texture.
+    const Case cases[] = {{"no mask", 5, 0}, {"mask", 63, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LayerTextureManagerCoverage coverage([c](int column, int row, TextureDataInfoUni& info) {
+            return column == 6 && row == 6 && uniformTile(column, row, c.coverageSample, info);
+        });
+        auto radar = std::make_unique<LayerRadar>("R", state->getRadarShader(), nullptr);
+        radar->setCoverageTextureManager(&coverage);
+        radar->setTextureManager(
+            std::make_unique<LayerTextureManagerInterpolationCoverageChck>([](int column, int row, TextureDataInfoUni& info) {
+                return column == 6 && row == 6 && uniformTile(column, row, 2, info);
+            }));
+        ASSERT_TRUE(radar->isCovered(6, 6));
+        radar->setVisible(true);
+        radar->reloadData();
+        LayerRadar& drawn = add(std::move(radar));
+        drawFrame();
+        const unsigned int program = state->getRadarShader()->getProgram();
+        GLint testsCoverage = -1;
+        gl::glGetUniformiv(program, gl::glGetUniformLocation(program, "drawCoverage"), &testsCoverage);
+        EXPECT_EQ(testsCoverage, c.expected);
+        drawn.setVisible(false);
+    }
 }
 
 TEST_F(LayerPatchesTest, SatelliteBandsFollowTheFlightLevel) {
