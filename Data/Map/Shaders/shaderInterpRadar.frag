@@ -1,7 +1,8 @@
 #version 120
-// Radar reflectivity through the palette row. With drawCoverage set, the
-// coverage texture (unit 1, red 0 = no radar) limits the picture, and the
-// border of the covered area (texOffset is one texel) is drawn in the edge colour.
+// Radar reflectivity through the palette row. With drawCoverage set, the tile's
+// coverage mask (unit 1, red 1 where the radar does not reach) hides the picture
+// outside coverage, which the coverage layer shades, and the first pixel outside
+// next to a covered one (texOffset is one screen pixel) takes the edge colour.
 uniform sampler2D myTexture;
 uniform sampler2D coverageSampler;
 uniform vec4 colorArray[6];
@@ -12,13 +13,13 @@ varying vec2 texCoord;
 
 void main() {
     if (drawCoverage == 1) {
-        float covered = texture2D(coverageSampler, texCoord).r;
-        if (covered < 0.5) {
-            float around = max(max(texture2D(coverageSampler, texCoord + vec2(texOffset.x, 0.0)).r,
+        float outside = texture2D(coverageSampler, texCoord).r;
+        if (outside >= 0.5) {
+            float around = min(min(texture2D(coverageSampler, texCoord + vec2(texOffset.x, 0.0)).r,
                                    texture2D(coverageSampler, texCoord - vec2(texOffset.x, 0.0)).r),
-                               max(texture2D(coverageSampler, texCoord + vec2(0.0, texOffset.y)).r,
+                               min(texture2D(coverageSampler, texCoord + vec2(0.0, texOffset.y)).r,
                                    texture2D(coverageSampler, texCoord - vec2(0.0, texOffset.y)).r));
-            if (around >= 0.5) {
+            if (around < 0.5) {
                 gl_FragColor = edgeColor;
                 return;
             }

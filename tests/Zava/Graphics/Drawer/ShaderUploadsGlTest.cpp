@@ -90,7 +90,8 @@ TEST_F(ShaderUploadsGlTest, ConRadRowIsPaddedWithRed) {
 
 TEST_F(ShaderUploadsGlTest, RadarHidesDataOutsideCoverageAndEdgesIt) {
     const unsigned int data = levelTexture({2, 2, 2, 2});
-    const unsigned int coverage = levelTexture({255, 255, 0, 0}, 1);  // right half not covered
+    // The mask as the coverage texture set makes it from the no-coverage value: right half beyond reach.
+    const unsigned int coverage = levelTexture({0, 0, 255, 255}, 1);
     GlShaders::activeTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, coverage);
     GlShaders::activeTexture(GL_TEXTURE0);
@@ -228,9 +229,10 @@ TEST_F(ShaderUploadsGlTest, TexturedTrianglesStreamedAndTinted) {
     EXPECT_TRUE(nearColor(pixel(56, 60), {0, 0, 0, 0}));
 
     const auto top = box(32, 32, 64, 40);
+    // The coverage program shades where the mask is set, in the translucent no-coverage black.
     ASSERT_EQ(state->getCoverageShader()->drawTexturedQuad(top.data(), texCoords, texture, true),
               GlShaders::STATUS_SUCCESS);
-    EXPECT_TRUE(nearColor(pixel(48, 36), {255, 255, 255, 255}));
+    EXPECT_TRUE(nearColor(pixel(48, 36), {0, 0, 0, 102}));
     glDeleteTextures(1, &texture);
 }
 

@@ -301,6 +301,51 @@ TEST_F(LayerPatchesTest, RadarTestsCoverageOnlyAgainstATileMaskNotAgainstTheWhit
     }
 }
 
+// A radar tile whose eastern half lies beyond the radar's reach (value 63 there), on a covered tile.
+TEST_F(LayerPatchesTest, RadarOutsideItsCoverageIsShadedAndEdgedWhileInsideShowsItsLevel) {
+    const auto halfCovered = [](int column, int row, TextureDataInfoUni& info) {
+        if (column != 6 || row != 6) {
+            return false;
+        }
+        constexpr int SIZE = 16;
+        info.width = SIZE;
+        info.height = SIZE;
+        info.box = coverageTileBox(column, row);
+        info.pixels = std::shared_ptr<unsigned char[]>(new unsigned char[SIZE * SIZE]);
+        for (int i = 0; i < SIZE * SIZE; ++i) {
+            info.pixels[static_cast<std::size_t>(i)] = i % SIZE < SIZE / 2 ? 2 : 63;
+        }
+        return true;
+    };
+    auto& coverage = add(std::make_unique<LayerPatchesCoverage>("RadarCoverage", state->getCoverageShader()));
+    coverage.setTextureManager(std::make_unique<LayerTextureManagerCoverage>(halfCovered));
+    auto& radar = add(std::make_unique<LayerRadar>("Radar_Patches", state->getRadarShader(), nullptr));
+    radar.setTextureManager(std::make_unique<LayerTextureManagerInterpolationCoverageChck>(halfCovered));
+    radar.setCoverageTextureManager(coverage.getTextureManager());
+    for (LayerPatches* layer : {static_cast<LayerPatches*>(&coverage), static_cast<LayerPatches*>(&radar)}) {
+        layer->setVisible(true);
+        layer->reloadData();
+    }
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    manager->draw();
+    // Inside: the moderate level in yellow. Outside: the grey below, darkened by the no-coverage shade.
+    EXPECT_TRUE(kivtest::nearColor(at(50.0, 0.0), {255, 255, 0, 255}, 3));
+    EXPECT_TRUE(kivtest::nearColor(at(50.0, 20.0), {77, 77, 77, 255}, 3));
+    // Between them, at 9 E, the coverage edge in black.
+    double west = 0.0;
+    double east = 0.0;
+    double y = 0.0;
+    MapManager::latLonToScreen(50.0, 5.0, west, y);
+    MapManager::latLonToScreen(50.0, 13.0, east, y);
+    int edge = 0;
+    for (int x = static_cast<int>(west); x <= static_cast<int>(east); ++x) {
+        edge += kivtest::nearColor(pixel(x, static_cast<int>(y)), {0, 0, 0, 255}, 3) ? 1 : 0;
+    }
+    EXPECT_GE(edge, 1);
+    EXPECT_LE(edge, 2);
+}
+
 TEST_F(LayerPatchesTest, SatelliteBandsFollowTheFlightLevel) {
     const std::vector<std::pair<int, int>> cases = {{0, 0},   {209, 0}, {210, 1}, {250, 1}, {251, 2}, {300, 2},
                                                     {301, 3}, {350, 3}, {400, 4}, {450, 5}, {451, 6}, {600, 6}};
