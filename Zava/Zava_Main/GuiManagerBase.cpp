@@ -266,20 +266,22 @@ void GuiManagerBase::registerConstructorNotifications() {
         profileRenameText = text;
         profileRenamed = true;
     });
-    listen("CustomizationReceived", [](const std::string& name, const std::string&) {
+    // Both act on windows and on state the GUI thread owns, so they only hand the work over.
+    listen("CustomizationReceived", [this](const std::string& name, const std::string&) {
         ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationReceived(...)");
         if (name == "CustomizationReceived") {
-            if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
-                delegate->OnCustomizationReceived();
-            } else {
-                ZUZ_LOG(zuz::LOG_ERROR, kCore, "appDelegate is NULL");
-            }
+            PostTask([this] {
+                ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+                if (checkDelegate(delegate, "OnCustomizationReceived(...): ")) {
+                    delegate->OnCustomizationReceived();
+                }
+            });
         }
     });
     listen("CustomizationNotAvailable", [this](const std::string& name, const std::string& text) {
         ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationNotAvailable(...)");
         if (name == "CustomizationNotAvailable") {
-            onCustomizationNotAvailable(name, text);
+            postNotificationTask(name, text, &GuiManagerBase::onCustomizationNotAvailable);
         }
     });
     listen("CustomizationChanged", [this](const std::string& name, const std::string& text) {

@@ -62,11 +62,13 @@ namespace preflight {
 class IPreflightBriefingManager;
 }
 namespace zuz {
+class ICustomizationManager;
 class IDataPool;
 class INotificationManager;
 }  // namespace zuz
 namespace zuz::com {
 struct AocProfileAssignment;
+class IEfbClient;
 }
 namespace zuz::fplparser {
 class IIcaoParser;
@@ -99,6 +101,10 @@ public:
         std::function<std::string()> accountPath;
         /// Whether the EFB client reaches the ground service now; unset asks the services' client.
         std::function<bool()> isClientReady;
+        /// The client whose pending weather requests a lost connection cancels; unset: the services' client.
+        std::function<zuz::com::IEfbClient*()> efbClient;
+        /// The customization whose switches a change is applied from; unset: the services' one.
+        std::function<zuz::ICustomizationManager*()> customization;
     };
     static Environment globalEnvironment();
 
@@ -261,6 +267,10 @@ protected:
     /// A newly active plan with tiles reopens the settings dialog for it.
     void selectTilesForActivePlan(const std::string& flightPlanId);
 
+    /// Body of the navigation data event on the GUI thread; protected so tests reach it before its
+    /// listener is built.
+    void onAiracEvent(const std::string& name, const std::string& text);
+
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
@@ -287,12 +297,13 @@ private:
     void onCustomizationNotAvailable(const std::string& name, const std::string& text);
     void onBriefingReceived(const std::string& name, const std::string& text);
     void onBriefingFiles(const std::string& name, const std::string& text);
-    void onAiracEvent(const std::string& name, const std::string& text);
     void onFlightPlanChange(const std::string& text);
     void showAidDeviceList(const std::vector<std::string>& devices);
     void onAidDeviceSelected(const std::string& device);
     bool checkDelegate(const void* delegate, const std::string& prefix) const;
     bool checkServices(const void* services, const std::string& prefix) const;
+    void onCustomizationChangedForFlightPlan();
+    bool isFeatureOn(const std::string& key);
 
     // Download reports.
     void OnEfbWxDownloadStart(const std::string& name, const std::string& text);

@@ -1,73 +1,412 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/Profile/VerticalProfileManager.h"
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
+#include "Zava/Zava_Main/ConnectionType.h"
 #include "Zava/Zava_Main/FlightManager.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "messaging/efb/EfbClient.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/CustomizationNotAvailableDialog.h"
+#include "screens/standins/CustomizationUpdatedDialog.h"
+#include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/PreflightDialog.h"
+#include "services/briefing/IPreflightBriefingManager.h"
+#include "services/customization/CustomizationManager.h"
+#include "services/dispatcher/IDispatcherManager.h"
 
-// Service notifications and the start-up window arbitration. Operations that call notBuiltYet are
-// not carried out by this build yet.
+#include <map>
+#include <sstream>
+#include <utility>
 
-void GuiManagerBase::ShowNotification(const Gui::NotificationData& /*notification*/) {
-    notBuiltYet(__func__);
+// Service notifications: their bodies on the GUI thread, the pop-ups, the aircraft interface device
+// hand-over and the arbitration between the two windows that may open at start.
+
+namespace {
+
+const zuz::ModuleId kCore = zuz::moduleId("CORE");
+
+constexpr int kBroadband = 0;
+constexpr int kPilotClientMode = 2;
+constexpr int kDispatcherClientMode = 1;
+
+// Connection states, as the pop-ups' connection table numbers them.
+constexpr int kUnknownState = 0;
+constexpr int kConnecting = 1;
+constexpr int kEstablished = 2;
+constexpr int kRefused = 3;
+constexpr int kLost = 4;
+constexpr int kNoInternet = 5;
+constexpr int kSignInNeeded = 6;
+constexpr int kNoDataCenter = 8;
+
+// Map layer commands.
+constexpr unsigned kFollowOwnPositionCentred = 8;
+constexpr unsigned kOwnShipOnly = 9;
+constexpr unsigned kFollowOwnShip = 12;
+constexpr unsigned kCentringAndOwnShip = 13;
+constexpr unsigned kDispatcherRouteLayer = 14;
+constexpr unsigned kPilotRouteLayer = 15;
+
+constexpr int kAiracMapEvent = 3;
+
+constexpr int kRadarProduct = 0;
+
+/// Features that switch their product off when disabled, in the order they are applied.
+const std::pair<const char*, int> kProductFeatures[] = {
+    {"weather.observations.products.sat.enabled", 1},
+    {"weather.observations.products.lightning.enabled", 2},
+    {"weather.observations.products.pireps.enabled", 10},
+    {"weather.forecasts.products.winds.enabled", 6},
+    {"weather.observations.products.cb_nowcast.enabled", 11},
+    {"weather.observations.products.conrad.enabled", 3},
+};
+
+/// Radar is shown only where every regional radar source is allowed.
+const char* const kRadarFeatures[] = {
+    "weather.observations.products.nex_rad.enabled",
+    "weather.observations.products.europe.enabled",
+    "weather.observations.products.australia.enabled",
+    "weather.observations.products.japan.enabled",
+};
+
+int connectionStateOf(const std::string& text, bool internetAvailable, bool signedIn) {
+    static const std::map<std::string, int> kStates = {
+        {"INIT", kConnecting}, {"ESTABLISHED", kEstablished}, {"REFUSED", kRefused}, {"LOST", kLost}};
+    if (const auto found = kStates.find(text); found != kStates.end()) {
+        return found->second;
+    }
+    if (text == "FAILED") {
+        if (!internetAvailable) {
+            return kNoInternet;
+        }
+        return signedIn ? kNoDataCenter : kSignInNeeded;
+    }
+    return kUnknownState;
 }
 
-void GuiManagerBase::ShowNotificationText(const std::string& /*title*/, const std::string& /*text*/, const std::string& /*icon*/) {
-    notBuiltYet(__func__);
+/// Closes the connection pop-ups of every state but the given one.
+void hideOtherConnectionStates(ApplicationDelegate& delegate, const std::map<int, Gui::NotificationData>& table,
+                               int state) {
+    for (const auto& [rowState, row] : table) {
+        if (rowState != state) {
+            delegate.HideNotification(row.title, row.text);
+        }
+    }
 }
 
-void GuiManagerBase::HideNotification(const std::string& /*title*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+/// Shows the connection table's row of the state until it is closed, in place of the other states'.
+/// A state without a row of its own only clears the others: an empty pop-up that never hides would
+/// say nothing and stay in the crew's way.
+void showConnectionNotification(int state) {
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    Gui::ZavaWindowManager* windows = delegate != nullptr ? delegate->getWindowManager() : nullptr;
+    if (windows == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "showConnectionNotification: No notification because ZavaWindowManager is nullptr");
+        return;
+    }
+    const std::map<int, Gui::NotificationData>& table = windows->getNotificationWindowManager().getConnectionTable();
+    hideOtherConnectionStates(*delegate, table, state);
+    Gui::NotificationData row;
+    if (const auto found = table.find(state); found != table.end()) {
+        row = found->second;
+    }
+    if (row.title.empty() && row.text.empty()) {
+        return;
+    }
+    Gui::NotificationWindowManager::disableAutoHide(row);
+    delegate->ShowNotification(row);
+}
+
+}  // namespace
+
+void GuiManagerBase::ShowNotification(const Gui::NotificationData& notification) {
+    // Any thread may ask; the pop-ups belong to the GUI thread.
+    PostTask([this, notification] {
+        if (!mWindowManager) {
+            ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in ShowNotification");
+            return;
+        }
+        mWindowManager->getNotificationWindowManager().showNotification(notification);
+    });
+}
+
+void GuiManagerBase::ShowNotificationText(const std::string& title, const std::string& text, const std::string& icon) {
+    Gui::NotificationData notification;
+    notification.title = title;
+    notification.text = text;
+    notification.icon = icon;
+    ShowNotification(notification);
+}
+
+void GuiManagerBase::HideNotification(const std::string& title, const std::string& text) {
+    PostTask([this, key = title + text] {
+        if (!mWindowManager) {
+            ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in HideNotification");
+            return;
+        }
+        mWindowManager->getNotificationWindowManager().closeNotification(key);
+    });
 }
 
 void GuiManagerBase::OnCustomizationReceived() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): ZavaWindowManager is nullptr");
+        return;
+    }
+    if (!customizationPending) {
+        mWindowManager->getCustomizationUpdatedDialog().show();
+        return;
+    }
+    zuz::ICustomizationManager* customization = nullptr;
+    if (environment.customization) {
+        customization = environment.customization();
+    } else if (Services* services = Services::existingInstance()) {
+        customization = services->getCustomizationManager();
+    }
+    if (customization == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): customization manager is nullptr");
+    } else {
+        customization->ApplyReceivedCustomization();
+    }
+    customizationPending = false;
 }
 
 bool GuiManagerBase::claimAidSelection() {
-    notBuiltYet(__func__);
+    const std::lock_guard lock(startupWindowsMutex);
+    if (wxSettingsShowing) {
+        aidSelectionPending = true;
+        return true;
+    }
+    aidSelectionShowing = true;
     return false;
 }
 
 bool GuiManagerBase::claimWxSettings() {
-    notBuiltYet(__func__);
+    const std::lock_guard lock(startupWindowsMutex);
+    if (aidSelectionShowing) {
+        wxSettingsPending = true;
+        return true;
+    }
+    wxSettingsShowing = true;
     return false;
 }
 
 void GuiManagerBase::onStartupWindowClosed() {
-    notBuiltYet(__func__);
+    enum class Next { nothing, wxSettings, aidSelection };
+    Next next = Next::nothing;
+    {
+        const std::lock_guard lock(startupWindowsMutex);
+        if (wxSettingsPending) {
+            wxSettingsShowing = true;
+            wxSettingsPending = false;
+            aidSelectionShowing = false;
+            next = Next::wxSettings;
+        } else if (aidSelectionPending) {
+            aidSelectionPending = false;
+            aidSelectionShowing = true;
+            next = Next::aidSelection;
+        } else {
+            aidSelectionShowing = false;
+        }
+    }
+    // Shown outside the lock: showing may close a window and come back here.
+    if (next == Next::wxSettings) {
+        ShowRouteText(false);
+    } else if (next == Next::aidSelection && mWindowManager) {
+        mWindowManager->getAidSelectionWindow().show();
+    }
 }
 
-bool GuiManagerBase::checkDelegate(const void* /*delegate*/, const std::string& /*prefix*/) const {
-    notBuiltYet(__func__);
+bool GuiManagerBase::checkDelegate(const void* delegate, const std::string& prefix) const {
+    if (delegate != nullptr) {
+        return true;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "appDelegate is NULL");
     return false;
 }
 
-bool GuiManagerBase::checkServices(const void* /*services*/, const std::string& /*prefix*/) const {
-    notBuiltYet(__func__);
+bool GuiManagerBase::checkServices(const void* services, const std::string& prefix) const {
+    if (services != nullptr) {
+        return true;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "services is NULL");
     return false;
 }
 
-void GuiManagerBase::onConnectionEvent(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+bool GuiManagerBase::isFeatureOn(const std::string& key) {
+    if (!environment.customization) {
+        return getCustomizationBool(key);
+    }
+    zuz::ICustomizationManager* customization = environment.customization();
+    return customization != nullptr && customization->QueryBool(key);
+}
+
+void GuiManagerBase::onConnectionEvent(const std::string& name, const std::string& text) {
+    const std::string prefix = "ConnectionEvent(...): ";
+    const bool overAcars = connectionServices().isAcarsAdapter();
+    if (overAcars) {
+        ZUZ_LOG(zuz::LOG_INFO, kCore, "Messages are disabled. Hidden message: (" << name << " " << text << ")");
+    }
+    zuz::com::IEfbClient* client = nullptr;
+    if (environment.efbClient) {
+        client = environment.efbClient();
+    } else if (Services* services = Services::existingInstance()) {
+        client = services->getEfbClient();
+    }
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    if (!checkDelegate(delegate, prefix) || !checkServices(client, prefix)) {
+        return;
+    }
+    const int state = connectionStateOf(text, IsInternetAvailable(), isUserSignedIn());
+    if (state == kEstablished) {
+        if (mWindowManager) {
+            hideOtherConnectionStates(*delegate, mWindowManager->getNotificationWindowManager().getConnectionTable(),
+                                      state);
+            ApplyProductMinIntervals();
+        }
+    } else if (!overAcars) {
+        showConnectionNotification(state);
+    }
+    if (state != kConnecting && state != kEstablished) {
+        client->CancelWxDownload();
+        RefreshWindows();
+    }
 }
 
 void GuiManagerBase::onCustomizationChanged(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+    auto setLayer = [this](unsigned command) {
+        if (mMapManager) {
+            mMapManager->setLayerState(command);
+        }
+    };
+    if (isFeatureOn("map_centering.enabled")) {
+        setLayer(kCentringAndOwnShip);
+        if (followOwnPosition) {
+            setLayer(kFollowOwnPositionCentred);
+        }
+    } else if (!isFeatureOn("ownship_position.enabled")) {
+        RefreshMapLayers();
+    } else {
+        setLayer(kOwnShipOnly);
+        if (followOwnPosition) {
+            setLayer(kFollowOwnShip);
+        }
+    }
+
+    onCustomizationChangedForFlightPlan();
+
+    bool radarAllowed = true;
+    for (const char* feature : kRadarFeatures) {
+        radarAllowed = radarAllowed && isFeatureOn(feature);
+    }
+    if (!radarAllowed) {
+        ButtonStateChanged(kRadarProduct, false);
+    }
+    for (const auto& [feature, product] : kProductFeatures) {
+        if (!isFeatureOn(feature)) {
+            ButtonStateChanged(product, false);
+        }
+    }
+
+    updateFlightLevelSelectorProducts();
+    pickAndSetConnectionType();
+
+    const bool dispatcherMode = isDispatcherMode();
+    if (dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr) {
+        dispatcher->setMode(dispatcherMode ? kDispatcherClientMode : kPilotClientMode);
+    }
+    if (!dispatcherMode && relatedAirports) {
+        relatedAirports->clearFavoriteAirports();
+    }
+    if (mVertProfileManager) {
+        mVertProfileManager->setRouteColorScheme(dispatcherMode);
+    }
+    if (mWindowManager) {
+        mWindowManager->refresh();
+    }
+    ShowRouteText(false);
+}
+
+void GuiManagerBase::onCustomizationChangedForFlightPlan() {
+    if (!isFeatureOn("flightplan.enabled")) {
+        ClearRoute();
+    }
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mFlightPlanStorage is nullptr in CustomizationChangedForFlightPlan");
+        return;
+    }
+    const bool dispatcherMode = isDispatcherMode();
+    mFlightPlanStorage->setActiveFlightPlan(dispatcherMode ? std::string() : std::string("PRIMARY"));
+    if (mMapManager) {
+        mMapManager->setLayerState(dispatcherMode ? kDispatcherRouteLayer : kPilotRouteLayer);
+    }
 }
 
 void GuiManagerBase::onCustomizationNotAvailable(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationNotAvailable(...): ZavaWindowManager is nullptr");
+        return;
+    }
+    mWindowManager->getCustomizationNotAvailableDialog().show();
 }
 
-void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::string& text) {
+    if (text == "EMPTY" || text == "INVALID") {
+        return;
+    }
+    if (isDispatcherMode()) {
+        std::istringstream paths(text);
+        for (std::string path; std::getline(paths, path, ';');) {
+            OpenDPF(path);
+        }
+        return;
+    }
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in onBriefingReceived");
+        return;
+    }
+    Gui::PreflightDialog& dialog = mWindowManager->getPreflightDialog();
+    if (mPbManager != nullptr) {
+        dialog.setBriefingFolder(mPbManager->getPath());
+    }
+    dialog.show();
+    dialog.refreshCurrentTab();
+    sendPrimaryAircraftState();
 }
 
 void GuiManagerBase::onBriefingFiles(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+    if (!isDispatcherMode()) {
+        sendPrimaryAircraftState();
+    }
 }
 
-void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string& text) {
+    if (text != "NEW_DATA" && text != "DATA_SWITCH" && text != "DATA_SET") {
+        return;
+    }
+    if (text == "NEW_DATA") {
+        if (!connectionServices().isAcarsAdapter() && mWindowManager) {
+            mWindowManager->getNewAiracDialog().show();
+        }
+        return;
+    }
+    if (text == "DATA_SWITCH" && mWindowManager) {
+        mWindowManager->getAiracSwitchedDialog().show();
+    }
+    queueMapEvent(kAiracMapEvent);
+    if (relatedAirports) {
+        relatedAirports->refreshFavoriteAirports();
+    }
 }
 
 void GuiManagerBase::onFlightPlanChange(const std::string& text) {
@@ -85,10 +424,27 @@ void GuiManagerBase::onFlightPlanChange(const std::string& text) {
     }
 }
 
-void GuiManagerBase::showAidDeviceList(const std::vector<std::string>& /*devices*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::showAidDeviceList(const std::vector<std::string>& devices) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in showAidDeviceList");
+        return;
+    }
+    Gui::AidSelectionWindow& window = mWindowManager->getAidSelectionWindow();
+    window.setDevices(devices);
+    if (!claimAidSelection()) {
+        window.show();
+    }
 }
 
-void GuiManagerBase::onAidDeviceSelected(const std::string& /*device*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::onAidDeviceSelected(const std::string& device) {
+    zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
+    if (notifications == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications is nullptr in aidSelectionWindow callback");
+        return;
+    }
+    if (device.empty()) {
+        wxDownloadSettings.currentSettings().connectionType = connectionTypeById(kBroadband).name;
+        onStartupWindowClosed();
+    }
+    notifications->notify("UTAS: device selected", device);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Gui {
 
@@ -20,7 +21,12 @@ public:
     }
     const std::function<void(const std::string&)>& getDeviceSelectedCallback() const { return mDeviceSelected; }
 
+    /// The devices offered, as the link announced them.
+    void setDevices(std::vector<std::string> devices) { mDevices = std::move(devices); }
+    const std::vector<std::string>& getDevices() const { return mDevices; }
+
 private:
+    std::vector<std::string> mDevices;
     std::function<void(const std::string&)> mDeviceSelected;
 };
 

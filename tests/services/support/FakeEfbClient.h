@@ -92,7 +92,9 @@ public:
     void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList&) override {}
     void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
     void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
-    void CancelWxDownload() override {}
+    void CancelWxDownload() override { ++cancelledDownloads; }
+
+    std::atomic<int> cancelledDownloads{0};
 
 private:
     mutable std::mutex mMutex;

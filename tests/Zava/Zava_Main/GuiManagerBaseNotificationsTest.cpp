@@ -1,0 +1,599 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AidSelectionWindow.h"
+#include "screens/standins/CustomizationNotAvailableDialog.h"
+#include "screens/standins/CustomizationUpdatedDialog.h"
+#include "screens/standins/NotificationWindowManager.h"
+#include "screens/standins/PreflightDialog.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/FakeCustomizationManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kivtest::Calls;
+
+/// The transport the services report, switchable to ACARS.
+class NotifyConnectionServices final : public IConnectionServices {
+public:
+    bool isAcarsFeatureEnabled() override { return false; }
+    int getComAdapterType() override { return acars ? 1 : 0; }
+    bool setComAdapterType(int type) override { return type == getComAdapterType(); }
+    bool isAcarsAdapter() override { return acars; }
+    bool findStartupValue(const std::string&, std::string&) override { return false; }
+
+    std::atomic<bool> acars{false};
+};
+
+/// The controller with the operations of other topics that the notification bodies call recorded.
+class NotifyController final : public GuiManagerBase {
+public:
+    NotifyController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string& path) override { calls.push_back("OpenDPF(" + path + ")"); }
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void LoadInitialPosition() override {}
+    bool IsInternetAvailable() override { return internet; }
+    void ShowRouteText(bool force) override { calls.push_back(force ? "ShowRouteText(true)" : "ShowRouteText(false)"); }
+    void RefreshWindows() override { calls.push_back("RefreshWindows"); }
+    void RefreshMapLayers() override { calls.push_back("RefreshMapLayers"); }
+    void ClearRoute() override { calls.push_back("ClearRoute"); }
+    void OnFlightPlanStorageChange() override { calls.push_back("OnFlightPlanStorageChange"); }
+    void OnActiveFPChange() override { calls.push_back("OnActiveFPChange"); }
+    void ButtonStateChanged(int productId, bool on) override {
+        calls.push_back("ButtonStateChanged(" + std::to_string(productId) + (on ? ", true)" : ", false)"));
+    }
+
+    bool called(const std::string& call) const { return std::ranges::find(calls, call) != calls.end(); }
+
+    using GuiManagerBase::onAiracEvent;
+
+    std::atomic<bool> internet{true};
+    Calls calls;
+};
+
+class GuiManagerBaseNotificationsTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        replaceConnectionServices(&link);
+    }
+
+    void TearDown() override {
+        made.reset();
+        replaceConnectionServices(nullptr);
+        ControllerFixture::TearDown();
+    }
+
+    NotifyController& start() {
+        GuiManagerBase::Environment env = environment();
+        env.efbClient = [this] { return withClient ? &efbClient : nullptr; };
+        env.customization = [this] { return &customization; };
+        made = std::make_unique<NotifyController>(std::move(env), &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&services.briefings);
+        made->InitWindow(&services.airac, view.get());
+        made->InitMapAndServices(&services.airac);
+        made->draw();
+        frame();
+        made->calls.clear();
+        return *made;
+    }
+
+    void frame() { made->update(0.1); }
+
+    Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
+
+    bool isShown(Gui::Window& window) { return window.isVisible() || windows().isModalQueued(&window); }
+
+    std::vector<std::string> popUpTitles() {
+        std::vector<std::string> titles;
+        for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
+            titles.push_back(shown.title + "|" + shown.text);
+        }
+        return titles;
+    }
+
+    void setAllFeatures(const std::string& value) {
+        for (const char* key : {"map_centering.enabled", "ownship_position.enabled", "flightplan.enabled",
+                                "weather.observations.products.nex_rad.enabled",
+                                "weather.observations.products.europe.enabled",
+                                "weather.observations.products.australia.enabled",
+                                "weather.observations.products.japan.enabled",
+                                "weather.observations.products.sat.enabled",
+                                "weather.observations.products.lightning.enabled",
+                                "weather.observations.products.pireps.enabled",
+                                "weather.forecasts.products.winds.enabled",
+                                "weather.observations.products.cb_nowcast.enabled",
+                                "weather.observations.products.conrad.enabled"}) {
+            customization.set(key, value);
+        }
+    }
+
+    NotifyConnectionServices link;
+    kivtest::FakeEfbClient efbClient;
+    bool withClient = true;
+    kivtest::FakeCustomizationManager customization;
+    std::unique_ptr<NotifyController> made;
+};
+
+// ---- The notifications: nothing but a flag, a text or a task on the posting thread ----
+
+struct NotificationEffectCase {
+    const char* name;
+    const char* text;
+    /// What the GUI thread shows once a frame ran; false before it.
+    std::function<bool(GuiManagerBaseNotificationsTest&, NotifyController&)> effect;
+};
+
+class NotificationEffectTable : public GuiManagerBaseNotificationsTest,
+                            public ::testing::WithParamInterface<NotificationEffectCase> {
+public:
+    bool effectOf(NotifyController& controller) { return GetParam().effect(*this, controller); }
+    bool shownDialog(Gui::Window& window) { return isShown(window); }
+    std::vector<std::string> titles() { return popUpTitles(); }
+    int cancels() const { return efbClient.cancelledDownloads; }
+};
+
+TEST_P(NotificationEffectTable, TakeEffectOnlyInTheNextFrame) {
+    NotifyController& controller = start();
+
+    hub.notify(GetParam().name, GetParam().text);
+    EXPECT_FALSE(effectOf(controller)) << "acted on the posting thread";
+
+    frame();
+    EXPECT_TRUE(effectOf(controller));
+}
+
+std::string notificationCaseName(const ::testing::TestParamInfo<NotificationEffectCase>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.name) + "_" + info.param.text) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotificationEffectTable,
+    ::testing::Values(
+        NotificationEffectCase{"UTAS: device connected", "",
+                         [](auto&, NotifyController& c) { return c.isSecondStateFlagSet(); }},
+        NotificationEffectCase{"UTAS: device list updated", "AID-1 AID-2",
+                         [](auto& t, NotifyController& c) {
+                             auto& window = c.getWindowManager()->getAidSelectionWindow();
+                             return window.getDevices() == std::vector<std::string>{"AID-1", "AID-2"} &&
+                                    static_cast<NotificationEffectTable&>(t).shownDialog(window);
+                         }},
+        NotificationEffectCase{"Connection", "LOST",
+                         [](auto& t, NotifyController& c) {
+                             auto& test = static_cast<NotificationEffectTable&>(t);
+                             return test.titles() == std::vector<std::string>{"Connection lost|"} &&
+                                    test.cancels() == 1 && c.called("RefreshWindows");
+                         }},
+        NotificationEffectCase{"Connection", "INIT",
+                         [](auto& t, NotifyController&) {
+                             return static_cast<NotificationEffectTable&>(t).titles() ==
+                                    std::vector<std::string>{"Connecting|"};
+                         }},
+        NotificationEffectCase{"CustomizationReceived", "",
+                         [](auto& t, NotifyController& c) {
+                             return static_cast<NotificationEffectTable&>(t).shownDialog(
+                                 c.getWindowManager()->getCustomizationUpdatedDialog());
+                         }},
+        NotificationEffectCase{"CustomizationNotAvailable", "",
+                         [](auto& t, NotifyController& c) {
+                             return static_cast<NotificationEffectTable&>(t).shownDialog(
+                                 c.getWindowManager()->getCustomizationNotAvailableDialog());
+                         }},
+        NotificationEffectCase{"CustomizationChanged", "",
+                         [](auto&, NotifyController& c) { return c.called("ShowRouteText(false)"); }},
+        NotificationEffectCase{"FlightPlan changed", "PRIMARY",
+                         [](auto&, NotifyController& c) { return c.called("OnFlightPlanStorageChange"); }},
+        NotificationEffectCase{"Active FlightPlan changed", "OTHER",
+                         [](auto&, NotifyController& c) { return c.called("OnActiveFPChange"); }},
+        NotificationEffectCase{"PreflightBriefing received", "ready",
+                         [](auto& t, NotifyController& c) {
+                             return static_cast<NotificationEffectTable&>(t).shownDialog(
+                                 c.getWindowManager()->getPreflightDialog());
+                         }}),
+    notificationCaseName);
+
+TEST_F(GuiManagerBaseNotificationsTest, TheDeviceListIsKnownAtOnceAndAnEmptyListForgetsItWithoutDelivering) {
+    NotifyController& controller = start();
+
+    hub.notify("UTAS: device list updated", "AID-1");
+    EXPECT_TRUE(controller.isFirstStateFlagSet());
+    hub.notify("UTAS: device list updated", "");
+    EXPECT_FALSE(controller.isFirstStateFlagSet());
+    frame();
+
+    EXPECT_TRUE(windows().getAidSelectionWindow().getDevices().empty());
+    EXPECT_FALSE(isShown(windows().getAidSelectionWindow()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, SeveralDeviceStatesBetweenTwoFramesLeaveTheLastOne) {
+    NotifyController& controller = start();
+
+    hub.notify("UTAS: device connected", "");
+    hub.notify("UTAS: device disconnected", "");
+    hub.notify("UTAS: device connected", "");
+    frame();
+    EXPECT_TRUE(controller.isSecondStateFlagSet());
+
+    hub.notify("UTAS: device disconnected", "");
+    hub.notify("UTAS: device connected", "");
+    hub.notify("UTAS: device disconnected", "");
+    frame();
+    EXPECT_FALSE(controller.isSecondStateFlagSet());
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, TheLinkPreferenceIsLoggedOnThePostingThreadAndAppliedByTheFrame) {
+    NotifyController& controller = start();
+    controller.getWxDownloadSettings()->currentSettings().connectionType = "ACARS";
+
+    hub.notify("airbusClass2Connection", "0");
+    EXPECT_TRUE(log.contains("GuiManagerBase received AirbusClass2 connection event 0"));
+    EXPECT_EQ(controller.getWxDownloadSettings()->currentSettings().connectionType, "ACARS");
+
+    frame();
+    EXPECT_EQ(controller.getWxDownloadSettings()->currentSettings().connectionType, "Broadband");
+}
+
+// ---- Pop-ups ----
+
+TEST_F(GuiManagerBaseNotificationsTest, PopUpsAskedForOnAnotherThreadReachTheWindowOnlyInTheFrame) {
+    NotifyController& controller = start();
+
+    std::thread other([&controller] {
+        controller.ShowNotificationText("Error", "Switch unsuccessful", "Misc/AlertCircle.png");
+        controller.ShowNotificationText("Kept", "", "");
+        controller.HideNotification("Kept", "");
+    });
+    other.join();
+    EXPECT_TRUE(windows().getNotificationWindowManager().getShown().empty());
+
+    frame();
+    const std::vector<Gui::NotificationData>& shown = windows().getNotificationWindowManager().getShown();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].title, "Error");
+    EXPECT_EQ(shown[0].text, "Switch unsuccessful");
+    EXPECT_EQ(shown[0].icon, "Misc/AlertCircle.png");
+    EXPECT_EQ(shown[0].autoHideSeconds, 8.0);
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, PopUpsAndNotificationsFromSeveralThreadsWhileFramesRunAreEachShownOnce) {
+    NotifyController& controller = start();
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 25;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                controller.ShowNotificationText("thread " + std::to_string(t), std::to_string(i), "");
+                hub.notify(i % 2 == 0 ? "UTAS: device connected" : "UTAS: device disconnected", "");
+                hub.notify("UTAS: device list updated", "AID-" + std::to_string(t));
+                hub.notify("airbusClass2Connection", "0");
+                hub.notify("FlightPlan changed", "PRIMARY");
+            }
+            ++finished;
+        });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (finished < kThreads && std::chrono::steady_clock::now() < deadline) {
+        frame();
+    }
+    for (std::thread& poster : posters) {
+        poster.join();
+    }
+    frame();
+
+    EXPECT_EQ(windows().getNotificationWindowManager().getShown().size(),
+              static_cast<std::size_t>(kThreads * kPerThread));
+    EXPECT_TRUE(controller.called("OnFlightPlanStorageChange"));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, WithoutWindowsAReceivedCustomizationIsLogged) {
+    made = std::make_unique<NotifyController>(environment(), &screen);
+
+    made->OnCustomizationReceived();
+
+    EXPECT_TRUE(log.contains("OnCustomizationReceived(...): ZavaWindowManager is nullptr"));
+}
+
+// ---- Connection events ----
+
+struct ConnectionEventCase {
+    const char* text;
+    bool internet;
+    bool signedIn;
+    bool acars;
+    std::vector<std::string> shown;
+    int cancels;
+};
+
+class ConnectionEventTable : public GuiManagerBaseNotificationsTest, public ::testing::WithParamInterface<ConnectionEventCase> {
+public:
+    std::vector<std::string> titles() { return popUpTitles(); }
+};
+
+TEST_P(ConnectionEventTable, ShowTheStateAndCancelPendingWeatherUnlessConnecting) {
+    const ConnectionEventCase& row = GetParam();
+    signedIn = row.signedIn;
+    NotifyController& controller = start();
+    controller.internet = row.internet;
+    link.acars = row.acars;
+
+    hub.notify("Connection", row.text);
+    frame();
+
+    EXPECT_EQ(titles(), row.shown);
+    EXPECT_EQ(efbClient.cancelledDownloads, row.cancels);
+    EXPECT_EQ(controller.called("RefreshWindows"), row.cancels > 0);
+    for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
+        EXPECT_EQ(shown.autoHideSeconds, -1.0) << shown.title;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectionEventTable,
+    ::testing::Values(ConnectionEventCase{"INIT", true, false, false, {"Connecting|"}, 0},
+                      ConnectionEventCase{"ESTABLISHED", true, false, false, {}, 0},
+                      ConnectionEventCase{"LOST", true, false, false, {"Connection lost|"}, 1},
+                      ConnectionEventCase{"FAILED", false, true, false, {"No Internet connection|"}, 1},
+                      ConnectionEventCase{"FAILED", true, true, false, {"No connection to data center|"}, 1},
+                      ConnectionEventCase{"FAILED", true, false, false, {"Sign In to retrieve data from server|"}, 1},
+                      ConnectionEventCase{"REFUSED", true, false, false, {}, 1},
+                      ConnectionEventCase{"lost", true, false, false, {}, 1},
+                      ConnectionEventCase{"LOST", true, false, true, {}, 1},
+                      ConnectionEventCase{"INIT", true, false, true, {}, 0}));
+
+TEST_F(GuiManagerBaseNotificationsTest, EstablishedClosesTheOtherStatesAndAppliesTheProductIntervals) {
+    start();
+    hub.notify("Connection", "LOST");
+    frame();
+    hub.notify("Connection", "INIT");
+    frame();
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connecting|"});
+    dispatcherManager.calls.clear();
+
+    hub.notify("Connection", "ESTABLISHED");
+    frame();
+
+    EXPECT_TRUE(popUpTitles().empty());
+    EXPECT_EQ(dispatcherManager.calls, Calls{"stopAutoUpdate"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, OverAcarsTheConnectionMessageIsLoggedInsteadOfShown) {
+    start();
+    link.acars = true;
+
+    hub.notify("Connection", "LOST");
+    frame();
+
+    EXPECT_TRUE(log.contains("Messages are disabled. Hidden message: (Connection LOST)"));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, WithoutTheServicesClientAConnectionEventIsLoggedAndDoesNothing) {
+    withClient = false;
+    NotifyController& controller = start();
+
+    hub.notify("Connection", "LOST");
+    frame();
+
+    EXPECT_TRUE(log.contains("ConnectionEvent(...): services is NULL"));
+    EXPECT_TRUE(popUpTitles().empty());
+    EXPECT_FALSE(controller.called("RefreshWindows"));
+}
+
+// ---- Start-up windows ----
+
+TEST_F(GuiManagerBaseNotificationsTest, ADeviceListAfterTheSettingsWaitsUntilTheSettingsClose) {
+    NotifyController& controller = start();
+    Gui::AidSelectionWindow& devices = windows().getAidSelectionWindow();
+
+    EXPECT_FALSE(controller.claimWxSettings());
+    hub.notify("UTAS: device list updated", "AID-1");
+    frame();
+    EXPECT_FALSE(isShown(devices));
+    EXPECT_EQ(devices.getDevices(), std::vector<std::string>{"AID-1"});
+
+    controller.onStartupWindowClosed();
+    EXPECT_TRUE(isShown(devices));
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, SettingsAfterTheDeviceListWaitUntilTheDeviceIsChosen) {
+    NotifyController& controller = start();
+
+    hub.notify("UTAS: device list updated", "AID-1 AID-2");
+    frame();
+    EXPECT_TRUE(isShown(windows().getAidSelectionWindow()));
+    EXPECT_TRUE(controller.claimWxSettings());
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+
+    controller.onStartupWindowClosed();
+    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
+
+    // The settings now show: a later device list waits for them in turn.
+    EXPECT_TRUE(controller.claimAidSelection());
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ClosingWithNothingPendingFreesBothWindows) {
+    NotifyController& controller = start();
+
+    EXPECT_FALSE(controller.claimAidSelection());
+    controller.onStartupWindowClosed();
+
+    EXPECT_FALSE(controller.claimWxSettings());
+    EXPECT_TRUE(controller.calls.empty());
+    EXPECT_FALSE(isShown(windows().getAidSelectionWindow()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, NoDeviceChosenFallsBackToBroadbandAndHandsOverToTheSettings) {
+    NotifyController& controller = start();
+    controller.getWxDownloadSettings()->currentSettings().connectionType = "ACARS";
+    hub.notify("UTAS: device list updated", "AID-1");
+    frame();
+    EXPECT_TRUE(controller.claimWxSettings());
+
+    windows().getAidSelectionWindow().getDeviceSelectedCallback()("");
+
+    EXPECT_EQ(controller.getWxDownloadSettings()->currentSettings().connectionType, "Broadband");
+    EXPECT_TRUE(controller.called("ShowRouteText(false)"));
+    EXPECT_EQ(hub.posted.back(), "UTAS: device selected");
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AChosenDeviceIsAnnouncedWithItsName) {
+    NotifyController& controller = start();
+    std::string announced = "none";
+    hub.registerListener("UTAS: device selected",
+                         [&announced](const std::string&, const std::string& text) { announced = text; });
+
+    windows().getAidSelectionWindow().getDeviceSelectedCallback()("AID-2");
+
+    EXPECT_EQ(announced, "AID-2");
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+}
+
+// ---- Customization ----
+
+TEST_F(GuiManagerBaseNotificationsTest, AReceivedCustomizationIsAppliedWhenASignInAwaitsItAndAnnouncedOtherwise) {
+    NotifyController& controller = start();
+    controller.onSignInResult(2, "", "");
+    frame();
+
+    controller.OnCustomizationReceived();
+    EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
+
+    controller.OnCustomizationReceived();
+    EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsTheProductsAndTheRoute) {
+    NotifyController& controller = start();
+    setAllFeatures("1");
+    services.storage.setActiveFlightPlan("OTHER");
+
+    hub.notify("CustomizationChanged", "");
+    frame();
+
+    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
+    EXPECT_EQ(services.storage.getActiveFlightPlanName(), "PRIMARY");
+    EXPECT_EQ(dispatcherManager.calls.back(), "setMode(2)");
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOffSwitchesTheProductsOffInItsOrder) {
+    NotifyController& controller = start();
+    setAllFeatures("0");
+
+    hub.notify("CustomizationChanged", "");
+    frame();
+
+    EXPECT_EQ(controller.calls,
+              (Calls{"RefreshMapLayers", "ClearRoute", "ButtonStateChanged(0, false)", "ButtonStateChanged(1, false)",
+                     "ButtonStateChanged(2, false)", "ButtonStateChanged(10, false)", "ButtonStateChanged(6, false)",
+                     "ButtonStateChanged(11, false)", "ButtonStateChanged(3, false)", "ShowRouteText(false)"}));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, OneRegionalRadarOffSwitchesRadarOff) {
+    NotifyController& controller = start();
+    setAllFeatures("1");
+    customization.set("weather.observations.products.japan.enabled", "0");
+
+    hub.notify("CustomizationChanged", "");
+    frame();
+
+    EXPECT_EQ(controller.calls, (Calls{"ButtonStateChanged(0, false)", "ShowRouteText(false)"}));
+}
+
+// ---- Briefings ----
+
+TEST_F(GuiManagerBaseNotificationsTest, ADispatcherOpensEachReceivedBriefingInOrder) {
+    setApplicationModeText("dispatcher");
+    NotifyController& controller = start();
+
+    hub.notify("PreflightBriefing received", "/briefings/first.pdf;/briefings/second.pdf");
+    frame();
+
+    EXPECT_EQ(controller.calls, (Calls{"OpenDPF(/briefings/first.pdf)", "OpenDPF(/briefings/second.pdf)"}));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, EmptyAndInvalidBriefingsDoNothing) {
+    for (const char* text : {"EMPTY", "INVALID"}) {
+        setApplicationModeText("dispatcher");
+        NotifyController& controller = start();
+
+        hub.notify("PreflightBriefing received", text);
+        frame();
+
+        EXPECT_TRUE(controller.calls.empty()) << text;
+        setApplicationModeText("pilot");
+        made.reset();
+        start();
+        hub.notify("PreflightBriefing received", text);
+        frame();
+        EXPECT_FALSE(isShown(windows().getPreflightDialog())) << text;
+        made.reset();
+    }
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, APilotSeesTheBriefingFolderInThePreflightDialog) {
+    services.briefings.setPath("/briefings/received");
+    start();
+
+    hub.notify("PreflightBriefing received", "ready");
+    frame();
+
+    EXPECT_TRUE(isShown(windows().getPreflightDialog()));
+    EXPECT_EQ(windows().getPreflightDialog().getBriefingFolder(), services.briefings.getPath());
+}
+
+// ---- Navigation data ----
+
+TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
+    NotifyController& controller = start();
+
+    controller.onAiracEvent("AiracDB", "OTHER");
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+    EXPECT_FALSE(isShown(windows().getAiracSwitchedDialog()));
+
+    controller.onAiracEvent("AiracDB", "DATA_SET");
+    EXPECT_FALSE(isShown(windows().getAiracSwitchedDialog()));
+
+    controller.onAiracEvent("AiracDB", "DATA_SWITCH");
+    EXPECT_TRUE(isShown(windows().getAiracSwitchedDialog()));
+
+    link.acars = true;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+
+    link.acars = false;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+}  // namespace
