@@ -59,11 +59,15 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
             ZUZ_LOG(zuz::LOG_ERROR, kSignIn, "Sign-in check failed: " << error.what());
         }
         OPENSSL_cleanse(secret.data(), secret.size());
-        mPost([this, alive, accepted, userId] {
-            if (alive.lock()) {
-                finishAttempt(accepted, userId);
-            }
-        });
+        try {
+            mPost([this, alive, accepted, userId] {
+                if (alive.lock()) {
+                    finishAttempt(accepted, userId);
+                }
+            });
+        } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, kSignIn, "Sign-in answer lost: " << error.what());
+        }
     });
 }
 
