@@ -11,7 +11,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 constexpr unsigned LAST_KIND = 6;
@@ -52,6 +54,20 @@ void LayerPatchesInterpolation::startTarget() {
     // The target clears itself to transparent; the colour of transparent texels never reaches the map.
     mTarget->begin(MapManager::getScreenWidth(), MapManager::getScreenHeight());
     mTargetActive = true;
+    mDrawn = DrawnArea{};
+}
+
+void LayerPatchesInterpolation::addToDrawnArea(const float* quad) {
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x3 = 0.0;
+    double y3 = 0.0;
+    MapManager::latLonToScreen(quad[1], quad[0], x1, y1);
+    MapManager::latLonToScreen(quad[5], quad[4], x3, y3);
+    mDrawn.left = std::min({mDrawn.left, x1, x3});
+    mDrawn.right = std::max({mDrawn.right, x1, x3});
+    mDrawn.bottom = std::min({mDrawn.bottom, y1, y3});
+    mDrawn.top = std::max({mDrawn.top, y1, y3});
 }
 
 void LayerPatchesInterpolation::endDraw() {
@@ -67,8 +83,29 @@ void LayerPatchesInterpolation::endDraw() {
     if (mEdgeShader == nullptr) {
         return;
     }
-    const std::array<float, 8> quad = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
-    const std::array<float, 8> texCoords = {0.0f, 0.0f, u, 0.0f, u, v, 0.0f, v};
+    // Outside the drawn tiles and the one texel of outline around them the target is empty and the pass
+    // would leave the map as it is: it covers only that area, in whole view pixels.
+    const double width = MapManager::getScreenWidth();
+    const double height = MapManager::getScreenHeight();
+    if (width <= 0.0 || height <= 0.0 || u <= 0.0f || v <= 0.0f) {
+        return;
+    }
+    const double texel = std::ceil(width / (u * mTarget->getTextureWidth())) + 1.0;
+    const double left = std::clamp(std::floor(mDrawn.left) - texel, 0.0, width);
+    const double right = std::clamp(std::ceil(mDrawn.right) + texel, 0.0, width);
+    const double bottom = std::clamp(std::floor(mDrawn.bottom) - texel, 0.0, height);
+    const double top = std::clamp(std::ceil(mDrawn.top) + texel, 0.0, height);
+    if (left >= right || bottom >= top) {
+        return;
+    }
+    const auto clipX = [width](double x) { return static_cast<float>(x / width * 2.0 - 1.0); };
+    const auto clipY = [height](double y) { return static_cast<float>(y / height * 2.0 - 1.0); };
+    const auto texX = [width, u](double x) { return static_cast<float>(x / width) * u; };
+    const auto texY = [height, v](double y) { return static_cast<float>(y / height) * v; };
+    const std::array<float, 8> quad = {clipX(left), clipY(bottom), clipX(right), clipY(bottom),
+                                       clipX(right), clipY(top),   clipX(left),  clipY(top)};
+    const std::array<float, 8> texCoords = {texX(left),  texY(bottom), texX(right), texY(bottom),
+                                            texX(right), texY(top),    texX(left),  texY(top)};
     mEdgeShader->draw(quad.data(), texCoords.data(), mEdgeColor.data(), texture, mTarget->getTextureWidth(),
                       mTarget->getTextureHeight());
 }
@@ -78,8 +115,11 @@ void LayerPatchesInterpolation::drawTile(const float* quad, const float* texCoor
     if (mInterpolationShader == nullptr || getKind() > LAST_KIND) {
         return;
     }
-    if (rendersToTarget() && mTarget != nullptr && !mTargetActive) {
-        startTarget();
+    if (rendersToTarget() && mTarget != nullptr) {
+        if (!mTargetActive) {
+            startTarget();
+        }
+        addToDrawnArea(quad);
     }
     mInterpolationShader->draw(quad, texCoords, getKind());
 }

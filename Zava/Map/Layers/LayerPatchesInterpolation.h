@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/Color.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolationBase.h"
 
+#include <limits>
 #include <memory>
 
 class EdgeShader;
@@ -28,11 +29,21 @@ protected:
     void drawTile(const float* quad, const float* texCoords, int column, int row) override;
 
 private:
+    /// The view pixels covered by the tiles drawn into the target.
+    struct DrawnArea {
+        double left = std::numeric_limits<double>::max();
+        double right = std::numeric_limits<double>::lowest();
+        double bottom = std::numeric_limits<double>::max();
+        double top = std::numeric_limits<double>::lowest();
+    };
+
     void startTarget();
+    void addToDrawnArea(const float* quad);
 
     Color mEdgeColor;
     EdgeShader* mEdgeShader;
     InterpolationShader* mInterpolationShader;
     std::shared_ptr<RenderBuffer> mTarget;
     bool mTargetActive = false;
+    DrawnArea mDrawn;
 };

@@ -25,7 +25,9 @@
 #include "weather/tiledata/TileDataConRad.h"
 #include "weather/tiledata/TileTexture.h"
 
+#include <EGL/egl.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -267,6 +269,38 @@ TEST_F(LayerPatchesTest, AnOutlinedLayerWithoutATileInViewLeavesTheSharedTargetA
     glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_TRUE(kivtest::nearColor({texels[0], texels[1], texels[2], texels[3]}, {0, 255, 0, 255}));
     EXPECT_TRUE(kivtest::nearColor(at(40.0, 24.0), {0, 0, 0, 0}));
+}
+
+TEST_F(LayerPatchesTest, AnOutlinedLayersOutlinePassCoversItsTilesNotTheWholeView) {
+    const auto beginQuery = reinterpret_cast<PFNGLBEGINQUERYPROC>(eglGetProcAddress("glBeginQuery"));
+    const auto endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(eglGetProcAddress("glEndQuery"));
+    const auto genQueries = reinterpret_cast<PFNGLGENQUERIESPROC>(eglGetProcAddress("glGenQueries"));
+    const auto deleteQueries = reinterpret_cast<PFNGLDELETEQUERIESPROC>(eglGetProcAddress("glDeleteQueries"));
+    const auto queryResult = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(eglGetProcAddress("glGetQueryObjectuiv"));
+    ASSERT_TRUE(beginQuery && endQuery && genQueries && deleteQueries && queryResult);
+    auto& patches = add(std::make_unique<LayerPatchesInterpolation>("I", 4, true, state->getEdgeShader(),
+                                                                   state->getInterpolationShader(),
+                                                                   manager->getMap().getRenderBuffer()));
+    patches.setTextureManager(
+        std::make_unique<LayerTextureManagerInterpolation>([](int column, int row, int, TextureDataInfoUni& info) {
+            return column == 6 && row == 5 && uniformTile(column, row, 1, info);
+        }));
+    patches.setVisible(true);
+    patches.reloadData();
+    GLuint query = 0;
+    genQueries(1, &query);
+    beginQuery(GL_SAMPLES_PASSED, query);
+    drawFrame();
+    endQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    queryResult(query, GL_QUERY_RESULT, &samples);
+    deleteQueries(1, &query);
+    // One tile of the four in the middle: drawn once into the target and once outlined onto the map.
+    EXPECT_GT(samples, 0u);
+    EXPECT_LT(samples, 256u * 256u / 2u);
+    // The outline still surrounds the tile on the map.
+    EXPECT_NE(at(30.0, 9.0)[3], 0);
+    EXPECT_TRUE(kivtest::nearColor(at(50.0, 39.0), {0, 0, 0, 0}));
 }
 
 TEST_F(LayerPatchesTest, RadarTestsCoverageOnlyAgainstATileMaskNotAgainstTheWhiteStandIn) {
