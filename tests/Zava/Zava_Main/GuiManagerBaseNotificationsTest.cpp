@@ -7,6 +7,7 @@
 #include "screens/standins/CustomizationNotAvailableDialog.h"
 #include "screens/standins/CustomizationUpdatedDialog.h"
 #include "screens/standins/NotificationWindowManager.h"
+#include "flightplan/records/TFlightPlanElements.h"
 #include "screens/standins/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
@@ -570,6 +571,33 @@ TEST_F(GuiManagerBaseNotificationsTest, APilotSeesTheBriefingFolderInThePrefligh
 
     EXPECT_TRUE(isShown(windows().getPreflightDialog()));
     EXPECT_EQ(windows().getPreflightDialog().getBriefingFolder(), services.briefings.getPath());
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, BriefingsSendThePrimaryPlansAircraftStateInTheFrameOfAPilotOnly) {
+    TFlightPlanElements plan;
+    plan.flightIdentifier = "KIV9";
+    plan.outTime = "2024-03-05T10:30:00Z";
+    plan.departureArrival.departureAirport.airportIcaoCode = "ESSA";
+    services.storage.setFlightPlan("PRIMARY", plan);
+    const auto statesSent = [this] { return std::ranges::count(hub.posted, std::string("AircraftState")); };
+    for (const char* notification : {"PreflightBriefing files", "PreflightBriefing received"}) {
+        setApplicationModeText("pilot");
+        start();
+        const auto before = statesSent();
+
+        hub.notify(notification, "ready");
+        EXPECT_EQ(statesSent(), before) << notification;
+        frame();
+        EXPECT_EQ(statesSent(), before + 1) << notification;
+        made.reset();
+    }
+
+    setApplicationModeText("dispatcher");
+    start();
+    const auto before = statesSent();
+    hub.notify("PreflightBriefing files", "ready");
+    frame();
+    EXPECT_EQ(statesSent(), before);
 }
 
 // ---- Navigation data ----
