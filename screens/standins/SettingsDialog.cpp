@@ -1,15 +1,61 @@
 #include "screens/standins/SettingsDialog.h"
 
+#include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
 
 namespace Gui {
 
-SettingsDialog::SettingsDialog() : StandInDialog("SettingsDialog", 160.0, 110.0) {}
+namespace {
+
+// The controller's button identifiers of the crew's settings.
+constexpr int kConfirmSettings = 0;
+constexpr int kCancelSettings = 1;
+
+void pressButton(int identifier) {
+    if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+        delegate->ButtonPressed(identifier);
+    }
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog()
+    : StandInDialog("SettingsDialog", 160.0, 110.0),
+      mCancel("Cancel", makeButtonStyle(), [this] { cancel(); }),
+      mConfirm("Confirm", makeMainButtonStyle(), [this] { confirm(); }) {
+    for (TextButton* button : {&mCancel, &mConfirm}) {
+        button->setRoundCorners(false);
+        addChild(button);
+    }
+}
+
+SettingsDialog::~SettingsDialog() {
+    removeChild(&mConfirm);
+    removeChild(&mCancel);
+}
 
 std::string SettingsDialog::className() const {
     return "SettingsDialog";
+}
+
+int SettingsDialog::layout() {
+    const int preferred = StandInDialog::layout();
+    layoutBottomButtons({&mCancel, &mConfirm});
+    return preferred;
+}
+
+void SettingsDialog::confirm() {
+    hide();
+    pressButton(kConfirmSettings);
+}
+
+void SettingsDialog::cancel() {
+    hide();
+    pressButton(kCancelSettings);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Graphics/GUI/Components/TextButton.h"
 #include "screens/standins/StandInDialog.h"
 
 #include <bitset>
@@ -8,12 +9,21 @@
 
 namespace Gui {
 
-/// Stand-in. The uplink weather settings dialog. A labelled panel until the real window is built.
+/// Stand-in. The uplink weather settings dialog. A labelled panel with its "Confirm" and "Cancel" until the real
+/// window is built.
 class SettingsDialog : public StandInDialog {
 public:
     SettingsDialog();
+    ~SettingsDialog() override;
 
     std::string className() const override;
+    int layout() override;
+
+    /// As the buttons do: hides and reports the crew's choice to the controller.
+    void confirm();
+    void cancel();
+    TextButton& getConfirmButton() { return mConfirm; }
+    TextButton& getCancelButton() { return mCancel; }
 
     static constexpr int TILE_ROWS = 8;
     static constexpr int TILE_COLUMNS = 12;
@@ -30,6 +40,9 @@ public:
     bool hasUpdateMark() const { return mUpdateMark; }
     void refreshConnection() { ++mConnectionRefreshes; }
     int getConnectionRefreshCount() const { return mConnectionRefreshes; }
+    /// Forgets the flights offered for a cleared route.
+    void clearFlightList() { ++mFlightListClears; }
+    int getFlightListClearCount() const { return mFlightListClears; }
 
 private:
     bool mUplinkEnabled = false;
@@ -37,6 +50,9 @@ private:
     std::string mTargetFlightPlanId;
     bool mUpdateMark = false;
     int mConnectionRefreshes = 0;
+    int mFlightListClears = 0;
+    TextButton mCancel;
+    TextButton mConfirm;
 };
 
 }  // namespace Gui

@@ -14,4 +14,9 @@ void StandInDialog::rescale() {
     setSize(mmToPx(mWidthMm), mmToPx(mHeightMm));
 }
 
+void StandInDialog::layoutBottomButtons(const std::vector<Window*>& buttons) {
+    // Rows are placed by their top edge, measured down from the dialog's top.
+    layoutButtonRow(buttons, mmToPx(MARGIN_MM) + mmToPx(ROW_BUTTON_HEIGHT_MM) - mHeight);
+}
+
 }  // namespace Gui

@@ -2,6 +2,9 @@
 
 #include "Zava/Graphics/GUI/Components/ModalWindow.h"
 
+#include <string>
+#include <vector>
+
 namespace Gui {
 
 /// The base of the stand-ins of dialogs: a modal window titled with its class
@@ -11,6 +14,10 @@ public:
     StandInDialog(const std::string& title, double widthMm, double heightMm);
 
     void rescale() override;
+
+protected:
+    /// The buttons centred in a row a margin above the lower edge, where the real dialogs keep theirs.
+    void layoutBottomButtons(const std::vector<Window*>& buttons);
 
 private:
     double mWidthMm;

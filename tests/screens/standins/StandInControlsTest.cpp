@@ -1,0 +1,150 @@
+#include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
+#include "screens/standins/CredentialDialog.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/StartupWarningDialog.h"
+#include "tests/support/gui/GuiDriver.h"
+#include "tests/support/gui/GuiTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The first-start dialogs' controls, clicked and typed into as a person does through a window manager.
+class StandInControlsTest : public kivtest::GuiTest {
+protected:
+    StandInControlsTest() : GuiTest(1280, 800) {}
+
+    /// Queues the dialog in a fresh manager and draws until it is shown.
+    void open(Gui::Window& dialog) {
+        // A real keyboard: typed characters reach the focused field through it.
+        manager = std::make_unique<Gui::WindowManager>([] { return std::make_unique<Gui::ZavaKeyboard>(); });
+        manager->screenResized(targetWidth(), targetHeight());
+        manager->addModal(&dialog);
+        dialog.show();
+        manager->showNextModal();
+        drawFrame(*manager);
+        driver = std::make_unique<kivtest::GuiDriver>(*manager);
+        ASSERT_TRUE(dialog.isVisible());
+    }
+
+    void click(const Gui::Window& control) {
+        drawFrame(*manager);
+        driver->click((control.left() + control.right()) / 2, (control.top() + control.bottom()) / 2);
+        drawFrame(*manager);
+    }
+
+    void TearDown() override {
+        driver.reset();
+        manager.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<Gui::WindowManager> manager;
+    std::unique_ptr<kivtest::GuiDriver> driver;
+};
+
+TEST_F(StandInControlsTest, TheStartupWarningsOkAcknowledgesIt) {
+    Gui::StartupWarningDialog warning;
+    int claims = 0;
+    warning.setClaimSettings([&claims] {
+        ++claims;
+        return false;
+    });
+    ASSERT_NO_FATAL_FAILURE(open(warning));
+    click(warning.getOkButton());
+    EXPECT_EQ(claims, 1);
+    EXPECT_FALSE(warning.isVisible());
+    EXPECT_EQ(delegate.count("ShowRouteText"), 1);
+}
+
+TEST_F(StandInControlsTest, TheSettingsButtonsReportTheCrewsChoice) {
+    struct Case {
+        const char* button;
+        const char* pressed;
+    };
+    for (const Case& c : {Case{"Confirm", "ButtonPressed(0)"}, Case{"Cancel", "ButtonPressed(1)"}}) {
+        delegate.clear();
+        Gui::SettingsDialog settings;
+        ASSERT_NO_FATAL_FAILURE(open(settings));
+        Gui::TextButton& button =
+            std::string(c.button) == "Confirm" ? settings.getConfirmButton() : settings.getCancelButton();
+        EXPECT_EQ(button.getText(), c.button);
+        click(button);
+        EXPECT_FALSE(settings.isVisible()) << c.button;
+        EXPECT_EQ(delegate.calls(), std::vector<std::string>{c.pressed}) << c.button;
+    }
+}
+
+TEST_F(StandInControlsTest, SigningInHandsOverTheTypedEntriesAndEmptiesThePasswordField) {
+    Gui::CredentialDialog dialog;
+    std::vector<std::string> handedOver;
+    dialog.setSignInAction([&] { handedOver = {dialog.getUserId(), dialog.getPassword()}; });
+    ASSERT_NO_FATAL_FAILURE(open(dialog));
+    click(dialog.getUserIdField());
+    driver->type("Pilot1");
+    click(dialog.getPasswordField());
+    driver->type("s3cret Pass");
+    EXPECT_EQ(dialog.getPasswordField().getText(), "s3cret Pass");
+    click(dialog.getSignInButton());
+
+    EXPECT_EQ(handedOver, (std::vector<std::string>{"Pilot1", "s3cret Pass"}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.getPassword(), "");
+    EXPECT_EQ(dialog.getPasswordField().getText(), "");
+    EXPECT_EQ(dialog.getUserIdField().getText(), "Pilot1");
+}
+
+TEST_F(StandInControlsTest, ARefusedSignInShowsTheDialogAgainWithTheUserIdKept) {
+    Gui::CredentialDialog dialog;
+    int attempts = 0;
+    dialog.setSignInAction([&] {
+        ++attempts;
+        dialog.setInputValid(false);
+        dialog.show();
+    });
+    ASSERT_NO_FATAL_FAILURE(open(dialog));
+    click(dialog.getUserIdField());
+    driver->type("pilot1");
+    click(dialog.getPasswordField());
+    driver->type("wrong");
+    click(dialog.getSignInButton());
+    manager->showNextModal();
+    ASSERT_EQ(attempts, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.getPasswordField().isInputValid());
+    EXPECT_EQ(dialog.getPasswordField().getText(), "");
+    EXPECT_EQ(dialog.getUserIdField().getText(), "pilot1");
+}
+
+TEST_F(StandInControlsTest, CancelHidesTheDialogForgetsThePasswordAndReportsIt) {
+    Gui::CredentialDialog dialog;
+    int cancels = 0;
+    dialog.setCancelAction([&] { ++cancels; });
+    ASSERT_NO_FATAL_FAILURE(open(dialog));
+    dialog.setEntries("pilot1", "typed");
+    click(dialog.getCancelButton());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.getPassword(), "");
+    EXPECT_EQ(dialog.getPasswordField().getText(), "");
+}
+
+TEST_F(StandInControlsTest, EntriesSetByTheControllerShowInTheFields) {
+    Gui::CredentialDialog dialog;
+    dialog.setEntries("pilot1", "pw");
+    EXPECT_EQ(dialog.getUserIdField().getText(), "pilot1");
+    EXPECT_EQ(dialog.getPasswordField().getText(), "pw");
+    dialog.clearEntries();
+    EXPECT_EQ(dialog.getUserIdField().getText(), "");
+    EXPECT_EQ(dialog.getPasswordField().getText(), "");
+    dialog.setInputValid(false);
+    EXPECT_FALSE(dialog.isInputValid());
+    EXPECT_FALSE(dialog.getUserIdField().isInputValid());
+}
+
+}  // namespace
