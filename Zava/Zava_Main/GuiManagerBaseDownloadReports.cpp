@@ -1,51 +1,244 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
-// Weather download reports, briefing requests and issue reports. These operations are not carried out by this build yet.
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
+#include "Zava/Zava_Main/IssueReportTexts.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AboutDialog.h"
+#include "screens/standins/StatusWindow.h"
+#include "services/briefing/IPreflightBriefingManager.h"
+#include "services/customization/ICustomizationManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
+
+// Weather download reports of the services, preflight briefing requests and issue reports.
+
+namespace {
+
+const zuz::ModuleId kCore = zuz::moduleId("CORE");
+
+constexpr double kUpToDateSeconds = 10.0;
+constexpr int kCompletePercent = 100;
+
+const std::string kProgressReset = "Progress reset";
+const std::string kNoConnection = "No connection";
+
+/// The whole percentage of a progress text; none for anything else, so a garbled report moves nothing.
+std::optional<int> wholePercentage(const std::string& text) {
+    int percent = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, percent);
+    if (error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return percent;
+}
+
+std::string reportText(const std::string& aboutInformation) {
+    return "Please, describe the issue here, thank you.\n\n\n\n" + aboutInformation +
+           "\n\nThank you for your feedback. Your report message will be processed and forwarded to support team. "
+           "If you expect immediate reply, please contact KVT support team at numbers:\n"
+           "    Toll free: +1 800 555 0199\n"
+           "    International: +1 202 555 0147\n";
+}
+
+}  // namespace
 
 void GuiManagerBase::OnEfbWxDownloadStart(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    if (checkDelegate(delegate, "OnEfbWxDownloadStart(...): ")) {
+        delegate->DataDownloadingWillStart();
+    }
 }
 
-void GuiManagerBase::OnEfbWxDownloadProgress(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::OnEfbWxDownloadProgress(const std::string& /*name*/, const std::string& text) {
+    const std::string prefix = "OnEfbWxDownloadProgress(...): ";
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    if (!checkDelegate(delegate, prefix)) {
+        return;
+    }
+    if (text.empty()) {
+        delegate->DataDownloadingError("");
+        return;
+    }
+    const std::optional<int> percent = wholePercentage(text);
+    if (!percent) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "not a whole percentage, ignored: " << text);
+        return;
+    }
+    // The window takes fractions from 0 to 1 only.
+    const int bounded = std::clamp(*percent, 0, kCompletePercent);
+    delegate->DataDownloadingProgress(static_cast<float>(bounded) / static_cast<float>(kCompletePercent));
+    if (*percent != kCompletePercent) {
+        return;
+    }
+    if (!isDispatcherMode()) {
+        zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
+        if (notifications == nullptr) {
+            ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications is nullptr in OnEfbWxDownloadProgress");
+        } else {
+            notifications->notify("WxState", "");
+        }
+    }
+    delegate->DataDownloadingDidFinish();
 }
 
-void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std::string& text) {
+    const std::string prefix = "OnEfbWxDownloadError(...): ";
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    IConnectionServices* services = &connectionServices();
+    if (!checkDelegate(delegate, prefix) || !checkServices(services, prefix)) {
+        return;
+    }
+    // Over ACARS only a lost connection is worth telling the crew; other failures just end the progress.
+    const bool hidden = services->isAcarsAdapter() && text != kNoConnection;
+    delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
 void GuiManagerBase::OnEfbWxDownloadSuppress(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+    const std::string prefix = "OnEfbWxDownloadSuppress(...): ";
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    if (checkDelegate(delegate, prefix) && checkServices(&connectionServices(), prefix)) {
+        delegate->DataDownloadingSupress();
+    }
 }
 
 void GuiManagerBase::DataDownloadingWillStart() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingWillStart");
+        return;
+    }
+    resendSettingsState();
+    resetStatusWindow();
+    mWindowManager->relayout();
+    showDownloadProgress(0.0f);
 }
 
 void GuiManagerBase::DataDownloadingDidFinish() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingDidFinish");
+        return;
+    }
+    if (downloadRequestedByUser) {
+        WeatherProfile current;
+        findCurrentSettings(current);
+        sendProfileState(current, "1");
+        downloadRequestedByUser = false;
+    }
 }
 
-void GuiManagerBase::DataDownloadingProgress(float /*fraction*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::DataDownloadingProgress(float fraction) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingProgress");
+        return;
+    }
+    showDownloadProgress(fraction);
 }
 
-void GuiManagerBase::DataDownloadingError(const std::string& /*error*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::DataDownloadingError(const std::string& error) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingError");
+        return;
+    }
+    if (error.empty() || error == kProgressReset) {
+        mWindowManager->getStatusWindow().hide();
+    } else {
+        showStatusText(error, true);
+        if (!isDispatcherMode() && downloadRequestedByUser) {
+            WeatherProfile current;
+            findCurrentSettings(current);
+            if (!current.profileId.empty()) {
+                sendProfileState(current, "7");
+            }
+            downloadRequestedByUser = false;
+        }
+    }
+    mWindowManager->relayout();
 }
 
 void GuiManagerBase::DataDownloadingSupress() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingSupress");
+        return;
+    }
+    Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    status.setHideDelay(kUpToDateSeconds);
+    status.setMessage(true, "Requested weather is up to date.");
+    status.show();
+    mWindowManager->relayout();
+    if (!isDispatcherMode() && downloadRequestedByUser) {
+        WeatherProfile current;
+        findCurrentSettings(current);
+        if (!current.profileId.empty()) {
+            sendProfileState(current, "1");
+        }
+        downloadRequestedByUser = false;
+    }
+    mWindowManager->relayout();
 }
 
-void GuiManagerBase::RequestPdfBriefing(const zuz::com::UniqueFlight& /*flight*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::RequestPdfBriefing(const zuz::com::UniqueFlight& flight) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in RequestPdfBriefing");
+        return;
+    }
+    if (mPbManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in RequestPdfBriefing");
+        return;
+    }
+    mPbManager->setFlag(!isDispatcherMode());
+    mPbManager->requestPreflightBriefing(flight);
+    ShowNotificationText("Request for PDF briefing was sent", "", "Misc/CheckmarkWhite.png");
+    ZUZ_LOG(zuz::LOG_INFO, kCore,
+            "RequestPreflightBriefing (" << flight.FlightID << "," << flight.DepartureDate << ","
+                                         << flight.DepartureTime << "," << flight.DepartureAirport << ")");
 }
 
 void GuiManagerBase::DeleteAllPreflightBriefings() {
-    notBuiltYet(__func__);
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DeleteAllPreflightBriefings");
+        return;
+    }
+    if (mPbManager == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in DeleteAllPreflightBriefings");
+        return;
+    }
+    mPbManager->deleteAllBriefings();
 }
 
-void GuiManagerBase::SendReport(const std::string& /*archivePath*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::SendReport(const std::string& archivePath) {
+    if (!mWindowManager) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in SendReport");
+        return;
+    }
+    std::string address = getSupportEmail();
+    std::string adminAddress;
+    if (environment.customization) {
+        if (zuz::ICustomizationManager* customization = environment.customization()) {
+            adminAddress = customization->QueryString("AdminEmailAddress");
+        }
+    } else {
+        adminAddress = getCustomizationString("AdminEmailAddress");
+    }
+    if (!adminAddress.empty()) {
+        address += ";" + adminAddress;
+    }
+    std::optional<std::string> userName;
+    if (isUserSignedIn() && environment.userRecord) {
+        const std::string user = environment.userRecord()[0];
+        if (!user.empty()) {
+            userName = user;
+        }
+    }
+    const std::string subject = makeIssueSubject(userName);
+    ZUZ_LOG(zuz::LOG_INFO, kCore, "GuiManagerBase::SendReport address = " << address);
+    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInformation()), archivePath);
 }

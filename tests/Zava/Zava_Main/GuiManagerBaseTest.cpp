@@ -267,7 +267,10 @@ TEST_F(GuiManagerBaseTest, AnOperationNotYetAvailableWarnsOncePerName) {
 
     made.ClearRoute();
     made.ClearRoute();
-    made.DataDownloadingSupress();
+    std::string departure;
+    std::string destination;
+    std::string route;
+    made.GetManualFlightPlanFields(departure, destination, route);
 
     std::size_t warnings = 0;
     for (const auto& line : log.lines()) {

@@ -1,0 +1,442 @@
+#include "Zava/Zava_Main/ConnectionServices.h"
+#include "Zava/Zava_Main/GuiManagerBase.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "framework/config/IZavaConfigManager.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/AboutDialog.h"
+#include "screens/standins/StatusWindow.h"
+#include "services/briefing/IPreflightBriefingManager.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kivtest::Calls;
+
+std::string fractionText(float fraction) {
+    std::ostringstream text;
+    text << fraction;
+    return text.str();
+}
+
+/// The controller with the download operations and the platform's report hand-off recorded; the
+/// download operations still do their work.
+class ReportsController final : public GuiManagerBase {
+public:
+    ReportsController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void ShowManual() override {}
+    void LoadInitialPosition() override {}
+    void SendIssueReport(const std::string& address, const std::string& subject, const std::string& body,
+                         const std::string& archivePath) override {
+        reports.push_back({address, subject, body, archivePath});
+    }
+    void ShowNotification(const Gui::NotificationData& notification) override {
+        calls.push_back("ShowNotification(" + notification.title + "|" + notification.text + "|" +
+                        notification.icon + ")");
+    }
+    void DataDownloadingWillStart() override {
+        calls.push_back("WillStart");
+        GuiManagerBase::DataDownloadingWillStart();
+    }
+    void DataDownloadingDidFinish() override {
+        calls.push_back("DidFinish");
+        GuiManagerBase::DataDownloadingDidFinish();
+    }
+    void DataDownloadingProgress(float fraction) override {
+        calls.push_back("Progress(" + fractionText(fraction) + ")");
+        GuiManagerBase::DataDownloadingProgress(fraction);
+    }
+    void DataDownloadingError(const std::string& error) override {
+        calls.push_back("Error(" + error + ")");
+        GuiManagerBase::DataDownloadingError(error);
+    }
+    void DataDownloadingSupress() override {
+        calls.push_back("Supress");
+        GuiManagerBase::DataDownloadingSupress();
+    }
+
+    struct Report {
+        std::string address;
+        std::string subject;
+        std::string body;
+        std::string archivePath;
+    };
+
+    Calls calls;
+    std::vector<Report> reports;
+};
+
+/// The transport the services report, switchable to ACARS.
+class ReportsConnectionServices final : public IConnectionServices {
+public:
+    bool isAcarsFeatureEnabled() override { return acars; }
+    int getComAdapterType() override { return acars ? 1 : 0; }
+    bool setComAdapterType(int type) override { return type == getComAdapterType(); }
+    bool isAcarsAdapter() override { return acars; }
+    bool findStartupValue(const std::string&, std::string&) override { return false; }
+
+    bool acars = false;
+};
+
+/// Records the requests and the deletions; stores nothing.
+class RecordingBriefings final : public preflight::IPreflightBriefingManager {
+public:
+    void setFlag(bool flag) override { calls.push_back(flag ? "setFlag(true)" : "setFlag(false)"); }
+    void requestPreflightBriefing(const zuz::com::UniqueFlight& flight) override {
+        calls.push_back("request(" + flight.FlightID + "," + flight.DepartureDate + "," + flight.DepartureTime + "," +
+                        flight.DepartureAirport + ")");
+    }
+    void setPath(const std::string&) override {}
+    std::string getPath() const override { return {}; }
+    preflight::PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight&) override { return {}; }
+    void deleteAllBriefings() override { calls.push_back("deleteAllBriefings"); }
+    void activate(const zuz::ServiceProperties*) override {}
+    void deactivate() override {}
+    void setCustomizationManager(zuz::ICustomizationManager*) override {}
+    void setEfbClient(zuz::com::IEfbClient*) override {}
+    void setNotificationManager(zuz::INotificationManager*) override {}
+    void unsetCustomizationManager() override {}
+    void unsetEfbClient() override {}
+    void unsetNotificationManager() override {}
+
+    Calls calls;
+};
+
+class GuiManagerBaseDownloadReportsTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        replaceConnectionServices(&connection);
+        // The application state lives in the test's own folder.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+
+    void TearDown() override {
+        made.reset();
+        releaseAppConfigManager();
+        std::filesystem::current_path(previousFolder);
+        replaceConnectionServices(nullptr);
+        ControllerFixture::TearDown();
+    }
+
+    GuiManagerBase::Environment reportsEnvironment() {
+        GuiManagerBase::Environment env = environment();
+        env.notifications = [this] { return notificationsAnswer; };
+        env.userDataPath = [this] { return (folder / "UserData.json").string(); };
+        env.accountPath = [this] { return (folder / "account.json").string(); };
+        env.isClientReady = [] { return true; };
+        env.customization = [this] { return &customization; };
+        env.userRecord = [this] { return userRecord; };
+        return env;
+    }
+
+    ReportsController& start() {
+        made.reset();
+        made = std::make_unique<ReportsController>(reportsEnvironment(), &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&briefings);
+        made->InitWindow(&services.airac, view.get());
+        made->draw();
+        made->update(0.1);
+        // The download reports go to the one registered delegate, which is the controller.
+        if (ApplicationDelegate::getInstance() != made.get()) {
+            ApplicationDelegate::setInstance(nullptr);
+            ApplicationDelegate::setInstance(made.get());
+        }
+        hub.registerListener("WxState", [this](const std::string&, const std::string& text) {
+            made->calls.push_back("WxState(" + text + ")");
+        });
+        made->calls.clear();
+        log.clear();
+        return *made;
+    }
+
+    /// Posts a service notification and runs the frame that carries its task out.
+    void report(const std::string& name, const std::string& text) {
+        hub.notify(name, text);
+        made->update(0.1);
+    }
+
+    Gui::StatusWindow& status() { return made->getWindowManager()->getStatusWindow(); }
+
+    bool logged(int level, const std::string& text) const {
+        const auto lines = log.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.level == level && line.text.find(text) != std::string::npos;
+        });
+    }
+
+    kivtest::TempDir folder;
+    std::filesystem::path previousFolder;
+    zuz::INotificationManager* notificationsAnswer = &hub;
+    ReportsConnectionServices connection;
+    RecordingBriefings briefings;
+    kivtest::FakeCustomizationManager customization;
+    std::array<std::string, 3> userRecord{};
+    std::unique_ptr<ReportsController> made;
+};
+
+struct ProgressCase {
+    const char* mode;
+    const char* text;
+    Calls calls;
+    bool statusShown;
+    float progress;
+};
+
+class DownloadProgressTest : public GuiManagerBaseDownloadReportsTest,
+                             public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(DownloadProgressTest, AProgressTextReachesTheStatusWindow) {
+    const ProgressCase& c = GetParam();
+    setApplicationModeText(c.mode);
+    start();
+
+    report("WxDownload progress", c.text);
+
+    EXPECT_EQ(made->calls, c.calls);
+    EXPECT_EQ(status().isVisible(), c.statusShown);
+    if (c.statusShown) {
+        EXPECT_FLOAT_EQ(status().getProgress(), c.progress);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DownloadProgressTest,
+    ::testing::Values(ProgressCase{"pilot", "50", {"Progress(0.5)"}, true, 0.5f},
+                      ProgressCase{"pilot", "0", {"Progress(0)"}, true, 0.0f},
+                      // The pilot's state follows the finished download before the report does.
+                      ProgressCase{"pilot", "100", {"Progress(1)", "WxState()", "DidFinish"}, false, 1.0f},
+                      ProgressCase{"dispatcher", "100", {"Progress(1)", "DidFinish"}, false, 1.0f},
+                      ProgressCase{"pilot", "", {"Error()"}, false, 0.0f},
+                      // The window refuses fractions outside 0 to 1.
+                      ProgressCase{"pilot", "150", {"Progress(1)"}, false, 1.0f},
+                      ProgressCase{"pilot", "-20", {"Progress(0)"}, true, 0.0f},
+                      ProgressCase{"pilot", "abc", {}, false, 0.0f},
+                      ProgressCase{"pilot", "50%", {}, false, 0.0f}));
+
+TEST_F(GuiManagerBaseDownloadReportsTest, AGarbledProgressTextIsLoggedAndIgnored) {
+    start();
+
+    report("WxDownload progress", "12x");
+
+    EXPECT_TRUE(made->calls.empty());
+    EXPECT_TRUE(logged(zuz::LOG_ERROR, "OnEfbWxDownloadProgress(...): not a whole percentage, ignored: 12x"));
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, AFinishedDownloadWithoutNotificationsIsLoggedAndStillFinishes) {
+    start();
+    notificationsAnswer = nullptr;
+
+    report("WxDownload progress", "100");
+    notificationsAnswer = &hub;
+
+    EXPECT_EQ(made->calls, (Calls{"Progress(1)", "DidFinish"}));
+    EXPECT_TRUE(logged(zuz::LOG_ERROR, "notifications is nullptr in OnEfbWxDownloadProgress"));
+}
+
+struct ErrorCase {
+    bool acars;
+    const char* text;
+    const char* delivered;
+    bool statusShown;
+};
+
+class DownloadErrorTest : public GuiManagerBaseDownloadReportsTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DownloadErrorTest, AnErrorIsShownOrEndsTheProgress) {
+    const ErrorCase& c = GetParam();
+    connection.acars = c.acars;
+    start();
+    report("WxDownload progress", "40");
+    ASSERT_TRUE(status().isVisible());
+    made->calls.clear();
+
+    report("WxDownload error", c.text);
+
+    EXPECT_EQ(made->calls, Calls{"Error(" + std::string(c.delivered) + ")"});
+    EXPECT_EQ(status().isVisible(), c.statusShown);
+    if (c.statusShown) {
+        EXPECT_EQ(status().getMessage(), c.delivered);
+        EXPECT_LT(status().getHideDelay(), 0.0) << "an error stays until the next download";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
+                         ::testing::Values(ErrorCase{false, "Timeout", "Timeout", true},
+                                           ErrorCase{true, "Timeout", "", false},
+                                           ErrorCase{true, "No connection", "No connection", true},
+                                           ErrorCase{true, "No connection ", "", false},
+                                           ErrorCase{false, "Progress reset", "Progress reset", false},
+                                           ErrorCase{false, "", "", false}));
+
+TEST_F(GuiManagerBaseDownloadReportsTest, AStartClearsTheLastMessageAndShowsNoProgress) {
+    start();
+    report("WxDownload error", "Timeout");
+    ASSERT_EQ(status().getMessage(), "Timeout");
+    made->calls.clear();
+
+    report("WxDownload start", "");
+
+    EXPECT_EQ(made->calls, Calls{"WillStart"});
+    EXPECT_TRUE(status().isVisible());
+    EXPECT_EQ(status().getMessage(), "");
+    EXPECT_FLOAT_EQ(status().getProgress(), 0.0f);
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, ASuppressedDownloadSaysTheWeatherIsUpToDateForTenSeconds) {
+    for (const char* mode : {"pilot", "dispatcher"}) {
+        SCOPED_TRACE(mode);
+        setApplicationModeText(mode);
+        start();
+
+        report("WxDownload suppress", "");
+
+        EXPECT_EQ(made->calls, Calls{"Supress"});
+        EXPECT_TRUE(status().isVisible());
+        EXPECT_EQ(status().getMessage(), "Requested weather is up to date.");
+        EXPECT_DOUBLE_EQ(status().getHideDelay(), 10.0);
+    }
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, WithoutADelegateTheReportsAreLoggedAndDropped) {
+    start();
+    ApplicationDelegate::setInstance(nullptr);
+    const std::vector<std::pair<std::string, std::string>> reports = {
+        {"WxDownload start", "OnEfbWxDownloadStart(...): appDelegate is NULL"},
+        {"WxDownload progress", "OnEfbWxDownloadProgress(...): appDelegate is NULL"},
+        {"WxDownload error", "OnEfbWxDownloadError(...): appDelegate is NULL"},
+        {"WxDownload suppress", "OnEfbWxDownloadSuppress(...): appDelegate is NULL"},
+    };
+    for (const auto& [name, line] : reports) {
+        report(name, "50");
+        EXPECT_TRUE(logged(zuz::LOG_ERROR, line)) << name;
+    }
+    EXPECT_TRUE(made->calls.empty());
+    EXPECT_FALSE(status().isVisible());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, WithoutAWindowManagerEachOperationLogsItsNameAndDoesNothing) {
+    made = std::make_unique<ReportsController>(reportsEnvironment(), &screen);
+    made->setPbManager(&briefings);
+    log.clear();
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"DataDownloadingWillStart", [this] { made->DataDownloadingWillStart(); }},
+        {"DataDownloadingDidFinish", [this] { made->DataDownloadingDidFinish(); }},
+        {"DataDownloadingProgress", [this] { made->DataDownloadingProgress(0.5f); }},
+        {"DataDownloadingError", [this] { made->DataDownloadingError("Timeout"); }},
+        {"DataDownloadingSupress", [this] { made->DataDownloadingSupress(); }},
+        {"RequestPdfBriefing", [this] { made->RequestPdfBriefing({"KV101", "2026-12-13", "0815", "EFHK"}); }},
+        {"DeleteAllPreflightBriefings", [this] { made->DeleteAllPreflightBriefings(); }},
+        {"SendReport", [this] { made->SendReport("report.zip"); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        log.clear();
+        operation();
+        EXPECT_TRUE(logged(zuz::LOG_ERROR, "mWindowManager is nullptr in " + name)) << name;
+    }
+    EXPECT_TRUE(briefings.calls.empty());
+    EXPECT_TRUE(made->reports.empty());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, ABriefingRequestTellsTheModeSendsAndConfirms) {
+    for (const auto& [mode, flag] : {std::pair{"pilot", "setFlag(true)"}, std::pair{"dispatcher", "setFlag(false)"}}) {
+        SCOPED_TRACE(mode);
+        setApplicationModeText(mode);
+        start();
+        briefings.calls.clear();
+
+        made->RequestPdfBriefing({"KV101", "2026-12-13", "0815", "EFHK"});
+
+        EXPECT_EQ(briefings.calls, (Calls{flag, "request(KV101,2026-12-13,0815,EFHK)"}));
+        EXPECT_EQ(made->calls, Calls{"ShowNotification(Request for PDF briefing was sent||Misc/CheckmarkWhite.png)"});
+        EXPECT_TRUE(logged(zuz::LOG_INFO, "RequestPreflightBriefing (KV101,2026-12-13,0815,EFHK)"));
+    }
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, WithoutABriefingManagerRequestAndDeletionAreLogged) {
+    start();
+    made->unsetPbManager();
+    log.clear();
+
+    made->RequestPdfBriefing({"KV101", "2026-12-13", "0815", "EFHK"});
+    made->DeleteAllPreflightBriefings();
+
+    EXPECT_TRUE(logged(zuz::LOG_ERROR, "mPbManager is nullptr in RequestPdfBriefing"));
+    EXPECT_TRUE(logged(zuz::LOG_ERROR, "mPbManager is nullptr in DeleteAllPreflightBriefings"));
+    EXPECT_TRUE(made->calls.empty()) << "nothing was sent, so nothing is confirmed";
+    EXPECT_TRUE(briefings.calls.empty());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, DeletingBriefingsAsksTheBriefingManager) {
+    start();
+
+    made->DeleteAllPreflightBriefings();
+
+    EXPECT_EQ(briefings.calls, Calls{"deleteAllBriefings"});
+}
+
+struct ReportCase {
+    const char* adminAddress;
+    bool signedIn;
+    const char* address;
+    const char* subjectEnd;
+};
+
+class SendReportTest : public GuiManagerBaseDownloadReportsTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(SendReportTest, TheReportGoesToSupportWithTheUserAndTheProgramInformation) {
+    const ReportCase& c = GetParam();
+    getAppConfigManager()->setString("SupportEmail", "support@kiv.example", "Internet");
+    customization.set("AdminEmailAddress", c.adminAddress);
+    signedIn = c.signedIn;
+    userRecord = {c.signedIn ? "j.smith" : "", "", ""};
+    start();
+    made->getWindowManager()->getAboutDialog().setInformation("Kiv 1.2.3\nUser: j.smith");
+
+    made->SendReport("/logs/report.zip");
+
+    ASSERT_EQ(made->reports.size(), 1U);
+    const ReportsController::Report& sent = made->reports.front();
+    EXPECT_EQ(sent.address, c.address);
+    const std::string subjectEnd = c.subjectEnd;
+    ASSERT_GE(sent.subject.size(), subjectEnd.size());
+    EXPECT_EQ(sent.subject.substr(sent.subject.size() - subjectEnd.size()), subjectEnd);
+    EXPECT_EQ(sent.archivePath, "/logs/report.zip");
+    EXPECT_EQ(sent.body.rfind("Please, describe the issue here, thank you.\n\n\n\nKiv 1.2.3\nUser: j.smith\n\n", 0), 0U)
+        << sent.body;
+    EXPECT_NE(sent.body.find("Thank you for your feedback. Your report message will be processed and forwarded to "
+                             "support team. If you expect immediate reply, please contact KVT support team at "
+                             "numbers:\n    "),
+              std::string::npos);
+    EXPECT_TRUE(logged(zuz::LOG_INFO, std::string("GuiManagerBase::SendReport address = ") + c.address));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SendReportTest,
+                         ::testing::Values(ReportCase{"", false, "support@kiv.example", "None"},
+                                           ReportCase{"ops@example.org", true,
+                                                      "support@kiv.example;ops@example.org", "j.smith"}));
+
+}  // namespace
