@@ -45,7 +45,8 @@ class Position;
 }
 namespace dispatcher {
 class IDispatcherManager;
-}
+class IProfilesManager;
+}  // namespace dispatcher
 namespace flight {
 class IAircraftsAndFlights;
 class IFlightPlanNumbers;
@@ -271,6 +272,21 @@ protected:
     /// listener is built.
     void onAiracEvent(const std::string& name, const std::string& text);
 
+    // Saved flight plan, favourite airports and navigation data events; protected so tests reach them
+    // before all their callers are built.
+    std::string latestFlightPlanPath() const;
+    std::string userDataPath() const;
+    void saveLatestFlightPlan(const TFlightPlanElements& plan);
+    void restoreSavedFlightPlan();
+    void restoreFavouriteAirports();
+    void addRouteFavourites(const TFlightPlanElements& plan);
+    void initAiracAndSavedPlan();
+    void postAiracEvent(const std::string& name, const std::string& text);
+    void postPendingAiracEvent();
+    void confirmAiracDownload();
+    void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
+    std::string routeKey(const TFlightPlanElements& plan);
+
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
@@ -369,6 +385,9 @@ private:
     void dispatcherAssociateProfileToMany(const std::string& subType);
     void dispatcherAssociateProfileToOne(const std::string& subType);
     void uplinkDispatcher();
+    void showDispatchModeDialog(const std::string& title, const std::string& message);
+    /// The dispatcher manager's profile manager; null without either.
+    std::shared_ptr<dispatcher::IProfilesManager> profilesManager();
 
     // Connection management.
     void pickAndSetConnectionType();
@@ -392,20 +411,6 @@ private:
     void confirmUplink();
     void cancelTiles(bool answer);
     void logSettingsConfirm();
-
-    // Saved flight plan, favourite airports and navigation data events.
-    std::string latestFlightPlanPath() const;
-    std::string userDataPath() const;
-    void saveLatestFlightPlan(const TFlightPlanElements& plan);
-    void restoreSavedFlightPlan();
-    void restoreFavouriteAirports();
-    void addRouteFavourites(const TFlightPlanElements& plan);
-    void initAiracAndSavedPlan();
-    void postAiracEvent(const std::string& name, const std::string& text);
-    void postPendingAiracEvent();
-    void confirmAiracDownload();
-    void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
-    std::string routeKey(const TFlightPlanElements& plan);
 
     /// Logs one warning per operation that this build does not carry out yet.
     void notBuiltYet(const char* operation) const;

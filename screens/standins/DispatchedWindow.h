@@ -15,6 +15,12 @@ public:
 
     /// The upper-right corner.
     void setAnchor(int x, int y) { setPosition(x - mWidth, y); }
+    /// The flight the crew is dispatched as.
+    void setFlightId(const std::string& flightId) { mFlightId = flightId; }
+    const std::string& getFlightId() const { return mFlightId; }
+
+private:
+    std::string mFlightId;
 };
 
 }  // namespace Gui

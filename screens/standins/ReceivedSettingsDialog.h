@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/standins/StandInDialog.h"
+#include "services/dispatcher/WeatherProfile.h"
 
 #include <string>
 
@@ -22,9 +23,12 @@ public:
 
     void setFlightPlanId(const std::string& id) { mFlightPlanId = id; }
     const std::string& getFlightPlanId() const { return mFlightPlanId; }
+    void setProfile(const WeatherProfile& profile) { mProfile = profile; }
+    const WeatherProfile& getProfile() const { return mProfile; }
 
 private:
     std::string mFlightPlanId;
+    WeatherProfile mProfile;
     fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
 };
 

@@ -1,0 +1,664 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Graphics/GUI/Components/DelayModalWindow.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/time/DateTimeText.h"
+#include "messaging/payloads/DispatcherRecords.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/DispatchedWindow.h"
+#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/standins/SendWeatherToMany.h"
+#include "screens/standins/SendWeatherToOne.h"
+#include "screens/standins/StatusWindow.h"
+#include "services/dispatcher/IAircraftStatusMsg.h"
+#include "services/dispatcher/IProfilesManager.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
+#include "weather/records/WxProductCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kHours3 = 3 * 3600;
+
+/// The profiles as the dispatcher sent them, with the dispatched mark of the received settings.
+class DispatchProfiles final : public dispatcher::IProfilesManager {
+public:
+    void requestProfileUpdates() override {}
+    void requestProfiles(const zuz::com::UniqueFlight&) override {}
+    void sendProfiles() override {}
+    bool load(const std::string&) override { return false; }
+    void addDefaultProfile() override {}
+    std::string addProfile(WeatherProfile& profile) override {
+        added.push_back(profile);
+        return addedId;
+    }
+    bool updateProfile(WeatherProfile&) override { return false; }
+    bool renameProfile(const std::string&, const std::string&) override { return false; }
+    bool deleteProfile(const std::string&) override { return false; }
+    bool getProfile(const std::string&, WeatherProfile&) override { return false; }
+    void getProfiles(std::map<std::string, WeatherProfile>& out, bool includeTemporary) override {
+        temporaryAsked = includeTemporary;
+        out = profiles;
+    }
+    std::string getBaseProfileId(const std::string& profileId) override {
+        return profileId.substr(0, profileId.find('_'));
+    }
+    bool getActiveProfile(WeatherProfile&) override { return false; }
+    std::string getActiveProfileId() override { return activeId; }
+    std::string getWorkingProfileId() override { return {}; }
+    std::string getModifiedProfileId() override { return {}; }
+    std::string getDefaultProfileId() override { return {}; }
+    bool setActiveProfile(const std::string&) override { return false; }
+    void setActiveProfileModified() override {}
+    bool isActiveProfileModified() override { return modified; }
+    bool isProfileNameFree(const std::string&) override { return true; }
+    bool parseReceivedSettings(const std::string&, dispatcher::DispatcherSettings&) override { return false; }
+    void processReceivedProfiles(const zuz::com::Message&) override {}
+    void processReceivedSaveAck(const zuz::com::Message&) override {}
+    WeatherProfile makeProfile(const zuz::com::AocProfile&) override { return WeatherProfile(); }
+    bool startAutoUpdate(std::int32_t) override { return false; }
+    void stopAutoUpdate() override {}
+    bool isDispatched() override { return dispatched; }
+
+    std::map<std::string, WeatherProfile> profiles;
+    bool dispatched = true;
+    bool modified = false;
+    bool temporaryAsked = false;
+    std::string activeId = "ACTIVE_7";
+    std::string addedId;
+    std::vector<WeatherProfile> added;
+};
+
+class StateSender final : public dispatcher::IAircraftStatusMsg {
+public:
+    std::string getDispatchedFlight() override { return {}; }
+    void setDispatchedFlight(const std::string&) override {}
+    void addState(const zuz::com::AocEfbStateNotification& state) override { states.push_back(state); }
+    void send() override {}
+    bool startAutoUpdate(std::int32_t) override { return false; }
+    void stopAutoUpdate() override {}
+    void setEnabled(bool) override {}
+
+    std::vector<std::string> values() const {
+        std::vector<std::string> out;
+        for (const auto& state : states) {
+            out.push_back(state.value);
+        }
+        return out;
+    }
+
+    std::vector<zuz::com::AocEfbStateNotification> states;
+};
+
+/// Records what the controller asks of the dispatch side; the profile manager can be taken away.
+class DispatchManager final : public dispatcher::IDispatcherManager {
+public:
+    std::shared_ptr<dispatcher::IProfilesManager> getProfilesManager() override {
+        return withProfiles ? profiles : nullptr;
+    }
+    std::shared_ptr<flight::IAircraftsAndFlights> getAircraftsAndFlights() override { return flights; }
+    std::shared_ptr<flight::IFlightPlanNumbers> getFlightPlanNumbers() override { return numbers; }
+    std::shared_ptr<dispatcher::IAircraftStatusMsg> getAircraftStatusMsg() override { return sender; }
+    void setMode(int) override {}
+    void startAutoUpdate() override {}
+    void stopAutoUpdate() override {}
+    void requestProfile(const zuz::com::UniqueFlight& flight) override { requested.push_back(flight); }
+    void assignProfile(const zuz::com::AocProfileAssignment& assignment) override { assigned.push_back(assignment); }
+    void onFlightPlanChanged(const zuz::com::UniqueFlight&) override {}
+    void startDispatch(const std::string& text) override { calls.push_back("startDispatch(" + text + ")"); }
+    void stopDispatch() override { calls.push_back("stopDispatch"); }
+    bool isDispatched() override { return false; }
+
+    std::shared_ptr<DispatchProfiles> profiles = std::make_shared<DispatchProfiles>();
+    std::shared_ptr<StateSender> sender = std::make_shared<StateSender>();
+    std::shared_ptr<kivtest::RecordingFlights> flights = std::make_shared<kivtest::RecordingFlights>();
+    std::shared_ptr<kivtest::RecordingNumbers> numbers = std::make_shared<kivtest::RecordingNumbers>();
+    bool withProfiles = true;
+    std::vector<std::string> calls;
+    std::vector<zuz::com::UniqueFlight> requested;
+    std::vector<zuz::com::AocProfileAssignment> assigned;
+};
+
+WeatherProfile profileOf(const std::string& id, const std::string& subType) {
+    WeatherProfile profile(id);
+    profile.profileId = id;
+    profile.subType = subType;
+    profile.createdAt = "2026-12-13 01:00:00";
+    return profile;
+}
+
+std::string isoText(std::int64_t seconds) {
+    std::string text = formatUtcDateTime(seconds);
+    std::replace(text.begin(), text.end(), ' ', 'T');
+    return text;
+}
+
+class GuiManagerBaseDispatchTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        // The application state the settings confirmation writes stays in the test's own folder.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+    }
+
+    void TearDown() override {
+        controller.reset();
+        releaseAppConfigManager();
+        std::filesystem::current_path(previousFolder);
+        ControllerFixture::TearDown();
+    }
+
+    kivtest::TestController& start() {
+        controller.reset();
+        GuiManagerBase::Environment env = environment();
+        env.dispatcher = [this]() -> dispatcher::IDispatcherManager* { return withDispatcher ? &manager : nullptr; };
+        env.userDataPath = [this] { return (folder / "UserData.json").string(); };
+        env.accountPath = [this] { return (folder / "account.json").string(); };
+        controller = std::make_unique<kivtest::TestController>(env, &screen);
+        controller->setWxDataManager(&services.weather);
+        controller->setFlightPlanStorage(&services.storage);
+        controller->setFlightPlanManager(&services.fplManager);
+        controller->setPbManager(&services.briefings);
+        controller->InitWindow(&services.airac, view.get());
+        controller->InitMapAndServices(&services.airac);
+        controller->draw();
+        frame();
+        log.clear();
+        return *controller;
+    }
+
+    void frame() { controller->update(0.1); }
+
+    Gui::ZavaWindowManager& windows() { return *controller->getWindowManager(); }
+    bool isShown(Gui::Window& window) { return window.isVisible() || windows().isModalQueued(&window); }
+
+    /// The active plan "PRIMARY" of flight KIV123 with its departure and arrival relative to now.
+    void storePlan(const std::string& etd, const std::string& eta) {
+        TFlightPlanElements plan;
+        plan.flightIdentifier = "KIV123";
+        plan.summaryTimes.estimatedOutTime = etd;
+        plan.summaryTimes.estimatedInTime = eta;
+        services.storage.store("PRIMARY", plan);
+        services.storage.setActiveFlightPlan("PRIMARY");
+    }
+
+    void settingsArrive() {
+        hub.notify("DispatcherSettingsReceived", "");
+        frame();
+    }
+
+    long linesReading(const std::string& text) const {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [&text](const auto& line) {
+            return line.text.rfind(text, 0) == 0;
+        });
+    }
+
+    template <typename Condition>
+    bool framesUntil(Condition condition) {
+        return kivtest::eventually([&] {
+            frame();
+            return condition();
+        });
+    }
+
+    kivtest::TempDir folder;
+    std::filesystem::path previousFolder;
+    kivtest::FakeTime time{1800000000};
+    DispatchManager manager;
+    bool withDispatcher = true;
+};
+
+TEST_F(GuiManagerBaseDispatchTest, TheThreeHourWindowDecidesWhetherReceivedSettingsDispatchTheFlight) {
+    struct Case {
+        const char* name;
+        std::string etd;
+        std::string eta;
+        bool dispatched;
+        std::string title;
+        std::string message;
+    };
+    const std::int64_t now = time.now();
+    const Case cases[] = {
+        {"departure exactly three hours ahead", isoText(now + kHours3), isoText(now + 5 * kHours3), true, "", ""},
+        {"departure one second too far ahead", isoText(now + kHours3 + 1), isoText(now + 5 * kHours3), false,
+         "Dispatched mode not available", "Flight will be dispatched 3 hours before ETD."},
+        {"arrival exactly three hours ago", isoText(now - 2 * kHours3), isoText(now - kHours3), true, "", ""},
+        {"arrival three hours and a second ago", isoText(now - 2 * kHours3), isoText(now - kHours3 - 1), false,
+         "Dispatched mode not available", "Flight cannot be dispatched 3 hours after ETA"},
+        {"no departure time", "", isoText(now + kHours3), true, "", ""},
+        {"no times at all", "", "", false, "Dispatched mode not available",
+         "Flight cannot be dispatched 3 hours after ETA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.calls.clear();
+        storePlan(c.etd, c.eta);
+        start();
+
+        settingsArrive();
+
+        const std::vector<std::string> started = {"startDispatch(KIV123)"};
+        EXPECT_EQ(manager.calls, c.dispatched ? started : std::vector<std::string>{});
+        EXPECT_EQ(windows().getLayoutMode(), c.dispatched);
+        EXPECT_EQ(windows().getDispatchedWindow().isVisible(), c.dispatched);
+        EXPECT_EQ(windows().getDispatchedWindow().getFlightId(), c.dispatched ? "KIV123" : "");
+        Gui::ButtonDialog& dialog = windows().getDispatchModeDialog();
+        EXPECT_EQ(isShown(dialog), !c.title.empty());
+        EXPECT_EQ(dialog.getTitle(), c.title.empty() ? dialog.getTitle() : c.title);
+        EXPECT_EQ(linesReading(c.message.empty() ? "Time when will be executed auto undispatch: "
+                                                 : "Time left to auto dispatch: "),
+                  c.message.empty() || c.message.find("before ETD") != std::string::npos ? 1 : 0);
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, ADispatchTimerDispatchesThePrimaryPlanWhenItsWindowOpens) {
+    storePlan(isoText(time.now() + kHours3 + 1), isoText(time.now() + 5 * kHours3));
+    start();
+    settingsArrive();
+    ASSERT_TRUE(manager.calls.empty());
+
+    time.advance(1);
+
+    ASSERT_TRUE(framesUntil([&] { return !manager.calls.empty(); }));
+    EXPECT_EQ(manager.calls, std::vector<std::string>{"startDispatch(KIV123)"});
+    EXPECT_EQ(windows().getDispatchModeDialog().getTitle(), "Dispatched mode activated");
+    EXPECT_EQ(linesReading("Time when will be executed auto undispatch: "), 1);
+}
+
+TEST_F(GuiManagerBaseDispatchTest, AnUndispatchTimerLeavesTheDispatchedStateThreeHoursAfterArrival) {
+    storePlan(isoText(time.now() - 2 * kHours3), isoText(time.now() - kHours3));
+    start();
+    settingsArrive();
+    ASSERT_EQ(manager.calls, std::vector<std::string>{"startDispatch(KIV123)"});
+
+    ASSERT_TRUE(framesUntil([&] { return manager.calls.size() == 2; }));
+    EXPECT_EQ(manager.calls.back(), "stopDispatch");
+    EXPECT_EQ(windows().getDispatchModeDialog().getTitle(), "Dispatched mode deactivated");
+    EXPECT_FALSE(windows().getLayoutMode());
+    EXPECT_FALSE(windows().getDispatchedWindow().isVisible());
+}
+
+TEST_F(GuiManagerBaseDispatchTest, SettingsThatDoNotDispatchTheLoadedPlanStopDispatchAndKeepTheProfiles) {
+    struct Case {
+        const char* name;
+        bool dispatched;
+        std::string activePlan;
+    };
+    const Case cases[] = {
+        {"received settings without the dispatched mark", false, "PRIMARY"},
+        {"no active flight plan", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+        manager.profiles->dispatched = c.dispatched;
+        manager.profiles->profiles = {{"a", profileOf("P_1", "periodic")}};
+        manager.calls.clear();
+        manager.sender->states.clear();
+        start();
+        services.storage.setActiveFlightPlan(c.activePlan);
+
+        settingsArrive();
+
+        EXPECT_EQ(manager.calls, std::vector<std::string>{"stopDispatch"});
+        EXPECT_EQ(windows().getDispatchModeDialog().getTitle(), "Unknown flight plan");
+        EXPECT_TRUE(isShown(windows().getDispatchModeDialog()));
+        EXPECT_TRUE(manager.sender->states.empty());
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, ReceivedSettingsAreHandledOncePerNotification) {
+    storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+    start();
+
+    settingsArrive();
+    frame();
+    frame();
+
+    EXPECT_EQ(manager.calls, std::vector<std::string>{"startDispatch(KIV123)"});
+    EXPECT_TRUE(manager.profiles->temporaryAsked);
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheReceivedProfilesDecideDialogsAndStateCodes) {
+    struct Case {
+        const char* name;
+        std::map<std::string, WeatherProfile> profiles;
+        std::vector<std::string> states;
+        std::string error;
+        std::string onceShown;
+        bool delayShown;
+    };
+    const Case cases[] = {
+        {"none", {}, {"_0"}, "", "", false},
+        {"three",
+         {{"a", profileOf("A_1", "once")}, {"b", profileOf("B_1", "periodic")}, {"c", profileOf("C_1", "once")}},
+         {},
+         "Number of received profiles incorrect: 3",
+         "",
+         false},
+        {"two once profiles", {{"a", profileOf("A_1", "once")}, {"b", profileOf("B_1", "once")}}, {},
+         "Multiple once-weather profiles received.", "B_1", false},
+        {"two periodic profiles", {{"a", profileOf("A_1", "periodic")}, {"b", profileOf("B_1", "periodic")}},
+         {"B_3"}, "Multiple settings profiles received.", "", false},
+        {"an unknown kind", {{"a", profileOf("A_1", "weekly")}}, {}, "Unknown received profile subtype: weekly", "",
+         false},
+        {"once and periodic", {{"a", profileOf("A_1", "periodic")}, {"b", profileOf("B_1", "once")}}, {"A_3"}, "",
+         "B_1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+        manager.profiles->profiles = c.profiles;
+        manager.sender->states.clear();
+        start();
+
+        settingsArrive();
+
+        EXPECT_EQ(manager.sender->values(), c.states);
+        if (!c.error.empty()) {
+            EXPECT_EQ(linesReading(c.error), 1);
+        }
+        Gui::ReceivedSettingsDialog& once = windows().getOnceReceivedSettingsDialog();
+        EXPECT_EQ(isShown(once), !c.onceShown.empty());
+        if (!c.onceShown.empty()) {
+            EXPECT_EQ(once.getProfile().profileId, c.onceShown);
+            EXPECT_EQ(once.getFlightPlanId(), "PRIMARY");
+        }
+        EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.delayShown);
+        EXPECT_EQ(isShown(windows().getNoFlightDataDialog()), c.profiles.empty());
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, AProfileStateCarriesTheBaseIdTheCodeAndTheProfileTime) {
+    storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+    manager.profiles->profiles = {{"a", profileOf("P9_tmp_2", "periodic")}};
+    start();
+
+    settingsArrive();
+
+    ASSERT_EQ(manager.sender->states.size(), 1U);
+    const zuz::com::AocEfbStateNotification& state = manager.sender->states.front();
+    EXPECT_EQ(state.type, "profile");
+    EXPECT_EQ(state.subType, "");
+    EXPECT_EQ(state.value, "P9_3");
+    EXPECT_EQ(state.issueTime, parseUtcDateTime("2026-12-13 01:00:00"));
+    EXPECT_EQ(state.updatedAt, -1);
+}
+
+TEST_F(GuiManagerBaseDispatchTest, APeriodicProfileWaitsForTheOnceDialogAndIsShownAfterItsAnswer) {
+    storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+    manager.profiles->profiles = {{"a", profileOf("A_1", "periodic")}, {"b", profileOf("B_1", "once")}};
+    start();
+    settingsArrive();
+    Gui::ReceivedSettingsDialog& periodic = windows().getPeriodicReceivedSettingsDialog();
+    ASSERT_FALSE(isShown(periodic));
+    EXPECT_EQ(periodic.getProfile().profileId, "A_1");
+
+    controller->ButtonPressed(1);
+
+    EXPECT_TRUE(isShown(periodic));
+}
+
+TEST_F(GuiManagerBaseDispatchTest, APeriodicProfileIsComparedWithTheSettingsInForce) {
+    const auto matching = [] {
+        WeatherProfile profile = profileOf("P_1", "periodic");
+        profile.products = {WxProductCatalogue::getGroupKey(0), WxProductCatalogue::getGroupKey(2)};
+        // The smallest offset -40 rounds to -60, the largest 200 to 360.
+        profile.observationsMinutes = -60;
+        profile.forecastsMinutes = 360;
+        profile.periodicEnabled = true;
+        profile.periodicMinutes = 30;
+        return profile;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(WeatherProfile&);
+        std::string code;
+    };
+    const Case cases[] = {
+        {"equal", [](WeatherProfile&) {}, "P_1"},
+        {"other tiles", [](WeatherProfile& p) { p.tiles.insert(zuz::com::TileIndexes(1, 1)); }, "P_3"},
+        {"another product", [](WeatherProfile& p) { p.products.insert(WxProductCatalogue::getGroupKey(1)); }, "P_3"},
+        {"other observations", [](WeatherProfile& p) { p.observationsMinutes = -45; }, "P_3"},
+        {"other forecasts", [](WeatherProfile& p) { p.forecastsMinutes = 180; }, "P_3"},
+        {"no periodic update", [](WeatherProfile& p) { p.periodicEnabled = false; }, "P_3"},
+        {"other interval", [](WeatherProfile& p) { p.periodicMinutes = 60; }, "P_3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+        WeatherProfile profile = matching();
+        c.change(profile);
+        manager.profiles->profiles = {{"a", profile}};
+        manager.sender->states.clear();
+        start();
+        WxDownloadValues& values = controller->getWxDownloadSettings()->currentSettings();
+        values.products = {{0, -40, true}, {1, 10, false}, {2, 200, true}};
+        values.coverage.assign(96, false);
+        values.autoUpdate = true;
+        values.fetchMinutes = 30;
+
+        settingsArrive();
+
+        EXPECT_EQ(manager.sender->values(), std::vector<std::string>{c.code});
+        const bool current = c.code == "P_1";
+        EXPECT_EQ(isShown(windows().getPeriodicReceivedSettingsDialog()), !current);
+        EXPECT_EQ(windows().getStatusWindow().getMessage(),
+                  current ? "Your Wx Settings are up to date with prepared settings." : windows().getStatusWindow().getMessage());
+        if (current) {
+            EXPECT_EQ(windows().getStatusWindow().getHideDelay(), 10.0);
+        }
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheCrewsAnswerIsSentAndResentWithTheFlightsPeriodicProfile) {
+    struct Case {
+        const char* name;
+        int button;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"accepted", 0, "P_5"},
+        {"rejected", 2, "P_2"},
+        {"accepted after tiles", 4, "P_5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.profiles->profiles = {{"a", profileOf("O_1", "once")}, {"b", profileOf("P_1", "periodic")}};
+        start();
+        manager.sender->states.clear();
+
+        controller->ButtonPressed(c.button);
+        ASSERT_FALSE(manager.sender->states.empty());
+        EXPECT_EQ(manager.sender->states.front().value, c.answer);
+
+        manager.sender->states.clear();
+        controller->DataDownloadingWillStart();
+        EXPECT_EQ(manager.sender->values(), std::vector<std::string>{c.answer});
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheCurrentSettingsAreTheFirstPeriodicProfile) {
+    struct Case {
+        const char* name;
+        bool withProfiles;
+        std::map<std::string, WeatherProfile> profiles;
+        std::string found;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no profile manager", false, {}, "kept", "profilesManager is nullptr in findCurrentSettings"},
+        {"no periodic profile", true, {{"a", profileOf("O_1", "once")}}, "kept",
+         "No assigned profile found for this flight, settings not modifed."},
+        {"first periodic in key order", true,
+         {{"c", profileOf("C_1", "periodic")}, {"a", profileOf("O_1", "once")}, {"b", profileOf("B_1", "periodic")}},
+         "B_1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.withProfiles = c.withProfiles;
+        manager.profiles->profiles = c.profiles;
+        start();
+        WeatherProfile settings = profileOf("kept", "periodic");
+
+        controller->findCurrentSettings(settings);
+
+        EXPECT_EQ(settings.profileId, c.found);
+        if (!c.line.empty()) {
+            EXPECT_EQ(linesReading(c.line), 1);
+        }
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, AProfileRenameShowsBothNamesOrIsDroppedWhenMalformed) {
+    // The rename notice belongs to the dispatcher's screen.
+    setApplicationModeText("dispatcher");
+    struct Case {
+        const char* name;
+        std::string text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"both names", R"json({"oldName":"Winter","newName":"Winter (2)"})json", true},
+        {"empty object", "{}", false},
+        {"an array", "[1]", false},
+        {"not JSON", "oldName=Winter", false},
+        {"a name that is no text", R"json({"oldName":1,"newName":"Winter (2)"})json", false},
+        {"one name missing", R"json({"oldName":"Winter"})json", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+
+        hub.notify("ProfileRename", c.text);
+        frame();
+        frame();
+
+        Gui::ProfileRenamedDialog& dialog = windows().getProfileRenamedDialog();
+        EXPECT_EQ(isShown(dialog), c.shown);
+        EXPECT_EQ(dialog.getOldName(), c.shown ? "Winter" : "");
+        EXPECT_EQ(dialog.getNewName(), c.shown ? "Winter (2)" : "");
+        EXPECT_EQ(linesReading("Invalid JSON message for duplicate profile renamed notification."), c.shown ? 0 : 1);
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheCrewAsksTheDispatcherForTheProfileOfTheActiveFlight) {
+    const zuz::com::UniqueFlight flight("KIV123", "2026-12-13", "0400", "EFHK");
+    services.fplManager.setActiveFlight(flight);
+    start();
+
+    controller->ButtonPressed(6);
+
+    EXPECT_EQ(manager.requested, std::vector<zuz::com::UniqueFlight>{flight});
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheDispatcherAssignsTheSelectedProfileToTheChosenFlights) {
+    setApplicationModeText("dispatcher");
+    struct Case {
+        const char* name;
+        int button;
+        std::vector<std::string> flights;
+        std::string subType;
+    };
+    const Case cases[] = {
+        {"one flight once", 7, {"KIV1_EFHK"}, "once"},
+        {"one flight periodic", 8, {"KIV1_EFHK"}, "periodic"},
+        {"many flights once", 9, {"KIV2_ESSA", "KIV3_EKCH"}, "once"},
+        {"many flights periodic", 10, {"KIV2_ESSA", "KIV3_EKCH"}, "periodic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.assigned.clear();
+        start();
+        windows().getSendWeatherToOne().setFlightNumber("KIV1_EFHK");
+        windows().getSendWeatherToOne().setMessageText("to one");
+        windows().getSendWeatherToMany().setSelectedFlightNumbers({"KIV2_ESSA", "KIV3_EKCH"});
+        windows().getSendWeatherToMany().setMessageText("to many");
+
+        controller->ButtonPressed(c.button);
+
+        ASSERT_EQ(manager.assigned.size(), 1U);
+        const zuz::com::AocProfileAssignment& sent = manager.assigned.front();
+        EXPECT_EQ(sent.flightNumbers, c.flights);
+        EXPECT_EQ(sent.profileSubType, c.subType);
+        EXPECT_EQ(sent.profileId, "ACTIVE_7");
+        EXPECT_EQ(sent.infoMsg, c.button < 9 ? "to one" : "to many");
+        EXPECT_TRUE(isShown(windows().getActionNeededDialog()));
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, UnsavedDispatcherSettingsAreAssignedOnlyWhenTheyCouldBeSaved) {
+    setApplicationModeText("dispatcher");
+    manager.profiles->modified = true;
+    start();
+
+    controller->ButtonPressed(10);
+
+    EXPECT_TRUE(manager.assigned.empty());
+    EXPECT_FALSE(isShown(windows().getActionNeededDialog()));
+    EXPECT_EQ(linesReading("No profile to assign in dispatcherAssociateProfile"), 1);
+}
+
+TEST_F(GuiManagerBaseDispatchTest, MissingCollaboratorsAreLoggedAndChangeNothing) {
+    struct Case {
+        const char* name;
+        bool withDispatcher;
+        bool withProfiles;
+        const char* mode;
+        int button;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no dispatcher for the profile request", false, true, "pilot", 6, "dispatcher is nuppltr in uplinkDispatcher"},
+        {"no dispatcher for an assignment", false, true, "dispatcher", 7,
+         "dispatcher is nullptr in dispatcherAssociateProfile"},
+        {"no profile manager for an assignment", true, false, "dispatcher", 9,
+         "profiles is nullptr in dispatcherAssociateProfile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setApplicationModeText(c.mode);
+        withDispatcher = c.withDispatcher;
+        manager.withProfiles = c.withProfiles;
+        manager.assigned.clear();
+        start();
+
+        controller->ButtonPressed(c.button);
+
+        EXPECT_EQ(linesReading(c.line), 1);
+        EXPECT_TRUE(manager.assigned.empty());
+        EXPECT_TRUE(manager.requested.empty());
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, SettingsWithoutAProfileManagerAreDroppedOnce) {
+    manager.withProfiles = false;
+    storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+    start();
+
+    settingsArrive();
+    frame();
+
+    EXPECT_EQ(linesReading("profilesManager is nullptr in checkDispatcherSettingsReceived"), 1);
+    EXPECT_TRUE(manager.calls.empty());
+}
+
+}  // namespace
