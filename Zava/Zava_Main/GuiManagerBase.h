@@ -287,6 +287,9 @@ protected:
     void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
     std::string routeKey(const TFlightPlanElements& plan);
 
+    /// Logs one warning per operation that this build does not carry out yet.
+    void notBuiltYet(const char* operation) const;
+
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
@@ -411,9 +414,6 @@ private:
     void confirmUplink();
     void cancelTiles(bool answer);
     void logSettingsConfirm();
-
-    /// Logs one warning per operation that this build does not carry out yet.
-    void notBuiltYet(const char* operation) const;
 
     const Environment environment;
     mutable std::mutex notBuiltMutex;

@@ -245,14 +245,17 @@ void GuiManagerBase::centreOnOwnPosition(bool pressed) {
 
 void GuiManagerBase::requestFlightPlan() {
     ZUZ_LOG(zuz::LOG_INFO, kButtons, "Flight plan requested.");
-    if (requestRunning.exchange(true)) {
+    if (requestRunning) {
         ZUZ_LOG(zuz::LOG_INFO, kButtons,
                 "Flight plan request already running. It must be stopped before starting a new one.");
         return;
     }
+    // A stopped request's thread must see the flag down before a new request raises it, or it runs on and the
+    // join never returns. Only this thread raises the flag.
     if (requestThread.joinable()) {
         requestThread.join();
     }
+    requestRunning = true;
     requestThread = std::thread([this] {
         ThreadUtils::setCurrentThreadName("GuiManagerBase - Request flight plan thread");
         try {

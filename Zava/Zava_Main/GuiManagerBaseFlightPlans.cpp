@@ -1,38 +1,266 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
-// Flight-plan operations. These operations are not carried out by this build yet.
+#include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/parsers/IIcaoParser.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/Logger.h"
+#include "framework/threads/ThreadUtils.h"
+#include "framework/threads/TimedSignal.h"
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
+#include "messaging/payloads/FlightRecords.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/DispatchedWindow.h"
+#include "screens/standins/LoadInProgressDialog.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/TopMenu.h"
 
-bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& /*path*/) {
-    notBuiltYet(__func__);
-    return false;
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+// Flight-plan operations.
+
+namespace {
+
+const zuz::ModuleId kFlightPlans = zuz::moduleId("CORE");
+
+constexpr const char* kPrimaryPlan = "PRIMARY";
+constexpr const char* kFromIcaoMessage = "2";
+constexpr const char* kFromIcaoRoute = "3";
+constexpr int kAttemptsPerRound = 100;
+constexpr int kCancelRequestButton = 14;
+constexpr auto kAttemptPause = std::chrono::milliseconds(1);
+constexpr auto kRoundPause = std::chrono::milliseconds(100);
+
+constexpr int kDeparturePart = 1;
+constexpr int kDestinationPart = 2;
+constexpr int kRoutePart = 3;
+constexpr int kNoParserPart = 4;
+
+std::string loadingTime() {
+    return formatUtcDateTime(currentTime());
+}
+
+}  // namespace
+
+bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
+    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Confirmed Fpl from file: [" << path << "]");
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mViewMain is nullptr in ConfirmFlightPlanFromFile");
+        return false;
+    }
+    return mViewMain->loadFlightPlanFile(path);
 }
 
 void GuiManagerBase::ClearRoute() {
-    notBuiltYet(__func__);
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "FlightPlanStorage not yet set in GuiManager.");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Clearing route...");
+    mFlightPlanStorage->removeFlightPlan(mFlightPlanStorage->getActiveFlightPlanName());
+    if (mWindowManager) {
+        mWindowManager->getSettingsDialog().clearFlightList();
+    }
+    stopDispatch();
+    if (autoDispatchTimer) {
+        autoDispatchTimer->stop();
+    }
+    if (autoUndispatchTimer) {
+        autoUndispatchTimer->stop();
+    }
+    if (relatedAirports) {
+        relatedAirports->clearFavoriteAirports();
+    }
 }
 
 void GuiManagerBase::OnFlightPlanStorageChange() {
-    notBuiltYet(__func__);
+    if (mFlightPlanStorage != nullptr && mFlightPlanStorage->hasFlightPlan(kPrimaryPlan)) {
+        const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(kPrimaryPlan);
+        if (plan.waypoints.size() > 1) {
+            saveLatestFlightPlan(plan);
+            checkAiracCycleOfPlan(plan);
+            sendPreflightAircraftState(plan);
+            return;
+        }
+    }
+    // A plan that cannot be flown must not come back at the next start.
+    std::remove(latestFlightPlanPath().c_str());
 }
 
 void GuiManagerBase::OnActiveFPChange() {
-    notBuiltYet(__func__);
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in OnActiveFPChange");
+        return;
+    }
+    activeFlightPlanName = mFlightPlanStorage->getActiveFlightPlanName();
+    if (mWindowManager) {
+        mWindowManager->getDispatchedWindow().hide();
+        mWindowManager->setLayoutMode(false);
+    }
+    if (!activeFlightPlanName.empty() && mFlightPlanStorage->hasFlightPlan(activeFlightPlanName)) {
+        const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(activeFlightPlanName);
+        if (!isDispatcherMode()) {
+            addRouteFavourites(plan);
+        }
+        if (mMapManager) {
+            mMapManager->setFlightPlan(plan);
+            if (activeFlightPlanNameChanged) {
+                mMapManager->animateToRoute();
+            }
+        }
+        notifyVerticalProfileFlightPlanChanged(plan);
+        const bool noWaypoints = plan.waypoints.empty();
+        ZUZ_LOG(zuz::LOG_DEBG, kFlightPlans, "OnActiveFPChange - wayPoints emty: " << (noWaypoints ? 1 : 0));
+        if (mWindowManager) {
+            mWindowManager->getTopMenu().setFlightPlanLoaded(!noWaypoints);
+        }
+        if (!isDispatcherMode()) {
+            selectTilesForActivePlan(activeFlightPlanName);
+        }
+    } else {
+        notifyVerticalProfileFlightPlanChanged(TFlightPlanElements());
+    }
+    updateRouteVisibility();
 }
 
-bool GuiManagerBase::LoadFullIcaoFlightPlan(const std::string& /*message*/, int& /*errorCode*/, int& /*errorPosition*/) {
-    notBuiltYet(__func__);
-    return false;
+bool GuiManagerBase::LoadFullIcaoFlightPlan(const std::string& message, int& errorCode, int& errorPosition) {
+    TFlightPlanElements plan;
+    if (mIcaoParser == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mIcaoParser is nullptr in LoadFullIcaoFlightPlan");
+        errorPosition = 0;
+        return false;
+    }
+    const int result = mIcaoParser->Parse(message, plan);
+    if (result >= 0) {
+        errorPosition = result;
+        errorCode = mIcaoParser->getLastErrorCode();
+        return false;
+    }
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in LoadFullIcaoFlightPlan");
+        errorPosition = 0;
+        return false;
+    }
+    DepartureArrival& departure = plan.departureArrival;
+    if (departure.flightOriginDate.empty()) {
+        departure.flightOriginDate = todayDateText();
+    }
+    const std::string etd = departure.flightOriginDate + "T" + departure.scheduledTimeOfDeparture + ":00Z";
+    plan.outTime = etd;
+    departure.scheduledTimeOfDeparture = etd;
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->setSourceInfo(kFromIcaoMessage, loadingTime());
+    }
+    mFlightPlanStorage->setFlightPlan(kPrimaryPlan, plan);
+    return true;
 }
 
-bool GuiManagerBase::LoadIcaoFlightPlanRoute(const std::string& /*departure*/, const std::string& /*destination*/, const std::string& /*route*/, int& /*errorPart*/, int& /*errorCode*/, int& /*errorPosition*/) {
-    notBuiltYet(__func__);
-    return false;
+bool GuiManagerBase::LoadIcaoFlightPlanRoute(const std::string& departure, const std::string& destination,
+                                             const std::string& route, int& errorPart, int& errorCode,
+                                             int& errorPosition) {
+    TFlightPlanElements plan;
+    std::string activeName;
+    if (mFlightPlanStorage != nullptr) {
+        activeName = mFlightPlanStorage->getActiveFlightPlanName();
+        if (mFlightPlanStorage->hasFlightPlan(activeName)) {
+            plan = mFlightPlanStorage->getFlightPlan(activeName);
+            airportListsRouteKey = routeKey(plan);
+            plan.waypoints.clear();
+        }
+    }
+    const std::string departureInput = departure + flightPlanEditTime(plan.outTime) + "-";
+    const std::string destinationInput = destination + flightPlanEditTime(plan.inTime) + "-";
+    const std::string routeInput = route.empty() ? std::string() : route + "-";
+
+    if (mIcaoParser == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "GuiManagerBase::LoadIcaoFlightPlanRoute - null IcaoParser");
+        errorPosition = 0;
+        errorPart = kNoParserPart;
+        return false;
+    }
+    errorPart = 0;
+    const auto failed = [&](int result, int part) {
+        if (result < 0) {
+            return false;
+        }
+        errorPart = part;
+        errorPosition = mIcaoParser->getLastErrorPosition();
+        errorCode = mIcaoParser->getLastErrorCode();
+        return true;
+    };
+    if (failed(mIcaoParser->ParseICAOFlightPlanDepartureArpt(departureInput, plan), kDeparturePart) ||
+        failed(mIcaoParser->ParseICAOFlightPlanRoute(routeInput, plan), kRoutePart) ||
+        failed(mIcaoParser->ParseICAOFlightPlanDestinationArpt(destinationInput, plan), kDestinationPart)) {
+        return false;
+    }
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in LoadIcaoFlightPlanRoute");
+        return false;
+    }
+    if (plan.departureArrival.flightOriginDate.empty()) {
+        plan.departureArrival.flightOriginDate = todayDateText();
+    }
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->setSourceInfo(kFromIcaoRoute, loadingTime());
+    }
+    // Without an active plan the entered route would be stored under no name and never be seen.
+    mFlightPlanStorage->setFlightPlan(activeName.empty() ? std::string(kPrimaryPlan) : activeName, plan);
+    return true;
 }
 
-void GuiManagerBase::GetManualFlightPlanFields(std::string& /*departure*/, std::string& /*destination*/, std::string& /*route*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::GetManualFlightPlanFields(std::string& departure, std::string& destination, std::string& route) {
+    if (mFlightPlanStorage == nullptr || !mFlightPlanStorage->hasFlightPlan(kPrimaryPlan)) {
+        return;
+    }
+    const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(mFlightPlanStorage->getActiveFlightPlanName());
+    if (plan.waypoints.size() <= 1) {
+        return;
+    }
+    departure = plan.departureArrival.departureAirport.airportIcaoCode;
+    destination = plan.departureArrival.arrivalAirport.airportIcaoCode;
+    route = plan.route.routeDescription;
 }
 
 void GuiManagerBase::requestFlightPlanThread() {
-    notBuiltYet(__func__);
+    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Flight plan request thread started.");
+    ThreadUtils::setCurrentThreadName("GuiManagerBase - Request flight plan thread");
+    const zuz::com::UniqueFlight flight = loadFlightIdentity();
+    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans,
+            "(" << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
+                << flight.DepartureAirport << ")");
+    // Windows belong to the GUI thread; this thread only asks it to show or hide the notice.
+    while (requestRunning) {
+        for (int attempt = 0; attempt < kAttemptsPerRound && requestRunning; ++attempt) {
+            if (mFlightPlanManager != nullptr && mFlightPlanManager->RequestFlightPlan(flight)) {
+                requestRunning = false;
+            } else {
+                ZUZ_LOG(zuz::LOG_VER1, kFlightPlans, "Flight plan request waiting for connection/connection lock...");
+            }
+            std::this_thread::sleep_for(kAttemptPause);
+        }
+        if (requestRunning) {
+            PostTask([this] {
+                if (mWindowManager && requestRunning) {
+                    Gui::LoadInProgressDialog& dialog = mWindowManager->getLoadInProgressDialog();
+                    dialog.setCancelButtonId(kCancelRequestButton);
+                    dialog.show();
+                }
+            });
+            std::this_thread::sleep_for(kRoundPause);
+        }
+    }
+    PostTask([this] {
+        if (mWindowManager) {
+            mWindowManager->getLoadInProgressDialog().hide();
+        }
+    });
+    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Flight plan request thread ended.");
 }

@@ -1,49 +1,211 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
-// Saved flight plan, favourite airports and navigation data events. These operations are not carried out by this build yet.
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/config/IConfigManager.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/Logger.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/SettingsDialog.h"
 
-std::string GuiManagerBase::latestFlightPlanPath() const {
-    notBuiltYet(__func__);
-    return {};
+#include <fstream>
+#include <sstream>
+
+// Saved flight plan, favourite airports and navigation data events.
+
+namespace {
+
+const zuz::ModuleId kSavedPlan = zuz::moduleId("CORE");
+
+constexpr const char* kPrimaryPlan = "PRIMARY";
+constexpr const char* kLatestFlightPlanFile = "LatestFlightPlan.json";
+constexpr const char* kAiracNotification = "AiracDB";
+constexpr const char* kNewAiracData = "NEW_DATA";
+constexpr const char* kFlightPlanFeature = "flightplan.enabled";
+constexpr std::size_t kDateLength = 10;
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
 }
 
-void GuiManagerBase::saveLatestFlightPlan(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
+/// The date text compared as far as the cycle date reaches, so a time of day after the date does not count.
+int compareDay(const std::string& planDate, const std::string& cycleDate) {
+    return planDate.substr(0, cycleDate.size()).compare(cycleDate);
+}
+
+}  // namespace
+
+std::string GuiManagerBase::latestFlightPlanPath() const {
+    return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "") + kLatestFlightPlanFile;
+}
+
+void GuiManagerBase::saveLatestFlightPlan(const TFlightPlanElements& plan) {
+    zuz::fplparser::A633Parser parser;
+    std::string rawPlan;
+    if (!parser.Write(plan, rawPlan)) {
+        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan, "Latest flight plan can not be written as ARINC 633.");
+        return;
+    }
+    std::string sourceType;
+    std::string timestamp;
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->getSourceInfo(sourceType, timestamp);
+    }
+    std::ofstream file(latestFlightPlanPath(), std::ios::binary | std::ios::trunc);
+    file << zuz::com::EncodeRawFpln(rawPlan, sourceType, timestamp);
 }
 
 void GuiManagerBase::restoreSavedFlightPlan() {
-    notBuiltYet(__func__);
+    if (!isFeatureOn(kFlightPlanFeature)) {
+        return;
+    }
+    std::string text;
+    if (!readWholeFile(latestFlightPlanPath(), text)) {
+        ZUZ_LOG(zuz::LOG_INFO, kSavedPlan, "No saved flight plan.");
+        return;
+    }
+    std::string sourceType;
+    std::string timestamp;
+    const std::string rawPlan = zuz::com::DecodeRawFplnText(text, sourceType, timestamp);
+    zuz::fplparser::A633Parser parser;
+    TFlightPlanElements plan;
+    const int errorPosition = parser.Parse(rawPlan, plan);
+    if (errorPosition >= 0) {
+        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan, "Saved flight plan can not be loaded. Error at " << errorPosition);
+        return;
+    }
+    if (mFlightPlanStorage == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mFlightPlanStorage is nullptr in restoreSavedFlightPlan");
+        return;
+    }
+    airportListsRouteKey = routeKey(plan);
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->setSourceInfo(sourceType, timestamp);
+    }
+    mFlightPlanStorage->setFlightPlan(kPrimaryPlan, plan);
 }
 
 void GuiManagerBase::restoreFavouriteAirports() {
-    notBuiltYet(__func__);
+    if (!relatedAirports) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "relatedAirports is nullptr in restoreFavouriteAirports");
+        return;
+    }
+    std::string codes;
+    if (zuz::IConfigManager* state = getAppConfigManager()) {
+        state->getString("FavAirports", codes, "Display");
+    }
+    std::istringstream parts(codes);
+    std::string code;
+    while (std::getline(parts, code, ';')) {
+        relatedAirports->addFavoriteAirport(code);
+    }
 }
 
-void GuiManagerBase::addRouteFavourites(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::addRouteFavourites(const TFlightPlanElements& plan) {
+    if (!relatedAirports) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "relatedAirports is nullptr in addRouteFavourites");
+        return;
+    }
+    // The favourites restored at start belong to the restored plan; only that plan's first activation keeps them.
+    if (airportListsRouteKey.empty() || routeKey(plan) != airportListsRouteKey) {
+        relatedAirports->clearFavoriteAirports();
+    }
+    airportListsRouteKey.clear();
+    if (plan.waypoints.empty()) {
+        return;
+    }
+    relatedAirports->addFavoriteAirport(plan.departureArrival.departureAirport.airportIcaoCode);
+    relatedAirports->addFavoriteAirport(plan.departureArrival.arrivalAirport.airportIcaoCode);
+    for (const AirportData& airport : plan.extraAirports) {
+        relatedAirports->addFavoriteAirport(airport.airportIcaoCode);
+    }
+    for (const AirportData& airport : plan.alternateAirports) {
+        relatedAirports->addFavoriteAirport(airport.airportIcaoCode);
+    }
 }
 
 void GuiManagerBase::initAiracAndSavedPlan() {
-    notBuiltYet(__func__);
+    if (mWindowManager) {
+        mWindowManager->getSettingsDialog().setUplinkEnabled(true);
+    }
+    // Every sign-in runs this again; one registration at a time keeps each event handled once.
+    unlisten(kAiracNotification, airacListener);
+    airacListener = listen(kAiracNotification, [this](const std::string& name, const std::string& text) {
+        postAiracEvent(name, text);
+    });
+    postPendingAiracEvent();
+    if (!isDispatcherMode()) {
+        restoreFavouriteAirports();
+        restoreSavedFlightPlan();
+    }
 }
 
-void GuiManagerBase::postAiracEvent(const std::string& /*name*/, const std::string& /*text*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::postAiracEvent(const std::string& name, const std::string& text) {
+    PostTask([this, name, text] { onAiracEvent(name, text); });
 }
 
 void GuiManagerBase::postPendingAiracEvent() {
-    notBuiltYet(__func__);
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in postPendingAiracEvent");
+        return;
+    }
+    if (mViewMain->isNewAiracDataPending()) {
+        postAiracEvent(kAiracNotification, kNewAiracData);
+    }
 }
 
 void GuiManagerBase::confirmAiracDownload() {
-    notBuiltYet(__func__);
+    if (isSecondStateFlagSet()) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, kSavedPlan, "AIRAC Download confirmed.");
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in confirmAiracDownload");
+        return;
+    }
+    mViewMain->confirmAiracDownload();
 }
 
-void GuiManagerBase::checkAiracCycleOfPlan(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
+void GuiManagerBase::checkAiracCycleOfPlan(const TFlightPlanElements& plan) {
+    if (mViewMain == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in checkAiracCycleOfPlan");
+        return;
+    }
+    std::string currentFrom;
+    std::string currentTo;
+    std::string nextFrom;
+    std::string nextTo;
+    mViewMain->getAiracValidity(currentFrom, currentTo, nextFrom, nextTo);
+    // The plan's departure date says which cycle's navigation data it was planned with.
+    const std::string& planDate = plan.outTime;
+    if (planDate.empty() || currentFrom.size() < kDateLength || currentTo.size() < kDateLength) {
+        return;
+    }
+    // The navigation data's valid-to is the day after the cycle's last day.
+    if (compareDay(planDate, currentFrom) < 0 || compareDay(planDate, currentTo) >= 0) {
+        if (mWindowManager) {
+            mWindowManager->getAiracUnavailableDialog().show();
+        }
+    }
 }
 
-std::string GuiManagerBase::routeKey(const TFlightPlanElements& /*plan*/) {
-    notBuiltYet(__func__);
-    return {};
+std::string GuiManagerBase::routeKey(const TFlightPlanElements& plan) {
+    return plan.departureArrival.departureAirport.airportIcaoCode + "-" +
+           plan.departureArrival.arrivalAirport.airportIcaoCode;
 }

@@ -24,12 +24,16 @@ public:
     bool isItemChecked(int item) const;
     void simulateClick(int item) { mLastClicked = item; }
     int getLastClicked() const { return mLastClicked; }
+    /// The flight-plan items act on a loaded route only.
+    void setFlightPlanLoaded(bool loaded) { mFlightPlanLoaded = loaded; }
+    bool isFlightPlanLoaded() const { return mFlightPlanLoaded; }
 
 private:
     bool mSignedIn = false;
     std::array<bool, 11> mEnabled{true, true, true, true, true, true, true, true, true, true, true};
     std::array<bool, 7> mChecked{};
     int mLastClicked = -1;
+    bool mFlightPlanLoaded = false;
 };
 
 }  // namespace Gui

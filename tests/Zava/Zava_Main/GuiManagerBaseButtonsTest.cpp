@@ -163,7 +163,7 @@ TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
         {8, "dispatcherAssociateProfileToOne", nullptr, true},
         {9, "dispatcherAssociateProfileToMany", nullptr},
         {10, "dispatcherAssociateProfileToMany", nullptr, true},
-        {11, "confirmAiracDownload", nullptr},
+        {11, "AIRAC Download confirmed.", nullptr},
         {13, "Flight plan requested.", nullptr},
         {14, nullptr, nullptr},
         {15, nullptr, "RequestPdfBriefing(, , , )"},

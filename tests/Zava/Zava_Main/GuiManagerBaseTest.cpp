@@ -262,15 +262,26 @@ TEST_F(GuiManagerBaseTest, TheFlightLevelRowsRunFromFL060ToFL500) {
     EXPECT_EQ(rows.back(), "FL500");
 }
 
-TEST_F(GuiManagerBaseTest, AnOperationNotYetAvailableWarnsOncePerName) {
-    TestController& made = make();
+/// Reaches the warning of operations not carried out yet, whichever operations that still are.
+class NotBuiltYetController final : public GuiManagerBase {
+public:
+    explicit NotBuiltYetController(Environment environment) : GuiManagerBase(std::move(environment)) {}
 
-    made.ClearRoute();
-    made.ClearRoute();
-    std::string departure;
-    std::string destination;
-    std::string route;
-    made.GetManualFlightPlanFields(departure, destination, route);
+    using GuiManagerBase::notBuiltYet;
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+};
+
+TEST_F(GuiManagerBaseTest, AnOperationNotYetAvailableWarnsOncePerName) {
+    NotBuiltYetController made(environment());
+
+    made.notBuiltYet("firstOperation");
+    made.notBuiltYet("firstOperation");
+    made.notBuiltYet("secondOperation");
 
     std::size_t warnings = 0;
     for (const auto& line : log.lines()) {

@@ -1,0 +1,492 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "flightplan/manager/IFplManager.h"
+#include "flightplan/parsers/IIcaoParser.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "framework/time/CurrentTime.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/DispatchedWindow.h"
+#include "screens/standins/LoadInProgressDialog.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/standins/TopMenu.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// 2024-03-05 08:15:30 UTC.
+std::int64_t fplFixedNow() {
+    return 1709626530;
+}
+
+/// An ICAO parser whose answers each test sets; it records the texts it was given.
+class ScriptedIcaoParser final : public zuz::fplparser::IIcaoParser {
+public:
+    int GetType() override { return zuz::fplparser::kFormatIcao; }
+    int ParseFile(const std::string&, TFlightPlanElements&) override { return 0; }
+    bool WriteFile(const TFlightPlanElements&, const std::string&) override { return false; }
+    int Parse(const std::string& text, TFlightPlanElements& record) override {
+        inputs.push_back("message:" + text);
+        if (fullResult < 0) {
+            record = parsedPlan;
+        }
+        lastPosition = fullResult;
+        return fullResult;
+    }
+    bool Write(const TFlightPlanElements&, std::string&) override { return false; }
+    int ParseText(const std::string& text, TFlightPlanElements& record) override { return Parse(text, record); }
+    bool WriteText(const TFlightPlanElements&, std::string&) override { return false; }
+    void setAiracDataManager(nav::IAiracDataManager*) override {}
+    void clearAiracDataManager() override {}
+    int ParseICAOFlightPlanDepartureArpt(const std::string& text, TFlightPlanElements& record) override {
+        return field("departure:" + text, departureResult, record);
+    }
+    int ParseICAOFlightPlanRoute(const std::string& text, TFlightPlanElements& record) override {
+        return field("route:" + text, routeResult, record);
+    }
+    int ParseICAOFlightPlanDestinationArpt(const std::string& text, TFlightPlanElements& record) override {
+        return field("destination:" + text, destinationResult, record);
+    }
+    int getLastErrorPosition() override { return lastPosition; }
+    int getLastErrorCode() override { return errorCode; }
+    void CreateRouteDescription(TFlightPlanElements&) override {}
+
+    int fullResult = -1;
+    int departureResult = -1;
+    int routeResult = -1;
+    int destinationResult = -1;
+    int errorCode = 0;
+    TFlightPlanElements parsedPlan;
+    std::vector<std::string> inputs;
+
+private:
+    int field(const std::string& input, int result, TFlightPlanElements& record) {
+        inputs.push_back(input);
+        lastPosition = result;
+        if (result < 0) {
+            FlightPlanWaypoint waypoint;
+            waypoint.identifier = input;
+            record.waypoints.push_back(waypoint);
+        }
+        return result;
+    }
+
+    int lastPosition = -1;
+};
+
+/// A flight-plan manager that sends the request on a given attempt (never with 0) and records the source of plans.
+class RequestingFplManager final : public fpln::IFplManager {
+public:
+    bool RequestFlightPlan(const zuz::com::UniqueFlight&) override {
+        const int attempt = ++attempts;
+        return sendOnAttempt > 0 && attempt >= sendOnAttempt;
+    }
+    bool RequestFlightPlanList(int) override { return false; }
+    bool ProcessXml(const std::string&) override { return false; }
+    int ProcessFpln(const std::string&, const std::string&) override { return 0; }
+    zuz::com::UniqueFlight getRequestedFlight() override { return {}; }
+    void setSourceInfo(const std::string& sourceType, const std::string& timestamp) override {
+        const std::lock_guard lock(mutex);
+        sources.emplace_back(sourceType, timestamp);
+    }
+    void getSourceInfo(std::string& sourceType, std::string& timestamp) override {
+        sourceType.clear();
+        timestamp.clear();
+    }
+    void setPostProcessingHandler(PostProcessingHandler) override {}
+    void clearPostProcessingHandler() override {}
+    void createFplnNotification(const std::string&) override {}
+    std::string uniqueFlightKey(const zuz::com::UniqueFlight&) override { return {}; }
+    bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
+    void saveLoadedFpln(const std::string&, const std::string&) override {}
+    void loadLastFpln() override {}
+
+    std::atomic<int> sendOnAttempt{1};
+    std::atomic<int> attempts{0};
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> sources;
+};
+
+class FlightPlansController final : public GuiManagerBase {
+public:
+    FlightPlansController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void LoadInitialPosition() override {}
+    void ShowRouteText(bool) override {}
+};
+
+TFlightPlanElements fplPlanWithWaypoints(std::size_t count, const std::string& departure = "EDDF",
+                                         const std::string& destination = "KJFK") {
+    TFlightPlanElements plan;
+    plan.departureArrival.departureAirport.airportIcaoCode = departure;
+    plan.departureArrival.arrivalAirport.airportIcaoCode = destination;
+    plan.route.routeDescription = "DCT";
+    for (std::size_t index = 0; index < count; ++index) {
+        FlightPlanWaypoint waypoint;
+        waypoint.identifier = "P" + std::to_string(index);
+        waypoint.geometry.position = LatLon(50.0 + static_cast<double>(index), 8.0);
+        plan.waypoints.push_back(waypoint);
+    }
+    return plan;
+}
+
+class GuiManagerBaseFlightPlansTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+        previousCache = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_CACHE);
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, folder.str());
+    }
+
+    void TearDown() override {
+        made.reset();
+        setTimeSource(nullptr);
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, previousCache);
+        releaseAppConfigManager();
+        std::filesystem::current_path(previousFolder);
+        ControllerFixture::TearDown();
+    }
+
+    FlightPlansController& start() {
+        made = std::make_unique<FlightPlansController>(environment(), &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&fplManager);
+        made->setPbManager(&services.briefings);
+        made->setIcaoParser(&parser);
+        made->InitWindow(&services.airac, view.get());
+        made->draw();
+        return *made;
+    }
+
+    Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
+
+    template <typename Condition>
+    bool waitFor(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::yield();
+        }
+        return condition();
+    }
+
+    kivtest::TempDir folder;
+    std::filesystem::path previousFolder;
+    std::string previousCache;
+    ScriptedIcaoParser parser;
+    RequestingFplManager fplManager;
+    std::unique_ptr<FlightPlansController> made;
+};
+
+TEST_F(GuiManagerBaseFlightPlansTest, AFullMessageWithoutADateDepartsTodayAtItsTimeAndBecomesThePrimaryPlan) {
+    setTimeSource(&fplFixedNow);
+    FlightPlansController& controller = start();
+    parser.parsedPlan = fplPlanWithWaypoints(2);
+    parser.parsedPlan.departureArrival.scheduledTimeOfDeparture = "10:30";
+    int code = -7;
+    int position = -7;
+
+    ASSERT_TRUE(controller.LoadFullIcaoFlightPlan("(FPL-TEST)", code, position));
+
+    const TFlightPlanElements stored = services.storage.getFlightPlan("PRIMARY");
+    EXPECT_EQ(stored.outTime, "2024-03-05T10:30:00Z");
+    EXPECT_EQ(stored.departureArrival.scheduledTimeOfDeparture, "2024-03-05T10:30:00Z");
+    EXPECT_EQ(stored.departureArrival.flightOriginDate, "2024-03-05");
+    EXPECT_EQ(stored.waypoints.size(), 2U);
+    const std::vector<std::pair<std::string, std::string>> sources{{"2", "2024-03-05 08:15:30"}};
+    EXPECT_EQ(fplManager.sources, sources);
+    EXPECT_EQ(code, -7) << "a success leaves the error report alone";
+    EXPECT_EQ(position, -7);
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AFullMessageWithADateKeepsIt) {
+    setTimeSource(&fplFixedNow);
+    FlightPlansController& controller = start();
+    parser.parsedPlan = fplPlanWithWaypoints(2);
+    parser.parsedPlan.departureArrival.flightOriginDate = "2024-04-01";
+    parser.parsedPlan.departureArrival.scheduledTimeOfDeparture = "23:05";
+    int code = 0;
+    int position = 0;
+
+    ASSERT_TRUE(controller.LoadFullIcaoFlightPlan("(FPL-TEST)", code, position));
+
+    EXPECT_EQ(services.storage.getFlightPlan("PRIMARY").outTime, "2024-04-01T23:05:00Z");
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AFullMessageThatFailsReportsWhereAndWhyAndStoresNothing) {
+    FlightPlansController& controller = start();
+    parser.fullResult = 12;
+    parser.errorCode = 5;
+    int code = 0;
+    int position = 0;
+
+    EXPECT_FALSE(controller.LoadFullIcaoFlightPlan("(FPL-BAD", code, position));
+
+    EXPECT_EQ(position, 12);
+    EXPECT_EQ(code, 5);
+    EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+    EXPECT_TRUE(fplManager.sources.empty());
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, WithoutAParserBothIcaoEntriesFailAtPositionZero) {
+    FlightPlansController& controller = start();
+    controller.setIcaoParser(nullptr);
+    int code = 0;
+    int position = 9;
+    int part = 0;
+
+    EXPECT_FALSE(controller.LoadFullIcaoFlightPlan("(FPL-TEST)", code, position));
+    EXPECT_EQ(position, 0);
+    EXPECT_TRUE(log.contains("mIcaoParser is nullptr in LoadFullIcaoFlightPlan"));
+
+    position = 9;
+    EXPECT_FALSE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "DCT", part, code, position));
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(part, 4);
+    EXPECT_TRUE(log.contains("GuiManagerBase::LoadIcaoFlightPlanRoute - null IcaoParser"));
+    EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AnEnteredRouteReplacesTheWaypointsOfTheActivePlanAndKeepsItsTimes) {
+    setTimeSource(&fplFixedNow);
+    FlightPlansController& controller = start();
+    TFlightPlanElements active = fplPlanWithWaypoints(3, "LOWW", "EGLL");
+    active.flightIdentifier = "KIV123";
+    active.outTime = "2024-03-05T10:30:00Z";
+    active.inTime = "2024-03-05T12:45:00Z";
+    services.storage.setFlightPlan("MINE", active);
+    services.storage.setActiveFlightPlan("MINE");
+    int part = -1;
+    int code = 0;
+    int position = 0;
+
+    ASSERT_TRUE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "DCT", part, code, position));
+
+    EXPECT_EQ(part, 0);
+    const std::vector<std::string> inputs{"departure:EDDF1030-", "route:DCT-", "destination:KJFK1245-"};
+    EXPECT_EQ(parser.inputs, inputs);
+    const TFlightPlanElements stored = services.storage.getFlightPlan("MINE");
+    ASSERT_EQ(stored.waypoints.size(), 3U) << "only the parsed waypoints";
+    EXPECT_EQ(stored.waypoints.front().identifier, "departure:EDDF1030-");
+    EXPECT_EQ(stored.flightIdentifier, "KIV123");
+    EXPECT_EQ(stored.departureArrival.flightOriginDate, "2024-03-05");
+    ASSERT_EQ(fplManager.sources.size(), 1U);
+    EXPECT_EQ(fplManager.sources.front().first, "3");
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AnEmptyRouteStaysEmptyAndWithoutAnActivePlanTheRouteBecomesThePrimaryPlan) {
+    FlightPlansController& controller = start();
+    int part = -1;
+    int code = 0;
+    int position = 0;
+
+    ASSERT_TRUE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "", part, code, position));
+
+    ASSERT_EQ(parser.inputs.size(), 3U);
+    EXPECT_EQ(parser.inputs[1], "route:");
+    EXPECT_TRUE(services.storage.hasFlightPlan("PRIMARY"));
+    EXPECT_FALSE(services.storage.hasFlightPlan(""));
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, TheFirstFailingStepOfAnEnteredRouteNamesItsPart) {
+    struct Case {
+        const char* name;
+        int departure;
+        int route;
+        int destination;
+        int part;
+        int position;
+        std::size_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"departure", 3, -1, -1, 1, 3, 1},
+        {"route", -1, 8, -1, 3, 8, 2},
+        {"destination after a good route", -1, -1, 4, 2, 4, 3},
+        {"route before destination", -1, 6, 4, 3, 6, 2},
+    };
+    FlightPlansController& controller = start();
+    for (const Case& item : cases) {
+        parser.inputs.clear();
+        parser.departureResult = item.departure;
+        parser.routeResult = item.route;
+        parser.destinationResult = item.destination;
+        parser.errorCode = 40 + item.part;
+        int part = -1;
+        int code = 0;
+        int position = 0;
+
+        EXPECT_FALSE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "DCT", part, code, position)) << item.name;
+
+        EXPECT_EQ(part, item.part) << item.name;
+        EXPECT_EQ(position, item.position) << item.name;
+        EXPECT_EQ(code, 40 + item.part) << item.name;
+        EXPECT_EQ(parser.inputs.size(), item.steps) << item.name;
+        EXPECT_TRUE(services.storage.getFlightPlanNames().empty()) << item.name;
+    }
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, TheManualDialogIsPrefilledFromAPrimaryPlanWithARoute) {
+    struct Case {
+        const char* name;
+        bool stored;
+        std::size_t waypoints;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"no primary plan", false, 0, {"a", "b", "c"}},
+        {"one waypoint", true, 1, {"a", "b", "c"}},
+        {"a route", true, 2, {"EDDF", "KJFK", "DCT"}},
+    };
+    FlightPlansController& controller = start();
+    for (const Case& item : cases) {
+        services.storage.removeFlightPlan("PRIMARY");
+        if (item.stored) {
+            services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(item.waypoints));
+        }
+        services.storage.setActiveFlightPlan("PRIMARY");
+        std::vector<std::string> fields{"a", "b", "c"};
+
+        controller.GetManualFlightPlanFields(fields[0], fields[1], fields[2]);
+
+        EXPECT_EQ(fields, item.fields) << item.name;
+    }
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteWithoutAStorageOnlyLogs) {
+    FlightPlansController& controller = start();
+    controller.setFlightPlanStorage(nullptr);
+
+    controller.ClearRoute();
+
+    EXPECT_TRUE(log.contains("FlightPlanStorage not yet set in GuiManager."));
+    EXPECT_FALSE(log.contains("Clearing route..."));
+    EXPECT_FALSE(log.contains("stopDispatch"));
+    EXPECT_EQ(windows().getSettingsDialog().getFlightListClearCount(), 0);
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmptiesTheFlightList) {
+    FlightPlansController& controller = start();
+    services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
+    services.storage.setFlightPlan("OTHER", fplPlanWithWaypoints(2));
+    services.storage.setActiveFlightPlan("PRIMARY");
+
+    controller.ClearRoute();
+
+    EXPECT_TRUE(log.contains("Clearing route..."));
+    EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+    EXPECT_TRUE(services.storage.hasFlightPlan("OTHER"));
+    EXPECT_EQ(windows().getSettingsDialog().getFlightListClearCount(), 1);
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithoutARouteDeletesTheLatestFlightPlanFile) {
+    FlightPlansController& controller = start();
+    const std::filesystem::path latest = folder / "LatestFlightPlan.json";
+    for (const std::size_t waypoints : {0U, 1U}) {
+        kivtest::writeFile(latest, "{}");
+        services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(waypoints));
+
+        controller.OnFlightPlanStorageChange();
+
+        EXPECT_FALSE(std::filesystem::exists(latest)) << waypoints;
+    }
+    kivtest::writeFile(latest, "{}");
+    services.storage.removeFlightPlan("PRIMARY");
+    controller.OnFlightPlanStorageChange();
+    EXPECT_FALSE(std::filesystem::exists(latest)) << "no primary plan";
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithARouteIsSavedAsTheLatestFlightPlan) {
+    FlightPlansController& controller = start();
+    services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
+
+    controller.OnFlightPlanStorageChange();
+
+    const std::filesystem::path latest = folder / "LatestFlightPlan.json";
+    ASSERT_TRUE(std::filesystem::exists(latest));
+    EXPECT_NE(kivtest::readFile(latest).find("\"rawData\""), std::string::npos);
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ANewActivePlanReachesTheMenuAndHidesTheDispatchedBanner) {
+    FlightPlansController& controller = start();
+    windows().getDispatchedWindow().show();
+    services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
+    services.storage.setActiveFlightPlan("PRIMARY");
+
+    controller.OnActiveFPChange();
+
+    EXPECT_FALSE(windows().getDispatchedWindow().isVisible());
+    EXPECT_TRUE(windows().getTopMenu().isFlightPlanLoaded());
+
+    services.storage.setFlightPlan("EMPTY", TFlightPlanElements());
+    services.storage.setActiveFlightPlan("EMPTY");
+    controller.OnActiveFPChange();
+    EXPECT_FALSE(windows().getTopMenu().isFlightPlanLoaded());
+    EXPECT_TRUE(log.contains("OnActiveFPChange - wayPoints emty: 1"));
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ARequestSentAtOnceEndsTheThreadWithoutTheLoadingNotice) {
+    FlightPlansController& controller = start();
+    fplManager.sendOnAttempt = 1;
+
+    controller.ButtonPressed(13);
+
+    ASSERT_TRUE(waitFor([this] { return log.contains("Flight plan request thread ended."); }));
+    EXPECT_EQ(fplManager.attempts, 1);
+    controller.update(0.01);
+    EXPECT_FALSE(windows().getLoadInProgressDialog().isVisible());
+    EXPECT_TRUE(log.contains("Flight plan request thread started."));
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ARequestWithoutConnectionShowsTheLoadingNoticeUntilCancelled) {
+    FlightPlansController& controller = start();
+    fplManager.sendOnAttempt = 0;
+    Gui::LoadInProgressDialog& dialog = windows().getLoadInProgressDialog();
+    const auto shown = [this, &dialog] { return dialog.isVisible() || windows().isModalQueued(&dialog); };
+
+    controller.ButtonPressed(13);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!shown() && std::chrono::steady_clock::now() < end) {
+        controller.update(0.01);
+    }
+    ASSERT_TRUE(shown());
+    EXPECT_GE(fplManager.attempts, 100);
+    EXPECT_EQ(dialog.getCancelButtonId(), 14);
+
+    const int attemptsBefore = fplManager.attempts;
+    ASSERT_TRUE(waitFor([this, attemptsBefore] { return fplManager.attempts > attemptsBefore + 100; }))
+        << "the next round follows";
+
+    controller.ButtonPressed(14);
+    ASSERT_TRUE(waitFor([this] { return log.contains("Flight plan request thread ended."); }));
+    controller.update(0.01);
+    EXPECT_FALSE(shown());
+}
+
+}  // namespace

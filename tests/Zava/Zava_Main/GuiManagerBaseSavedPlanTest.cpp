@@ -1,0 +1,322 @@
+#include "Zava/Zava_Main/GuiManagerBase.h"
+
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
+#include "Zava/Zava_Main/ZavaViewMainParam.h"
+#include "flightplan/records/TFlightPlanElements.h"
+#include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/platform/PlatformHelpers.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "Zava/Map/services/IAirportLists.h"
+#include "navdata/airac/IAiracDataManager.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/MetarFloatingWindow.h"
+#include "screens/standins/SettingsDialog.h"
+#include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// Navigation data that knows a set of airports, one cycle's dates and whether new data waits.
+class SavedPlanAirac final : public nav::IAiracDataManager {
+public:
+    bool findNavPoint(const std::string& ident, nav::NavPointInfo& info, const std::vector<int>&) override {
+        if (!airports.contains(ident)) {
+            return false;
+        }
+        info.ident = ident;
+        info.label = ident + " airport";
+        return true;
+    }
+    void getAirwayLegs(const std::string&, std::vector<nav::AirwayLeg>&) override {}
+    bool findFixBySection(const std::string&, const std::string&, const std::string&, nav::NavPointInfo&) override {
+        return false;
+    }
+    bool findAllFixesByIdent(const std::string&, std::vector<nav::NavPointInfo>&) override { return false; }
+    bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    void searchNavPoints(const std::string&, std::vector<nav::SearchResultEntry>&, const std::vector<int>&) override {}
+    bool isNewDataAvailable() override { return newData; }
+    void requestMissingData() override { ++downloads; }
+    void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
+                       std::string& nextTo) override {
+        currentFrom = "2024-02-22";
+        // The day after the last valid day, as the navigation data gives it.
+        currentTo = "2024-03-21";
+        nextFrom = "2024-03-21";
+        nextTo = "2024-04-18";
+    }
+
+    std::set<std::string> airports{"EDDF", "KJFK", "EGLL", "LOWW", "LSZH", "EDDM"};
+    std::atomic<bool> newData{false};
+    std::atomic<int> downloads{0};
+};
+
+class SavedPlanController final : public GuiManagerBase {
+public:
+    SavedPlanController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    using GuiManagerBase::addRouteFavourites;
+    using GuiManagerBase::checkAiracCycleOfPlan;
+    using GuiManagerBase::confirmAiracDownload;
+    using GuiManagerBase::initAiracAndSavedPlan;
+    using GuiManagerBase::latestFlightPlanPath;
+    using GuiManagerBase::postPendingAiracEvent;
+    using GuiManagerBase::restoreFavouriteAirports;
+    using GuiManagerBase::restoreSavedFlightPlan;
+    using GuiManagerBase::routeKey;
+    using GuiManagerBase::saveLatestFlightPlan;
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    void OpenURL(const std::string&) override {}
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void LoadInitialPosition() override {}
+    void ShowRouteText(bool) override {}
+};
+
+TFlightPlanElements savedPlanRoute(const std::string& departure, const std::string& destination,
+                                   const std::vector<std::string>& alternates = {}) {
+    TFlightPlanElements plan;
+    plan.flightPlanId = "PLAN-1";
+    plan.flightIdentifier = "KIV42";
+    plan.departureArrival.departureAirport.airportIcaoCode = departure;
+    plan.departureArrival.arrivalAirport.airportIcaoCode = destination;
+    for (const auto& [identifier, latitude] : std::vector<std::pair<std::string, double>>{
+             {departure, 50.0}, {"MID", 51.0}, {destination, 52.0}}) {
+        FlightPlanWaypoint waypoint;
+        waypoint.identifier = identifier;
+        waypoint.geometry.position = LatLon(latitude, 8.0);
+        plan.waypoints.push_back(waypoint);
+    }
+    for (const std::string& code : alternates) {
+        AirportData airport;
+        airport.airportIcaoCode = code;
+        plan.alternateAirports.push_back(airport);
+    }
+    return plan;
+}
+
+class GuiManagerBaseSavedPlanTest : public kivtest::ControllerFixture {
+protected:
+    void SetUp() override {
+        ControllerFixture::SetUp();
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+        previousCache = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_CACHE);
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, folder.str());
+        customization.set("flightplan.enabled", "1");
+    }
+
+    void TearDown() override {
+        made.reset();
+        savedPlanView.reset();
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, previousCache);
+        releaseAppConfigManager();
+        std::filesystem::current_path(previousFolder);
+        ControllerFixture::TearDown();
+    }
+
+    SavedPlanController& start() {
+        ZavaViewMainParam param;
+        param.ownAircraft = &services.ownAircraft;
+        param.wxDataManager = &services.weather;
+        param.wxDownloader = &services.downloader;
+        param.airacDataManager = &airac;
+        param.fplManager = &services.fplManager;
+        param.preflightBriefingManager = &services.briefings;
+        savedPlanView = std::make_unique<ZavaViewMain>(param, [] { return nullptr; });
+
+        GuiManagerBase::Environment env = environment();
+        env.customization = [this] { return &customization; };
+        made = std::make_unique<SavedPlanController>(env, &screen);
+        made->setWxDataManager(&services.weather);
+        made->setFlightPlanStorage(&services.storage);
+        made->setFlightPlanManager(&services.fplManager);
+        made->setPbManager(&services.briefings);
+        made->InitWindow(&airac, savedPlanView.get());
+        made->draw();
+        return *made;
+    }
+
+    Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
+    bool isShown(Gui::Window& window) { return window.isVisible() || windows().isModalQueued(&window); }
+
+    std::vector<std::string> favourites() {
+        std::vector<std::string> codes = windows().getMetarFloatingWindow().getAirportLists() != nullptr
+                                             ? windows().getMetarFloatingWindow().getAirportLists()->getFavoriteAirports()
+                                             : std::vector<std::string>();
+        std::sort(codes.begin(), codes.end());
+        return codes;
+    }
+
+    kivtest::TempDir folder;
+    std::filesystem::path previousFolder;
+    std::string previousCache;
+    kivtest::FakeCustomizationManager customization;
+    SavedPlanAirac airac;
+    std::unique_ptr<ZavaViewMain> savedPlanView;
+    std::unique_ptr<SavedPlanController> made;
+};
+
+TEST_F(GuiManagerBaseSavedPlanTest, TheLatestFlightPlanLivesInTheCacheFolder) {
+    SavedPlanController& controller = start();
+
+    EXPECT_EQ(controller.latestFlightPlanPath(), (folder / "LatestFlightPlan.json").string());
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, ASavedPlanComesBackAsThePrimaryPlanAtTheNextStart) {
+    SavedPlanController& controller = start();
+    const TFlightPlanElements plan = savedPlanRoute("EDDF", "KJFK");
+
+    controller.saveLatestFlightPlan(plan);
+    std::string sourceType;
+    std::string timestamp;
+    const std::string raw =
+        zuz::com::DecodeRawFplnText(kivtest::readFile(folder / "LatestFlightPlan.json"), sourceType, timestamp);
+    EXPECT_NE(raw.find("EDDF"), std::string::npos);
+
+    controller.restoreSavedFlightPlan();
+
+    ASSERT_TRUE(services.storage.hasFlightPlan("PRIMARY"));
+    const TFlightPlanElements restored = services.storage.getFlightPlan("PRIMARY");
+    EXPECT_EQ(restored.departureArrival.departureAirport.airportIcaoCode, "EDDF");
+    EXPECT_EQ(restored.departureArrival.arrivalAirport.airportIcaoCode, "KJFK");
+    EXPECT_EQ(restored.waypoints.size(), 3U);
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, NoOrABrokenSavedPlanLeavesTheStorageAlone) {
+    SavedPlanController& controller = start();
+
+    controller.restoreSavedFlightPlan();
+    EXPECT_TRUE(log.contains("No saved flight plan."));
+
+    kivtest::writeFile(folder / "LatestFlightPlan.json",
+                       zuz::com::EncodeRawFpln("<not a flight plan", "1", "2024-03-05 10:00:00"));
+    controller.restoreSavedFlightPlan();
+    EXPECT_TRUE(log.contains("Saved flight plan can not be loaded. Error at "));
+    EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, WithoutTheFlightPlanFeatureNothingIsRestored) {
+    SavedPlanController& controller = start();
+    controller.saveLatestFlightPlan(savedPlanRoute("EDDF", "KJFK"));
+    customization.set("flightplan.enabled", "0");
+
+    controller.restoreSavedFlightPlan();
+
+    EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, FavouriteAirportsComeBackFromTheApplicationState) {
+    SavedPlanController& controller = start();
+    getAppConfigManager()->setString("FavAirports", "EGLL;;LOWW;XXXX", "Display");
+
+    controller.restoreFavouriteAirports();
+
+    EXPECT_EQ(favourites(), (std::vector<std::string>{"EGLL", "LOWW"}));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, TheRestoredPlansFirstActivationKeepsTheRestoredFavourites) {
+    SavedPlanController& controller = start();
+    getAppConfigManager()->setString("FavAirports", "EGLL;LOWW", "Display");
+    controller.saveLatestFlightPlan(savedPlanRoute("EDDF", "KJFK"));
+    controller.restoreFavouriteAirports();
+    controller.restoreSavedFlightPlan();
+
+    controller.addRouteFavourites(services.storage.getFlightPlan("PRIMARY"));
+    EXPECT_EQ(favourites(), (std::vector<std::string>{"EDDF", "EGLL", "KJFK", "LOWW"}));
+
+    controller.addRouteFavourites(savedPlanRoute("LSZH", "EDDM", {"EDDF"}));
+    EXPECT_EQ(favourites(), (std::vector<std::string>{"EDDF", "EDDM", "LSZH"}));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, APlanWithoutWaypointsClearsTheFavourites) {
+    SavedPlanController& controller = start();
+    controller.addRouteFavourites(savedPlanRoute("EDDF", "KJFK"));
+
+    controller.addRouteFavourites(TFlightPlanElements());
+
+    EXPECT_TRUE(favourites().empty());
+    EXPECT_EQ(controller.routeKey(savedPlanRoute("EDDF", "KJFK")), "EDDF-KJFK");
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, APlanOutsideTheCurrentCycleIsReported) {
+    struct Case {
+        const char* date;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"", false},
+        {"2024-02-21T23:59:00Z", true},
+        {"2024-02-22T00:00:00Z", false},
+        {"2024-03-20T23:30:00Z", false},
+        {"2024-03-21T00:10:00Z", true},
+    };
+    for (const Case& item : cases) {
+        made.reset();
+        SavedPlanController& controller = start();
+        TFlightPlanElements plan = savedPlanRoute("EDDF", "KJFK");
+        plan.outTime = item.date;
+
+        controller.checkAiracCycleOfPlan(plan);
+
+        EXPECT_EQ(isShown(windows().getAiracUnavailableDialog()), item.reported) << item.date;
+    }
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, NewNavigationDataIsOfferedOnTheGuiThread) {
+    SavedPlanController& controller = start();
+    airac.newData = true;
+
+    controller.postPendingAiracEvent();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog())) << "only the frame update shows it";
+    controller.update(0.01);
+
+    EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, SigningInAgainKeepsOneNavigationDataListener) {
+    SavedPlanController& controller = start();
+
+    controller.initAiracAndSavedPlan();
+    controller.initAiracAndSavedPlan();
+
+    EXPECT_TRUE(windows().getSettingsDialog().isUplinkEnabled());
+    EXPECT_EQ(std::count(hub.registered.begin(), hub.registered.end(), "AiracDB"), 2);
+    EXPECT_EQ(std::count(hub.unregistered.begin(), hub.unregistered.end(), "AiracDB"), 1);
+    hub.notify("AiracDB", "DATA_SWITCH");
+    controller.update(0.01);
+    EXPECT_TRUE(isShown(windows().getAiracSwitchedDialog()));
+    made.reset();
+    EXPECT_EQ(std::count(hub.unregistered.begin(), hub.unregistered.end(), "AiracDB"), 2);
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, ConfirmingTheNavigationDataDownloadAsksForIt) {
+    SavedPlanController& controller = start();
+
+    controller.ButtonPressed(11);
+
+    EXPECT_EQ(airac.downloads, 1);
+    EXPECT_TRUE(log.contains("AIRAC Download confirmed."));
+}
+
+}  // namespace
