@@ -11,6 +11,13 @@
 #include <filesystem>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+// At exit LeakSanitizer also scans the dynamic TLS blocks it saw handed out; with Mesa's
+// software driver loaded it can record a block with garbage bounds ("DTLS ... at 0x1da2-"),
+// and its tracer then crashes instead of reporting. Heap leaks are still found without it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace kivtest {
 
 namespace {
