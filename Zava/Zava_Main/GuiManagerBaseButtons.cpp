@@ -3,6 +3,7 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/LocalAccountSignIn.h"
+#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ShellOpenPolicy.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
@@ -18,6 +19,7 @@
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/ProductMenu.h"
+#include "services/customization/CustomizationManager.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <openssl/crypto.h>
@@ -61,6 +63,14 @@ std::unique_ptr<IAccountSignIn> GuiManagerBase::makeAccountSignIn() {
     answers.userInfo = [this](bool signedIn) { SetUserInfo(signedIn); };
     answers.result = [this](int result, const std::string& first, const std::string& second) {
         onSignInResult(result, first, second);
+        // The signed-in crew's customization: once applied, the start-up goes on to the weather settings.
+        if (isUserSignedIn()) {
+            if (Services* services = Services::existingInstance()) {
+                if (zuz::CustomizationManager* customization = services->getCustomizationManager()) {
+                    customization->Request();
+                }
+            }
+        }
     };
     // The queue itself, not PostTask: the check's thread may still post while the controller is being destroyed.
     LocalAccountSignIn::Post post = [this](std::function<void()> task) { taskQueue.post(std::move(task)); };

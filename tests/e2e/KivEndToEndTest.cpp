@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XCloseRequest.h"
+#include "tests/support/x11/XScreenPixel.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -19,6 +20,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,6 +322,176 @@ TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
     kiv->signal(SIGTERM);
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
+}
+
+/// The program's exit status after it read the text on its standard input; -1 when it could not run or
+/// did not end within the limit.
+int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return -1;
+    }
+    std::vector<std::string> args{path};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[1]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[0]);
+    if (spawned != 0) {
+        close(channel[1]);
+        return -1;
+    }
+    const bool written = write(channel[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(channel[1]);
+    int status = 0;
+    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, START_LIMIT)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return written && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// A password made for this run only.
+std::string randomPassword() {
+    static constexpr char kLetters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device source;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string password;
+    for (int i = 0; i < 20; ++i) {
+        password += kLetters[pick(source)];
+    }
+    return password;
+}
+
+/// Where the first-start dialogs keep their controls on a 1280 x 800 screen of 339 mm width: the dialogs are
+/// centred, so these points hold for that screen only. Each point lies off the button's label, and no other
+/// dialog of the sequence has a main button there.
+namespace firststart {
+constexpr int kWarningOkX = 595, kWarningOkY = 478;
+constexpr int kUserIdX = 694, kUserIdY = 355;
+constexpr int kPasswordX = 694, kPasswordY = 400;
+constexpr int kSignInX = 745, kSignInY = 478;
+constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
+constexpr int kConfirmX = 745, kConfirmY = 572;
+constexpr int kAiracYesX = 745, kAiracYesY = 415;
+constexpr int kAiracNoX = 595, kAiracNoY = 423;
+}  // namespace firststart
+
+/// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
+bool mainButtonAt(int x, int y) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+}
+
+constexpr const char* XDOTOOL = "/usr/bin/xdotool";
+
+/// Synthetic pointer and key input on the test's X display, as a person gives it.
+bool xdotool(const std::vector<std::string>& arguments, const fs::path& output) {
+    Program tool(XDOTOOL, arguments, {}, output);
+    return tool.started() && tool.waitForExit(CLOSE_LIMIT) == 0;
+}
+
+bool clickAt(int x, int y, const fs::path& output) {
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, output);
+}
+
+bool typeText(const std::string& text, const fs::path& output) {
+    return xdotool({"type", "--delay", "20", text}, output);
+}
+
+TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTheDownload) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // Automatic update off: nothing is downloaded until the crew confirms the settings.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+           "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+           "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+
+    const fs::path picture = home / "first-start.png";
+    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                         {"KIV_SCREENSHOT_WHEN", "weather"},
+                         {"KIV_SCREENSHOT_LIMIT", "60"},
+                         {"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+
+    // The start-up warning comes first; its OK lets the sign-in dialog follow.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
+        << "no start-up warning at " << kWarningOkX << "," << kWarningOkY;
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input));
+    ASSERT_TRUE(typeText(user, input));
+    ASSERT_TRUE(clickAt(kPasswordX, kPasswordY, input));
+    ASSERT_TRUE(typeText(password, input));
+    ASSERT_TRUE(clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
+        << readText(newestLog());
+
+    // The signed-in crew's customization brings the settings dialog. A notice of the customization received
+    // before the sign-in, or the offer of new navigation data, may stand in front of it: the crew closes the
+    // one and declines the other.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (mainButtonAt(kConfirmX, kConfirmY)) {
+                return true;
+            }
+            if (mainButtonAt(kNoticeOkX, kNoticeOkY)) {
+                clickAt(kNoticeOkX, kNoticeOkY, input);
+            } else if (mainButtonAt(kAiracYesX, kAiracYesY)) {
+                clickAt(kAiracNoX, kAiracNoY, input);
+            }
+            return false;
+        },
+        START_LIMIT))
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(logs, "DOWNLOAD initiated"));
+    ASSERT_TRUE(clickAt(kConfirmX, kConfirmY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "DOWNLOAD initiated"); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "SETTINGS CONFIRM button pressed"));
+    // Neither the password nor its hash reaches a log.
+    EXPECT_FALSE(logsContain(logs, password));
+
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+
+    // The ground answered the download: many replies (the tiles) to few requests.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ground.reset();
+    std::smatch counts;
+    const std::string summary = readText(home / "groundsim.log");
+    ASSERT_TRUE(std::regex_search(summary, counts, std::regex(R"(groundsim: (\d+) requests, (\d+) replies)")))
+        << summary;
+    EXPECT_GT(std::stoi(counts[2].str()), std::stoi(counts[1].str()) + 10) << summary;
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "tests/support/x11/XScreenPixel.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace kivtest {
+
+namespace {
+
+struct PixelDisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+struct ImageDestroyer {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+/// The channel of a pixel value under a mask, scaled to 0-255.
+int channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) {
+        ++shift;
+    }
+    const unsigned long maximum = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255UL / maximum);
+}
+
+}  // namespace
+
+std::optional<ScreenRgb> screenPixel(int x, int y) {
+    const std::unique_ptr<Display, PixelDisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display) {
+        return std::nullopt;
+    }
+    const int screen = DefaultScreen(display.get());
+    if (x < 0 || y < 0 || x >= DisplayWidth(display.get(), screen) || y >= DisplayHeight(display.get(), screen)) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<XImage, ImageDestroyer> image(
+        XGetImage(display.get(), RootWindow(display.get(), screen), x, y, 1, 1, AllPlanes, ZPixmap));
+    if (!image) {
+        return std::nullopt;
+    }
+    const unsigned long pixel = XGetPixel(image.get(), 0, 0);
+    return ScreenRgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                     channel(pixel, image->blue_mask)};
+}
+
+}  // namespace kivtest
