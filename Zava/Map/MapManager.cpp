@@ -790,11 +790,12 @@ void MapManager::zoomToBox(const LatLonBox& box, double& zoom, LatLon& centre) c
 }
 
 void MapManager::resize() {
-    if (mCollaborators.screen == nullptr) {
-        return;
+    if (mCollaborators.screen != nullptr) {
+        resize(mCollaborators.screen->getMapWidth(), mCollaborators.screen->getMapHeight());
     }
-    const int width = mCollaborators.screen->getMapWidth();
-    const int height = mCollaborators.screen->getMapHeight();
+}
+
+void MapManager::resize(int width, int height) {
     // A collapsed window keeps the last view: a scale over zero pixels means nothing.
     if (width <= 0 || height <= 0) {
         return;

@@ -138,8 +138,11 @@ public:
     /// The largest whole zoom, from 12 down, at which the box fits the map
     /// window around its centre; 0 when none larger does. Nothing changes.
     void zoomToBox(const LatLonBox& box, double& zoom, LatLon& centre) const;
-    /// Takes the map window's size as the view size (the map window's layout calls it).
+    /// Takes the map window's size as the view size: the screen's map window, when the map has a screen.
     void resize();
+    /// Takes the given size as the view size; the map window's layout calls it with its own size,
+    /// which a map without a screen has no other way to learn.
+    void resize(int width, int height);
     void invalidateMap();
 
     /// The box of the route's points; a route across the antimeridian has west > east. Needs one point.

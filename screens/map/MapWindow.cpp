@@ -127,7 +127,7 @@ int MapWindow::layout() {
     mFrame.setPosition(0, 0);
     mFrame.setSize(mWidth, mHeight);
     if (mMapManager != nullptr) {
-        mMapManager->resize();
+        mMapManager->resize(mWidth, mHeight);
     }
     return preferred;
 }
