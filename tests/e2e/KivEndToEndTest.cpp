@@ -376,6 +376,7 @@ std::string randomPassword() {
 /// Where the first-start dialogs keep their controls on a 1280 x 800 screen of 339 mm width: the dialogs are
 /// centred, so these points hold for that screen only. Each point lies off the button's label, and no other
 /// dialog of the sequence has a main button there.
+/// The demo's driver clicks the same points from its copy in tools/firststart/FirstStartLayout.h.
 namespace firststart {
 constexpr int kWarningOkX = 595, kWarningOkY = 478;
 constexpr int kUserIdX = 694, kUserIdY = 355;
