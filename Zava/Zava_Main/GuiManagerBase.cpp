@@ -563,9 +563,3 @@ void GuiManagerBase::queueProductEvent(int productId) {
     pendingProductEvents.insert(productId);
 }
 
-void GuiManagerBase::notBuiltYet(const char* operation) const {
-    const std::lock_guard lock(notBuiltMutex);
-    if (notBuiltLogged.insert(operation).second) {
-        ZUZ_LOG(zuz::LOG_WARN, kCore, "GuiManagerBase::" << operation << " is not available in this build");
-    }
-}

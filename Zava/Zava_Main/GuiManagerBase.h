@@ -287,9 +287,6 @@ protected:
     void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
     std::string routeKey(const TFlightPlanElements& plan);
 
-    /// Logs one warning per operation that this build does not carry out yet.
-    void notBuiltYet(const char* operation) const;
-
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
@@ -416,8 +413,6 @@ private:
     void logSettingsConfirm();
 
     const Environment environment;
-    mutable std::mutex notBuiltMutex;
-    mutable std::set<std::string> notBuiltLogged;
 
     // Members in the controller's declaration order.
     std::unique_ptr<Gui::ZavaWindowManager> mWindowManager;

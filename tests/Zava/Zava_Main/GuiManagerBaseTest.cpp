@@ -262,32 +262,4 @@ TEST_F(GuiManagerBaseTest, TheFlightLevelRowsRunFromFL060ToFL500) {
     EXPECT_EQ(rows.back(), "FL500");
 }
 
-/// Reaches the warning of operations not carried out yet, whichever operations that still are.
-class NotBuiltYetController final : public GuiManagerBase {
-public:
-    explicit NotBuiltYetController(Environment environment) : GuiManagerBase(std::move(environment)) {}
-
-    using GuiManagerBase::notBuiltYet;
-
-    void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string&) override {}
-    void OpenDPF(const std::string&) override {}
-    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-    void ShowManual() override {}
-};
-
-TEST_F(GuiManagerBaseTest, AnOperationNotYetAvailableWarnsOncePerName) {
-    NotBuiltYetController made(environment());
-
-    made.notBuiltYet("firstOperation");
-    made.notBuiltYet("firstOperation");
-    made.notBuiltYet("secondOperation");
-
-    std::size_t warnings = 0;
-    for (const auto& line : log.lines()) {
-        warnings += line.text.find("is not available in this build") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(warnings, 2U);
-}
-
 }  // namespace
