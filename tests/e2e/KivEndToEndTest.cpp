@@ -244,6 +244,12 @@ std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
 }
 
 TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly) {
+    // No weather product shown: a shown product without data covers its requested tiles with the black of
+    // missing data, and this case looks at the terrain.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     const fs::path picture = home / "first-screen.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "map"},
@@ -265,12 +271,12 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
         const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
         return Rgb{pixel[0], pixel[1], pixel[2]};
     };
-    // The map starts over the Gulf of Guinea: open sea in the lower middle, the West
-    // African coast's land along the top; the menu bar is a dark band above the map.
+    // The map starts over the Gulf of Guinea: open sea in the lower middle, the coast's land
+    // at the top right; the menu bar is a dark band above the map.
     const Rgb sea = at(640, 620);
     EXPECT_GT(sea.b, sea.r + 15) << sea;
     EXPECT_GT(sea.b, sea.g + 5) << sea;
-    const Rgb land = at(300, 110);
+    const Rgb land = at(1050, 80);
     EXPECT_GT(land.g, land.b + 10) << land;
     EXPECT_GE(land.g, land.r) << land;
     const Rgb menu = at(300, 20);
@@ -279,6 +285,29 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
+}
+
+/// How many pixels of the picture, between its rows top and bottom, have the colour within 3 per channel.
+std::size_t pixelsOfColour(const fs::path& picture, const Rgb& colour, int top, int bottom) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
+                                                          stbi_image_free);
+    if (pixels == nullptr) {
+        return 0;
+    }
+    std::size_t count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+            count += std::abs(pixel[0] - colour.r) <= 3 && std::abs(pixel[1] - colour.g) <= 3 &&
+                             std::abs(pixel[2] - colour.b) <= 3
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
 }
 
 /// Whether any of Kiv's logs holds the text.
@@ -480,6 +509,9 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
+    // The downloaded lightning is drawn on the map (below the menu bar, above the product menu) in its colour of
+    // the colour file, "lightning" 594FFF.
+    EXPECT_GT(pixelsOfColour(picture, Rgb{0x59, 0x4F, 0xFF}, 45, 720), 500U) << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
