@@ -287,29 +287,6 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     expectCleanEnd();
 }
 
-/// How many pixels of the picture, between its rows top and bottom, have the colour within 3 per channel.
-std::size_t pixelsOfColour(const fs::path& picture, const Rgb& colour, int top, int bottom) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
-                                                          stbi_image_free);
-    if (pixels == nullptr) {
-        return 0;
-    }
-    std::size_t count = 0;
-    for (int y = std::max(top, 0); y < std::min(bottom, height); ++y) {
-        for (int x = 0; x < width; ++x) {
-            const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-            count += std::abs(pixel[0] - colour.r) <= 3 && std::abs(pixel[1] - colour.g) <= 3 &&
-                             std::abs(pixel[2] - colour.b) <= 3
-                         ? 1
-                         : 0;
-        }
-    }
-    return count;
-}
-
 /// Whether any of Kiv's logs holds the text.
 bool logsContain(const fs::path& folder, const std::string& text) {
     for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
@@ -509,9 +486,12 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
-    // The downloaded lightning is drawn on the map (below the menu bar, above the product menu) in its colour of
-    // the colour file, "lightning" 594FFF.
-    EXPECT_GT(pixelsOfColour(picture, Rgb{0x59, 0x4F, 0xFF}, 45, 720), 500U) << readText(newestLog());
+    // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
+    // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return kivtest::screenPixelsOfColour(kivtest::ScreenRgb{0x59, 0x4F, 0xFF}, 3, 45, 720) > 500; },
+        START_LIMIT))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();

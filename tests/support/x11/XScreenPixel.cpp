@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace kivtest {
@@ -49,6 +51,37 @@ std::optional<ScreenRgb> screenPixel(int x, int y) {
     const unsigned long pixel = XGetPixel(image.get(), 0, 0);
     return ScreenRgb{channel(pixel, image->red_mask), channel(pixel, image->green_mask),
                      channel(pixel, image->blue_mask)};
+}
+
+std::size_t screenPixelsOfColour(const ScreenRgb& colour, int tolerance, int top, int bottom) {
+    const std::unique_ptr<Display, PixelDisplayCloser> display(XOpenDisplay(nullptr));
+    if (!display) {
+        return 0;
+    }
+    const int screen = DefaultScreen(display.get());
+    const int width = DisplayWidth(display.get(), screen);
+    top = std::max(top, 0);
+    bottom = std::min(bottom, DisplayHeight(display.get(), screen));
+    if (bottom <= top) {
+        return 0;
+    }
+    const std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(
+        display.get(), RootWindow(display.get(), screen), 0, top, static_cast<unsigned>(width),
+        static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap));
+    if (!image) {
+        return 0;
+    }
+    std::size_t count = 0;
+    for (int y = 0; y < bottom - top; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image.get(), x, y);
+            const bool near = std::abs(channel(pixel, image->red_mask) - colour.r) <= tolerance &&
+                              std::abs(channel(pixel, image->green_mask) - colour.g) <= tolerance &&
+                              std::abs(channel(pixel, image->blue_mask) - colour.b) <= tolerance;
+            count += near ? 1 : 0;
+        }
+    }
+    return count;
 }
 
 }  // namespace kivtest

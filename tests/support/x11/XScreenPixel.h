@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 namespace kivtest {
@@ -15,5 +16,9 @@ struct ScreenRgb {
 /// display named by DISPLAY; none when no display could be opened or the point
 /// lies outside the screen.
 std::optional<ScreenRgb> screenPixel(int x, int y);
+
+/// How many pixels of the screen's rows top to bottom (exclusive) have the colour within
+/// the tolerance per channel; 0 when no display could be opened.
+std::size_t screenPixelsOfColour(const ScreenRgb& colour, int tolerance, int top, int bottom);
 
 }  // namespace kivtest
