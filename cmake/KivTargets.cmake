@@ -58,16 +58,22 @@ endfunction()
 
 # The standard headers most library sources include, parsed once per library
 # into a precompiled header instead of once per source: that parse is over a
-# third of an unoptimized library source's compile time. A library's own header
-# is made with its own settings, so the compiler always accepts it; a library of
-# a few sources would spend more on making it than it saves. Unoptimized builds
-# only: with it, GCC 12 at -O2 inlines std::string's concatenation differently
-# in some sources and reports copies out of bounds that cannot happen
-# (-Warray-bounds, an error under -Werror).
+# third of a library source's compile time. A library's own header is made with
+# its own settings, so the compiler always accepts it; a library of a few
+# sources would spend more on making it than it saves.
 set(KIV_LIBRARY_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem>
   <fstream> <functional> <map> <memory> <mutex> <optional> <set> <sstream> <stdexcept> <string>
   <string_view> <thread> <utility> <vector>)
 set(KIV_LIBRARY_PCH_MIN_SOURCES 8)
+# With the header, GCC 12 at -O2 inlines std::string's concatenation differently
+# in these sources and reports copies out of bounds that cannot happen
+# (-Warray-bounds, an error under -Werror), so they parse their headers themselves.
+set(KIV_LIBRARY_PCH_SKIPPED
+  framework/files/ArchiveExtractor.cpp
+  messaging/api/AcarsMsgApi.cpp
+  services/dispatcher/ProfilesManagerDB.cpp
+  Zava/Map/Profile/VerticalProfileManager.cpp
+  Zava/Zava_Main/ShellHandOff.cpp)
 
 # A static library of one area. An area without sources yet still gets a
 # target so that the areas above it can name it.
@@ -86,9 +92,12 @@ function(kiv_library name)
   # variables to show, and full debug information costs a sixth of their compile time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   list(LENGTH sources count)
-  if(count GREATER_EQUAL KIV_LIBRARY_PCH_MIN_SOURCES AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+  if(count GREATER_EQUAL KIV_LIBRARY_PCH_MIN_SOURCES)
     kiv_cache_precompiled_headers(${name})
     target_precompile_headers(${name} PRIVATE ${KIV_LIBRARY_PCH_HEADERS})
+    set(skipped ${KIV_LIBRARY_PCH_SKIPPED})
+    list(TRANSFORM skipped PREPEND ${CMAKE_SOURCE_DIR}/)
+    set_source_files_properties(${skipped} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
@@ -207,6 +216,70 @@ set(KIV_TEST_FILES_COMPILED_ALONE
   weather/tiledata/TileTextureTest.cpp
 )
 
+# The batches of one test program's files, written by us rather than by CMake's
+# unity build: CMake's include each file by its absolute path, so another
+# clone's batches differ and miss the compiler cache. Ours name each file from
+# the checkout's root, which is on every test program's include path. Files
+# compiled alone, and files with compile definitions of their own, stay apart.
+function(kiv_test_batches name out)
+  set(alone ${KIV_TEST_FILES_COMPILED_ALONE})
+  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  set(result "")
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  foreach(source IN LISTS ARGN)
+    get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+    if(source IN_LIST alone OR definitions OR NOT source MATCHES "\\.cpp$")
+      list(APPEND result ${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    string(APPEND batch "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL KIV_TEST_UNITY_BATCH_SIZE)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${name}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+      list(APPEND result ${file})
+      math(EXPR index "${index} + 1")
+      set(batch "")
+      set(count 0)
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${name}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${batch}" @ONLY)
+    list(APPEND result ${file})
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ctest runs a test program once per test suite, not once per test: starting a
+# large sanitizer-built program costs up to a third of a CPU-second, which over
+# thousands of tests was most of the sanitizer run's time. A suite's tests share
+# a fixture and so one process; a suite that fails is run again whole. The list
+# is taken from the program after each link, as GoogleTest's own discovery does.
+set(KIV_SUITE_TIMEOUT 300)
+function(kiv_suite_tests target)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    BYPRODUCTS ${ctest_file}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${ctest_file}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${KIV_SUITE_TIMEOUT}
+      -P ${CMAKE_SOURCE_DIR}/cmake/KivListSuites.cmake
+    VERBATIM)
+  # A change to the listing relinks, so that every program's list is written again.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/KivListSuites.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n"
+    "  include([==[${ctest_file}]==])\n"
+    "else()\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # One GoogleTest program per area, built from its test folders.
 function(kiv_test name)
   cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE_DIRS;DEPS" ${ARGN})
@@ -216,15 +289,12 @@ function(kiv_test name)
   if(NOT sources)
     return()
   endif()
+  kiv_test_batches(${name} sources ${sources})
   add_executable(${name} ${sources})
   kiv_target_defaults(${name})
   kiv_test_compile_settings(${name})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KIV_TEST_UNITY_BATCH_SIZE})
-  set(alone ${KIV_TEST_FILES_COMPILED_ALONE})
-  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/tests/)
-  set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   kiv_test_precompiled_header()
   target_precompile_headers(${name} REUSE_FROM kiv_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  kiv_suite_tests(${name})
 endfunction()
