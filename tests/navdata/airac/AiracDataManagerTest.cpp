@@ -6,6 +6,7 @@
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
@@ -78,11 +79,13 @@ protected:
     }
     /// Moves the clock by a step until the condition holds. The worker computes each wait from
     /// the clock as it finds it, so a move made just before that counts towards the next wait;
-    /// a second step covers it.
+    /// a second step covers it. After the last step the wait has surely run out and only the
+    /// work it sets off remains, which a loaded machine may be slow over: that one gets the
+    /// generous limit.
     bool advanceUntil(const std::function<bool()>& condition, std::int64_t step, int steps = 2) {
-        for (int i = 0; i < steps; ++i) {
+        for (int i = 1; i <= steps; ++i) {
             time.advance(step);
-            if (eventually(condition, milliseconds(300))) return true;
+            if (eventually(condition, i == steps ? kivtest::kEventuallyLimit : milliseconds(300))) return true;
         }
         return false;
     }
