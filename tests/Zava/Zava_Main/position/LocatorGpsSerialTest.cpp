@@ -132,8 +132,10 @@ TEST_F(LocatorGpsSerialTest, RefusedSentencesCountAsFailures) {
     ASSERT_TRUE(feedUntilFix(pty, gps, kivtest::ggaSentence()));
 
     // A receiver that keeps talking, in sentences with a wrong checksum: every read gets
-    // bytes at once, so only the refused sentences can end the thread.
-    std::string bad = kivtest::ggaSentence();
+    // bytes at once, so only the refused sentences can end the thread. A read that fills its
+    // buffer cuts a sentence, and a head cut before the checksum is read as a sentence that
+    // has none; the sentences report no fix, so that such a head is refused as well.
+    std::string bad = kivtest::nmeaSentence("GPGGA,123519,4530.000,N,00715.000,E,0,08,0.9,100.0,M,46.9,M,,");
     bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
     ::fcntl(pty.master(), F_SETFL, ::fcntl(pty.master(), F_GETFL) | O_NONBLOCK);
     std::atomic<bool> stop{false};
