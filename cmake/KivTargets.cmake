@@ -153,8 +153,6 @@ set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in on
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
 set(KIV_TEST_FILES_COMPILED_ALONE
-  Zava/Graphics/Drawer/DrawingFrameGlTest.cpp
-  Zava/Graphics/Drawer/ShaderProgramsGlTest.cpp
   Zava/Graphics/GUI/Components/ButtonsRenderTest.cpp
   Zava/Graphics/GUI/Components/DialogListRenderTest.cpp
   Zava/Graphics/GUI/Components/FolderListingTest.cpp
@@ -186,16 +184,12 @@ set(KIV_TEST_FILES_COMPILED_ALONE
   Zava/Zava_Main/ShellHandOffTest.cpp
   Zava/Zava_Main/position/LocatorGpsBuiltInTest.cpp
   Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
-  framework/files/ZlibInflaterTest.cpp
   messaging/amqp/UndeliveredRequestsTest.cpp
   messaging/message/MessageTest.cpp
   messaging/payloads/FlightPayloadsTest.cpp
   messaging/payloads/JsonMembersTest.cpp
   messaging/payloads/WxDescriptorCodecTest.cpp
   navdata/airac/AiracDataManagerTest.cpp
-  platform/display/EdidSizeTest.cpp
-  tools/groundsim/EfbLoopbackTest.cpp
-  tools/groundsim/ReplyGeneratorTest.cpp
   weather/convective/ConRadIconTest.cpp
   weather/convective/ConRadTest.cpp
   weather/convective/NowcastTest.cpp

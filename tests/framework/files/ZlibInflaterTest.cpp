@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+namespace zlibinflatertest {
 namespace {
 
 std::string sampleText() {
@@ -90,3 +91,4 @@ TEST(ZlibInflaterTest, AFailureIsFinal) {
 }
 
 }  // namespace
+}  // namespace zlibinflatertest

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace edidsizetest {
+
 using kivplatform::SizeMm;
 
 namespace {
@@ -73,3 +75,4 @@ TEST(EdidSize, ReadsOnlyConnectedConnectorsInNameOrder) {
 }
 
 }  // namespace
+}  // namespace edidsizetest

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+namespace efbloopbacktest {
 namespace {
 
 using Entry = kivtest::RecordingNotifications::Entry;
@@ -124,3 +125,4 @@ TEST_F(EfbLoopbackTest, StopWhileRepliesAreOnTheirWayEndsCleanly) {
 }
 
 }  // namespace
+}  // namespace efbloopbacktest

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace replygeneratortest {
 namespace {
 
 using groundsim::ReplyGenerator;
@@ -245,3 +246,4 @@ TEST(ReplyGeneratorAocTest, RequestedProfilesCarryTheirContentWithTheirIds) {
 }
 
 }  // namespace aoc
+}  // namespace replygeneratortest

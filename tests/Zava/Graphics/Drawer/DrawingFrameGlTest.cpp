@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace drawingframegltest {
 namespace {
 
 using kivtest::nearColor;
@@ -537,3 +538,4 @@ TEST_F(DrawingFrameGlTest, OutsideAFrameEveryQuadIsDrawnAtOnce) {
 }
 
 }  // namespace
+}  // namespace drawingframegltest

@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+namespace shaderprogramsgltest {
 namespace {
 
 using kivtest::nearColor;
@@ -294,3 +295,4 @@ TEST(InterpolationPaletteTest, MapColourChangesReachThePaletteOnlyAtTheNextFill)
 }
 
 }  // namespace
+}  // namespace shaderprogramsgltest
