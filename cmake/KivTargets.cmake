@@ -184,11 +184,6 @@ set(KIV_TEST_FILES_COMPILED_ALONE
   Zava/Zava_Main/ShellHandOffTest.cpp
   Zava/Zava_Main/position/LocatorGpsBuiltInTest.cpp
   Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
-  messaging/amqp/UndeliveredRequestsTest.cpp
-  messaging/message/MessageTest.cpp
-  messaging/payloads/FlightPayloadsTest.cpp
-  messaging/payloads/JsonMembersTest.cpp
-  messaging/payloads/WxDescriptorCodecTest.cpp
   navdata/airac/AiracDataManagerTest.cpp
   weather/convective/ConRadIconTest.cpp
   weather/convective/ConRadTest.cpp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace zuz::com {
+namespace undeliveredrequeststest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -30,4 +31,5 @@ TEST(UndeliveredRequestsTest, RememberingAgainStartsTheIdsPeriodAnew) {
 }
 
 }  // namespace
+}  // namespace undeliveredrequeststest
 }  // namespace zuz::com

@@ -5,6 +5,7 @@
 #include <sstream>
 
 namespace zuz::com {
+namespace messagetest {
 namespace {
 
 std::string address(const void* p) {
@@ -87,4 +88,5 @@ TEST(MessageTest, LongPayloadsAreNotDumped) {
 }
 
 }  // namespace
+}  // namespace messagetest
 }  // namespace zuz::com

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace zuz::com {
+namespace flightpayloadstest {
 namespace {
 
 constexpr std::int64_t kTime = 1700000000;  // 20231114T221320
@@ -208,4 +209,5 @@ TEST(FlightPayloadsTest, RawFlightPlanAndTrackFaults) {
 }
 
 }  // namespace
+}  // namespace flightpayloadstest
 }  // namespace zuz::com

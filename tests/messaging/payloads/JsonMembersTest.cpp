@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace zuz::com {
+namespace jsonmemberstest {
 namespace {
 
 constexpr std::int64_t kTime = 1700000000;  // 2023-11-14 22:13:20 UTC
@@ -100,4 +101,5 @@ TEST(JsonMembersTest, DecodeMember) {
 }
 
 }  // namespace
+}  // namespace jsonmemberstest
 }  // namespace zuz::com

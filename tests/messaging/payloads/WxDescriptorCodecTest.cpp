@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace zuz::com {
+namespace wxdescriptorcodectest {
 namespace {
 
 constexpr std::int64_t kTime = 1700000000;  // 20231114T221320
@@ -175,4 +176,5 @@ TEST(WxFileTimeTest, FormatAndParse) {
 }
 
 }  // namespace
+}  // namespace wxdescriptorcodectest
 }  // namespace zuz::com
