@@ -153,16 +153,6 @@ set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in on
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
 set(KIV_TEST_FILES_COMPILED_ALONE
-  Zava/Graphics/GUI/Components/ButtonsRenderTest.cpp
-  Zava/Graphics/GUI/Components/DialogListRenderTest.cpp
-  Zava/Graphics/GUI/Components/FolderListingTest.cpp
-  Zava/Graphics/GUI/Components/KeyboardTest.cpp
-  Zava/Graphics/GUI/Components/LabelTest.cpp
-  Zava/Graphics/GUI/Components/MenuTest.cpp
-  Zava/Graphics/GUI/Components/ScrollWindowTest.cpp
-  Zava/Graphics/GUI/Components/WindowManagerTest.cpp
-  Zava/Graphics/GUI/Components/WindowTreeRenderTest.cpp
-  Zava/Graphics/GUI/Components/ZavaKeyboardTest.cpp
   Zava/Map/Layers/LayerTileCoverageTest.cpp
   Zava/Map/Layers/MapCompositeRenderTest.cpp
   Zava/Map/Layers/OwnshipAndSelectedPointTest.cpp

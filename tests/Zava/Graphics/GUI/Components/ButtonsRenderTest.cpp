@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+namespace buttonsrendertest {
 namespace {
 
 enum Look { NORMAL, HOVER, PRESSED, SELECTED, DISABLED, LOOK_COUNT };
@@ -201,3 +202,4 @@ TEST_F(ButtonsRenderTest, EveryPresetInEveryLookWithCheckBoxes) {
 }
 
 }  // namespace
+}  // namespace buttonsrendertest

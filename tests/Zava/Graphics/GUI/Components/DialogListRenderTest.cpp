@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace dialoglistrendertest {
 namespace {
 
 std::array<int, 3> rgb(const Color& colour) {
@@ -117,3 +118,4 @@ TEST_F(DialogListRenderTest, ADialogWithAListBesideAnOpenComboBox) {
 }
 
 }  // namespace
+}  // namespace dialoglistrendertest

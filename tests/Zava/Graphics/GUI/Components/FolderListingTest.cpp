@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace folderlistingtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,3 +111,4 @@ TEST(FolderListingTest, AStopEndsTheListingEarlyAndAMissingFolderListsNothing) {
 }
 
 }  // namespace
+}  // namespace folderlistingtest

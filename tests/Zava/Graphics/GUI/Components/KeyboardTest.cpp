@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace keyboardtest {
 namespace {
 
 class RecordingObserver : public Gui::Keyboard::Observer {
@@ -293,3 +294,4 @@ TEST_F(KeyboardTest, ChangingThePageRebuildsTheKeysWithoutLeavingAnyBehind) {
 }
 
 }  // namespace
+}  // namespace keyboardtest

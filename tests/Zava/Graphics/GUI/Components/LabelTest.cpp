@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+namespace labeltest {
 namespace {
 
 using Gui::Point;
@@ -208,3 +209,4 @@ TEST_F(LabelTest, ASeparatorIsAOnePixelLineThroughTheMiddle) {
 }
 
 }  // namespace
+}  // namespace labeltest

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace menutest {
 namespace {
 
 /// A manager that counts the requests to stop the map's observations playback.
@@ -302,3 +303,4 @@ TEST_F(MenuTest, RemovingAllChildrenEmptiesTheGroupsAndItems) {
 }
 
 }  // namespace
+}  // namespace menutest

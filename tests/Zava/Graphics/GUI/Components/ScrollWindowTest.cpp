@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+namespace scrollwindowtest {
 namespace {
 
 /// A leaf item of a fixed height, filled in one colour, counting its draws and presses.
@@ -280,3 +281,4 @@ TEST_F(ScrollWindowTest, ScrollToBringsTheItemATenthBelowTheTopOrAsFarAsTheRange
 }
 
 }  // namespace
+}  // namespace scrollwindowtest

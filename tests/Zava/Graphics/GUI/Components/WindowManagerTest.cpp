@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+namespace windowmanagertest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -418,3 +419,4 @@ TEST_F(WindowManagerTest, RemoveAllChildrenEmptiesTheModalLayer) {
 }
 
 }  // namespace
+}  // namespace windowmanagertest

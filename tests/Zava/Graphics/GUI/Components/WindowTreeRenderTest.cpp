@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+namespace windowtreerendertest {
 namespace {
 
 /// A window that fills its area and outlines it, drawn in its own frame.
@@ -93,3 +94,4 @@ TEST_F(WindowTreeRenderTest, NestedWindowsWithABackdropOverOne) {
 }
 
 }  // namespace
+}  // namespace windowtreerendertest

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+namespace zavakeyboardtest {
 namespace {
 
 class RecordingObserver : public Gui::Keyboard::Observer {
@@ -409,3 +410,4 @@ TEST_F(ZavaKeyboardTest, RendersCapitalsAndDigitsWithSymbolsPages) {
 }
 
 }  // namespace
+}  // namespace zavakeyboardtest
