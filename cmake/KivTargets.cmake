@@ -153,26 +153,6 @@ set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in on
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
 set(KIV_TEST_FILES_COMPILED_ALONE
-  Zava/Map/Layers/LayerTileCoverageTest.cpp
-  Zava/Map/Layers/MapCompositeRenderTest.cpp
-  Zava/Map/Layers/OwnshipAndSelectedPointTest.cpp
-  Zava/Map/Layers/PointLayersTest.cpp
-  Zava/Map/Layers/PointsRenderTest.cpp
-  Zava/Map/Layers/TextProductsRenderTest.cpp
-  Zava/Map/Layers/WeatherPatchesRenderTest.cpp
-  Zava/Map/MapManagerTest.cpp
-  Zava/Map/Profile/ProfileRenderTest.cpp
-  Zava/Map/Profile/ProfileScrollerTest.cpp
-  Zava/Map/Profile/VerticalProfileManagerTest.cpp
-  Zava/Map/Route/RouteGeometryTest.cpp
-  Zava/Map/Route/RouteStepResetHook.cpp
-  Zava/Map/Terrain/ShapefileOutlineTest.cpp
-  Zava/Map/support/MapResetHook.cpp
-  Zava/Zava_Main/FlightManagerTest.cpp
-  Zava/Zava_Main/LogZipperTest.cpp
-  Zava/Zava_Main/RelatedAirportsTest.cpp
-  Zava/Zava_Main/ShellHandOffTest.cpp
-  Zava/Zava_Main/position/LocatorGpsBuiltInTest.cpp
   Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
   navdata/airac/AiracDataManagerTest.cpp
   weather/convective/ConRadIconTest.cpp

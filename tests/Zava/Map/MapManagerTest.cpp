@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+namespace mapmanagertest {
 namespace {
 
 /// A layer that counts what the manager asks of it.
@@ -513,3 +514,4 @@ TEST_F(MapManagerTest, FlightLevelAndPointerInputReachTheLayers) {
 }
 
 }  // namespace
+}  // namespace mapmanagertest

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace weatherarrivalrendertest {
 namespace {
 
 constexpr int WIDTH = 320;
@@ -136,3 +137,4 @@ TEST_F(WeatherArrivalRenderTest, AMapWithoutAScreenTakesTheSizeItIsGiven) {
 }
 
 }  // namespace
+}  // namespace weatherarrivalrendertest

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+namespace flightmanagertest {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -423,3 +424,4 @@ TEST_F(FlightManagerTest, FourThreadsChangingFlightsWhileObserversComeAndGo) {
 }
 
 }  // namespace
+}  // namespace flightmanagertest

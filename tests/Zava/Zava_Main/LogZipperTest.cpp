@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+namespace logzippertest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,3 +87,4 @@ TEST(LogZipperTest, ALogThatCannotBeReadFailsTheRunAndLeavesNoArchive) {
 }
 
 }  // namespace
+}  // namespace logzippertest

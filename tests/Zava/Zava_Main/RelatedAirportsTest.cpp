@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+namespace relatedairportstest {
 namespace {
 
 using Events = std::vector<std::string>;
@@ -391,3 +392,4 @@ TEST_F(RelatedAirportsTest, ChangesFromSeveralThreadsAreEachAnnouncedOnce) {
 }
 
 }  // namespace
+}  // namespace relatedairportstest

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+namespace shellhandofftest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -148,3 +149,4 @@ TEST_F(ShellHandOffTest, ASystemMessageGoesToTheLogOnly) {
 }
 
 }  // namespace
+}  // namespace shellhandofftest

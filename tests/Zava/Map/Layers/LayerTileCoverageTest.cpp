@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+namespace layertilecoveragetest {
 namespace {
 
 using kivtest::nearColor;
@@ -259,3 +260,4 @@ TEST_F(LayerTileCoverageTest, ABoxStaysInsideTheViewportWithoutLeavingItsTile) {
 }
 
 }  // namespace
+}  // namespace layertilecoveragetest

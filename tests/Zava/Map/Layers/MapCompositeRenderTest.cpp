@@ -20,6 +20,7 @@
 #include <cmath>
 #include <memory>
 
+namespace mapcompositerendertest {
 namespace {
 
 using kivtest::nearColor;
@@ -139,3 +140,4 @@ TEST_F(MapCompositeRenderTest, TerrainBordersRadarAndARoute) {
 }
 
 }  // namespace
+}  // namespace mapcompositerendertest

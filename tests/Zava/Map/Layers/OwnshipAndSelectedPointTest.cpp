@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+namespace ownshipandselectedpointtest {
 namespace {
 
 using NavType = ApplicationDelegate::NavPointType;
@@ -519,3 +520,4 @@ TEST_F(SelectedNavPointTest, ViewChangesMoveTheSymbolsAtOnceAndTheLabelAtTheNext
 }
 
 }  // namespace
+}  // namespace ownshipandselectedpointtest

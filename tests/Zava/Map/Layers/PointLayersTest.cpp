@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+namespace pointlayerstest {
 namespace {
 
 using NavType = ApplicationDelegate::NavPointType;
@@ -511,3 +512,4 @@ TEST_F(PointLayersTest, AReloadWithFewerPointsForgetsWhereTheOldOnesWereShown) {
 }
 
 }  // namespace
+}  // namespace pointlayerstest

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+namespace pointsrendertest {
 namespace {
 
 constexpr int WIDTH = 320;
@@ -209,3 +210,4 @@ TEST_F(PointsRenderTest, PointsAndWindBarbsAtTwoZooms) {
 }
 
 }  // namespace
+}  // namespace pointsrendertest

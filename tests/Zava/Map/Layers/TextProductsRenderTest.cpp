@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+namespace textproductsrendertest {
 namespace {
 
 using kivtest::nearColor;
@@ -217,3 +218,4 @@ TEST_F(TextProductsRenderTest, SigmetsPirepsAGroupANowcastCellAircraftAndTheOwnS
 }
 
 }  // namespace
+}  // namespace textproductsrendertest

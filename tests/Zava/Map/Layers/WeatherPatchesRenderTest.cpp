@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+namespace weatherpatchesrendertest {
 namespace {
 
 using kivtest::nearColor;
@@ -138,3 +139,4 @@ TEST_F(WeatherPatchesRenderTest, RadarIcingAndAMissingTileWithTheirFillsOutlines
 }
 
 }  // namespace
+}  // namespace weatherpatchesrendertest

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <memory>
 
+namespace profilerendertest {
 namespace {
 
 using kivtest::nearColor;
@@ -195,3 +196,4 @@ TEST_F(ProfileRenderTest, VerticalProfileOfA600MileRoute) {
 }
 
 }  // namespace
+}  // namespace profilerendertest

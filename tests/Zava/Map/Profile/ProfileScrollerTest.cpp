@@ -12,6 +12,7 @@
 
 #include <memory>
 
+namespace profilescrollertest {
 namespace {
 
 using kivtest::nearColor;
@@ -131,3 +132,4 @@ INSTANTIATE_TEST_SUITE_P(BothModes, ProfileScrollerTest, ::testing::Bool(),
                          });
 
 }  // namespace
+}  // namespace profilescrollertest

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+namespace verticalprofilemanagertest {
 namespace {
 
 constexpr double NM_PER_DEGREE_AT_EQUATOR = 21602.5 / 360.0;
@@ -355,3 +356,4 @@ TEST_F(VerticalProfileManagerTest, WithoutAFlightBothMessagesAreDrawnInOneCentre
 }
 
 }  // namespace
+}  // namespace verticalprofilemanagertest

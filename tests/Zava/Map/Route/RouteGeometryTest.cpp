@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+namespace routegeometrytest {
 namespace {
 
 const LatLonBox NO_CLIP{0.0, 0.0, 0.0, 0.0};
@@ -196,3 +197,4 @@ TEST_F(RouteGeometryTest, AwkwardRoutesBuildFiniteVertices) {
 }
 
 }  // namespace
+}  // namespace routegeometrytest

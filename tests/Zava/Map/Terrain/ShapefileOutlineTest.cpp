@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+namespace shapefileoutlinetest {
 namespace {
 
 using Outlines = std::vector<std::unique_ptr<ShapefileOutline>>;
@@ -195,3 +196,4 @@ TEST(ShapefileOutlineParts, OffsetsOutsideTheShapeGiveNoOutline) {
 }
 
 }  // namespace
+}  // namespace shapefileoutlinetest

@@ -6,6 +6,7 @@
 #include "Zava/Map/ProductFlags.h"
 #include "tests/support/gui/GuiTest.h"
 
+namespace mapresethook {
 namespace {
 
 // The map's process-wide objects, reset with the rest of the GUI half around every test.
@@ -21,3 +22,4 @@ void resetMapProcessWideState() {
 const bool registered = (kivtest::GuiTest::addResetHook(&resetMapProcessWideState), true);
 
 }  // namespace
+}  // namespace mapresethook

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+namespace locatorgpsbuiltintest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -269,3 +270,4 @@ TEST(LocatorGpsPipelineTest, AMissingDeviceLeavesTheSourceActiveWithoutFix) {
 }
 
 }  // namespace
+}  // namespace locatorgpsbuiltintest
