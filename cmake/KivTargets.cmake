@@ -155,24 +155,6 @@ set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in on
 set(KIV_TEST_FILES_COMPILED_ALONE
   Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
   navdata/airac/AiracDataManagerTest.cpp
-  weather/convective/ConRadIconTest.cpp
-  weather/convective/ConRadTest.cpp
-  weather/convective/NowcastTest.cpp
-  weather/convective/RadarArptsTest.cpp
-  weather/download/WxDownloadGroundPassesTest.cpp
-  weather/download/WxDownloadLoopbackTest.cpp
-  weather/download/WxDownloaderTest.cpp
-  weather/products/GridTimeTest.cpp
-  weather/products/StoredProductsTest.cpp
-  weather/store/WxFrameFolderNameTest.cpp
-  weather/text/CAirportWxTest.cpp
-  weather/text/MetarDecoderTest.cpp
-  weather/text/PirepTest.cpp
-  weather/text/SigmetTest.cpp
-  weather/text/TextProductMakersTest.cpp
-  weather/text/TextProductStoreTest.cpp
-  weather/tiledata/TileDataTest.cpp
-  weather/tiledata/TileTextureTest.cpp
 )
 
 # The batches of one test program's files, written by us rather than by CMake's

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+namespace conradicontest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -220,3 +221,4 @@ TEST(ConRadIconThreadTest, StopsPromptlyWithWorkQueuedOrNot) {
 }
 
 }  // namespace
+}  // namespace conradicontest

@@ -17,6 +17,7 @@
 
 #include <chrono>
 
+namespace conradtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -175,3 +176,4 @@ TEST_F(ConvectiveStoredTest, StoredNowcastFilesReachTheNowcastProduct) {
 }
 
 }  // namespace
+}  // namespace conradtest

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+namespace nowcasttest {
 namespace {
 
 std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
@@ -243,3 +244,4 @@ TEST_F(NowcastTest, NewDataDropsAnalysesOlderThanFourHours) {
 }
 
 }  // namespace
+}  // namespace nowcasttest

@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+namespace radararptstest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -135,3 +136,4 @@ TEST(CAircraftStateTest, StartsAtCruiseAltitudeAndKeepsWhatIsSet) {
 }
 
 }  // namespace
+}  // namespace radararptstest

@@ -22,6 +22,7 @@
 #include <thread>
 
 namespace wxdltest {
+namespace wxdownloadbrokertest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -145,4 +146,5 @@ TEST_F(WxDownloadBrokerTest, ForcedDownloadOfFavouriteAirportsReachesTheStore) {
 }
 
 }  // namespace
+}  // namespace wxdownloadbrokertest
 }  // namespace wxdltest

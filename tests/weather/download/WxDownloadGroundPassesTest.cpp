@@ -19,6 +19,7 @@
 #include <thread>
 
 namespace wxdltest {
+namespace wxdownloadgroundpassestest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -125,4 +126,5 @@ TEST_F(WxDownloadGroundPassesTest, NextPassAsksForExactlyTheFrameWhoseReplyWasDr
 }
 
 }  // namespace
+}  // namespace wxdownloadgroundpassestest
 }  // namespace wxdltest

@@ -11,6 +11,7 @@
 #include <set>
 
 namespace wxdltest {
+namespace wxdownloadloopbacktest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -140,4 +141,5 @@ TEST_F(WxDownloadLoopbackTest, DroppedReplyIsAskedForAgainOnTheNextPass) {
 }
 
 }  // namespace
+}  // namespace wxdownloadloopbacktest
 }  // namespace wxdltest

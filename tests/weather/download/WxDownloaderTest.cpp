@@ -6,6 +6,7 @@
 #include "weather/store/TileSizeDB.h"
 
 namespace wxdltest {
+namespace wxdownloadertest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -312,4 +313,5 @@ TEST(WxDownloaderLifecycle, OpensTheTileDatabasesOfEveryDownloadName) {
 }
 
 }  // namespace
+}  // namespace wxdownloadertest
 }  // namespace wxdltest

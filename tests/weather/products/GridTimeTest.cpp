@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+namespace gridtimetest {
 namespace {
 
 using wxproducttest::CallCounter;
@@ -212,3 +213,4 @@ TEST_F(GridTimeTest, RadarLeavesTheStoreWithItsFourCallbacks) {
 }
 
 }  // namespace
+}  // namespace gridtimetest

@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+namespace storedproductstest {
 namespace {
 
 using wxtiles::Level8;
@@ -310,3 +311,4 @@ TEST_F(ConRadStoredTest, LoadedTilesAndTheirDescriptorsReachTheHelperProducts) {
 }
 
 }  // namespace
+}  // namespace storedproductstest

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+namespace wxframefoldernametest {
 namespace {
 
 std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
@@ -51,3 +52,4 @@ TEST(WxFrameFolderNameTest, ShortOrBadlySplitNamesAreNotFrameFolders) {
 }
 
 }  // namespace
+}  // namespace wxframefoldernametest

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+namespace cairportwxtest {
 namespace {
 
 using wxtexttest::ObserverCount;
@@ -212,3 +213,4 @@ TEST_F(CAirportWxTest, FilesQueuedOnTheThreadAreProcessed) {
 }
 
 }  // namespace
+}  // namespace cairportwxtest

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+namespace metardecodertest {
 namespace {
 
 std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
@@ -205,3 +206,4 @@ TEST(WxConditionCodesTest, CodesGrowAsConditionsWorsen) {
 }
 
 }  // namespace
+}  // namespace metardecodertest

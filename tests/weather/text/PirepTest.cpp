@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 
+namespace pireptest {
 namespace {
 
 using wxtexttest::ObserverCount;
@@ -161,3 +162,4 @@ TEST_F(PirepTest, MissingFileChangesNothing) {
 }
 
 }  // namespace
+}  // namespace pireptest

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+namespace sigmettest {
 namespace {
 
 using wxtexttest::ObserverCount;
@@ -192,3 +193,4 @@ TEST_F(SigmetTest, BrokenFiles) {
 }
 
 }  // namespace
+}  // namespace sigmettest

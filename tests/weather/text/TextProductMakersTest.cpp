@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+namespace textproductmakerstest {
 namespace {
 
 std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
@@ -70,3 +71,4 @@ TEST_F(TextProductMakersTest, DataManagerBuildsAndAgesTheTextProducts) {
 }
 
 }  // namespace
+}  // namespace textproductmakerstest

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+namespace textproductstoretest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -162,3 +163,4 @@ TEST_F(TextProductStoreTest, FilesStoredByAnEarlierRunAreReadAtStart) {
 }
 
 }  // namespace
+}  // namespace textproductstoretest

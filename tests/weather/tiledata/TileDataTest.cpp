@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+namespace tiledatatest {
 namespace {
 
 using wxtiles::Level16;
@@ -563,3 +564,4 @@ TEST_F(TileDataTest, GeneratedSampleTilesHoldOnlyTheirProductsLevels) {
 }
 
 }  // namespace
+}  // namespace tiledatatest

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+namespace tiletexturetest {
 namespace {
 
 wxtiles::TileHeader smallHeader() {
@@ -95,3 +96,4 @@ TEST_F(TileTextureTest, NoTileOrNoPlaneLeavesTheRecordEmpty) {
 }
 
 }  // namespace
+}  // namespace tiletexturetest
