@@ -91,6 +91,10 @@ function(kiv_library name)
   # Line tables only, as in the sanitizer builds: optimized code keeps few
   # variables to show, and full debug information costs a sixth of their compile time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  # The sanitizer build's tests spent most of their time in the standard
+  # library's small functions that -O0 leaves as calls; -Og inlines them at the
+  # same compile cost, and the reports keep their file and line.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
   list(LENGTH sources count)
   if(count GREATER_EQUAL KIV_LIBRARY_PCH_MIN_SOURCES)
     kiv_cache_precompiled_headers(${name})

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace nav {
 namespace {
@@ -449,9 +450,10 @@ TEST_F(AiracDataManagerTest, AMissingDatabaseAnnouncesNewDataAtStart) {
 }
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
-    int failures = 0;
-    airacDb.setHook([&failures](const std::string& content) {
-        if (content == "NEW_DATA" && failures++ == 0) {
+    // Owned by the hook: the worker may still notify after the body ends, until TearDown stops it.
+    auto failures = std::make_shared<int>(0);
+    airacDb.setHook([failures](const std::string& content) {
+        if (content == "NEW_DATA" && (*failures)++ == 0) {
             throw std::logic_error("listener failed");
         }
     });
