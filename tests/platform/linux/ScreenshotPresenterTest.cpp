@@ -41,6 +41,8 @@ struct Png {
 Png readPng(const std::filesystem::path& path) {
     Png png;
     int channels = 0;
+    // The flag is process-wide, and the program's image loader, run by other tests, sets it.
+    stbi_set_flip_vertically_on_load(0);
     stbi_uc* data = stbi_load(path.c_str(), &png.width, &png.height, &channels, 4);
     if (data != nullptr) {
         png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height) * 4);
