@@ -3,6 +3,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XCloseRequest.h"
 #include "tests/support/x11/XScreenPixel.h"
+#include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -378,21 +379,6 @@ std::string randomPassword() {
     }
     return password;
 }
-
-/// Where the first-start dialogs keep their controls on a 1280 x 800 screen of 339 mm width: the dialogs are
-/// centred, so these points hold for that screen only. Each point lies off the button's label, and no other
-/// dialog of the sequence has a main button there.
-/// The demo's driver clicks the same points from its copy in tools/firststart/FirstStartLayout.h.
-namespace firststart {
-constexpr int kWarningOkX = 595, kWarningOkY = 478;
-constexpr int kUserIdX = 694, kUserIdY = 355;
-constexpr int kPasswordX = 694, kPasswordY = 400;
-constexpr int kSignInX = 745, kSignInY = 478;
-constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
-constexpr int kConfirmX = 745, kConfirmY = 572;
-constexpr int kAiracYesX = 745, kAiracYesY = 415;
-constexpr int kAiracNoX = 595, kAiracNoY = 423;
-}  // namespace firststart
 
 /// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
 bool mainButtonAt(int x, int y) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Where the first start's dialogs put their buttons and fields on a 1280x800 screen of
-// 339 mm, as the program lays them out. A copy: the end-to-end test (tests/e2e/KivEndToEndTest.cpp)
-// clicks the same points and may not include a tool's header.
+// 339 mm, as the program lays them out: the dialogs are centred, so these points hold for
+// that screen only. Each point lies off the button's label, and no other dialog of the
+// sequence has a main button there. The demo's driver and the end-to-end test click them.
 namespace firststart {
 constexpr int kWarningOkX = 595, kWarningOkY = 478;
 constexpr int kUserIdX = 694, kUserIdY = 355;
