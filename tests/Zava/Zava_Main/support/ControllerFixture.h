@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Zava_Main/GuiManagerBase.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
@@ -8,6 +9,7 @@
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
+#include "tests/support/gui/CoarseBordersFolder.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <map>
@@ -163,6 +165,8 @@ protected:
 
     void SetUp() override {
         GuiTest::SetUp();
+        // The controller builds the whole map; these tests look at no border.
+        setResourceFolder(coarseBordersFolder());
         // The fixture registers its recording delegate; the controller registers itself.
         ApplicationDelegate::setInstance(nullptr);
         setApplicationModeText("pilot");
