@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace zuz {
@@ -30,6 +32,9 @@ bool SqliteWrapper::open(const char* fileName) {
         return false;
     }
     mDatabase = database;
+    // Without a busy handler a write that meets another connection's read fails
+    // at once, and the change is lost.
+    applyBusyTimeout();
     ZUZ_LOG(LOG_INFO, mModule, "SqliteWrapper: Database " << fileName << " opened succesfully");
     return true;
 }
@@ -47,6 +52,21 @@ bool SqliteWrapper::close() {
 bool SqliteWrapper::isOpen() const {
     const std::lock_guard lock(mStatementMutex);
     return mDatabase != nullptr;
+}
+
+void SqliteWrapper::setBusyTimeout(std::chrono::milliseconds timeout) {
+    const std::lock_guard lock(mStatementMutex);
+    mBusyTimeout = timeout;
+    applyBusyTimeout();
+}
+
+void SqliteWrapper::applyBusyTimeout() {
+    if (mDatabase == nullptr) {
+        return;
+    }
+    const auto milliseconds =
+        std::clamp<std::chrono::milliseconds::rep>(mBusyTimeout.count(), 0, std::numeric_limits<int>::max());
+    sqlite3_busy_timeout(mDatabase, static_cast<int>(milliseconds));
 }
 
 SqliteWrapper::Rows SqliteWrapper::rows() const {

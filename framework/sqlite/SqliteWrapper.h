@@ -2,6 +2,7 @@
 
 #include "framework/logger/ILoggerService.h"
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ namespace zuz {
 /// One SQLite connection whose statements never overlap. Values from outside go in
 /// as bound parameters only; rows come back by value, as text (an empty optional
 /// for SQL NULL). Failures are logged under the owner's module tag and reported by
-/// the result; nothing throws.
+/// the result; nothing throws. A statement that meets another connection's lock
+/// waits for it up to the busy timeout before it fails.
 class SqliteWrapper {
 public:
     using Value = std::optional<std::string>;
@@ -28,6 +30,10 @@ public:
         Rows rows;
     };
 
+    /// Long enough for another connection's transaction to end, short enough
+    /// that a stuck one is reported rather than waited for without end.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
     explicit SqliteWrapper(ModuleId module = MODULE_MAIN) : mModule(module) {}
     virtual ~SqliteWrapper();
     SqliteWrapper(const SqliteWrapper&) = delete;
@@ -39,6 +45,9 @@ public:
     /// Always true; closing a closed connection is worth a warning.
     bool close();
     bool isOpen() const;
+    /// How long a statement waits for another connection's lock, for the open
+    /// connection and those opened later.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
 
     /// Runs fixed statement text, one or more statements, never text built from
     /// outside input. Without collection a statement that yields a row is aborted
@@ -64,9 +73,12 @@ private:
     /// Keeps a copy of the statement's rows for rows(); the statement lock is held.
     Result remember(Result result);
     void closeConnection();
+    /// The statement lock is held.
+    void applyBusyTimeout();
 
     const ModuleId mModule;
     sqlite3* mDatabase = nullptr;
+    std::chrono::milliseconds mBusyTimeout = kDefaultBusyTimeout;
     // Serialises statements; the rows being collected belong to the statement holding it.
     mutable std::mutex mStatementMutex;
     Rows* mCollecting = nullptr;

@@ -1,14 +1,36 @@
 #include "framework/sqlite/SqliteWrapper.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <thread>
 
 namespace zuz {
 namespace {
+
+using namespace std::chrono_literals;
+
+using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3*)>;
+
+/// A connection of another program on the same file, as a tool or a backup
+/// would hold one: plain SQLite, without a busy handler.
+Connection otherConnection(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    const int status = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Connection connection(raw, sqlite3_close);
+    return status == SQLITE_OK ? std::move(connection) : Connection(nullptr, sqlite3_close);
+}
+
+int run(const Connection& connection, const char* sql) {
+    return sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr);
+}
 
 class SqliteWrapperTest : public ::testing::Test {
 protected:
@@ -115,6 +137,55 @@ TEST_F(SqliteWrapperTest, OpeningAgainReplacesTheConnection) {
     EXPECT_EQ(db.ExecuteSQLCount("PRAGMA table_info(p)", true), 0);
     ASSERT_TRUE(db.open((dir / "profiles.sqlite3").c_str()));
     EXPECT_EQ(db.ExecuteSQLCount("SELECT * FROM p", true), 2);
+}
+
+TEST_F(SqliteWrapperTest, AWriteWaitsForAnotherConnectionsReadToEnd) {
+    const Connection reader = otherConnection(dir / "profiles.sqlite3");
+    const Connection prober = otherConnection(dir / "profiles.sqlite3");
+    ASSERT_TRUE(reader && prober);
+    // A read inside a transaction keeps its shared lock until the transaction ends.
+    ASSERT_EQ(run(reader, "BEGIN; SELECT * FROM p;"), SQLITE_OK);
+
+    auto write = std::async(std::launch::async, [this] {
+        return db.Execute("UPDATE p SET name = ? WHERE id = ?", {std::string("B"), std::string("b")}, false).ok;
+    });
+    // A writer waiting for the read holds the pending lock, which turns fresh reads away.
+    ASSERT_TRUE(kivtest::eventually([&] {
+        return write.wait_for(0s) == std::future_status::ready || run(prober, "SELECT * FROM p") == SQLITE_BUSY;
+    }));
+    const bool waiting = write.wait_for(0s) != std::future_status::ready;
+    ASSERT_TRUE(waiting) << "the write did not wait for the read: " << log.all();
+
+    ASSERT_EQ(run(reader, "COMMIT"), SQLITE_OK);
+    EXPECT_TRUE(write.get()) << log.all();
+    const auto result = db.Execute("SELECT name FROM p WHERE id = ?", {std::string("b")}, true);
+    EXPECT_EQ(result.rows, (SqliteWrapper::Rows{{std::string("B")}}));
+}
+
+TEST_F(SqliteWrapperTest, AWriteGivesUpOnceTheBusyTimeoutHasPassed) {
+    constexpr auto kTimeout = 50ms;
+    const Connection reader = otherConnection(dir / "profiles.sqlite3");
+    ASSERT_TRUE(reader);
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen ? "set before opening" : "set on the open connection");
+        if (reopen) {
+            ASSERT_TRUE(db.close());
+        }
+        db.setBusyTimeout(kTimeout);
+        if (reopen) {
+            ASSERT_TRUE(db.open((dir / "profiles.sqlite3").c_str()));
+        }
+        log.clear();
+        ASSERT_EQ(run(reader, "BEGIN; SELECT * FROM p;"), SQLITE_OK);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(db.Execute("UPDATE p SET name = ? WHERE id = ?", {std::string("B"), std::string("b")}, false).ok);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, kTimeout);
+        EXPECT_TRUE(log.contains("SqliteWrapper::ExecuteSQL error - database is locked")) << log.all();
+        ASSERT_EQ(run(reader, "COMMIT"), SQLITE_OK);
+    }
+    // Nothing of the refused writes was kept.
+    const auto result = db.Execute("SELECT name FROM p WHERE id = ?", {std::string("b")}, true);
+    EXPECT_EQ(result.rows, (SqliteWrapper::Rows{{std::nullopt}}));
 }
 
 TEST(SqliteWrapperModule, EveryLineCarriesTheOwnersModuleAndGoingAwayIsQuiet) {
