@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace nav {
 namespace {
@@ -44,6 +46,34 @@ navdb::GeneratorOptions cycle(int number, const std::string& from, const std::st
 zuz::com::Message reply(std::vector<char> payload) {
     return zuz::com::Message(12, payload.data(), payload.size(), nullptr, true);
 }
+
+/// Counts the reads of the time source made off the test's thread, that is by the worker, so
+/// that a test can see the worker get past a clock it moved. Goes over the fake clock and must
+/// come off before it, after the worker has stopped.
+class WorkerClockReads {
+public:
+    WorkerClockReads() {
+        sTestThread = std::this_thread::get_id();
+        sInner = timeSource();
+        setTimeSource(&read);
+    }
+    ~WorkerClockReads() { setTimeSource(sInner); }
+    WorkerClockReads(const WorkerClockReads&) = delete;
+    WorkerClockReads& operator=(const WorkerClockReads&) = delete;
+
+    long count() const { return sReads.load(); }
+
+private:
+    static std::int64_t read() {
+        // Counted before the clock is read: a read counted after the test moved the clock sees the move.
+        if (std::this_thread::get_id() != sTestThread) ++sReads;
+        return sInner();
+    }
+
+    static inline std::thread::id sTestThread;
+    static inline TimeSource sInner = nullptr;
+    static inline std::atomic<long> sReads{0};
+};
 
 class AiracDataManagerTest : public ::testing::Test {
 protected:
@@ -90,11 +120,20 @@ protected:
         }
         return false;
     }
+    /// Waits until the worker has read the clock ten times more. While waiting it reads it every
+    /// poll interval, and from a read that sets a step off to that step's effects it reads it at
+    /// most five times (next wait, deadline, remaining time, end of the wait, re-evaluation): after
+    /// ten, whatever the worker does at the clock as the test left it is done, and it waits again.
+    bool workerReadTheClock() {
+        const long target = clockReads.count() + 10;
+        return eventually([&] { return clockReads.count() >= target; });
+    }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
 
     kivtest::TempPlatformFolders folders;
     kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
+    WorkerClockReads clockReads;
     kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
     sql::SqlLiteServer server;
     kivtest::FakeAiracEfbClient client;
@@ -237,7 +276,7 @@ TEST_F(AiracDataManagerTest, ChecksAtStartAtTheLeadThresholdAndThenEveryPeriod) 
     ASSERT_TRUE(eventually([&] { return client.actions() == std::vector<int>{1}; }));
     EXPECT_EQ(client.requests()[0].requestType, 0);
     time.advance(3 * kDay - 60);
-    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(workerReadTheClock());
     EXPECT_EQ(client.actions().size(), 1u) << "no check before the lead threshold";
     ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 2u; }, 60));
     ASSERT_TRUE(advanceUntil([&] { return client.actions().size() == 3u; }, 3 * 3600));
@@ -305,8 +344,9 @@ TEST_F(AiracDataManagerTest, NextCycleIsStoredAndSwitchedInAtTheCycleEnd) {
 
     airacDb.clear();
     time.set(kCurrentEnd - 1);
-    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(workerReadTheClock());
     EXPECT_EQ(manager.getCurrentCycle(), "2401");
+    EXPECT_TRUE(airacDb.contents().empty());
     time.set(kCurrentEnd);
     ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_SET", "DATA_SWITCH"}));
@@ -352,9 +392,11 @@ TEST_F(AiracDataManagerTest, ALoadedPrimaryPlanDefersTheSwitchUntilItIsEmptied) 
     processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
     ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }));
 
-    // Before the cycle end a period passing must not bring the next cycle in.
+    // Before the cycle end a period passing must not bring the next cycle in. The worker is first
+    // let into its wait, so that the move ends that wait rather than counting towards the next.
+    ASSERT_TRUE(workerReadTheClock());
     time.advance(4 * 3600);
-    std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(workerReadTheClock());
     EXPECT_FALSE(manager.isSwitchPending());
     time.set(kCurrentEnd + 4 * 3600);
     const auto pending = [&] { return manager.isSwitchPending(); };
