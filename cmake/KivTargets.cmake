@@ -156,10 +156,7 @@ set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in on
 # Test files that keep a helper, constant or fake under the same name as
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
-set(KIV_TEST_FILES_COMPILED_ALONE
-  Zava/Zava_Main/position/LocatorGpsSerialTest.cpp
-  navdata/airac/AiracDataManagerTest.cpp
-)
+set(KIV_TEST_FILES_COMPILED_ALONE "")
 
 # The batches of one test program's files, written by us rather than by CMake's
 # unity build: CMake's include each file by its absolute path, so another

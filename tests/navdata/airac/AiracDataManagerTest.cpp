@@ -20,6 +20,7 @@
 #include <thread>
 
 namespace nav {
+namespace airacdatamanagertest {
 namespace {
 
 using namespace std::chrono;
@@ -507,4 +508,5 @@ TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
 }
 
 }  // namespace
+}  // namespace airacdatamanagertest
 }  // namespace nav

@@ -15,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+namespace locatorgpsserialtest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -177,3 +178,4 @@ TEST_F(LocatorGpsSerialTest, DestroyingDuringABlockedReadReturnsPromptly) {
 }
 
 }  // namespace
+}  // namespace locatorgpsserialtest
