@@ -125,6 +125,13 @@ function(kiv_test_compile_settings target)
   # Line tables only: a failure's stack still names file and line, and the
   # compiler writes a fraction of the debug information.
   target_compile_options(${target} PRIVATE -g1)
+  # In the sanitizer build the tests' own code leaves out three undefined-behaviour
+  # checks, which took a third of its compile time. A null dereference still ends
+  # in AddressSanitizer's report. The libraries keep the checks, except in an
+  # inline function whose copy the linker takes from a test.
+  if(KIV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment,vptr)
+  endif()
   kiv_cache_precompiled_headers(${target})
 endfunction()
 
