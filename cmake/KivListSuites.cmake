@@ -1,6 +1,9 @@
 # Run at build time, after a test program is linked: writes the ctest file that
 # runs the program once per test suite. Variables: PROGRAM, OUTPUT,
-# WORKING_DIRECTORY, TIMEOUT.
+# WORKING_DIRECTORY, TIMEOUT, and ELSEWHERE: the suites, separated by commas,
+# that have a ctest entry of their own (on a virtual display) and would only skip here.
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
+
 execute_process(
   COMMAND "${PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIRECTORY}"
@@ -14,8 +17,9 @@ endif()
 
 # A suite's number of tests is its cost, so that ctest starts the large suites
 # first instead of leaving one to run alone at the end.
+string(REPLACE "," ";" elsewhere "${ELSEWHERE}")
 macro(kiv_flush_suite)
-  if(NOT suite STREQUAL "")
+  if(NOT suite STREQUAL "" AND NOT suite IN_LIST elsewhere)
     string(APPEND content
       "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
@@ -40,7 +44,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 kiv_flush_suite()
-if(content STREQUAL "")
+if(content STREQUAL "" AND elsewhere STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} lists no test suite")
 endif()
 file(WRITE "${OUTPUT}" "${content}")
