@@ -70,17 +70,8 @@ public:
 
 class GuiManagerBaseButtonsTest : public kivtest::ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        // The application state and the user's files live in the test's own folder.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-
     void TearDown() override {
         made.reset();
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
         ControllerFixture::TearDown();
     }
 
@@ -135,8 +126,6 @@ protected:
         return condition();
     }
 
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder;
     std::unique_ptr<ButtonsController> made;
 };
 

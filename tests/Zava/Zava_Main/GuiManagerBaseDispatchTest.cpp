@@ -4,7 +4,6 @@
 #include "Zava/Graphics/GUI/Components/DelayModalWindow.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/records/TFlightPlanElements.h"
-#include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/time/DateTimeText.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -26,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -151,20 +149,6 @@ std::string isoText(std::int64_t seconds) {
 
 class GuiManagerBaseDispatchTest : public kivtest::ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        // The application state the settings confirmation writes stays in the test's own folder.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-    }
-
-    void TearDown() override {
-        controller.reset();
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
-        ControllerFixture::TearDown();
-    }
-
     kivtest::TestController& start() {
         controller.reset();
         GuiManagerBase::Environment env = environment();
@@ -219,8 +203,6 @@ protected:
         });
     }
 
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder;
     kivtest::FakeTime time{1800000000};
     DispatchManager manager;
     bool withDispatcher = true;

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -126,15 +125,10 @@ protected:
     void SetUp() override {
         ControllerFixture::SetUp();
         replaceConnectionServices(&connection);
-        // The application state lives in the test's own folder.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
     }
 
     void TearDown() override {
         made.reset();
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
         replaceConnectionServices(nullptr);
         ControllerFixture::TearDown();
     }
@@ -188,8 +182,6 @@ protected:
         });
     }
 
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder;
     zuz::INotificationManager* notificationsAnswer = &hub;
     ReportsConnectionServices connection;
     RecordingBriefings briefings;

@@ -4,8 +4,6 @@
 #include "flightplan/manager/IFplManager.h"
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
-#include "framework/config/ZavaXMLConfigManager.h"
-#include "framework/platform/PlatformHelpers.h"
 #include "framework/time/CurrentTime.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/DispatchedWindow.h"
@@ -156,20 +154,9 @@ TFlightPlanElements fplPlanWithWaypoints(std::size_t count, const std::string& d
 
 class GuiManagerBaseFlightPlansTest : public kivtest::ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-        previousCache = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_CACHE);
-        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, folder.str());
-    }
-
     void TearDown() override {
         made.reset();
         setTimeSource(nullptr);
-        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, previousCache);
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
         ControllerFixture::TearDown();
     }
 
@@ -196,9 +183,6 @@ protected:
         return condition();
     }
 
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder;
-    std::string previousCache;
     ScriptedIcaoParser parser;
     RequestingFplManager fplManager;
     std::unique_ptr<FlightPlansController> made;

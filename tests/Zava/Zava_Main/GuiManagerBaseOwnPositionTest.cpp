@@ -9,7 +9,6 @@
 #include "Zava/Zava_Main/position/LocatorGpsBuiltIn.h"
 #include "Zava/Zava_Main/position/Position.h"
 #include "flightplan/geodesy/LatLon.h"
-#include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "services/customization/CustomizationManager.h"
@@ -24,7 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,12 +53,6 @@ bool near(const LatLon& a, const LatLon& b) {
 /// the services' customization switching map centring and the own ship on.
 class GuiManagerBaseOwnPositionTest : public kivtest::ControllerFixture {
 protected:
-    GuiManagerBaseOwnPositionTest() : previousFolder(std::filesystem::current_path()) {
-        std::filesystem::current_path(folders.root().path());
-    }
-
-    ~GuiManagerBaseOwnPositionTest() override { std::filesystem::current_path(previousFolder); }
-
     void SetUp() override {
         ControllerFixture::SetUp();
         Services::ComAdapterMakers makers;
@@ -84,7 +76,6 @@ protected:
         controller.reset();
         gps.deactivate();
         Services::destroyInstance();
-        releaseAppConfigManager();
         ControllerFixture::TearDown();
     }
 
@@ -154,7 +145,6 @@ protected:
     }
 
     kivtest::TempPlatformFolders folders;
-    std::filesystem::path previousFolder;
     std::shared_ptr<kivtest::AdapterEvents> events = std::make_shared<kivtest::AdapterEvents>();
     zuz::DataPool pool;
     kivtest::PseudoTerminal pty;

@@ -6,7 +6,6 @@
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/config/ZavaXMLConfigManager.h"
-#include "framework/platform/PlatformHelpers.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "Zava/Map/services/IAirportLists.h"
 #include "navdata/airac/IAiracDataManager.h"
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -119,19 +117,12 @@ class GuiManagerBaseSavedPlanTest : public kivtest::ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folder.path());
-        previousCache = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_CACHE);
-        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, folder.str());
         customization.set("flightplan.enabled", "1");
     }
 
     void TearDown() override {
         made.reset();
         savedPlanView.reset();
-        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, previousCache);
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
         ControllerFixture::TearDown();
     }
 
@@ -168,9 +159,6 @@ protected:
         return codes;
     }
 
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder;
-    std::string previousCache;
     kivtest::FakeCustomizationManager customization;
     SavedPlanAirac airac;
     std::unique_ptr<ZavaViewMain> savedPlanView;

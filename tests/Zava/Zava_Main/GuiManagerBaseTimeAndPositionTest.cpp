@@ -29,7 +29,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -101,19 +100,6 @@ private:
 
 class GuiManagerBaseTimeAndPositionTest : public kivtest::ControllerFixture {
 protected:
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        // The application state is process-wide: each test starts from its own empty folder.
-        releaseAppConfigManager();
-        std::filesystem::current_path(folder.path());
-    }
-
-    void TearDown() override {
-        ControllerFixture::TearDown();
-        releaseAppConfigManager();
-        std::filesystem::current_path(previousFolder);
-    }
-
     TestController& start() {
         TestController& made = makeWithWindows();
         made.InitMapAndServices(&services.airac);
@@ -159,9 +145,6 @@ protected:
     VerticalProfileManager& profile() {
         return *controller->getWindowManager()->getVerticalProfileWindow().getProfileManager();
     }
-
-    kivtest::TempDir folder;
-    std::filesystem::path previousFolder = std::filesystem::current_path();
 };
 
 // --- start position ---

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Zava/Map/MapManager.h"
+#include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "tests/support/ScopedWorkingFolder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <memory>
+#include <optional>
 
 namespace kivtest {
 
@@ -14,11 +18,20 @@ class WindowManagerFixture : public GuiTest {
 protected:
     explicit WindowManagerFixture(int width = 160, int height = 120) : GuiTest(width, height) {}
 
+    void SetUp() override {
+        // The manager reads the application state, which is saved under a
+        // relative name: into the test's own folder, not the shared start folder.
+        workingFolder.emplace(folder.path());
+        GuiTest::SetUp();
+    }
+
     void TearDown() override {
         delegate.setWindowManager(nullptr);
         manager.reset();
         map.reset();
         GuiTest::TearDown();
+        releaseAppConfigManager();
+        workingFolder.reset();
     }
 
     /// Built for the screen size; initialised unless asked not to.
@@ -59,6 +72,8 @@ protected:
 
 private:
     static inline long sPlaceholder = 0;
+    TempDir folder;
+    std::optional<ScopedWorkingFolder> workingFolder;
 };
 
 }  // namespace kivtest

@@ -4,17 +4,22 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/notifications/INotificationManager.h"
+#include "framework/platform/PlatformHelpers.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
+#include "tests/support/ScopedWorkingFolder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/gui/CoarseBordersFolder.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -164,6 +169,14 @@ protected:
     ControllerFixture() : GuiTest(320, 240), screen(320, 240, 85, 64, 96.0) {}
 
     void SetUp() override {
+        // The controller writes the application state under a relative name and
+        // its files into the cache folder: each test keeps them in its own folder,
+        // out of the one that parallel test processes and the checkout share. A
+        // state still held goes back to the folder it was read from first.
+        releaseAppConfigManager();
+        workingFolder.emplace(folder.path());
+        previousCache = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_CACHE);
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, folder.str());
         GuiTest::SetUp();
         // The controller builds the whole map; these tests look at no border.
         setResourceFolder(coarseBordersFolder());
@@ -177,6 +190,10 @@ protected:
         view.reset();
         setApplicationModeText("");
         GuiTest::TearDown();
+        // Saved on release, so into the test's folder while it is still the working folder.
+        releaseAppConfigManager();
+        PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_CACHE, previousCache);
+        workingFolder.reset();
     }
 
     GuiManagerBase::Environment environment() {
@@ -208,6 +225,8 @@ protected:
     /// Draws once, which lays the window tree out.
     void layOut() { controller->draw(); }
 
+    /// The test's own working and cache folder.
+    TempDir folder;
     MainViewServices services;
     std::unique_ptr<ZavaViewMain> view = services.makeView();
     ListenerHub hub;
@@ -215,6 +234,10 @@ protected:
     FakeDisplayDevice screen;
     bool signedIn = false;
     std::unique_ptr<TestController> controller;
+
+private:
+    std::optional<ScopedWorkingFolder> workingFolder;
+    std::string previousCache;
 };
 
 }  // namespace kivtest
