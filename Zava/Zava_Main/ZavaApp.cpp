@@ -33,6 +33,7 @@
 #include "weather/data/DataManagerParam.h"
 #include "weather/data/WxDataManager.h"
 #include "weather/download/WxDownloader.h"
+#include "weather/tiledata/BaseTileData.h"
 
 #include <functional>
 #include <vector>
@@ -168,7 +169,7 @@ void ZavaApp::createGuiController(const ControllerFactory& factory) {
         config->getDouble("OverrideHmiScale", overrideHmiScale, "Display");
     }
     if (const auto factor = hmiScaleFactor(isDispatcherMode(), overrideHmiScale)) {
-        scale.setHmiScale(*factor);
+        scale.setScaleFactor(*factor);
     }
     Services* services = Services::Instance();
     mGuiManager->setIcaoParser(services->getIcaoParser());
@@ -300,6 +301,9 @@ void ZavaApp::stop() {
     releaseAppConfigManager();
     DisplayScale::destroyInstance();
     RedrawDemand::destroyInstance();
+    // Its creators were registered by the weather data manager that went with the
+    // services; a later application object registers its own.
+    Zava::TileDataFactory::DestroyInstance();
     SymbolManager::destroyInstance();
     UsageEventTracker::destroyInstance();
     glState = nullptr;

@@ -30,13 +30,13 @@ void DisplayScale::setDisplayDevice(const DisplayDevice* device) {
     mDevice = device;
     if (device != nullptr) {
         const double pixelsPerInch = device->getPixelsPerInch();
-        mReferenceScale = REFERENCE_PIXELS_PER_INCH / pixelsPerInch;
+        mScaleFactor = REFERENCE_PIXELS_PER_INCH / pixelsPerInch;
         mPixelsPerMm = pixelsPerInch / MM_PER_INCH;
     }
 }
 
-void DisplayScale::setReferenceScale(double scale) {
-    mReferenceScale = scale;
+void DisplayScale::setScaleFactor(double scale) {
+    mScaleFactor = scale;
     mPixelsPerMm = REFERENCE_PIXELS_PER_INCH / scale / MM_PER_INCH;
 }
 

@@ -14,12 +14,12 @@ public:
     void setDisplayDevice(const DisplayDevice* device);
     /// The device given last, or none.
     const DisplayDevice* getDisplayDevice() const { return mDevice; }
-    /// Forces a scale, and the density it stands for.
-    void setReferenceScale(double scale);
+    /// Forces a scale factor, and the density it stands for (128 / factor pixels per inch).
+    void setScaleFactor(double scale);
 
-    double getReferenceScale() const { return mReferenceScale; }
+    double getScaleFactor() const { return mScaleFactor; }
     double getPixelsPerMm() const { return mPixelsPerMm; }
-    double getScaleRatio() const { return mHmiScale * mReferenceScale; }
+    double getScaleRatio() const { return mHmiScale * mScaleFactor; }
     double getHmiScale() const { return mHmiScale; }
     void setHmiScale(double scale) { mHmiScale = scale; }
     /// True for a display of more than 200 pixels per inch.
@@ -30,7 +30,7 @@ public:
 private:
     DisplayScale() = default;
 
-    double mReferenceScale = 1.0;
+    double mScaleFactor = 1.0;
     double mPixelsPerMm = 1.0;
     double mHmiScale = 1.0;
     const DisplayDevice* mDevice = nullptr;

@@ -28,7 +28,7 @@ TEST_F(DisplayScaleTest, DenseDisplay) {
     const FixedDisplay display(254);
     scale.setDisplayDevice(&display);
     EXPECT_DOUBLE_EQ(scale.getPixelsPerMm(), 10.0);
-    EXPECT_NEAR(scale.getReferenceScale(), 0.50394, 1e-5);
+    EXPECT_NEAR(scale.getScaleFactor(), 0.50394, 1e-5);
     EXPECT_EQ(scale.mmToPixels(4.43), 44);
     EXPECT_TRUE(scale.isHighDensity());
 
@@ -52,11 +52,11 @@ TEST_F(DisplayScaleTest, HighDensityStartsAbove200) {
 }
 
 TEST_F(DisplayScaleTest, ForcedScaleSetsTheDensityItStandsFor) {
-    scale.setReferenceScale(1.0);
+    scale.setScaleFactor(1.0);
     EXPECT_NEAR(scale.getPixelsPerMm(), 5.03937, 1e-5);
     EXPECT_EQ(scale.mmToPixels(10), 50);
-    scale.setReferenceScale(1.4);
-    EXPECT_DOUBLE_EQ(scale.getReferenceScale(), 1.4);
+    scale.setScaleFactor(1.4);
+    EXPECT_DOUBLE_EQ(scale.getScaleFactor(), 1.4);
     EXPECT_NEAR(scale.getPixelsPerMm(), 128 / 1.4 / 25.4, 1e-12);
 }
 
@@ -71,11 +71,11 @@ TEST_F(DisplayScaleTest, RoundsHalvesAwayFromZero) {
 }
 
 TEST_F(DisplayScaleTest, DestroyInstanceStartsOverFromDefaults) {
-    scale.setReferenceScale(2.0);
+    scale.setScaleFactor(2.0);
     scale.setHmiScale(3.0);
     DisplayScale::destroyInstance();
     DisplayScale& fresh = DisplayScale::getInstance();
-    EXPECT_DOUBLE_EQ(fresh.getReferenceScale(), 1.0);
+    EXPECT_DOUBLE_EQ(fresh.getScaleFactor(), 1.0);
     EXPECT_DOUBLE_EQ(fresh.getPixelsPerMm(), 1.0);
     EXPECT_DOUBLE_EQ(fresh.getHmiScale(), 1.0);
 }

@@ -23,7 +23,7 @@ using Zava::Rect;
 class ScaledTest : public ::testing::Test {
 protected:
     void TearDown() override { DisplayScale::destroyInstance(); }
-    static void setRatio(double ratio) { DisplayScale::getInstance().setReferenceScale(ratio); }
+    static void setRatio(double ratio) { DisplayScale::getInstance().setScaleFactor(ratio); }
 };
 
 TEST(BaseRectTest, SetRectTakesTheTopLeftCorner) {
