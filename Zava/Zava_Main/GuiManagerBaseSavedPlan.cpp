@@ -11,6 +11,7 @@
 #include "flightplan/storage/IFlightPlanStorage.h"
 #include "framework/config/IConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -33,16 +34,8 @@ constexpr const char* kNewAiracData = "NEW_DATA";
 constexpr const char* kFlightPlanFeature = "flightplan.enabled";
 constexpr std::size_t kDateLength = 10;
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
+/// A saved plan is a few hundred kilobytes at most, even with every waypoint's weather.
+constexpr std::size_t kMaxSavedPlanBytes = 16 * 1024 * 1024;
 
 /// The date text compared as far as the cycle date reaches, so a time of day after the date does not count.
 int compareDay(const std::string& planDate, const std::string& cycleDate) {
@@ -76,8 +69,15 @@ void GuiManagerBase::restoreSavedFlightPlan() {
         return;
     }
     std::string text;
-    if (!readWholeFile(latestFlightPlanPath(), text)) {
+    const Zava::BoundedRead read = Zava::ReadRegularFile(latestFlightPlanPath(), kMaxSavedPlanBytes, text);
+    if (read == Zava::BoundedRead::Missing) {
         ZUZ_LOG(zuz::LOG_INFO, kSavedPlan, "No saved flight plan.");
+        return;
+    }
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan,
+                "Saved flight plan " << latestFlightPlanPath() << " not read: "
+                                     << Zava::describeFailedRead(read, kMaxSavedPlanBytes));
         return;
     }
     std::string sourceType;

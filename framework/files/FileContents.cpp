@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zava {
 
@@ -20,6 +23,72 @@ bool ReadFileToString(const std::string& path, std::string& content) {
     }
     content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+BoundedRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content) {
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the
+    // type check below then refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? BoundedRead::Missing : BoundedRead::Unreadable;
+    }
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return BoundedRead::Unreadable;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return BoundedRead::NotRegularFile;
+    }
+    if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        return BoundedRead::TooLarge;
+    }
+    // One byte more than allowed is asked for, to see a file that grew since fstat.
+    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return BoundedRead::Unreadable;
+        }
+        if (count == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(count);
+        if (done > maxBytes) {
+            return BoundedRead::TooLarge;
+        }
+        if (done == text.size()) {
+            text.resize(std::min(text.size() * 2, maxBytes + 1));
+        }
+    }
+    text.resize(done);
+    content = std::move(text);
+    return BoundedRead::Ok;
+}
+
+std::string describeFailedRead(BoundedRead result, std::size_t maxBytes) {
+    switch (result) {
+    case BoundedRead::Ok: return "read";
+    case BoundedRead::Missing: return "it does not exist";
+    case BoundedRead::NotRegularFile: return "it is no regular file";
+    case BoundedRead::TooLarge: return "it is larger than " + std::to_string(maxBytes) + " bytes";
+    case BoundedRead::Unreadable: break;
+    }
+    return "it cannot be read";
+}
+
+std::string failedReadDetail(BoundedRead result, std::size_t maxBytes) {
+    if (result == BoundedRead::NotRegularFile || result == BoundedRead::TooLarge) {
+        return " (" + describeFailedRead(result, maxBytes) + ")";
+    }
+    return {};
 }
 
 bool ReadFileByParts(const std::string& path, std::string& content) {

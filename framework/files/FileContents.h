@@ -8,6 +8,18 @@
 namespace Zava {
 
 bool ReadFileToString(const std::string& path, std::string& content);
+
+/// How a bounded whole-file read ended.
+enum class BoundedRead { Ok, Missing, NotRegularFile, TooLarge, Unreadable };
+/// Reads a regular file of at most `maxBytes` whole. A FIFO, a device or a folder
+/// under the name is refused without waiting on it, and a file that grows past
+/// the limit while it is read is refused too; on any failure `content` is left alone.
+BoundedRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content);
+/// The reason of a failed read for a log line, naming the limit where it was hit.
+std::string describeFailedRead(BoundedRead result, std::size_t maxBytes);
+/// What a log line that already says the file could not be opened adds: nothing
+/// for a missing or unopenable file, else " (" + reason + ")".
+std::string failedReadDetail(BoundedRead result, std::size_t maxBytes);
 /// Reads folder + base + "." + extension as split from the path; a name without "." fails.
 bool ReadFileByParts(const std::string& path, std::string& content);
 bool WriteStringToFile(const std::string& path, const std::string& content);

@@ -1,12 +1,11 @@
 #include "platform/linux/AgreementTextView.h"
 
 #include "Zava/Graphics/GUI/Components/WindowCollection.h"
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/RtfText.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace kivplatform {
 
@@ -55,13 +54,19 @@ void AgreementTextView::place(int screenWidth, int screenHeight, int top, int si
 
 std::unique_ptr<AgreementTextView> createAgreementTextWindow(const std::string& path) {
     auto view = std::make_unique<AgreementTextView>();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // The agreement is a few pages of RTF.
+    constexpr std::size_t kMaxAgreementBytes = 4 * 1024 * 1024;
+    std::string rtf;
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxAgreementBytes, rtf);
+    if (read == Zava::BoundedRead::Missing) {
         return view;
     }
-    std::ostringstream rtf;
-    rtf << file.rdbuf();
-    const std::string text = rtfToPlainText(rtf.str());
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("CORE"),
+                "Eula RTF file " << path << " not read: " << Zava::describeFailedRead(read, kMaxAgreementBytes));
+        return view;
+    }
+    const std::string text = rtfToPlainText(rtf);
     if (text.empty()) {
         ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("CORE"), "Unable to load Eula RTF file.");
         return view;

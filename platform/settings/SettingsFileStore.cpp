@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsFileStore.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
 
 #include <rapidjson/document.h>
@@ -9,32 +10,23 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-/// The whole file, or an errno when it cannot be read (ENOENT: there is none).
+/// A settings store holds a handful of values.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+
+/// The whole file, or an errno when it cannot be read (ENOENT: there is none,
+/// EFBIG: it is over kMaxSettingsBytes).
 int readWholeFile(const std::string& path, std::string& content) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) {
-        return ENOENT;
+    switch (Zava::ReadRegularFile(path, kMaxSettingsBytes, content)) {
+    case Zava::BoundedRead::Ok: return 0;
+    case Zava::BoundedRead::Missing: return ENOENT;
+    case Zava::BoundedRead::NotRegularFile: return EISDIR;
+    case Zava::BoundedRead::TooLarge: return EFBIG;
+    case Zava::BoundedRead::Unreadable: break;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        return EISDIR;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return errno != 0 ? errno : EIO;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return EIO;
-    }
-    content = text.str();
-    return 0;
+    return EIO;
 }
 
 bool parseObject(const std::string& content, rapidjson::Document& doc) {

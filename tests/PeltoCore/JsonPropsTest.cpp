@@ -5,6 +5,8 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -125,6 +127,27 @@ TEST_F(JsonPropsTest, AFolderRaisesCannotOpen) {
         FAIL();
     } catch (const BaseException& e) {
         EXPECT_EQ(e.message(), "Cannot open: fname=\"" + path + "\" \n");
+    }
+}
+
+TEST_F(JsonPropsTest, AFifoOrAnOversizedFileRaisesCannotOpenWithoutWaiting) {
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (dir / "large.json").string();
+    kivtest::writeFile(large, std::string(16 * 1024 * 1024 + 1, ' '));
+    const std::pair<std::string, std::string> cases[] = {
+        {fifo, "Cannot open: fname=\"" + fifo + "\" \n"},
+        {large, "Cannot open: fname=\"" + large + "\" (it is larger than 16777216 bytes)\n"},
+    };
+    for (const auto& [path, message] : cases) {
+        ServiceProperties props{{"kept", Any(1)}};
+        try {
+            readPropertiesFromJsonFile(path, props);
+            ADD_FAILURE() << path;
+        } catch (const BaseException& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(props.size(), 1u);
     }
 }
 

@@ -1,18 +1,19 @@
 #include "weather/convective/Nowcast.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+/// A nowcast tile's polygons for an hour; real ones are well under a megabyte.
+constexpr std::size_t kMaxNowcastFileBytes = 32 * 1024 * 1024;
 constexpr std::int64_t kStep = 300;
 constexpr std::int64_t kHalfStep = 150;
 constexpr std::int64_t kLastFrame = 12;
@@ -115,14 +116,13 @@ void Nowcast::requestTiles() {
 
 void Nowcast::ProcessDataFile(const std::string& path) {
     std::string text;
-    {
-        std::ifstream file(path, std::ios::binary);
-        if (!file.good()) {
-            return;
+    if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxNowcastFileBytes, text);
+        read != Zava::BoundedRead::Ok) {
+        if (read != Zava::BoundedRead::Missing) {
+            ZUZ_LOG(zuz::LOG_ERROR, kWxdm,
+                    "Nowcast: " << path << " not read: " << Zava::describeFailedRead(read, kMaxNowcastFileBytes));
         }
-        std::ostringstream content;
-        content << file.rdbuf();
-        text = content.str();
+        return;
     }
     if (text.empty()) {
         return;

@@ -1,11 +1,11 @@
 #include "weather/convective/RadarArpts.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
 #include <rapidjson/document.h>
 
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -13,6 +13,8 @@
 namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+/// An aircraft file holds one short JSON record.
+constexpr std::size_t kMaxAircraftFileBytes = 1024 * 1024;
 
 bool readDegrees(const rapidjson::Value& aircraft, const char* name, double& value) {
     const auto it = aircraft.FindMember(name);
@@ -101,17 +103,17 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
 }
 
 void RadarArpts::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: std::ifstream::good() is false for filename: " << path << "!");
+    std::string content;
+    if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxAircraftFileBytes, content);
+        read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm,
+                "RadarArpts: std::ifstream::good() is false for filename: "
+                    << path << "!" << Zava::failedReadDetail(read, kMaxAircraftFileBytes));
         return;
     }
     std::unique_lock guard(mSignalMutex);
-    std::ostringstream content;
-    content << file.rdbuf();
-    file.close();
     TextProductInfo record;
-    if (!parseAircraft(content.str(), record)) {
+    if (!parseAircraft(content, record)) {
         ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: error in parsing file: " << path << "!");
         return;
     }

@@ -1,32 +1,28 @@
 #include "PeltoCore/PeltoSer/include/JsonUtils.h"
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/files/FileContents.h"
 
 #include <rapidjson/document.h>
 
-#include <fstream>
-#include <iterator>
-
 namespace zuz {
+
+namespace {
+
+/// Property and JSON files are configuration, a few kilobytes each.
+constexpr std::size_t kMaxJsonFileBytes = 16 * 1024 * 1024;
+
+}  // namespace
 
 void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
     std::string content;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" ");
-        }
-        // A folder opens but fails its first read, and the stream reports that by
-        // throwing instead of setting a state.
-        bool readFailed = false;
-        try {
-            content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        } catch (const std::ios_base::failure&) {
-            readFailed = true;
-        }
-        if (readFailed || in.bad()) {
-            ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" ");
-        }
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxJsonFileBytes, content);
+    if (read != Zava::BoundedRead::Ok) {
+        // Only the limit is news to a reader of "Cannot open"; the rest keeps the plain text.
+        const std::string limit = read == Zava::BoundedRead::TooLarge
+                                      ? "(" + Zava::describeFailedRead(read, kMaxJsonFileBytes) + ")"
+                                      : std::string();
+        ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" " << limit);
     }
     // Parsed up to the first NUL, as a C text; the document copies its strings.
     doc.Parse(content.c_str());

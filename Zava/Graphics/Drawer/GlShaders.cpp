@@ -2,26 +2,17 @@
 
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace {
 
 const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
 
-bool readWholeFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
+/// Our shaders are a few kilobytes each.
+constexpr std::size_t kMaxShaderBytes = 256 * 1024;
 
 }  // namespace
 
@@ -100,8 +91,11 @@ bool GlShaders::ensureBuilt() {
 
 int GlShaders::loadShader(unsigned int shader, const std::string& path, const char* kind) {
     std::string source;
-    if (!readWholeFile(resourcePath(path), source)) {
-        ZUZ_LOG(zuz::LOG_ERROR, DRAW, "Shader " << name << ": " << kind << " Shader " << path << " loading ERROR.");
+    const Zava::BoundedRead read = Zava::ReadRegularFile(resourcePath(path), kMaxShaderBytes, source);
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_ERROR, DRAW,
+                "Shader " << name << ": " << kind << " Shader " << path << " loading ERROR."
+                          << Zava::failedReadDetail(read, kMaxShaderBytes));
         return STATUS_FAILURE;
     }
     ZUZ_LOG(zuz::LOG_DEBG, DRAW, "Shader " << name << ": " << kind << " Shader " << path << " loaded.");

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 
 #include <rapidjson/document.h>
@@ -97,11 +98,15 @@ Color parseHexColor(const std::string& text) {
 
 zuz::ServiceProperties loadColorConfig(const std::string& path) {
     zuz::ServiceProperties properties;
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string text;
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxColorFileBytes, text);
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_WARN, CORE,
+                "Problem reading colors config: " << path << Zava::failedReadDetail(read, kMaxColorFileBytes));
+        return properties;
+    }
     rapidjson::Document document;
-    if (!file || document.Parse(text.str().c_str()).HasParseError() || !document.IsObject()) {
+    if (document.Parse(text.c_str()).HasParseError() || !document.IsObject()) {
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Problem reading colors config: " << path);
         return properties;
     }

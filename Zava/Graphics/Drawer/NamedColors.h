@@ -3,6 +3,7 @@
 #include "PeltoCore/PeltoSer/include/Any.h"
 #include "Zava/Graphics/Drawer/Color.h"
 
+#include <cstddef>
 #include <string>
 
 /// The colours the whole program shares; defaults until initColors reads the configuration.
@@ -38,6 +39,10 @@ void readConfigColor(const zuz::ServiceProperties& config, const std::string& ke
 /// "RRGGBBAA" to a colour; throws std::runtime_error unless the text has 8 characters.
 Color parseHexColor(const std::string& text);
 
+/// The largest colour file read; the shipped one is a few kilobytes.
+constexpr std::size_t kMaxColorFileBytes = 1024 * 1024;
+
 /// Reads the colour configuration file into a property set; an unreadable file
-/// is logged and gives an empty set, so every colour keeps its default.
+/// (missing, no regular file, over kMaxColorFileBytes, not a JSON object) is
+/// logged and gives an empty set, so every colour keeps its default.
 zuz::ServiceProperties loadColorConfig(const std::string& path);

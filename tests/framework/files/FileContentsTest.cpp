@@ -6,10 +6,48 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+TEST(FileContentsTest, BoundedReadsTakeOnlyRegularFilesUpToTheirLimit) {
+    kivtest::TempDir dir;
+    Zava::WriteStringToFile((dir / "ten").string(), "0123456789");
+    Zava::WriteBufferToFile((dir / "empty").string(), "", 0);
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "ten", dir / "link");
+    struct Case {
+        const char* name;
+        std::size_t limit;
+        Zava::BoundedRead expected;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"ten", 10, Zava::BoundedRead::Ok, "0123456789"},
+        {"ten", 100, Zava::BoundedRead::Ok, "0123456789"},
+        {"link", 10, Zava::BoundedRead::Ok, "0123456789"},
+        {"empty", 0, Zava::BoundedRead::Ok, ""},
+        {"ten", 9, Zava::BoundedRead::TooLarge, "kept"},
+        {"missing", 10, Zava::BoundedRead::Missing, "kept"},
+        {"missing/below", 10, Zava::BoundedRead::Missing, "kept"},
+        {"folder", 10, Zava::BoundedRead::NotRegularFile, "kept"},
+        // Without a writer an ordinary open of a FIFO waits for good.
+        {"fifo", 10, Zava::BoundedRead::NotRegularFile, "kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " limit " + std::to_string(c.limit));
+        std::string content = "kept";
+        EXPECT_EQ(Zava::ReadRegularFile((dir / c.name).string(), c.limit, content), c.expected);
+        EXPECT_EQ(content, c.content);
+    }
+    EXPECT_EQ(Zava::describeFailedRead(Zava::BoundedRead::TooLarge, 9), "it is larger than 9 bytes");
+    EXPECT_EQ(Zava::failedReadDetail(Zava::BoundedRead::Missing, 9), "");
+    EXPECT_EQ(Zava::failedReadDetail(Zava::BoundedRead::NotRegularFile, 9), " (it is no regular file)");
+}
 
 TEST(FileContentsTest, WritesAndReadsWholeFiles) {
     kivtest::TempDir dir;

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
-
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -114,6 +116,38 @@ TEST(ColorConfigFileTest, UnreadableFileGivesAnEmptySetAndALogLine) {
     EXPECT_TRUE(loadColorConfig((dir / "missing.cfg").string()).empty());
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("Problem reading colors config: "));
+}
+
+TEST(ColorConfigFileTest, FilesThatCannotBeReadWholeKeepTheDefaultsWithoutWaiting) {
+    kivtest::TempDir dir;
+    const std::string overLimit = (dir / "large.cfg").string();
+    kivtest::writeFile(overLimit, std::string(kMaxColorFileBytes + 1, ' '));
+    const std::string fifo = (dir / "fifo.cfg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (dir / "folder.cfg").string();
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    // A FIFO with no writer would block an ordinary open for good.
+    for (const Case& c : {Case{overLimit, "larger than 1048576 bytes"}, Case{fifo, "no regular file"},
+                          Case{folder, "no regular file"}}) {
+        SCOPED_TRACE(c.path);
+        kivtest::CapturingLogWriter log;
+        EXPECT_TRUE(loadColorConfig(c.path).empty());
+        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        EXPECT_TRUE(log.contains("Problem reading colors config: " + c.path)) << log.all();
+        EXPECT_TRUE(log.contains(c.reason)) << log.all();
+    }
+}
+
+TEST(ColorConfigFileTest, AFileExactlyAtTheLimitIsRead) {
+    kivtest::TempDir dir;
+    std::string text = "{\"pink\": \"FFC0DBFF\"}";
+    text.resize(kMaxColorFileBytes, ' ');
+    kivtest::writeFile(dir / "full.cfg", text);
+    EXPECT_EQ(loadColorConfig((dir / "full.cfg").string()).size(), 1u);
 }
 
 }  // namespace
