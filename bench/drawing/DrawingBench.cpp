@@ -25,12 +25,18 @@ GlState* drawingState(benchmark::State& state) {
         return nullptr;
     }
     static std::unique_ptr<GlState> drawing;
+    static std::string problem;
     if (!drawing) {
         setResourceFolder(sourceFolder());
         drawing = std::make_unique<GlState>();
         glState = drawing.get();
         drawing->setProjectionMatrix(Matrix4::ortho(0, 1280, 0, 800, -1, 1));
+        problem = drawingProblem(*drawing);
         drawing->setBlendMode(1);
+    }
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return nullptr;
     }
     state.SetLabel(context.renderer());
     return drawing.get();

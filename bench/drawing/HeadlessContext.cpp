@@ -1,10 +1,15 @@
 #include "bench/drawing/HeadlessContext.h"
 
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <filesystem>
+#include "Zava/Graphics/Drawer/DrawingFrame.h"
+#include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/PlainColorShader.h"
+
+#include <string>
 
 HeadlessContext& HeadlessContext::instance() {
     static HeadlessContext context;
@@ -44,6 +49,26 @@ HeadlessContext::HeadlessContext() {
 }
 
 std::string sourceFolder() {
-    // This file lives in bench/drawing/ of the source tree.
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    return KIV_BENCH_SOURCE_DIR;
+}
+
+std::string drawingProblem(GlState& drawing) {
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawing.usePlainColorShader();
+    const float corners[8] = {0, 0, 1280, 0, 1280, 800, 0, 800};
+    const float white[4] = {1, 1, 1, 1};
+    {
+        DrawingFrame frame;
+        drawing.getPlainColorShader()->drawQuad(corners, white);
+    }
+    glFinish();
+    GLubyte centre[4] = {};
+    glReadPixels(640, 400, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (centre[0] != 255 || centre[3] != 255) {
+        // Without pixels the figures would time only the calls.
+        return "a full-screen quad drew nothing: are the shaders under " + sourceFolder() + "/Data?";
+    }
+    return {};
 }

@@ -22,5 +22,10 @@ private:
     std::string mRenderer;
 };
 
-/// The source tree's folder, for the installation tree's shaders.
+class GlState;
+
+/// The source tree's folder, for the installation tree's shaders; set by the build.
 std::string sourceFolder();
+/// Empty when the drawing layer draws pixels into the pbuffer (left cleared), else
+/// what went wrong: a benchmark that draws nothing must not report a time.
+std::string drawingProblem(GlState& drawing);

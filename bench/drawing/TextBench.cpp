@@ -52,11 +52,17 @@ BitmapFont* benchFont(benchmark::State& state) {
     }
     static BenchResourceTree tree;
     static std::unique_ptr<GlState> drawing;
+    static std::string problem;
     setResourceFolder(tree.root.string());
     if (glState == nullptr) {
         drawing = std::make_unique<GlState>();
         glState = drawing.get();
         drawing->setProjectionMatrix(Matrix4::ortho(0, 1280, 0, 800, -1, 1));
+        problem = drawingProblem(*drawing);
+    }
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return nullptr;
     }
     BitmapFont* font = getFontByPixels(16);
     if (font->getTexture() == 0) {
