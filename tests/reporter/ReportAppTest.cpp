@@ -6,6 +6,7 @@
 #include "framework/exceptions/LoggedException.h"
 #include "reporter/ReportSender.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -40,11 +41,7 @@ public:
 /// Each test runs in its own current folder with its own platform folders.
 class ReportAppTest : public ::testing::Test {
 protected:
-    ReportAppTest() : mBefore(fs::current_path()) { fs::current_path(cwd.path()); }
-    ~ReportAppTest() override {
-        releaseAppConfigManager();
-        fs::current_path(mBefore);
-    }
+    ~ReportAppTest() override { releaseAppConfigManager(); }
 
     std::string writeReport(const std::string& subject) {
         const std::string path = (cwd / "report.xml").string();
@@ -77,10 +74,8 @@ protected:
 
     kivtest::TempPlatformFolders folders;
     kivtest::TempDir cwd;
+    kivtest::ScopedWorkingFolder working{cwd.path()};
     FakeMailLauncher launcher;
-
-private:
-    fs::path mBefore;
 };
 
 TEST_F(ReportAppTest, AReportTheComposerTakesIsNotSentTwice) {

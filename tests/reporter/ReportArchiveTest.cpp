@@ -2,6 +2,7 @@
 
 #include "tests/reporter/ZipEntries.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,11 @@ namespace fs = std::filesystem;
 /// Runs each test in its own current folder, as the program runs in the main program's.
 class ArchiveTest : public ::testing::Test {
 protected:
-    ArchiveTest() : mBefore(fs::current_path()) { fs::current_path(dir.path()); }
-    ~ArchiveTest() override { fs::current_path(mBefore); }
-
     std::string archive() const { return (dir / "report.zip").string(); }
 
     kivtest::TempDir dir;
+    kivtest::ScopedWorkingFolder working{dir.path()};
     kivtest::CapturingLogWriter log;
-
-private:
-    fs::path mBefore;
 };
 
 TEST_F(ArchiveTest, CollectsTheLogsAndDumpsPresentUnderTheirOwnNames) {

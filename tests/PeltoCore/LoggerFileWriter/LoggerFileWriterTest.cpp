@@ -2,6 +2,7 @@
 
 #include "framework/platform/PlatformHelpers.h"
 #include "tests/support/Regex.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -99,8 +100,7 @@ TEST_F(FileWriterTest, PatternsAndFolderFollowTheFileName) {
 
 TEST_F(FileWriterTest, WithoutFileNameTheFileIsNamedAfterTheProgramInThePathFolder) {
     kivtest::TempDir cwd;
-    const fs::path before = fs::current_path();
-    fs::current_path(cwd.path());
+    const kivtest::ScopedWorkingFolder working(cwd.path());
     LoggerFileWriter writer;
     writer.modified(ServiceProperties{{"Format", Any("%MSG")},
                                       {"path", Any("logs")},
@@ -116,7 +116,6 @@ TEST_F(FileWriterTest, WithoutFileNameTheFileIsNamedAfterTheProgramInThePathFold
     bare.modified(ServiceProperties{{"Format", Any("%MSG")}});
     EXPECT_EQ(bare.logFolder(), "");
     EXPECT_EQ(bare.currentLogFilesPattern(), "\\b" + bare.logFilePath());
-    fs::current_path(before);
 }
 
 TEST_F(FileWriterTest, AMistypedPropertyIsReportedAndStopsTheConfiguration) {

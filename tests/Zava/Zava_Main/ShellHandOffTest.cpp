@@ -2,6 +2,7 @@
 
 #include "platform/shell/IProcessLauncher.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,11 @@ public:
 /// Runs each test in its own current folder, where the report is written.
 class ShellHandOffTest : public ::testing::Test {
 protected:
-    ShellHandOffTest() : mBefore(fs::current_path()) {
+    ShellHandOffTest() {
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "UserManual");
         fs::create_directories(dir / "briefings");
-        fs::current_path(dir.path());
     }
-    ~ShellHandOffTest() override { fs::current_path(mBefore); }
 
     ShellHandOff handOff() {
         return ShellHandOff(launcher, {(dir / "bin").string(),
@@ -57,11 +56,11 @@ protected:
     }
 
     kivtest::TempDir dir;
+    kivtest::ScopedWorkingFolder working{dir.path()};
     kivtest::CapturingLogWriter log;
     RecordingLauncher launcher;
 
 private:
-    fs::path mBefore;
 };
 
 TEST_F(ShellHandOffTest, AReportIsWrittenThenTheReporterStartsOnIt) {

@@ -13,16 +13,21 @@
 #include "tests/Zava/Zava_Main/support/FakeManagedComAdapter.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tools/navdb/NavDbGenerator.h"
+#include "weather/records/WxProductCatalogue.h"
+#include "weather/tiledata/BaseTileData.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,8 +57,7 @@ protected:
             return;
         }
         ApplicationDelegate::setInstance(nullptr);
-        mPreviousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(folders.root().path());
+        mWorking.emplace(folders.root().path());
         navdb::generateDatabase(folders.folder(1) + "nav.sqlite3", navdb::GeneratorOptions{});
         zuz::writePropertiesToJsonFile(folders.folder(1) + "sql__SqlLiteServer_factory-14.json",
                                        {{"storage_type", "userdata"}, {"db_file_name", "nav.sqlite3"}});
@@ -66,7 +70,7 @@ protected:
             app.reset();
             Services::destroyInstance();
             releaseAppConfigManager();
-            std::filesystem::current_path(mPreviousFolder);
+            mWorking.reset();
         }
         GuiTest::TearDown();
     }
@@ -76,12 +80,12 @@ protected:
             << "<?xml version=\"1.0\"?>\n<ZavaPlus>" << body << "</ZavaPlus>\n";
     }
 
-    static ZavaApp::ControllerFactory controllerFactory() {
-        return [] {
+    static ZavaApp::ControllerFactory controllerFactory(double pixelsPerInch = 96.0) {
+        return [pixelsPerInch] {
             GuiManagerLinux::Platform platform;
             platform.launcher = std::make_unique<IdleLauncher>();
             platform.network = std::make_unique<NoNetwork>();
-            platform.display = std::make_unique<kivtest::FakeDisplayDevice>();
+            platform.display = std::make_unique<kivtest::FakeDisplayDevice>(1280, 800, 339, 212, pixelsPerInch);
             return std::make_unique<GuiManagerLinux>(std::move(platform));
         };
     }
@@ -110,7 +114,7 @@ protected:
     std::unique_ptr<ZavaApp> app;
 
 private:
-    std::filesystem::path mPreviousFolder;
+    std::optional<kivtest::ScopedWorkingFolder> mWorking;
 };
 
 TEST_F(ZavaAppTest, TheConstructorBuildsInItsFixedOrderAndConnectsTheGroundLink) {
@@ -160,27 +164,49 @@ TEST_F(ZavaAppTest, ARedrawDemandMakesTheNextFrameDueAtOnce) {
 }
 
 TEST_F(ZavaAppTest, TheScreenScaleFollowsTheModeUnlessTheDisplaySettingOverridesIt) {
+    // A forced factor stands for a display of 128 / factor pixels per inch, whatever
+    // the real density; without one the display's own density holds.
     struct Case {
         const char* mode;
         const char* override;
-        double scale;
+        double pixelsPerInch;  // of the display the millimetres come out in
     };
     const Case cases[] = {
-        {"pilot", "", 1.0},
-        {"dispatcher", "", 1.4},
-        {"dispatcher", "2", 0.5},
-        {"pilot", "2", 0.5},
+        {"pilot", "", 0.0},           {"dispatcher", "", 128 / 1.4},
+        {"pilot", "0.8", 128 * 0.8},  {"dispatcher", "0.8", 128 * 0.8},
+        {"pilot", "-1", 0.0},         {"dispatcher", "-1", 128 / 1.4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " override '" + c.override + "'");
-        writeAppState(std::string("<Display><OverrideHmiScale>") + c.override + "</OverrideHmiScale></Display>");
-        setApplicationModeText(c.mode);
-        start();
-        EXPECT_DOUBLE_EQ(DisplayScale::getInstance().getHmiScale(), c.scale);
-        app.reset();
-        releaseAppConfigManager();
+    for (const double displayPixelsPerInch : {96.0, 264.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.mode) + " override '" + c.override + "' on " +
+                         std::to_string(displayPixelsPerInch) + " ppi");
+            writeAppState(std::string("<Display><OverrideHmiScale>") + c.override + "</OverrideHmiScale></Display>");
+            setApplicationModeText(c.mode);
+            start(controllerFactory(displayPixelsPerInch));
+            const double pixelsPerInch = c.pixelsPerInch > 0 ? c.pixelsPerInch : displayPixelsPerInch;
+            const double lengthMm = 50.0;
+            EXPECT_EQ(DisplayScale::getInstance().mmToPixels(lengthMm),
+                      static_cast<int>(std::lround(pixelsPerInch / 25.4 * lengthMm)));
+            EXPECT_DOUBLE_EQ(DisplayScale::getInstance().getHmiScale(), 1.0) << "the HMI factor is left alone";
+            app.reset();
+            Services::destroyInstance();
+            releaseAppConfigManager();
+            DisplayScale::destroyInstance();
+        }
     }
     setApplicationModeText("");
+}
+
+TEST_F(ZavaAppTest, StopTearsTheTileDataFactoryDownAndANewApplicationRegistersItsOwn) {
+    const std::string& radar = WxProductCatalogue::getDownloadName(WPDSource::Type{0});
+    start();
+    EXPECT_NE(Zava::TileDataFactory::Instance().Create(radar), nullptr);
+    app->stop();
+    EXPECT_EQ(Zava::TileDataFactory::Instance().Create(radar), nullptr) << "no creator outlives the application";
+    app.reset();
+    releaseAppConfigManager();
+    start();
+    EXPECT_NE(Zava::TileDataFactory::Instance().Create(radar), nullptr) << "the second application registered afresh";
 }
 
 TEST_F(ZavaAppTest, AFactoryWithoutControllerFailsTheStartAndReleasesTheServices) {

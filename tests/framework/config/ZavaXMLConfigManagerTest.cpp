@@ -5,6 +5,7 @@
 
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Regex.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -189,8 +190,7 @@ TEST_F(ZavaXMLConfigManagerTest, AirbusClass2SettingsOnlyRead) {
 }
 
 TEST_F(ZavaXMLConfigManagerTest, ProcessWideInstanceLivesInTheCurrentFolder) {
-    const fs::path previous = fs::current_path();
-    fs::current_path(dir.path());
+    const kivtest::ScopedWorkingFolder working(dir.path());
     IZavaConfigManager* first = getAppConfigManager();
     EXPECT_EQ(getAppConfigManager(), first);
     first->setString("ID", "AB123", "Flight");
@@ -201,7 +201,6 @@ TEST_F(ZavaXMLConfigManagerTest, ProcessWideInstanceLivesInTheCurrentFolder) {
     EXPECT_TRUE(getAppConfigManager()->getString("ID", value, "Flight"));
     EXPECT_EQ(value, "AB123");
     releaseAppConfigManager();
-    fs::current_path(previous);
 }
 
 TEST(WxProductCodesTest, CodesByIdAndBack) {

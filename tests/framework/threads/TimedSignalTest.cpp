@@ -164,8 +164,9 @@ TEST(TimedSignalTest, NewPeriodAppliesAfterTheCountdownInProgress) {
 TEST(TimedSignalTest, StopWakesALongSleepAtOnce) {
     CallCounter counter;
     TimedSignal signal(counter.callback(), 60000, 60000, false);
-    signal.start(60000);
-    std::this_thread::sleep_for(10ms);
+    // The first call comes at once; after it the thread sleeps its minute-long step.
+    signal.start(0);
+    ASSERT_TRUE(counter.waitFor(1));
     const auto stopping = Clock::now();
     signal.stop();
     EXPECT_LT(Clock::now() - stopping, 500ms);

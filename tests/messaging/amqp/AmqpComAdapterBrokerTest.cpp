@@ -186,9 +186,7 @@ TEST(AmqpComAdapterBrokerTest, ConnectFollowedAtOnceByDisconnectEndsDisconnected
     rig.adapter.activate(&props);
     rig.adapter.Connect();
     rig.adapter.Disconnect();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(rig.adapter.consumerStarted());
-    EXPECT_FALSE(rig.adapter.isConnected());
+    EXPECT_TRUE(kivtest::eventually([&] { return !rig.adapter.consumerStarted() && !rig.adapter.isConnected(); }));
 }
 
 TEST(AmqpComAdapterBrokerTest, DestructionWhileRetryingAnUnreachableBrokerIsQuick) {

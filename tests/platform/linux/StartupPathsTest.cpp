@@ -1,6 +1,7 @@
 #include "platform/linux/StartupPaths.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -33,22 +34,11 @@ TEST(StartupPaths, CutsTheProgramPathAsTheInstallationExpects) {
     }
 }
 
-class CurrentFolderGuard {
-public:
-    CurrentFolderGuard() : mFolder(std::filesystem::current_path()) {}
-    ~CurrentFolderGuard() { std::filesystem::current_path(mFolder); }
-    CurrentFolderGuard(const CurrentFolderGuard&) = delete;
-    CurrentFolderGuard& operator=(const CurrentFolderGuard&) = delete;
-
-private:
-    std::filesystem::path mFolder;
-};
-
 TEST(StartupPaths, TheWorkFolderBecomesCurrentAndTheStartFolderIsKept) {
-    const CurrentFolderGuard guard;
     kivtest::TempDir start;
     kivtest::TempDir work;
-    std::filesystem::current_path(start.path());
+    // Puts the test program's own folder back after the code under test moved it.
+    const kivtest::ScopedWorkingFolder guard(start.path());
 
     StartupPaths paths = kivplatform::resolveStartupPaths(work.str());
     EXPECT_EQ(paths.startFolder, start.path().string());

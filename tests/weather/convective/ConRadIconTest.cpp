@@ -1,6 +1,7 @@
 #include "framework/display/DisplayScale.h"
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/WxPackageBuilder.h"
@@ -201,10 +202,7 @@ TEST(ConRadIconThreadTest, StopsPromptlyWithWorkQueuedOrNot) {
     const auto start = std::chrono::steady_clock::now();
     {
         ConRadIcon_01 idle(nullptr);
-        for (int i = 0; i < 200 && !idle.isRunning(); ++i) {
-            std::this_thread::sleep_for(1ms);
-        }
-        EXPECT_TRUE(idle.isRunning());
+        EXPECT_TRUE(kivtest::eventually([&] { return idle.isRunning(); }));
         idle.stop();
         EXPECT_FALSE(idle.isRunning());
         idle.stop();

@@ -1,3 +1,4 @@
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/weather/products/FakeDescriptorManager.h"
@@ -167,11 +168,7 @@ TEST_F(WxDataManagerTest, PeriodicThreadKeepsUpdatingUntilDeactivated) {
     manager.setTickInterval(std::chrono::milliseconds(1));
     manager.Init(paramWithPeriod(2));
     auto* pireps = dynamic_cast<AgingProduct*>(manager.productAt(WxDataManager::kPireps));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pireps->updates < 3 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_GE(pireps->updates, 3);
+    EXPECT_TRUE(kivtest::eventually([&] { return pireps->updates >= 3; }));
     manager.deactivate();
     const int after = pireps->updates;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,5 +1,7 @@
 #include "tests/weather/store/WxStoreFixture.h"
 
+#include "tests/support/Eventually.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -9,18 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-template <typename Condition>
-bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using kivtest::eventually;
 
 TEST_F(WxStoreTest, AnExpiredFrameLeavesTheStoreFirstAndItsFolderAndDataOnePurgeLater) {
     auto manager = makeManager(0, -1);

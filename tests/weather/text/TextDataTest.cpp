@@ -1,5 +1,6 @@
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/weather/products/FakeDescriptorManager.h"
 #include "tests/weather/text/TextProductTestSupport.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -71,11 +73,12 @@ TEST(TextDataTest, TimeIsAlwaysTheCurrentTime) {
 }
 
 TEST(TextDataTest, DestroyingAWaitingProductReturnsPromptly) {
+    kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
+    auto product = std::make_unique<RecordingText>();
+    // The thread logs its start right before it takes its lock and waits.
+    ASSERT_TRUE(kivtest::eventually([&] { return log.contains("TextData::ProcessNewDataThread started."); }));
     const auto start = std::chrono::steady_clock::now();
-    {
-        RecordingText product;
-        std::this_thread::sleep_for(10ms);  // let the thread reach its wait
-    }
+    product.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 

@@ -7,6 +7,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "tests/Zava/Zava_Main/support/FakeManagedComAdapter.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tools/navdb/NavDbGenerator.h"
 
@@ -27,8 +28,7 @@ protected:
     static constexpr double kAmqpTimeout = 111.0;
     static constexpr double kAcarsTimeout = 666.0;
 
-    ServicesFixture() : mPreviousFolder(std::filesystem::current_path()) {
-        std::filesystem::current_path(folders.root().path());
+    ServicesFixture() {
         navdb::generateDatabase(userData("nav.sqlite3"), navdb::GeneratorOptions{});
         writeProperties("sql__SqlLiteServer_factory-14.json",
                         {{"storage_type", "userdata"}, {"db_file_name", "nav.sqlite3"}});
@@ -39,7 +39,6 @@ protected:
     ~ServicesFixture() override {
         Services::destroyInstance();
         releaseAppConfigManager();
-        std::filesystem::current_path(mPreviousFolder);
     }
 
     std::string userData(const std::string& name) const { return folders.folder(1) + name; }
@@ -92,6 +91,7 @@ protected:
     }
 
     TempPlatformFolders folders;
+    ScopedWorkingFolder working{folders.root().path()};
     CapturingLogWriter log{zuz::LOG_DEBG};
     std::shared_ptr<AdapterEvents> events = std::make_shared<AdapterEvents>();
     FakeManagedComAdapter* amqp = nullptr;
@@ -99,7 +99,6 @@ protected:
     Services* services = nullptr;
 
 private:
-    std::filesystem::path mPreviousFolder;
 };
 
 }  // namespace kivtest
