@@ -70,7 +70,7 @@ bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) {
     if (!a.points.empty() && !a.points.front().isNear(b.points.front(), kSamePositionDeg)) {
         return false;
     }
-    return a.name == b.name && a.level == b.level && a.codes == b.codes && a.text == b.text;
+    return a.caption == b.caption && a.value == b.value && a.symbolIds == b.symbolIds && a.body == b.body;
 }
 
 void Pirep::MergePireps(const Store& batch) {

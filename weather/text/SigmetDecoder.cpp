@@ -109,10 +109,10 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
         std::int64_t validTo = 0;
         if (parseTimestamp10(line, validTo)) {
             info.time = validTo;
-            info.validity = line.substr(4, 6);
+            info.validityText = line.substr(4, 6);
         }
         const bool expired = !mKeepExpired && currentTime() > info.time;
-        if (info.validity.empty() || expired) {
+        if (info.validityText.empty() || expired) {
             return false;
         }
 
@@ -141,8 +141,8 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
                 info.title += blank == std::string::npos ? line : line.substr(blank + 1);
                 first = false;
             }
-            info.text += line;
-            info.text += '\n';
+            info.body += line;
+            info.body += '\n';
             if (!line.empty()) {
                 lastLine = line;
             }
@@ -153,14 +153,14 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
             const std::string tail = lastLine.substr(dot + 1);
             const std::size_t dash = tail.find('-');
             if (dash != std::string::npos) {
-                info.lowerLevel = tail.substr(0, dash);
-                info.upperLevel = tail.substr(dash + 1);
+                info.trailerFirst = tail.substr(0, dash);
+                info.trailerSecond = tail.substr(dash + 1);
             }
         }
-        info.header = extractHeader(info.text);
-        const Phenomenon phenomenon = findPhenomenon(info.text);
-        info.name = phenomenon.code;
-        info.codes.push_back(phenomenon.symbolId);
+        info.header = extractHeader(info.body);
+        const Phenomenon phenomenon = findPhenomenon(info.body);
+        info.caption = phenomenon.code;
+        info.symbolIds.push_back(phenomenon.symbolId);
         return true;
     } catch (const std::exception&) {
         ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n" << text);
