@@ -1,6 +1,7 @@
 #include "weather/text/Pirep.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/TextProductData.h"
@@ -47,7 +48,7 @@ void Pirep::ProcessDataFile(const std::string& path) {
             mDecoder.processPirepString(piece, info);
             batch.emplace(info.time, std::move(info));
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "CPirep::ProcessDataFile: Can't parse:\n" << piece);
+            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
         }
     }
     {

@@ -1,6 +1,7 @@
 #include "weather/text/PirepDecoder.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 
 #include <array>
@@ -10,9 +11,11 @@ namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
 
+/// The record comes from outside: it reaches the log and the error escaped and cut short.
 [[noreturn]] void fail(const std::string& message, const std::string& record) {
-    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << record);
-    throw std::runtime_error(message + record);
+    const std::string excerpt = printableExcerpt(record);
+    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << excerpt);
+    throw std::runtime_error(message + excerpt);
 }
 
 }  // namespace

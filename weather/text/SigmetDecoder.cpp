@@ -1,6 +1,7 @@
 #include "weather/text/SigmetDecoder.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 #include "weather/text/SigmetTables.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+/// A SIGMET runs over several lines; the log keeps enough of one to find it again.
+constexpr std::size_t kLoggedSigmetBytes = 1000;
 
 /// Blanks, control characters and (read as signed bytes) everything above 127 separate words.
 bool isSeparator(char c) { return static_cast<signed char>(c) <= 32; }
@@ -163,7 +166,8 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
         info.symbolIds.push_back(phenomenon.symbolId);
         return true;
     } catch (const std::exception&) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n" << text);
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n"
+                                           << printableExcerpt(text, kLoggedSigmetBytes));
         return false;
     }
 }

@@ -1,3 +1,4 @@
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
@@ -98,7 +99,9 @@ TEST_F(SigmetDecoderTest, SkippedSigmets) {
         log.clear();
         TextProductInfo info;
         EXPECT_FALSE(decoder.processSigmetString(c.text, info)) << c.text;
-        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + c.text), c.logged) << c.text;
+        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + printableExcerpt(c.text, 1000)),
+                  c.logged)
+            << c.text;
     }
 }
 
