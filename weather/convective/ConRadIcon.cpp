@@ -133,13 +133,13 @@ void ConRadIcon<T>::process(const WorkItem& item) {
             for (const auto& [root, cluster] : clusters.result()) {
                 TextProductInfo icon;
                 icon.time = item.frameTime;
-                icon.codes.push_back(symbol);
-                icon.name = caption;
+                icon.symbolIds.push_back(symbol);
+                icon.caption = caption;
                 LatLon position(top - boxHeight * (cluster.meanRow + 0.5) / height,
                                 left + boxWidth * (cluster.meanColumn + 0.5) / width);
                 position.normalize();
                 icon.points.push_back(position);
-                icon.extent = (boxHeight / height) * (boxWidth / width) * cluster.count;
+                icon.measure = (boxHeight / height) * (boxWidth / width) * cluster.count;
                 icons.push_back(std::move(icon));
             }
         };

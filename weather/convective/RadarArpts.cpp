@@ -97,8 +97,8 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
                                    false);
     record.points.emplace_back(latitude, longitude);
     record.heading = static_cast<float>(heading->value.GetInt());
-    record.name.assign(tail->value.GetString(), tail->value.GetStringLength());
-    record.text = "Heading: " + doubleToFixedString(heading->value.GetInt());
+    record.caption.assign(tail->value.GetString(), tail->value.GetStringLength());
+    record.body = "Heading: " + doubleToFixedString(heading->value.GetInt());
     return true;
 }
 
@@ -119,7 +119,7 @@ void RadarArpts::ProcessDataFile(const std::string& path) {
     }
     bool replaced = false;
     for (TextProductInfo& known : mAircraft) {
-        if (known.name == record.name && known.time == record.time) {
+        if (known.caption == record.caption && known.time == record.time) {
             known = record;
             replaced = true;
             break;

@@ -1,6 +1,7 @@
 #include "weather/text/Pirep.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/TextProductData.h"
@@ -47,7 +48,7 @@ void Pirep::ProcessDataFile(const std::string& path) {
             mDecoder.processPirepString(piece, info);
             batch.emplace(info.time, std::move(info));
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "CPirep::ProcessDataFile: Can't parse:\n" << piece);
+            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
         }
     }
     {
@@ -70,7 +71,7 @@ bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) {
     if (!a.points.empty() && !a.points.front().isNear(b.points.front(), kSamePositionDeg)) {
         return false;
     }
-    return a.name == b.name && a.level == b.level && a.codes == b.codes && a.text == b.text;
+    return a.caption == b.caption && a.value == b.value && a.symbolIds == b.symbolIds && a.body == b.body;
 }
 
 void Pirep::MergePireps(const Store& batch) {

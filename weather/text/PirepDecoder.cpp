@@ -1,6 +1,7 @@
 #include "weather/text/PirepDecoder.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 
 #include <array>
@@ -10,9 +11,11 @@ namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
 
+/// The record comes from outside: it reaches the log and the error escaped and cut short.
 [[noreturn]] void fail(const std::string& message, const std::string& record) {
-    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << record);
-    throw std::runtime_error(message + record);
+    const std::string excerpt = printableExcerpt(record);
+    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << excerpt);
+    throw std::runtime_error(message + excerpt);
 }
 
 }  // namespace
@@ -72,22 +75,22 @@ void PirepDecoder::processPirepString(const std::string& record, TextProductInfo
     }
     if (!fields[4].empty()) {
         if (const std::int32_t symbol = icingSymbol(std::stoi(fields[4])); symbol != 0) {
-            info.codes.push_back(symbol);
+            info.symbolIds.push_back(symbol);
         }
     }
     if (!fields[3].empty()) {
         if (const std::int32_t symbol = turbulenceSymbol(std::stoi(fields[3])); symbol != 0) {
-            info.codes.push_back(symbol);
+            info.symbolIds.push_back(symbol);
         }
     }
-    if (info.codes.empty()) {
+    if (info.symbolIds.empty()) {
         fail("CPirep::processPirepString: invalid phenomenon severity: ", record);
     }
     const double latitude = std::stod(fields[1]);
     const double longitude = std::stod(fields[2]);
     info.points.emplace_back(latitude, longitude);
-    info.level = std::stoi(fields[5]);
+    info.value = std::stoi(fields[5]);
     info.time = time;
-    info.name = fields[6];
-    info.text = secondLine;
+    info.caption = fields[6];
+    info.body = secondLine;
 }

@@ -20,7 +20,7 @@ bool Sigmet::ByHeader::operator()(const TextProductInfo& a, const TextProductInf
     if (!a.header.empty()) {
         return false;
     }
-    return std::tie(a.time, a.text) < std::tie(b.time, b.text);
+    return std::tie(a.time, a.body) < std::tie(b.time, b.body);
 }
 
 Sigmet::Sigmet(Zava::IWxDescriptorManager* descriptorManager) : TextData(descriptorManager, kSigmetSource) {

@@ -1,6 +1,7 @@
 #include "weather/text/SigmetDecoder.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 #include "weather/text/SigmetTables.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+/// A SIGMET runs over several lines; the log keeps enough of one to find it again.
+constexpr std::size_t kLoggedSigmetBytes = 1000;
 
 /// Blanks, control characters and (read as signed bytes) everything above 127 separate words.
 bool isSeparator(char c) { return static_cast<signed char>(c) <= 32; }
@@ -109,10 +112,10 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
         std::int64_t validTo = 0;
         if (parseTimestamp10(line, validTo)) {
             info.time = validTo;
-            info.validity = line.substr(4, 6);
+            info.validityText = line.substr(4, 6);
         }
         const bool expired = !mKeepExpired && currentTime() > info.time;
-        if (info.validity.empty() || expired) {
+        if (info.validityText.empty() || expired) {
             return false;
         }
 
@@ -141,8 +144,8 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
                 info.title += blank == std::string::npos ? line : line.substr(blank + 1);
                 first = false;
             }
-            info.text += line;
-            info.text += '\n';
+            info.body += line;
+            info.body += '\n';
             if (!line.empty()) {
                 lastLine = line;
             }
@@ -153,17 +156,18 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
             const std::string tail = lastLine.substr(dot + 1);
             const std::size_t dash = tail.find('-');
             if (dash != std::string::npos) {
-                info.lowerLevel = tail.substr(0, dash);
-                info.upperLevel = tail.substr(dash + 1);
+                info.trailerFirst = tail.substr(0, dash);
+                info.trailerSecond = tail.substr(dash + 1);
             }
         }
-        info.header = extractHeader(info.text);
-        const Phenomenon phenomenon = findPhenomenon(info.text);
-        info.name = phenomenon.code;
-        info.codes.push_back(phenomenon.symbolId);
+        info.header = extractHeader(info.body);
+        const Phenomenon phenomenon = findPhenomenon(info.body);
+        info.caption = phenomenon.code;
+        info.symbolIds.push_back(phenomenon.symbolId);
         return true;
     } catch (const std::exception&) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n" << text);
+        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n"
+                                           << printableExcerpt(text, kLoggedSigmetBytes));
         return false;
     }
 }

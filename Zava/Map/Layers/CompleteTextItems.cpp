@@ -15,7 +15,7 @@ LayerTextProducts::LoadItems completeTextItems(LayerTextProducts::LoadItems load
     return [load = std::move(load), layerName = std::move(layerName)](LayerTextProducts::Items& items) {
         load(items);
         const auto kept = std::remove_if(items.begin(), items.end(), [](const TextProductInfo& item) {
-            return item.codes.empty() || item.points.empty();
+            return item.symbolIds.empty() || item.points.empty();
         });
         const auto dropped = std::distance(kept, items.end());
         items.erase(kept, items.end());

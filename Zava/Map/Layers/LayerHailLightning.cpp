@@ -30,13 +30,13 @@ double LayerHailLightning::symbolFootprint() const {
 void LayerHailLightning::makeSymbols() {
     const double footprint = symbolFootprint();
     for (const TextProductInfo& item : getItems()) {
-        const double threshold = item.codes.front() == LARGE_CELL_CODE ? item.extent * 2.0 : item.extent * 0.5;
+        const double threshold = item.symbolIds.front() == LARGE_CELL_CODE ? item.measure * 2.0 : item.measure * 0.5;
         if (footprint > threshold) {
             continue;
         }
         auto symbol = std::make_unique<Zava::TextProductSymbol>();
         symbol->setProductKind(CONRAD_WINDOW);
-        symbol->setSymbolType(item.codes.back());
+        symbol->setSymbolType(item.symbolIds.back());
         symbol->setGeoPosition(item.points.front());
         symbol->setDeclutterWeight(threshold);
         symbol->setFrameShown(false);

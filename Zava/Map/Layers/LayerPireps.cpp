@@ -18,7 +18,7 @@ void LayerPireps::reloadData() {
     for (const TextProductInfo& item : getItems()) {
         auto symbol = std::make_unique<Zava::TextProductSymbol>();
         symbol->setProductKind(PIREP_WINDOW);
-        symbol->setSymbolType(item.codes.back());
+        symbol->setSymbolType(item.symbolIds.back());
         symbol->setGeoPosition(item.points.front());
         addSymbol(std::move(symbol));
     }

@@ -16,7 +16,7 @@ void LayerSigmets::reloadData() {
     LayerTextProducts::reloadData();
     for (const TextProductInfo& item : getItems()) {
         auto symbol = std::make_unique<Zava::SigmetSymbol>();
-        symbol->setArea(item.codes.front(), item.points);
+        symbol->setArea(item.symbolIds.front(), item.points);
         symbol->setProductKind(SIGMET_WINDOW);
         addSymbol(std::move(symbol));
     }

@@ -143,18 +143,18 @@ TEST_F(ConRadIconTest, StoredTileGivesLightningAndHailIcons) {
     const auto box = wxtiles::TileHeader::forTile(6, 6, 10, 10, T);
     const double cellWidth = (box.east - box.west) / 10;
     const double cellHeight = (box.north - box.south) / 10;
-    EXPECT_EQ(records[0].name, "LIGHTNING");
-    EXPECT_EQ(records[0].codes, std::vector<std::int32_t>{300});
+    EXPECT_EQ(records[0].caption, "LIGHTNING");
+    EXPECT_EQ(records[0].symbolIds, std::vector<std::int32_t>{300});
     EXPECT_EQ(records[0].time, T);
     ASSERT_EQ(records[0].points.size(), 1u);
     EXPECT_NEAR(records[0].points[0].latitude, box.north - 0.5 * cellHeight, 1e-9);
     EXPECT_NEAR(records[0].points[0].longitude, box.west + 0.5 * cellWidth, 1e-9);
-    EXPECT_NEAR(records[0].extent, cellWidth * cellHeight, 1e-9);
-    EXPECT_EQ(records[1].name, "LIGHTNING");
+    EXPECT_NEAR(records[0].measure, cellWidth * cellHeight, 1e-9);
+    EXPECT_EQ(records[1].caption, "LIGHTNING");
     EXPECT_NEAR(records[1].points[0].longitude, box.west + 6.0 * cellWidth, 1e-9);
-    EXPECT_NEAR(records[1].extent, 2 * cellWidth * cellHeight, 1e-9);
-    EXPECT_EQ(records[2].name, "HAIL");
-    EXPECT_EQ(records[2].codes, std::vector<std::int32_t>{301});
+    EXPECT_NEAR(records[1].measure, 2 * cellWidth * cellHeight, 1e-9);
+    EXPECT_EQ(records[2].caption, "HAIL");
+    EXPECT_EQ(records[2].symbolIds, std::vector<std::int32_t>{301});
     EXPECT_GE(observer.calls, 1);
 
     TextureDataInfoUni info;

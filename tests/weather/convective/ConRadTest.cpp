@@ -146,11 +146,11 @@ TEST_F(ConvectiveStoredTest, AStoredConRadTileReachesRadarIconsAndFlights) {
     std::vector<TextProductInfo> records;
     conRad->getIcons(records);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].name, "LIGHTNING");
+    EXPECT_EQ(records[0].caption, "LIGHTNING");
     records.clear();
     conRad->getRecentFlights(records);
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].name, "D-EFGH");
+    EXPECT_EQ(records[0].caption, "D-EFGH");
     EXPECT_GE(flightsChanged.calls, 1);
 }
 

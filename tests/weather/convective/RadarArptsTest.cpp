@@ -30,8 +30,8 @@ TEST(RadarArptsParseTest, ReportBecomesAMapRecord) {
     ASSERT_EQ(record.points.size(), 1u);
     EXPECT_EQ(record.points[0], LatLon(45.25, -7.0));
     EXPECT_EQ(record.heading, 270.0F);
-    EXPECT_EQ(record.name, "D-ABCD");
-    EXPECT_EQ(record.text, "Heading: 270.000000");
+    EXPECT_EQ(record.caption, "D-ABCD");
+    EXPECT_EQ(record.body, "Heading: 270.000000");
     ASSERT_TRUE(RadarArpts::parseAircraft(report("D-ABCD", "20261210T115500", "45"), record));
     EXPECT_EQ(record.points[0].latitude, 45.0);
 }
@@ -105,7 +105,7 @@ TEST_F(RadarArptsTest, RecentReportsAreReturnedAndStaleOnesDropped) {
     product.setTime(T);
     const auto records = recent();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].name, "R299");
+    EXPECT_EQ(records[0].caption, "R299");
     EXPECT_EQ(product.size(), 4u);
 }
 

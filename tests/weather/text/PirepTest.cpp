@@ -23,10 +23,10 @@ TEST(PirepDecoderTest, WellFormedRecord) {
     ASSERT_EQ(info.points.size(), 1U);
     EXPECT_DOUBLE_EQ(info.points[0].latitude, 47.25);
     EXPECT_DOUBLE_EQ(info.points[0].longitude, -10.5);
-    EXPECT_EQ(info.codes, (std::vector<std::int32_t>{100, 203}));  // icing first
-    EXPECT_EQ(info.level, 350);
-    EXPECT_EQ(info.name, "B738 free text");
-    EXPECT_EQ(info.text, "UA /OV ABC");
+    EXPECT_EQ(info.symbolIds, (std::vector<std::int32_t>{100, 203}));  // icing first
+    EXPECT_EQ(info.value, 350);
+    EXPECT_EQ(info.caption, "B738 free text");
+    EXPECT_EQ(info.body, "UA /OV ABC");
 }
 
 TEST(PirepDecoderTest, Intensities) {
@@ -43,7 +43,7 @@ TEST(PirepDecoderTest, Intensities) {
         TextProductInfo info;
         PirepDecoder().processPirepString(
             std::string("2612101130 47 8 ") + c.turbulence + " " + c.icing + " 0 X\nTEXT", info);
-        EXPECT_EQ(info.codes, c.symbols) << c.turbulence << "/" << c.icing;
+        EXPECT_EQ(info.symbolIds, c.symbols) << c.turbulence << "/" << c.icing;
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(PirepTest, FileIsStoredInTimeOrderAndBadRecordsSkipped) {
     const auto all = stored();
     // Two equal PIREPs of one file are both kept when the store was empty.
     ASSERT_EQ(all.size(), 3U);
-    EXPECT_EQ(all[0].text, "SECOND");
-    EXPECT_EQ(all[1].text, "FIRST");
-    EXPECT_EQ(all[2].text, "FIRST");
+    EXPECT_EQ(all[0].body, "SECOND");
+    EXPECT_EQ(all[1].body, "FIRST");
+    EXPECT_EQ(all[2].body, "FIRST");
     EXPECT_TRUE(log.contains("CPirep::ProcessDataFile: Can't parse:\ngarbage"));
     EXPECT_EQ(observer.calls, 1);
 }
@@ -130,17 +130,17 @@ TEST_F(PirepTest, ReadingAgainAddsOnlyWhatIsNew) {
                    "2612101145 47 8 3 3 1 A\nFIRST#2612101145 47 8 3 3 1 A\nFIRST");
     const auto all = stored();
     ASSERT_EQ(all.size(), 6U);  // newer than the newest stored: both taken without comparing
-    EXPECT_EQ(all[3].text, "OTHER");
+    EXPECT_EQ(all[3].body, "OTHER");
     EXPECT_EQ(observer.calls, 3);
 }
 
 TEST_F(PirepTest, VectorIsAppendedTo) {
     read("p1.wdp", kFile);
     std::vector<TextProductInfo> all(1);
-    all[0].name = "earlier";
+    all[0].caption = "earlier";
     product.GetPirepVector(all);
     ASSERT_EQ(all.size(), 4U);
-    EXPECT_EQ(all[0].name, "earlier");
+    EXPECT_EQ(all[0].caption, "earlier");
 }
 
 TEST_F(PirepTest, PurgeKeepsTwoHours) {

@@ -1,3 +1,4 @@
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
@@ -32,17 +33,17 @@ TEST_F(SigmetDecoderTest, WellFormedSigmet) {
         sigmet("2612101600", "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n\nEND.AB-CD\n"),
         info));
     EXPECT_EQ(info.time, at("20261210T160000"));
-    EXPECT_EQ(info.validity, "101600");
+    EXPECT_EQ(info.validityText, "101600");
     ASSERT_EQ(info.points.size(), 2U);
     EXPECT_DOUBLE_EQ(info.points[0].latitude, 47.25);
     EXPECT_DOUBLE_EQ(info.points[0].longitude, 10.5);
     EXPECT_EQ(info.title, "SIGMET 3 VALID 101200/101600 EDZH-");
-    EXPECT_EQ(info.text, "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n\nEND.AB-CD\n");
+    EXPECT_EQ(info.body, "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n\nEND.AB-CD\n");
     EXPECT_EQ(info.header, "EDWW SIGMET 3");
-    EXPECT_EQ(info.lowerLevel, "AB");
-    EXPECT_EQ(info.upperLevel, "CD");
-    EXPECT_EQ(info.name, "SEV TURB");
-    EXPECT_EQ(info.codes, (std::vector<std::int32_t>{202}));
+    EXPECT_EQ(info.trailerFirst, "AB");
+    EXPECT_EQ(info.trailerSecond, "CD");
+    EXPECT_EQ(info.caption, "SEV TURB");
+    EXPECT_EQ(info.symbolIds, (std::vector<std::int32_t>{202}));
 }
 
 TEST_F(SigmetDecoderTest, Phenomena) {
@@ -98,7 +99,9 @@ TEST_F(SigmetDecoderTest, SkippedSigmets) {
         log.clear();
         TextProductInfo info;
         EXPECT_FALSE(decoder.processSigmetString(c.text, info)) << c.text;
-        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + c.text), c.logged) << c.text;
+        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + printableExcerpt(c.text, 1000)),
+                  c.logged)
+            << c.text;
     }
 }
 
@@ -115,7 +118,7 @@ TEST_F(SigmetDecoderTest, HeaderAndTrailerEdges) {
     TextProductInfo info;
     ASSERT_TRUE(decoder.processSigmetString(sigmet("2612101600", "NOSPACE\nLAST.NODASH\n", "0\n"), info));
     EXPECT_EQ(info.title, "NOSPACE");
-    EXPECT_EQ(info.lowerLevel, "");
+    EXPECT_EQ(info.trailerFirst, "");
     EXPECT_TRUE(info.points.empty());
     EXPECT_TRUE(SigmetDecoder::startsWithTimestamp("2612101600\n1"));
     EXPECT_FALSE(SigmetDecoder::startsWithTimestamp("2612101600"));
@@ -154,8 +157,8 @@ TEST_F(SigmetTest, FileWithSeveralSigmets) {
     ASSERT_EQ(all.size(), 2U);  // the second "B SIGMET" is dropped
     EXPECT_EQ(all[0].header, "A SIGMET");
     EXPECT_EQ(all[1].header, "B SIGMET");
-    EXPECT_EQ(all[1].text, "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n");
-    EXPECT_EQ(all[1].name, "TS");
+    EXPECT_EQ(all[1].body, "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n");
+    EXPECT_EQ(all[1].caption, "TS");
     EXPECT_EQ(observer.calls, 1);
 }
 

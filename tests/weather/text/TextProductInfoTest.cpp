@@ -6,47 +6,47 @@ namespace {
 
 TEST(TextProductInfoTest, ANewItemHoldsZerosAndEmptyTexts) {
     const TextProductInfo info;
-    EXPECT_EQ(info.level, 0);
+    EXPECT_EQ(info.value, 0);
     EXPECT_EQ(info.time, 0);
-    EXPECT_TRUE(info.codes.empty());
+    EXPECT_TRUE(info.symbolIds.empty());
     EXPECT_TRUE(info.points.empty());
     EXPECT_EQ(info.heading, 0.0F);
-    EXPECT_EQ(info.extent, 0.0);
+    EXPECT_EQ(info.measure, 0.0);
     for (const std::string* text :
-         {&info.name, &info.header, &info.validity, &info.text, &info.title, &info.lowerLevel, &info.upperLevel}) {
+         {&info.caption, &info.header, &info.validityText, &info.body, &info.title, &info.trailerFirst, &info.trailerSecond}) {
         EXPECT_TRUE(text->empty());
     }
 }
 
 TEST(TextProductInfoTest, ACopyCarriesEveryField) {
     TextProductInfo info;
-    info.level = 350;
+    info.value = 350;
     info.time = 1'700'000'000;
-    info.codes = {100, 203};
+    info.symbolIds = {100, 203};
     info.points = {LatLon(47.5, 8.5)};
     info.heading = 270.0F;
-    info.extent = 0.25;
-    info.name = "SEV TURB";
+    info.measure = 0.25;
+    info.caption = "SEV TURB";
     info.header = "EDWW SIGMET 3";
-    info.validity = "101600";
-    info.text = "report";
+    info.validityText = "101600";
+    info.body = "report";
     info.title = "SIGMET 3";
-    info.lowerLevel = "FL240";
-    info.upperLevel = "FL360";
+    info.trailerFirst = "FL240";
+    info.trailerSecond = "FL360";
     const TextProductInfo copy = info;
-    EXPECT_EQ(copy.level, 350);
+    EXPECT_EQ(copy.value, 350);
     EXPECT_EQ(copy.time, 1'700'000'000);
-    EXPECT_EQ(copy.codes, info.codes);
+    EXPECT_EQ(copy.symbolIds, info.symbolIds);
     EXPECT_EQ(copy.points, info.points);
     EXPECT_EQ(copy.heading, 270.0F);
-    EXPECT_EQ(copy.extent, 0.25);
-    EXPECT_EQ(copy.name, "SEV TURB");
+    EXPECT_EQ(copy.measure, 0.25);
+    EXPECT_EQ(copy.caption, "SEV TURB");
     EXPECT_EQ(copy.header, "EDWW SIGMET 3");
-    EXPECT_EQ(copy.validity, "101600");
-    EXPECT_EQ(copy.text, "report");
+    EXPECT_EQ(copy.validityText, "101600");
+    EXPECT_EQ(copy.body, "report");
     EXPECT_EQ(copy.title, "SIGMET 3");
-    EXPECT_EQ(copy.lowerLevel, "FL240");
-    EXPECT_EQ(copy.upperLevel, "FL360");
+    EXPECT_EQ(copy.trailerFirst, "FL240");
+    EXPECT_EQ(copy.trailerSecond, "FL360");
 }
 
 }  // namespace

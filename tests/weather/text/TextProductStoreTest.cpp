@@ -88,10 +88,10 @@ TEST_F(TextProductStoreTest, StoredPackageReachesEveryTextProduct) {
     std::vector<TextProductInfo> found;
     pireps.GetPirepVector(found);
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].text, "REPORT");
+    EXPECT_EQ(found[0].body, "REPORT");
     sigmets.GetSigmetVector(found);
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].name, "SEV ICE");
+    EXPECT_EQ(found[0].caption, "SEV ICE");
     // The base class tells its observers of new data once; the file read tells them again.
     EXPECT_EQ(pirepObservers.calls, 2);
     EXPECT_EQ(sigmetObservers.calls, 2);
@@ -129,7 +129,7 @@ TEST_F(TextProductStoreTest, LaterPackagesReachTheProductsToo) {
     std::vector<TextProductInfo> found;
     pireps.GetPirepVector(found);
     ASSERT_EQ(found.size(), 2U);
-    EXPECT_EQ(found.back().text, "NEW");
+    EXPECT_EQ(found.back().body, "NEW");
     EXPECT_EQ(allAirports.calls, 2);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TextProductStoreTest, FilesStoredByAnEarlierRunAreReadAtStart) {
     std::vector<TextProductInfo> found;
     sigmets.GetSigmetVector(found);
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].name, "TC");
+    EXPECT_EQ(found[0].caption, "TC");
 }
 
 }  // namespace

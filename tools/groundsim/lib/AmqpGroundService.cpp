@@ -1,35 +1,39 @@
 #include "tools/groundsim/lib/AmqpGroundService.h"
 
+#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
+#include "tools/groundsim/lib/ShippedAdapterFile.h"
 
+#include <rapidjson/document.h>
+
+#include <stdexcept>
 #include <thread>
 
 namespace groundsim {
 
 namespace {
 
-struct TypeName {
-    int type;
-    const char* text;
-    bool response;
-};
-
-// Every kind the EFB client sends or receives, with the type texts on the wire.
-const TypeName kTypes[] = {
-    {3, "FlightPlanRequest", false},       {4, "FlightPlan", true},
-    {6, "WeatherRequest", false},          {7, "WeatherData", true},
-    {11, "AiracRequest", false},           {12, "AiracData", true},
-    {14, "NotificationMessage", true},     {15, "FeaturesRequest", false},
-    {16, "FeaturesData", true},            {17, "FlightTrackData", false},
-    {18, "FlightTrackAck", true},          {19, "PreflightBriefingRequest", false},
-    {20, "PreflightBriefing", true},       {23, "AocProfileRequest", false},
-    {24, "AocSettingsData", true},         {25, "AocProfiles", false},
-    {26, "AocSettingsPushAck", true},      {27, "AocStatusMsg", false},
-    {28, "AocAssignProfile", false},       {30, "FlightsRequest", false},
-    {31, "FlightsData", true},             {32, "FlightPlansRequest", false},
-    {33, "FlightPlansData", true},         {36, "AocEfbStateNotification", false},
-};
+/// The rows of the adapter property file Kiv ships, which both ends use.
+zuz::ServiceProperties shippedMessageTypes() {
+    rapidjson::Document document;
+    document.Parse(shippedAdapterFileText());
+    if (document.HasParseError() || !document.IsObject()) {
+        throw std::runtime_error("groundsim: the shipped adapter property file is no JSON object");
+    }
+    zuz::ServiceProperties shipped;
+    zuz::jsonObjectToProperties(document, shipped);
+    zuz::ServiceProperties table;
+    for (const char* key : {"AmqpMessageTypes", "DefaultAmqpMessageType"}) {
+        const auto found = shipped.find(key);
+        if (found == shipped.end()) {
+            throw std::runtime_error(std::string("groundsim: the shipped adapter property file lacks ") + key);
+        }
+        table[key] = found->second;
+    }
+    return table;
+}
 
 zuz::ServiceProperties connection(const BrokerSettings& broker) {
     zuz::ServiceProperties props = messageTypeTable(broker);
@@ -45,16 +49,16 @@ zuz::ServiceProperties connection(const BrokerSettings& broker) {
 }  // namespace
 
 zuz::ServiceProperties messageTypeTable(const BrokerSettings& broker) {
-    zuz::AnyList rows;
-    for (const TypeName& name : kTypes) {
-        zuz::ServiceProperties row{{"type", name.type}, {"text", std::string(name.text)}, {"isResponse", name.response}};
-        if (!name.response) {
-            row["exchange"] = broker.exchange;
-            row["routingKey"] = broker.routingKey;
+    static const zuz::ServiceProperties shipped = shippedMessageTypes();
+    zuz::ServiceProperties table = shipped;
+    for (zuz::Any& row : zuz::RefAnyCast<zuz::AnyList>(table["AmqpMessageTypes"])) {
+        auto& type = zuz::RefAnyCast<zuz::ServiceProperties>(row);
+        if (!zuz::getProperty<bool>(type, "isResponse", false)) {
+            type["exchange"] = broker.exchange;
+            type["routingKey"] = broker.routingKey;
         }
-        rows.emplace_back(row);
     }
-    return {{"AmqpMessageTypes", rows}};
+    return table;
 }
 
 zuz::ServiceProperties clientAdapterProperties(const BrokerSettings& broker) { return connection(broker); }

@@ -27,8 +27,8 @@ struct BrokerSettings {
     std::string routingKey = "kiv.groundsim";
 };
 
-/// The message-type table both ends use: every EFB request type goes to the
-/// simulator's exchange and key, every reply type is marked as a response.
+/// The message-type table both ends use: the rows of the adapter property file
+/// Kiv ships, with every request row sent to the simulator's exchange and key.
 zuz::ServiceProperties messageTypeTable(const BrokerSettings& broker);
 
 /// The adapter properties of the client's end (plain TCP, generated queue name).

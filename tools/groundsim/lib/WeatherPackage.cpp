@@ -4,6 +4,7 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
+#include "tools/groundsim/lib/TextProductFiles.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
 #include "tools/wxtiles/TileFileWriter.h"
 #include "weather/records/WxProductTables.h"
@@ -39,10 +40,15 @@ std::string tileContent(const std::string& seed, std::size_t size) {
 /// Cells per side of the gridded tiles the simulator sends.
 constexpr std::uint16_t kGridCells = 64;
 
-/// A gridded product's tile in the format the program decodes; other products (text) get
-/// deterministic bytes of the configured size.
-std::string productFile(const std::string& product, const std::string& tileId, std::int64_t validFrom,
+/// A gridded product's tile or a text product's records in the format the program decodes;
+/// other products get deterministic bytes of the configured size.
+std::string productFile(const std::string& product, const std::string& tileId, const WxTimeRange& validity,
                         const std::string& name, std::size_t placeholderBytes) {
+    if (TextProductFiles::isTextProduct(product)) {
+        // A text frame spans the time up to the request; its records are as new as its end.
+        return TextProductFiles::content(product, tileId, std::max(validity.start, validity.end));
+    }
+    const std::int64_t validFrom = validity.start;
     int column = 0;
     int row = 0;
     if (zuz::com::TileIdToTileIndexes(tileId.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
@@ -91,7 +97,8 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& out) {
 
 std::string WeatherPackageGenerator::fileName(const std::string& product, const std::string& tileId,
                                               std::int64_t validFrom) {
-    return product + "/" + product + "_" + tileId + "_" + zuz::com::formatWxFileTime(validFrom) + ".wdp";
+    return product + "/" + TextProductFiles::fileStem(product) + "_" + tileId + "_" + zuz::com::formatWxFileTime(validFrom) +
+           ".wdp";
 }
 
 WxTimeRange WeatherPackageGenerator::answeredValidity(const std::string& product, const WxTimeRange& requested) {
@@ -115,12 +122,14 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
                 for (const auto& [tileId, entry] : frame.tiles) {
                     const std::string name = fileName(product, tileId, validity.start);
                     outFrame.tiles[tileId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, productFile(product, tileId, validity.start, name, mTileBytes));
+                    files.emplace_back(name, productFile(product, tileId, validity, name, mTileBytes));
                 }
                 for (const auto& [fragmentId, entry] : frame.fragments) {
                     const std::string name = fileName(product, fragmentId, validity.start);
                     outFrame.fragments[fragmentId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, tileContent(name, mTileBytes));
+                    files.emplace_back(name, TextProductFiles::isTextProduct(product)
+                                                ? productFile(product, fragmentId, validity, name, mTileBytes)
+                                                : tileContent(name, mTileBytes));
                 }
             }
         }

@@ -10,8 +10,8 @@ namespace groundsim {
 
 /// Builds weather packages as the ground service delivers them: a zip archive
 /// with "Descriptor.json" at its root and one product file per tile. Tiles of gridded
-/// products are real tile files (64 x 64 cells, tools/wxtiles); the others are
-/// deterministic bytes.
+/// products are real tile files (64 x 64 cells, tools/wxtiles), text products
+/// '#'-separated records (TextProductFiles); the others are deterministic bytes.
 class WeatherPackageGenerator {
 public:
     /// Size of each generated product file in bytes, gridded tiles apart.
@@ -29,8 +29,9 @@ public:
     /// stored. A product without a duration in the tables gets 450 s; a frame
     /// asked for as a span (text products) keeps its span.
     static WxTimeRange answeredValidity(const std::string& product, const WxTimeRange& requested);
-    /// The name of the product file of a tile: "<product>/<product>_<tile>_<time>.wdp",
-    /// so that the store finds the tile id again between the first two "_".
+    /// The name of the product file of a tile: "<product>/<stem>_<tile>_<time>.wdp", the
+    /// stem of TextProductFiles::fileStem, so that the store finds the tile id again
+    /// between the first two "_" and the airport-weather reader the kind of its records.
     static std::string fileName(const std::string& product, const std::string& tileId, std::int64_t validFrom);
 
 private:

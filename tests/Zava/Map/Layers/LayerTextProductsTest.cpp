@@ -36,7 +36,7 @@ public:
         LayerTextProducts::reloadData();
         for (const TextProductInfo& item : getItems()) {
             auto symbol = std::make_unique<FakeTextSymbol>();
-            symbol->setProductKind(item.level);
+            symbol->setProductKind(item.value);
             symbol->setGeoPosition(item.points.front());
             addSymbol(std::move(symbol));
         }
@@ -74,8 +74,8 @@ protected:
         items.clear();
         for (const auto& [dx, dy] : pixels) {
             TextProductInfo item;
-            item.name = "I" + std::to_string(items.size());
-            item.level = kind;
+            item.caption = "I" + std::to_string(items.size());
+            item.value = kind;
             item.points.push_back(at(dx, dy));
             items.push_back(item);
         }
@@ -87,7 +87,7 @@ protected:
             open = [this](const LayerTextProducts::Items& shown, const LatLon& where, int offset, std::uint32_t* pos) {
                 WindowCall call{{}, where, offset, pos};
                 for (const TextProductInfo& item : shown) {
-                    call.names.push_back(item.name);
+                    call.names.push_back(item.caption);
                 }
                 windows.push_back(call);
             };

@@ -52,7 +52,7 @@ protected:
         return [this](const LayerTextProducts::Items& shown, const LatLon&, int, std::uint32_t*) {
             std::vector<std::string> names;
             for (const TextProductInfo& item : shown) {
-                names.push_back(item.name);
+                names.push_back(item.caption);
             }
             opened.push_back(names);
         };
@@ -64,8 +64,8 @@ protected:
 
     TextProductInfo item(std::string name, std::vector<std::int32_t> codes, std::vector<LatLon> points) const {
         TextProductInfo info;
-        info.name = std::move(name);
-        info.codes = std::move(codes);
+        info.caption = std::move(name);
+        info.symbolIds = std::move(codes);
         info.points = std::move(points);
         return info;
     }
@@ -172,9 +172,9 @@ TEST_F(TextProductLayersTest, HailCellsShowOnlyWhileTheSymbolCoversLittleEnoughO
                                   {0.041, false, false}};
     for (const Case& c : cases) {
         TextProductInfo large = item("L", {301, 301}, {at(0, 0)});
-        large.extent = 0.02;
+        large.measure = 0.02;
         TextProductInfo other = item("O", {300, 300}, {at(300, 0)});
-        other.extent = 0.02;
+        other.measure = 0.02;
         std::vector<TextProductInfo> items{large, other};
         FootprintHailLightning layer("Conrad_HailLightning", loader(items), never(), index);
         layer.footprint = c.footprint;
@@ -196,7 +196,7 @@ TEST_F(TextProductLayersTest, HailCellsShowOnlyWhileTheSymbolCoversLittleEnoughO
 
 TEST_F(TextProductLayersTest, ZoomingOutRemovesHailCellsAndZoomingInBringsThemBack) {
     TextProductInfo cell = item("C", {301, 301}, {at(0, 0)});
-    cell.extent = 0.02;
+    cell.measure = 0.02;
     std::vector<TextProductInfo> items{cell, cell};
     items[1].points = {at(300, 0)};
     FootprintHailLightning layer("Conrad_HailLightning", loader(items), never(), index);
@@ -224,7 +224,7 @@ TEST_F(TextProductLayersTest, ZoomingOutRemovesHailCellsAndZoomingInBringsThemBa
 
 TEST_F(TextProductLayersTest, TheRealFootprintShrinksAsTheMapZoomsIn) {
     TextProductInfo cell = item("C", {300, 300}, {at(0, 0)});
-    cell.extent = 0.5;
+    cell.measure = 0.5;
     std::vector<TextProductInfo> items{cell};
     LayerHailLightning layer("Conrad_HailLightning", loader(items), never(), index);
     MapViewState& state = MapViewState::instance();
@@ -243,7 +243,7 @@ TEST_F(TextProductLayersTest, TheRealFootprintShrinksAsTheMapZoomsIn) {
 
 TEST_F(TextProductLayersTest, AClickOnAHailCellIsTakenAndKeepsTheSelection) {
     TextProductInfo cell = item("C", {301, 301}, {at(0, 0)});
-    cell.extent = 1.0;
+    cell.measure = 1.0;
     std::vector<TextProductInfo> items{cell};
     FootprintHailLightning layer("Conrad_HailLightning", loader(items), never(), index);
     layer.footprint = 0.01;
@@ -280,13 +280,13 @@ TEST_F(TextProductLayersTest, ItemsWithoutCodesOrPointsAreSkippedWithOneLogLine)
          }}};
     for (const auto& [name, make] : layers) {
         TextProductInfo good = item("good", {301, 301}, {at(0, 0)});
-        good.extent = 1.0;
+        good.measure = 1.0;
         std::vector<TextProductInfo> items{item("no codes", {}, {at(0, 0)}), good, item("no points", {301}, {})};
         kivtest::CapturingLogWriter log;
         std::unique_ptr<LayerTextProducts> layer = make(loader(items));
         layer->reloadData();
         ASSERT_EQ(layer->getItems().size(), 1u) << name;
-        EXPECT_EQ(layer->getItems()[0].name, "good") << name;
+        EXPECT_EQ(layer->getItems()[0].caption, "good") << name;
         EXPECT_EQ(layer->getSymbols().size(), 1u) << name;
         int lines = 0;
         for (const auto& line : log.lines()) {

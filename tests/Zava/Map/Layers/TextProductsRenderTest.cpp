@@ -123,7 +123,7 @@ protected:
 
     static TextProductInfo item(std::vector<std::int32_t> codes, std::vector<LatLon> points) {
         TextProductInfo info;
-        info.codes = std::move(codes);
+        info.symbolIds = std::move(codes);
         info.points = std::move(points);
         return info;
     }
