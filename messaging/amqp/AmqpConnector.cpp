@@ -129,8 +129,7 @@ void AmqpConnector::InitConnection() {
         return;
     }
     ZUZ_LOG(LOG_INFO, AMQP, mName << ": RECONNECTION ATTEMPT IN PROGRES");
-    mConnection = amqp_new_connection();
-    if (mConnection == nullptr) {
+    if (!newConnection()) {
         ZUZ_LOG(LOG_ERROR, AMQP, mName << ": Can not create amqp connection");
         throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
     }
@@ -157,6 +156,19 @@ void AmqpConnector::InitConnection() {
     }
     mReady = true;
 }
+
+bool AmqpConnector::newConnection() {
+    mConnection = amqp_new_connection();
+    if (mConnection == nullptr) return false;
+    // A broker that accepts and then says nothing, or freezes halfway, must not hold
+    // the connecting thread: the login and every call of the set-up give up in time.
+    const timeval limit = handshakeLimit();
+    amqp_set_handshake_timeout(mConnection, &limit);
+    amqp_set_rpc_timeout(mConnection, &limit);
+    return true;
+}
+
+timeval AmqpConnector::handshakeLimit() const { return timeval{mHandshakeTimeoutSeconds, 0}; }
 
 bool AmqpConnector::openAndLogin() {
     int retries = 0;
@@ -220,7 +232,9 @@ bool AmqpConnector::nextServer() { return mDiscovery.nextServer(mSettings.mSrvRe
 
 bool AmqpConnector::openSocket() {
     if (mHost.empty() && !nextServer()) return false;
-    const int status = amqp_socket_open(mSocket, mHost.c_str(), mPort);
+    // The limit covers the TCP connect and, for TLS, the handshake.
+    timeval limit = handshakeLimit();
+    const int status = amqp_socket_open_noblock(mSocket, mHost.c_str(), mPort, &limit);
     if (status == AMQP_STATUS_OK) {
         mSocketOpenFailures = 0;
         return true;
@@ -263,8 +277,7 @@ bool AmqpConnector::login(int& retries, bool& retry) {
             if (mBackoffFactor < 1.0) mBackoffFactor += 0.5;
             amqp_destroy_connection(mConnection);
             mSocket = nullptr;
-            mConnection = amqp_new_connection();
-            if (mConnection == nullptr) {
+            if (!newConnection()) {
                 retry = false;
                 return false;
             }

@@ -13,6 +13,7 @@
 #include "messaging/message/Message.h"
 
 #include <amqp.h>
+#include <sys/time.h>
 
 #include <atomic>
 #include <chrono>
@@ -109,11 +110,15 @@ public:
     std::int64_t mBackoffStepMicros = 5'000'000;
     /// The longest single wait for a delivery (microseconds).
     std::int64_t mConsumeWaitMicros = 100'000;
-    /// The longest wait for the broker's answers during the handshake and login (seconds).
+    /// The longest wait of each step of a connection attempt (seconds): the socket
+    /// open with the TLS handshake, the login, and each call of the set-up after it.
     int mHandshakeTimeoutSeconds = 30;
 
 private:
     void InitConnection();
+    /// A new connection state whose login and calls wait at most the handshake limit.
+    bool newConnection();
+    timeval handshakeLimit() const;
     bool openAndLogin();
     bool createTcpSocket();
     bool createTlsSocket();
