@@ -420,11 +420,10 @@ void AmqpConnector::destroyConnection() {
 }
 
 int AmqpConnector::consumeOne() {
-    std::vector<Settled> overdue;
-    const auto confirmTimeout = std::chrono::milliseconds(mSettings.mConfirmTimeoutMilliseconds);
-    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - confirmTimeout), Outcome::UNCONFIRMED,
-            overdue);
-    report(overdue);
+    std::vector<Settled> expired;
+    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - mPublicationLifetime), Outcome::EXPIRED,
+            expired);
+    report(expired);
 
     Message message;
     int result = 2;
@@ -453,6 +452,10 @@ int AmqpConnector::consumeOne() {
         if (mConnection == nullptr || !mChannelOpen) return 2;
         result = readFrames(message);
         settled.swap(mSettled);
+    }
+    if (result == 0 && message.mIsResponse && !message.mCorrelationId.empty()) {
+        // The reply proves that the request arrived, however late its acknowledgement.
+        collect(mUnconfirmed.takeRequest(message.mCorrelationId), Outcome::DELIVERED, settled);
     }
     report(settled);
     if (result == 0) {
@@ -511,7 +514,7 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
             ++mNotDeliveredCount;
             ZUZ_LOG(LOG_WARN, AMQP,
                     mName << ": message (" << publication.typeText << ") " << publication.correlationId
-                          << " not delivered: " << outcomeText(entry.outcome, mSettings.mConfirmTimeoutMilliseconds));
+                          << " not delivered: " << outcomeText(entry.outcome));
             if (publication.isRequest) {
                 mUndeliveredRequests.remember(publication.correlationId, std::chrono::steady_clock::now());
             }
@@ -526,7 +529,7 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
     }
 }
 
-std::string AmqpConnector::outcomeText(Outcome outcome, int confirmTimeoutMilliseconds) {
+std::string AmqpConnector::outcomeText(Outcome outcome) {
     switch (outcome) {
     case Outcome::DELIVERED:
         return "delivered";
@@ -534,8 +537,8 @@ std::string AmqpConnector::outcomeText(Outcome outcome, int confirmTimeoutMillis
         return "the broker refused it";
     case Outcome::RETURNED:
         return "no queue took it";
-    case Outcome::UNCONFIRMED:
-        return "not confirmed within " + std::to_string(confirmTimeoutMilliseconds) + " ms";
+    case Outcome::EXPIRED:
+        return "not confirmed before it expired";
     case Outcome::CONNECTION_LOST:
         return "the connection ended before the broker confirmed it";
     }
