@@ -1,35 +1,18 @@
 // The whole road through the real test broker:
 // EfbClient -> AmqpComAdapter -> broker -> groundsim -> broker -> delegate.
-#include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/RecordingNotifications.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tools/groundsim/lib/CollectingWxDelegate.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-/// Broker settings from KIV_TEST_AMQP_HOST/PORT with a routing key of this test alone.
-bool testBroker(groundsim::BrokerSettings& out, std::string& whyNot) {
-    static std::atomic<int> counter{0};
-    return groundsim::testBrokerFromEnvironment(out, "kiv.groundsim." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name(), whyNot);
-}
 
 WxDescriptor weatherRequest(int products, int tiles, int frames, std::int64_t issue) {
     static const char* kProducts[] = {"MetRadar", "Satellite", "Lightning"};
@@ -48,42 +31,22 @@ WxDescriptor weatherRequest(int products, int tiles, int frames, std::int64_t is
 
 class EfbBrokerTest : public ::testing::Test {
 protected:
-    /// Connects the simulator and the client; false (with a failure) when the broker does not answer.
+    /// Connects the simulator and the client; a failure when the broker does not answer.
     void connect(groundsim::Faults faults = groundsim::Faults()) {
-        std::string whyNot;
-        ASSERT_TRUE(testBroker(broker, whyNot)) << whyNot;
-        ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 512);
-        ASSERT_TRUE(ground->start(10s));
-
-        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, adapterNotifications, broker))
-            << "the client's adapter did not connect";
-
-        client.mClassThreadSleep = 5ms;
-        client.setComAdapter(&adapter);
-        client.setNotificationManager(&notifications);
+        ASSERT_TRUE(road.prepare(std::move(faults), 512));
         client.setWxDelegate(&weather);
         client.setFplDelegate(&others);
-        client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+        ASSERT_TRUE(road.connect(notifications));
     }
 
-    void TearDown() override {
-        // The order of the composition root: the transport first, then the client.
-        adapter.deactivate();
-        if (ground) {
-            ground->stop();
-        }
-        client.DestroyThread();
-    }
+    void TearDown() override { road.stop(); }
 
     kivtest::FakeTime clock{1796904000};
-    groundsim::BrokerSettings broker;
-    zuz::NotificationManager adapterNotifications;
     kivtest::RecordingNotifications notifications;
     groundsim::CollectingWxDelegate weather;
     kivtest::RecordingEfbDelegates others;
-    zuz::com::EfbClient client;
-    zuz::com::AmqpComAdapter adapter;
-    std::unique_ptr<groundsim::AmqpGroundService> ground;
+    kivtest::EfbGroundRig<> road{"kiv.groundsim"};
+    zuz::com::EfbClient& client = road.client;
 };
 
 TEST_F(EfbBrokerTest, WeatherRequestOfThreeProductsFourTilesTwoFramesCompletes) {
@@ -96,7 +59,7 @@ TEST_F(EfbBrokerTest, WeatherRequestOfThreeProductsFourTilesTwoFramesCompletes) 
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
     // Once the client has processed every reply the ground sent, no second "done" can come.
     ASSERT_TRUE(kivtest::eventually(
-        [&] { return client.messagesProcessed() >= ground->simulator().repliesSent(); }));
+        [&] { return client.messagesProcessed() >= road.ground->simulator().repliesSent(); }));
     EXPECT_EQ(notifications.count("WxDownload done"), 1u);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
