@@ -52,14 +52,15 @@ protected:
 TEST_F(EfbBrokerTest, WeatherRequestOfThreeProductsFourTilesTwoFramesCompletes) {
     connect();
     client.RequestWeatherData(weatherRequest(3, 4, 2, clock.now()), "frame");
-    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1, 10s));
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1, kivtest::kGroundRoadLimit));
     EXPECT_EQ(weather.packages(), 6u);
     EXPECT_EQ(weather.tiles(), 24u);
     EXPECT_EQ(weather.unreadable(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
     // Once the client has processed every reply the ground sent, no second "done" can come.
     ASSERT_TRUE(kivtest::eventually(
-        [&] { return client.messagesProcessed() >= road.ground->simulator().repliesSent(); }));
+        [&] { return client.messagesProcessed() >= road.ground->simulator().repliesSent(); },
+        kivtest::kGroundRoadLimit));
     EXPECT_EQ(notifications.count("WxDownload done"), 1u);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
@@ -67,7 +68,7 @@ TEST_F(EfbBrokerTest, WeatherRequestOfThreeProductsFourTilesTwoFramesCompletes) 
 TEST_F(EfbBrokerTest, FlightPlanRequestIsAnswered) {
     connect();
     ASSERT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight("AY123", "20261210", "1200", "EFHK")));
-    ASSERT_TRUE(others.waitForCalls(1, 10s));
+    ASSERT_TRUE(others.waitForCalls(1, kivtest::kGroundRoadLimit));
     const auto call = others.calls()[0];
     EXPECT_EQ(call.operation, "ProcessFlightPlan");
     EXPECT_EQ(call.type, 4);
@@ -79,11 +80,11 @@ TEST_F(EfbBrokerTest, DroppedReplyEndsWithUplinkTimeout) {
     faults.drop = {4};
     connect(faults);
     client.RequestWeatherData(weatherRequest(3, 4, 2, clock.now()), "frame");
-    ASSERT_TRUE(weather.waitForPackages(5, 10s));
-    ASSERT_TRUE(notifications.waitFor("WxDownload progress", 6, 10s));
+    ASSERT_TRUE(weather.waitForPackages(5, kivtest::kGroundRoadLimit));
+    ASSERT_TRUE(notifications.waitFor("WxDownload progress", 6, kivtest::kGroundRoadLimit));
     EXPECT_EQ(client.pendingCount(), 1u);
     clock.advance(121);
-    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1, 5s));
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1, kivtest::kGroundRoadLimit));
     EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{"Uplink timeout"}));
     EXPECT_EQ(notifications.count("WxDownload done"), 0u);
     EXPECT_EQ(client.pendingCount(), 0u);
