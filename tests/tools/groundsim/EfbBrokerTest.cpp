@@ -82,6 +82,12 @@ TEST_F(EfbBrokerTest, DroppedReplyEndsWithUplinkTimeout) {
     client.RequestWeatherData(weatherRequest(3, 4, 2, clock.now()), "frame");
     ASSERT_TRUE(weather.waitForPackages(5, kivtest::kGroundRoadLimit));
     ASSERT_TRUE(notifications.waitFor("WxDownload progress", 6, kivtest::kGroundRoadLimit));
+    // The clock moves only once the client is through with every reply the ground
+    // sent: a reply still between its delegate and its "done" check would see the
+    // expired request gone and post "done".
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return client.messagesProcessed() >= road.ground->simulator().repliesSent(); },
+        kivtest::kGroundRoadLimit));
     EXPECT_EQ(client.pendingCount(), 1u);
     clock.advance(121);
     ASSERT_TRUE(notifications.waitFor("WxDownload error", 1, kivtest::kGroundRoadLimit));
