@@ -1,7 +1,8 @@
 # Run at build time, after a test program is linked: writes the ctest file that
 # runs the program once per test suite. Variables: PROGRAM, OUTPUT,
-# WORKING_DIRECTORY, TIMEOUT, and ELSEWHERE: the suites, separated by commas,
-# that have a ctest entry of their own (on a virtual display) and would only skip here.
+# WORKING_DIRECTORY, TIMEOUT, ELSEWHERE: the suites, separated by commas,
+# that have a ctest entry of their own (on a virtual display) and would only skip here,
+# and OWN_BROKER: the suites that start, freeze and kill a broker node of their own.
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST) in script mode
 
 execute_process(
@@ -18,12 +19,19 @@ endif()
 # A suite's number of tests is its cost, so that ctest starts the large suites
 # first instead of leaving one to run alone at the end.
 string(REPLACE "," ";" elsewhere "${ELSEWHERE}")
+string(REPLACE "," ";" own_broker "${OWN_BROKER}")
 macro(kiv_flush_suite)
   if(NOT suite STREQUAL "" AND NOT suite IN_LIST elsewhere)
+    # A broker node's start takes every core for seconds: one such suite at a
+    # time, so that the starts do not pile up on the other suites' waits.
+    set(lock "")
+    if(suite IN_LIST own_broker)
+      set(lock " RESOURCE_LOCK kiv_own_broker_node")
+    endif()
     string(APPEND content
       "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${suite}.*]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-      " TIMEOUT ${TIMEOUT} COST ${cost})\n")
+      " TIMEOUT ${TIMEOUT} COST ${cost}${lock})\n")
   endif()
 endmacro()
 

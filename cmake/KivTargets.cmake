@@ -220,6 +220,7 @@ function(kiv_suite_tests target)
     COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${ctest_file}
       -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${KIV_SUITE_TIMEOUT}
       "-D ELSEWHERE=$<JOIN:$<TARGET_PROPERTY:${target},KIV_SUITES_RUN_ELSEWHERE>,$<COMMA>>"
+      "-D OWN_BROKER=$<JOIN:$<TARGET_PROPERTY:${target},KIV_SUITES_OWN_BROKER>,$<COMMA>>"
       -P ${CMAKE_SOURCE_DIR}/cmake/KivListSuites.cmake
     VERBATIM)
   # A change to the listing relinks, so that every program's list is written again.

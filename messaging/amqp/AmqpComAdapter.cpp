@@ -175,14 +175,6 @@ void AmqpComAdapter::readSettings(const ServiceProperties& props, AmqpConnection
         contentType = any_cast<std::string>(it->second);
     }
     settings.mDefaultContentType = contentTypeFromName(contentType);
-    const int confirmTimeout =
-        getProperty<int>(props, "confirmTimeoutMilliseconds", settings.mConfirmTimeoutMilliseconds);
-    if (confirmTimeout > 0) {
-        settings.mConfirmTimeoutMilliseconds = confirmTimeout;
-    } else {
-        ZUZ_LOG(LOG_WARN, AMQP,
-                mName << ": confirmTimeoutMilliseconds " << confirmTimeout << " ignored: it must be above 0");
-    }
 }
 
 void AmqpComAdapter::deactivate() {

@@ -34,8 +34,6 @@ struct AmqpConnectionSettings {
     /// (exchange, routing key) in configuration order.
     std::list<std::pair<std::string, std::string>> mBindings;
     int mDefaultContentType = 10001;
-    /// A publication the broker has not acknowledged after this long is reported as not delivered.
-    int mConfirmTimeoutMilliseconds = 10'000;
 };
 
 struct AmqpCredentials {

@@ -129,8 +129,7 @@ void AmqpConnector::InitConnection() {
         return;
     }
     ZUZ_LOG(LOG_INFO, AMQP, mName << ": RECONNECTION ATTEMPT IN PROGRES");
-    mConnection = amqp_new_connection();
-    if (mConnection == nullptr) {
+    if (!newConnection()) {
         ZUZ_LOG(LOG_ERROR, AMQP, mName << ": Can not create amqp connection");
         throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
     }
@@ -157,6 +156,19 @@ void AmqpConnector::InitConnection() {
     }
     mReady = true;
 }
+
+bool AmqpConnector::newConnection() {
+    mConnection = amqp_new_connection();
+    if (mConnection == nullptr) return false;
+    // A broker that accepts and then says nothing, or freezes halfway, must not hold
+    // the connecting thread: the login and every call of the set-up give up in time.
+    const timeval limit = handshakeLimit();
+    amqp_set_handshake_timeout(mConnection, &limit);
+    amqp_set_rpc_timeout(mConnection, &limit);
+    return true;
+}
+
+timeval AmqpConnector::handshakeLimit() const { return timeval{mHandshakeTimeoutSeconds, 0}; }
 
 bool AmqpConnector::openAndLogin() {
     int retries = 0;
@@ -220,7 +232,9 @@ bool AmqpConnector::nextServer() { return mDiscovery.nextServer(mSettings.mSrvRe
 
 bool AmqpConnector::openSocket() {
     if (mHost.empty() && !nextServer()) return false;
-    const int status = amqp_socket_open(mSocket, mHost.c_str(), mPort);
+    // The limit covers the TCP connect and, for TLS, the handshake.
+    timeval limit = handshakeLimit();
+    const int status = amqp_socket_open_noblock(mSocket, mHost.c_str(), mPort, &limit);
     if (status == AMQP_STATUS_OK) {
         mSocketOpenFailures = 0;
         return true;
@@ -263,8 +277,7 @@ bool AmqpConnector::login(int& retries, bool& retry) {
             if (mBackoffFactor < 1.0) mBackoffFactor += 0.5;
             amqp_destroy_connection(mConnection);
             mSocket = nullptr;
-            mConnection = amqp_new_connection();
-            if (mConnection == nullptr) {
+            if (!newConnection()) {
                 retry = false;
                 return false;
             }
@@ -407,11 +420,10 @@ void AmqpConnector::destroyConnection() {
 }
 
 int AmqpConnector::consumeOne() {
-    std::vector<Settled> overdue;
-    const auto confirmTimeout = std::chrono::milliseconds(mSettings.mConfirmTimeoutMilliseconds);
-    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - confirmTimeout), Outcome::UNCONFIRMED,
-            overdue);
-    report(overdue);
+    std::vector<Settled> expired;
+    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - mPublicationLifetime), Outcome::EXPIRED,
+            expired);
+    report(expired);
 
     Message message;
     int result = 2;
@@ -440,6 +452,10 @@ int AmqpConnector::consumeOne() {
         if (mConnection == nullptr || !mChannelOpen) return 2;
         result = readFrames(message);
         settled.swap(mSettled);
+    }
+    if (result == 0 && message.mIsResponse && !message.mCorrelationId.empty()) {
+        // The reply proves that the request arrived, however late its acknowledgement.
+        collect(mUnconfirmed.takeRequest(message.mCorrelationId), Outcome::DELIVERED, settled);
     }
     report(settled);
     if (result == 0) {
@@ -498,7 +514,7 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
             ++mNotDeliveredCount;
             ZUZ_LOG(LOG_WARN, AMQP,
                     mName << ": message (" << publication.typeText << ") " << publication.correlationId
-                          << " not delivered: " << outcomeText(entry.outcome, mSettings.mConfirmTimeoutMilliseconds));
+                          << " not delivered: " << outcomeText(entry.outcome));
             if (publication.isRequest) {
                 mUndeliveredRequests.remember(publication.correlationId, std::chrono::steady_clock::now());
             }
@@ -513,7 +529,7 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
     }
 }
 
-std::string AmqpConnector::outcomeText(Outcome outcome, int confirmTimeoutMilliseconds) {
+std::string AmqpConnector::outcomeText(Outcome outcome) {
     switch (outcome) {
     case Outcome::DELIVERED:
         return "delivered";
@@ -521,8 +537,8 @@ std::string AmqpConnector::outcomeText(Outcome outcome, int confirmTimeoutMillis
         return "the broker refused it";
     case Outcome::RETURNED:
         return "no queue took it";
-    case Outcome::UNCONFIRMED:
-        return "not confirmed within " + std::to_string(confirmTimeoutMilliseconds) + " ms";
+    case Outcome::EXPIRED:
+        return "not confirmed before it expired";
     case Outcome::CONNECTION_LOST:
         return "the connection ended before the broker confirmed it";
     }

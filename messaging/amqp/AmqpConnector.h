@@ -13,6 +13,7 @@
 #include "messaging/message/Message.h"
 
 #include <amqp.h>
+#include <sys/time.h>
 
 #include <atomic>
 #include <chrono>
@@ -28,8 +29,11 @@ namespace zuz::com {
 /// no thread; the adapter calls reconnect and consumeOne from its consumer thread
 /// and publishes from the client's publishing thread.
 ///
-/// A publication counts as delivered only when the broker acknowledges it; the
-/// consumer reads the acknowledgements and reports each publication's outcome.
+/// A publication counts as delivered when the broker acknowledges it, and a
+/// request also when its reply arrives; the consumer reads both and reports each
+/// publication's outcome once. A late acknowledgement is no sign of loss: while
+/// the connection lives an unconfirmed publication stays pending until it
+/// expires, and only a lost connection ends it as not delivered at once.
 class AmqpConnector {
 public:
     /// The AMQP side of a message's meta data.
@@ -70,7 +74,7 @@ public:
     /// Waits up to the consume wait for input on the socket, without the connection
     /// lock, then reads one frame under the lock. 0 processed; 2 nothing to do;
     /// 1 connection lost; -1 to -5 other frames and failures. Also reports the
-    /// publications left unconfirmed longer than the confirm timeout.
+    /// publications left unconfirmed past their lifetime.
     int consumeOne();
     /// Publications still unconfirmed are reported as not delivered.
     void destroyConnection();
@@ -107,13 +111,20 @@ public:
     int mHeartbeatSeconds = 120;
     /// One step of the back-off (microseconds); multiplied by the back-off factor.
     std::int64_t mBackoffStepMicros = 5'000'000;
+    /// How long an unconfirmed publication is awaited while the connection lives: as
+    /// long as the broker would keep it.
+    std::chrono::milliseconds mPublicationLifetime{REQUEST_LIFETIME};
     /// The longest single wait for a delivery (microseconds).
     std::int64_t mConsumeWaitMicros = 100'000;
-    /// The longest wait for the broker's answers during the handshake and login (seconds).
+    /// The longest wait of each step of a connection attempt (seconds): the socket
+    /// open with the TLS handshake, the login, and each call of the set-up after it.
     int mHandshakeTimeoutSeconds = 30;
 
 private:
     void InitConnection();
+    /// A new connection state whose login and calls wait at most the handshake limit.
+    bool newConnection();
+    timeval handshakeLimit() const;
     bool openAndLogin();
     bool createTcpSocket();
     bool createTlsSocket();
@@ -144,7 +155,7 @@ private:
     void markLost();
 
     /// Why a publication ended; all but DELIVERED mean not delivered.
-    enum class Outcome { DELIVERED, REFUSED, RETURNED, UNCONFIRMED, CONNECTION_LOST };
+    enum class Outcome { DELIVERED, REFUSED, RETURNED, EXPIRED, CONNECTION_LOST };
     struct Settled {
         UnconfirmedPublication publication;
         Outcome outcome;
@@ -152,7 +163,7 @@ private:
     void settle(std::uint64_t tag, bool multiple, bool acknowledged);
     void collect(PublicationLedger::Entries publications, Outcome outcome, std::vector<Settled>& into) const;
     void report(const std::vector<Settled>& settled);
-    static std::string outcomeText(Outcome outcome, int confirmTimeoutMilliseconds);
+    static std::string outcomeText(Outcome outcome);
 
     bool envelopeToMessage(const amqp_envelope_t& envelope, AmqpMessageType& row, Message& message);
     void publish(AmqpMetaData& meta, const std::string& exchange, const std::string& routingKey,

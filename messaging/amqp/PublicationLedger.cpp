@@ -1,5 +1,6 @@
 #include "messaging/amqp/PublicationLedger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zuz::com {
@@ -33,6 +34,19 @@ PublicationLedger::Entries PublicationLedger::settle(std::uint64_t tag, bool mul
     for (auto it = first; it != last; ++it) settled.push_back(std::move(it->second));
     mEntries.erase(first, last);
     return settled;
+}
+
+PublicationLedger::Entries PublicationLedger::takeRequest(const std::string& correlationId) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    Entries taken;
+    const auto it = std::find_if(mEntries.begin(), mEntries.end(), [&](const auto& entry) {
+        return entry.second.isRequest && entry.second.correlationId == correlationId;
+    });
+    if (it != mEntries.end()) {
+        taken.push_back(std::move(it->second));
+        mEntries.erase(it);
+    }
+    return taken;
 }
 
 PublicationLedger::Entries PublicationLedger::takeSentBefore(std::chrono::steady_clock::time_point time) {

@@ -37,6 +37,8 @@ public:
     /// Removes and gives back the publication with the tag, or with multiple every
     /// one up to it.
     Entries settle(std::uint64_t tag, bool multiple);
+    /// Removes and gives back the request with the correlation id, if it is there.
+    Entries takeRequest(const std::string& correlationId);
     /// Removes and gives back those sent before the time, oldest first.
     Entries takeSentBefore(std::chrono::steady_clock::time_point time);
     /// Removes and gives back all, and numbers from 1 again: the channel is gone.

@@ -10,10 +10,10 @@ class Message;
 /// What an adapter that learns the fate of a publication after PublishMessage
 /// returned reports through onComEvent, with the publication's correlation id.
 enum ComEvent : int {
-    /// The broker took the publication.
+    /// The broker took the publication (or a reply to the request came).
     COM_EVENT_DELIVERED = 1,
-    /// The publication went out but was refused, returned, never confirmed or lost
-    /// with its connection: treat it like one that could not be sent.
+    /// The publication went out but was refused, returned, lost with its connection
+    /// or not confirmed before it expired: treat it like one that could not be sent.
     COM_EVENT_NOT_DELIVERED = 2,
 };
 

@@ -1,6 +1,7 @@
-// Requests to the ground service's stand-in while a broker of the test's own is
-// frozen, killed and restarted: each ends exactly once, answered or reported not
-// delivered; none both, none silent.
+// Requests to the ground service's stand-in, one every 100 ms, while a broker of
+// the test's own is frozen, thawed, killed and restarted: each ends exactly once,
+// answered or reported not delivered; none both, none silent. A late
+// acknowledgement is no loss: only a lost connection fails a request.
 #include "messaging/amqp/AmqpComAdapter.h"
 
 #include "framework/notifications/NotificationManager.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace zuz::com {
 namespace {
@@ -23,7 +25,7 @@ using namespace std::chrono_literals;
 
 // A request the stand-in answers whatever it carries, with one reply.
 constexpr int FLIGHT_TRACK = 17;
-constexpr int CONFIRM_TIMEOUT_MILLISECONDS = 2000;
+constexpr auto REQUEST_PACE = 100ms;
 
 /// What became of every request: its replies and the adapter's outcomes.
 class Exchanges final : public IComDelegate {
@@ -79,8 +81,7 @@ protected:
         client.setDelegate(&exchanges);
         client.setNotificationManager(&notifications);
         client.mReconnectWaitSeconds = 0.2;
-        ServiceProperties props = groundsim::clientAdapterProperties(settings);
-        props["confirmTimeoutMilliseconds"] = CONFIRM_TIMEOUT_MILLISECONDS;
+        const ServiceProperties props = groundsim::clientAdapterProperties(settings);
         client.activate(&props);
         ASSERT_TRUE(connection.waitFor("ESTABLISHED", 10s));
     }
@@ -94,8 +95,19 @@ protected:
     std::string send(const std::string& phase) {
         Message request(FLIGHT_TRACK, "{\"phase\":\"" + phase + "\"}", nullptr, false);
         client.PublishMessage(request);
-        sent.push_back(request.mCorrelationId);
         return request.mCorrelationId;
+    }
+
+    /// Sends a request every 100 ms for the duration; their ids.
+    std::vector<std::string> sendPaced(const std::string& phase, std::chrono::milliseconds duration) {
+        std::vector<std::string> ids;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto next = start; next < start + duration; next += REQUEST_PACE) {
+            // The pace of the load, not a wait for a state.
+            std::this_thread::sleep_until(next);
+            ids.push_back(send(phase));
+        }
+        return ids;
     }
 
     /// Sends requests one after another until `answered` in a row were answered.
@@ -116,6 +128,16 @@ protected:
         }
     }
 
+    /// Every request of the phase went out and was delivered once and answered once.
+    void expectAllAnswered(const std::string& phase, const std::vector<std::string>& ids) {
+        for (const std::string& id : ids) {
+            ASSERT_FALSE(id.empty()) << phase << ": refused while connected";
+            ASSERT_TRUE(exchanges.waitForEnd(id, 30s)) << phase << " request " << id << " never ended";
+            EXPECT_EQ(exchanges.outcomes(id), (std::vector<int>{COM_EVENT_DELIVERED})) << phase << " " << id;
+            EXPECT_EQ(exchanges.replies(id), 1) << phase << " " << id;
+        }
+    }
+
     kivtest::PrivateBroker node;
     groundsim::BrokerSettings settings;
     std::unique_ptr<groundsim::AmqpGroundService> ground;
@@ -123,69 +145,50 @@ protected:
     kivtest::NotificationRecorder connection{notifications};
     Exchanges exchanges;
     AmqpComAdapter client;
-    std::vector<std::string> sent;
 };
 
-TEST_F(AmqpBrokerFaultTest, RequestsAroundAFreezeAndAKillEachEndExactlyOnce) {
-    // Before: every request is answered.
-    for (int i = 0; i < 5; ++i) {
-        const std::string id = send("before");
-        ASSERT_FALSE(id.empty());
-        ASSERT_TRUE(exchanges.waitForEnd(id, 10s));
-        ASSERT_EQ(exchanges.replies(id), 1);
-    }
-
-    // Frozen: requests go out and are never confirmed in time. Thawed, the broker
-    // takes them after all and the stand-in answers; those answers are dropped.
+TEST_F(AmqpBrokerFaultTest, RequestsAroundFreezesAndAKillEachEndExactlyOnce) {
+    // Frozen 4 s: everything is answered, nothing is reported failed.
     ASSERT_TRUE(node.freeze()) << node.failure();
-    std::vector<std::string> unconfirmed;
-    for (int i = 0; i < 3; ++i) unconfirmed.push_back(send("frozen"));
-    for (const std::string& id : unconfirmed) {
-        ASSERT_FALSE(id.empty());
-        ASSERT_TRUE(exchanges.waitForEnd(id, 10s)) << id;
-    }
+    const std::vector<std::string> shortFreeze = sendPaced("frozen 4 s", 4s);
     ASSERT_TRUE(node.thaw()) << node.failure();
-    // Answers come in order: once a later request is answered, the late ones were handled.
-    sendUntilAnswered("thawed", 1, 30s);
+    expectAllAnswered("frozen 4 s", shortFreeze);
 
-    // Killed while requests are in the broker's socket, unread.
+    // Frozen 15 s, longer than any acknowledgement should take: the broker takes the
+    // requests after the thaw and the stand-in answers every one; none was failed.
     ASSERT_TRUE(node.freeze()) << node.failure();
-    for (int i = 0; i < 3; ++i) unconfirmed.push_back(send("killed"));
+    const std::vector<std::string> longFreeze = sendPaced("frozen 15 s", 15s);
+    ASSERT_TRUE(node.thaw()) << node.failure();
+    expectAllAnswered("frozen 15 s", longFreeze);
+    EXPECT_EQ(client.connector().notDeliveredCount(), 0);
+    EXPECT_EQ(connection.count("LOST"), 0);
+    const std::uint64_t seenBeforeKill = ground->simulator().requestsSeen();
+    EXPECT_EQ(seenBeforeKill, shortFreeze.size() + longFreeze.size());
+
+    // Killed while frozen: the requests the broker never read are reported not
+    // delivered once, when the connection goes.
+    ASSERT_TRUE(node.freeze()) << node.failure();
+    const std::vector<std::string> killed = sendPaced("killed", 1s);
     ASSERT_TRUE(node.kill()) << node.failure();
     ASSERT_TRUE(connection.waitFor("LOST", 10s));
-    for (int i = 0; i < 3; ++i) send("down");
-
-    // Restarted: the client may be back before the stand-in's queue is; requests
-    // meanwhile come back as not delivered, and then they are answered again.
-    ASSERT_TRUE(node.restart()) << node.failure();
-    sendUntilAnswered("restarted", 5, 60s);
-
-    // Every request ended exactly once.
-    int answered = 0;
-    int refused = 0;
-    int notDelivered = 0;
-    for (const std::string& id : sent) {
-        if (id.empty()) {
-            ++refused;
-            continue;
-        }
-        ASSERT_TRUE(exchanges.waitForEnd(id, 10s)) << id << " is silent";
-        const std::vector<int> outcomes = exchanges.outcomes(id);
-        ASSERT_EQ(outcomes.size(), 1u) << id;
-        if (outcomes[0] == COM_EVENT_DELIVERED) {
-            EXPECT_EQ(exchanges.replies(id), 1) << id;
-            ++answered;
-        } else {
-            EXPECT_EQ(exchanges.replies(id), 0) << id << " is both answered and not delivered";
-            ++notDelivered;
-        }
-    }
-    for (const std::string& id : unconfirmed) {
+    for (const std::string& id : killed) {
+        ASSERT_FALSE(id.empty()) << "refused while connected";
+        ASSERT_TRUE(exchanges.waitForEnd(id, 10s)) << "killed request " << id << " never ended";
         EXPECT_EQ(exchanges.outcomes(id), (std::vector<int>{COM_EVENT_NOT_DELIVERED})) << id;
     }
-    EXPECT_GE(refused, 3);
-    EXPECT_GE(notDelivered, 6);
-    EXPECT_GE(answered, 11);
+
+    // Restarted: the client may be back before the stand-in's queue is; requests
+    // meanwhile come back as not delivered, and then they are answered again. None
+    // of the killed requests is answered later, nor ended a second time.
+    ASSERT_TRUE(node.restart()) << node.failure();
+    sendUntilAnswered("restarted", 5, 60s);
+    for (const std::string& id : killed) {
+        EXPECT_EQ(exchanges.replies(id), 0) << id << " is both answered and not delivered";
+        EXPECT_EQ(exchanges.outcomes(id).size(), 1u) << id;
+    }
+    for (const auto& ids : {shortFreeze, longFreeze}) {
+        for (const std::string& id : ids) EXPECT_EQ(exchanges.outcomes(id).size(), 1u) << id;
+    }
 }
 
 }  // namespace

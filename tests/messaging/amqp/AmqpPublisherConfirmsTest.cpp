@@ -1,5 +1,6 @@
-// A publication counts as delivered only when the broker acknowledges it; every
-// other end reaches the adapter's delegate as not delivered. On the real test broker.
+// A publication counts as delivered when the broker acknowledges it; a late
+// acknowledgement is awaited while the connection lives, and every other end
+// reaches the adapter's delegate as not delivered. On the real test broker.
 #include "messaging/amqp/AmqpComAdapter.h"
 
 #include "framework/notifications/NotificationManager.h"
@@ -19,12 +20,13 @@ using namespace std::chrono_literals;
 
 /// An adapter on the test broker (or a relay to it) with a recording delegate.
 struct ConfirmRig {
-    ConfirmRig(const kivtest::BrokerEndpoint& broker, int confirmTimeoutMilliseconds = 10'000) {
+    ConfirmRig(const kivtest::BrokerEndpoint& broker,
+               std::chrono::milliseconds lifetime = AmqpConnector::REQUEST_LIFETIME) {
         adapter.setDelegate(&delegate);
         adapter.setNotificationManager(&notifications);
         adapter.mReconnectWaitSeconds = 0.05;
+        adapter.connector().mPublicationLifetime = lifetime;
         props = kivtest::adapterProperties(broker, routes);
-        props["confirmTimeoutMilliseconds"] = confirmTimeoutMilliseconds;
     }
     bool connect() {
         adapter.activate(&props);
@@ -117,30 +119,59 @@ TEST(AmqpPublisherConfirmsTest, TheBrokersAnswerDecidesWhetherARequestWasDeliver
     }
 }
 
-TEST(AmqpPublisherConfirmsTest, ARequestTheBrokerDoesNotConfirmInTimeIsNotDeliveredAndItsLateReplyIsDropped) {
+TEST(AmqpPublisherConfirmsTest, ALateAcknowledgementIsNoLossTheRequestStaysPendingAndItsReplyIsHandedOver) {
     KIV_REQUIRE_BROKER(broker);
     kivtest::CapturingLogWriter log;
     kivtest::TcpRelay relay(broker.host, broker.port);
     kivtest::RawAmqpClient raw(broker);
-    ConfirmRig rig({"127.0.0.1", relay.port()}, 300);
+    ConfirmRig rig({"127.0.0.1", relay.port()});
     ASSERT_TRUE(raw.listen(kivtest::uniqueName("service"), "amq.direct", rig.routes.plainKey));
     ASSERT_TRUE(rig.connect());
 
-    // The broker freezes: the request goes out and nothing comes back.
+    // The broker freezes: the request goes out and nothing comes back for a while.
     relay.setHolding(true);
-    const std::string frozen = rig.request("while frozen");
-    ASSERT_FALSE(frozen.empty());
-    EXPECT_EQ(rig.delegate.waitForOutcome(frozen, 5s), COM_EVENT_NOT_DELIVERED);
-    EXPECT_TRUE(log.contains(frozen + " not delivered: not confirmed within 300 ms"));
-    EXPECT_TRUE(rig.adapter.isConnected());  // the heartbeat, not the confirm timeout, judges the link
+    const std::string late = rig.request("while frozen");
+    ASSERT_FALSE(late.empty());
+    EXPECT_FALSE(rig.delegate.waitForOutcome(late, 500ms)) << "a late acknowledgement ended the request";
+
+    // It thaws: the broker takes the request and the service answers it.
+    relay.setHolding(false);
+    EXPECT_EQ(rig.delegate.waitForOutcome(late, 5s), COM_EVENT_DELIVERED);
+    const auto wire = raw.receive(5s);
+    ASSERT_TRUE(wire);
+    ASSERT_EQ(wire->correlationId, late);
+    ASSERT_TRUE(ConfirmRig::answer(raw, *wire, "late answer"));
+    const auto reply = rig.delegate.waitForMessage(5s);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->mCorrelationId, late);
+    EXPECT_EQ(reply->getPayloadText(), "late answer");
+    EXPECT_EQ(rig.delegate.outcomes(late), (std::vector<int>{COM_EVENT_DELIVERED}));
+    EXPECT_FALSE(log.contains("not delivered"));
+}
+
+TEST(AmqpPublisherConfirmsTest, ARequestUnconfirmedPastItsLifetimeIsNotDeliveredAndItsLateReplyIsDropped) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::CapturingLogWriter log;
+    kivtest::TcpRelay relay(broker.host, broker.port);
+    kivtest::RawAmqpClient raw(broker);
+    ConfirmRig rig({"127.0.0.1", relay.port()}, 300ms);
+    ASSERT_TRUE(raw.listen(kivtest::uniqueName("service"), "amq.direct", rig.routes.plainKey));
+    ASSERT_TRUE(rig.connect());
+
+    relay.setHolding(true);
+    const std::string expired = rig.request("while frozen");
+    ASSERT_FALSE(expired.empty());
+    EXPECT_EQ(rig.delegate.waitForOutcome(expired, 5s), COM_EVENT_NOT_DELIVERED);
+    EXPECT_TRUE(log.contains(expired + " not delivered: not confirmed before it expired"));
+    EXPECT_TRUE(rig.adapter.isConnected());  // the heartbeat, not the lifetime, judges the link
 
     // It thaws: the broker takes the request after all and the service answers it,
     // but its sender has been told it failed: the answer must not reach it.
     relay.setHolding(false);
-    const auto late = raw.receive(5s);
-    ASSERT_TRUE(late);
-    ASSERT_EQ(late->correlationId, frozen);
-    ASSERT_TRUE(ConfirmRig::answer(raw, *late, "late answer"));
+    const auto lateRequest = raw.receive(5s);
+    ASSERT_TRUE(lateRequest);
+    ASSERT_EQ(lateRequest->correlationId, expired);
+    ASSERT_TRUE(ConfirmRig::answer(raw, *lateRequest, "late answer"));
     const std::string next = rig.request("after the thaw");
     const auto wire = raw.receive(5s);
     ASSERT_TRUE(wire);
@@ -150,8 +181,8 @@ TEST(AmqpPublisherConfirmsTest, ARequestTheBrokerDoesNotConfirmInTimeIsNotDelive
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->mCorrelationId, next);
     EXPECT_EQ(reply->getPayloadText(), "answer");
-    EXPECT_TRUE(log.contains("reply " + frozen + " dropped"));
-    EXPECT_EQ(rig.delegate.outcomes(frozen), (std::vector<int>{COM_EVENT_NOT_DELIVERED}));
+    EXPECT_TRUE(log.contains("reply " + expired + " dropped"));
+    EXPECT_EQ(rig.delegate.outcomes(expired), (std::vector<int>{COM_EVENT_NOT_DELIVERED}));
     EXPECT_EQ(rig.delegate.waitForOutcome(next, 5s), COM_EVENT_DELIVERED);
 }
 

@@ -90,6 +90,19 @@ TEST(PublicationLedgerTest, OverduePublicationsAreTakenOldestFirst) {
     EXPECT_EQ(ids(ledger.settle(3, false)), (std::vector<std::string>{"new"}));
 }
 
+TEST(PublicationLedgerTest, AReplySettlesItsRequestOnceAndNothingElse) {
+    PublicationLedger ledger;
+    ledger.add(publication("asked"));
+    ledger.add(UnconfirmedPublication{"answered", "Reply", false, false, T0});
+    ledger.add(publication("other"));
+    EXPECT_EQ(ids(ledger.takeRequest("asked")), (std::vector<std::string>{"asked"}));
+    EXPECT_TRUE(ledger.takeRequest("asked").empty());
+    EXPECT_TRUE(ledger.takeRequest("answered").empty()) << "a response of ours awaits no reply";
+    EXPECT_TRUE(ledger.takeRequest("unknown").empty());
+    // Its acknowledgement, when it comes after the reply, settles nothing more.
+    EXPECT_EQ(ids(ledger.settle(3, true)), (std::vector<std::string>{"answered", "other"}));
+}
+
 TEST(PublicationLedgerTest, ANewChannelNumbersFromOneAgain) {
     PublicationLedger ledger;
     addFiveTags(ledger);

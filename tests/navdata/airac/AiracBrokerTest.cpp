@@ -1,8 +1,6 @@
 // The cycle download road through the real test broker:
 // AiracDataManager -> EfbClient -> AmqpComAdapter -> broker -> ground service -> broker -> manager.
 #include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "navdata/airac/AiracDataManager.h"
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
@@ -10,13 +8,12 @@
 #include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tools/groundsim/lib/AiracCycleResponder.h"
 #include "tools/navdb/NavDbGenerator.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace nav {
@@ -32,39 +29,19 @@ const std::int64_t kCurrentEnd = duration_cast<seconds>(sys_days(2024y / 2 / 22)
 class AiracBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-        ASSERT_TRUE(host != nullptr && port != nullptr)
-            << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
-        broker.host = host;
-        broker.port = std::atoi(port);
-        broker.routingKey = "kiv.airac." + std::to_string(::getpid()) + "." +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-
         navdb::generateDatabase(folders.folder(1) + "nav.sqlite3", navdb::GeneratorOptions{});
         zuz::ServiceProperties db;
         db["db_file_name"] = std::string("nav.sqlite3");
         ASSERT_TRUE(server.activate(db));
 
-        ground = std::make_unique<groundsim::AiracCycleResponder>(broker);
-        ground->setReply("check", {1});
-        ground->setReply("last_update", cyclePayload(3, 2402, "2024-02-22", "2024-03-20"));
-        ASSERT_TRUE(ground->start(10s));
-
-        adapter.mReconnectWaitSeconds = 0.2;
-        adapter.setNotificationManager(&notifications);
-        adapter.setDelegate(&client);
-        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
-        adapter.activate(&props);
-        ASSERT_TRUE(eventually([&] { return adapter.isConnected(); }, 10s)) << "the client's adapter did not connect";
-        client.mClassThreadSleep = 5ms;
-        client.setComAdapter(&adapter);
-        client.setNotificationManager(&notifications);
-        client.setAiracDelegate(&manager);
-        client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+        ASSERT_TRUE(road.prepare());
+        road.ground->setReply("check", {1});
+        road.ground->setReply("last_update", cyclePayload(3, 2402, "2024-02-22", "2024-03-20"));
+        road.client.setAiracDelegate(&manager);
+        ASSERT_TRUE(road.connect(notifications));
 
         manager.setMasterDb(&server);
-        manager.setEfbClient(&client);
+        manager.setEfbClient(&road.client);
         manager.setCustomizationManager(&customization);
         manager.setNotificationManager(&notifications);
         manager.setTiming(minutes(180), hours(168), 1ms);
@@ -72,9 +49,7 @@ protected:
 
     void TearDown() override {
         if (managerActive) manager.deactivate();
-        adapter.deactivate();
-        if (ground) ground->stop();
-        client.DestroyThread();
+        road.stop();
     }
 
     std::vector<char> cyclePayload(signed char code, int number, const std::string& from, const std::string& to) {
@@ -90,14 +65,11 @@ protected:
     kivtest::TempPlatformFolders folders;
     kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
     kivtest::CapturingLogWriter log{zuz::LOG_WARN};
-    groundsim::BrokerSettings broker;
-    std::unique_ptr<groundsim::AiracCycleResponder> ground;
     sql::SqlLiteServer server;
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder airacDb{notifications, "AiracDB"};
     kivtest::FakeFeatureQueries customization{{{"mode", "at"}}};
-    zuz::com::AmqpComAdapter adapter;
-    zuz::com::EfbClient client;
+    kivtest::EfbGroundRig<groundsim::AiracCycleResponder> road{"kiv.airac"};
     AiracDataManager manager;
     bool managerActive = false;
 };
@@ -111,9 +83,9 @@ TEST_F(AiracBrokerTest, NewDataIsAnnouncedStoredAndSwitchedInAtTheCycleEnd) {
     managerActive = true;
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }, 10s));
-    EXPECT_EQ(ground->requests("check"), 1);
-    EXPECT_EQ(ground->requests("current"), 0) << "the current cycle is valid";
-    EXPECT_EQ(ground->requests("last_update"), 1);
+    EXPECT_EQ(road.ground->requests("check"), 1);
+    EXPECT_EQ(road.ground->requests("current"), 0) << "the current cycle is valid";
+    EXPECT_EQ(road.ground->requests("last_update"), 1);
 
     time.set(kCurrentEnd);
     ASSERT_TRUE(airacDb.waitFor("DATA_SWITCH"));
@@ -126,7 +98,7 @@ TEST_F(AiracBrokerTest, ATruncatedCurrentCycleIsRefusedAndTheDatabaseStays) {
     const std::string current = folders.folder(1) + "nav.sqlite3";
     std::vector<char> truncated = cyclePayload(2, 2402, "2024-01-25", "2024-02-21");
     truncated.resize(truncated.size() / 3);
-    ground->setReply("current", truncated);
+    road.ground->setReply("current", truncated);
     manager.activate({});
     managerActive = true;
     ASSERT_TRUE(airacDb.waitFor("DATA_SET"));

@@ -1,50 +1,33 @@
 // PreflightBriefingManager -> EfbClient -> AmqpComAdapter -> broker -> groundsim
 // -> broker -> EfbClient -> ProcessPreflightBriefing.
 #include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "services/briefing/PreflightBriefingManager.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
+#include "tests/support/broker/EfbGroundRig.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 TEST(PreflightBriefingBrokerTest, BriefingsOfTwoFlightsArriveWithTheirTimes) {
-    groundsim::BrokerSettings broker;
-    std::string whyNot;
-    ASSERT_TRUE(groundsim::testBrokerFromEnvironment(broker, "kiv.groundsim.briefing." + std::to_string(::getpid()), whyNot)) << whyNot;
-
     kivtest::FakeTime clock(1796904000 - 6 * 3600 - 45 * 60);  // 2026-12-10 05:15:00 UTC
     kivtest::TempPlatformFolders folders;
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder recorded(notifications, {"PreflightBriefing received"});
-    groundsim::AmqpGroundService ground(broker);
-    ASSERT_TRUE(ground.start(10s));
-    zuz::com::EfbClient client;
-    zuz::com::AmqpComAdapter adapter;
     preflight::PreflightBriefingManager manager;
-
-    ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, notifications, broker));
-    client.setComAdapter(&adapter);
-    client.setNotificationManager(&notifications);
-    client.setPreflightBriefingDelegate(&manager);
-    client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+    kivtest::EfbGroundRig<> road("kiv.groundsim.briefing");
+    road.client.setPreflightBriefingDelegate(&manager);
+    ASSERT_TRUE(road.connect(notifications));
 
     manager.setNotificationManager(&notifications);
-    manager.setEfbClient(&client);
+    manager.setEfbClient(&road.client);
     const zuz::ServiceProperties props = {{"Path", std::string("ZavaClient/PreflightBriefing/")},
                                           {"SaveHistory", true}};
     manager.activate(&props);
@@ -75,11 +58,9 @@ TEST(PreflightBriefingBrokerTest, BriefingsOfTwoFlightsArriveWithTheirTimes) {
         EXPECT_NE(posted.content, "EMPTY");
     }
 
-    // The order of the composition root: the services, the transport, then the client.
+    // The order of the composition root: the services first.
     manager.deactivate();
-    adapter.deactivate();
-    ground.stop();
-    client.DestroyThread();
+    road.stop();
 }
 
 }  // namespace

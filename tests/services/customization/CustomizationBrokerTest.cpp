@@ -1,51 +1,32 @@
 // Customization manager -> EfbClient -> AmqpComAdapter -> broker -> groundsim
 // -> broker -> EfbClient -> ProcessFeaturesData.
 #include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "services/customization/CustomizationHash.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/customization/CustomizationProperties.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/TempPlatformFolders.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
+#include "tests/support/broker/EfbGroundRig.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 TEST(CustomizationBrokerTest, FeaturesRequestIsAnsweredThroughTheBroker) {
-    groundsim::BrokerSettings broker;
-    std::string whyNot;
-    ASSERT_TRUE(groundsim::testBrokerFromEnvironment(broker, "kiv.groundsim.customization." + std::to_string(::getpid()), whyNot)) << whyNot;
-
     kivtest::TempPlatformFolders folders;
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder recorded(notifications, {"CustomizationReceived", "CustomizationNotAvailable"});
-
-    groundsim::AmqpGroundService ground(broker);
-    ASSERT_TRUE(ground.start(10s));
-    zuz::com::EfbClient client;
-    zuz::com::AmqpComAdapter adapter;
     zuz::CustomizationManager manager;
-
-    ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, notifications, broker));
-    client.setComAdapter(&adapter);
-    client.setNotificationManager(&notifications);
-    client.setCustomizationDelegate(&manager);
-    client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+    kivtest::EfbGroundRig<> road("kiv.groundsim.customization");
+    road.client.setCustomizationDelegate(&manager);
+    ASSERT_TRUE(road.connect(notifications));
 
     manager.setNotificationManager(&notifications);
-    manager.setEfbClient(&client);
+    manager.setEfbClient(&road.client);
     manager.requester().mFirstReplyWait = 10s;
     manager.activate(zuz::customizationStartProperties({}));
 
@@ -58,11 +39,9 @@ TEST(CustomizationBrokerTest, FeaturesRequestIsAnsweredThroughTheBroker) {
     EXPECT_EQ(manager.GetHash(), zuz::customizationHash(received));
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 0u);
 
-    // The order of the composition root: the services, the transport, then the client.
+    // The order of the composition root: the services first.
     manager.deactivate();
-    adapter.deactivate();
-    ground.stop();
-    client.DestroyThread();
+    road.stop();
 }
 
 }  // namespace

@@ -2,23 +2,16 @@
 // hands out, the empty reply once the client holds that document, and the
 // administrator's address header.
 #include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "services/customization/CustomizationHash.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/customization/CustomizationProperties.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempPlatformFolders.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -38,28 +31,17 @@ TEST(CustomizationGroundsimTest, SimulatorHashesDocumentsAsTheClientDoes) {
 }
 
 TEST(CustomizationGroundsimTest, CurrentHashGetsAnEmptyReplyWithTheAdministratorsAddress) {
-    groundsim::BrokerSettings broker;
-    std::string whyNot;
-    ASSERT_TRUE(groundsim::testBrokerFromEnvironment(broker, "kiv.groundsim.customization.current." + std::to_string(::getpid()), whyNot)) << whyNot;
-
     kivtest::TempPlatformFolders folders;
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder recorded(notifications, {"CustomizationReceived", "CustomizationNotAvailable"});
 
-    groundsim::AmqpGroundService ground(broker);
-    ASSERT_TRUE(ground.start(10s));
-    zuz::com::EfbClient client;
-    zuz::com::AmqpComAdapter adapter;
     zuz::CustomizationManager manager;
-
-    ASSERT_TRUE(groundsim::connectClientAdapter(adapter, client, notifications, broker));
-    client.setComAdapter(&adapter);
-    client.setNotificationManager(&notifications);
-    client.setCustomizationDelegate(&manager);
-    client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+    kivtest::EfbGroundRig<> road("kiv.groundsim.customization.current");
+    road.client.setCustomizationDelegate(&manager);
+    ASSERT_TRUE(road.connect(notifications));
 
     manager.setNotificationManager(&notifications);
-    manager.setEfbClient(&client);
+    manager.setEfbClient(&road.client);
     manager.requester().mFirstReplyWait = 10s;
     manager.activate(zuz::customizationStartProperties({}));
 
@@ -72,18 +54,16 @@ TEST(CustomizationGroundsimTest, CurrentHashGetsAnEmptyReplyWithTheAdministrator
 
     // Asked again with the hash of what it holds, the client is told nothing changed.
     manager.Request();
-    kivtest::eventually([&] { return ground.simulator().repliesSent() >= 2 && manager.lastReceivedData().empty(); });
-    EXPECT_EQ(ground.simulator().repliesSent(), 2u);
+    kivtest::eventually([&] { return road.ground->simulator().repliesSent() >= 2 && manager.lastReceivedData().empty(); });
+    EXPECT_EQ(road.ground->simulator().repliesSent(), 2u);
     EXPECT_TRUE(manager.lastReceivedData().empty());
     EXPECT_EQ(recorded.count("CustomizationReceived"), 1u);
     EXPECT_EQ(recorded.count("CustomizationNotAvailable"), 0u);
     EXPECT_EQ(manager.GetHash(), groundsim::customizationDocumentHash(groundsim::customizationDocument()));
 
-    // The order of the composition root: the services, the transport, then the client.
+    // The order of the composition root: the services first.
     manager.deactivate();
-    adapter.deactivate();
-    ground.stop();
-    client.DestroyThread();
+    road.stop();
 }
 
 }  // namespace

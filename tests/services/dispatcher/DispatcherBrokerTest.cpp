@@ -1,26 +1,20 @@
 // One poll cycle of the dispatcher stores through the real test broker:
 // store -> EfbClient -> AmqpComAdapter -> broker -> groundsim -> broker -> store.
-#include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "navdata/sql/SqlLiteServer.h"
 #include "services/dispatcher/AircraftStatusMsg.h"
 #include "services/dispatcher/AircraftsAndFlights.h"
 #include "services/dispatcher/FlightPlanNumbers.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempDir.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -50,30 +44,9 @@ using kivtest::eventually;
 class DispatcherBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-        ASSERT_TRUE(host != nullptr && port != nullptr)
-            << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
-        broker.host = host;
-        broker.port = std::atoi(port);
-        broker.routingKey = "kiv.groundsim.dispatcher." + std::to_string(::getpid()) + "." +
-                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        ground = std::make_unique<groundsim::AmqpGroundService>(broker);
-        ASSERT_TRUE(ground->start(10s));
-
-        adapter.mReconnectWaitSeconds = 0.2;
-        adapter.setNotificationManager(&adapterNotifications);
-        adapter.setDelegate(&client);
-        zuz::ServiceProperties props = groundsim::clientAdapterProperties(broker);
-        adapter.activate(&props);
-        ASSERT_TRUE(eventually([this] { return adapter.isConnected(); })) << "the client's adapter did not connect";
-
-        client.mClassThreadSleep = 5ms;
-        client.setComAdapter(&adapter);
-        client.setNotificationManager(&notifications);
         client.setFlightsDelegate(&router);
         client.setFlightPlansDelegate(&router);
-        client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+        ASSERT_TRUE(road.connect(notifications));
 
         server = std::make_unique<sql::SqlLiteServer>([this](int) { return dir.str(); });
         zuz::ServiceProperties database;
@@ -88,34 +61,25 @@ protected:
         flights.addObserver(&flightObserver);
     }
 
-    void TearDown() override {
-        adapter.deactivate();
-        if (ground) {
-            ground->stop();
-        }
-        client.DestroyThread();
-    }
+    void TearDown() override { road.stop(); }
 
     static bool holds(const std::vector<std::string>& events, const std::string& event) {
         return std::find(events.begin(), events.end(), event) != events.end();
     }
 
     kivtest::TempDir dir;
-    groundsim::BrokerSettings broker;
-    zuz::NotificationManager adapterNotifications;
     kivtest::RecordingNotifications notifications;
     kivtest::FakeFlightPlanStorage storage;
     kivtest::FakeFplManager fplManager{storage};
     kivtest::RecordingStoreObserver flightObserver;
     kivtest::RecordingStoreObserver numberObserver;
+    kivtest::EfbGroundRig<> road{"kiv.groundsim.dispatcher"};
+    zuz::com::EfbClient& client = road.client;
     std::unique_ptr<sql::SqlLiteServer> server;
     std::unique_ptr<flight::FlightPlanNumbers> numbers;
-    zuz::com::EfbClient client;
     flight::AircraftsAndFlights flights{&fplManager, &storage, &client, flight::AircraftsAndFlights::Settings(),
                                         nullptr};
     ReplyRouter router;
-    zuz::com::AmqpComAdapter adapter;
-    std::unique_ptr<groundsim::AmqpGroundService> ground;
 };
 
 TEST_F(DispatcherBrokerTest, OnePollCycleFillsTheFlightListAndTheFlightNumbers) {
@@ -152,9 +116,9 @@ TEST_F(DispatcherBrokerTest, OnePollCycleFillsTheFlightListAndTheFlightNumbers) 
 TEST_F(DispatcherBrokerTest, StatusMessagesReachTheGroundService) {
     dispatcher::AircraftStatusMsg status(&client, &notifications);
     status.setEnabled(true);
-    const std::uint64_t before = ground->simulator().requestsSeen();
+    const std::uint64_t before = road.ground->simulator().requestsSeen();
     status.addState(zuz::com::AocEfbStateNotification("profile", "", "P1_1", 1796904000, 1796904000));
-    EXPECT_TRUE(eventually([&] { return ground->simulator().requestsSeen() > before; }));
+    EXPECT_TRUE(eventually([&] { return road.ground->simulator().requestsSeen() > before; }));
 }
 
 }  // namespace

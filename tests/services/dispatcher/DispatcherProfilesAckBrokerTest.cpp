@@ -13,6 +13,7 @@
 namespace {
 
 using kivtest::eventually;
+using kivtest::kGroundRoadLimit;
 
 using namespace std::chrono_literals;
 
@@ -49,7 +50,6 @@ private:
 };
 
 TEST_F(DispatcherProfilesAckBrokerTest, ASentProfileBecomesAcknowledgedAndADeletedOneDisappears) {
-    ASSERT_TRUE(eventually([this] { return client.isReady(); })) << "the EFB client did not become ready";
     const auto profiles = manager.getProfilesManager();
     StoredRows rows((dir / "profiles.sqlite3").string());
     ASSERT_TRUE(rows.good());
@@ -58,21 +58,23 @@ TEST_F(DispatcherProfilesAckBrokerTest, ASentProfileBecomesAcknowledgedAndADelet
     profile.setProductsFromText("RADAR");
     const std::string id = profiles->addProfile(profile);
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(eventually([&] { return rows.acknowledged(id); })) << "the sent profile's row stayed unacknowledged";
+    ASSERT_TRUE(eventually([&] { return rows.acknowledged(id); }, kGroundRoadLimit))
+        << "the sent profile's row stayed unacknowledged";
     // Acknowledged by id alone: nothing was renamed.
     WeatherProfile stored;
     ASSERT_TRUE(profiles->getProfile(id, stored));
     EXPECT_EQ(stored.name, "Acked");
 
     ASSERT_TRUE(profiles->deleteProfile(id));
-    ASSERT_TRUE(eventually([&] { return rows.gone(id); })) << "the deleted profile's row was not removed";
+    ASSERT_TRUE(eventually([&] { return rows.gone(id); }, kGroundRoadLimit))
+        << "the deleted profile's row was not removed";
 }
 
 TEST_F(DispatcherProfilesAckBrokerTest, RequestedProfilesAreTakenInUnderTheirIds) {
-    ASSERT_TRUE(eventually([this] { return client.isReady(); })) << "the EFB client did not become ready";
     const auto profiles = manager.getProfilesManager();
     profiles->requestProfileUpdates();
-    ASSERT_TRUE(eventually([this] { return settings.lists.load() >= 1; })) << "no profile list came back";
+    ASSERT_TRUE(eventually([this] { return settings.lists.load() >= 1; }, kGroundRoadLimit))
+        << "no profile list came back";
 
     std::map<std::string, WeatherProfile> all;
     profiles->getProfiles(all, true);
@@ -87,7 +89,8 @@ TEST_F(DispatcherProfilesAckBrokerTest, RequestedProfilesAreTakenInUnderTheirIds
     // Received profiles are stored as acknowledged: nothing goes back out for them.
     StoredRows rows((dir / "profiles.sqlite3").string());
     ASSERT_TRUE(rows.good());
-    EXPECT_TRUE(eventually([&] { return rows.acknowledged("sim-p1") && rows.acknowledged("sim-p2"); }));
+    EXPECT_TRUE(eventually([&] { return rows.acknowledged("sim-p1") && rows.acknowledged("sim-p2"); },
+                           kGroundRoadLimit));
 }
 
 }  // namespace

@@ -1,25 +1,17 @@
 // The whole road of a weather download through the real test broker:
 // WxDownloader -> EfbClient -> AmqpComAdapter -> broker -> groundsim -> broker
 // -> EfbClient -> WxDownloader -> WxDescriptorManager -> "WxState".
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
-#include "framework/notifications/NotificationManager.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempPlatformFolders.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tests/weather/download/RecordingWxClient.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
 #include "weather/download/WxDownloader.h"
 #include "weather/store/WxDescriptorManager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <thread>
+#include <algorithm>
 
 namespace wxdltest {
 namespace wxdownloadbrokertest {
@@ -29,13 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr std::int64_t T0 = 1796904000;
 const char* const kSixTiles = "21-0,21-1,21-2,21-3,21-4,21-5";
-
-/// Broker settings from KIV_TEST_AMQP_HOST/PORT with a routing key of this test alone.
-bool testBroker(groundsim::BrokerSettings& out, std::string& whyNot) {
-    static std::atomic<int> counter{0};
-    return groundsim::testBrokerFromEnvironment(out, "kiv.wxdownload." + std::to_string(::getpid()) + "." + std::to_string(++counter) + "." +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name(), whyNot);
-}
 
 WxProductSetting product(WPDSource::Type type, int minutes, int sample) {
     WxProductSetting s;
@@ -63,25 +48,15 @@ std::size_t storedTiles(Zava::WxDescriptorManager& store) {
 class WxDownloadBrokerTest : public ::testing::Test {
 protected:
     void connect(groundsim::Faults faults = groundsim::Faults()) {
-        std::string whyNot;
-        ASSERT_TRUE(testBroker(broker, whyNot)) << whyNot;
-        ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 256);
-        ASSERT_TRUE(ground->start(10s));
-
-        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, efb, adapterNotifications, broker))
-            << "the client's adapter did not connect";
-
+        ASSERT_TRUE(road.prepare(std::move(faults), 256));
         store.setNotificationManager(&notifications);
         Zava::WxDescriptorManagerParam param;
         param.dataFolder = (folders.root() / "wx").string() + "/";
         store.Init(param);
 
-        efb.mClassThreadSleep = 5ms;
         efb.mCheckPeriodSeconds = 0.01;
-        efb.setComAdapter(&adapter);
-        efb.setNotificationManager(&notifications);
         efb.setWxDelegate(&downloader);
-        efb.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+        ASSERT_TRUE(road.connect(notifications));
 
         downloader.setDescriptorManager(&store);
         downloader.setClient(&requests);
@@ -90,25 +65,18 @@ protected:
     void TearDown() override {
         // The composition root's order: the downloader's thread, the transport, then the client.
         downloader.stop();
-        adapter.deactivate();
-        if (ground) {
-            ground->stop();
-        }
-        efb.DestroyThread();
+        road.stop();
         downloader.clearClient();
         downloader.clearDescriptorManager();
     }
 
     kivtest::FakeTime clock{T0};
     kivtest::TempPlatformFolders folders;
-    groundsim::BrokerSettings broker;
-    zuz::NotificationManager adapterNotifications;
     kivtest::RecordingNotifications notifications;
     Zava::WxDescriptorManager store;
-    zuz::com::EfbClient efb;
+    kivtest::EfbGroundRig<> road{"kiv.wxdownload"};
+    zuz::com::EfbClient& efb = road.client;
     RecordingWxClient requests{&efb};
-    zuz::com::AmqpComAdapter adapter;
-    std::unique_ptr<groundsim::AmqpGroundService> ground;
     WxDownloader downloader;
 };
 

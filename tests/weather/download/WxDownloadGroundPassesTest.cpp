@@ -2,21 +2,11 @@
 // simulator: what one pass stores must spare the next pass from asking again.
 // WxDownloader -> EfbClient -> AmqpComAdapter -> broker -> groundsim -> broker
 // -> EfbClient -> WxDownloader -> WxDescriptorManager.
-#include "framework/notifications/NotificationManager.h"
-#include "messaging/amqp/AmqpComAdapter.h"
-#include "messaging/efb/EfbClient.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/broker/EfbGroundRig.h"
 #include "tests/weather/download/WxDownloaderFixture.h"
-#include "tools/groundsim/lib/AmqpGroundService.h"
-#include "tools/groundsim/lib/TestBroker.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <thread>
 
 namespace wxdltest {
 namespace wxdownloadgroundpassestest {
@@ -28,26 +18,10 @@ using namespace std::chrono_literals;
 class WxDownloadGroundPassesTest : public WxDownloaderTest {
 protected:
     void connect(groundsim::Faults faults = groundsim::Faults()) {
-        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-        ASSERT_TRUE(host != nullptr && port != nullptr)
-            << "KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT name the test broker (scripts/test starts one)";
-        static std::atomic<int> counter{0};
-        broker.host = host;
-        broker.port = std::atoi(port);
-        broker.routingKey = "kiv.wxpasses." + std::to_string(::getpid()) + "." + std::to_string(++counter);
-        ground = std::make_unique<groundsim::AmqpGroundService>(broker, std::move(faults), 256);
-        ASSERT_TRUE(ground->start(10s));
-
-        ASSERT_TRUE(groundsim::connectClientAdapter(adapter, efb, adapterNotifications, broker))
-            << "the client's adapter did not connect";
-
-        efb.mClassThreadSleep = 5ms;
+        ASSERT_TRUE(road.prepare(std::move(faults), 256));
         efb.mCheckPeriodSeconds = 0.01;
-        efb.setComAdapter(&adapter);
-        efb.setNotificationManager(&notifications);
         efb.setWxDelegate(&downloader);
-        efb.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
+        ASSERT_TRUE(road.connect(notifications));
 
         bindStore();
         downloader.setClient(&requests);
@@ -57,11 +31,7 @@ protected:
     void TearDown() override {
         // The composition root's order: the downloader's thread, the transport, then the client.
         downloader.stop();
-        adapter.deactivate();
-        if (ground) {
-            ground->stop();
-        }
-        efb.DestroyThread();
+        road.stop();
     }
 
     std::size_t storedTiles() {
@@ -78,12 +48,9 @@ protected:
         return count;
     }
 
-    groundsim::BrokerSettings broker;
-    zuz::NotificationManager adapterNotifications;
-    zuz::com::EfbClient efb;
+    kivtest::EfbGroundRig<> road{"kiv.wxpasses"};
+    zuz::com::EfbClient& efb = road.client;
     RecordingWxClient requests{&efb};
-    zuz::com::AmqpComAdapter adapter;
-    std::unique_ptr<groundsim::AmqpGroundService> ground;
 };
 
 TEST_F(WxDownloadGroundPassesTest, NextAutomaticPassAsksForNothingAfterACompleteDownload) {
@@ -100,7 +67,7 @@ TEST_F(WxDownloadGroundPassesTest, NextAutomaticPassAsksForNothingAfterAComplete
     ASSERT_TRUE(requests.waitFor(2, 5s));
     EXPECT_TRUE(requests.requests()[1].descriptor.empty()) << ::testing::PrintToString(describe(requests.requests()[1].descriptor, T0));
     ASSERT_TRUE(notifications.waitFor("WxDownload suppress", 1, 5s));
-    EXPECT_EQ(ground->simulator().requestsSeen(), 1u);
+    EXPECT_EQ(road.ground->simulator().requestsSeen(), 1u);
 }
 
 TEST_F(WxDownloadGroundPassesTest, NextPassAsksForExactlyTheFrameWhoseReplyWasDropped) {
@@ -122,7 +89,7 @@ TEST_F(WxDownloadGroundPassesTest, NextPassAsksForExactlyTheFrameWhoseReplyWasDr
     EXPECT_EQ(describe(requests.requests()[1].descriptor, T0), std::vector<std::string>{first[1]});
     ASSERT_TRUE(notifications.waitFor("WxState", 3, 10s));
     EXPECT_EQ(storedTiles(), 18u);
-    EXPECT_EQ(ground->simulator().requestsSeen(), 2u);
+    EXPECT_EQ(road.ground->simulator().requestsSeen(), 2u);
 }
 
 }  // namespace
