@@ -52,23 +52,30 @@ struct TextProductCase {
 };
 
 const TextProductCase kCases[] = {
-    {"Metarsi", [](const std::string& path) {
-         return airportReports(path, [](const AirportWxRecord& r) { return !r.metars.empty() && r.metars.front().valid; });
+    {"Metarsi",
+     [](const std::string& path) {
+         return airportReports(path,
+                               [](const AirportWxRecord& r) { return !r.metars.empty() && r.metars.front().valid; });
      }},
-    {"Tafsi", [](const std::string& path) {
-         return airportReports(path, [](const AirportWxRecord& r) { return r.taf.valid && r.taf.validTo > r.taf.time; });
+    {"Tafsi",
+     [](const std::string& path) {
+         return airportReports(path,
+                               [](const AirportWxRecord& r) { return r.taf.valid && r.taf.validTo > r.taf.time; });
      }},
-    {"DATISTi", [](const std::string& path) {
+    {"DATISTi",
+     [](const std::string& path) {
          return airportReports(path, [](const AirportWxRecord& r) { return r.datis.time > 0; });
      }},
-    {"Sigmetsi", [](const std::string& path) {
+    {"Sigmetsi",
+     [](const std::string& path) {
          Sigmet product{nullptr};
          product.ProcessDataFile(path);
          std::vector<TextProductInfo> sigmets;
          product.GetSigmetVector(sigmets);
          return sigmets.size();
      }},
-    {"PIREPS", [](const std::string& path) {
+    {"PIREPS",
+     [](const std::string& path) {
          Pirep product{nullptr};
          product.ProcessDataFile(path);
          std::vector<TextProductInfo> pireps;

@@ -117,7 +117,9 @@ std::string utcText(std::int64_t time, const char* format) {
 }
 
 /// The record time: ten digits YYMMDDhhmm.
-std::string recordTime(std::int64_t time) { return utcText(time, "%y%m%d%H%M"); }
+std::string recordTime(std::int64_t time) {
+    return utcText(time, "%y%m%d%H%M");
+}
 
 std::string padded(int value, int width) {
     std::ostringstream out;
@@ -173,7 +175,7 @@ std::string datisRecord(const Station& station, std::int64_t issue, Dice& dice) 
 /// latitude lines, then the warning text.
 std::string sigmetRecord(const Area& area, int number, std::int64_t issue, Dice& dice) {
     static constexpr std::array<const char*, 7> kPhenomena = {"SEV TURB", "SEV ICE", "EMBD TS", "FRQ TS",
-                                                             "MOD ICE", "MTW",     "SEV CAT"};
+                                                              "MOD ICE",  "MTW",     "SEV CAT"};
     const std::int64_t end = issue + 4 * 3600;
     const double south = area.south() + dice.between(2, 8);
     const double north = south + dice.between(3, 8);
@@ -222,9 +224,12 @@ bool TextProductFiles::isTextProduct(const std::string& product) {
 
 std::string TextProductFiles::fileStem(const std::string& product) {
     switch (kindOf(product)) {
-        case Kind::Taf: return "tafs";
-        case Kind::Datis: return "datis";
-        default: return product;
+        case Kind::Taf:
+            return "tafs";
+        case Kind::Datis:
+            return "datis";
+        default:
+            return product;
     }
 }
 

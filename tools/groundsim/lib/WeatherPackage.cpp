@@ -97,8 +97,8 @@ bool readEntry(zip_t* archive, zip_uint64_t index, std::string& out) {
 
 std::string WeatherPackageGenerator::fileName(const std::string& product, const std::string& tileId,
                                               std::int64_t validFrom) {
-    return product + "/" + TextProductFiles::fileStem(product) + "_" + tileId + "_" + zuz::com::formatWxFileTime(validFrom) +
-           ".wdp";
+    return product + "/" + TextProductFiles::fileStem(product) + "_" + tileId + "_" +
+           zuz::com::formatWxFileTime(validFrom) + ".wdp";
 }
 
 WxTimeRange WeatherPackageGenerator::answeredValidity(const std::string& product, const WxTimeRange& requested) {
@@ -128,8 +128,8 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
                     const std::string name = fileName(product, fragmentId, validity.start);
                     outFrame.fragments[fragmentId] = WxTileEntry(name, std::string());
                     files.emplace_back(name, TextProductFiles::isTextProduct(product)
-                                                ? productFile(product, fragmentId, validity, name, mTileBytes)
-                                                : tileContent(name, mTileBytes));
+                                                 ? productFile(product, fragmentId, validity, name, mTileBytes)
+                                                 : tileContent(name, mTileBytes));
                 }
             }
         }
