@@ -7,7 +7,9 @@
 #include "tests/messaging/amqp/support/AmqpTestConfig.h"
 #include "tests/messaging/amqp/support/BrokerTestKit.h"
 #include "tests/messaging/amqp/support/PrivateBroker.h"
+#include "tests/messaging/amqp/support/TlsTestKit.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -153,10 +156,17 @@ struct SilentCase {
 };
 
 TEST(AmqpHandshakeTimeoutTest, APeerThatAcceptsAndNeverAnswersFailsTheAttemptInTime) {
+    // A CA file of its own: loading the system's whole store would add its own
+    // seconds to an attempt on a slow machine, before the socket is even opened.
+    kivtest::TestCertificates certificates;
+    ASSERT_TRUE(certificates.ok()) << "openssl could not make the test certificates";
+    kivtest::TempPlatformFolders folders;
+    std::filesystem::copy_file(certificates.caFile(), folders.folder(0) + "broker-ca.pem");
     for (const SilentCase& c : {SilentCase{"plain", false}, SilentCase{"TLS", true}}) {
         SilentPeer peer;
         ServiceProperties props = propertiesFor({"127.0.0.1", peer.port()});
         props["ssl"] = c.tls;
+        if (c.tls) props["sslCacert"] = std::string("broker-ca.pem");
         kivtest::CapturingLogWriter log;
         TimeoutRig rig(props);
         rig.activate();
