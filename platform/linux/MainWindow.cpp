@@ -35,15 +35,13 @@ MainWindow::MainWindow() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    // Maximised as it is made, before it is shown: a window that is already on the
-    // screen can only ask the window manager, and without one whether the request
-    // was taken depended on how far the mapping had got.
     mWindow = SDL_CreateWindow(TITLE, 0, 0, START_WIDTH, START_HEIGHT,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (mWindow == nullptr) {
         throw LoggedException(std::string("Creation of main window failed with error ") + SDL_GetError() + "\n", CORE);
     }
     setIcon();
+    SDL_MaximizeWindow(mWindow);
 
     // A window without a context still runs: the loop then never draws.
     mContext = SDL_GL_CreateContext(mWindow);
