@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Graphics/Utils/SymbolManager.h"
 #include "framework/display/DisplayScale.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "screens/uplink/RouteStrips.h"
@@ -399,6 +400,13 @@ TEST_F(TileSelectorTest, AnInvisibleOutlineLeavesOnlyTheThinLine) {
     EXPECT_GT(outlined.dark, 0);
     EXPECT_EQ(plain.dark, 0);
     EXPECT_GT(plain.rows, 0);
+}
+
+TEST_F(TileSelectorTest, TheWorldPictureIsTheGeneratedOneOfTheSelectorsShape) {
+    const SymbolImage& world = SymbolManager::instance().getSymbol("CoverageWorld.png");
+    EXPECT_GT(world.texture, 0);
+    EXPECT_EQ(world.width, 1024);
+    EXPECT_EQ(world.height, 672);
 }
 
 class TileSelectorRenderTest : public kivtest::GuiTest {
