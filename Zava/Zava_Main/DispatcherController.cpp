@@ -210,6 +210,12 @@ void DispatcherController::setSettings(const zuz::com::UplinkWxSettings& setting
     applyProductStates();
 }
 
+void DispatcherController::markProfileModified() {
+    if (const std::shared_ptr<dispatcher::IProfilesManager> profiles = mSources.profiles ? mSources.profiles() : nullptr) {
+        profiles->setActiveProfileModified();
+    }
+}
+
 void DispatcherController::setPeriodicUpdate(bool enabled, std::int32_t minutes) {
     mProfile.periodicEnabled = enabled;
     mProfile.periodicMinutes = minutes;

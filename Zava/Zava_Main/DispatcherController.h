@@ -70,6 +70,8 @@ public:
     void setSettings(const zuz::com::UplinkWxSettings& settings);
     bool isPeriodicEnabled() const { return mProfile.periodicEnabled; }
     std::int32_t getPeriodicMinutes() const { return mProfile.periodicMinutes; }
+    /// Marks the profile the dispatcher edits as changed; nothing without a profiles manager.
+    void markProfileModified();
     /// Tells every observer, also when nothing changed.
     void setPeriodicUpdate(bool enabled, std::int32_t minutes);
     /// The aircraft identifiers, in order, separated by one blank.

@@ -253,12 +253,6 @@ std::vector<Picture> pictures() {
     add(sym + "NavaidFocus.png", 40, [](Pen& p) { p.ring(0.5f, 0.5f, 0.44f, 0.08f, kYellow); });
     add(sym + "WaypointFocus.png", 40, [](Pen& p) { p.ring(0.5f, 0.5f, 0.44f, 0.08f, kYellow); });
     add(sym + "ownship.png", 48, [](Pen& p) { airplane(p, kGreen); });
-    add(sym + "CoverageWorld.png", 32, [](Pen& p) {
-        p.ring(0.5f, 0.5f, 0.42f, 0.07f, kWhite);
-        p.line({{0.08f, 0.5f}, {0.92f, 0.5f}}, 0.05f, kWhite);
-        p.arc(0.5f, 0.5f, 0.42f, 0.0f, 0.5f, 0.05f, kWhite);
-        p.line({{0.5f, 0.08f}, {0.5f, 0.92f}}, 0.05f, kWhite);
-    });
     add(sym + "FullScreenOn.png", 32, [](Pen& p) {
         for (auto [x, y, dx, dy] : {std::array<float, 4>{0.1f, 0.1f, 1, 1}, {0.9f, 0.1f, -1, 1}, {0.1f, 0.9f, 1, -1}, {0.9f, 0.9f, -1, -1}}) {
             p.line({{x + dx * 0.3f, y}, {x, y}, {x, y + dy * 0.3f}}, 0.08f, kWhite);

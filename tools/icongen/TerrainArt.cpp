@@ -90,6 +90,26 @@ bool writeWorldTextures(const std::string& dataFolder, const LandMask& mask, int
     return true;
 }
 
+bool writeCoverageWorld(const std::string& dataFolder, const LandMask& mask, int width, int height) {
+    // Flat and dark, so that the grid, the selected tiles and the routes stand out over it.
+    constexpr double sea[3] = {28, 44, 66};
+    constexpr double land[3] = {104, 116, 96};
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const double latitude = 90.0 - (y + 0.5) * 180.0 / height;
+        for (int x = 0; x < width; ++x) {
+            const double longitude = -186.0 + (x + 0.5) * 360.0 / width;
+            const double fraction = latitude < -85.0 ? 1.0 : std::clamp(static_cast<double>(mask.sample(longitude, latitude)), 0.0, 1.0);
+            std::uint8_t* texel = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                texel[c] = static_cast<std::uint8_t>(std::lround(mix(sea[c], land[c], fraction)));
+            }
+            texel[3] = 255;
+        }
+    }
+    return writePng(dataFolder + "Map/SymbolImages/CoverageWorld.png", width, height, rgba);
+}
+
 bool writeTerrainTiles(const std::string& dataFolder, const LandMask& mask, int size) {
     const std::string folder =
         dataFolder + "Map/TerrainTextures/v1b_w_" + std::to_string(size) + "_p/";

@@ -18,6 +18,11 @@ bool writeWorldTextures(const std::string& dataFolder, const LandMask& mask, int
 /// folder of that resolution ("v1b_w_512_p" or "v1b_w_256_p").
 bool writeTerrainTiles(const std::string& dataFolder, const LandMask& mask, int size);
 
+/// Writes the coverage tile selector's world picture, width x height, as
+/// dataFolder + "Map/SymbolImages/CoverageWorld.png": equirectangular from
+/// 90 N to 90 S, its left edge at 186 W like the first column of coverage tiles.
+bool writeCoverageWorld(const std::string& dataFolder, const LandMask& mask, int width, int height);
+
 /// The RGB colour of the terrain at a point.
 void terrainColour(const LandMask& mask, double longitude, double latitude, unsigned char rgb[3]);
 

@@ -1,5 +1,5 @@
 // Writes the generated image assets into a Data folder: the symbol and GUI
-// pictures, the two world terrain textures, and (with --tiles) the terrain tiles.
+// pictures, the two world terrain textures, the coverage world picture, and (with --tiles) the terrain tiles.
 //
 // usage: icongen <Data folder> [--land <topojson file>] [--tiles] [--world-size N]
 
@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
         const icongen::LandMask worldMask(4096, 2048, land);
         if (!icongen::writeWorldTextures(data, worldMask, worldSize)) {
             std::cerr << "icongen: cannot write the world textures\n";
+            return 1;
+        }
+        // Wide enough for the tile selector (97 mm) on a 264 ppi tablet, of the selector's shape.
+        if (!icongen::writeCoverageWorld(data, worldMask, 1024, 672)) {
+            std::cerr << "icongen: cannot write the coverage world picture\n";
             return 1;
         }
         if (tiles) {
