@@ -45,7 +45,7 @@ public:
     void addObserver(FlightManagerObserver* observer) override;
     void removeObserver(FlightManagerObserver* observer) override;
     flight::IAircraftsAndFlights* getAircraftsAndFlights() override { return mFlights; }
-    flight::IFlightPlanNumbers* getFlightPlanNumbers() { return mNumbers; }
+    flight::IFlightPlanNumbers* getFlightPlanNumbers() override { return mNumbers; }
 
     std::string getSelectedFlight() override;
     bool isSelectedFlight(const std::string& flightKey) override;

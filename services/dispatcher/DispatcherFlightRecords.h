@@ -38,6 +38,9 @@ struct EfbStateEntry {
     std::string fplanFlight;
     std::int64_t fplanIssueTime = 0;
     std::string profile;
+    /// Written by the flight lists: the profile's name, and 0 named, 1 unknown id, 2 none applies.
+    std::string profileText;
+    std::int32_t profileState = 0;
     /// 1 completed, 2 to 4 pending, 5 to 7 error, 8 nothing reported.
     std::int32_t profileStatus = 8;
     std::int64_t profileUpdatedAt = 0;
@@ -51,6 +54,9 @@ struct FlightEntry {
     FlightPlanEntry flightPlan;
     std::int64_t preflight = 0;
     std::string assignedProfileId;
+    /// Written by the flight lists, as in EfbStateEntry.
+    std::string assignedProfileText;
+    std::int32_t assignedProfileState = 0;
     std::int64_t assignedProfileTimestamp = 0;
     std::list<EfbStateEntry> efbStates;
     std::list<StatusNotificationEntry> statusNotifications;

@@ -6,6 +6,7 @@ class FlightManagerObserver;
 
 namespace flight {
 class IAircraftsAndFlights;
+class IFlightPlanNumbers;
 }
 
 /// The dispatcher's flights as the screens and the map see them: visibility,
@@ -21,6 +22,8 @@ public:
     virtual void removeObserver(FlightManagerObserver* observer) = 0;
     /// The flight store.
     virtual flight::IAircraftsAndFlights* getAircraftsAndFlights() = 0;
+    /// The flight-number store.
+    virtual flight::IFlightPlanNumbers* getFlightPlanNumbers() = 0;
     /// The selected flight's key; empty when none.
     virtual std::string getSelectedFlight() = 0;
     /// False for a flight the manager does not hold, as are the next two.

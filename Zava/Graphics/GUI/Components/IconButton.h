@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonBase.h"
 
 #include <functional>
+#include <utility>
 
 namespace Gui {
 
@@ -23,6 +24,8 @@ public:
     const ButtonStyle& getStyle() const override { return mStyle; }
 
     void setIcon(unsigned int texture) { mIcon = texture; }
+    /// A provider wins over the icon; none draws the icon.
+    void setIconProvider(IconProvider provider) { mIconProvider = std::move(provider); }
     /// The icon's edge as a fraction of the smaller side (written into the own style).
     void setIconScale(double scale) { mStyle.size = scale; }
     void setFlip(bool vertical, bool horizontal);

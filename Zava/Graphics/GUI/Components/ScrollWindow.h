@@ -48,6 +48,7 @@ public:
     virtual int getContentHeight() const;
 
     void setItemSpacing(int pixels) { mItemSpacing = pixels; }
+    int getItemSpacing() const { return mItemSpacing; }
     void setPropagateSizeChanges(bool propagate) { mPropagateSizeChanges = propagate; }
     void setHighlightOnHover(bool highlight) { mHighlightOnHover = highlight; }
     /// The content itself can be dragged to scroll.

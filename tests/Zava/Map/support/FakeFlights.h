@@ -102,6 +102,7 @@ public:
         mObservers.erase(std::remove(mObservers.begin(), mObservers.end(), observer), mObservers.end());
     }
     flight::IAircraftsAndFlights* getAircraftsAndFlights() override { return &store; }
+    flight::IFlightPlanNumbers* getFlightPlanNumbers() override { return nullptr; }
     std::string getSelectedFlight() override { return selected; }
     bool isFlightVisible(const std::string& key) override { return visible.contains(key); }
     bool isInDefaultProfile(const std::string& key) override { return inDefaultProfile.contains(key); }
