@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -421,6 +422,65 @@ TEST_F(TimeSlidersTest, PlayingFiveSecondsThenStoppingReturnsToTheNewestPoint) {
     EXPECT_FALSE(observations().isPlaying());
     EXPECT_EQ(observations().currentInterval(), 30);
     EXPECT_TRUE(observations().getPlayButton().isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+/// The forecast slider with the boxes of the labels it placed in the last frame.
+class LabelRecordingSlider : public Gui::ForecastsSliderWindow {
+public:
+    /// Left, right, bottom and top of each box, in placing order.
+    std::vector<std::array<double, 4>> placed() const {
+        std::vector<std::array<double, 4>> boxes;
+        for (const LabelBox& box : mLabelBoxes) {
+            boxes.push_back({box.left, box.right, box.bottom, box.top});
+        }
+        return boxes;
+    }
+    double tickCentre(int index) const { return left() + mBarLeft + mIntervalWidth * index; }
+};
+
+class SliderLabelsTest : public kivtest::GuiTest {
+protected:
+    SliderLabelsTest() : GuiTest(1280, 80) {}
+};
+
+TEST_F(SliderLabelsTest, TheEndLabelsComeFirstAndOverlappingLabelsAreLeftOut) {
+    const kivtest::FakeTime time(utc(2026, 12, 13, 10, 29, 59));
+    struct Case {
+        int width;
+        std::size_t fewestInner;
+    };
+    for (const Case& c : {Case{1200, 4}, Case{600, 0}, Case{300, 0}}) {
+        SCOPED_TRACE(c.width);
+        auto manager = makeManager();
+        LabelRecordingSlider slider;
+        slider.setSize(c.width, slider.preferredHeight());
+        slider.setPosition(0, slider.preferredHeight());
+        manager->addChild(&slider);
+        drawFrame(*manager);
+        slider.selectInterval(4, false);
+        drawFrame(*manager);
+        drawFrame(*manager);
+
+        // The selection label of the last frame, then the first and the last tick label.
+        const auto placed = slider.placed();
+        ASSERT_GE(placed.size(), 3u);
+        EXPECT_NEAR((placed[1][0] + placed[1][1]) / 2.0, slider.tickCentre(0), 1.0);
+        EXPECT_NEAR((placed[2][0] + placed[2][1]) / 2.0, slider.tickCentre(8), 1.0);
+        EXPECT_GE(placed.size() - 3, c.fewestInner);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            for (std::size_t j = i + 1; j < placed.size(); ++j) {
+                const auto& a = placed[i];
+                const auto& b = placed[j];
+                const bool apart = a[1] < b[0] || b[1] < a[0] || a[3] < b[2] || b[3] < a[2];
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+        }
+        manager->removeChild(&slider);
+    }
 }
 
 }  // namespace
