@@ -24,7 +24,7 @@
 #include "framework/time/CurrentTime.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AboutDialog.h"
-#include "screens/standins/VerticalProfileWindow.h"
+#include "screens/map/VerticalProfileWindow.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"

@@ -209,7 +209,7 @@ public:
     void RefreshWindows() override;
     void SetObservationTime(std::int64_t time, bool duringAnimation) override;
     void SetForecastTime(std::int64_t time) override;
-    void UpdateProductTimes(std::int64_t time) override;
+    bool UpdateProductTimes(std::int64_t time) override;
     bool isSecondStateFlagSet() override;
     bool isFirstStateFlagSet() override;
     bool isLargeDownloadOverAcars() override;

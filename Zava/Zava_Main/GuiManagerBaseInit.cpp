@@ -38,7 +38,7 @@
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/VerticalProfileWindow.h"
+#include "screens/map/VerticalProfileWindow.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/download/WxDownloader.h"
@@ -119,6 +119,7 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
         throw LoggedException("GuiManagerBase::InitMap: uninitialized prerequisities", kCore);
     }
     MapCollaborators collaborators;
+    collaborators.screen = mWindowManager.get();
     collaborators.weather = mWxDataManager;
     collaborators.airac = airac;
     collaborators.mainView = mViewMain;

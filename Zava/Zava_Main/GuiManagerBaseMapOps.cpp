@@ -17,8 +17,8 @@
 #include "framework/time/DateTimeText.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/map/ZoomSelector.h"
 #include "screens/standins/FlightLevelSelector.h"
-#include "screens/standins/ZoomSelector.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <algorithm>
@@ -382,16 +382,15 @@ void GuiManagerBase::SetForecastTime(std::int64_t time) {
     mViewMain->setForecastTime(time);
 }
 
-void GuiManagerBase::UpdateProductTimes(std::int64_t time) {
+bool GuiManagerBase::UpdateProductTimes(std::int64_t time) {
     if (!mViewMain) {
         ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mViewMain is nullptr in UpdateProductTimes");
-        return;
+        return false;
     }
-    // Each switched-on observation product looks its frames up for the time; the delegate's operation has
-    // no result, so the answer itself is not passed on.
-    mViewMain->hasObservationDataAt(time, MapManager::getProductFlag(kRadar), MapManager::getProductFlag(kSatellite),
-                                    MapManager::getProductFlag(kLightning), MapManager::getProductFlag(kConRad),
-                                    MapManager::getProductFlag(kNowcast));
+    return mViewMain->hasObservationDataAt(time, MapManager::getProductFlag(kRadar),
+                                           MapManager::getProductFlag(kSatellite),
+                                           MapManager::getProductFlag(kLightning), MapManager::getProductFlag(kConRad),
+                                           MapManager::getProductFlag(kNowcast));
 }
 
 void GuiManagerBase::NotifyWindowManagerValue(float value, bool notify) {

@@ -9,7 +9,7 @@
 #include "platform/shell/DetachedProcessLauncher.h"
 #include "platform/shell/IProcessLauncher.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/ZoomSelector.h"
+#include "screens/map/ZoomSelector.h"
 
 #include <filesystem>
 #include <system_error>

@@ -7,7 +7,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/FlightLevelSelector.h"
-#include "screens/standins/ZoomSelector.h"
+#include "screens/map/ZoomSelector.h"
 
 namespace Gui {
 

@@ -3,45 +3,41 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 
+#include <algorithm>
+
 namespace Gui {
 
 namespace {
 
 /// Half the clock's width.
 constexpr double CLOCK_HALF_WIDTH_MM = 10.0;
-constexpr int OBSERVATION_MODE_OBSERVATIONS = 0;
-constexpr int FORECAST_MODE_DISABLED = 1;
 
 }  // namespace
 
 TimeBar::TimeBar() {
-    mObservations.setActionCallback([this](TimeSliderWindow& slider) {
-        if (slider.getMode() != OBSERVATION_MODE_OBSERVATIONS) {
+    mObservations.setIntervalCallback([this](TimeSliderWindow& slider) {
+        if (slider.getMode() != TimeSliderWindow::ACTIVE) {
             return;
         }
         if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
-            delegate->SetObservationTime(mObservations.getSelectedTime(), mObservations.isPlaying());
+            delegate->SetObservationTime(mObservations.selectedTime(), mObservations.isPlaying());
         }
     });
-    mObservations.setTimeCheckCallback([](std::int64_t time) {
+    mObservations.setDataQuery([](std::int64_t time) {
         ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
-        if (delegate == nullptr) {
-            return false;
-        }
-        delegate->UpdateProductTimes(time);
-        return true;
+        return delegate != nullptr && delegate->UpdateProductTimes(time);
     });
-    mForecasts.setActionCallback([this](TimeSliderWindow& slider) {
-        if (slider.getMode() == FORECAST_MODE_DISABLED) {
+    mForecasts.setIntervalCallback([this](TimeSliderWindow& slider) {
+        if (slider.getMode() == TimeSliderWindow::INACTIVE) {
             return;
         }
         if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
-            delegate->SetForecastTime(mForecasts.getSelectedTime());
+            delegate->SetForecastTime(mForecasts.selectedTime());
         }
         mObservations.stopPlayback(true);
     });
-    mClock.setOnClick([this] {
-        mObservations.resetToLatest();
+    mClock.setClickCallback([this] {
+        mObservations.goToLatest();
         mForecasts.selectInterval(0, false);
     });
     addChild(&mObservations);
@@ -58,14 +54,19 @@ TimeBar::~TimeBar() = default;
 int TimeBar::layout() {
     const int preferred = Window::layout();
     const int c = mmToPx(CLOCK_HALF_WIDTH_MM);
-    const int q = (mWidth - 2 * c) / 2;
+    // A bar narrower than the clock leaves the sliders no width, never a negative one.
+    const int q = std::max(0, (mWidth - 2 * c) / 2);
     mObservations.setPosition(0, 0);
     mObservations.setSize(q + 2, mHeight);
     mClock.setPosition(q + 1, 0);
-    mClock.setSize(2 * c - 1, mHeight);
+    mClock.setSize(std::max(0, 2 * c - 1), mHeight);
     mForecasts.setPosition(mWidth - q - 2, 0);
     mForecasts.setSize(q + 2, mHeight);
     return preferred;
+}
+
+void TimeBar::mouseDown(PointerEvent& event) {
+    WindowCollection::mouseDown(event);
 }
 
 }  // namespace Gui

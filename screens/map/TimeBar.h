@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Zava/Graphics/GUI/Components/Window.h"
-#include "screens/standins/ClockWindow.h"
-#include "screens/standins/ForecastsSliderWindow.h"
-#include "screens/standins/ObservationsSliderWindow.h"
+#include "screens/timebar/ClockWindow.h"
+#include "screens/timebar/ForecastsSliderWindow.h"
+#include "screens/timebar/ObservationsSliderWindow.h"
 
 #include <string>
 
@@ -21,13 +21,15 @@ public:
     /// The clock 2c - 1 pixels wide in the middle (c = 10 mm), each slider
     /// overlapping it by a pixel or two.
     int layout() override;
+    /// The bar itself takes no press: one its sliders leave goes on to what lies below.
+    void mouseDown(PointerEvent& event) override;
 
     /// The observation slider's preferred height, which the screen takes as the bar's.
-    int getBarHeight() const { return mObservations.getPreferredHeight(); }
+    int getBarHeight() const { return mObservations.preferredHeight(); }
     ObservationsSliderWindow& getObservationsSlider() { return mObservations; }
     ForecastsSliderWindow& getForecastsSlider() { return mForecasts; }
     ClockWindow& getClockWindow() { return mClock; }
-    /// Stops the observation playback and returns to the remembered interval; false when none ran.
+    /// Stops the observation playback and returns to the newest point; false when none ran.
     bool stopObservationPlayback() { return mObservations.stopPlayback(true); }
 
 private:

@@ -145,7 +145,7 @@ void ZavaWindowManager::refresh() {
         m.loadRouteDialog.hide();
         m.loadInProgressDialog.hide();
     }
-    m.verticalProfile.setHandleVisible(flightPlans);
+    m.verticalProfile.setTabEnabled(flightPlans);
     m.airportList.setHandleVisible(getCustomizationBool("airport_list.enabled"));
     WindowCollection::refresh();
     if (getCustomizationBool("preflightbriefing.enabled")) {

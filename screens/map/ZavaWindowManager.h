@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Map/services/IMapScreen.h"
 
 #include <functional>
 #include <memory>
@@ -68,8 +69,8 @@ class ZoomSelector;
 /// builds the tree for the application mode, lays the windows out for the
 /// screen, queues the dialogs and runs the windows' per-frame update. Any
 /// window reaches it through getManager. GUI thread only, except what the
-/// toolkit's manager allows from other threads.
-class ZavaWindowManager : public WindowManager {
+/// toolkit's manager allows from other threads. It is also the map's screen.
+class ZavaWindowManager : public WindowManager, public IMapScreen {
 public:
     /// What one layout pass shares with the windows it places (lengths in pixels, y up).
     struct LayoutContext {
@@ -107,7 +108,31 @@ public:
     Size getMinimumSize() override;
     int getModalCenterY() override;
     void relayout() override;
+    /// Also the map's request; true when the playback ran.
     bool stopObservationsAnimation() override;
+
+    // What the map asks of its screen.
+    int getMapLeft() const override;
+    int getMapBottom() const override;
+    int getMapWidth() const override;
+    int getMapHeight() const override;
+    void initializeTextWindow(const std::vector<TextProductInfo>& items, const LatLon& anchor, int kind,
+                              unsigned* index) override;
+    void initializeMetarWindow(const LatLon& anchor, const AirportInfo& info) override;
+    void initializeAiracWindow(const std::string& name, const LatLon& anchor, int pointType) override;
+    void initializeLegendWindow(const LatLon& anchor, const LegendEnabledProducts& products) override;
+    bool isFloatingWindowVisible(FloatingWindow window) const override;
+    void hideFloatingWindow(FloatingWindow window) override;
+    void setObservationsMode(int mode) override;
+    void setObservationsNowcastMode(bool nowcast) override;
+    void setObservationsProductMask(unsigned mask, bool force) override;
+    bool stopObservationsPlayback(bool moveBack) override;
+    int getForecastIntervalCount() const override;
+    std::int64_t getForecastIntervalTime(int index) const override;
+    void setForecastIntervalValid(int index, bool valid) override;
+    void setForecastsMode(int mode) override;
+    void onMapMoved() override;
+    void addConsoleCommand(const std::string& name, ConsoleHandler handler, const std::string& help) override;
 
     /// The manager of the window's tree; throws LoggedException when it is another kind.
     static ZavaWindowManager* getManager(Window& window);

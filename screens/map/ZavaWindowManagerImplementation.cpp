@@ -73,7 +73,7 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
     startupWarning.show();
     airportList.closeImmediately();
     verticalProfile.closeImmediately();
-    verticalProfile.setHandleVisible(getCustomizationBool("flightplan.enabled"));
+    verticalProfile.setTabEnabled(getCustomizationBool("flightplan.enabled"));
     airportList.setHandleVisible(getCustomizationBool("airport_list.enabled"));
     const auto selectFlights = [owner](bool selecting) { owner->setFlightSelectionMode(selecting); };
     dispatcherProfiles.setFlightSelectionCallback(selectFlights);

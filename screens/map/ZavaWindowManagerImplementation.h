@@ -39,9 +39,9 @@
 #include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/StatusWindow.h"
 #include "screens/standins/UnsupportedResolutionWindow.h"
-#include "screens/standins/VerticalProfileWindow.h"
+#include "screens/map/VerticalProfileWindow.h"
 #include "screens/standins/WindowsEulaWindow.h"
-#include "screens/standins/ZoomSelector.h"
+#include "screens/map/ZoomSelector.h"
 
 #include <functional>
 #include <vector>

@@ -149,7 +149,7 @@ void ZavaWindowManager::placePanelsAndStatus(const LayoutContext& context) {
     const Point profileClosed{0, context.timeBarHeight};
     profile.setOpenPosition(profileOpen.x, profileOpen.y);
     profile.setClosedPosition(profileClosed.x, profileClosed.y);
-    profile.setHandleOffset(0);
+    profile.setTabOffset(0);
     profile.setVisible(true);
 
     snapToState(list, listOpen, listClosed);
@@ -175,19 +175,19 @@ void ZavaWindowManager::placeSelectors(const LayoutContext& context, int product
     if (context.dispatcher) {
         levels.setAnchor(left, context.belowMenu - margin);
         m.mapCenterButton.setVisible(false);
-        zoom.setLength(zoom.getPreferredLength());
-        zoom.setPosition(left, context.profileTop + margin + zoom.getPreferredLength());
+        zoom.setAvailableHeight(zoom.maximumHeight());
+        zoom.setPosition(left, context.profileTop + margin + zoom.preferredHeight());
         return;
     }
     levels.setAnchor(left, productMenuHeight + levels.getPreferredHeight() + margin + context.profileTop);
     MapCenterButton& centre = m.mapCenterButton;
     const int buttonTop = context.belowMenu - margin;
-    centre.setPosition(left + (zoom.getThickness() - centre.width()) / 2, buttonTop);
+    centre.setPosition(left + (zoom.selectorWidth() - centre.width()) / 2, buttonTop);
     centre.setVisible(true);
     const int zoomTop = buttonTop - margin - centre.height();
     const int freeHeight = zoomTop - 2 * margin - context.profileTop - levels.getPreferredHeight() - productMenuHeight;
-    zoom.setLength(freeHeight);
-    const int shift = zoom.isCompact() ? 0 : std::max(0, (freeHeight - zoom.getLength()) / 2);
+    zoom.setAvailableHeight(freeHeight);
+    const int shift = zoom.isCompact() ? 0 : std::max(0, (freeHeight - zoom.preferredHeight()) / 2);
     zoom.setPosition(left, zoomTop - shift);
 }
 

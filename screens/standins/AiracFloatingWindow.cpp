@@ -8,4 +8,11 @@ std::string AiracFloatingWindow::className() const {
     return "AiracFloatingWindow";
 }
 
+void AiracFloatingWindow::initialize(const std::string& name, const LatLon& anchor, int pointType) {
+    mName = name;
+    mAnchor = anchor;
+    mPointType = pointType;
+    show();
+}
+
 }  // namespace Gui

@@ -27,4 +27,10 @@ std::vector<LegendSubWindow*> LegendFloatingWindow::getLegends() {
             &mConRadRadarLegend, &mConRadIconLegend, &mConRadTurbLegend, &mCbNowcastLegend};
 }
 
+void LegendFloatingWindow::initialize(const LatLon& anchor, const LegendEnabledProducts& products) {
+    mAnchor = anchor;
+    mProducts = products;
+    show();
+}
+
 }  // namespace Gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zava/Map/services/LegendEnabledProducts.h"
+#include "flightplan/geodesy/LatLon.h"
 #include "screens/standins/CatLegend.h"
 #include "screens/standins/CbNowcastLegend.h"
 #include "screens/standins/CbTopsLegend.h"
@@ -28,6 +30,10 @@ public:
 
     /// The twelve legends, the position first; the window sets their visibility.
     std::vector<LegendSubWindow*> getLegends();
+    /// Keeps the position and the products and shows the panel.
+    void initialize(const LatLon& anchor, const LegendEnabledProducts& products);
+    const LatLon& getAnchor() const { return mAnchor; }
+    const LegendEnabledProducts& getProducts() const { return mProducts; }
 
 private:
     GpsLegend mGpsLegend;
@@ -42,6 +48,8 @@ private:
     ConRadIconLegend mConRadIconLegend;
     ConRadTurbLegend mConRadTurbLegend;
     CbNowcastLegend mCbNowcastLegend;
+    LatLon mAnchor;
+    LegendEnabledProducts mProducts;
 };
 
 }  // namespace Gui

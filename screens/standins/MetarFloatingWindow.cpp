@@ -8,4 +8,10 @@ std::string MetarFloatingWindow::className() const {
     return "MetarFloatingWindow";
 }
 
+void MetarFloatingWindow::initialize(const LatLon& anchor, const AirportInfo& info) {
+    mAnchor = anchor;
+    mInfo = info;
+    show();
+}
+
 }  // namespace Gui

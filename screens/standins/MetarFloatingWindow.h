@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zava/Map/services/AirportInfo.h"
+#include "flightplan/geodesy/LatLon.h"
 #include "screens/standins/StandInPanel.h"
 
 #include <functional>
@@ -23,11 +25,17 @@ public:
     const std::function<void()>& getFocusLostCallback() const { return mFocusLost; }
     void selectTabByName(const std::string& name) { mSelectedTab = name; }
     const std::string& getSelectedTab() const { return mSelectedTab; }
+    /// Keeps the airport and its anchor and shows the panel.
+    void initialize(const LatLon& anchor, const AirportInfo& info);
+    const LatLon& getAnchor() const { return mAnchor; }
+    const AirportInfo& getAirportInfo() const { return mInfo; }
 
 private:
     IAirportLists* mAirportLists = nullptr;
     std::function<void()> mFocusLost;
     std::string mSelectedTab;
+    LatLon mAnchor;
+    AirportInfo mInfo;
 };
 
 }  // namespace Gui

@@ -398,6 +398,10 @@ bool clickAt(int x, int y, const fs::path& output) {
     return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, output);
 }
 
+/// A point on the observation slider's bar, about 80 minutes before now, on the 1280x800 screen.
+constexpr int kObservationSliderX = 300;
+constexpr int kObservationSliderY = 788;
+
 bool typeText(const std::string& text, const fs::path& output) {
     return xdotool({"type", "--delay", "20", text}, output);
 }
@@ -478,6 +482,28 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
         [] { return kivtest::screenPixelsOfColour(kivtest::ScreenRgb{0x59, 0x4F, 0xFF}, 3, 45, 720) > 500; },
         START_LIMIT))
         << readText(newestLog());
+
+    // A click on the observation slider, well left of now on the bar along the bottom edge, chooses an
+    // older observation time.
+    const auto lastObservationTime = [&] {
+        static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
+        const std::string text = readText(newestLog());
+        std::string last;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+            last = (*it)[1].str();
+        }
+        return last;
+    };
+    const std::string before = lastObservationTime();
+    ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::string chosen = lastObservationTime();
+            return !chosen.empty() && chosen != before;
+        },
+        START_LIMIT))
+        << readText(newestLog());
+
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();

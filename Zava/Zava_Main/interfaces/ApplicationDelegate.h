@@ -127,7 +127,8 @@ public:
     /// Times are seconds since 1970, UTC.
     virtual void SetObservationTime(std::int64_t time, bool duringAnimation) = 0;
     virtual void SetForecastTime(std::int64_t time) = 0;
-    virtual void UpdateProductTimes(std::int64_t time) = 0;
+    /// Whether any shown observation product has data for the time (each one looks its frames up).
+    virtual bool UpdateProductTimes(std::int64_t time) = 0;
     /// The aircraft interface device is connected.
     virtual bool isSecondStateFlagSet() = 0;
     /// An aircraft interface device list is known.

@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/exceptions/LoggedException.h"
+#include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
@@ -22,7 +23,8 @@
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/VerticalProfileWindow.h"
+#include "screens/timebar/ForecastsSliderWindow.h"
+#include "screens/timebar/ObservationsSliderWindow.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,21 @@ TEST_F(GuiManagerBaseInitTest, AStorageChangeIsHandledBeforeAnActivePlanChangeIn
     made.update(0.1);
 
     EXPECT_EQ(made.calls, (Calls{"OnFlightPlanStorageChange", "OnActiveFPChange", "OnActiveFPChange"}));
+}
+
+TEST_F(GuiManagerBaseInitTest, TheMapTalksToTheWindowManagerAsItsScreen) {
+    TestController& made = makeWithWindows();
+    made.InitMapAndServices(&services.airac);
+    layOut();
+    Gui::ZavaWindowManager& windows = *made.getWindowManager();
+    windows.setObservationsMode(0);
+    windows.setForecastsMode(0);
+    made.update(0.1);
+    made.update(0.1);
+
+    // With no product shown the map's time-bar refresh sets both sliders inactive.
+    EXPECT_EQ(windows.getObservationsSliderWindow().getMode(), 1);
+    EXPECT_EQ(windows.getForecastsSliderWindow().getMode(), 1);
 }
 
 TEST_F(GuiManagerBaseInitTest, TheFlightLevelSelectorOffersFL060ToFL500AtFL360) {

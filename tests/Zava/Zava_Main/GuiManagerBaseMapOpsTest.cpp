@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/MapProductTable.h"
 #include "screens/map/TimeBar.h"
@@ -197,7 +198,16 @@ namespace {
 TEST_F(GuiManagerBaseMapOpsTest, LosingTheFocusStopsTheObservationPlayback) {
     TestController& made = start();
     auto& slider = made.getWindowManager()->getTimeBar().getObservationsSlider();
-    slider.setPlaying(true);
+    slider.setDataQuery([](std::int64_t) { return true; });
+    // Radar shown and data at every point: the slider selects and plays.
+    slider.update(0.1);
+    slider.setMode(0);
+    slider.updateValidity(0, true);
+    slider.update(0.1);
+    slider.updateControls();
+    Gui::PointerEvent click(1, 0, 0, false, 0);
+    slider.getPlayButton().onClick(click);
+    ASSERT_TRUE(slider.isPlaying());
     made.onFocusLost();
     EXPECT_FALSE(slider.isPlaying());
 }

@@ -15,10 +15,10 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/config/XMLConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/map/ZoomSelector.h"
 #include "screens/standins/FlightLevelSelector.h"
-#include "screens/standins/VerticalProfileWindow.h"
-#include "screens/standins/ZoomSelector.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -195,7 +195,7 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, TheStartPositionIsStoredRoundedDownToA
         EXPECT_TRUE(centreIsNear(LatLon(item.storedLatitude, item.storedLongitude), 1e-9));
         EXPECT_DOUBLE_EQ(next.getZoomLevel(), item.zoom);
         // The slider holds a single-precision fraction of its range.
-        EXPECT_NEAR(next.getWindowManager()->getZoomSelector().getValue(), item.zoom, 1e-5);
+        EXPECT_NEAR(next.getWindowManager()->getZoomSelector().value(), item.zoom, 1e-5);
         controller.reset();
     }
 }
@@ -267,7 +267,7 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, AnActiveRouteWinsOverTheStoredStartPos
 
     EXPECT_TRUE(centreIsNear(fitCentre));
     EXPECT_DOUBLE_EQ(made.getZoomLevel(), fitZoom);
-    EXPECT_NEAR(made.getWindowManager()->getZoomSelector().getValue(), fitZoom, 1e-5);
+    EXPECT_NEAR(made.getWindowManager()->getZoomSelector().value(), fitZoom, 1e-5);
 }
 
 TEST_F(GuiManagerBaseTimeAndPositionTest, AnOwnPositionWinsOverTheRouteAndTheStoredStartPosition) {

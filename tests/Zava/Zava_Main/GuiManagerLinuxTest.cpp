@@ -6,7 +6,7 @@
 #include "platform/shell/IProcessLauncher.h"
 #include "Zava/Map/MapManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/ZoomSelector.h"
+#include "screens/map/ZoomSelector.h"
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/TempDir.h"
@@ -232,7 +232,8 @@ TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {
     Gui::ZoomSelector& slider = made.getWindowManager()->getZoomSelector();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        slider.setValueFromRange(-100.0, false);
+        // A level between the steps no pinch leaves behind.
+        slider.setValueFromRange(0.5, false);
         const double startZoom = MapManager::getZoom();
 
         made.HandleTouchGesture(gesture(1, 100, 122, 130, 122));
@@ -240,9 +241,9 @@ TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {
         made.HandleTouchGesture(gesture(2, 100, 122, 130, 122));
 
         if (c.moves) {
-            EXPECT_NEAR(slider.getValue(), startZoom + c.change, 1e-9);
+            EXPECT_NEAR(slider.value(), startZoom + c.change, 1e-9);
         } else {
-            EXPECT_EQ(slider.getValue(), -100.0);
+            EXPECT_NEAR(slider.value(), 0.5, 1e-9);
         }
     }
 }

@@ -3,8 +3,8 @@
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapViewState.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
-#include "tests/Zava/Map/support/RecordingMapScreen.h"
 #include "tests/screens/map/WindowManagerFixture.h"
+#include "tests/support/FakeTime.h"
 #include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +28,15 @@ bool landLike(const std::array<std::uint8_t, 4>& p) {
 }
 
 /// The pilot screen at 1280 x 800 with the terrain background as the map's only
-/// layer, drawn from the build tree's world textures; the map window spans
-/// x 0..1280 and y 42..755.
+/// layer, drawn from the build tree's world textures; the window manager is the
+/// map's screen, as in the program.
 class MapScreenRenderTest : public kivtest::WindowManagerFixture {
 protected:
     MapScreenRenderTest() : WindowManagerFixture(1280, 800) {}
 
     MapCollaborators mapCollaborators() override {
-        screen.setMapWindow(0, 42, 1280, 755 - 42);
         MapCollaborators collaborators;
-        collaborators.screen = &screen;
+        collaborators.screen = manager.get();
         collaborators.buildLayers = [this](MapManager& map) {
             map.getMap().addLayer(std::make_unique<LayerTerrain>("Terrain", state->getTerrainShader(),
                                                                  state->getNoTerrainShader()));
@@ -45,7 +44,8 @@ protected:
         return collaborators;
     }
 
-    kivtest::RecordingMapScreen screen;
+    /// 2026-12-11 11:04:00 UTC: the clock and the sliders read the same in every run.
+    kivtest::FakeTime time{1796987040};
 };
 
 TEST_F(MapScreenRenderTest, TheMapScreenShowsTheTerrainUnderItsWindows) {
@@ -65,10 +65,11 @@ TEST_F(MapScreenRenderTest, TheMapScreenShowsTheTerrainUnderItsWindows) {
     double y = 0.0;
     MapManager::latLonToScreen(40.0, -20.0, x, y);
     EXPECT_NEAR(x, 640.0, 1.0) << "the centre in the middle of the map window";
+    const int mapBottom = manager->getMapWindow().bottom();
     MapManager::latLonToScreen(40.0, -5.0, x, y);
-    EXPECT_TRUE(landLike(pixel(static_cast<int>(x), 42 + static_cast<int>(y)))) << "Spain";
+    EXPECT_TRUE(landLike(pixel(static_cast<int>(x), mapBottom + static_cast<int>(y)))) << "Spain";
     MapManager::latLonToScreen(40.0, -30.0, x, y);
-    EXPECT_TRUE(seaLike(pixel(static_cast<int>(x), 42 + static_cast<int>(y)))) << "the Atlantic";
+    EXPECT_TRUE(seaLike(pixel(static_cast<int>(x), mapBottom + static_cast<int>(y)))) << "the Atlantic";
     kivtest::expectRendering(target(), "mapscreen", {4, 0.002});
 }
 

@@ -39,7 +39,7 @@ private:
     EventLog& mLog;
 };
 
-/// The pilot screen at 1280 x 800: the map window spans x 0..1280 and y 42..755.
+/// The pilot screen at 1280 x 800: the map window spans x 0..1280 and y 52..755, above the time bar.
 class MapWindowTest : public kivtest::WindowManagerFixture {
 protected:
     MapWindowTest() : WindowManagerFixture(1280, 800) {}
@@ -67,7 +67,7 @@ protected:
         delegate.clear();
     }
 
-    static constexpr int MAP_BOTTOM = 42;
+    static constexpr int MAP_BOTTOM = 52;
     kivtest::RecordingMapScreen screen;
     EventLog events;
 };
@@ -76,15 +76,15 @@ TEST_F(MapWindowTest, APressAndReleaseInPlaceClicksBeforeTheRelease) {
     kivtest::GuiDriver driver(*manager);
     driver.press(500, 400);
     driver.release(501, 401);
-    EXPECT_EQ(events, (EventLog{"down(500, 358)", "click(501, 359)", "up(501, 359)"}));
+    EXPECT_EQ(events, (EventLog{"down(500, 348)", "click(501, 349)", "up(501, 349)"}));
 }
 
 TEST_F(MapWindowTest, ADragBeyondTheClickToleranceMovesTheMapThroughTheController) {
     kivtest::GuiDriver driver(*manager);
     const int far = mmToPx(5.0) + 1;
     driver.pressDragRelease({{500, 400}, {500 + far, 400}});
-    EXPECT_EQ(events, (EventLog{"down(500, 358)", "up(" + std::to_string(500 + far) + ", 358)"}));
-    EXPECT_EQ(delegate.calls(), (std::vector<std::string>{"DragMapTo(" + std::to_string(500 + far) + ", 358)"}));
+    EXPECT_EQ(events, (EventLog{"down(500, 348)", "up(" + std::to_string(500 + far) + ", 348)"}));
+    EXPECT_EQ(delegate.calls(), (std::vector<std::string>{"DragMapTo(" + std::to_string(500 + far) + ", 348)"}));
 }
 
 TEST_F(MapWindowTest, TheWheelZoomsAtTheLastPointerPositionAndMovesTheZoomSlider) {
@@ -95,13 +95,14 @@ TEST_F(MapWindowTest, TheWheelZoomsAtTheLastPointerPositionAndMovesTheZoomSlider
         double steps;
         std::string call;
     };
-    for (const Case& wheel : {Case{-1.0, "ZoomInAt(300, 158)"}, Case{3.0, "ZoomOutAt(300, 158)"},
-                              Case{0.0, "ZoomOutAt(300, 158)"}}) {
+    for (const Case& wheel : {Case{-1.0, "ZoomInAt(300, 148)"}, Case{3.0, "ZoomOutAt(300, 148)"},
+                              Case{0.0, "ZoomOutAt(300, 148)"}}) {
         SCOPED_TRACE(wheel.steps);
         delegate.clear();
         EXPECT_TRUE(manager->getMapWindow().mouseWheel(wheel.steps));
-        EXPECT_EQ(delegate.calls(), (std::vector<std::string>{wheel.call, "getZoomLevel()"}));
-        EXPECT_EQ(manager->getZoomSelector().getValue(), 5.0);
+        // The slider is set with notification, so the level read back is set once more.
+        EXPECT_EQ(delegate.calls(), (std::vector<std::string>{wheel.call, "getZoomLevel()", "SetZoom(5, false, false)"}));
+        EXPECT_EQ(manager->getZoomSelector().value(), 5.0);
     }
 }
 
@@ -112,7 +113,7 @@ TEST_F(MapWindowTest, AVisibleFloatingWindowSwallowsTheClick) {
     manager->getMapWindow().mouseDown(press);
     Gui::PointerEvent release(1, 500, 400, false, 0);
     manager->getMapWindow().mouseUp(release);
-    EXPECT_EQ(events, (EventLog{"down(500, 358)", "blocked", "up(500, 358)"}));
+    EXPECT_EQ(events, (EventLog{"down(500, 348)", "blocked", "up(500, 348)"}));
     EXPECT_TRUE(release.handled);
 }
 
@@ -129,7 +130,7 @@ TEST_F(MapWindowTest, WithoutAMapManagerPressesAreHandledAndDragsStillReachTheCo
     EXPECT_TRUE(drag.handled);
     EXPECT_TRUE(release.handled);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(delegate.calls(), (std::vector<std::string>{"DragMapTo(520, 358)"}));
+    EXPECT_EQ(delegate.calls(), (std::vector<std::string>{"DragMapTo(520, 348)"}));
     drawFrame(*manager);
 }
 

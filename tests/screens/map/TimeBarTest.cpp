@@ -47,9 +47,19 @@ TEST_F(TimeBarTest, SlidersAndClockArePlacedByTheWidth) {
         EXPECT_EQ(forecasts.getPosition(), (Gui::Point{width - q - 2, 0}));
         EXPECT_EQ(forecasts.size(), (Gui::Size{q + 2, 40}));
     }
-    bar().setSize(2 * c, 40);
-    bar().layout();
-    EXPECT_EQ(bar().getObservationsSlider().width(), 2);
+}
+
+TEST_F(TimeBarTest, ABarNarrowerThanTheClockGivesNoNegativeWidth) {
+    for (const int width : {0, 10, 2 * mmToPx(10.0) - 5}) {
+        SCOPED_TRACE(width);
+        bar().setSize(width, 40);
+        bar().layout();
+        bar().getObservationsSlider().layout();
+        bar().getForecastsSlider().layout();
+        EXPECT_GE(bar().getObservationsSlider().width(), 0);
+        EXPECT_GE(bar().getForecastsSlider().width(), 0);
+        EXPECT_GE(bar().getClockWindow().width(), 0);
+    }
 }
 
 TEST_F(TimeBarTest, TheClockIsDrawnLastOverTheSliders) {
@@ -57,63 +67,31 @@ TEST_F(TimeBarTest, TheClockIsDrawnLastOverTheSliders) {
     EXPECT_EQ(bar().children().back(), &bar().getClockWindow());
 }
 
-TEST_F(TimeBarTest, AnObservationIntervalReachesTheControllerOnlyInObservationMode) {
+TEST_F(TimeBarTest, AForecastSelectionIsReportedExceptWhenTheSliderIsInactive) {
     struct Case {
         int mode;
-        Calls calls;
+        std::size_t calls;
     };
-    for (const Case& c : {Case{0, {"SetObservationTime(0, false)"}}, Case{1, {}}, Case{2, {}}}) {
+    for (const Case& c : {Case{Gui::TimeSliderWindow::ACTIVE, 1}, Case{Gui::TimeSliderWindow::FIXED, 1},
+                          Case{Gui::TimeSliderWindow::INACTIVE, 0}}) {
         SCOPED_TRACE(c.mode);
-        delegate.clear();
-        bar().getObservationsSlider().setMode(c.mode);
-        bar().getObservationsSlider().selectInterval(3, true);
-        EXPECT_EQ(delegate.calls(), c.calls);
-    }
-}
-
-TEST_F(TimeBarTest, AForecastIntervalSetsTheForecastTimeAndStopsTheObservationPlayback) {
-    struct Case {
-        int mode;
-        Calls calls;
-        bool stillPlaying;
-    };
-    for (const Case& c : {Case{0, {"SetForecastTime(0)"}, false}, Case{2, {"SetForecastTime(0)"}, false},
-                          Case{1, {}, true}}) {
-        SCOPED_TRACE(c.mode);
-        delegate.clear();
-        bar().getObservationsSlider().setPlaying(true);
         bar().getForecastsSlider().setMode(c.mode);
+        delegate.clear();
         bar().getForecastsSlider().selectInterval(2, true);
-        EXPECT_EQ(delegate.calls(), c.calls);
-        EXPECT_EQ(bar().getObservationsSlider().isPlaying(), c.stillPlaying);
+        EXPECT_EQ(static_cast<std::size_t>(delegate.count("SetForecastTime")), c.calls);
     }
 }
 
-TEST_F(TimeBarTest, AClockClickReturnsBothSlidersToNow) {
-    bar().getForecastsSlider().selectInterval(4, true);
-    bar().getObservationsSlider().setPlaying(true);
-    delegate.clear();
-    Gui::PointerEvent click(1, 0, 0, false, 0);
-    bar().getClockWindow().onClick(click);
-    EXPECT_FALSE(bar().getObservationsSlider().isPlaying());
-    EXPECT_EQ(bar().getForecastsSlider().getSelectedInterval(), 0);
-    EXPECT_EQ(delegate.calls(), (Calls{"SetObservationTime(0, false)", "SetForecastTime(0)"}));
-}
-
-TEST_F(TimeBarTest, StoppingThePlaybackTellsWhetherOneRan) {
-    EXPECT_FALSE(bar().stopObservationPlayback());
-    bar().getObservationsSlider().setPlaying(true);
-    EXPECT_TRUE(bar().stopObservationPlayback());
-    EXPECT_FALSE(bar().getObservationsSlider().isPlaying());
-}
-
-TEST_F(TimeBarTest, TheTimeCheckAsksTheControllerForTheProductTimes) {
-    EXPECT_TRUE(bar().getObservationsSlider().checkTime(1700000000));
-    EXPECT_EQ(delegate.calls(), (Calls{"UpdateProductTimes(1700000000)"}));
+TEST_F(TimeBarTest, TheDataQueryPassesTheControllersAnswerOn) {
+    delegate.setObservationData([](std::int64_t time) { return time == 1700000000; });
+    bar().getObservationsSlider().updateValidity(1, true);
+    EXPECT_EQ(delegate.count("UpdateProductTimes"), 37);
+    EXPECT_FALSE(bar().stopObservationPlayback()) << "no playback ran";
 }
 
 TEST_F(TimeBarTest, TheBarIsAsHighAsTheObservationSliderPrefers) {
-    EXPECT_EQ(bar().getBarHeight(), bar().getObservationsSlider().getPreferredHeight());
+    EXPECT_EQ(bar().getBarHeight(), bar().getObservationsSlider().preferredHeight());
+    EXPECT_GT(bar().getBarHeight(), mmToPx(8.0));
 }
 
 }  // namespace

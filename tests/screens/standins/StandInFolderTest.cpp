@@ -8,7 +8,6 @@
 #include "screens/standins/StatusWindow.h"
 #include "screens/standins/TopMenu.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
-#include "screens/standins/ZoomSelector.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -70,25 +69,6 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 }
 
 class StandInTest : public kivtest::GuiTest {};
-
-TEST_F(StandInTest, TheZoomSelectorTurnsCompactBelowFourButtons) {
-    Gui::ZoomSelector zoom(0.0, 12.0, 1.0);
-    const int button = mmToPx(7.0);
-    struct Case {
-        int asked;
-        int length;
-        bool compact;
-    };
-    for (const Case& c : {Case{1000, mmToPx(38.8), false}, Case{4 * button, 4 * button, false},
-                          Case{4 * button - 1, 3 * zoom.getMargin() + 2 * button, true},
-                          Case{-50, 3 * zoom.getMargin() + 2 * button, true}}) {
-        zoom.setLength(c.asked);
-        EXPECT_EQ(zoom.getLength(), c.length) << c.asked;
-        EXPECT_EQ(zoom.isCompact(), c.compact) << c.asked;
-        EXPECT_EQ(zoom.height(), c.length);
-        EXPECT_EQ(zoom.width(), zoom.getThickness());
-    }
-}
 
 TEST_F(StandInTest, TheTopMenuRefusesACheckMarkOnAPlainItem) {
     Gui::TopMenu menu;

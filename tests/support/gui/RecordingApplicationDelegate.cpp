@@ -368,8 +368,9 @@ void RecordingApplicationDelegate::SetForecastTime(std::int64_t time) {
     record("SetForecastTime(" + std::to_string(time) + ")");
 }
 
-void RecordingApplicationDelegate::UpdateProductTimes(std::int64_t time) {
+bool RecordingApplicationDelegate::UpdateProductTimes(std::int64_t time) {
     record("UpdateProductTimes(" + std::to_string(time) + ")");
+    return mObservationData && mObservationData(time);
 }
 
 bool RecordingApplicationDelegate::isSecondStateFlagSet() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ public:
     void RefreshWindows() override;
     void SetObservationTime(std::int64_t time, bool duringAnimation) override;
     void SetForecastTime(std::int64_t time) override;
-    void UpdateProductTimes(std::int64_t time) override;
+    bool UpdateProductTimes(std::int64_t time) override;
     bool isSecondStateFlagSet() override;
     bool isFirstStateFlagSet() override;
     bool isLargeDownloadOverAcars() override;
@@ -120,6 +121,8 @@ public:
         mManualFields = {std::move(departure), std::move(destination), std::move(route)};
     }
     void setInternetAvailable(bool available) { mInternetAvailable = available; }
+    /// The answer to UpdateProductTimes; none answers false.
+    void setObservationData(std::function<bool(std::int64_t)> query) { mObservationData = std::move(query); }
     void setFirstStateFlag(bool set) { mFirstStateFlag = set; }
     void setSecondStateFlag(bool set) { mSecondStateFlag = set; }
     void setLargeDownloadOverAcars(bool large) { mLargeDownloadOverAcars = large; }
@@ -152,6 +155,7 @@ private:
     bool mSecondStateFlag = false;
     bool mLargeDownloadOverAcars = false;
     std::function<void(WeatherProfile&)> mSettingsFiller;
+    std::function<bool(std::int64_t)> mObservationData;
     Callable mLastPathCallable;
 };
 

@@ -3,7 +3,11 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "tools/wxtiles/TileFileWriter.h"
 
+#include "tests/support/FakeTime.h"
+
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace {
 
@@ -80,8 +84,9 @@ TEST(WeatherPackageTest, AMomentAskedForIsAnsweredWithTheProductsSampleSpan) {
     const Case cases[] = {
         {"Lightning", WxTimeRange(t), WxTimeRange(t, t + 300)},
         {"Satellite07", WxTimeRange(t), WxTimeRange(t, t + 900)},
-        {"Metars", WxTimeRange(t), WxTimeRange(t, t + 450)},  // listed without a table value
-        {"Winds", WxTimeRange(t), WxTimeRange(t, t + 450)},   // not in the tables at all
+        {"Metars", WxTimeRange(t), WxTimeRange(t, t + 450)},              // listed without a table value
+        {"Unlisted", WxTimeRange(t), WxTimeRange(t, t + 450)},            // not in the tables at all
+        {"Winds", WxTimeRange(t), WxTimeRange(t - 5400, t + 5400)},       // 12:00 lies in the 10:30 forecast frame
         {"Lightning", WxTimeRange(t - 600, t), WxTimeRange(t - 600, t)},  // a span stays as asked
     };
     for (const Case& c : cases) {
@@ -113,6 +118,39 @@ TEST(WeatherPackageTest, BytesThatAreNoPackageAreRefused) {
     EXPECT_FALSE(groundsim::readPackageDescriptor("", out));
     std::vector<std::pair<std::string, std::string>> entries;
     EXPECT_FALSE(groundsim::readPackageEntries("PK\x03\x04garbage", entries));
+}
+
+}  // namespace
+
+namespace {
+
+std::int64_t gridUtc(int day, int hour, int minute) {
+    std::tm fields{};
+    fields.tm_year = 2026 - 1900;
+    fields.tm_mon = 11;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    return static_cast<std::int64_t>(timegm(&fields));
+}
+
+TEST(WeatherPackageTest, EveryForecastIntervalFindsAWindsFrameInTheStore) {
+    // The download asks for the forecast at now and every 3 hours for a day, one package per frame.
+    const kivtest::FakeTime time(gridUtc(13, 10, 29));
+    const std::int64_t gridStart = gridUtc(13, 7, 30);
+    WxDescriptorSet store;
+    for (int k = 0; k <= 8; ++k) {
+        const std::int64_t moment = time.now() + k * 10800;
+        WxDescriptor wanted;
+        wanted["Winds"][WxTimeRange(moment)][WxTimeRange(moment)].tiles["21-0"] = WxTileEntry();
+        WxDescriptor described;
+        ASSERT_TRUE(groundsim::readPackageDescriptor(WeatherPackageGenerator(16).makePackage(wanted), described));
+        store.mergeProduct("Winds", described.at("Winds"));
+    }
+    for (int i = 0; i < 8; ++i) {
+        const std::int64_t intervalTime = gridStart + 5400 * (2 * i + 1);
+        EXPECT_NE(store.issueTimeOf("Winds", intervalTime, intervalTime), 0) << "interval " << i;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include "flightplan/geodesy/TileIds.h"
+#include "framework/time/CurrentTime.h"
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
@@ -12,12 +13,26 @@
 #include <zip.h>
 
 #include <memory>
+#include <set>
 
 namespace groundsim {
 
 namespace {
 
 constexpr std::int64_t kFrameSecondsWithoutTable = 450;
+/// Forecast frames cover 3 hours each on the grid 01:30, 04:30, ... 22:30 UTC.
+constexpr std::int64_t kForecastFrameSeconds = 10800;
+constexpr std::int64_t kForecastGridOffset = 5400;
+
+bool isForecastProduct(const std::string& product) {
+    static const std::set<std::string> forecasts = {"Convection", "Turb", "Winds", "Icing", "TempHR", "WindsHR"};
+    return forecasts.count(product) != 0;
+}
+
+std::int64_t forecastFrameStart(std::int64_t time) {
+    return time -
+           ((time - kForecastGridOffset) % kForecastFrameSeconds + kForecastFrameSeconds) % kForecastFrameSeconds;
+}
 
 struct ZipCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -105,8 +120,22 @@ WxTimeRange WeatherPackageGenerator::answeredValidity(const std::string& product
     if (requested.end > requested.start) {
         return requested;
     }
+    if (isForecastProduct(product)) {
+        const std::int64_t start = forecastFrameStart(requested.start);
+        return WxTimeRange(start, start + kForecastFrameSeconds);
+    }
     const std::int64_t sample = productSampleSeconds(product);
     return WxTimeRange(requested.start, requested.start + (sample > 0 ? sample : kFrameSecondsWithoutTable));
+}
+
+WxTimeRange WeatherPackageGenerator::answeredIssue(const std::string& product, const WxTimeRange& requested) {
+    if (!isForecastProduct(product)) {
+        return requested;
+    }
+    // A forecast run was issued at the start of the frame that holds now, before every frame it covers,
+    // so that all frames of one download share it.
+    const std::int64_t issued = forecastFrameStart(currentTime());
+    return WxTimeRange(issued, issued + (requested.end - requested.start));
 }
 
 std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) const {
@@ -116,7 +145,7 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
     for (const auto& [product, issues] : content) {
         WxProductIssues& outIssues = described[product];
         for (const auto& [issueKey, frames] : issues) {
-            WxIssue& outFrames = outIssues[issueKey];
+            WxIssue& outFrames = outIssues[answeredIssue(product, issueKey)];
             for (const auto& [validity, frame] : frames) {
                 WxFrame& outFrame = outFrames[answeredValidity(product, validity)];
                 for (const auto& [tileId, entry] : frame.tiles) {

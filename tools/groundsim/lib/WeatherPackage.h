@@ -26,9 +26,14 @@ public:
     /// The validity a frame asked for is answered with. The client asks for a
     /// moment (t, t); the data found for it is valid for the product's sample
     /// duration from t, so that a later request for the same moment finds it
-    /// stored. A product without a duration in the tables gets 450 s; a frame
-    /// asked for as a span (text products) keeps its span.
+    /// stored. A forecast product's moment gets the 3-hour frame of the grid
+    /// 01:30, 04:30, ... UTC that holds it; another product without a duration
+    /// in the tables gets 450 s; a frame asked for as a span (text products)
+    /// keeps its span.
     static WxTimeRange answeredValidity(const std::string& product, const WxTimeRange& requested);
+    /// The issue a frame is answered under: as asked, except that a forecast
+    /// product's issue starts at the grid frame that holds now.
+    static WxTimeRange answeredIssue(const std::string& product, const WxTimeRange& requested);
     /// The name of the product file of a tile: "<product>/<stem>_<tile>_<time>.wdp", the
     /// stem of TextProductFiles::fileStem, so that the store finds the tile id again
     /// between the first two "_" and the airport-weather reader the kind of its records.
