@@ -10,6 +10,8 @@
 #include "services/customization/FeatureKeys.h"
 #include "services/dispatcher/DispatcherManager.h"
 
+#include <atomic>
+
 namespace {
 
 const zuz::ModuleId CORE = zuz::moduleId("CORE");
@@ -21,9 +23,18 @@ void logError(zuz::ModuleId module, const std::string& text) {
     ZUZ_LOG(zuz::LOG_ERROR, module, text);
 }
 
+std::atomic<zuz::ICustomizationManager*> customizationReplacement{nullptr};
+
 }  // namespace
 
+void setCustomizationManagerReplacement(zuz::ICustomizationManager* manager) {
+    customizationReplacement.store(manager);
+}
+
 zuz::ICustomizationManager* getCustomizationManager() {
+    if (zuz::ICustomizationManager* replacement = customizationReplacement.load()) {
+        return replacement;
+    }
     Services* services = Services::existingInstance();
     if (services == nullptr) {
         logError(DRAW, "getCustomizationBool(): EfbServices::Instance() is nullptr");

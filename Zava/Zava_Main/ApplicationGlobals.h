@@ -23,8 +23,12 @@ class IProfilesManager;
 // share. Each call reads the process-wide services anew, keeps nothing, logs
 // what is missing and never throws; none of them builds the services.
 
-/// The customization manager when the services have one and it is initialised.
+/// The customization manager when the services have one and it is initialised;
+/// the replacement instead while one is set.
 zuz::ICustomizationManager* getCustomizationManager();
+/// Answers every customization query below in place of the services' manager;
+/// none restores the services' one. Lets the screens be tested without the services.
+void setCustomizationManagerReplacement(zuz::ICustomizationManager* manager);
 /// The boolean feature; false without a customization manager.
 bool getCustomizationBool(const std::string& key);
 /// The text feature; empty without a customization manager.

@@ -22,8 +22,8 @@
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/TimedSignal.h"
 #include "framework/time/CurrentTime.h"
+#include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AboutDialog.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
@@ -419,7 +419,7 @@ void GuiManagerBase::setAboutCallback(std::function<void()> callback) {
         logMissing("mWindowManager", "setAboutCallback");
         return;
     }
-    mWindowManager->getAboutDialog().setCallback(std::move(callback));
+    mWindowManager->getAboutDialog().setReportAction(std::move(callback));
 }
 
 void GuiManagerBase::onKeyCommand(Gui::KeyEvent& event) {

@@ -7,8 +7,8 @@
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AboutDialog.h"
 #include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/ICustomizationManager.h"
@@ -240,5 +240,5 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
     }
     const std::string subject = makeIssueSubject(userName);
     ZUZ_LOG(zuz::LOG_INFO, kCore, "GuiManagerBase::SendReport address = " << address);
-    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInformation()), archivePath);
+    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText()), archivePath);
 }

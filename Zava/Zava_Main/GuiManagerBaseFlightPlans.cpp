@@ -16,10 +16,10 @@
 #include "framework/time/DateTimeText.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatchedWindow.h"
 #include "screens/standins/LoadInProgressDialog.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/TopMenu.h"
 
 #include <chrono>
 #include <cstdio>
@@ -120,7 +120,7 @@ void GuiManagerBase::OnActiveFPChange() {
         const bool noWaypoints = plan.waypoints.empty();
         ZUZ_LOG(zuz::LOG_DEBG, kFlightPlans, "OnActiveFPChange - wayPoints emty: " << (noWaypoints ? 1 : 0));
         if (mWindowManager) {
-            mWindowManager->getTopMenu().setFlightPlanLoaded(!noWaypoints);
+            mWindowManager->getTopMenu().updateFlightPlanItems(noWaypoints);
         }
         if (!isDispatcherMode()) {
             selectTilesForActivePlan(activeFlightPlanName);

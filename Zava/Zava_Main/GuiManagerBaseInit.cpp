@@ -17,6 +17,7 @@
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
@@ -157,6 +158,12 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     windows.getManualFplDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
     windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
     windows.getAiracFloatingWindow().setCloseCallback([this] { hideSelectedNavPoint(); });
+    windows.getAboutDialog().setAiracSource([airac](std::string& cycle, std::string& validFrom) {
+        if (airac != nullptr) {
+            cycle = airac->getCurrentCycle();
+            validFrom = airac->getCurrentValidFrom();
+        }
+    });
     Gui::DataRecencyWindow& recency = windows.getDataRecencyWindow();
     recency.removeAllLines();
     recency.setTimeSource(mWxDataManager);

@@ -24,6 +24,7 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -31,7 +32,6 @@
 #include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StatusWindow.h"
-#include "screens/standins/TopMenu.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 
 #include <algorithm>

@@ -61,7 +61,7 @@ void ZavaWindowManager::relayout() {
     context.dispatcher = isDispatcherMode();
     context.airportListWidth = m.airportList.width();
     // Below the smallest screen the bars would cross; they are clamped so every length stays whole.
-    context.belowMenu = std::max(0, screenHeight - m.menuBar.getTopMenu().getBarHeight());
+    context.belowMenu = std::max(0, screenHeight - m.menuBar.getTopMenu().menuHeight());
     context.timeBarHeight = std::min(m.timeBar.getBarHeight(), context.belowMenu);
 
     if (m.placePanelsOnLayout) {

@@ -11,7 +11,8 @@ std::string ClearRouteDialog::className() const {
     return "ClearRouteDialog";
 }
 
-void ClearRouteDialog::setup([[maybe_unused]] bool notPilotMode) {
+void ClearRouteDialog::setup(bool notPilotMode) {
+    mNotPilotMode = notPilotMode;
     clearButtons();
     setTitleAndMessage("", "Are you sure you want to clear the flight plan?");
     addButton(

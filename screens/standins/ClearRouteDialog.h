@@ -15,6 +15,11 @@ public:
 
     /// The message and the "No" and "Yes" buttons.
     void setup(bool notPilotMode);
+    /// The plain clear question rather than the pilot's abandon question.
+    bool asksToClear() const { return mNotPilotMode; }
+
+private:
+    bool mNotPilotMode = true;
 };
 
 }  // namespace Gui

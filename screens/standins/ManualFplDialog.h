@@ -29,6 +29,9 @@ public:
     const std::string& getDeparture() const { return mDeparture; }
     const std::string& getDestination() const { return mDestination; }
     const std::string& getRoute() const { return mRoute; }
+    /// 1 edits the active plan, 0 creates a new one.
+    void setMode(int mode) { mMode = mode; }
+    int getMode() const { return mMode; }
 
 private:
     std::function<void()> mRequest;
@@ -36,6 +39,7 @@ private:
     std::string mDestination;
     std::string mRoute;
     SearchFunction mSearch;
+    int mMode = 0;
 };
 
 }  // namespace Gui

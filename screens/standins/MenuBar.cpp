@@ -14,13 +14,21 @@ std::string MenuBar::className() const {
     return "MenuBar";
 }
 
+void MenuBar::setUp() {
+    mTopMenu.rebuildItems();
+    mSetUp = true;
+}
+
 void MenuBar::layoutBar(const ZavaWindowManager::LayoutContext& context) {
-    const int barHeight = mTopMenu.getBarHeight();
+    const int barHeight = mTopMenu.menuHeight();
     setSize(context.width, barHeight);
     setPosition(0, context.height);
     const int buttonWidth = mFullscreenButton.isVisible() ? std::min(barHeight, context.width) : 0;
     const int searchWidth = std::min(mSearch.width(), context.width - buttonWidth);
-    mTopMenu.setSize(std::max(0, context.width - searchWidth - buttonWidth), barHeight);
+    // The bar itself sits at the screen's top edge, so the groups go to the top of the bar.
+    mTopMenu.screenResized(context.width, 0);
+    mTopMenu.setSize(std::min(mTopMenu.menuWidth(), std::max(0, context.width - searchWidth - buttonWidth)),
+                     barHeight);
     mTopMenu.setPosition(0, 0);
     mSearch.setSize(searchWidth, barHeight);
     mSearch.setPosition(context.width - buttonWidth - searchWidth, 0);

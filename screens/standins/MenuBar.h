@@ -1,10 +1,10 @@
 #pragma once
 
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/FullscreenButton.h"
 #include "screens/standins/StandInPanel.h"
-#include "screens/standins/TopMenu.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +18,8 @@ public:
 
     std::string className() const override;
 
-    void setUp() { mSetUp = true; }
+    /// Builds the top menu once the window tree stands.
+    void setUp();
     bool isSetUp() const { return mSetUp; }
     /// Along the top edge, the groups on the left and the search box on the right.
     void layoutBar(const ZavaWindowManager::LayoutContext& context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/notifications/INotificationManager.h"
 #include "services/customization/ICustomizationManager.h"
 #include "tests/support/FakeFeatureQueries.h"
 
@@ -20,6 +21,9 @@ public:
     explicit FakeCustomizationManager(std::map<std::string, std::string> values) : mTable(std::move(values)) {}
 
     void set(const std::string& key, const std::string& value) { mTable.set(key, value); }
+    /// A value received from the ground; it takes effect when the received customization is applied.
+    void receive(const std::string& key, const std::string& value) { mReceived[key] = value; }
+    void setNotifications(zuz::INotificationManager* notifications) { mNotifications = notifications; }
     void erase(const std::string& key) { mTable.erase(key); }
     int requests() const { return mRequests; }
 
@@ -28,8 +32,16 @@ public:
     void Init(const std::string&, bool, const std::string&) override {}
     void Request() override { ++mRequests; }
     bool ReadCustomizationFromFile(const char*, const char*, const char*) override { return false; }
-    void ApplyReceivedCustomization() override {}
-    void PostponeReceivedCustomization() override {}
+    /// As the real manager announces them; nothing is posted without a notification manager.
+    void ApplyReceivedCustomization() override {
+        post("CustomizationWillChange");
+        for (const auto& [key, value] : mReceived) {
+            mTable.set(key, value);
+        }
+        mReceived.clear();
+        post("CustomizationChanged");
+    }
+    void PostponeReceivedCustomization() override { post("CustomizationPostponed"); }
     bool ReadCustomizationFromDefaultFile() override { return false; }
     bool WriteCustomizationToFile(const char*, const char*, const char*, const std::string&) override { return false; }
     bool IsValidCustomization(const std::string&) override { return false; }
@@ -75,7 +87,15 @@ public:
     }
 
 private:
+    void post(const std::string& type) {
+        if (mNotifications != nullptr) {
+            mNotifications->notify(type, "");
+        }
+    }
+
     FakeFeatureQueries mTable;
+    std::map<std::string, std::string> mReceived;
+    zuz::INotificationManager* mNotifications = nullptr;
     std::atomic<int> mRequests{0};
 };
 

@@ -10,12 +10,13 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/ProductMenu.h"
-#include "screens/standins/TopMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/MenuProbe.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -380,7 +381,7 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     EXPECT_TRUE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedIn);
     EXPECT_EQ(view->getUserTexts()[0], "crew42");
-    EXPECT_TRUE(windows().getTopMenu().isSignedIn());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Sign Out"), nullptr);
 
     controller.ButtonPressed(24);
     EXPECT_TRUE(controller.called("SetUserInfo(false)"));
@@ -389,7 +390,7 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     EXPECT_FALSE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedOut);
     EXPECT_EQ(view->getUserTexts()[0], "");
-    EXPECT_FALSE(windows().getTopMenu().isSignedIn());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Sign In"), nullptr);
 
     releaseAppConfigManager();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {

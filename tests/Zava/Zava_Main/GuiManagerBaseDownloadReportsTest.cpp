@@ -4,8 +4,8 @@
 #include "framework/config/IZavaConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AboutDialog.h"
 #include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -406,7 +406,10 @@ TEST_P(SendReportTest, TheReportGoesToSupportWithTheUserAndTheProgramInformation
     signedIn = c.signedIn;
     userRecord = {c.signedIn ? "j.smith" : "", "", ""};
     start();
-    made->getWindowManager()->getAboutDialog().setInformation("Kiv 1.2.3\nUser: j.smith");
+    // Laid out as when it was last shown, the dialog holds the information the report carries.
+    Gui::AboutDialog& about = made->getWindowManager()->getAboutDialog();
+    about.layout();
+    ASSERT_EQ(about.getInfoText().rfind("Version: Kiv_V2.0.0.3", 0), 0U) << about.getInfoText();
 
     made->SendReport("/logs/report.zip");
 
@@ -417,7 +420,7 @@ TEST_P(SendReportTest, TheReportGoesToSupportWithTheUserAndTheProgramInformation
     ASSERT_GE(sent.subject.size(), subjectEnd.size());
     EXPECT_EQ(sent.subject.substr(sent.subject.size() - subjectEnd.size()), subjectEnd);
     EXPECT_EQ(sent.archivePath, "/logs/report.zip");
-    EXPECT_EQ(sent.body.rfind("Please, describe the issue here, thank you.\n\n\n\nKiv 1.2.3\nUser: j.smith\n\n", 0), 0U)
+    EXPECT_EQ(sent.body.rfind("Please, describe the issue here, thank you.\n\n\n\n" + about.getInfoText() + "\n\n", 0), 0U)
         << sent.body;
     EXPECT_NE(sent.body.find("Thank you for your feedback. Your report message will be processed and forwarded to "
                              "support team. If you expect immediate reply, please contact KVT support team at "

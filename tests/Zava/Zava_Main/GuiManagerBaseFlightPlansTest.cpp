@@ -6,18 +6,21 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/time/CurrentTime.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatchedWindow.h"
 #include "screens/standins/LoadInProgressDialog.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/TopMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/screens/ScopedCustomization.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/MenuProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -417,7 +420,10 @@ TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithARouteIsSavedAsTheLatestFl
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, ANewActivePlanReachesTheMenuAndHidesTheDispatchedBanner) {
+    const kivtest::ScopedCustomization features(std::map<std::string, std::string>{{"flightplan.enabled", "1"}});
     FlightPlansController& controller = start();
+    // As the window manager's set-up builds it.
+    windows().getTopMenu().rebuildItems();
     windows().getDispatchedWindow().show();
     services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
     services.storage.setActiveFlightPlan("PRIMARY");
@@ -425,12 +431,16 @@ TEST_F(GuiManagerBaseFlightPlansTest, ANewActivePlanReachesTheMenuAndHidesTheDis
     controller.OnActiveFPChange();
 
     EXPECT_FALSE(windows().getDispatchedWindow().isVisible());
-    EXPECT_TRUE(windows().getTopMenu().isFlightPlanLoaded());
+    const Gui::Menu::Item* clear = kivtest::findMenuItem(windows().getTopMenu(), "Clear");
+    ASSERT_NE(clear, nullptr) << testing::PrintToString(kivtest::groupCaptions(windows().getTopMenu()));
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Edit..."), nullptr);
 
     services.storage.setFlightPlan("EMPTY", TFlightPlanElements());
     services.storage.setActiveFlightPlan("EMPTY");
     controller.OnActiveFPChange();
-    EXPECT_FALSE(windows().getTopMenu().isFlightPlanLoaded());
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Create..."), nullptr);
     EXPECT_TRUE(log.contains("OnActiveFPChange - wayPoints emty: 1"));
 }
 

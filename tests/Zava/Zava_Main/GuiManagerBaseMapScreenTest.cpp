@@ -10,6 +10,7 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -17,10 +18,10 @@
 #include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StatusWindow.h"
-#include "screens/standins/TopMenu.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/gui/MenuProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -314,13 +315,13 @@ TEST_F(GuiManagerBaseMapScreenTest, SigningInAndOutReachesTheMainViewAndTheTopMe
     EXPECT_TRUE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedIn);
     EXPECT_EQ(view->getUserTexts(), userTexts);
-    EXPECT_TRUE(windows().getTopMenu().isSignedIn());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Sign Out"), nullptr);
 
     controller.SetUserInfo(false);
     EXPECT_FALSE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedOut);
     EXPECT_EQ(view->getUserTexts(), (std::array<std::string, 3>{}));
-    EXPECT_FALSE(windows().getTopMenu().isSignedIn());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Sign In"), nullptr);
     EXPECT_FALSE(windows().getSettingsDialog().isUplinkEnabled()) << "the signed-out start-up work ran";
 }
 

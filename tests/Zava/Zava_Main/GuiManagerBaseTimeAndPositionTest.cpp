@@ -620,6 +620,8 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, TheEndOfAZoomRedrawsTheMapAndAGestureI
     TestController& made = start();
     layOut();
     ASSERT_FALSE(map().getMap().isMoved());
+    // The top menu's overlay marks were counted when it was built.
+    usageEvents->clear();
 
     made.ZoomChangeEnded();
 

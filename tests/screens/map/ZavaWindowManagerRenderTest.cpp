@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
+#include "screens/menus/TopMenu.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/gui/RenderComparison.h"
@@ -46,6 +47,18 @@ protected:
         return kivtest::nearColor(opaque(pixel(x, y)), opaqueOf(GuiColors::dlsElementBackground), 4);
     }
 
+    /// Some pixel of the window on screen shows the colour, as the text of a title does.
+    bool showsColourIn(const Gui::Window& window, const Color& colour) {
+        for (int y = window.bottom() + 1; y < window.top(); ++y) {
+            for (int x = window.left() + 1; x < window.right(); ++x) {
+                if (kivtest::nearColor(opaque(pixel(x, y)), opaqueOf(colour), 4)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     /// A quarter into the map from its upper-left corner, clear of the windows over it: a map
     /// without layers shows the map window's frame.
     bool showsMap() {
@@ -59,7 +72,8 @@ protected:
 TEST_F(ZavaWindowManagerRenderTest, PilotScreen) {
     renderScreen(false);
     EXPECT_TRUE(showsMap()) << "map";
-    EXPECT_TRUE(showsPanel(manager->getTopMenu())) << "top menu";
+    EXPECT_TRUE(showsColourIn(*manager->getTopMenu().getGroups().back(), GuiColors::mainMenuGroupText))
+        << "top menu";
     EXPECT_TRUE(showsPanel(manager->getProductMenu())) << "product menu";
     EXPECT_FALSE(manager->getModalBackdrop().isVisible());
     kivtest::expectRendering(target(), "winmgr-pilot", {4, 0.002});

@@ -4,6 +4,7 @@
 #include "platform/settings/AgreementRecord.h"
 #include "platform/settings/IUserSettingsStore.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
+#include "screens/menus/TopMenu.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
 #include <gtest/gtest.h>
@@ -374,7 +375,8 @@ TEST_F(ZavaWindowManagerTest, TheFirstBackdropFollowsTheMenuFocus) {
     dismissStartDialogs();
     frame();
     EXPECT_FALSE(windows.getBackdrop().isVisible());
-    windows.setFocus(&windows.getTopMenu());
+    // An open group of the top menu holds the focus.
+    windows.setFocus(windows.getTopMenu().getGroups().front());
     frame();
     EXPECT_TRUE(windows.getBackdrop().isVisible());
     EXPECT_FALSE(windows.getModalBackdrop().isVisible());

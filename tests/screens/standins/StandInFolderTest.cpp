@@ -6,7 +6,6 @@
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/StatusWindow.h"
-#include "screens/standins/TopMenu.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
@@ -69,17 +68,6 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 }
 
 class StandInTest : public kivtest::GuiTest {};
-
-TEST_F(StandInTest, TheTopMenuRefusesACheckMarkOnAPlainItem) {
-    Gui::TopMenu menu;
-    menu.setItemChecked(6, true);
-    EXPECT_TRUE(menu.isItemChecked(6));
-    EXPECT_THROW(menu.setItemChecked(7, true), std::runtime_error);
-    EXPECT_THROW(menu.setItemChecked(-1, true), std::runtime_error);
-    menu.setSignedIn(true);
-    EXPECT_TRUE(menu.isSignedIn());
-    EXPECT_EQ(menu.getBarHeight(), mmToPx(12.0));
-}
 
 TEST_F(StandInTest, AnchoredBadgesHangFromTheirUpperRightCorner) {
     Gui::ConnectionWindow connection("Unknown", "Misc/Checkmark.png");

@@ -6,12 +6,14 @@
 
 namespace Gui {
 
-/// Stand-in. The notice that the customization changed. A labelled panel until the real window is built.
+/// Asks whether customization data just received applies now or at the next start.
 class CustomizationUpdatedDialog : public ButtonDialog {
 public:
     CustomizationUpdatedDialog();
 
     std::string className() const override;
+    void show() override;
+    void hide() override;
 };
 
 }  // namespace Gui

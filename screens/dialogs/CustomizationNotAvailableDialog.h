@@ -2,16 +2,12 @@
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 
-#include <string>
-
 namespace Gui {
 
-/// Stand-in. The notice that no customization could be had. A labelled panel until the real window is built.
+/// Tells the user that no customization data could be had, so some features may be off.
 class CustomizationNotAvailableDialog : public ButtonDialog {
 public:
     CustomizationNotAvailableDialog();
-
-    std::string className() const override;
 };
 
 }  // namespace Gui

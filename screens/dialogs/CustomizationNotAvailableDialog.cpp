@@ -1,17 +1,13 @@
-#include "screens/standins/CustomizationNotAvailableDialog.h"
+#include "screens/dialogs/CustomizationNotAvailableDialog.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 
 namespace Gui {
 
 CustomizationNotAvailableDialog::CustomizationNotAvailableDialog() {
-    setTitleAndMessage("CustomizationNotAvailableDialog", "");
+    setTitleAndMessage("", "Missing customization data. Some features might be disabled.");
     addButton(
         "OK", [this] { hide(); }, makeMainButtonStyle());
-}
-
-std::string CustomizationNotAvailableDialog::className() const {
-    return "CustomizationNotAvailableDialog";
 }
 
 }  // namespace Gui
