@@ -7,9 +7,9 @@
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AboutDialog.h"
-#include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/ICustomizationManager.h"
 

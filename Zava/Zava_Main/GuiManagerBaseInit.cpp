@@ -306,6 +306,7 @@ void GuiManagerBase::ApplyProductMinIntervals() {
         return;
     }
     dispatcher->startAutoUpdate();
+    wxDownloadSettings.applyProductMinIntervals();
     wxDownloadSettings.save();
     DownloadWeatherData();
 }

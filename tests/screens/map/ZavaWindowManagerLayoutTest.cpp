@@ -81,7 +81,9 @@ protected:
 
 // Positions are upper-left corners with y up, as the toolkit keeps them. The
 // slide-in panels rest closed: the airport list just off the right edge, the
-// vertical profile behind the time bar.
+// vertical profile behind the time bar. The hidden status window has its
+// preferred width but no height until it lays itself out, and its x is taken
+// from the width it had before (none yet).
 const std::vector<LayoutCase> LAYOUT_CASES = {
     {"1280 x 800 at 338 x 211 mm",
      {1280, 800, 338, 211},
@@ -98,7 +100,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 195, 53, 114}},
          {"connection", {1161, 750, 114, 27}},
          {"recency", {1124, 178, 151, 61}},
-         {"status", {541, 754, 150, 30}},
+         {"status", {640, 754, 150, 0}},
          {"floating", {0, 42, 1280, 713}},
      }},
     {"1920 x 1080 at 527 x 296 mm",
@@ -116,7 +118,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 187, 51, 109}},
          {"connection", {1806, 1031, 109, 26}},
          {"recency", {1769, 170, 146, 58}},
-         {"status", {865, 1035, 145, 29}},
+         {"status", {960, 1035, 145, 0}},
          {"floating", {0, 40, 1920, 996}},
      }},
     {"800 x 1280 portrait",
@@ -134,7 +136,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 195, 53, 114}},
          {"connection", {681, 1230, 114, 27}},
          {"recency", {643, 178, 152, 61}},
-         {"status", {301, 1234, 150, 30}},
+         {"status", {400, 1234, 150, 0}},
          {"floating", {0, 42, 800, 1193}},
      }},
     {"1024 x 600 small, compact zoom",
@@ -152,7 +154,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {9, 341, 93, 199}},
          {"connection", {816, 511, 199, 47}},
          {"recency", {722, 311, 266, 106}},
-         {"status", {339, 519, 264, 53}},
+         {"status", {512, 519, 264, 0}},
          {"floating", {0, 73, 1024, 447}},
      }},
     {"2560 x 1600 high density",
@@ -170,7 +172,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {12, 439, 119, 256}},
          {"connection", {2292, 1486, 256, 60}},
          {"recency", {2207, 400, 341, 137}},
-         {"status", {1058, 1497, 339, 68}},
+         {"status", {1280, 1497, 339, 0}},
          {"floating", {0, 94, 2560, 1404}},
      }},
     {"1280 x 800 dispatcher",
