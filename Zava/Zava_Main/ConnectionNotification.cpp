@@ -3,8 +3,8 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "framework/logger/Logger.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/NotificationWindowManager.h"
 
 #include <map>
 

@@ -372,6 +372,7 @@ void GuiManagerBase::update(double seconds) {
         OnFlightPlanStorageChange();
         flightPlanStorageChanged = false;
     }
+    checkChangedFlightPlans();
     if (activeFlightPlanChanged) {
         OnActiveFPChange();
         activeFlightPlanChanged = false;

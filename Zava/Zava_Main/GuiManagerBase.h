@@ -2,6 +2,7 @@
 
 #include "Zava/Zava_Main/AidConnectionRelay.h"
 #include "Zava/Zava_Main/FlagByte.h"
+#include "Zava/Zava_Main/GuardedStringList.h"
 #include "Zava/Zava_Main/IAccountSignIn.h"
 #include "Zava/Zava_Main/TaskQueue.h"
 #include "Zava/Zava_Main/UserDAta.h"
@@ -314,6 +315,7 @@ private:
     void onBriefingReceived(const std::string& name, const std::string& text);
     void onBriefingFiles(const std::string& name, const std::string& text);
     void onFlightPlanChange(const std::string& text);
+    void checkChangedFlightPlans();
     void showAidDeviceList(const std::vector<std::string>& devices);
     void onAidDeviceSelected(const std::string& device);
     bool checkDelegate(const void* delegate, const std::string& prefix) const;
@@ -448,6 +450,8 @@ private:
     std::atomic<bool> flightPlanStorageChanged{false};
     std::atomic<bool> activeFlightPlanChanged{false};
     std::atomic<bool> activeFlightPlanNameChanged{false};
+    /// Dispatcher mode: the flights whose plans changed, matched against the selected flight by the frame update.
+    GuardedStringList changedFlightPlans;
     std::atomic<bool> flightVisibilityChanged{false};
     std::string activeFlightPlanName;
     std::string airportListsRouteKey;

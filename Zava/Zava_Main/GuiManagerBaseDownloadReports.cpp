@@ -8,8 +8,8 @@
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/ICustomizationManager.h"
 

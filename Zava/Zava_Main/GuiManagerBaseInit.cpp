@@ -314,6 +314,7 @@ void GuiManagerBase::ApplyProductMinIntervals() {
         return;
     }
     dispatcher->startAutoUpdate();
+    wxDownloadSettings.applyProductMinIntervals();
     wxDownloadSettings.save();
     DownloadWeatherData();
 }

@@ -23,15 +23,15 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/MapCenterButton.h"
+#include "screens/map/NotificationWindowManager.h"
+#include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightLevelSelector.h"
-#include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 
 #include <algorithm>

@@ -16,14 +16,15 @@
 #include "messaging/efb/EfbClient.h"
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/PreflightDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -418,7 +419,20 @@ void GuiManagerBase::onFlightPlanChange(const std::string& text) {
         }
         return;
     }
-    if (flightManager && text == flightManager->getSelectedFlight()) {
+    // The selection belongs to the GUI thread: the frame update compares.
+    changedFlightPlans.add(text);
+}
+
+void GuiManagerBase::checkChangedFlightPlans() {
+    const std::vector<std::string> changed = changedFlightPlans.copy();
+    if (changed.empty()) {
+        return;
+    }
+    for (const std::string& flight : changed) {
+        changedFlightPlans.remove(flight);
+    }
+    if (flightManager &&
+        std::find(changed.begin(), changed.end(), flightManager->getSelectedFlight()) != changed.end()) {
         activeFlightPlanChanged = true;
         activeFlightPlanNameChanged = false;
     }

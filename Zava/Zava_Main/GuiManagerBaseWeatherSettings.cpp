@@ -88,14 +88,16 @@ void GuiManagerBase::DownloadWeatherData() {
     if (mViewMain) {
         mViewMain->readDownloadSettings();
     }
-    const std::vector<WxProductChoice>& products = wxDownloadSettings.currentSettings().products;
-    const bool anySelected =
-        std::any_of(products.begin(), products.end(), [](const WxProductChoice& choice) { return choice.enabled; });
-    if (anySelected) {
+    WxDownloadValues& values = wxDownloadSettings.currentSettings();
+    const bool anySelected = std::any_of(values.products.begin(), values.products.end(),
+                                         [](const WxProductChoice& choice) { return choice.enabled; });
+    if (anySelected || values.force) {
         UsageEventTracker::getInstance().trackEvent(UsageEventTracker::UPLINK);
         if (mViewMain) {
             mViewMain->downloadWeather(false);
         }
+        // A forced download is asked for once.
+        values.force = false;
         return;
     }
     if (!isDispatcherMode() && downloadRequestedByUser) {

@@ -146,15 +146,28 @@ void WxDownloadSettings::resetToDefaults() {
     values.fetchMinutes = kFirstFetchInterval;
     for (WxProductChoice& choice : values.products) {
         choice.enabled = enabledByDefault(choice.productId);
-        const std::vector<WPDSource::Type> sources = WxProductCatalogue::getGroupProducts(choice.productId);
-        if (sources.empty()) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore,
-                    "No WPDSource fond for type: " << choice.productId << ", product.minInterval wont be set.");
-            continue;
-        }
-        choice.minutes = WxProductCatalogue::isForecast(sources.front()) ? kLastForecastSpan : kLastObservationSpan;
+        applyMinInterval(choice);
     }
     resetCoverage(true);
+}
+
+bool WxDownloadSettings::applyMinInterval(WxProductChoice& choice) {
+    const std::vector<WPDSource::Type> sources = WxProductCatalogue::getGroupProducts(choice.productId);
+    if (sources.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+                "No WPDSource fond for type: " << choice.productId << ", product.minInterval wont be set.");
+        return false;
+    }
+    choice.minutes = WxProductCatalogue::isForecast(sources.front()) ? kLastForecastSpan : kLastObservationSpan;
+    return true;
+}
+
+void WxDownloadSettings::applyProductMinIntervals() {
+    for (WxProductChoice& choice : currentSettings().products) {
+        if (choice.enabled) {
+            applyMinInterval(choice);
+        }
+    }
 }
 
 void WxDownloadSettings::clearAll() {
@@ -165,6 +178,7 @@ void WxDownloadSettings::clearAll() {
     }
     values.autoUpdate = false;
     values.favoriteAirports = false;
+    values.force = false;
 }
 
 void WxDownloadSettings::enabledProductKeys(std::set<std::string>& keys) {

@@ -30,6 +30,8 @@ struct WxDownloadValues {
     std::vector<bool> coverage;
     std::string connectionType;
     bool favoriteAirports = false;
+    /// Download even with no product selected. Run time only: never read or written with the settings.
+    bool force = false;
 };
 
 /// The user-facing copy of the weather download settings that the screens edit:
@@ -52,7 +54,10 @@ public:
     void save();
     void saveConnectionType(const std::string& type);
     void resetToDefaults();
+    /// Clears the coverage, the product selection, the automatic update, the favourite airports and the force flag.
     void clearAll();
+    /// Gives every selected product the longest span of its kind: forecasts ahead, observations back.
+    void applyProductMinIntervals();
     /// The group keys of the enabled products.
     void enabledProductKeys(std::set<std::string>& keys);
     void resetCoverage(bool value);
@@ -63,6 +68,8 @@ private:
     zuz::IZavaConfigManager& config();
     void loadCoverage(const std::string& text);
     std::string coverageText();
+    /// False, and logged, for a product without a source.
+    static bool applyMinInterval(WxProductChoice& choice);
 
     IWxProductsView* mView = nullptr;
     zuz::IZavaConfigManager* mConfig = nullptr;

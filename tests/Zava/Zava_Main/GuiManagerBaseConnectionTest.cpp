@@ -4,7 +4,7 @@
 #include "Zava/Zava_Main/ConnectionNotification.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
-#include "screens/standins/NotificationWindowManager.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/ConnectionWindow.h"
@@ -150,6 +150,7 @@ protected:
         values().coverage.assign(WxDownloadSettings::coverageTileCount, false);
         values().coverage[40] = true;
         values().autoUpdate = true;
+        values().force = true;
     }
 
     long posted(const std::string& name) { return std::count(hub.posted.begin(), hub.posted.end(), name); }
@@ -186,6 +187,7 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectedDeviceSwitchesToAcarsAndClearsThe
     EXPECT_EQ(badge.getValue(), 1);
     EXPECT_EQ(values().connectionType, "ACARS");
     EXPECT_FALSE(values().autoUpdate);
+    EXPECT_FALSE(values().force);
     EXPECT_TRUE(std::none_of(values().coverage.begin(), values().coverage.end(), [](bool on) { return on; }));
     EXPECT_TRUE(std::none_of(values().products.begin(), values().products.end(),
                              [](const WxProductChoice& choice) { return choice.enabled; }));

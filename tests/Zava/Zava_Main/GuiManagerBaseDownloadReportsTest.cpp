@@ -1,12 +1,12 @@
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/GuiManagerBase.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "framework/config/IZavaConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/FakeCustomizationManager.h"
@@ -271,7 +271,7 @@ TEST_P(DownloadErrorTest, AnErrorIsShownOrEndsTheProgress) {
     EXPECT_EQ(made->calls, Calls{"Error(" + std::string(c.delivered) + ")"});
     EXPECT_EQ(status().isVisible(), c.statusShown);
     if (c.statusShown) {
-        EXPECT_EQ(status().getMessage(), c.delivered);
+        EXPECT_EQ(kivtest::shownMessage(status()), c.delivered);
         EXPECT_LT(status().getHideDelay(), 0.0) << "an error stays until the next download";
     }
 }
@@ -287,15 +287,41 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
 TEST_F(GuiManagerBaseDownloadReportsTest, AStartClearsTheLastMessageAndShowsNoProgress) {
     start();
     report("WxDownload error", "Timeout");
-    ASSERT_EQ(status().getMessage(), "Timeout");
+    ASSERT_EQ(kivtest::shownMessage(status()), "Timeout");
     made->calls.clear();
 
     report("WxDownload start", "");
 
     EXPECT_EQ(made->calls, Calls{"WillStart"});
     EXPECT_TRUE(status().isVisible());
-    EXPECT_EQ(status().getMessage(), "");
+    EXPECT_EQ(kivtest::shownMessage(status()), "");
     EXPECT_FLOAT_EQ(status().getProgress(), 0.0f);
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, ATransferIsFollowedInTheStatusWindowFromItsStartToItsEnd) {
+    start();
+    report("WxDownload start", "");
+    ASSERT_TRUE(status().isVisible());
+    report("WxDownload progress", "37");
+    for (int frame = 0; frame < 20; ++frame) {
+        made->update(0.5);
+        made->draw();
+    }
+    EXPECT_TRUE(status().isVisible());
+    EXPECT_EQ(kivtest::shownMessage(status()), "") << "progress mode";
+    EXPECT_EQ(status().getTitle(), "Uplinking Wx");
+    EXPECT_FLOAT_EQ(status().getProgress(), 0.37f);
+    // 10.2 s for 37 %: 17.4 s to go.
+    EXPECT_EQ(status().getEtrText(), "17 s");
+
+    report("WxDownload progress", "100");
+    EXPECT_FALSE(status().isVisible());
+    EXPECT_FLOAT_EQ(status().getProgress(), 1.0f);
+
+    report("WxDownload error", "Timeout");
+    EXPECT_TRUE(status().isVisible());
+    EXPECT_EQ(kivtest::shownMessage(status()), "Timeout");
+    EXPECT_LT(status().getHideDelay(), 0.0);
 }
 
 TEST_F(GuiManagerBaseDownloadReportsTest, ASuppressedDownloadSaysTheWeatherIsUpToDateForTenSeconds) {
@@ -308,8 +334,10 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ASuppressedDownloadSaysTheWeatherIsUpT
 
         EXPECT_EQ(made->calls, Calls{"Supress"});
         EXPECT_TRUE(status().isVisible());
-        EXPECT_EQ(status().getMessage(), "Requested weather is up to date.");
-        EXPECT_DOUBLE_EQ(status().getHideDelay(), 10.0);
+        EXPECT_EQ(kivtest::shownMessage(status()), "Requested weather is up to date.");
+        // The frame that showed it has counted down already.
+        EXPECT_NEAR(status().getHideDelay(), 10.0, 0.1 + 1e-9);
+        EXPECT_TRUE(status().isHideArmed());
     }
 }
 

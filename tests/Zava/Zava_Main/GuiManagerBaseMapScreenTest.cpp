@@ -9,15 +9,14 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightLevelSelector.h"
-#include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StatusWindow.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/FakeTime.h"
@@ -162,7 +161,7 @@ TEST_F(GuiManagerBaseMapScreenTest, StatusTextsStayWhenStickyAndHideAfterTenSeco
         controller.showStatusText(c.text, c.sticky);
 
         EXPECT_TRUE(status().isVisible());
-        EXPECT_EQ(status().getMessage(), c.text);
+        EXPECT_EQ(kivtest::shownMessage(status()), c.text);
         EXPECT_DOUBLE_EQ(status().getHideDelay(), c.hideDelay);
     }
     controller.RefreshWindows();
@@ -176,7 +175,7 @@ TEST_F(GuiManagerBaseMapScreenTest, ResettingTheStatusWindowClearsMessageAndProg
 
     controller.resetStatusWindow();
 
-    EXPECT_EQ(status().getMessage(), "");
+    EXPECT_EQ(kivtest::shownMessage(status()), "");
     EXPECT_FLOAT_EQ(status().getProgress(), 0.0f);
 }
 
@@ -187,7 +186,7 @@ TEST_F(GuiManagerBaseMapScreenTest, DownloadProgressShowsTheWindowUntilTheEnd) {
 
     controller.showDownloadProgress(0.25f);
     EXPECT_TRUE(status().isVisible());
-    EXPECT_EQ(status().getMessage(), "") << "a new transfer starts in progress mode";
+    EXPECT_EQ(kivtest::shownMessage(status()), "") << "a new transfer starts in progress mode";
     EXPECT_DOUBLE_EQ(status().getHideDelay(), -1.0);
     EXPECT_FLOAT_EQ(status().getProgress(), 0.25f);
 

@@ -2,12 +2,13 @@
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
+#include "Zava/Zava_Main/interfaces/IFlightManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
@@ -105,6 +106,14 @@ protected:
     }
 
     void frame() { made->update(0.1); }
+
+    /// Frames with their drawing, which lays the pop-ups out, until that much time has passed.
+    void framesFor(double seconds) {
+        for (double t = 0.0; t < seconds - 1e-9; t += 0.25) {
+            made->update(0.25);
+            made->draw();
+        }
+    }
 
     Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
 
@@ -277,12 +286,76 @@ TEST_F(GuiManagerBaseNotificationsTest, PopUpsAskedForOnAnotherThreadReachTheWin
     EXPECT_TRUE(windows().getNotificationWindowManager().getShown().empty());
 
     frame();
-    const std::vector<Gui::NotificationData>& shown = windows().getNotificationWindowManager().getShown();
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_EQ(shown[0].title, "Error");
-    EXPECT_EQ(shown[0].text, "Switch unsuccessful");
+    EXPECT_EQ(popUpTitles(), (std::vector<std::string>{"Error|Switch unsuccessful", "Kept|"}))
+        << "a pop-up asked to close stays its minimum time";
+    const std::vector<Gui::NotificationData> shown = windows().getNotificationWindowManager().getShown();
+    ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].icon, "Misc/AlertCircle.png");
     EXPECT_EQ(shown[0].autoHideSeconds, 8.0);
+
+    framesFor(3.0);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Error|Switch unsuccessful"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ConnectionStatesFollowEachOtherInThePopUps) {
+    start();
+
+    hub.notify("Connection", "INIT");
+    framesFor(1.0);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connecting|"});
+
+    hub.notify("Connection", "LOST");
+    framesFor(0.5);
+    EXPECT_EQ(popUpTitles(), (std::vector<std::string>{"Connecting|", "Connection lost|"}))
+        << "Connecting has not been shown its minimum time yet";
+    framesFor(1.75);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connection lost|"});
+
+    hub.notify("Connection", "ESTABLISHED");
+    framesFor(0.5);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connection lost|"});
+    framesFor(2.5);
+    EXPECT_TRUE(popUpTitles().empty());
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AChangedPlanOfTheSelectedFlightReachesTheGuiThreadInTheFrame) {
+    setApplicationModeText("dispatcher");
+    NotifyController& controller = start();
+    IFlightManager* flights = controller.getFlightManager();
+    ASSERT_NE(flights, nullptr);
+    flights->selectFlight("LH400_EDDF_2026-12-13_1000");
+    frame();
+    controller.calls.clear();
+
+    hub.notify("FlightPlan changed", "LH401_EDDF_2026-12-13_1200");
+    frame();
+    EXPECT_FALSE(controller.called("OnActiveFPChange")) << "another flight";
+
+    hub.notify("FlightPlan changed", "LH400_EDDF_2026-12-13_1000");
+    EXPECT_FALSE(controller.called("OnActiveFPChange")) << "not on the posting thread";
+    frame();
+    EXPECT_EQ(controller.calls, kivtest::Calls{"OnActiveFPChange"});
+    frame();
+    EXPECT_EQ(controller.calls, kivtest::Calls{"OnActiveFPChange"}) << "once per change";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, PlanChangesFromAServiceThreadWhileTheGuiThreadSelectsFlights) {
+    setApplicationModeText("dispatcher");
+    NotifyController& controller = start();
+    IFlightManager* flights = controller.getFlightManager();
+    std::atomic<bool> done{false};
+    std::thread service([this, &done] {
+        for (int i = 0; i < 1000; ++i) {
+            hub.notify("FlightPlan changed", "F" + std::to_string(i % 3) + "_EDDF_2026-12-13_1000");
+        }
+        done = true;
+    });
+    for (int i = 0; !done; ++i) {
+        flights->selectFlight("F" + std::to_string(i % 3) + "_EDDF_2026-12-13_1000");
+        frame();
+    }
+    service.join();
+    made.reset();
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, PopUpsAndNotificationsFromSeveralThreadsWhileFramesRunAreEachShownOnce) {
@@ -378,13 +451,14 @@ TEST_F(GuiManagerBaseNotificationsTest, EstablishedClosesTheOtherStatesAndApplie
     frame();
     hub.notify("Connection", "INIT");
     frame();
+    framesFor(3.0);
     EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connecting|"});
     dispatcherManager.calls.clear();
 
     hub.notify("Connection", "ESTABLISHED");
-    frame();
+    framesFor(0.25);
 
-    EXPECT_TRUE(popUpTitles().empty());
+    EXPECT_TRUE(popUpTitles().empty()) << "shown longer than the minimum time: closed at once";
     EXPECT_EQ(dispatcherManager.calls, Calls{"stopAutoUpdate"});
 }
 

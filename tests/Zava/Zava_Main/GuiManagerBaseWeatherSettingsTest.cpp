@@ -5,9 +5,12 @@
 #include "framework/exceptions/LoggedException.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"
+#include "weather/download/IWxProductsView.h"
+#include "weather/records/WxProductCatalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +89,79 @@ TEST_F(GuiManagerBaseWeatherSettingsTest, NothingSelectedRequestsNoDownload) {
 
     EXPECT_TRUE(log.contains("UPLINK CONFIRM pressed"));
     EXPECT_TRUE(log.contains("DOWNLOAD initiated"));
+    EXPECT_TRUE(services.downloader.downloads.empty());
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, TheForceFlagDownloadsOnceWithNothingSelected) {
+    TestController& made = start();
+    values().products = {{0, -60, false}};
+    const auto uplinks = [this] {
+        return std::count_if(usageEvents->events().begin(), usageEvents->events().end(),
+                             [](const auto& event) { return event.id == 5; });
+    };
+
+    made.DownloadWeatherData();
+    EXPECT_TRUE(services.downloader.downloads.empty()) << "nothing selected, no force";
+    EXPECT_EQ(uplinks(), 0);
+
+    values().force = true;
+    made.DownloadWeatherData();
+    EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+    EXPECT_EQ(uplinks(), 1);
+    EXPECT_FALSE(values().force) << "a forced download is asked for once";
+
+    made.DownloadWeatherData();
+    EXPECT_EQ(services.downloader.downloads.size(), 1U);
+}
+
+/// The downloader's sources, every one active.
+class AllSources final : public IWxProductsView {
+public:
+    void getProducts(std::vector<WxProductSetting>& products) override {
+        products.clear();
+        for (WPDSource::Type type = 0; type < 19; ++type) {
+            products.push_back(WxProductSetting{type, true, 0, 5, 0, 0});
+        }
+    }
+};
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, AnEstablishedLinkGivesTheDispatchersProductsTheirLongestSpans) {
+    setApplicationModeText("dispatcher");
+    TestController& made = start();
+    AllSources sources;
+    made.getWxDownloadSettings()->setView(&sources);
+    // Radar is observed, winds forecast; satellite is not selected.
+    values().products = {{0, -60, true}, {6, 60, true}, {1, -30, false}};
+    dispatcherManager.calls.clear();
+
+    made.ApplyProductMinIntervals();
+
+    EXPECT_EQ(values().products[0].minutes, -180);
+    EXPECT_EQ(values().products[1].minutes, 1260);
+    EXPECT_EQ(values().products[2].minutes, -30);
+    std::vector<WxProductSetting> saved;
+    ASSERT_TRUE(config.readWxProducts(saved));
+    for (const WxProductSetting& product : saved) {
+        if (product.productId == WxProductCatalogue::getGroupProducts(0).front()) {
+            EXPECT_EQ(product.minToDownload, -180);
+        }
+        if (product.productId == WxProductCatalogue::getGroupProducts(6).front()) {
+            EXPECT_EQ(product.minToDownload, 1260);
+        }
+    }
+    EXPECT_EQ(dispatcherManager.calls, kivtest::Calls{"startAutoUpdate"});
+    EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, ThePilotsLinkOnlyStopsTheDispatchersAutomaticUpdate) {
+    TestController& made = start();
+    values().products = {{0, -60, true}};
+    dispatcherManager.calls.clear();
+
+    made.ApplyProductMinIntervals();
+
+    EXPECT_EQ(values().products[0].minutes, -60);
+    EXPECT_EQ(dispatcherManager.calls, kivtest::Calls{"stopAutoUpdate"});
     EXPECT_TRUE(services.downloader.downloads.empty());
 }
 

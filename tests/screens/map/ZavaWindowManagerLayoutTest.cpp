@@ -81,7 +81,9 @@ protected:
 
 // Positions are upper-left corners with y up, as the toolkit keeps them. The
 // slide-in panels rest closed: the airport list just off the right edge, the
-// vertical profile behind the time bar.
+// vertical profile behind the time bar. The hidden status window has its
+// preferred width but no height until it lays itself out, and its x is taken
+// from the width it had before (none yet).
 const std::vector<LayoutCase> LAYOUT_CASES = {
     {"1280 x 800 at 338 x 211 mm",
      {1280, 800, 338, 211},
@@ -98,7 +100,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 205, 53, 114}},
          {"connection", {1161, 750, 114, 27}},
          {"recency", {1124, 188, 151, 61}},
-         {"status", {541, 754, 150, 30}},
+         {"status", {640, 754, 150, 0}},
          {"floating", {0, 52, 1280, 703}},
      }},
     {"1920 x 1080 at 527 x 296 mm",
@@ -116,7 +118,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 196, 51, 109}},
          {"connection", {1806, 1031, 109, 26}},
          {"recency", {1769, 179, 146, 58}},
-         {"status", {865, 1035, 145, 29}},
+         {"status", {960, 1035, 145, 0}},
          {"floating", {0, 49, 1920, 987}},
      }},
     {"800 x 1280 portrait",
@@ -134,7 +136,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {5, 205, 53, 114}},
          {"connection", {681, 1230, 114, 27}},
          {"recency", {643, 188, 152, 61}},
-         {"status", {301, 1234, 150, 30}},
+         {"status", {400, 1234, 150, 0}},
          {"floating", {0, 52, 800, 1183}},
      }},
     {"1024 x 600 small, compact zoom",
@@ -152,7 +154,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {9, 354, 93, 199}},
          {"connection", {816, 511, 199, 47}},
          {"recency", {722, 324, 266, 106}},
-         {"status", {339, 519, 264, 53}},
+         {"status", {512, 519, 264, 0}},
          {"floating", {0, 86, 1024, 434}},
      }},
     {"2560 x 1600 high density",
@@ -170,7 +172,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"levels", {12, 458, 119, 256}},
          {"connection", {2292, 1486, 256, 60}},
          {"recency", {2207, 419, 341, 137}},
-         {"status", {1058, 1497, 339, 68}},
+         {"status", {1280, 1497, 339, 0}},
          {"floating", {0, 113, 2560, 1385}},
      }},
     {"1280 x 800 dispatcher",

@@ -2,10 +2,8 @@
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/ManualFplDialog.h"
-#include "screens/standins/NotificationWindowManager.h"
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
-#include "screens/standins/StatusWindow.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
@@ -85,44 +83,6 @@ TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
     dialog.requestFlightSelection(false);
     EXPECT_EQ(told, "on off ");
     EXPECT_FALSE(dialog.isVisible());
-}
-
-TEST_F(StandInTest, TheStatusWindowRefusesAProgressOutsideZeroToOne) {
-    Gui::StatusWindow status;
-    status.setProgress(0.25f);
-    for (const auto& [progress, text] :
-         std::vector<std::pair<float, std::string>>{{1.5f, "StatusWindow::setProgress: Wrong parameter: 1.500000"},
-                                                    {-0.5f, "StatusWindow::setProgress: Wrong parameter: -0.500000"}}) {
-        try {
-            status.setProgress(progress);
-            ADD_FAILURE() << "accepted " << progress;
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(error.what(), text);
-        }
-        EXPECT_EQ(status.getProgress(), 0.25f);
-    }
-    status.setProgress(1.0f);
-    EXPECT_EQ(status.getProgress(), 1.0f);
-    status.setMessage(true, "Finished");
-    EXPECT_EQ(status.getMessage(), "Finished");
-    status.setMessage(false, "Finished");
-    EXPECT_EQ(status.getMessage(), "");
-}
-
-TEST_F(StandInTest, PopUpsAreKeyedByTitleAndText) {
-    Gui::NotificationWindowManager popUps;
-    Gui::NotificationData data;
-    data.title = "Runway";
-    data.text = "closed";
-    EXPECT_EQ(popUps.showNotification(data), "Runwayclosed");
-    EXPECT_EQ(popUps.showNotification(data), "Runwayclosed");
-    EXPECT_EQ(popUps.getShown().size(), 1u);
-    popUps.closeNotification("no such pop-up");
-    EXPECT_EQ(popUps.getShown().size(), 1u);
-    popUps.closeNotification("Runwayclosed");
-    EXPECT_TRUE(popUps.getShown().empty());
-    Gui::NotificationWindowManager::disableAutoHide(data);
-    EXPECT_EQ(data.autoHideSeconds, -1.0);
 }
 
 TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {

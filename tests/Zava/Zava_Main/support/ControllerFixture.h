@@ -7,6 +7,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
+#include "screens/map/StatusWindow.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
@@ -27,6 +28,12 @@
 namespace kivtest {
 
 using Calls = std::vector<std::string>;
+
+/// The message the status window shows once it has taken what it was handed; empty in progress mode.
+inline std::string shownMessage(Gui::StatusWindow& status) {
+    status.getLaidOutSize();
+    return status.isMessageMode() ? status.getMessageText() : std::string();
+}
 
 /// Keeps the listeners so a test can post, and records the order of removals.
 class ListenerHub final : public zuz::INotificationManager {

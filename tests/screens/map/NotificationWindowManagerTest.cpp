@@ -1,0 +1,176 @@
+#include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "screens/map/NotificationWindowManager.h"
+#include "tests/support/gui/GuiDriver.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace notificationwindowmanagertest {
+
+Gui::NotificationData message(const std::string& title, const std::string& text,
+                              const std::string& icon = "Misc/AlertCircle.png") {
+    Gui::NotificationData data;
+    data.title = title;
+    data.text = text;
+    data.icon = icon;
+    return data;
+}
+
+/// A 320 x 200 screen with the stack anchored at the top centre, 10 px down.
+class NotificationWindowManagerTest : public kivtest::GuiTest {
+protected:
+    NotificationWindowManagerTest() : GuiTest(320, 200) {}
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        manager = makeManager();
+        popUps = std::make_unique<Gui::NotificationWindowManager>();
+        manager->addChild(popUps.get());
+        popUps->setAnchor(160, 190);
+    }
+
+    void TearDown() override {
+        popUps.reset();
+        manager.reset();
+        GuiTest::TearDown();
+    }
+
+    /// Frames of the given length until that much time has passed.
+    void run(double seconds, double frame = 0.25) {
+        for (double t = 0.0; t < seconds - 1e-9; t += frame) {
+            drawFrame(*manager, frame);
+        }
+    }
+
+    std::vector<std::string> keys() const {
+        std::vector<std::string> listed;
+        for (const Gui::NotificationData& data : popUps->getShown()) {
+            listed.push_back(data.title + data.text);
+        }
+        return listed;
+    }
+
+    std::unique_ptr<Gui::WindowManager> manager;
+    std::unique_ptr<Gui::NotificationWindowManager> popUps;
+};
+
+TEST_F(NotificationWindowManagerTest, WithoutPopUpsTheStackIsEmptyAtTheAnchor) {
+    EXPECT_EQ(popUps->className(), "NotificationWindowManager");
+    drawFrame(*manager);
+    EXPECT_EQ(popUps->width(), 0);
+    EXPECT_EQ(popUps->height(), 0);
+    EXPECT_EQ(popUps->getPosition().x, 160);
+    EXPECT_EQ(popUps->getPositionY(), 190);
+}
+
+TEST_F(NotificationWindowManagerTest, TheSameTitleAndTextAgainMovesThePopUpToTheBottomWithAFreshTime) {
+    EXPECT_EQ(popUps->showNotification(message("Runway", "closed")), "Runwayclosed");
+    popUps->showNotification(message("Taxiway", "closed"));
+    run(5.0);
+    EXPECT_EQ(popUps->showNotification(message("Runway", "closed")), "Runwayclosed");
+    drawFrame(*manager, 0.0);
+    EXPECT_EQ(keys(), (std::vector<std::string>{"Taxiwayclosed", "Runwayclosed"}));
+    EXPECT_EQ(popUps->children().size(), 2U);
+    const Gui::NotificationWindow* runway = popUps->findPopup("Runwayclosed");
+    const Gui::NotificationWindow* taxiway = popUps->findPopup("Taxiwayclosed");
+    EXPECT_LT(runway->getPositionY(), taxiway->getPositionY()) << "the repeat hangs below";
+
+    run(3.0);  // 8 s after the first showing, 3 s after the repeat
+    EXPECT_EQ(keys(), (std::vector<std::string>{"Runwayclosed"}));
+    run(4.75);
+    EXPECT_EQ(keys(), (std::vector<std::string>{"Runwayclosed"}));
+    run(0.25);
+    EXPECT_TRUE(keys().empty());
+    EXPECT_TRUE(popUps->children().empty());
+}
+
+TEST_F(NotificationWindowManagerTest, TheSameTitleWithAnotherTextIsAPopUpOfItsOwn) {
+    popUps->showNotification(message("Credentials verification failed", "Failed to connect"));
+    popUps->showNotification(message("Credentials verification failed", "Unknown error"));
+    EXPECT_EQ(keys().size(), 2U);
+}
+
+TEST_F(NotificationWindowManagerTest, AnEarlyCloseTakesEffectOnlyAfterTheMinimumTime) {
+    const std::string key = popUps->showNotification(message("Connecting", ""));
+    run(1.0);
+    popUps->closeNotification(key);
+    popUps->closeNotification("no such pop-up");
+    run(1.9, 0.1);
+    EXPECT_EQ(keys(), std::vector<std::string>{key}) << "at 2.9 s";
+    drawFrame(*manager, 0.15);
+    EXPECT_TRUE(keys().empty()) << "at 3.05 s";
+}
+
+TEST_F(NotificationWindowManagerTest, APopUpWithoutAutoHideStaysUntilItIsClosed) {
+    Gui::NotificationData lost = popUps->getConnectionTable().at(4);
+    Gui::NotificationWindowManager::disableAutoHide(lost);
+    EXPECT_EQ(lost.autoHideSeconds, -1.0);
+    const std::string key = popUps->showNotification(lost);
+    run(60.0, 1.0);
+    EXPECT_EQ(keys(), std::vector<std::string>{"Connection lost"});
+    popUps->closeNotification(key);
+    drawFrame(*manager, 0.0);
+    EXPECT_TRUE(keys().empty()) << "past its minimum time a close is at once";
+}
+
+TEST_F(NotificationWindowManagerTest, TheCloseButtonClosesAtOnce) {
+    popUps->showNotification(message("Connection lost", ""));
+    drawFrame(*manager);
+    Gui::IconButton& close = popUps->findPopup("Connection lost")->getCloseButton();
+    ASSERT_TRUE(close.isVisible());
+    kivtest::GuiDriver(*manager).click(close.left() + close.width() / 2, close.top() - close.height() / 2);
+    drawFrame(*manager, 0.0);
+    EXPECT_TRUE(keys().empty());
+}
+
+TEST_F(NotificationWindowManagerTest, PopUpsStackDownFromTheAnchorInTheWidthOfTheWidest) {
+    popUps->showNotification(message("Connecting", "", "Misc/LoadingCircle.png"));
+    popUps->showNotification(message("Credentials verified", "Online functionality enabled", "Misc/Checkmark.png"));
+    popUps->showNotification(message("Error", "Switch to A/C COM unsuccessful"));
+    drawFrame(*manager, 0.0);
+    const int gap = mmToPx(0.77);
+    int y = 0;
+    int widest = 0;
+    for (const std::string& key : keys()) {
+        Gui::NotificationWindow* popup = popUps->findPopup(key);
+        SCOPED_TRACE(key);
+        EXPECT_EQ(popup->getPosition().x, 0);
+        EXPECT_EQ(popup->getPositionY(), -y);
+        EXPECT_EQ(popup->height(), popup->getPreferredSize().height);
+        y += popup->height() + gap;
+        widest = std::max(widest, popup->getPreferredSize().width);
+    }
+    for (const std::string& key : keys()) {
+        EXPECT_EQ(popUps->findPopup(key)->width(), widest) << key;
+    }
+    EXPECT_EQ(popUps->width(), widest);
+    EXPECT_EQ(popUps->height(), y);
+    EXPECT_EQ(popUps->getPosition().x, 160 - widest / 2);
+    EXPECT_EQ(popUps->getPositionY(), 190);
+    kivtest::expectRendering(target(), "popup-stack", {4, 0.002});
+}
+
+TEST_F(NotificationWindowManagerTest, TheTablesHoldTheReadyMadeRows) {
+    const auto& connection = popUps->getConnectionTable();
+    EXPECT_EQ(connection.at(1).title, "Connecting");
+    EXPECT_EQ(connection.at(1).icon, "Misc/LoadingCircle.png");
+    EXPECT_EQ(connection.at(7).text, "Please, contact airline EFB administrator");
+    EXPECT_TRUE(connection.at(2).title.empty());
+    const auto& signIn = popUps->getSignInTable();
+    EXPECT_EQ(signIn.at(2).icon, "Misc/Checkmark.png");
+    for (const int result : {8, 9, 10}) {
+        EXPECT_EQ(signIn.at(result).text, "Unknown error") << result;
+    }
+}
+
+}  // namespace notificationwindowmanagertest
