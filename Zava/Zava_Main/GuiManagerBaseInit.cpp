@@ -17,6 +17,8 @@
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "screens/map/DataRecencyWindow.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
@@ -24,11 +26,9 @@
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/CredentialDialog.h"
-#include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightLevelSelector.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
@@ -157,7 +157,7 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
     windows.getAiracFloatingWindow().setCloseCallback([this] { hideSelectedNavPoint(); });
     Gui::DataRecencyWindow& recency = windows.getDataRecencyWindow();
-    recency.removeAllLines();
+    recency.clearLines();
     recency.setTimeSource(mWxDataManager);
 }
 
@@ -269,7 +269,7 @@ void GuiManagerBase::fillFlightLevelList() {
         return;
     }
     Gui::FlightLevelSelector& selector = mWindowManager->getFlightLevelSelector();
-    selector.setRows(flightLevelTexts());
+    selector.setItems(flightLevelTexts());
     selector.setLevelRange(kFirstLevel, kLevelStep);
     selector.selectLevel(kInitialLevel);
 }

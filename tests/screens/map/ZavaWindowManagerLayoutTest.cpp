@@ -54,6 +54,8 @@ protected:
         DisplayScale::getInstance().setDisplayDevice(&display);
         setApplicationModeText(dispatcher ? "dispatcher" : "pilot");
         Gui::ZavaWindowManager& windows = makeWindowManager(geometry.widthPx, geometry.heightPx);
+        // The issue-time panel shows, and is placed by its size, once it has a line.
+        windows.getDataRecencyWindow().refreshProduct(4);
         windows.relayout();
         return windows;
     }
@@ -93,11 +95,11 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"productMenu", {0, 75, 1280, 34}},
          {"profile", {0, 42, 1280, 170}},
          {"airportList", {1280, 755, 227, 713}},
-         {"zoom", {5, 531, 39, 147}},
+         {"zoom", {5, 581, 39, 147}},
          {"centre", {9, 750, 31, 31}},
-         {"levels", {5, 195, 53, 114}},
+         {"levels", {5, 206, 109, 87}},
          {"connection", {1161, 750, 114, 27}},
-         {"recency", {1124, 178, 151, 61}},
+         {"recency", {1126, 176, 149, 59}},
          {"status", {541, 754, 150, 30}},
          {"floating", {0, 42, 1280, 713}},
      }},
@@ -111,11 +113,11 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"productMenu", {0, 72, 1920, 33}},
          {"profile", {0, 40, 1920, 164}},
          {"airportList", {1920, 1036, 219, 996}},
-         {"zoom", {5, 665, 38, 141}},
+         {"zoom", {5, 711, 38, 141}},
          {"centre", {9, 1031, 30, 30}},
-         {"levels", {5, 187, 51, 109}},
+         {"levels", {5, 196, 102, 82}},
          {"connection", {1806, 1031, 109, 26}},
-         {"recency", {1769, 170, 146, 58}},
+         {"recency", {1776, 167, 139, 55}},
          {"status", {865, 1035, 145, 29}},
          {"floating", {0, 40, 1920, 996}},
      }},
@@ -129,11 +131,11 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"productMenu", {0, 75, 800, 34}},
          {"profile", {0, 42, 800, 171}},
          {"airportList", {800, 1235, 227, 1193}},
-         {"zoom", {5, 771, 39, 147}},
+         {"zoom", {5, 821, 39, 147}},
          {"centre", {9, 1230, 31, 31}},
-         {"levels", {5, 195, 53, 114}},
+         {"levels", {5, 206, 109, 87}},
          {"connection", {681, 1230, 114, 27}},
-         {"recency", {643, 178, 152, 61}},
+         {"recency", {646, 176, 149, 59}},
          {"status", {301, 1234, 150, 30}},
          {"floating", {0, 42, 800, 1193}},
      }},
@@ -149,9 +151,9 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"airportList", {1024, 520, 399, 447}},
          {"zoom", {9, 448, 67, 124}},
          {"centre", {15, 511, 54, 54}},
-         {"levels", {9, 341, 93, 199}},
+         {"levels", {9, 355, 184, 147}},
          {"connection", {816, 511, 199, 47}},
-         {"recency", {722, 311, 266, 106}},
+         {"recency", {737, 304, 251, 99}},
          {"status", {339, 519, 264, 53}},
          {"floating", {0, 73, 1024, 447}},
      }},
@@ -165,11 +167,11 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"productMenu", {0, 170, 2560, 77}},
          {"profile", {0, 94, 2560, 384}},
          {"airportList", {2560, 1498, 512, 1404}},
-         {"zoom", {12, 1093, 86, 331}},
+         {"zoom", {12, 1204, 86, 331}},
          {"centre", {20, 1486, 70, 70}},
-         {"levels", {12, 439, 119, 256}},
+         {"levels", {12, 461, 241, 192}},
          {"connection", {2292, 1486, 256, 60}},
-         {"recency", {2207, 400, 341, 137}},
+         {"recency", {2218, 393, 330, 130}},
          {"status", {1058, 1497, 339, 68}},
          {"floating", {0, 94, 2560, 1404}},
      }},
@@ -182,7 +184,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"timeBar", {0, 42, 1280, 42}},
          {"profile", {0, 42, 1280, 170}},
          {"zoom", {270, 194, 39, 147}},
-         {"levels", {270, 750, 53, 114}},
+         {"levels", {270, 661, 109, 87}},
          {"connection", {1161, 750, 114, 27}},
          {"floating", {265, 42, 783, 713}},
          {"lists", {0, 755, 265, 713}},
@@ -196,6 +198,9 @@ TEST_F(ZavaWindowManagerLayoutTest, EveryMemberWindowIsPlacedForTheScreen) {
         SCOPED_TRACE(layoutCase.name);
         Gui::ZavaWindowManager& windows = layOut(layoutCase.display, layoutCase.dispatcher);
         const auto byName = members(windows);
+        // Windows that place themselves do so at their next layout.
+        windows.getDataRecencyWindow().layoutIfDirty();
+        windows.getFlightLevelSelector().layoutIfDirty();
         for (const auto& [name, expected] : layoutCase.windows) {
             EXPECT_EQ(rectOf(*byName.at(name)), expected) << name;
         }
@@ -208,7 +213,7 @@ TEST_F(ZavaWindowManagerLayoutTest, TheLayoutFollowsTheDisplayScale) {
     const Gui::ZavaWindowManager& windows = layOut({2560, 1600, 300, 188}, false);
     ASSERT_GT(display.getPixelsPerInch(), 200.0);
     // 7 reference pixels at 128 dpi become 12 screen pixels at 217 dpi.
-    EXPECT_EQ(manager->getFlightLevelSelector().getPosition().x, 12);
+    EXPECT_EQ(static_cast<Gui::Window&>(manager->getFlightLevelSelector()).getPosition().x, 12);
     EXPECT_EQ(manager->getMenuBar().height(), 102);  // 12 mm
     EXPECT_TRUE(windows.isLaidOut());
 }
@@ -233,7 +238,7 @@ TEST_F(ZavaWindowManagerLayoutTest, OpeningTheVerticalProfileLiftsTheMapAndTheSe
 
 TEST_F(ZavaWindowManagerLayoutTest, AnOpenAirportListPushesTheBadgesAndInsetsLeft) {
     Gui::ZavaWindowManager& windows = layOut({1280, 800, 338, 211}, false);
-    const int margin = windows.getFlightLevelSelector().getPosition().x;
+    const int margin = static_cast<Gui::Window&>(windows.getFlightLevelSelector()).getPosition().x;
     EXPECT_EQ(windows.getProductMenu().getRightMargin(), 0);
     Gui::AirportListWindow& list = windows.getAirportListWindow();
     list.openImmediately();
@@ -263,7 +268,9 @@ TEST_F(ZavaWindowManagerLayoutTest, HiddenFlightListsGiveTheMapTheWholeWidth) {
     EXPECT_EQ(margin, 0);
     EXPECT_EQ(windows.getMapWindow().getPosition().x, 0);
     EXPECT_EQ(windows.getMapWindow().width(), 1280);
-    EXPECT_EQ(windows.getFlightLevelSelector().getPosition().x, 5);
+    Gui::Window& levels = windows.getFlightLevelSelector();
+    levels.layoutIfDirty();
+    EXPECT_EQ(levels.getPosition().x, 5);
     EXPECT_FALSE(windows.getMapCenterButton().isVisible());
 }
 
