@@ -18,6 +18,8 @@
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/map/DataRecencyWindow.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
@@ -25,11 +27,9 @@
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/CredentialDialog.h"
-#include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightLevelSelector.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
@@ -165,7 +165,7 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
         }
     });
     Gui::DataRecencyWindow& recency = windows.getDataRecencyWindow();
-    recency.removeAllLines();
+    recency.clearLines();
     recency.setTimeSource(mWxDataManager);
 }
 
@@ -277,7 +277,7 @@ void GuiManagerBase::fillFlightLevelList() {
         return;
     }
     Gui::FlightLevelSelector& selector = mWindowManager->getFlightLevelSelector();
-    selector.setRows(flightLevelTexts());
+    selector.setItems(flightLevelTexts());
     selector.setLevelRange(kFirstLevel, kLevelStep);
     selector.selectLevel(kInitialLevel);
 }

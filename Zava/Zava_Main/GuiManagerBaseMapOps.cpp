@@ -15,10 +15,10 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/ZoomSelector.h"
-#include "screens/standins/FlightLevelSelector.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/FlightLevelSelector.h"
 #include "screens/map/ZoomSelector.h"
 
 namespace Gui {

@@ -94,7 +94,7 @@ void ZavaWindowManager::relayout() {
             recencyX = rightLimit - mmToPx(4.09);
         }
     }
-    m.dataRecency.setBottomRight(recencyX, recencyY);
+    m.dataRecency.setBottomRight({recencyX, recencyY});
 
     m.menuBar.layoutBar(context);
 

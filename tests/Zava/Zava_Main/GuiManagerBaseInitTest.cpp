@@ -3,17 +3,17 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/exceptions/LoggedException.h"
+#include "screens/map/DataRecencyWindow.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
-#include "screens/standins/DataRecencyWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightLevelSelector.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
@@ -101,9 +101,9 @@ TEST_F(GuiManagerBaseInitTest, TheFlightLevelSelectorOffersFL060ToFL500AtFL360) 
     makeWithWindows().InitMapAndServices(&services.airac);
 
     const Gui::FlightLevelSelector& selector = controller->getWindowManager()->getFlightLevelSelector();
-    ASSERT_EQ(selector.getRows().size(), 45U);
-    EXPECT_EQ(selector.getRows().front(), "FL060");
-    EXPECT_EQ(selector.getRows().back(), "FL500");
+    ASSERT_EQ(selector.getItems().size(), 45U);
+    EXPECT_EQ(selector.getItems().front(), "FL060");
+    EXPECT_EQ(selector.getItems().back(), "FL500");
     EXPECT_EQ(selector.getLevelBase(), 60);
     EXPECT_EQ(selector.getLevelStep(), 10);
     EXPECT_EQ(selector.getSelectedLevel(), 360);
@@ -151,7 +151,8 @@ TEST_F(GuiManagerBaseInitTest, TheWindowsAreBoundToTheServicesAndModels) {
     Gui::ZavaWindowManager& windows = *controller->getWindowManager();
 
     EXPECT_EQ(windows.getDataRecencyWindow().getTimeSource(), &services.weather);
-    EXPECT_EQ(windows.getDataRecencyWindow().getLineResetCount(), 1);
+    EXPECT_TRUE(windows.getDataRecencyWindow().getLines().empty());
+    EXPECT_FALSE(windows.getDataRecencyWindow().isVisible());
     EXPECT_EQ(windows.getDispatcherWeatherWindow().getTimeSource(), &services.weather);
     EXPECT_EQ(windows.getFlightListWindow().getWxDataManager(), &services.weather);
     EXPECT_NE(windows.getAirportListWindow().getAirportLists(), nullptr);

@@ -226,7 +226,7 @@ TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {
     const std::vector<Case> cases = {
         {"apart by one centimetre", gesture(0, 100 - centimetre / 2, 122, 130 + centimetre / 2, 122), 1.0, true},
         {"together by half a centimetre", gesture(0, 100 + centimetre / 4, 122, 130 - centimetre / 4, 122), -0.5, true},
-        {"one finger over another window", gesture(0, 100, 122, 220, 100), 0.0, false},
+        {"one finger over the menu bar", gesture(0, 100, 122, 220, 10), 0.0, false},
     };
     GuiManagerLinux& made = makeWithWindows();
     Gui::ZoomSelector& slider = made.getWindowManager()->getZoomSelector();

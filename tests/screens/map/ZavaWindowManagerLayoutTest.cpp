@@ -54,6 +54,8 @@ protected:
         DisplayScale::getInstance().setDisplayDevice(&display);
         setApplicationModeText(dispatcher ? "dispatcher" : "pilot");
         Gui::ZavaWindowManager& windows = makeWindowManager(geometry.widthPx, geometry.heightPx);
+        // The issue-time panel shows, and is placed by its size, once it has a line.
+        windows.getDataRecencyWindow().refreshProduct(4);
         windows.relayout();
         return windows;
     }
@@ -198,6 +200,9 @@ TEST_F(ZavaWindowManagerLayoutTest, EveryMemberWindowIsPlacedForTheScreen) {
         SCOPED_TRACE(layoutCase.name);
         Gui::ZavaWindowManager& windows = layOut(layoutCase.display, layoutCase.dispatcher);
         const auto byName = members(windows);
+        // Windows that place themselves do so at their next layout.
+        windows.getDataRecencyWindow().layoutIfDirty();
+        windows.getFlightLevelSelector().layoutIfDirty();
         for (const auto& [name, expected] : layoutCase.windows) {
             EXPECT_EQ(rectOf(*byName.at(name)), expected) << name;
         }
@@ -210,7 +215,7 @@ TEST_F(ZavaWindowManagerLayoutTest, TheLayoutFollowsTheDisplayScale) {
     const Gui::ZavaWindowManager& windows = layOut({2560, 1600, 300, 188}, false);
     ASSERT_GT(display.getPixelsPerInch(), 200.0);
     // 7 reference pixels at 128 dpi become 12 screen pixels at 217 dpi.
-    EXPECT_EQ(manager->getFlightLevelSelector().getPosition().x, 12);
+    EXPECT_EQ(static_cast<Gui::Window&>(manager->getFlightLevelSelector()).getPosition().x, 12);
     EXPECT_EQ(manager->getMenuBar().height(), 102);  // 12 mm
     EXPECT_TRUE(windows.isLaidOut());
 }
@@ -235,7 +240,7 @@ TEST_F(ZavaWindowManagerLayoutTest, OpeningTheVerticalProfileLiftsTheMapAndTheSe
 
 TEST_F(ZavaWindowManagerLayoutTest, AnOpenAirportListPushesTheBadgesAndInsetsLeft) {
     Gui::ZavaWindowManager& windows = layOut({1280, 800, 338, 211}, false);
-    const int margin = windows.getFlightLevelSelector().getPosition().x;
+    const int margin = static_cast<Gui::Window&>(windows.getFlightLevelSelector()).getPosition().x;
     EXPECT_EQ(windows.getProductMenu().getRightMargin(), 0);
     Gui::AirportListWindow& list = windows.getAirportListWindow();
     list.openImmediately();
@@ -265,7 +270,9 @@ TEST_F(ZavaWindowManagerLayoutTest, HiddenFlightListsGiveTheMapTheWholeWidth) {
     EXPECT_EQ(margin, 0);
     EXPECT_EQ(windows.getMapWindow().getPosition().x, 0);
     EXPECT_EQ(windows.getMapWindow().width(), 1280);
-    EXPECT_EQ(windows.getFlightLevelSelector().getPosition().x, 5);
+    Gui::Window& levels = windows.getFlightLevelSelector();
+    levels.layoutIfDirty();
+    EXPECT_EQ(levels.getPosition().x, 5);
     EXPECT_FALSE(windows.getMapCenterButton().isVisible());
 }
 

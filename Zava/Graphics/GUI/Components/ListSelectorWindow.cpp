@@ -114,6 +114,10 @@ void ListSelectorWindow::clampPosition() {
     }
 }
 
+bool ListSelectorWindow::isMoving() const {
+    return mVelocity != 0.0 || mSnapTarget != NO_INDEX || (!mItems.empty() && mPosition != std::round(mPosition));
+}
+
 bool ListSelectorWindow::isResting() const {
     return (mState == CLOSED || mState == OPEN) && mVelocity == 0.0 && mSnapTarget == NO_INDEX && !mPressed;
 }

@@ -47,7 +47,9 @@ public:
     int layout() override;
 
     void setItems(const std::vector<std::string>& items);
+    const std::vector<std::string>& getItems() const { return mItems; }
     void setLabel(const std::string& text, int lines);
+    const std::string& getLabel() const { return mLabel; }
     void setAnchor(int x, int y);
     void setCurrentIndex(int logicalIndex);
     /// The logical index nearest to the centre line, NO_INDEX without items.
@@ -56,6 +58,10 @@ public:
     /// Whether the current index differs from the one reported last time.
     bool takeSelectionChange();
     bool isExpanded() const { return mState == OPENING || mState == OPEN; }
+    /// Held by the pointer.
+    bool isPressed() const { return mPressed; }
+    /// Gliding, or snapping to an item.
+    bool isMoving() const;
     /// The height of the open window, after any pending layout.
     int getPreferredHeight();
 
