@@ -174,7 +174,7 @@ std::string ObservationsSliderWindow::tickLabel(int index) const {
     const long minutes = 60 * n - 60L * index;
     const long hours = minutes / 60;
     const long value = mExtended ? 1 - hours : -hours;
-    char text[16];
+    char text[32];
     if (value < 1) {
         std::snprintf(text, sizeof text, "%02ld:%02ld", value, minutes - 60 * hours);
     } else {
