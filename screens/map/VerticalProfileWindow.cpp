@@ -11,8 +11,8 @@
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "framework/logger/Logger.h"
+#include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/FlightLevelSelector.h"
 
 namespace Gui {
 
