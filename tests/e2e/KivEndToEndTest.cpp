@@ -246,10 +246,12 @@ std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
 
 TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly) {
     // No weather product shown: a shown product without data covers its requested tiles with the black of
-    // missing data, and this case looks at the terrain.
+    // missing data, and this case looks at the terrain, in colour (the menu's terrain mark; monochrome
+    // terrain is the default).
     std::ofstream(home / "userdata" / "AppState.xml")
         << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight></Display>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<MonoTerrain>No</MonoTerrain></Display>"
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     const fs::path picture = home / "first-screen.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
