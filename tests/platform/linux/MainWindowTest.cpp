@@ -16,14 +16,39 @@ using kivplatform::MainWindow;
 
 namespace {
 
+// A virtual X server with no client left resets, and a connection made during
+// the reset fails; SDL then quietly takes its offscreen driver, whose window is
+// never maximised. So the tests ask for the X11 driver only, wait for the server
+// to take the connection, and keep it from the first test to the end.
+class SdlVideoEnvironment final : public ::testing::Environment {
+public:
+    bool start() {
+        if (!mUp && std::getenv("DISPLAY") != nullptr) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            mUp = kivtest::eventually([] { return SDL_Init(SDL_INIT_VIDEO) == 0; });
+        }
+        return mUp;
+    }
+    void TearDown() override {
+        if (mUp) {
+            SDL_Quit();
+        }
+    }
+
+private:
+    bool mUp = false;
+};
+
+SdlVideoEnvironment* const sdlVideo =
+    static_cast<SdlVideoEnvironment*>(::testing::AddGlobalTestEnvironment(new SdlVideoEnvironment));
+
 // These need an X display: ctest runs them under xvfb-run; elsewhere they are skipped.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (!sdlVideo->start()) {
             GTEST_SKIP() << "no X display";
         }
-        videoUp = true;
         setResourceFolder(kivtest::binaryDir());
         window = std::make_unique<MainWindow>();
     }
@@ -31,9 +56,6 @@ protected:
     void TearDown() override {
         window.reset();
         setResourceFolder("");
-        if (videoUp) {
-            SDL_Quit();
-        }
     }
 
     /// Lets the window system answer until the condition holds.
@@ -45,7 +67,6 @@ protected:
         });
     }
 
-    bool videoUp = false;
     std::unique_ptr<MainWindow> window;
 };
 
