@@ -48,7 +48,7 @@ TEST(WeatherPackageTest, PackageHoldsDescriptorAndEveryTileFile) {
         }
     }
     EXPECT_EQ(entries[1].first, "MetRadar/MetRadar_21-0_20261210120000.wdp");
-    EXPECT_EQ(entries[1].second, wxtiles::sampleTileFile("MetRadar", 0, 1, 1796904000, 64));
+    EXPECT_EQ(entries[1].second, groundsim::GriddedWeather().tileFile("MetRadar", 0, 1, 1796904000, 64));
 
     WxDescriptor described;
     ASSERT_TRUE(groundsim::readPackageDescriptor(package, described));
