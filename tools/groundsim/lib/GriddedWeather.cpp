@@ -18,7 +18,7 @@ constexpr double kLightRadar = 0.60;
 constexpr double kModerateRadarStart = 0.68;
 constexpr double kSevereRadar = 0.745;
 constexpr double kLightning = 0.71;
-constexpr double kCloudTops = 0.50;
+constexpr double kCloudTops = 0.62;
 constexpr double kIcingCloud = 0.62;
 constexpr double kTurbulence = 0.62;
 
@@ -67,8 +67,8 @@ WeatherField::Shape shape(double frequency, int octaves) {
 
 GriddedWeather::GriddedWeather(std::uint32_t seed)
     : mStorms(seed, shape(5.0, 2)),
-      mCells(seed + 1, shape(36.0, 4)),
-      mCloud(seed + 2, shape(9.0, 4)),
+      mCells(seed + 1, shape(90.0, 3)),
+      mCloud(seed + 2, shape(24.0, 4)),
       mTurbulence(seed + 3, shape(14.0, 3)),
       mStream(seed + 4, shape(6.0, 2)),
       mTemperature(seed + 5, shape(4.0, 2)) {}
@@ -78,6 +78,10 @@ bool GriddedWeather::isGridded(const std::string& product) {
                                                  "Turb",        "Icing",     "Winds",      "TempHR",
                                                  "WindsHR"};
     return radarProducts().count(product) != 0 || others.count(product) != 0;
+}
+
+std::uint16_t GriddedWeather::samplesPerSide(const std::string& product) {
+    return hasLevels(product) ? 64 : 128;
 }
 
 double GriddedWeather::convection(double latitude, double longitude, std::int64_t time) const {
@@ -136,13 +140,17 @@ int GriddedWeather::value(const std::string& product, double latitude, double lo
     const double jet = (20.0 + 110.0 * level) * std::exp(-std::pow((std::abs(latitude) - 40.0) / 18.0, 2.0));
     const double step = 1.0;
     const double cosine = std::max(0.05, std::cos(latitude * kPi / 180.0));
-    const double dLat = mStream.at(latitude + step, longitude, time, height) -
-                        mStream.at(latitude - step, longitude, time, height);
-    const double dLon = mStream.at(latitude, longitude + step, time, height) -
-                        mStream.at(latitude, longitude - step, time, height);
     const double eddyScale = 1200.0 * (0.4 + level);
-    const double knots = component == 0 ? jet - eddyScale * dLat / (2.0 * step)
-                                        : eddyScale * dLon / (2.0 * step * cosine);
+    double knots = 0.0;
+    if (component == 0) {
+        const double dLat = mStream.at(latitude + step, longitude, time, height) -
+                            mStream.at(latitude - step, longitude, time, height);
+        knots = jet - eddyScale * dLat / (2.0 * step);
+    } else {
+        const double dLon = mStream.at(latitude, longitude + step, time, height) -
+                            mStream.at(latitude, longitude - step, time, height);
+        knots = eddyScale * dLon / (2.0 * step * cosine);
+    }
     if (product == "WindsHR") {
         return static_cast<int>(std::lround(knots * 10.0));
     }
@@ -151,6 +159,9 @@ int GriddedWeather::value(const std::string& product, double latitude, double lo
 
 std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& product, int column, int row,
                                                            std::int64_t time, std::uint16_t size) const {
+    if (size == 0) {
+        size = samplesPerSide(product);
+    }
     if (!isGridded(product) || size < 2) {
         return {};
     }
@@ -192,6 +203,9 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
 
 std::string GriddedWeather::tileFile(const std::string& product, int column, int row, std::int64_t time,
                                      std::uint16_t size) const {
+    if (size == 0) {
+        size = samplesPerSide(product);
+    }
     const std::vector<Level> levels = samples(product, column, row, time, size);
     if (levels.empty()) {
         return {};

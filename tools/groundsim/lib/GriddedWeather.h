@@ -30,14 +30,18 @@ public:
 
     /// Whether `product` (a download name) is a gridded product this generator makes.
     static bool isGridded(const std::string& product);
+    /// Samples per tile side the simulator sends: 128 for the 2-D products, whose cells are
+    /// a storm's size, 64 for those with levels.
+    static std::uint16_t samplesPerSide(const std::string& product);
     /// The product's samples for the coverage tile at a time, rows from north to south, the
     /// first and last row and column on the tile's edges; 2-D products have one level. Values
     /// are as the tile file stores them (wind components with their offset). Empty for other names.
+    /// A size of 0 is the product's own.
     std::vector<Level> samples(const std::string& product, int column, int row, std::int64_t time,
-                               std::uint16_t size = 64) const;
+                               std::uint16_t size = 0) const;
     /// The tile file of those samples, empty for products that are not gridded.
     std::string tileFile(const std::string& product, int column, int row, std::int64_t time,
-                         std::uint16_t size = 64) const;
+                         std::uint16_t size = 0) const;
 
 private:
     /// Values in [0, 1] of the fields at one place, time and height.

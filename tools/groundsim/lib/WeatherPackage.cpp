@@ -52,9 +52,6 @@ std::string tileContent(const std::string& seed, std::size_t size) {
     return content;
 }
 
-/// Cells per side of the gridded tiles the simulator sends.
-constexpr std::uint16_t kGridCells = 64;
-
 /// A gridded product's tile or a text product's records in the format the program decodes;
 /// other products get deterministic bytes of the configured size.
 std::string productFile(const GriddedWeather& weather, const std::string& product, const std::string& tileId,
@@ -67,7 +64,7 @@ std::string productFile(const GriddedWeather& weather, const std::string& produc
     int column = 0;
     int row = 0;
     if (zuz::com::TileIdToTileIndexes(tileId.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
-        std::string tile = weather.tileFile(product, column, row, validFrom, kGridCells);
+        std::string tile = weather.tileFile(product, column, row, validFrom);
         if (!tile.empty()) {
             return tile;
         }
