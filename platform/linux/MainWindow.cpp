@@ -35,7 +35,14 @@ MainWindow::MainWindow() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-    mWindow = SDL_CreateWindow(TITLE, 0, 0, START_WIDTH, START_HEIGHT,
+    // Created as large as the display's usable area: the maximise below needs a window manager, and
+    // without one (a kiosk, a virtual display) the window would keep its first size in the corner.
+    SDL_Rect start{0, 0, START_WIDTH, START_HEIGHT};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        start = usable;
+    }
+    mWindow = SDL_CreateWindow(TITLE, start.x, start.y, start.w, start.h,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (mWindow == nullptr) {
         throw LoggedException(std::string("Creation of main window failed with error ") + SDL_GetError() + "\n", CORE);

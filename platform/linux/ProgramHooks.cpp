@@ -1,9 +1,9 @@
 #include "platform/linux/Entry.h"
 
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "Zava/Map/Layers/WeatherTilesDrawn.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
-#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ZavaApp.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
@@ -24,16 +24,12 @@
 #include "platform/linux/ZavaLoopApp.h"
 #include "platform/settings/AgreementRecord.h"
 #include "platform/settings/SettingsFileStore.h"
-#include "weather/data/WxDataManager.h"
-#include "weather/products/BasicData.h"
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace kivplatform {
 
@@ -84,35 +80,14 @@ bool isMapDrawn() {
     return map != nullptr && map->isInitialised();
 }
 
-/// Some product that the map draws over the terrain (radar, satellite, winds, cloud tops,
-/// turbulence, icing) holds data.
-bool isMapWeatherStored() {
-    constexpr int MAP_WEATHER_PRODUCTS[] = {0, 1, 6, 7, 8, 9};
-    const Services* services = Services::existingInstance();
-    WxDataManager* data = services != nullptr ? services->getWxDataManager() : nullptr;
-    if (data == nullptr) {
-        return false;
-    }
-    std::vector<std::int64_t> issues;
-    for (const int id : MAP_WEATHER_PRODUCTS) {
-        if (CBasicData* product = data->GetWxProduct(id)) {
-            product->getIssueTimes(issues);
-            if (!issues.empty()) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 /// The moment a test asked for its picture: "map", the first frame with the map drawn;
-/// "weather", once weather products have reached the drawn map, or at the request's limit.
+/// "weather", once the map has drawn weather tiles with data, or at the request's limit.
 std::function<bool()> screenshotMoment(const ScreenshotRequest& request) {
     if (request.when == "map") {
         return isMapDrawn;
     }
     if (request.when == "weather") {
-        auto moment = std::make_shared<WeatherScreenshotMoment>(isMapWeatherStored, request.limit);
+        auto moment = std::make_shared<WeatherScreenshotMoment>(&WeatherTilesDrawn::count, request.limit);
         return [moment] { return isMapDrawn() && moment->isReady(); };
     }
     ZUZ_LOG(zuz::LOG_WARN, zuz::moduleId("CORE"), "No screenshot moment called " << request.when);

@@ -9,17 +9,24 @@ namespace kivplatform {
 namespace {
 
 const zuz::ModuleId CORE = zuz::moduleId("CORE");
-/// The frame that saw the data first may have been drawn before the map heard of it.
+/// Frames in a row that drew weather before the picture.
 constexpr int FRAMES_WITH_WEATHER = 2;
 
 }  // namespace
 
-WeatherScreenshotMoment::WeatherScreenshotMoment(WeatherStored weatherStored, Clock::duration limit,
+WeatherScreenshotMoment::WeatherScreenshotMoment(WeatherTilesDrawn weatherTilesDrawn, Clock::duration limit,
                                                  std::function<Clock::time_point()> now)
-    : mWeatherStored(std::move(weatherStored)), mNow(std::move(now)), mLimit(limit), mDeadline(mNow() + limit) {}
+    : mWeatherTilesDrawn(std::move(weatherTilesDrawn)),
+      mTilesSeen(mWeatherTilesDrawn ? mWeatherTilesDrawn() : 0),
+      mNow(std::move(now)),
+      mLimit(limit),
+      mDeadline(mNow() + limit) {}
 
 bool WeatherScreenshotMoment::isReady() {
-    if (mWeatherStored && mWeatherStored()) {
+    const std::uint64_t tiles = mWeatherTilesDrawn ? mWeatherTilesDrawn() : mTilesSeen;
+    const bool drewWeather = tiles > mTilesSeen;
+    mTilesSeen = tiles;
+    if (drewWeather) {
         if (++mFramesWithWeather >= FRAMES_WITH_WEATHER) {
             ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather reached the map");
             return true;

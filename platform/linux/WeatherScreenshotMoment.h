@@ -1,29 +1,32 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 
 namespace kivplatform {
 
-/// The moment for a picture of weather on the map: the second frame drawn while
-/// weather products hold data, so that the frame update between the two has
-/// handed the products' change to the map layers. After the time limit the
-/// picture is taken anyway and the log says that no weather came.
+/// The moment for a picture of weather on the map: the second frame in a row in
+/// which the map's layers drew weather tiles with data, so that the picture shows
+/// weather that is on the screen, not only stored, and a second product arriving
+/// just behind the first has its chance. After the time limit the picture is
+/// taken anyway and the log says that no weather came.
 class WeatherScreenshotMoment {
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// Whether any weather product drawn on the map holds data.
-    using WeatherStored = std::function<bool()>;
+    /// How many weather tiles with data the map has drawn so far.
+    using WeatherTilesDrawn = std::function<std::uint64_t()>;
 
-    WeatherScreenshotMoment(WeatherStored weatherStored, Clock::duration limit,
+    WeatherScreenshotMoment(WeatherTilesDrawn weatherTilesDrawn, Clock::duration limit,
                             std::function<Clock::time_point()> now = &Clock::now);
 
     /// Asked once after each drawn frame.
     bool isReady();
 
 private:
-    WeatherStored mWeatherStored;
+    WeatherTilesDrawn mWeatherTilesDrawn;
+    std::uint64_t mTilesSeen = 0;
     std::function<Clock::time_point()> mNow;
     Clock::duration mLimit;
     Clock::time_point mDeadline;

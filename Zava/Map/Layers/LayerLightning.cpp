@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/LightningShader.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
+#include "Zava/Map/Layers/WeatherTilesDrawn.h"
 
 #include <GL/gl.h>
 
@@ -37,5 +38,6 @@ void LayerLightning::drawTile(const float* quad, const float* texCoords, int, in
     gl::glActiveTexture(GL_TEXTURE0);
     mShader->setTileTextureSize(getTextureManager()->boundWidth(), getTextureManager()->boundHeight());
     mShader->draw(quad, texCoords, iconFade(sampling.x), sampling.x, sampling.y, static_cast<float>(getZoom()));
+    WeatherTilesDrawn::record();
     checkGlError("Zava/Map/Layers/LayerLightning", __LINE__, "");
 }

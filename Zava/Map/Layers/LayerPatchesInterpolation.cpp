@@ -8,6 +8,7 @@
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Map/Layers/WeatherTilesDrawn.h"
 
 #include <GL/gl.h>
 
@@ -122,4 +123,5 @@ void LayerPatchesInterpolation::drawTile(const float* quad, const float* texCoor
         addToDrawnArea(quad);
     }
     mInterpolationShader->draw(quad, texCoords, getKind());
+    WeatherTilesDrawn::record();
 }

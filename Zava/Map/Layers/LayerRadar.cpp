@@ -7,6 +7,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Map/Layers/TileStateTable.h"
+#include "Zava/Map/Layers/WeatherTilesDrawn.h"
 #include "weather/products/BasicData.h"
 
 #include <GL/gl.h>
@@ -28,6 +29,7 @@ void LayerRadar::drawTile(const float* quad, const float* texCoords, int column,
     // its coverage samples for every pixel of the tile, and the picture is the same.
     const bool testCoverage = isCovered(column, row) && mCoverageMaskBound;
     mShader->draw(quad, texCoords, getKind(), testCoverage, sampling.x, sampling.y, edge.data());
+    WeatherTilesDrawn::record();
 }
 
 void LayerRadar::drawTileBox(const LatLonBox& box, int column, int row) {

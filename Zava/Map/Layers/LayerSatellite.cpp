@@ -1,6 +1,7 @@
 #include "Zava/Map/Layers/LayerSatellite.h"
 
 #include "Zava/Graphics/Drawer/SatelliteShader.h"
+#include "Zava/Map/Layers/WeatherTilesDrawn.h"
 
 LayerSatellite::LayerSatellite(std::string name, SatelliteShader* shader)
     : LayerPatchesInterpolationBase(std::move(name), 3, false), mShader(shader) {}
@@ -36,5 +37,6 @@ void LayerSatellite::drawTile(const float* quad, const float* texCoords, int, in
     const PatchSampling sampling = computeSampling(quad, texCoords);
     if (mShader != nullptr) {
         mShader->draw(quad, texCoords, getKind(), mBand, sampling.x, sampling.y);
+        WeatherTilesDrawn::record();
     }
 }

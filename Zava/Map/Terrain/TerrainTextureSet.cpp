@@ -9,6 +9,7 @@
 #include "Zava/Map/Terrain/TerrainTileName.h"
 #include "flightplan/geodesy/LatLonBox.h"
 #include "framework/files/FileSystemUtils.h"
+#include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
 
@@ -98,6 +99,13 @@ void TerrainTextureSet::loadWorldTextures() {
     }
     if (Zava::ComposeFilePath(mFolder + WORLD_FOLDER, "PA_ALL_2048_tile_d-1", "png", path)) {
         mEastTexture = LoadOpenGLTexture(path);
+    }
+    // Without them the map has no land or sea at all, which looks like a fault of the display rather than of
+    // the installation; one line says where the pictures were expected.
+    if (mWestTexture == 0 || mEastTexture == 0) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("MAP "),
+                "Terrain world pictures missing or unreadable in " << mFolder + WORLD_FOLDER
+                                                                   << ": the map is drawn without terrain");
     }
 }
 

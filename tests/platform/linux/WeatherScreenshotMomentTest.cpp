@@ -15,20 +15,20 @@ using namespace std::chrono_literals;
 class WeatherScreenshotMomentTest : public ::testing::Test {
 protected:
     WeatherScreenshotMoment make(std::chrono::seconds limit = 60s) {
-        return WeatherScreenshotMoment([this] { return stored; }, limit, [this] { return now; });
+        return WeatherScreenshotMoment([this] { return drawn; }, limit, [this] { return now; });
     }
 
-    /// The answers to one question per frame, with the weather stored or not at each.
+    /// The answers to one question per frame, with weather tiles drawn in it or not.
     std::vector<bool> frames(WeatherScreenshotMoment& moment, const std::vector<bool>& weather) {
         std::vector<bool> answers;
         for (const bool present : weather) {
-            stored = present;
+            drawn += present ? 4 : 0;
             answers.push_back(moment.isReady());
         }
         return answers;
     }
 
-    bool stored = false;
+    std::uint64_t drawn = 0;
     WeatherScreenshotMoment::Clock::time_point now{};
     kivtest::CapturingLogWriter log{zuz::LOG_DEBG};
 };
@@ -40,7 +40,14 @@ TEST_F(WeatherScreenshotMomentTest, TheSecondFrameWithWeatherIsTheMoment) {
     EXPECT_TRUE(log.contains("Weather reached the map"));
 }
 
-TEST_F(WeatherScreenshotMomentTest, WeatherThatGoesAwayStartsTheCountAgain) {
+TEST_F(WeatherScreenshotMomentTest, TilesDrawnBeforeTheWaitStartedDoNotCount) {
+    drawn = 12;
+    WeatherScreenshotMoment moment = make();
+
+    EXPECT_EQ(frames(moment, {false, false, true, true}), (std::vector<bool>{false, false, false, true}));
+}
+
+TEST_F(WeatherScreenshotMomentTest, AFrameWithoutWeatherDrawnStartsTheCountAgain) {
     WeatherScreenshotMoment moment = make();
 
     EXPECT_EQ(frames(moment, {true, false, true, true}), (std::vector<bool>{false, false, false, true}));
@@ -60,10 +67,8 @@ TEST_F(WeatherScreenshotMomentTest, AtTheLimitThePictureIsTakenWithoutWeatherAnd
 TEST_F(WeatherScreenshotMomentTest, WeatherArrivingAtTheLimitIsStillWaitedFor) {
     WeatherScreenshotMoment moment = make(10s);
     now += 10s;
-    stored = true;
 
-    EXPECT_FALSE(moment.isReady());
-    EXPECT_TRUE(moment.isReady());
+    EXPECT_EQ(frames(moment, {true, true}), (std::vector<bool>{false, true}));
     EXPECT_TRUE(log.contains("Weather reached the map"));
 }
 

@@ -134,6 +134,15 @@ TEST(ReplyGeneratorTest, FeaturesAnswerTheCustomizationDocumentUnlessTheClientHo
     EXPECT_EQ(acknowledge[0].headers.at("AdminEmailAddress"), groundsim::adminEmailAddress());
 }
 
+TEST(ReplyGeneratorTest, TheCustomizationLeavesEveryRadarNetworkOn) {
+    // One network off switches the program's radar off altogether.
+    zuz::com::JsonDocument document;
+    ASSERT_TRUE(zuz::com::StringToJson(groundsim::customizationDocument(), document));
+    for (const char* network : {"nex_rad", "europe", "australia", "japan"}) {
+        EXPECT_TRUE(document["weather"]["observations"]["products"][network]["enabled"].GetBool()) << network;
+    }
+}
+
 TEST(ReplyGeneratorTest, DocumentHashIgnoresLayoutButNotContent) {
     EXPECT_EQ(groundsim::customizationDocumentHash(""), "0");
     EXPECT_EQ(groundsim::customizationDocumentHash("{ \"a\":\t1 }\r\n"), groundsim::customizationDocumentHash("{\"a\":1}"));

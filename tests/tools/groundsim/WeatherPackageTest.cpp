@@ -1,7 +1,7 @@
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include "messaging/payloads/JsonMembers.h"
-#include "tools/wxtiles/TileFileWriter.h"
+#include "tools/groundsim/lib/GriddedWeather.h"
 
 #include "tests/support/FakeTime.h"
 
@@ -39,16 +39,16 @@ TEST(WeatherPackageTest, PackageHoldsDescriptorAndEveryTileFile) {
     for (std::size_t i = 1; i < entries.size(); ++i) {
         const std::string& bytes = entries[i].second;
         if (entries[i].first.rfind("MetRadar/", 0) == 0) {
-            // A gridded tile: its header names 64 rows and 64 columns and the payload ends its stream.
+            // A gridded tile: its header names 128 rows and 128 columns and the payload ends its stream.
             ASSERT_GT(bytes.size(), 26u) << entries[i].first;
-            EXPECT_EQ(bytes.substr(20, 4), std::string("\x40\0\x40\0", 4)) << entries[i].first;
+            EXPECT_EQ(bytes.substr(20, 4), std::string("\x80\0\x80\0", 4)) << entries[i].first;
             EXPECT_EQ(bytes.back(), '!') << entries[i].first;
         } else {
             EXPECT_EQ(bytes.size(), 2048u) << entries[i].first;
         }
     }
     EXPECT_EQ(entries[1].first, "MetRadar/MetRadar_21-0_20261210120000.wdp");
-    EXPECT_EQ(entries[1].second, wxtiles::sampleTileFile("MetRadar", 0, 1, 1796904000, 64));
+    EXPECT_EQ(entries[1].second, groundsim::GriddedWeather().tileFile("MetRadar", 0, 1, 1796904000));
 
     WxDescriptor described;
     ASSERT_TRUE(groundsim::readPackageDescriptor(package, described));

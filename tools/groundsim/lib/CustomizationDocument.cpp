@@ -9,14 +9,13 @@ namespace groundsim {
 
 const std::string& customizationDocument() {
     // The program's full default with a few features off, indented as an operator
-    // would write it: the hash must not depend on the layout.
+    // would write it: the hash must not depend on the layout. Every radar network stays
+    // on: the program shows no radar at all once one of them is off.
     static const std::string document =
         zuz::withJsonSettings(zuz::defaultCustomizationDocument(),
                               {{"ga.enabled", false},
                                {"aid.utas.enabled", false},
                                {"connection.acars.enabled", false},
-                               {"weather.observations.products.australia.enabled", false},
-                               {"weather.observations.products.japan.enabled", false},
                                {"dispatch.mode", std::string("dispatcher")}},
                               2);
     return document;

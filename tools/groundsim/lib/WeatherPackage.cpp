@@ -5,9 +5,9 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
+#include "tools/groundsim/lib/GriddedWeather.h"
 #include "tools/groundsim/lib/TextProductFiles.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
-#include "tools/wxtiles/TileFileWriter.h"
 #include "weather/records/WxProductTables.h"
 
 #include <zip.h>
@@ -52,13 +52,10 @@ std::string tileContent(const std::string& seed, std::size_t size) {
     return content;
 }
 
-/// Cells per side of the gridded tiles the simulator sends.
-constexpr std::uint16_t kGridCells = 64;
-
 /// A gridded product's tile or a text product's records in the format the program decodes;
 /// other products get deterministic bytes of the configured size.
-std::string productFile(const std::string& product, const std::string& tileId, const WxTimeRange& validity,
-                        const std::string& name, std::size_t placeholderBytes) {
+std::string productFile(const GriddedWeather& weather, const std::string& product, const std::string& tileId,
+                        const WxTimeRange& validity, const std::string& name, std::size_t placeholderBytes) {
     if (TextProductFiles::isTextProduct(product)) {
         // A text frame spans the time up to the request; its records are as new as its end.
         return TextProductFiles::content(product, tileId, std::max(validity.start, validity.end));
@@ -67,7 +64,7 @@ std::string productFile(const std::string& product, const std::string& tileId, c
     int column = 0;
     int row = 0;
     if (zuz::com::TileIdToTileIndexes(tileId.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
-        std::string tile = wxtiles::sampleTileFile(product, column, row, validFrom, kGridCells);
+        std::string tile = weather.tileFile(product, column, row, validFrom);
         if (!tile.empty()) {
             return tile;
         }
@@ -151,13 +148,13 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
                 for (const auto& [tileId, entry] : frame.tiles) {
                     const std::string name = fileName(product, tileId, validity.start);
                     outFrame.tiles[tileId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, productFile(product, tileId, validity, name, mTileBytes));
+                    files.emplace_back(name, productFile(mWeather, product, tileId, validity, name, mTileBytes));
                 }
                 for (const auto& [fragmentId, entry] : frame.fragments) {
                     const std::string name = fileName(product, fragmentId, validity.start);
                     outFrame.fragments[fragmentId] = WxTileEntry(name, std::string());
                     files.emplace_back(name, TextProductFiles::isTextProduct(product)
-                                                 ? productFile(product, fragmentId, validity, name, mTileBytes)
+                                                 ? productFile(mWeather, product, fragmentId, validity, name, mTileBytes)
                                                  : tileContent(name, mTileBytes));
                 }
             }

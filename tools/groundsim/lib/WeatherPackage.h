@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/groundsim/lib/GriddedWeather.h"
 #include "weather/records/WxDescriptorRecords.h"
 
 #include <cstddef>
@@ -10,7 +11,7 @@ namespace groundsim {
 
 /// Builds weather packages as the ground service delivers them: a zip archive
 /// with "Descriptor.json" at its root and one product file per tile. Tiles of gridded
-/// products are real tile files (64 x 64 cells, tools/wxtiles), text products
+/// products are real tile files (64 x 64 cells) of the simulator's weather (GriddedWeather), text products
 /// '#'-separated records (TextProductFiles); the others are deterministic bytes.
 class WeatherPackageGenerator {
 public:
@@ -41,6 +42,7 @@ public:
 
 private:
     std::size_t mTileBytes;
+    GriddedWeather mWeather;
 };
 
 /// Reads "Descriptor.json" of a package; false when the bytes are no zip or it is missing.

@@ -156,6 +156,8 @@ TEST(TerrainTiles, LongitudeIndicesWrapIntoTheGridWithTheirWorldCopy) {
 TEST_F(TerrainTextureSetTest, OnlyInstalledTilesAreRegisteredAndNothingIsLoggedForTheMissingOnes) {
     writeTile("E140S10", 0, 256, 255, 0, 0);
     writeTile("W140N90", 5, 512, 255, 0, 0);
+    writeWorld(0, 0, 0, 255);
+    writeWorld(1, 0, 0, 255);
     const std::size_t linesBefore = log.lines().size();
     const auto set = makeSet();
     int present = 0;
@@ -170,9 +172,21 @@ TEST_F(TerrainTextureSetTest, OnlyInstalledTilesAreRegisteredAndNothingIsLoggedF
     EXPECT_NE(coarse->tile(32, 10), nullptr);
     EXPECT_EQ(fine->tile(32, 10), nullptr);
     EXPECT_NE(fine->tile(5, 1), nullptr);
-    EXPECT_EQ(set->getWestTexture(), 0u);  // no world textures in this tree
-    EXPECT_EQ(set->getEastTexture(), 0u);
+    EXPECT_NE(set->getWestTexture(), 0u);
+    EXPECT_NE(set->getEastTexture(), 0u);
     EXPECT_EQ(log.lines().size(), linesBefore);
+}
+
+TEST_F(TerrainTextureSetTest, MissingWorldPicturesAreOneErrorLineNamingTheirFolder) {
+    writeWorld(0, 0, 0, 255);  // the eastern half is missing
+    const std::size_t linesBefore = log.lines().size();
+    const auto set = makeSet();
+    EXPECT_EQ(set->getEastTexture(), 0u);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_EQ(lines.back().level, zuz::LOG_ERROR);
+    EXPECT_NE(lines.back().text.find("Terrain world pictures missing"), std::string::npos) << lines.back().text;
+    EXPECT_NE(lines.back().text.find(dir.str() + "v1b_w_PA_ALL_1024_128/"), std::string::npos) << lines.back().text;
 }
 
 TEST_F(TerrainTextureSetTest, AViewAcrossTheAntimeridianBindsBothSidesAndDrawsTheWrappedTileEast) {
