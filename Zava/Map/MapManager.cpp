@@ -526,17 +526,21 @@ void MapManager::draw() {
         glViewport(mCollaborators.screen->getMapLeft(), mCollaborators.screen->getMapBottom(),
                    mCollaborators.screen->getMapWidth(), mCollaborators.screen->getMapHeight());
     }
+    // Layers draw lines and labels past the view's edges: the clip keeps them inside the map window.
+    std::array<GLint, 4> window{};
+    glGetIntegerv(GL_VIEWPORT, window.data());
+    glState->pushScissor(window[0], window[1], window[2], window[3], true);
     glState->pushProjectionMatrix(glState->getProjectionMatrix());
     glState->pushModelViewMatrix(glState->getModelViewMatrix());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     const int blendMode = glState->setBlendMode(0);
     mMap->setProjectionCenter(getCenterRef());
     mMap->draw(getScreenWidth(), getScreenHeight(), getMilesPerScreenWidth(getZoom()) / 60.0, frameSeconds);
     glState->popModelViewMatrix();
     glState->popProjectionMatrix();
+    glState->popScissor();
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glState->setBlendMode(blendMode);
     checkGlError(__FILE__, __LINE__, "");

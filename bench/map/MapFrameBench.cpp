@@ -1,6 +1,13 @@
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/Matrix4.h"
+#include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/Layers/LayerFavoriteAirports.h"
+#include "Zava/Map/Layers/LayerMetars.h"
+#include "Zava/Map/Layers/LayerPatches.h"
+#include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
+#include "Zava/Map/Layers/LayerTerrain.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
@@ -23,9 +30,11 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +110,40 @@ public:
     }
 
     std::unique_ptr<MapManager> manager;
+
+    /// What the full stack draws as images (terrain and patch layers) and the glyphs of its placed labels.
+    struct Content {
+        int imageLayers = 0;
+        std::size_t labelGlyphs = 0;
+    };
+    Content content() {
+        Content counted;
+        const auto glyphs = [&counted](const LabelledPoints& points) {
+            for (const int item : points.labelledItems()) {
+                counted.labelGlyphs += points.labelText(item).size();
+            }
+        };
+        for (const auto& layer : manager->getMap().getLayers()) {
+            if (!layer->isVisible()) {
+                continue;
+            }
+            if (dynamic_cast<LayerPatches*>(layer.get()) != nullptr ||
+                dynamic_cast<LayerTerrain*>(layer.get()) != nullptr) {
+                ++counted.imageLayers;
+            }
+            if (const auto* metars = dynamic_cast<const LayerMetars*>(layer.get())) {
+                glyphs(metars->getReportAirports().points());
+                glyphs(metars->getPlainAirports());
+                glyphs(metars->getPlainReportAirports());
+            } else if (const auto* favourites = dynamic_cast<const LayerFavoriteAirports*>(layer.get())) {
+                glyphs(favourites->getReportAirports().points());
+                glyphs(favourites->getAirports());
+            } else if (const auto* points = dynamic_cast<const LayerSymbolUniformZoomChanging*>(layer.get())) {
+                glyphs(points->getPoints());
+            }
+        }
+        return counted;
+    }
 
 private:
     void loadWeather() {
@@ -193,6 +236,112 @@ void BM_MapFrameFullStack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The renderer's floor on the map's context and size: a full-screen texture of the
+/// view's size drawn as quads with the "Texture" program, and glyph-sized quads from
+/// it streamed in one buffer and drawn with one call.
+class RendererFloor {
+public:
+    RendererFloor() {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+        std::mt19937 random(5);
+        for (auto& value : pixels) {
+            value = static_cast<std::uint8_t>(random());
+        }
+        glGenTextures(1, &mTexture);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    ~RendererFloor() { glDeleteTextures(1, &mTexture); }
+    RendererFloor(const RendererFloor&) = delete;
+    RendererFloor& operator=(const RendererFloor&) = delete;
+
+    /// Clear, then the full-screen quad `quads` times (blended after the first), then the glyphs.
+    void frame(int quads, std::size_t glyphs) {
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glState->pushProjectionMatrix(Matrix4::ortho(0.0f, WIDTH, 0.0f, HEIGHT, -1.0f, 1.0f));
+        glState->pushModelViewMatrix(Matrix4());
+        PlainTextureShader* shader = glState->getPlainTextureShader();
+        glState->useShader(shader);
+        const float positions[8] = {0.0f, 0.0f, 0.0f, HEIGHT, WIDTH, HEIGHT, WIDTH, 0.0f};
+        const float texCoords[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+        const int blendMode = glState->setBlendMode(0);
+        for (int quad = 0; quad < quads; ++quad) {
+            glState->setBlendMode(quad == 0 ? 0 : 1);
+            shader->drawTexturedQuad(positions, texCoords, mTexture, true);
+        }
+        if (glyphs > 0) {
+            glState->setBlendMode(1);
+            glyphQuads(glyphs);
+            const float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            shader->drawTexturedTrianglesTinted(mGlyphPositions.data(), mGlyphTexCoords.data(),
+                                                static_cast<int>(glyphs * 2), tint);
+        }
+        glState->setBlendMode(blendMode);
+        glState->popModelViewMatrix();
+        glState->popProjectionMatrix();
+        glFinish();
+    }
+
+private:
+    /// 8 x 14 pixel glyphs in rows of labels across the view, two triangles each.
+    void glyphQuads(std::size_t glyphs) {
+        if (mGlyphPositions.size() == glyphs * 12) {
+            return;
+        }
+        mGlyphPositions.clear();
+        mGlyphTexCoords.clear();
+        for (std::size_t i = 0; i < glyphs; ++i) {
+            const float x = static_cast<float>((i * 9) % (WIDTH - 8));
+            const float y = static_cast<float>(((i * 9) / (WIDTH - 8) * 17) % (HEIGHT - 14));
+            const float s = x / WIDTH;
+            const float t = y / HEIGHT;
+            const float ds = 8.0f / WIDTH;
+            const float dt = 14.0f / HEIGHT;
+            mGlyphPositions.insert(mGlyphPositions.end(),
+                                   {x, y, x, y + 14, x + 8, y + 14, x, y, x + 8, y + 14, x + 8, y});
+            mGlyphTexCoords.insert(mGlyphTexCoords.end(), {s, t, s, t + dt, s + ds, t + dt, s, t, s + ds, t + dt, s + ds, t});
+        }
+    }
+
+    unsigned int mTexture = 0;
+    std::vector<float> mGlyphPositions;
+    std::vector<float> mGlyphTexCoords;
+};
+
+/// Clear and one full-screen textured quad: the least a frame of the map can cost.
+void BM_RendererFloorOneQuad(benchmark::State& state) {
+    MapScene* map = scene(state);
+    if (map == nullptr) {
+        return;
+    }
+    RendererFloor floor;
+    for (auto _ : state) {
+        floor.frame(1, 0);
+    }
+}
+BENCHMARK(BM_RendererFloorOneQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Clear, a blended full-screen quad for each image layer of the full stack and
+/// every label glyph of it in one draw: drawing every layer over the whole view.
+void BM_RendererFloorEveryLayer(benchmark::State& state) {
+    MapScene* map = scene(state);
+    if (map == nullptr) {
+        return;
+    }
+    const MapScene::Content content = map->content();
+    RendererFloor floor;
+    for (auto _ : state) {
+        floor.frame(content.imageLayers, content.labelGlyphs);
+    }
+    state.counters["image_layers"] = content.imageLayers;
+    state.counters["glyphs"] = static_cast<double>(content.labelGlyphs);
+}
+BENCHMARK(BM_RendererFloorEveryLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The frame with only the layer of that stack position visible: what each layer costs.
 void BM_MapFrameOneLayer(benchmark::State& state) {

@@ -33,6 +33,13 @@ void PlainTextureShader::drawTexturedTrianglesTinted(const float* positions, con
     shapes.drawTexturedTriangles(positions, vertexPosition, texCoords, vertexTexCoord, triangleCount);
 }
 
+void PlainTextureShader::drawTexturedTrianglesTinted(const float* positions, const float* texCoords,
+                                                     int triangleCount, unsigned int texture, const float* tint) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    gl::glUniform1i(myTexture, 0);
+    drawTexturedTrianglesTinted(positions, texCoords, triangleCount, tint);
+}
+
 void PlainTextureShader::drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture,
                                           bool bind) {
     drawTexturedQuadTinted(positions, texCoords, texture, NamedColors::white.data(), bind);

@@ -14,6 +14,9 @@ public:
                                 const float* tint, bool bind);
     void drawTexturedTrianglesTinted(const float* positions, const float* texCoords, int triangleCount,
                                      const float* tint);
+    /// Binds the texture to unit 0 first.
+    void drawTexturedTrianglesTinted(const float* positions, const float* texCoords, int triangleCount,
+                                     unsigned int texture, const float* tint);
     void drawTexturedQuad(const float* positions, const float* texCoords, unsigned int texture, bool bind);
 
 protected:

@@ -54,6 +54,9 @@ void RenderBuffer::begin(int width, int height) {
     GlShapes::flushPendingQuads();
     glGetIntegerv(GL_VIEWPORT, savedViewport.data());
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer);
+    // A clip of the window it is drawn for would cut the off-screen picture at the window's offset.
+    savedScissorTest = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glDisable(GL_SCISSOR_TEST);
     gl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -71,6 +74,9 @@ void RenderBuffer::end() {
     GlShapes::flushPendingQuads();
     gl::glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFramebuffer));
     glViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
+    if (savedScissorTest) {
+        glEnable(GL_SCISSOR_TEST);
+    }
 }
 
 unsigned int RenderBuffer::getTexture(float& u, float& v) const {

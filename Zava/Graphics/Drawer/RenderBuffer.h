@@ -35,6 +35,7 @@ private:
     int savedFramebuffer = 0;
     unsigned int texture = 0;
     std::array<int, 4> savedViewport{};
+    bool savedScissorTest = false;
     int textureWidth = 0;
     int textureHeight = 0;
     int usedWidth = 0;

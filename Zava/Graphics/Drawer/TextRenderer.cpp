@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/LabelAtlas.h"
 #include "Zava/Graphics/Drawer/TextTexture.h"
 #include "Zava/Graphics/Drawer/TextTextureOutline.h"
 #include "framework/time/CurrentTime.h"
@@ -34,6 +35,13 @@ TextRenderer::TextRenderer() : now(currentTime()), lastPurge(now) {
 }
 
 TextRenderer::~TextRenderer() = default;
+
+LabelAtlas& TextRenderer::labelAtlas() {
+    if (!atlas) {
+        atlas = std::make_unique<LabelAtlas>();
+    }
+    return *atlas;
+}
 
 TextTexture* TextRenderer::getOutlinedTextTexture(const std::string& text, double size, int style,
                                                   const Color* color) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 class EdgeShader;
+class LabelAtlas;
 class TextTexture;
 
 struct TextCacheEntry {
@@ -37,6 +38,8 @@ public:
     void purge();
 
     std::size_t size() const { return entries.size(); }
+    /// The atlas the map's labels draw from, made at the first request.
+    LabelAtlas& labelAtlas();
 
     static constexpr std::int64_t IDLE_SECONDS = 10;
 
@@ -47,4 +50,5 @@ private:
     std::int64_t now = 0;
     std::int64_t lastPurge = 0;
     EdgeShader* outlineShader = nullptr;
+    std::unique_ptr<LabelAtlas> atlas;
 };

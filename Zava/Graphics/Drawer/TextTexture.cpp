@@ -30,6 +30,7 @@ std::pair<int, int> TextTexture::textOffset() const {
 
 void TextTexture::render(const std::string& text, const Color* color) {
     std::tie(width, height) = measure(text);
+    atlasGeneration = 0;
     const auto [ox, oy] = textOffset();
     if (texture != 0) {
         glDeleteTextures(1, &texture);

@@ -28,6 +28,15 @@ public:
     float getExtentS() const { return extentS; }
     float getExtentT() const { return extentT; }
 
+    /// Where the label atlas holds this picture, and in which of its generations (0: nowhere).
+    int getAtlasGeneration() const { return atlasGeneration; }
+    std::pair<int, int> getAtlasPosition() const { return {atlasX, atlasY}; }
+    void setAtlasPlace(int generation, int x, int y) {
+        atlasGeneration = generation;
+        atlasX = x;
+        atlasY = y;
+    }
+
     /// Bottom-left corner at (x, y) rounded to whole pixels, blend mode 1.
     void draw(float x, float y) const;
     void drawTinted(float x, float y, float red, float green, float blue, float alpha) const;
@@ -41,4 +50,7 @@ protected:
     float extentS = 0.0f;
     float extentT = 0.0f;
     unsigned int texture = 0;
+    int atlasGeneration = 0;
+    int atlasX = 0;
+    int atlasY = 0;
 };

@@ -1,6 +1,8 @@
 #include "Zava/Map/Layers/LabelledPoints.h"
 
+#include "Zava/Graphics/Drawer/LabelBatch.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "Zava/Graphics/Drawer/TextRenderer.h"
 #include "Zava/Map/MapManager.h"
 #include "flightplan/geodesy/LatLon.h"
 
@@ -50,9 +52,12 @@ void LabelledPoints::placeLabels() {
 }
 
 void LabelledPoints::drawLabels() const {
+    // One draw for all labels: a draw per label costs a software renderer more than the pixels.
+    LabelBatch batch(&TextRenderer::instance().labelAtlas());
     for (const int item : mLabelled) {
-        mLabels[static_cast<std::size_t>(item)].Draw();
+        mLabels[static_cast<std::size_t>(item)].DrawInto(batch);
     }
+    batch.draw();
 }
 
 int LabelledPoints::itemInBoxAt(double x, double y, double halfWidth, double halfHeight) {

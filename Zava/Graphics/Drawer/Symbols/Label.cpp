@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/Symbols/Label.h"
 
 #include "Zava/Graphics/Drawer/BitmapFont.h"
+#include "Zava/Graphics/Drawer/LabelBatch.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Drawer/TextRenderer.h"
 #include "Zava/Graphics/Drawer/TextTexture.h"
@@ -39,6 +40,14 @@ void Label::Draw() const {
     }
     textTexture()->drawTinted(static_cast<float>(x), static_cast<float>(y), colour.r, colour.g, colour.b,
                               colour.a);
+}
+
+void Label::DrawInto(LabelBatch& batch) const {
+    if (font == nullptr || !visible) {
+        Draw();
+        return;
+    }
+    batch.add(*textTexture(), static_cast<float>(x), static_cast<float>(y), colour);
 }
 
 double Label::GetWidth() const {

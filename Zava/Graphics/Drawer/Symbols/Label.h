@@ -6,6 +6,7 @@
 #include <string>
 
 class BitmapFont;
+class LabelBatch;
 class TextTexture;
 
 /// One line of text at a screen position in one colour, drawn from the shared
@@ -16,6 +17,8 @@ public:
     Label(double x, double y, std::string text, BitmapFont* font, const Color& colour);
 
     void Draw() const;
+    /// Draws as part of the batch, in its place among the batch's labels.
+    void DrawInto(LabelBatch& batch) const;
     double GetWidth() const;
     double GetHeight() const;
     Bounds GetBounds();
