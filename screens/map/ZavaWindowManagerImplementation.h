@@ -31,7 +31,7 @@
 #include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/MenuBar.h"
 #include "screens/standins/PreflightDialog.h"
-#include "screens/standins/ProductMenu.h"
+#include "screens/menus/ProductMenu.h"
 #include "screens/standins/ProfileRenamedDialog.h"
 #include "screens/standins/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"

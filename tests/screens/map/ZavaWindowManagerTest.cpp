@@ -380,7 +380,7 @@ TEST_F(ZavaWindowManagerTest, TheFirstBackdropFollowsTheMenuFocus) {
     frame();
     EXPECT_TRUE(windows.getBackdrop().isVisible());
     EXPECT_FALSE(windows.getModalBackdrop().isVisible());
-    windows.setFocus(&windows.getProductMenu());
+    windows.setFocus(windows.getProductMenu().getGroups().back());
     frame();
     EXPECT_TRUE(windows.getBackdrop().isVisible());
     windows.setFocus(nullptr);
