@@ -29,7 +29,7 @@
 #include "screens/standins/LoadInProgressDialog.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
-#include "screens/standins/MenuBar.h"
+#include "screens/menus/MenuBar.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/menus/ProductMenu.h"
 #include "screens/standins/ProfileRenamedDialog.h"

@@ -466,9 +466,9 @@ TEST_F(ZavaWindowManagerTest, PickingFlightsClosesAnOpenProfileAndReopensItAfter
 TEST_F(ZavaWindowManagerTest, TheFullScreenStateGoesThroughTheMenuBarsButton) {
     ZavaWindowManager& windows = makeWindowManager(1280, 800);
     std::vector<bool> told;
-    EXPECT_FALSE(windows.getMenuBar().hasFullscreenButton());
+    EXPECT_FALSE(windows.getMenuBar().getFullscreenButton().isVisible());
     windows.setFullscreenCallback([&told](bool fullscreen) { told.push_back(fullscreen); });
-    EXPECT_TRUE(windows.getMenuBar().hasFullscreenButton());
+    EXPECT_TRUE(windows.getMenuBar().getFullscreenButton().isVisible());
     EXPECT_TRUE(windows.getMenuBar().getFullscreenButton().isVisible());
     windows.setFullscreen(true);
     windows.setFullscreen(true);
