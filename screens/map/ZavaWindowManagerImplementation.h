@@ -25,7 +25,7 @@
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListsContainer.h"
-#include "screens/standins/FloatingWindowsContainer.h"
+#include "screens/map/FloatingWindowsContainer.h"
 #include "screens/standins/LoadInProgressDialog.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"

@@ -490,7 +490,8 @@ TEST_F(ZavaWindowManagerTest, ForwardedOperations) {
     windows.getMetarFloatingWindow().show();
     EXPECT_TRUE(windows.isAnyFloatingWindowVisible());
     windows.updateFloatingWindowPositions();
-    EXPECT_EQ(windows.getFloatingWindowsContainer().getPositionUpdateCount(), 1);
+    EXPECT_TRUE(windows.getMetarFloatingWindow().isVisible());
+    EXPECT_FALSE(windows.getTextFloatingWindow().isVisible()) << "a map move shows no window";
 
     windows.fillTestAirportList();
     EXPECT_EQ(windows.getAirportListWindow().getTestFillCount(), 1);
