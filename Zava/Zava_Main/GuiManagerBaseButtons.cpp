@@ -18,7 +18,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/ProductMenu.h"
+#include "screens/menus/ProductMenu.h"
 #include "services/customization/CustomizationManager.h"
 #include "weather/records/WxProductCatalogue.h"
 

@@ -174,10 +174,11 @@ bool MainWindow::isMinimized() const {
     return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void MainWindow::applyStartupWindowState(const StartWindowSettings& settings) {
-    setFullScreenWindow(true);
+void MainWindow::applyStartupWindowState(const StartWindowSettings& settings,
+                                         const std::function<void(bool)>& setFullScreen) {
+    setFullScreen(true);
     if (!settings.startInFullScreen || !settings.agreementAccepted) {
-        setFullScreenWindow(false);
+        setFullScreen(false);
     }
     if (settings.width >= 1 && settings.height >= 1) {
         SDL_RestoreWindow(mWindow);

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 namespace kivplatform {
@@ -53,7 +54,9 @@ public:
     void setFullScreenWindow(bool on);
     bool isFullScreen() const;
     bool isMinimized() const;
-    void applyStartupWindowState(const StartWindowSettings& settings);
+    /// Full screen first, then the frame unless the settings keep full screen, each through the
+    /// switch; the program's switch is the controller's, so the menu bar's button learns the state.
+    void applyStartupWindowState(const StartWindowSettings& settings, const std::function<void(bool)>& setFullScreen);
     /// The window manager's smallest layout, after each layout.
     void setMinimumSize(int width, int height);
 

@@ -28,6 +28,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -127,6 +128,15 @@ void connectController(GuiManagerBase* controller, MainWindow& window, Clipboard
     }
 }
 
+/// The full-screen switch of the start: the controller's, which runs it through the menu bar's button so
+/// the button shows the state the window starts in; the window's own without a Linux controller.
+std::function<void(bool)> startFullScreenSwitch(GuiManagerBase* controller, MainWindow& window) {
+    if (auto* linuxController = dynamic_cast<GuiManagerLinux*>(controller)) {
+        return [linuxController](bool on) { linuxController->setFullscreen(on); };
+    }
+    return [&window](bool on) { window.setFullScreenWindow(on); };
+}
+
 void runWindowAndLoop(const StartupPaths& paths) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
@@ -161,7 +171,9 @@ void runWindowAndLoop(const StartupPaths& paths) {
     }
     IFramePresenter& presenter = screenshot ? static_cast<IFramePresenter&>(*screenshot) : window;
     runMainLoop(loop, sink, events, translator, presenter,
-                [&window] { window.applyStartupWindowState(readStartWindowSettings()); });
+                [&window, fullScreen = startFullScreenSwitch(app.controller(), window)] {
+                    window.applyStartupWindowState(readStartWindowSettings(), fullScreen);
+                });
 }
 
 }  // namespace

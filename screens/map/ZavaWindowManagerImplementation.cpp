@@ -65,7 +65,7 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
     }
     mapWindow.setMapManager(map);
     menuBar.setUp();
-    productMenu.rebuildMenu();
+    productMenu.rebuild();
     setupMessageDialogs();
     if (settingsStore == nullptr || !isAgreementAccepted(*settingsStore)) {
         agreementWindow.show();

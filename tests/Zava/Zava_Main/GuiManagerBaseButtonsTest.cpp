@@ -13,7 +13,7 @@
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/ProductMenu.h"
+#include "screens/menus/ProductMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/MenuProbe.h"

@@ -568,6 +568,16 @@ TEST_F(GuiManagerBaseNotificationsTest, AReceivedCustomizationIsAppliedWhenASign
     EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
 }
 
+/// The window manager's refresh rebuilds the product menu, which hands every stored product state
+/// (none stored here) back to the controller, the radar's action switching the Cb hazards off.
+Calls withProductsReapplied(Calls before) {
+    for (const int product : {0, 3, 1, 2, 5, 10, 7, 6, 8, 9, 4}) {
+        before.push_back("ButtonStateChanged(" + std::to_string(product) + ", false)");
+    }
+    before.push_back("ShowRouteText(false)");
+    return before;
+}
+
 TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsTheProductsAndTheRoute) {
     NotifyController& controller = start();
     setAllFeatures("1");
@@ -576,7 +586,7 @@ TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsThePr
     hub.notify("CustomizationChanged", "");
     frame();
 
-    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
+    EXPECT_EQ(controller.calls, withProductsReapplied({}));
     EXPECT_EQ(services.storage.getActiveFlightPlanName(), "PRIMARY");
     EXPECT_EQ(dispatcherManager.calls.back(), "setMode(2)");
 }
@@ -589,9 +599,10 @@ TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOffSwitchesT
     frame();
 
     EXPECT_EQ(controller.calls,
-              (Calls{"RefreshMapLayers", "ClearRoute", "ButtonStateChanged(0, false)", "ButtonStateChanged(1, false)",
-                     "ButtonStateChanged(2, false)", "ButtonStateChanged(10, false)", "ButtonStateChanged(6, false)",
-                     "ButtonStateChanged(11, false)", "ButtonStateChanged(3, false)", "ShowRouteText(false)"}));
+              withProductsReapplied({"RefreshMapLayers", "ClearRoute", "ButtonStateChanged(0, false)",
+                                     "ButtonStateChanged(1, false)", "ButtonStateChanged(2, false)",
+                                     "ButtonStateChanged(10, false)", "ButtonStateChanged(6, false)",
+                                     "ButtonStateChanged(11, false)", "ButtonStateChanged(3, false)"}));
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, OneRegionalRadarOffSwitchesRadarOff) {
@@ -602,7 +613,7 @@ TEST_F(GuiManagerBaseNotificationsTest, OneRegionalRadarOffSwitchesRadarOff) {
     hub.notify("CustomizationChanged", "");
     frame();
 
-    EXPECT_EQ(controller.calls, (Calls{"ButtonStateChanged(0, false)", "ShowRouteText(false)"}));
+    EXPECT_EQ(controller.calls, withProductsReapplied({"ButtonStateChanged(0, false)"}));
 }
 
 // ---- Briefings ----

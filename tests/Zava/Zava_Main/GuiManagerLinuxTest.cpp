@@ -7,6 +7,7 @@
 #include "Zava/Map/MapManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/ZoomSelector.h"
+#include "screens/menus/MenuBar.h"
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/TempDir.h"
@@ -245,6 +246,34 @@ TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {
         } else {
             EXPECT_NEAR(slider.value(), 0.5, 1e-9);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiManagerLinuxTest, TheStartStateReachesTheMenuBarsButtonAndTheWindow) {
+    struct Case {
+        const char* name;
+        std::vector<bool> start;
+        bool fullscreen;
+    };
+    for (const Case& c : {Case{"windowed", {true, false}, false}, Case{"full screen", {true}, true}}) {
+        GuiManagerLinux& made = makeWithWindows();
+        std::vector<bool> window;
+        made.setFullscreenCallback([&window](bool on) { window.push_back(on); });
+        for (const bool on : c.start) {
+            made.setFullscreen(on);
+        }
+        EXPECT_EQ(window, c.start) << c.name;
+        EXPECT_EQ(made.isFullscreen(), c.fullscreen) << c.name;
+
+        // The first click of the button offers the other state.
+        window.clear();
+        made.getWindowManager()->getMenuBar().getFullscreenButton().toggle();
+        EXPECT_EQ(window, std::vector<bool>{!c.fullscreen}) << c.name;
+        controller.reset();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using kivplatform::MainWindow;
 
@@ -98,8 +99,14 @@ TEST_F(MainWindowTest, StartSizeComesFromTheDisplaySettings) {
     settings.agreementAccepted = false;
     settings.width = 640;
     settings.height = 480;
-    window->applyStartupWindowState(settings);
+    std::vector<bool> switched;
+    const auto fullScreen = [&](bool on) {
+        switched.push_back(on);
+        window->setFullScreenWindow(on);
+    };
+    window->applyStartupWindowState(settings, fullScreen);
     EXPECT_FALSE(window->isFullScreen()) << "the agreement is shown framed";
+    EXPECT_EQ(switched, (std::vector<bool>{true, false})) << "every step goes through the switch";
     EXPECT_TRUE(settles([&] {
         int w = 0;
         int h = 0;
@@ -109,8 +116,10 @@ TEST_F(MainWindowTest, StartSizeComesFromTheDisplaySettings) {
 
     settings.agreementAccepted = true;
     settings.width = 0;
-    window->applyStartupWindowState(settings);
+    switched.clear();
+    window->applyStartupWindowState(settings, fullScreen);
     EXPECT_TRUE(window->isFullScreen());
+    EXPECT_EQ(switched, std::vector<bool>{true});
 }
 
 TEST_F(MainWindowTest, SplashIsDrawnBeforeTheFirstFrame) {

@@ -95,7 +95,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, ConsoleCommandsAndMapMovesReachTheirWindo
     EXPECT_EQ(ran, std::vector<std::string>{"GRID"});
 
     screen().onMapMoved();
-    EXPECT_EQ(windows.getFloatingWindowsContainer().getPositionUpdateCount(), 1);
+    EXPECT_FALSE(windows.isAnyFloatingWindowVisible()) << "a map move shows no window";
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ TEST_F(ZavaWindowManagerRenderTest, PilotScreen) {
     EXPECT_TRUE(showsMap()) << "map";
     EXPECT_TRUE(showsColourIn(*manager->getTopMenu().getGroups().back(), GuiColors::mainMenuGroupText))
         << "top menu";
-    EXPECT_TRUE(showsPanel(manager->getProductMenu())) << "product menu";
+    EXPECT_TRUE(showsColourIn(*manager->getProductMenu().getGroups().back(), GuiColors::mainMenuGroupText))
+        << "product menu";
     EXPECT_FALSE(manager->getModalBackdrop().isVisible());
     kivtest::expectRendering(target(), "winmgr-pilot", {4, 0.002});
 }
