@@ -1,17 +1,19 @@
 #pragma once
 
-#include "screens/standins/LegendSubWindow.h"
+#include "screens/floating/legends/LegendSubWindow.h"
 
 #include <string>
 
 namespace Gui {
 
-/// Stand-in. A product legend. A labelled panel until the real window is built.
+/// The observed convection radar classes.
 class ConRadRadarLegend : public LegendSubWindow {
 public:
     ConRadRadarLegend();
 
     std::string className() const override;
+    int layout() override;
+    void drawSelf() override;
 };
 
 }  // namespace Gui

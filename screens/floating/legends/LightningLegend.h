@@ -1,17 +1,19 @@
 #pragma once
 
-#include "screens/standins/LegendSubWindow.h"
+#include "screens/floating/legends/LegendSubWindow.h"
 
 #include <string>
 
 namespace Gui {
 
-/// Stand-in. A product legend. A labelled panel until the real window is built.
+/// Observed lightning.
 class LightningLegend : public LegendSubWindow {
 public:
     LightningLegend();
 
     std::string className() const override;
+    int layout() override;
+    void drawSelf() override;
 };
 
 }  // namespace Gui
