@@ -2,19 +2,19 @@
 
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
-#include "screens/standins/CatLegend.h"
-#include "screens/standins/CbNowcastLegend.h"
-#include "screens/standins/CbTopsLegend.h"
-#include "screens/standins/ConRadIconLegend.h"
-#include "screens/standins/ConRadRadarLegend.h"
-#include "screens/standins/ConRadTurbLegend.h"
-#include "screens/standins/GpsLegend.h"
-#include "screens/standins/IcingLegend.h"
-#include "screens/standins/LightningLegend.h"
-#include "screens/standins/RadarLegend.h"
-#include "screens/standins/SatelliteLegend.h"
+#include "screens/floating/legends/CatLegend.h"
+#include "screens/floating/legends/CbNowcastLegend.h"
+#include "screens/floating/legends/CbTopsLegend.h"
+#include "screens/floating/legends/ConRadIconLegend.h"
+#include "screens/floating/legends/ConRadRadarLegend.h"
+#include "screens/floating/legends/ConRadTurbLegend.h"
+#include "screens/floating/legends/GpsLegend.h"
+#include "screens/floating/legends/IcingLegend.h"
+#include "screens/floating/legends/LightningLegend.h"
+#include "screens/floating/legends/RadarLegend.h"
+#include "screens/floating/legends/SatelliteLegend.h"
+#include "screens/floating/legends/WindLegend.h"
 #include "screens/standins/StandInPanel.h"
-#include "screens/standins/WindLegend.h"
 
 #include <string>
 #include <vector>
@@ -27,10 +27,13 @@ public:
     LegendFloatingWindow();
 
     std::string className() const override;
+    /// Stacks the shown legends and takes their size.
+    int layout() override;
 
     /// The twelve legends, the position first; the window sets their visibility.
     std::vector<LegendSubWindow*> getLegends();
-    /// Keeps the position and the products and shows the panel.
+    /// Keeps the position and the products, shows the position's and each sampled product's legend with the
+    /// value found highlighted, and shows the panel.
     void initialize(const LatLon& anchor, const LegendEnabledProducts& products);
     const LatLon& getAnchor() const { return mAnchor; }
     const LegendEnabledProducts& getProducts() const { return mProducts; }

@@ -94,8 +94,8 @@ TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {
         EXPECT_FALSE(legend->isVisible()) << legend->className();
         EXPECT_EQ(legend->getParentWindow(), &legends);
     }
-    legends.getLegends()[2]->setVariant(3);
-    EXPECT_EQ(legends.getLegends()[2]->getVariant(), 3);
+    legends.getLegends()[2]->setHighlight(3);
+    EXPECT_EQ(legends.getLegends()[2]->getHighlight(), 3);
 }
 
 // Row 0 is the top row of the tile selector, which holds the highest bits.
