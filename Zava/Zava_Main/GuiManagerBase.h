@@ -202,6 +202,7 @@ public:
     void DownloadWeatherData() override;
     void ApplySelectedTiles() override;
     void SetSelectedProducts(const std::vector<WxProductChoice>& products, const std::vector<bool>& tiles) override;
+    int EstimateUplinkSize(const std::vector<std::pair<int, int>>& products, const std::vector<bool>& tiles) override;
     void DataDownloadingWillStart() override;
     void DataDownloadingDidFinish() override;
     void DataDownloadingProgress(float fraction) override;

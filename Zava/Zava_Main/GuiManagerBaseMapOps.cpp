@@ -360,6 +360,17 @@ void GuiManagerBase::SetSelectedProducts(const std::vector<WxProductChoice>& pro
     expectedDownloadSize = static_cast<int>(std::min<std::uint32_t>(estimate, std::numeric_limits<int>::max()));
 }
 
+int GuiManagerBase::EstimateUplinkSize(const std::vector<std::pair<int, int>>& products,
+                                       const std::vector<bool>& tiles) {
+    std::vector<WxProductChoice> choices;
+    choices.reserve(products.size());
+    for (const auto& [productId, minutes] : products) {
+        choices.push_back({productId, minutes, true});
+    }
+    SetSelectedProducts(choices, tiles);
+    return expectedDownloadSize;
+}
+
 void GuiManagerBase::SetObservationTime(std::int64_t time, bool duringAnimation) {
     if (duringAnimation) {
         ZUZ_LOG(zuz::LOG_VER1, kMapOps, "Set observation time during animation to: " << utcHourMinute(time));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DisplayDevice;
@@ -116,6 +117,9 @@ public:
     virtual void ApplySelectedTiles() = 0;
     /// tiles: one flag per coverage tile.
     virtual void SetSelectedProducts(const std::vector<WxProductChoice>& products, const std::vector<bool>& tiles) = 0;
+    /// Bytes an uplink of the (product group, minutes) pairs over the selected
+    /// tiles would take, at most INT32_MAX; -1 when nothing can estimate it.
+    virtual int EstimateUplinkSize(const std::vector<std::pair<int, int>>& products, const std::vector<bool>& tiles) = 0;
     virtual void DataDownloadingWillStart() = 0;
     virtual void DataDownloadingDidFinish() = 0;
     /// fraction from 0 to 1.

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -612,6 +613,38 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, BitsBeyondTheCoverageGridNameNoTile) {
 
     ASSERT_EQ(services.downloader.estimated.size(), 1U);
     EXPECT_EQ(services.downloader.estimated.front().second, std::vector<std::string>{"20-11"});
+}
+
+TEST_F(GuiManagerBaseTimeAndPositionTest, TheUplinkEstimateAsksTheDownloaderAndSaturatesInsteadOfWrapping) {
+    TestController& made = start();
+    services.downloader.estimated.clear();
+    std::vector<bool> tiles(WxDownloadSettings::coverageTileCount, false);
+    tiles[13] = true;
+    const std::vector<std::pair<int, int>> products{{0, -60}, {5, 0}};
+    struct Case {
+        std::uint32_t reported;
+        int expected;
+    };
+    for (const Case& c : {Case{4711, 4711}, Case{0xFFFFFFFFU, std::numeric_limits<int>::max()}}) {
+        services.downloader.estimate = c.reported;
+        EXPECT_EQ(made.EstimateUplinkSize(products, tiles), c.expected) << c.reported;
+    }
+    ASSERT_EQ(services.downloader.estimated.size(), 2U);
+    const auto& [sources, tileIds] = services.downloader.estimated.back();
+    EXPECT_EQ(tileIds, std::vector<std::string>{"26-1"});
+    WxSourceSpans expected;
+    for (const auto& [productId, minutes] : products) {
+        for (const WPDSource::Type source : WxProductCatalogue::getGroupProducts(productId)) {
+            expected.emplace_back(source, minutes);
+        }
+    }
+    EXPECT_EQ(sources, expected);
+}
+
+TEST_F(GuiManagerBaseTimeAndPositionTest, WithoutAMainViewNoUplinkEstimateCanBeMade) {
+    TestController& made = make();
+    EXPECT_EQ(made.EstimateUplinkSize({{0, -60}}, std::vector<bool>(WxDownloadSettings::coverageTileCount, true)),
+              -1);
 }
 
 // --- zoom ends and layer clearing ---

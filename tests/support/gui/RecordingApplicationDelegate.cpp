@@ -331,6 +331,20 @@ void RecordingApplicationDelegate::SetSelectedProducts(const std::vector<WxProdu
     record("SetSelectedProducts(" + quoted(productText) + ", " + quoted(tileText) + ")");
 }
 
+int RecordingApplicationDelegate::EstimateUplinkSize(const std::vector<std::pair<int, int>>& products,
+                                                     const std::vector<bool>& tiles) {
+    std::string productText;
+    for (const auto& [productId, minutes] : products) {
+        productText += (productText.empty() ? "" : " ") + std::to_string(productId) + ":" + std::to_string(minutes);
+    }
+    std::string tileText;
+    for (const bool tile : tiles) {
+        tileText += tile ? '1' : '0';
+    }
+    record("EstimateUplinkSize(" + quoted(productText) + ", " + quoted(tileText) + ")");
+    return mUplinkEstimate;
+}
+
 void RecordingApplicationDelegate::DataDownloadingWillStart() {
     record("DataDownloadingWillStart()");
 }

@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 
 #include <array>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -72,6 +73,8 @@ public:
     void DownloadWeatherData() override;
     void ApplySelectedTiles() override;
     void SetSelectedProducts(const std::vector<WxProductChoice>& products, const std::vector<bool>& tiles) override;
+    /// Recorded as "EstimateUplinkSize(\"0:-30 6:120\", \"0100...\")"; answers setUplinkEstimate's size.
+    int EstimateUplinkSize(const std::vector<std::pair<int, int>>& products, const std::vector<bool>& tiles) override;
     void DataDownloadingWillStart() override;
     void DataDownloadingDidFinish() override;
     void DataDownloadingProgress(float fraction) override;
@@ -126,6 +129,8 @@ public:
     void setFirstStateFlag(bool set) { mFirstStateFlag = set; }
     void setSecondStateFlag(bool set) { mSecondStateFlag = set; }
     void setLargeDownloadOverAcars(bool large) { mLargeDownloadOverAcars = large; }
+    /// The answer of EstimateUplinkSize; -1 until set.
+    void setUplinkEstimate(int bytes) { mUplinkEstimate = bytes; }
     /// What findCurrentSettings does with its argument; nothing when unset.
     void setCurrentSettingsFiller(std::function<void(WeatherProfile&)> filler) { mSettingsFiller = std::move(filler); }
     /// The callable of the last AnimateMapPath, to finish the move when the test wants.
@@ -154,6 +159,7 @@ private:
     bool mFirstStateFlag = false;
     bool mSecondStateFlag = false;
     bool mLargeDownloadOverAcars = false;
+    std::atomic<int> mUplinkEstimate{-1};
     std::function<void(WeatherProfile&)> mSettingsFiller;
     std::function<bool(std::int64_t)> mObservationData;
     Callable mLastPathCallable;

@@ -23,9 +23,10 @@ public:
     void readSettings() override { ++settingsReads; }
     std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles) override {
         estimated.emplace_back(sources, tiles);
-        return 4711;
+        return estimate;
     }
 
+    std::uint32_t estimate = 4711;
     int starts = 0;
     int settingsReads = 0;
     std::vector<bool> downloads;
