@@ -3,7 +3,7 @@
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/ClearRouteDialog.h"
+#include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
