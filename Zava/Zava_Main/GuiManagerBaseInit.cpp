@@ -32,7 +32,7 @@
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/MetarFloatingWindow.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/standins/ReceivedSettingsDialog.h"
@@ -155,7 +155,7 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
     windows.getFlightListWindow().setWxDataManager(mWxDataManager);
     windows.getLoadRouteDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
-    windows.getManualFplDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
+    windows.getManualFplDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
     windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
     windows.getAiracFloatingWindow().setCloseCallback([this] { hideSelectedNavPoint(); });
     windows.getAboutDialog().setAiracSource([airac](std::string& cycle, std::string& validFrom) {

@@ -28,7 +28,7 @@
 #include "screens/standins/FloatingWindowsContainer.h"
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/MenuBar.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/standins/ProductMenu.h"

@@ -16,7 +16,7 @@
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/MetarFloatingWindow.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/standins/ReceivedSettingsDialog.h"
@@ -128,7 +128,7 @@ TEST_F(GuiManagerBaseInitTest, TheDialogsSearchAirportsOnly) {
     std::vector<nav::SearchResultEntry> results;
 
     windows.getLoadRouteDialog().getSearchFunction()("A", results);
-    windows.getManualFplDialog().getSearchFunction()("B", results);
+    windows.getManualFplDialog().getAirportSearch()("B", results);
     windows.getPreflightDialog().getSearchFunction()("C", results);
 
     EXPECT_EQ(services.airac.searchedKinds, (std::vector<std::vector<int>>{{0}, {0}, {0}}));

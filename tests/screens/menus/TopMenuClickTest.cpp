@@ -6,7 +6,7 @@
 #include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"

@@ -5,7 +5,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/ClearRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/MenuProbe.h"
