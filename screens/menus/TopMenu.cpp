@@ -14,9 +14,9 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/LoadRouteDialog.h"
+#include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 
 #include <array>
 

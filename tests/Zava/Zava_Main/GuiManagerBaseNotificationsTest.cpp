@@ -9,7 +9,7 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/FakeCustomizationManager.h"
@@ -644,7 +644,9 @@ TEST_F(GuiManagerBaseNotificationsTest, APilotSeesTheBriefingFolderInThePrefligh
     frame();
 
     EXPECT_TRUE(isShown(windows().getPreflightDialog()));
-    EXPECT_EQ(windows().getPreflightDialog().getBriefingFolder(), services.briefings.getPath());
+    EXPECT_EQ(windows().getPreflightDialog().getRecentList().getRoot(), Gui::FileBrowser::trimPath(services.briefings.getPath()));
+    EXPECT_EQ(windows().getPreflightDialog().getTabBar().getSelectedTab(),
+              windows().getPreflightDialog().getRecentTab());
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, BriefingsSendThePrimaryPlansAircraftStateInTheFrameOfAPilotOnly) {
