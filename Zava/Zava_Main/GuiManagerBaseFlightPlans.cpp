@@ -18,7 +18,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatchedWindow.h"
-#include "screens/standins/LoadInProgressDialog.h"
+#include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/standins/SettingsDialog.h"
 
 #include <chrono>

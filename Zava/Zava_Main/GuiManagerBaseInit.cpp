@@ -31,10 +31,11 @@
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
-#include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/MetarFloatingWindow.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
+#include "services/briefing/IPreflightBriefingManager.h"
 #include "screens/standins/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
@@ -154,8 +155,8 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     windows.getConnectionWindow().setValue(0);
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
     windows.getFlightListWindow().setWxDataManager(mWxDataManager);
-    windows.getLoadRouteDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
-    windows.getManualFplDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
+    windows.getLoadRouteDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
+    windows.getManualFplDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
     windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
     windows.getAiracFloatingWindow().setCloseCallback([this] { hideSelectedNavPoint(); });
     windows.getAboutDialog().setAiracSource([airac](std::string& cycle, std::string& validFrom) {
@@ -174,7 +175,9 @@ void GuiManagerBase::InitWindows(nav::IAiracDataManager* airac) {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in InitWindows");
         return;
     }
-    mWindowManager->getPreflightDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
+    Gui::PreflightDialog& briefing = mWindowManager->getPreflightDialog();
+    briefing.setAirportSearch(navPointSearch(airac, kAirportSource));
+    briefing.setRecentFolder(mPbManager->getPath());
 }
 
 void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {

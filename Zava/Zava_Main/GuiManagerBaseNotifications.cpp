@@ -19,7 +19,7 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
@@ -378,7 +378,7 @@ void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::
     }
     Gui::PreflightDialog& dialog = mWindowManager->getPreflightDialog();
     if (mPbManager != nullptr) {
-        dialog.setBriefingFolder(mPbManager->getPath());
+        dialog.setRecentFolder(mPbManager->getPath());
     }
     dialog.show();
     dialog.refreshCurrentTab();
@@ -386,6 +386,11 @@ void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::
 }
 
 void GuiManagerBase::onBriefingFiles(const std::string& /*name*/, const std::string& /*text*/) {
+    if (mWindowManager && mPbManager != nullptr) {
+        Gui::PreflightDialog& dialog = mWindowManager->getPreflightDialog();
+        dialog.setRecentFolder(mPbManager->getPath());
+        dialog.refreshCurrentTab();
+    }
     if (!isDispatcherMode()) {
         sendPrimaryAircraftState();
     }

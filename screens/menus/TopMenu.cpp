@@ -12,11 +12,11 @@
 #include "framework/logger/Logger.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/ClearRouteDialog.h"
+#include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatchedWindow.h"
-#include "screens/standins/LoadInProgressDialog.h"
+#include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/standins/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/screens/ScopedCustomization.h"

@@ -15,10 +15,10 @@
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
-#include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "screens/standins/MetarFloatingWindow.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 #include "screens/standins/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
@@ -127,9 +127,9 @@ TEST_F(GuiManagerBaseInitTest, TheDialogsSearchAirportsOnly) {
     Gui::ZavaWindowManager& windows = *controller->getWindowManager();
     std::vector<nav::SearchResultEntry> results;
 
-    windows.getLoadRouteDialog().getSearchFunction()("A", results);
-    windows.getManualFplDialog().getSearchFunction()("B", results);
-    windows.getPreflightDialog().getSearchFunction()("C", results);
+    windows.getLoadRouteDialog().getFlightIdPage().getAirportSearch()("A", results);
+    windows.getManualFplDialog().getAirportSearch()("B", results);
+    windows.getPreflightDialog().getFlightIdPage().getAirportSearch()("C", results);
 
     EXPECT_EQ(services.airac.searchedKinds, (std::vector<std::vector<int>>{{0}, {0}, {0}}));
 }

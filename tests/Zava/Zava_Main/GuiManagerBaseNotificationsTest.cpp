@@ -8,17 +8,21 @@
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/dialogs/PreflightDialog.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -655,7 +659,10 @@ TEST_F(GuiManagerBaseNotificationsTest, APilotSeesTheBriefingFolderInThePrefligh
     frame();
 
     EXPECT_TRUE(isShown(windows().getPreflightDialog()));
-    EXPECT_EQ(windows().getPreflightDialog().getBriefingFolder(), services.briefings.getPath());
+    EXPECT_EQ(windows().getPreflightDialog().getRecentList().getRoot(),
+              Gui::FileBrowser::trimPath(services.briefings.getPath()));
+    EXPECT_EQ(windows().getPreflightDialog().getTabBar().getSelectedTab(),
+              windows().getPreflightDialog().getRecentTab());
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, BriefingsSendThePrimaryPlansAircraftStateInTheFrameOfAPilotOnly) {
@@ -707,6 +714,38 @@ TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
     link.acars = false;
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+/// The names the briefing dialog's recent list shows once its listing has arrived.
+std::vector<std::string> recentNames(Gui::PreflightDialog& dialog) {
+    std::vector<std::string> names;
+    for (const auto& entry : dialog.getRecentList().getShownEntries()) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, TheBriefingListShowsTheFolderFromStartAndNewFilesWhenTheyArrive) {
+    kivtest::TempDir briefings;
+    std::ofstream(briefings / "OLD1_2024-02-28.pdf") << "%PDF";
+    services.briefings.setPath(briefings.str());
+    start();
+    Gui::PreflightDialog& dialog = windows().getPreflightDialog();
+    dialog.getTabBar().setSelectedTab(dialog.getRecentTab(), false);
+    EXPECT_TRUE(kivtest::eventually([&] {
+        dialog.getRecentList().update(0.0);
+        return recentNames(dialog) == std::vector<std::string>{"OLD1_2024-02-28.pdf"};
+    })) << "listed at start, before any briefing arrived";
+
+    dialog.getTabBar().setSelectedTab(dialog.getRemoteTab(), false);
+    std::ofstream(briefings / "NEW2_2024-02-29.pdf") << "%PDF";
+    hub.notify("PreflightBriefing files", "NEW2_2024-02-29.pdf");
+    frame();
+    EXPECT_EQ(dialog.getTabBar().getSelectedTab(), dialog.getRecentTab());
+    EXPECT_TRUE(kivtest::eventually([&] {
+        dialog.getRecentList().update(0.0);
+        return recentNames(dialog).size() == 2;
+    }));
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/ClearRouteDialog.h"
+#include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
-#include "screens/standins/PreflightDialog.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
+#include "screens/dialogs/PreflightDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
@@ -162,7 +162,7 @@ TEST_F(TopMenuClickTest, EveryDispatcherItemReachesItsWindowOrTheApplication) {
         {"Tools", "Briefing", [](Manager& m) { return &m.getPreflightDialog(); }, nullptr, 30},
         {"Help", "About", [](Manager& m) { return &m.getAboutDialog(); }, nullptr, 36},
     });
-    EXPECT_EQ(manager->getPreflightDialog().getRefreshCount(), 1)
+    EXPECT_EQ(manager->getPreflightDialog().getTabBar().getSelectedTab(), manager->getPreflightDialog().getRecentTab())
         << "the dispatcher's briefing opens on its recent tab";
 }
 

@@ -4,8 +4,8 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/ClearRouteDialog.h"
-#include "screens/standins/ManualFplDialog.h"
+#include "screens/dialogs/ClearRouteDialog.h"
+#include "screens/dialogs/ManualFplDialog.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/MenuProbe.h"
@@ -115,7 +115,9 @@ TEST_F(TopMenuTest, APilotWithoutAPlanMayOnlyJoinAFlight) {
     EXPECT_FALSE(item("Abandon").isEnabled());
     EXPECT_FALSE(item("Check Dispatcher...").isEnabled());
     EXPECT_TRUE(item("Uplink Now").isEnabled());
-    EXPECT_FALSE(manager->getClearRouteDialog().asksToClear()) << "set up for abandoning";
+    manager->getClearRouteDialog().layoutIfDirty();
+    EXPECT_EQ(manager->getClearRouteDialog().getMessageLines(),
+              (Strings{"Are you sure you want to abandon this dispatched flight and clear the flight plan?"}));
     EXPECT_EQ(manager->getManualFplDialog().getMode(), 1);
 
     menu.updateFlightPlanItems(true);
@@ -133,7 +135,9 @@ TEST_F(TopMenuTest, WithoutAModeTheEditItemCreatesUntilAPlanIsActive) {
     EXPECT_EQ(kivtest::groupCaptions(menu), (Strings{"FPLN", "Uplink\nWx", "Map\nOverlays", "Tools", "Help"}));
     EXPECT_EQ(itemsOf("FPLN"), (Strings{"Load...", "Create...", "Clear"}));
     EXPECT_EQ(itemsOf("Uplink\nWx"), (Strings{"Uplink Now", "Settings..."}));
-    EXPECT_TRUE(manager->getClearRouteDialog().asksToClear());
+    manager->getClearRouteDialog().layoutIfDirty();
+    EXPECT_EQ(manager->getClearRouteDialog().getMessageLines(),
+              (Strings{"Are you sure you want to clear the flight plan?"}));
 
     menu.updateFlightPlanItems(false);
     EXPECT_EQ(itemsOf("FPLN"), (Strings{"Load...", "Edit...", "Clear"}));

@@ -1,7 +1,6 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
-#include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
@@ -118,15 +117,6 @@ TEST_F(StandInTest, TileIdsSelectTheirTilesAndOthersAreIgnored) {
     }
     settings.setSelectedTiles({"20-0", "27-11", "junk"});
     EXPECT_EQ(settings.getSelectedTiles().count(), 2u);
-}
-
-TEST_F(StandInTest, TheManualFlightPlanDialogOpensWithTheCurrentPlan) {
-    delegate.setManualFlightPlanFields("EDDF", "LFPG", "DCT");
-    Gui::ManualFplDialog dialog;
-    dialog.show();
-    EXPECT_EQ(dialog.getDeparture(), "EDDF");
-    EXPECT_EQ(dialog.getDestination(), "LFPG");
-    EXPECT_EQ(dialog.getRoute(), "DCT");
 }
 
 TEST_F(StandInTest, AcknowledgingTheStartupWarningOffersTheSettingsWhenNoneWereClaimed) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Gui {
@@ -68,6 +69,11 @@ public:
     Position getCaret() const { return {mCaret, mCaretLineNumber}; }
     int getCaretIndex() const { return indexOfPosition(mCaret, mCaretLineNumber); }
     bool isHighlightOn() const { return mHighlightOn; }
+    /// The marked range as text indexes, from and to.
+    std::pair<int, int> getHighlightRange() const {
+        return {indexOfPosition(mHighlightStart.column, mHighlightStart.line),
+                indexOfPosition(mHighlightEnd.column, mHighlightEnd.line)};
+    }
     VerticalSlider& getScrollBar() { return mScrollBar; }
 
 private:

@@ -1,22 +1,20 @@
-#include "screens/standins/ClearRouteDialog.h"
+#include "screens/dialogs/ClearRouteDialog.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 
 namespace Gui {
 
-ClearRouteDialog::ClearRouteDialog() {}
-
 std::string ClearRouteDialog::className() const {
     return "ClearRouteDialog";
 }
 
-void ClearRouteDialog::setup(bool notPilotMode) {
-    mNotPilotMode = notPilotMode;
+void ClearRouteDialog::setup(bool plainClear) {
+    setTitleAndMessage("", plainClear
+                               ? "Are you sure you want to clear the flight plan?"
+                               : "Are you sure you want to abandon this dispatched flight and clear the flight plan?");
     clearButtons();
-    setTitleAndMessage("", "Are you sure you want to clear the flight plan?");
-    addButton(
-        "No", [this] { hide(); }, makeButtonStyle());
+    addButton("No", [this] { hide(); }, makeButtonStyle());
     addButton(
         "Yes",
         [this] {
