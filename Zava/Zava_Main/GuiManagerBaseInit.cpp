@@ -21,11 +21,11 @@
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
-#include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
@@ -151,7 +151,6 @@ void GuiManagerBase::hideSelectedNavPoint() {
 
 void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     Gui::ZavaWindowManager& windows = *mWindowManager;
-    windows.getConnectionWindow().setValue(0);
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
     windows.getFlightListWindow().setWxDataManager(mWxDataManager);
     windows.getLoadRouteDialog().setSearchFunction(navPointSearch(airac, kAirportSource));
@@ -201,6 +200,8 @@ void GuiManagerBase::wireFloatingWindows() {
     weather.setFocusLostCallback([this] { hideSelectedNavPoint(); });
     mWindowManager->getAidSelectionWindow().setDeviceSelectedCallback(
         [this](const std::string& device) { onAidDeviceSelected(device); });
+    // The warning's OK and the device selection take turns at start: whichever shows first, the other waits.
+    mWindowManager->getStartupWarningDialog().setClaimSettings([this] { return claimWxSettings(); });
 }
 
 void GuiManagerBase::registerConsoleCommands() {

@@ -9,6 +9,7 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
@@ -515,6 +516,19 @@ TEST_F(GuiManagerBaseNotificationsTest, SettingsAfterTheDeviceListWaitUntilTheDe
 
     // The settings now show: a later device list waits for them in turn.
     EXPECT_TRUE(controller.claimAidSelection());
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, TheWarningsOkAfterTheDeviceSelectionWaitsForItToClose) {
+    NotifyController& controller = start();
+    hub.notify("UTAS: device list updated", "AID-1");
+    frame();
+    ASSERT_TRUE(isShown(windows().getAidSelectionWindow()));
+
+    windows().getStartupWarningDialog().acknowledge();
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+
+    controller.onStartupWindowClosed();
+    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, ClosingWithNothingPendingFreesBothWindows) {

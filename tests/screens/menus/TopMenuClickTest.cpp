@@ -8,7 +8,7 @@
 #include "screens/standins/LoadRouteDialog.h"
 #include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/PreflightDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"

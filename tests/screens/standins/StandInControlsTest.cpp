@@ -2,7 +2,6 @@
 #include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
 #include "screens/standins/CredentialDialog.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -47,20 +46,6 @@ protected:
     std::unique_ptr<Gui::WindowManager> manager;
     std::unique_ptr<kivtest::GuiDriver> driver;
 };
-
-TEST_F(StandInControlsTest, TheStartupWarningsOkAcknowledgesIt) {
-    Gui::StartupWarningDialog warning;
-    int claims = 0;
-    warning.setClaimSettings([&claims] {
-        ++claims;
-        return false;
-    });
-    ASSERT_NO_FATAL_FAILURE(open(warning));
-    click(warning.getOkButton());
-    EXPECT_EQ(claims, 1);
-    EXPECT_FALSE(warning.isVisible());
-    EXPECT_EQ(delegate.count("ShowRouteText"), 1);
-}
 
 TEST_F(StandInControlsTest, TheSettingsButtonsReportTheCrewsChoice) {
     struct Case {

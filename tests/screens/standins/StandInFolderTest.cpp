@@ -1,9 +1,7 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
-#include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
@@ -67,13 +65,6 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 
 class StandInTest : public kivtest::GuiTest {};
 
-TEST_F(StandInTest, AnchoredBadgesHangFromTheirUpperRightCorner) {
-    Gui::ConnectionWindow connection("Unknown", "Misc/Checkmark.png");
-    connection.setAnchor(500, 300);
-    EXPECT_EQ(connection.getPosition().x + connection.width(), 500);
-    EXPECT_EQ(connection.getPositionY(), 300);
-}
-
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
     Gui::WeatherDialogWithFlights dialog("WeatherDialogWithFlights", nullptr);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
@@ -127,21 +118,6 @@ TEST_F(StandInTest, TheManualFlightPlanDialogOpensWithTheCurrentPlan) {
     EXPECT_EQ(dialog.getDeparture(), "EDDF");
     EXPECT_EQ(dialog.getDestination(), "LFPG");
     EXPECT_EQ(dialog.getRoute(), "DCT");
-}
-
-TEST_F(StandInTest, AcknowledgingTheStartupWarningOffersTheSettingsWhenNoneWereClaimed) {
-    for (const bool claimed : {true, false}) {
-        delegate.clear();
-        Gui::StartupWarningDialog warning;
-        int claims = 0;
-        warning.setClaimSettings([&claims, claimed] {
-            ++claims;
-            return claimed;
-        });
-        warning.acknowledge();
-        EXPECT_EQ(claims, 1);
-        EXPECT_EQ(delegate.count("ShowRouteText"), claimed ? 0 : 1);
-    }
 }
 
 }  // namespace
