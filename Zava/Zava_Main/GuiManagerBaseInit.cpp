@@ -18,6 +18,7 @@
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -26,7 +27,6 @@
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
-#include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -228,9 +228,9 @@ void GuiManagerBase::wireSignInDialog() {
         return;
     }
     Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
-    dialog.setSignInAction([this] { ButtonPressed(20); });
-    dialog.setCancelAction([this] { ButtonPressed(21); });
-    dialog.setForgotPasswordAction([this] { ButtonPressed(22); });
+    dialog.setOnSignIn([this] { ButtonPressed(20); });
+    dialog.setOnCancel([this] { ButtonPressed(21); });
+    dialog.setOnForgotPassword([this] { ButtonPressed(22); });
 }
 
 std::unique_ptr<RelatedAirports> GuiManagerBase::createRelatedAirports(nav::IAiracDataManager* airac) {

@@ -19,7 +19,7 @@
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/ClearRouteDialog.h"
 #include "screens/startup/ConnectionWindow.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatchedWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
