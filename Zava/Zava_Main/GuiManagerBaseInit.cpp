@@ -23,7 +23,7 @@
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/StartupWarningDialog.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
@@ -198,7 +198,7 @@ void GuiManagerBase::wireFloatingWindows() {
     Gui::MetarFloatingWindow& weather = mWindowManager->getMetarFloatingWindow();
     weather.setAirportLists(relatedAirports.get());
     weather.setFocusLostCallback([this] { hideSelectedNavPoint(); });
-    mWindowManager->getAidSelectionWindow().setDeviceSelectedCallback(
+    mWindowManager->getAidSelectionWindow().setOnSelected(
         [this](const std::string& device) { onAidDeviceSelected(device); });
     // The warning's OK and the device selection take turns at start: whichever shows first, the other waits.
     mWindowManager->getStartupWarningDialog().setClaimSettings([this] { return claimWxSettings(); });

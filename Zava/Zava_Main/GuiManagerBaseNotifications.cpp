@@ -18,7 +18,7 @@
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/PreflightDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/CustomizationManager.h"

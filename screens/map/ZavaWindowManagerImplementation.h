@@ -14,7 +14,7 @@
 #include "screens/map/StatusWindow.h"
 #include "screens/map/TimeBar.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AirbusToolbar.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/ClearRouteDialog.h"

@@ -6,7 +6,7 @@
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/ConnectionWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/SettingsDialog.h"

@@ -8,7 +8,7 @@
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/PreflightDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -549,7 +549,7 @@ TEST_F(GuiManagerBaseNotificationsTest, NoDeviceChosenFallsBackToBroadbandAndHan
     frame();
     EXPECT_TRUE(controller.claimWxSettings());
 
-    windows().getAidSelectionWindow().getDeviceSelectedCallback()("");
+    windows().getAidSelectionWindow().select("");
 
     EXPECT_EQ(controller.getWxDownloadSettings()->currentSettings().connectionType, "Broadband");
     EXPECT_TRUE(controller.called("ShowRouteText(false)"));
@@ -562,7 +562,7 @@ TEST_F(GuiManagerBaseNotificationsTest, AChosenDeviceIsAnnouncedWithItsName) {
     hub.registerListener("UTAS: device selected",
                          [&announced](const std::string&, const std::string& text) { announced = text; });
 
-    windows().getAidSelectionWindow().getDeviceSelectedCallback()("AID-2");
+    windows().getAidSelectionWindow().select("AID-2");
 
     EXPECT_EQ(announced, "AID-2");
     EXPECT_FALSE(controller.called("ShowRouteText(false)"));
