@@ -16,7 +16,7 @@
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/menus/ProductMenu.h"
 #include "services/customization/CustomizationManager.h"
@@ -295,17 +295,14 @@ void GuiManagerBase::submitSignIn() {
         mWindowManager->getNotificationWindowManager().getSignInTable().at(kSignInRequestSent);
     Gui::NotificationWindowManager::disableAutoHide(requestSent);
     ShowNotification(requestSent);
-    Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
-    const std::string userId = dialog.getUserId();
-    std::string password = dialog.getPassword();
-    // The password lives only as long as this attempt: the field is emptied before the check runs.
-    dialog.setEntries(userId, {});
+    // The password's one copy lives only as long as this attempt.
+    Gui::CredentialDialog::Credentials credentials = mWindowManager->getCredentialDialog().getCredentials();
     if (accountSignIn) {
-        accountSignIn->signIn(userId, password);
+        accountSignIn->signIn(credentials.userId, credentials.password);
     } else {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "accountSignIn is nullptr in submitSignIn");
     }
-    OPENSSL_cleanse(password.data(), password.size());
+    OPENSSL_cleanse(credentials.password.data(), credentials.password.size());
 }
 
 void GuiManagerBase::openForgottenPasswordPage() {
@@ -325,7 +322,7 @@ void GuiManagerBase::openForgottenPasswordPage() {
 
 void GuiManagerBase::signOut() {
     if (mWindowManager) {
-        mWindowManager->getCredentialDialog().setInputValid(true);
+        mWindowManager->getCredentialDialog().setFieldsValid(true);
     }
     if (accountSignIn) {
         accountSignIn->signOut();

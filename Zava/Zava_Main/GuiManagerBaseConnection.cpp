@@ -7,7 +7,7 @@
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/ConnectionWindow.h"
+#include "screens/startup/ConnectionWindow.h"
 #include "screens/standins/SettingsDialog.h"
 
 #include <mutex>
@@ -158,7 +158,7 @@ void GuiManagerBase::showConnectionWindowFor(int connectionType) {
     }
     Gui::ConnectionWindow& window = mWindowManager->getConnectionWindow();
     if (isAircraftLink(connectionType)) {
-        window.setValue(connectionType);
+        window.setText(connectionType == kAcars ? "AID" : "A/C COM");
         window.show();
     } else {
         window.hide();

@@ -18,15 +18,15 @@
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/startup/StartupWarningDialog.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
-#include "screens/standins/ConnectionWindow.h"
-#include "screens/standins/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -152,7 +152,6 @@ void GuiManagerBase::hideSelectedNavPoint() {
 
 void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     Gui::ZavaWindowManager& windows = *mWindowManager;
-    windows.getConnectionWindow().setValue(0);
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
     windows.getFlightListWindow().setWxDataManager(mWxDataManager);
     windows.getLoadRouteDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
@@ -202,8 +201,10 @@ void GuiManagerBase::wireFloatingWindows() {
     Gui::MetarFloatingWindow& weather = mWindowManager->getMetarFloatingWindow();
     weather.setAirportLists(relatedAirports.get());
     weather.setFocusLostCallback([this] { hideSelectedNavPoint(); });
-    mWindowManager->getAidSelectionWindow().setDeviceSelectedCallback(
+    mWindowManager->getAidSelectionWindow().setOnSelected(
         [this](const std::string& device) { onAidDeviceSelected(device); });
+    // The warning's OK and the device selection take turns at start: whichever shows first, the other waits.
+    mWindowManager->getStartupWarningDialog().setClaimSettings([this] { return claimWxSettings(); });
 }
 
 void GuiManagerBase::registerConsoleCommands() {
@@ -230,9 +231,9 @@ void GuiManagerBase::wireSignInDialog() {
         return;
     }
     Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
-    dialog.setSignInAction([this] { ButtonPressed(20); });
-    dialog.setCancelAction([this] { ButtonPressed(21); });
-    dialog.setForgotPasswordAction([this] { ButtonPressed(22); });
+    dialog.setOnSignIn([this] { ButtonPressed(20); });
+    dialog.setOnCancel([this] { ButtonPressed(21); });
+    dialog.setOnForgotPassword([this] { ButtonPressed(22); });
 }
 
 std::unique_ptr<RelatedAirports> GuiManagerBase::createRelatedAirports(nav::IAiracDataManager* airac) {

@@ -29,7 +29,7 @@
 #include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
@@ -381,9 +381,9 @@ void GuiManagerBase::ShowStatusMessage(bool inputValid, const std::string& text)
         return;
     }
     signIn.setMessage(text);
-    signIn.setInputValid(inputValid);
+    signIn.setFieldsValid(inputValid);
     if (inputValid) {
-        signIn.clearEntries();
+        signIn.clearFields();
     }
     signIn.show();
 }

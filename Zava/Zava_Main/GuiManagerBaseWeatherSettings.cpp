@@ -7,7 +7,7 @@
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/SettingsDialog.h"
 #include "flightplan/geodesy/TileIds.h"
 #include "flightplan/records/TFlightPlanElements.h"

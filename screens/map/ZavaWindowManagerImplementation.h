@@ -14,12 +14,12 @@
 #include "screens/map/StatusWindow.h"
 #include "screens/map/TimeBar.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AirbusToolbar.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/dialogs/ClearRouteDialog.h"
-#include "screens/standins/ConnectionWindow.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/startup/ConnectionWindow.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatchedWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
@@ -37,8 +37,8 @@
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
-#include "screens/standins/UnsupportedResolutionWindow.h"
+#include "screens/startup/StartupWarningDialog.h"
+#include "screens/startup/UnsupportedResolutionWindow.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "screens/map/ZoomSelector.h"
@@ -72,7 +72,7 @@ public:
     ZoomSelector zoomSelector{0.0, 12.0, 1.0};
     FlightLevelSelector flightLevelSelector;
     DataRecencyWindow dataRecency;
-    ConnectionWindow connectionWindow{"Unknown", "Misc/Checkmark.png"};
+    ConnectionWindow connectionWindow;
     DispatchedWindow dispatchedWindow;
     AidSelectionWindow aidSelection;
     StatusWindow statusWindow;

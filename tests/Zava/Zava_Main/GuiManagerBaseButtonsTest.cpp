@@ -11,7 +11,7 @@
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/menus/ProductMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -362,21 +362,29 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
 
     const std::string answered = "HideNotification(Credentials verification|Request sent)";
 
-    dialog.setEntries("crew42", "not-" + secret);
-    controller.ButtonPressed(20);
-    EXPECT_EQ(dialog.getPassword(), "");
-    EXPECT_EQ(dialog.getUserId(), "crew42");
+    const auto signIn = [&dialog](const std::string& password) {
+        dialog.getUserIdField().setText("crew42");
+        dialog.getPasswordField().setText(password);
+        dialog.signIn();
+    };
+    signIn("not-" + secret);
+    EXPECT_EQ(dialog.getCredentials().password, "");
+    EXPECT_EQ(dialog.getCredentials().userId, "crew42");
     ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called(answered); }));
     EXPECT_FALSE(controller.called("SetUserInfo(true)"));
 
     controller.calls.clear();
-    dialog.setEntries("crew42", secret);
-    controller.ButtonPressed(20);
-    EXPECT_EQ(dialog.getPassword(), "");
+    signIn(secret);
+    EXPECT_EQ(dialog.getCredentials().password, "");
+    EXPECT_EQ(dialog.getPasswordField().getField().bufferForTest().find(secret.substr(0, 3)), std::string::npos);
     ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called("SetUserInfo(true)"); }))
         << testing::PrintToString(controller.calls);
     EXPECT_EQ(controller.getUserData()->getUserId(), "crew42");
     EXPECT_TRUE(controller.called(answered));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find(secret.substr(0, 8)), std::string::npos) << line.text;
+    }
     // What the signed-in state gates reads it from the main view and the top menu.
     EXPECT_TRUE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedIn);
@@ -386,7 +394,7 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     controller.ButtonPressed(24);
     EXPECT_TRUE(controller.called("SetUserInfo(false)"));
     EXPECT_EQ(controller.getUserData()->getUserId(), "");
-    EXPECT_TRUE(dialog.isInputValid());
+    EXPECT_TRUE(dialog.getUserIdField().getField().isInputValid());
     EXPECT_FALSE(view->isSignedIn());
     EXPECT_EQ(view->getSignInMode(), ZavaViewMain::kSignedOut);
     EXPECT_EQ(view->getUserTexts()[0], "");

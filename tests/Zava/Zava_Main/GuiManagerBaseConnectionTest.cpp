@@ -6,8 +6,8 @@
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/ConnectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
+#include "screens/startup/ConnectionWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -184,7 +184,7 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectedDeviceSwitchesToAcarsAndClearsThe
     EXPECT_EQ(controller.popUps, std::vector<PopUp>{kAidConnected});
     const Gui::ConnectionWindow& badge = controller.getWindowManager()->getConnectionWindow();
     EXPECT_TRUE(badge.isVisible());
-    EXPECT_EQ(badge.getValue(), 1);
+    EXPECT_EQ(badge.getText(), "AID");
     EXPECT_EQ(values().connectionType, "ACARS");
     EXPECT_FALSE(values().autoUpdate);
     EXPECT_FALSE(values().force);
@@ -298,7 +298,7 @@ TEST_F(GuiManagerBaseConnectionTest, AFailedSwitchKeepsTheTransportAndSaysSo) {
     EXPECT_EQ(link.adapterType, 0);
     EXPECT_EQ(controller.popUps,
               (std::vector<PopUp>{{"Error", "Switch to ACARS unsuccessful", "Misc/AlertCircle.png"}}));
-    EXPECT_EQ(controller.getWindowManager()->getConnectionWindow().getValue(), 0);
+    EXPECT_EQ(controller.getWindowManager()->getConnectionWindow().getText(), "Unknown");
     // Still broadband: the selection stays.
     EXPECT_TRUE(values().autoUpdate);
 }

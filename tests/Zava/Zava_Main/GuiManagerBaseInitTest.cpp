@@ -7,7 +7,7 @@
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
@@ -159,7 +159,7 @@ TEST_F(GuiManagerBaseInitTest, TheWindowsAreBoundToTheServicesAndModels) {
     EXPECT_EQ(windows.getMetarFloatingWindow().getAirportLists(), windows.getAirportListWindow().getAirportLists());
     EXPECT_TRUE(windows.getMetarFloatingWindow().getFocusLostCallback());
     EXPECT_TRUE(windows.getAiracFloatingWindow().getCloseCallback());
-    EXPECT_TRUE(windows.getAidSelectionWindow().getDeviceSelectedCallback());
+    EXPECT_TRUE(windows.getAidSelectionWindow().hasOnSelected());
     for (fpln::IFlightPlanStorage* storage :
          {windows.getPeriodicReceivedSettingsDialog().getFlightPlanStorage(),
           windows.getOnceReceivedSettingsDialog().getFlightPlanStorage(),

@@ -14,7 +14,7 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/CredentialDialog.h"
+#include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
@@ -396,15 +396,17 @@ TEST_F(GuiManagerBaseMapScreenTest, TheSignInDialogShowsTheMessageAndClearsItsEn
     for (const Case& c : {Case{true, ""}, Case{false, "pilot-7"}}) {
         SCOPED_TRACE(c.valid);
         signIn.hide();
-        signIn.setEntries("pilot-7", "typed secret");
-        signIn.setInputValid(!c.valid);
+        signIn.getUserIdField().setText("pilot-7");
+        signIn.getPasswordField().setText("typed secret");
+        signIn.setFieldsValid(!c.valid);
 
         controller.ShowStatusMessage(c.valid, "Enter your credentials");
 
         EXPECT_TRUE(isShownOrQueued(signIn));
         EXPECT_EQ(signIn.getMessage(), "Enter your credentials");
-        EXPECT_EQ(signIn.isInputValid(), c.valid);
-        EXPECT_EQ(signIn.getUserId(), c.expectedUser);
+        EXPECT_EQ(signIn.getUserIdField().getField().isInputValid(), c.valid);
+        EXPECT_EQ(signIn.getPasswordField().getField().isInputValid(), c.valid);
+        EXPECT_EQ(signIn.getCredentials().userId, c.expectedUser);
     }
 }
 
@@ -413,13 +415,13 @@ TEST_F(GuiManagerBaseMapScreenTest, AVisibleSignInDialogKeepsWhatItShows) {
     Gui::CredentialDialog& signIn = windows().getCredentialDialog();
     controller.ShowStatusMessage(false, "Wrong user id or password");
     signIn.setVisibleFlag(true);
-    signIn.setEntries("pilot-7", "typed secret");
+    signIn.getUserIdField().setText("pilot-7");
 
     controller.ShowStatusMessage(true, "Sign in");
 
     EXPECT_EQ(signIn.getMessage(), "Wrong user id or password");
-    EXPECT_FALSE(signIn.isInputValid());
-    EXPECT_EQ(signIn.getUserId(), "pilot-7");
+    EXPECT_FALSE(signIn.getUserIdField().getField().isInputValid());
+    EXPECT_EQ(signIn.getCredentials().userId, "pilot-7");
 }
 
 TEST_F(GuiManagerBaseMapScreenTest, ThePreflightStateNamesTheFlightAndTheBriefing) {

@@ -9,7 +9,8 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/PreflightDialog.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"
@@ -521,6 +522,19 @@ TEST_F(GuiManagerBaseNotificationsTest, SettingsAfterTheDeviceListWaitUntilTheDe
     EXPECT_TRUE(controller.claimAidSelection());
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, TheWarningsOkAfterTheDeviceSelectionWaitsForItToClose) {
+    NotifyController& controller = start();
+    hub.notify("UTAS: device list updated", "AID-1");
+    frame();
+    ASSERT_TRUE(isShown(windows().getAidSelectionWindow()));
+
+    windows().getStartupWarningDialog().acknowledge();
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+
+    controller.onStartupWindowClosed();
+    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
+}
+
 TEST_F(GuiManagerBaseNotificationsTest, ClosingWithNothingPendingFreesBothWindows) {
     NotifyController& controller = start();
 
@@ -539,7 +553,7 @@ TEST_F(GuiManagerBaseNotificationsTest, NoDeviceChosenFallsBackToBroadbandAndHan
     frame();
     EXPECT_TRUE(controller.claimWxSettings());
 
-    windows().getAidSelectionWindow().getDeviceSelectedCallback()("");
+    windows().getAidSelectionWindow().select("");
 
     EXPECT_EQ(controller.getWxDownloadSettings()->currentSettings().connectionType, "Broadband");
     EXPECT_TRUE(controller.called("ShowRouteText(false)"));
@@ -552,7 +566,7 @@ TEST_F(GuiManagerBaseNotificationsTest, AChosenDeviceIsAnnouncedWithItsName) {
     hub.registerListener("UTAS: device selected",
                          [&announced](const std::string&, const std::string& text) { announced = text; });
 
-    windows().getAidSelectionWindow().getDeviceSelectedCallback()("AID-2");
+    windows().getAidSelectionWindow().select("AID-2");
 
     EXPECT_EQ(announced, "AID-2");
     EXPECT_FALSE(controller.called("ShowRouteText(false)"));

@@ -1,7 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/AidSelectionWindow.h"
+#include "screens/dialogs/AidSelectionWindow.h"
 #include "framework/exceptions/LoggedException.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"

@@ -3,7 +3,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/StartupWarningDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"

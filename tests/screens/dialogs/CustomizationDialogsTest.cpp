@@ -2,7 +2,7 @@
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/StartupWarningDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"

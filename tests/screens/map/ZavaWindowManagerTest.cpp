@@ -164,7 +164,6 @@ TEST_F(ZavaWindowManagerTest, VisibilityAtStart) {
     EXPECT_FALSE(windows.getAirportListWindow().isHandleVisible());
     EXPECT_FALSE(windows.getMapCenterButton().isEnabled());
     EXPECT_EQ(windows.getConnectionWindow().getText(), "Unknown");
-    EXPECT_EQ(windows.getConnectionWindow().getIcon(), "Misc/Checkmark.png");
     EXPECT_EQ(windows.getZoomSelector().getMaximum(), 12.0);
     EXPECT_EQ(windows.getMapWindow().getMapManager(), mapManager());
 }

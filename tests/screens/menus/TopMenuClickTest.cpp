@@ -8,7 +8,7 @@
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
 #include "screens/dialogs/PreflightDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "screens/standins/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"

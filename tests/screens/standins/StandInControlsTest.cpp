@@ -1,8 +1,6 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
-#include "screens/standins/CredentialDialog.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -48,20 +46,6 @@ protected:
     std::unique_ptr<kivtest::GuiDriver> driver;
 };
 
-TEST_F(StandInControlsTest, TheStartupWarningsOkAcknowledgesIt) {
-    Gui::StartupWarningDialog warning;
-    int claims = 0;
-    warning.setClaimSettings([&claims] {
-        ++claims;
-        return false;
-    });
-    ASSERT_NO_FATAL_FAILURE(open(warning));
-    click(warning.getOkButton());
-    EXPECT_EQ(claims, 1);
-    EXPECT_FALSE(warning.isVisible());
-    EXPECT_EQ(delegate.count("ShowRouteText"), 1);
-}
-
 TEST_F(StandInControlsTest, TheSettingsButtonsReportTheCrewsChoice) {
     struct Case {
         const char* button;
@@ -78,73 +62,6 @@ TEST_F(StandInControlsTest, TheSettingsButtonsReportTheCrewsChoice) {
         EXPECT_FALSE(settings.isVisible()) << c.button;
         EXPECT_EQ(delegate.calls(), std::vector<std::string>{c.pressed}) << c.button;
     }
-}
-
-TEST_F(StandInControlsTest, SigningInHandsOverTheTypedEntriesAndEmptiesThePasswordField) {
-    Gui::CredentialDialog dialog;
-    std::vector<std::string> handedOver;
-    dialog.setSignInAction([&] { handedOver = {dialog.getUserId(), dialog.getPassword()}; });
-    ASSERT_NO_FATAL_FAILURE(open(dialog));
-    click(dialog.getUserIdField());
-    driver->type("Pilot1");
-    click(dialog.getPasswordField());
-    driver->type("s3cret Pass");
-    EXPECT_EQ(dialog.getPasswordField().getText(), "s3cret Pass");
-    click(dialog.getSignInButton());
-
-    EXPECT_EQ(handedOver, (std::vector<std::string>{"Pilot1", "s3cret Pass"}));
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.getPassword(), "");
-    EXPECT_EQ(dialog.getPasswordField().getText(), "");
-    EXPECT_EQ(dialog.getUserIdField().getText(), "Pilot1");
-}
-
-TEST_F(StandInControlsTest, ARefusedSignInShowsTheDialogAgainWithTheUserIdKept) {
-    Gui::CredentialDialog dialog;
-    int attempts = 0;
-    dialog.setSignInAction([&] {
-        ++attempts;
-        dialog.setInputValid(false);
-        dialog.show();
-    });
-    ASSERT_NO_FATAL_FAILURE(open(dialog));
-    click(dialog.getUserIdField());
-    driver->type("pilot1");
-    click(dialog.getPasswordField());
-    driver->type("wrong");
-    click(dialog.getSignInButton());
-    manager->showNextModal();
-    ASSERT_EQ(attempts, 1);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.getPasswordField().isInputValid());
-    EXPECT_EQ(dialog.getPasswordField().getText(), "");
-    EXPECT_EQ(dialog.getUserIdField().getText(), "pilot1");
-}
-
-TEST_F(StandInControlsTest, CancelHidesTheDialogForgetsThePasswordAndReportsIt) {
-    Gui::CredentialDialog dialog;
-    int cancels = 0;
-    dialog.setCancelAction([&] { ++cancels; });
-    ASSERT_NO_FATAL_FAILURE(open(dialog));
-    dialog.setEntries("pilot1", "typed");
-    click(dialog.getCancelButton());
-    EXPECT_EQ(cancels, 1);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.getPassword(), "");
-    EXPECT_EQ(dialog.getPasswordField().getText(), "");
-}
-
-TEST_F(StandInControlsTest, EntriesSetByTheControllerShowInTheFields) {
-    Gui::CredentialDialog dialog;
-    dialog.setEntries("pilot1", "pw");
-    EXPECT_EQ(dialog.getUserIdField().getText(), "pilot1");
-    EXPECT_EQ(dialog.getPasswordField().getText(), "pw");
-    dialog.clearEntries();
-    EXPECT_EQ(dialog.getUserIdField().getText(), "");
-    EXPECT_EQ(dialog.getPasswordField().getText(), "");
-    dialog.setInputValid(false);
-    EXPECT_FALSE(dialog.isInputValid());
-    EXPECT_FALSE(dialog.getUserIdField().isInputValid());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
-#include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
 #include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
@@ -66,13 +64,6 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 
 class StandInTest : public kivtest::GuiTest {};
 
-TEST_F(StandInTest, AnchoredBadgesHangFromTheirUpperRightCorner) {
-    Gui::ConnectionWindow connection("Unknown", "Misc/Checkmark.png");
-    connection.setAnchor(500, 300);
-    EXPECT_EQ(connection.getPosition().x + connection.width(), 500);
-    EXPECT_EQ(connection.getPositionY(), 300);
-}
-
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
     Gui::WeatherDialogWithFlights dialog("WeatherDialogWithFlights", nullptr);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
@@ -117,21 +108,6 @@ TEST_F(StandInTest, TileIdsSelectTheirTilesAndOthersAreIgnored) {
     }
     settings.setSelectedTiles({"20-0", "27-11", "junk"});
     EXPECT_EQ(settings.getSelectedTiles().count(), 2u);
-}
-
-TEST_F(StandInTest, AcknowledgingTheStartupWarningOffersTheSettingsWhenNoneWereClaimed) {
-    for (const bool claimed : {true, false}) {
-        delegate.clear();
-        Gui::StartupWarningDialog warning;
-        int claims = 0;
-        warning.setClaimSettings([&claims, claimed] {
-            ++claims;
-            return claimed;
-        });
-        warning.acknowledge();
-        EXPECT_EQ(claims, 1);
-        EXPECT_EQ(delegate.count("ShowRouteText"), claimed ? 0 : 1);
-    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/IClipboardManager.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -64,6 +66,41 @@ TextField::~TextField() {
     if (Keyboard* board = keyboard(); board != nullptr && board->getObserver() == this) {
         board->attachObserver(nullptr, false);
     }
+    if (mDisplayMode == DISPLAY_MASKED) {
+        mText.clear();
+        wipeSpare();
+    }
+}
+
+void TextField::secureRoom(std::size_t size) {
+    if (mDisplayMode != DISPLAY_MASKED || size <= mText.capacity()) {
+        return;
+    }
+    // A growing string would leave its old buffer behind unwiped: move to a larger one ourselves.
+    std::string larger;
+    larger.reserve(std::max(size, 2 * mText.capacity()));
+    larger.assign(mText);
+    mText.clear();
+    wipeSpare();
+    mText = std::move(larger);
+}
+
+void TextField::wipeSpare() {
+    if (mDisplayMode != DISPLAY_MASKED) {
+        return;
+    }
+    const std::size_t length = mText.size();
+    mText.resize(mText.capacity());
+    OPENSSL_cleanse(mText.data() + length, mText.size() - length);
+    mText.resize(length);
+}
+
+int TextField::prefixWidth(int length) const {
+    const auto n = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(mText.size())));
+    if (mDisplayMode == DISPLAY_MASKED) {
+        return mTextStyle.getTextWidth("*") * static_cast<int>(n);
+    }
+    return mTextStyle.getTextWidth(mText.substr(0, n));
 }
 
 std::string TextField::className() const {
@@ -188,7 +225,11 @@ void TextField::keyCommand(KeyEvent& event) {
 }
 
 void TextField::setText(const std::string& text, bool notify, bool caretToEnd) {
-    mText = text;
+    if (&text != &mText) {
+        secureRoom(text.size());
+        mText = text;
+        wipeSpare();
+    }
     if (notify) {
         textChanged();
     }
@@ -222,7 +263,8 @@ void TextField::selectAll() {
 }
 
 void TextField::cut() {
-    if (mClipboard == nullptr || !mSelectionActive) {
+    // A masked text never leaves the field.
+    if (mClipboard == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
         return;
     }
     copy();
@@ -231,7 +273,7 @@ void TextField::cut() {
 }
 
 void TextField::copy() {
-    if (mClipboard == nullptr || !mSelectionActive) {
+    if (mClipboard == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
         return;
     }
     const int start = clampIndex(mSelectionStart);
@@ -253,7 +295,9 @@ void TextField::paste() {
     filterText(pasted);
     truncateToRoom(pasted);
     mCaret = clampIndex(mCaret);
+    secureRoom(mText.size() + pasted.size());
     mText.insert(static_cast<std::size_t>(mCaret), pasted);
+    OPENSSL_cleanse(pasted.data(), pasted.size());
     mCaret += static_cast<int>(pasted.size());
     scrollCaretIntoViewRight();
     mSelectionActive = false;
@@ -274,7 +318,7 @@ void TextField::rebuildTextLayout() {
     if (mSuggestion.size() > mText.size()) {
         mTextStyle.layoutText(mSuggestion.substr(mText.size()), mMargin + textWidth(mText), y, mSuggestionLayout);
     }
-    const int caretX = mTextX + textWidth(mText.substr(0, static_cast<std::size_t>(clampIndex(mCaret))));
+    const int caretX = mTextX + prefixWidth(clampIndex(mCaret));
     mCaretLine.storeFourCoordinates(caretX, y + lineHeight, caretX, y);
     mTextLayoutDirty = false;
 }
@@ -293,9 +337,10 @@ void TextField::backspace() {
         mCaret = clampIndex(mCaret);
         if (mCaret < static_cast<int>(mText.size())) {
             if (mTextX < mMargin) {
-                mTextX = std::min(mMargin, mTextX + textWidth(mText.substr(static_cast<std::size_t>(mCaret), 1)));
+                mTextX = std::min(mMargin, mTextX + prefixWidth(mCaret + 1) - prefixWidth(mCaret));
             }
             mText.erase(static_cast<std::size_t>(mCaret), 1);
+            wipeSpare();
         }
     }
     textChanged();
@@ -309,6 +354,7 @@ void TextField::deleteForward() {
         deleteSelection();
     } else if (mCaret < static_cast<int>(mText.size())) {
         mText.erase(static_cast<std::size_t>(std::max(0, mCaret)), 1);
+        wipeSpare();
     }
     textChanged();
 }
@@ -332,6 +378,7 @@ void TextField::insertChar(char c) {
         return;
     }
     mCaret = clampIndex(mCaret);
+    secureRoom(mText.size() + 1);
     mText.insert(static_cast<std::size_t>(mCaret), 1, c);
     moveCaretRight(false);
     scrollCaretIntoViewRight();
@@ -359,7 +406,7 @@ void TextField::moveCaretRight(bool continueOnNextLine) {
 
 void TextField::updateSelectionRect() {
     const auto widthBefore = [this](int index) {
-        return textWidth(mText.substr(0, static_cast<std::size_t>(clampIndex(index))));
+        return prefixWidth(clampIndex(index));
     };
     const int y = lineY();
     const int a = mTextX + widthBefore(mSelectionAnchor);
@@ -382,10 +429,12 @@ int TextField::deleteSelection() {
     const int n = end - start;
     if (n == static_cast<int>(mText.size())) {
         mText.clear();
+        wipeSpare();
         mTextX = mMargin;
         mCaret = 0;
     } else {
         mText.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(n));
+        wipeSpare();
         if (mCaret == end) {
             mCaret -= n;
         }
@@ -451,6 +500,7 @@ void TextField::setCaretPosition(int index) {
 
 void TextField::clear() {
     mText.clear();
+    wipeSpare();
     textChanged();
     mClearButton.hide();
     resetCaret();
@@ -464,7 +514,7 @@ void TextField::placeCaretAt(int x) {
     const int d = std::abs(left() - x);
     const int s = mTextX - mMargin;
     const auto widthBefore = [this](int index) {
-        return textWidth(mText.substr(0, static_cast<std::size_t>(index)));
+        return prefixWidth(index);
     };
     const int length = static_cast<int>(mText.size());
     if (d >= s + widthBefore(length)) {
@@ -604,7 +654,7 @@ int TextField::layout() {
 }
 
 void TextField::scrollCaretIntoViewRight() {
-    const int w = textWidth(mText.substr(0, static_cast<std::size_t>(clampIndex(mCaret))));
+    const int w = prefixWidth(clampIndex(mCaret));
     if (mMargin + mTextX + w > mTextRight) {
         mTextX = mTextRight - mMargin - w;
     }
@@ -612,7 +662,7 @@ void TextField::scrollCaretIntoViewRight() {
 }
 
 void TextField::scrollCaretIntoViewLeft() {
-    const int w = textWidth(mText.substr(0, static_cast<std::size_t>(clampIndex(mCaret))));
+    const int w = prefixWidth(clampIndex(mCaret));
     if (mTextX + w < mMargin) {
         mTextX = mMargin - w;
     }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class IClipboardManager;
 
@@ -124,6 +125,9 @@ public:
     void updateFrame();
     const GlyphQuads& getTextLayout() const { return mTextLayout; }
     const GlyphQuads& getSuggestionLayout() const { return mSuggestionLayout; }
+    /// For tests: every byte of the text's buffer, spare room included.
+    std::string_view bufferForTest() const { return {mText.data(), mText.capacity()}; }
+    std::size_t textLength() const { return mText.size(); }
 
 protected:
     /// Single-line: keeps the caret in view on the right / left.
@@ -171,6 +175,13 @@ protected:
     std::function<void()> mOnEnter;
     std::function<void()> mOnUp;
     std::function<void()> mOnDown;
+
+    /// Masked mode: the text's buffer grows to size without leaving password bytes in the old one.
+    void secureRoom(std::size_t size);
+    /// Masked mode: zeroes the buffer past the text's end, where erased characters stay behind.
+    void wipeSpare();
+    /// The drawn width of the text's first length characters.
+    int prefixWidth(int length) const;
 
 private:
     bool handleSpecialKey(int code);

@@ -1,0 +1,56 @@
+#include "screens/startup/StartupWarningDialog.h"
+
+#include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
+#include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+
+#include <cmath>
+
+namespace Gui {
+
+StartupWarningDialog::StartupWarningDialog()
+    : ModalWindow("Warning"), mOk("OK", makeMainButtonStyle(), [this] { acknowledge(); }) {
+    mOk.setRoundCorners(false);
+    addChild(&mOk);
+}
+
+StartupWarningDialog::~StartupWarningDialog() {
+    removeChild(&mOk);
+}
+
+std::string StartupWarningDialog::className() const {
+    return "StartupWarningDialog";
+}
+
+void StartupWarningDialog::acknowledge() {
+    hide();
+    const bool claimed = mClaim && mClaim();
+    if (!claimed) {
+        if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+            delegate->ShowRouteText(false);
+        }
+    }
+}
+
+void StartupWarningDialog::drawSelf() {
+    mTextStyle.setColor(GuiColors::dlsText);
+    mTextStyle.printWrapped(MESSAGE, mTextX, mTextY, mWidth - 2 * mMargin);
+}
+
+int StartupWarningDialog::layout() {
+    layoutTitle();
+    const int width = mmToPx(WIDTH_MM);
+    const int buttonHeight = mmToPx(ROW_BUTTON_HEIGHT_MM);
+    const int textHeight = mTextStyle.getWrappedHeight(MESSAGE, width - 2 * mMargin);
+    const int titleArea = -getContentTop();
+    setSize(width, 2 * mMargin + titleArea + textHeight + buttonHeight);
+    const int preferred = ModalWindow::layout();
+    centerInParent();
+    mTextX = mMargin;
+    mTextY = getContentTop() - mTextStyle.getLineHeight();
+    layoutButtonRow({&mOk}, -mHeight + mMargin + buttonHeight);
+    return preferred;
+}
+
+}  // namespace Gui
