@@ -37,6 +37,8 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::seconds START_LIMIT{90};
 constexpr std::chrono::seconds CLOSE_LIMIT{20};
+/// The whole first start clicked through: several dialogs, each waited for.
+constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
 constexpr const char* WINDOW_TITLE = "Aurivel";
 
@@ -335,7 +337,8 @@ TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
 
 /// The program's exit status after it read the text on its standard input; -1 when it could not run or
 /// did not end within the limit.
-int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input) {
+int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input,
+                 std::chrono::seconds limit = START_LIMIT) {
     int channel[2];
     if (pipe(channel) != 0) {
         return -1;
@@ -362,7 +365,7 @@ int runWithInput(const std::string& path, const std::vector<std::string>& argume
     const bool written = write(channel[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
     close(channel[1]);
     int status = 0;
-    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, START_LIMIT)) {
+    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
@@ -382,12 +385,6 @@ std::string randomPassword() {
     return password;
 }
 
-/// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
-bool mainButtonAt(int x, int y) {
-    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
-}
-
 constexpr const char* XDOTOOL = "/usr/bin/xdotool";
 
 /// Synthetic pointer and key input on the test's X display, as a person gives it.
@@ -403,10 +400,6 @@ bool clickAt(int x, int y, const fs::path& output) {
 /// A point on the observation slider's bar, about 80 minutes before now, on the 1280x800 screen.
 constexpr int kObservationSliderX = 300;
 constexpr int kObservationSliderY = 788;
-
-bool typeText(const std::string& text, const fs::path& output) {
-    return xdotool({"type", "--delay", "20", text}, output);
-}
 
 TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTheDownload) {
     if (access(XDOTOOL, X_OK) != 0) {
@@ -436,43 +429,25 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
-    using namespace firststart;
 
-    // The start-up warning comes first; its OK lets the sign-in dialog follow.
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
-        << "no start-up warning at " << kWarningOkX << "," << kWarningOkY;
-    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input)) << readText(input);
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
-    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input));
-    ASSERT_TRUE(typeText(user, input));
-    ASSERT_TRUE(clickAt(kPasswordX, kPasswordY, input));
-    ASSERT_TRUE(typeText(password, input));
-    ASSERT_TRUE(clickAt(kSignInX, kSignInY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
+    // The crew's first start as the demo clicks it (warning, sign-in, settings), taking the offer of the
+    // ground's navigation data.
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string(), "--airac", "yes"}, password + "\n",
+                           FIRST_START_LIMIT),
+              0)
         << readText(newestLog());
-
-    // The signed-in crew's customization brings the settings dialog. A notice of the customization received
-    // before the sign-in, or the offer of new navigation data, may stand in front of it: the crew closes the
-    // one and declines the other.
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            if (mainButtonAt(kConfirmX, kConfirmY)) {
-                return true;
-            }
-            if (mainButtonAt(kNoticeOkX, kNoticeOkY)) {
-                clickAt(kNoticeOkX, kNoticeOkY, input);
-            } else if (mainButtonAt(kAiracYesX, kAiracYesY)) {
-                clickAt(kAiracNoX, kAiracNoY, input);
-            }
-            return false;
-        },
-        START_LIMIT))
+    // Nothing was downloaded before the crew confirmed the settings.
+    const std::string started = readText(log()) + readText(logs / "Kiv-1.log") + readText(logs / "Kiv-2.log");
+    const std::size_t confirmed = started.find("SETTINGS CONFIRM button pressed");
+    ASSERT_NE(confirmed, std::string::npos);
+    EXPECT_GT(started.find("DOWNLOAD initiated"), confirmed);
+    // The offered navigation data was taken and put in use.
+    EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.")) << started;
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT))
         << readText(newestLog());
-    EXPECT_FALSE(logsContain(logs, "DOWNLOAD initiated"));
-    ASSERT_TRUE(clickAt(kConfirmX, kConfirmY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "DOWNLOAD initiated"); }, START_LIMIT))
-        << readText(newestLog());
-    EXPECT_TRUE(logsContain(logs, "SETTINGS CONFIRM button pressed"));
+    EXPECT_FALSE(logsContain(logs, "Failed to switch downloaded Airac database"));
     // Neither the password nor its hash reaches a log.
     EXPECT_FALSE(logsContain(logs, password));
 
