@@ -401,6 +401,58 @@ bool clickAt(int x, int y, const fs::path& output) {
 constexpr int kObservationSliderX = 300;
 constexpr int kObservationSliderY = 788;
 
+/// Whether a log shows the flight level set to one other than the given one.
+bool otherFlightLevelSet(const fs::path& folder, int level) {
+    const std::regex setLevel(R"(SetFlightLevel (-?\d+))");
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        const std::string text = readText(folder / name);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), setLevel); it != std::sregex_iterator(); ++it) {
+            if (std::stoi((*it)[1].str()) != level) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The "Issue Time" panel at its place at the lower right of the map in the picture (x 1112-1275,
+/// y 580-672 from the top): its translucent background in the band under its last line, and its light
+/// grey ("dlsText") lines above that.
+void expectIssueTimePanel(const fs::path& picture) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
+                                                          stbi_image_free);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 800);
+    const auto at = [&](int x, int y) {
+        const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{pixel[0], pixel[1], pixel[2]};
+    };
+    // 80 % of the panel's dark grey over whatever the map shows there.
+    int background = 0;
+    int band = 0;
+    for (int y = 664; y <= 670; ++y) {
+        for (int x = 1150; x <= 1270; ++x, ++band) {
+            const Rgb p = at(x, y);
+            const int brightest = std::max({p.r, p.g, p.b});
+            const int darkest = std::min({p.r, p.g, p.b});
+            background += (brightest <= 90 && darkest >= 20) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(background, band) << "the panel's background above its bottom edge";
+    int text = 0;
+    for (int y = 590; y < 662; ++y) {
+        for (int x = 1150; x <= 1270; ++x) {
+            const Rgb p = at(x, y);
+            text += (std::abs(p.r - 0xD0) <= 12 && std::abs(p.g - 0xD0) <= 12 && std::abs(p.b - 0xD0) <= 12) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(text, 30) << "the panel's lines";
+}
+
 TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTheDownload) {
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
@@ -453,6 +505,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
+    expectIssueTimePanel(picture);
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
     EXPECT_TRUE(kivtest::eventually(
@@ -481,6 +534,17 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
         START_LIMIT))
         << readText(newestLog());
 
+    // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
+    const int levelX = 59;
+    const int levelY = 660;
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(levelX), std::to_string(levelY), "mousedown", "1",
+                         "sleep", "0.5", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 20),
+                         "sleep", "0.2", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 40),
+                         "sleep", "0.2", "mouseup", "1"},
+                        input))
+        << readText(input);
+    EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
