@@ -560,4 +560,51 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_GT(std::stoi(counts[2].str()), std::stoi(counts[1].str()) + 10) << summary;
 }
 
+/// groundsim started again with the fault options, in place of the fixture's.
+std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
+    std::vector<std::string> arguments{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
+                                       std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
+                                       "kiv.e2e." + std::to_string(::getpid())};
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
+                                     std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
+}
+
+bool screenPixelIs(int x, int y, int grey) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && pixel->r == grey && pixel->g == grey && pixel->b == grey;
+}
+
+TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
+    // Every reply two seconds late: the download of the first start lasts for minutes.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ground = groundWithFaults({"--delay", "2000"}, home / "groundsim.log");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+        START_LIMIT));
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+
+    // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
+    // (x 571-708 at y 80) filling in white from the left while the download goes on.
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return screenPixelIs(600, 50, 32) && screenPixelIs(574, 80, 255); }, START_LIMIT))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
 }  // namespace
