@@ -607,4 +607,91 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     expectCleanEnd();
 }
 
+/// The arguments a program was started with, as the fake recorded them (one after another, each ended by NUL).
+std::vector<std::string> recordedArguments(const fs::path& record) {
+    std::vector<std::string> arguments;
+    std::stringstream in(readText(record));
+    for (std::string argument; std::getline(in, argument, '\0');) {
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerrainOff) {
+    // Terrain in colour, no weather shown over it.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<MonoTerrain>No</MonoTerrain></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    // The desktop's mail composer, replaced by one that records what it was given.
+    const fs::path bin = home / "bin";
+    const fs::path mail = home / "mail.args";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << mail.string() << "'\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+
+    // Open sea in the lower middle: blue in the terrain's colours, grey without terrain.
+    const auto sea = [] { return kivtest::screenPixel(640, 620); };
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            const auto pixel = sea();
+            return pixel && pixel->b > pixel->r + 15;
+        },
+        START_LIMIT));
+    ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    ASSERT_TRUE(clickAt(kTerrainCheckX, kTerrainCheckY, input));
+    ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const auto pixel = sea();
+            return pixel && std::abs(pixel->b - pixel->r) <= 4 && std::abs(pixel->g - pixel->r) <= 4;
+        },
+        START_LIMIT))
+        << "the sea stays in colour after the terrain was switched off";
+
+    ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(clickAt(kAboutItemX, kAboutItemY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            const auto pixel = kivtest::screenPixel(kReportIssueX, kReportIssueY);
+            return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+        },
+        START_LIMIT))
+        << "no Report Issue button of the about dialog";
+    ASSERT_TRUE(clickAt(kReportIssueX, kReportIssueY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(mail) && !readText(mail).empty(); }, START_LIMIT))
+        << readText(newestLog());
+    const std::vector<std::string> arguments = recordedArguments(mail);
+    // The draft: the signed-in crew's subject, and a body holding the about dialog's text whole.
+    const auto field = [&](const std::string& option) {
+        const auto it = std::find(arguments.begin(), arguments.end(), option);
+        return it != arguments.end() && it + 1 != arguments.end() ? *(it + 1) : std::string();
+    };
+    EXPECT_EQ(field("--subject"), "Kiv feedback from user: " + user);
+    EXPECT_TRUE(std::regex_search(field("--body"),
+                                  std::regex("\n\nVersion: Kiv_V2\\.0\\.0\\.3\nAIRAC valid from: \\d{8}, cycle: \\d+\n\n")))
+        << field("--body");
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
 }  // namespace
