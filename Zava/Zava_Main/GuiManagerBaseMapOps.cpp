@@ -160,6 +160,7 @@ double GuiManagerBase::getZoomLevel() {
 }
 
 void GuiManagerBase::SetFlightLevel(int flightLevel, bool updateProfile, bool updateSelector) {
+    ZUZ_LOG(zuz::LOG_INFO, kMapOps, "SetFlightLevel " << flightLevel);
     if (mMapManager) {
         mMapManager->setFlightLevel(flightLevel);
     }

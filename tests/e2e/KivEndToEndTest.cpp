@@ -37,6 +37,8 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::seconds START_LIMIT{90};
 constexpr std::chrono::seconds CLOSE_LIMIT{20};
+/// The whole first start clicked through: several dialogs, each waited for.
+constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
 constexpr const char* WINDOW_TITLE = "Aurivel";
 
@@ -335,7 +337,8 @@ TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
 
 /// The program's exit status after it read the text on its standard input; -1 when it could not run or
 /// did not end within the limit.
-int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input) {
+int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input,
+                 std::chrono::seconds limit = START_LIMIT) {
     int channel[2];
     if (pipe(channel) != 0) {
         return -1;
@@ -362,7 +365,7 @@ int runWithInput(const std::string& path, const std::vector<std::string>& argume
     const bool written = write(channel[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
     close(channel[1]);
     int status = 0;
-    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, START_LIMIT)) {
+    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
@@ -382,12 +385,6 @@ std::string randomPassword() {
     return password;
 }
 
-/// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
-bool mainButtonAt(int x, int y) {
-    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
-}
-
 constexpr const char* XDOTOOL = "/usr/bin/xdotool";
 
 /// Synthetic pointer and key input on the test's X display, as a person gives it.
@@ -404,8 +401,56 @@ bool clickAt(int x, int y, const fs::path& output) {
 constexpr int kObservationSliderX = 300;
 constexpr int kObservationSliderY = 788;
 
-bool typeText(const std::string& text, const fs::path& output) {
-    return xdotool({"type", "--delay", "20", text}, output);
+/// Whether a log shows the flight level set to one other than the given one.
+bool otherFlightLevelSet(const fs::path& folder, int level) {
+    const std::regex setLevel(R"(SetFlightLevel (-?\d+))");
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        const std::string text = readText(folder / name);
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), setLevel); it != std::sregex_iterator(); ++it) {
+            if (std::stoi((*it)[1].str()) != level) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// The "Issue Time" panel at its place at the lower right of the map in the picture (x 1112-1275,
+/// y 580-672 from the top): its translucent background in the band under its last line, and its light
+/// grey ("dlsText") lines above that.
+void expectIssueTimePanel(const fs::path& picture) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
+                                                          stbi_image_free);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 800);
+    const auto at = [&](int x, int y) {
+        const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return Rgb{pixel[0], pixel[1], pixel[2]};
+    };
+    // 80 % of the panel's dark grey over whatever the map shows there.
+    int background = 0;
+    int band = 0;
+    for (int y = 664; y <= 670; ++y) {
+        for (int x = 1150; x <= 1270; ++x, ++band) {
+            const Rgb p = at(x, y);
+            const int brightest = std::max({p.r, p.g, p.b});
+            const int darkest = std::min({p.r, p.g, p.b});
+            background += (brightest <= 90 && darkest >= 20) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(background, band) << "the panel's background above its bottom edge";
+    int text = 0;
+    for (int y = 590; y < 662; ++y) {
+        for (int x = 1150; x <= 1270; ++x) {
+            const Rgb p = at(x, y);
+            text += (std::abs(p.r - 0xD0) <= 12 && std::abs(p.g - 0xD0) <= 12 && std::abs(p.b - 0xD0) <= 12) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(text, 30) << "the panel's lines";
 }
 
 TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTheDownload) {
@@ -436,48 +481,31 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
-    using namespace firststart;
 
-    // The start-up warning comes first; its OK lets the sign-in dialog follow.
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
-        << "no start-up warning at " << kWarningOkX << "," << kWarningOkY;
-    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input)) << readText(input);
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
-    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input));
-    ASSERT_TRUE(typeText(user, input));
-    ASSERT_TRUE(clickAt(kPasswordX, kPasswordY, input));
-    ASSERT_TRUE(typeText(password, input));
-    ASSERT_TRUE(clickAt(kSignInX, kSignInY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
+    // The crew's first start as the demo clicks it (warning, sign-in, settings), taking the offer of the
+    // ground's navigation data.
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string(), "--airac", "yes"}, password + "\n",
+                           FIRST_START_LIMIT),
+              0)
         << readText(newestLog());
-
-    // The signed-in crew's customization brings the settings dialog. A notice of the customization received
-    // before the sign-in, or the offer of new navigation data, may stand in front of it: the crew closes the
-    // one and declines the other.
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            if (mainButtonAt(kConfirmX, kConfirmY)) {
-                return true;
-            }
-            if (mainButtonAt(kNoticeOkX, kNoticeOkY)) {
-                clickAt(kNoticeOkX, kNoticeOkY, input);
-            } else if (mainButtonAt(kAiracYesX, kAiracYesY)) {
-                clickAt(kAiracNoX, kAiracNoY, input);
-            }
-            return false;
-        },
-        START_LIMIT))
+    // Nothing was downloaded before the crew confirmed the settings.
+    const std::string started = readText(log()) + readText(logs / "Kiv-1.log") + readText(logs / "Kiv-2.log");
+    const std::size_t confirmed = started.find("SETTINGS CONFIRM button pressed");
+    ASSERT_NE(confirmed, std::string::npos);
+    EXPECT_GT(started.find("DOWNLOAD initiated"), confirmed);
+    // The offered navigation data was taken and put in use.
+    EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.")) << started;
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT))
         << readText(newestLog());
-    EXPECT_FALSE(logsContain(logs, "DOWNLOAD initiated"));
-    ASSERT_TRUE(clickAt(kConfirmX, kConfirmY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "DOWNLOAD initiated"); }, START_LIMIT))
-        << readText(newestLog());
-    EXPECT_TRUE(logsContain(logs, "SETTINGS CONFIRM button pressed"));
+    EXPECT_FALSE(logsContain(logs, "Failed to switch downloaded Airac database"));
     // Neither the password nor its hash reaches a log.
     EXPECT_FALSE(logsContain(logs, password));
 
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
+    expectIssueTimePanel(picture);
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
     EXPECT_TRUE(kivtest::eventually(
@@ -506,6 +534,17 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
         START_LIMIT))
         << readText(newestLog());
 
+    // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
+    const int levelX = 59;
+    const int levelY = 660;
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(levelX), std::to_string(levelY), "mousedown", "1",
+                         "sleep", "0.5", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 20),
+                         "sleep", "0.2", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 40),
+                         "sleep", "0.2", "mouseup", "1"},
+                        input))
+        << readText(input);
+    EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
     expectCleanEnd();
@@ -519,6 +558,140 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     ASSERT_TRUE(std::regex_search(summary, counts, std::regex(R"(groundsim: (\d+) requests, (\d+) replies)")))
         << summary;
     EXPECT_GT(std::stoi(counts[2].str()), std::stoi(counts[1].str()) + 10) << summary;
+}
+
+/// groundsim started again with the fault options, in place of the fixture's.
+std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
+    std::vector<std::string> arguments{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
+                                       std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
+                                       "kiv.e2e." + std::to_string(::getpid())};
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
+                                     std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
+}
+
+bool screenPixelIs(int x, int y, int grey) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && pixel->r == grey && pixel->g == grey && pixel->b == grey;
+}
+
+TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
+    // Every reply two seconds late: the download of the first start lasts for minutes.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ground = groundWithFaults({"--delay", "2000"}, home / "groundsim.log");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+        START_LIMIT));
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+
+    // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
+    // (x 571-708 at y 80) filling in white from the left while the download goes on.
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return screenPixelIs(600, 50, 32) && screenPixelIs(574, 80, 255); }, START_LIMIT))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+/// The arguments a program was started with, as the fake recorded them (one after another, each ended by NUL).
+std::vector<std::string> recordedArguments(const fs::path& record) {
+    std::vector<std::string> arguments;
+    std::stringstream in(readText(record));
+    for (std::string argument; std::getline(in, argument, '\0');) {
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerrainOff) {
+    // Terrain in colour, no weather shown over it.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<MonoTerrain>No</MonoTerrain></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    // The desktop's mail composer, replaced by one that records what it was given.
+    const fs::path bin = home / "bin";
+    const fs::path mail = home / "mail.args";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << mail.string() << "'\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+
+    // Open sea in the lower middle: blue in the terrain's colours, grey without terrain.
+    const auto sea = [] { return kivtest::screenPixel(640, 620); };
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            const auto pixel = sea();
+            return pixel && pixel->b > pixel->r + 15;
+        },
+        START_LIMIT));
+    ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    ASSERT_TRUE(clickAt(kTerrainCheckX, kTerrainCheckY, input));
+    ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const auto pixel = sea();
+            return pixel && std::abs(pixel->b - pixel->r) <= 4 && std::abs(pixel->g - pixel->r) <= 4;
+        },
+        START_LIMIT))
+        << "the sea stays in colour after the terrain was switched off";
+
+    ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(clickAt(kAboutItemX, kAboutItemY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            const auto pixel = kivtest::screenPixel(kReportIssueX, kReportIssueY);
+            return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+        },
+        START_LIMIT))
+        << "no Report Issue button of the about dialog";
+    ASSERT_TRUE(clickAt(kReportIssueX, kReportIssueY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(mail) && !readText(mail).empty(); }, START_LIMIT))
+        << readText(newestLog());
+    const std::vector<std::string> arguments = recordedArguments(mail);
+    // The draft: the signed-in crew's subject, and a body holding the about dialog's text whole.
+    const auto field = [&](const std::string& option) {
+        const auto it = std::find(arguments.begin(), arguments.end(), option);
+        return it != arguments.end() && it + 1 != arguments.end() ? *(it + 1) : std::string();
+    };
+    EXPECT_EQ(field("--subject"), "Kiv feedback from user: " + user);
+    EXPECT_TRUE(std::regex_search(field("--body"),
+                                  std::regex("\n\nVersion: Kiv_V2\\.0\\.0\\.3\nAIRAC valid from: \\d{8}, cycle: \\d+\n\n")))
+        << field("--body");
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
 }
 
 }  // namespace

@@ -13,4 +13,10 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 572;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
+// The menu bar's groups, two of their items and the about dialog's "Report Issue".
+constexpr int kOverlaysMenuX = 245, kOverlaysMenuY = 22;
+constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;
+constexpr int kHelpMenuX = 441, kHelpMenuY = 22;
+constexpr int kAboutItemX = 431, kAboutItemY = 144;
+constexpr int kReportIssueX = 540, kReportIssueY = 478;
 }  // namespace firststart

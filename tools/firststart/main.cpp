@@ -1,9 +1,9 @@
 // firststart: clicks through the program's first start on the X display named by DISPLAY,
 // as a crew does: acknowledges the start-up warning, signs in, closes a customization
-// notice or declines a navigation-data offer, and confirms the weather settings, which
-// starts the first download.
+// notice, declines a navigation-data offer (or takes it with --airac yes), and confirms
+// the weather settings, which starts the first download.
 //
-//   firststart --user ID --logs FOLDER   (password on standard input)
+//   firststart --user ID --logs FOLDER [--airac yes|no]   (password on standard input)
 //
 // The password is read from the first line of standard input and typed through a pipe,
 // so that it appears on no command line and in no output. The screen must be 1280x800 of
@@ -34,7 +34,7 @@ constexpr auto STEP_LIMIT = 120s;
 constexpr auto POLL = 100ms;
 
 int usage() {
-    std::cerr << "usage: firststart --user ID --logs FOLDER   (password on standard input)\n";
+    std::cerr << "usage: firststart --user ID --logs FOLDER [--airac yes|no]   (password on standard input)\n";
     return 2;
 }
 
@@ -79,17 +79,20 @@ bool step(bool done, const std::string& missed) {
 int main(int argc, char** argv) {
     std::string user;
     fs::path logs;
+    std::string airac = "no";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--user") {
             user = argv[i + 1];
         } else if (option == "--logs") {
             logs = argv[i + 1];
+        } else if (option == "--airac") {
+            airac = argv[i + 1];
         } else {
             return usage();
         }
     }
-    if (user.empty() || logs.empty() || argc % 2 == 0) {
+    if (user.empty() || logs.empty() || argc % 2 == 0 || (airac != "yes" && airac != "no")) {
         return usage();
     }
     std::string password;
@@ -124,7 +127,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A notice of a customization received before the sign-in, or the offer of new navigation
-    // data, may stand in front of the settings dialog: the crew closes the one and declines the other.
+    // data, may stand in front of the settings dialog: the crew closes the one and answers the other.
+    const int airacAnswerX = airac == "yes" ? kAiracYesX : kAiracNoX;
+    const int airacAnswerY = airac == "yes" ? kAiracYesY : kAiracNoY;
     const bool confirmed =
         step(eventually(
                      [&] {
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
                          if (screen.mainButtonAt(kNoticeOkX, kNoticeOkY)) {
                              input.clickAt(kNoticeOkX, kNoticeOkY);
                          } else if (screen.mainButtonAt(kAiracYesX, kAiracYesY)) {
-                             input.clickAt(kAiracNoX, kAiracNoY);
+                             input.clickAt(airacAnswerX, airacAnswerY);
                          }
                          return false;
                      },
