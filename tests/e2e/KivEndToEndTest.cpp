@@ -694,4 +694,154 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
     expectCleanEnd();
 }
 
+/// The demo's home: a crew's map over western Europe with coloured terrain, the airports shown and the
+/// weather around it downloaded automatically.
+const char* const kEuropeHome =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible>"
+    "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+    "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+    "<Coverage>25-5,25-6,26-5,26-6,</Coverage></Internet></ZavaPlus>\n";
+
+/// A picture read back from a PNG file, RGB.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    static Picture load(const fs::path& path) {
+        Picture picture;
+        int channels = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+        if (data != nullptr) {
+            for (int i = 0; i < picture.width * picture.height; ++i) {
+                picture.pixels.push_back(Rgb{data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+            }
+            stbi_image_free(data);
+        }
+        return picture;
+    }
+
+    /// Pixels of the box (x0, y0) to (x1, y1), ends excluded, that pass the test.
+    template <typename Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int found = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                found += test(pixels[static_cast<std::size_t>(y) * width + x]) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAirportNames) {
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    const std::string user = "crew1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                         {"KIV_SCREENSHOT_WHEN", "weather"},
+                         {"KIV_SCREENSHOT_LIMIT", "90"},
+                         {"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", (home / "userdata").string()}, password + "\n"),
+              0)
+        << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
+
+    const Picture shown = Picture::load(picture);
+    ASSERT_EQ(shown.width, 1280);
+    ASSERT_EQ(shown.height, 800);
+    // The map between the menu bar and the time bar.
+    const int top = 45;
+    const int bottom = 720;
+    const int area = shown.width * (bottom - top);
+    // Weather: radar in its green, yellow and red, or cloud tops in their greys.
+    const int radar = shown.count(0, top, shown.width, bottom, [](const Rgb& p) {
+        return (p.g > 200 && p.r < 60 && p.b < 60) || (p.r > 200 && p.g > 200 && p.b < 60) ||
+               (p.r > 200 && p.g < 60 && p.b < 60);
+    });
+    const int cloud = shown.count(0, top, shown.width, bottom, [](const Rgb& p) {
+        return p.r == p.g && p.g == p.b && p.r >= 60 && p.r <= 240;
+    });
+    // The simulator's weather drifts with the clock; some of it is always in this view.
+    EXPECT_GT(radar, area / 200) << "radar pixels";
+    EXPECT_GT(radar + cloud, area / 50) << "weather pixels";
+    // Terrain: the Atlantic's blue and the continent's greens and browns where no weather covers them.
+    const int sea = shown.count(0, top, shown.width, bottom, [](const Rgb& p) { return p.b > p.r + 40 && p.b > p.g; });
+    const int land = shown.count(0, top, shown.width, bottom,
+                                 [](const Rgb& p) { return p.g > p.b + 10 && p.g >= p.r && p.g < 200; });
+    EXPECT_GT(sea, area / 50) << "sea pixels";
+    EXPECT_GT(land, area / 20) << "land pixels";
+    // The names of the Paris airports, light grey letters in a black outline above the weather and terrain.
+    const auto grey = [](const Rgb& p) {
+        return std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12 && p.r > 140 && p.r < 235;
+    };
+    const int letters = shown.count(495, 335, 610, 380, grey);
+    const int outline = shown.count(495, 335, 610, 380, [](const Rgb& p) { return p.r < 40 && p.g < 40 && p.b < 40; });
+    EXPECT_GT(letters, 40) << "no airport name drawn around Paris";
+    EXPECT_GT(outline, 150) << "no airport name drawn around Paris";
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+
+/// The size xwininfo tells of a window (its arguments choose which), or none.
+std::optional<std::pair<int, int>> windowSize(const std::vector<std::string>& which, const fs::path& output) {
+    Program tool("/usr/bin/xwininfo", which, {}, output);
+    if (!tool.started() || tool.waitForExit(CLOSE_LIMIT) != 0) {
+        return std::nullopt;
+    }
+    std::smatch width;
+    std::smatch height;
+    const std::string text = readText(output);
+    if (!std::regex_search(text, width, std::regex(R"(Width: (\d+))")) ||
+        !std::regex_search(text, height, std::regex(R"(Height: (\d+))"))) {
+        return std::nullopt;
+    }
+    return std::pair{std::stoi(width[1].str()), std::stoi(height[1].str())};
+}
+
+TEST_F(KivEndToEndTest, WithoutAStartSizeTheWindowCoversTheDisplayThatHasNoWindowManager) {
+    if (access("/usr/bin/xwininfo", X_OK) != 0) {
+        FAIL() << "/usr/bin/xwininfo is missing (scripts/install-deps installs it)";
+    }
+    // Framed, with no start size: the window is maximised, and nobody on the virtual display acts on that.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate></Internet></ZavaPlus>\n";
+    auto kiv = startKiv();
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const auto screen = windowSize({"-root"}, home / "xwininfo-root.out");
+    ASSERT_TRUE(screen.has_value()) << readText(home / "xwininfo-root.out");
+    std::optional<std::pair<int, int>> window;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            window = windowSize({"-name", WINDOW_TITLE}, home / "xwininfo.out");
+            return window == screen;
+        },
+        START_LIMIT))
+        << "window " << (window ? window->first : 0) << " x " << (window ? window->second : 0) << ", screen "
+        << screen->first << " x " << screen->second;
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
 }  // namespace

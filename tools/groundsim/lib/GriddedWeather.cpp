@@ -17,7 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kLightRadar = 0.60;
 constexpr double kModerateRadarStart = 0.68;
 constexpr double kSevereRadar = 0.745;
-constexpr double kLightning = 0.71;
+constexpr double kLightning = 0.735;
 constexpr double kCloudTops = 0.62;
 constexpr double kIcingCloud = 0.62;
 constexpr double kTurbulence = 0.62;
@@ -86,7 +86,7 @@ std::uint16_t GriddedWeather::samplesPerSide(const std::string& product) {
 
 double GriddedWeather::convection(double latitude, double longitude, std::int64_t time) const {
     // Cells grow where the large-scale pattern favours storms, and are few elsewhere.
-    return 0.55 * mCells.at(latitude, longitude, time) + 0.45 * mStorms.at(latitude, longitude, time);
+    return 0.8 * mCells.at(latitude, longitude, time) + 0.2 * mStorms.at(latitude, longitude, time);
 }
 
 double GriddedWeather::cloud(double latitude, double longitude, std::int64_t time) const {
