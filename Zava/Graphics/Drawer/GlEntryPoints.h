@@ -7,10 +7,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-// OpenGL 1.5 buffer objects (and glActiveTexture, fetched with them).
+// OpenGL 1.5 buffer objects (and glActiveTexture and glBlendFuncSeparate, fetched with them).
 #define KIV_GL_FUNCTIONS_1_5(X) \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture) \
     X(PFNGLBINDBUFFERPROC, glBindBuffer) \
+    X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate) \
     X(PFNGLBUFFERDATAPROC, glBufferData) \
     X(PFNGLBUFFERSUBDATAPROC, glBufferSubData) \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers) \

@@ -36,7 +36,7 @@ bool fetch(Pointer& pointer, const char* name) {
 bool loadGl15() {
     bool found = true;
     KIV_GL_FUNCTIONS_1_5(KIV_GL_FETCH)
-    // glActiveTexture is fetched with the buffer functions but does not decide the flag.
+    // glActiveTexture and glBlendFuncSeparate are fetched with the buffer functions but do not decide the flag.
     return gl::glBindBuffer && gl::glBufferData && gl::glBufferSubData && gl::glDeleteBuffers && gl::glGenBuffers &&
            gl::glGetBufferParameteriv && gl::glGetBufferPointerv && gl::glGetBufferSubData && gl::glIsBuffer &&
            gl::glMapBuffer && gl::glUnmapBuffer;

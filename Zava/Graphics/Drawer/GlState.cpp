@@ -261,7 +261,11 @@ int GlState::setBlendMode(int mode) {
             break;
         case 1:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (members->premultipliedTarget) {
+                gl::glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
             break;
         case 2:
             glEnable(GL_BLEND);
@@ -280,6 +284,20 @@ int GlState::setBlendMode(int mode) {
     }
     members->blendMode = mode;
     return previous;
+}
+
+bool GlState::setPremultipliedTarget(bool on) {
+    if (on && gl::glBlendFuncSeparate == nullptr) {
+        return false;
+    }
+    if (on != members->premultipliedTarget) {
+        GlShapes::flushPendingQuads();
+        members->premultipliedTarget = on;
+        const int mode = members->blendMode;
+        members->blendMode = -1;
+        setBlendMode(mode);
+    }
+    return true;
 }
 
 void GlState::applyScissor(const ScissorBox& box) {

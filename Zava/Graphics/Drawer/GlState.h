@@ -35,6 +35,7 @@ public:
     struct Members {
         bool mvpDirty = true;
         std::int32_t blendMode = 0;
+        bool premultipliedTarget = false;
         GlShaders* currentShader = nullptr;
         std::vector<Matrix4> projectionStack{Matrix4()};
         std::vector<Matrix4> modelViewStack{Matrix4()};
@@ -101,6 +102,10 @@ public:
 
     /// Returns the mode recorded before the call.
     int setBlendMode(int mode);
+    /// While set, blend mode 1 leaves premultiplied colour and the covered share in
+    /// alpha, so that a transparent off-screen picture drawn later with mode 4 gives
+    /// what drawing straight onto the map gave. False when the driver cannot.
+    bool setPremultipliedTarget(bool on);
 
     void pushScissor(int x, int y, int width, int height, bool intersect);
     void popScissor();

@@ -10,6 +10,7 @@ namespace {
 using Palette = std::array<float, InterpolationShader::PALETTE_ROWS * InterpolationShader::PALETTE_COLUMNS * 4>;
 
 Palette palette{};
+unsigned fills = 0;
 
 // The map colour table; a name it does not hold shows as "red", like the unused palette entries.
 Color defaultMapColor(const std::string& name) {
@@ -36,7 +37,12 @@ void InterpolationShader::setMapColorSource(MapColorSource source) {
     mapColorSource() = source ? std::move(source) : MapColorSource(defaultMapColor);
 }
 
+unsigned InterpolationShader::paletteGeneration() {
+    return fills;
+}
+
 void InterpolationShader::fillPalette() {
+    ++fills;
     const MapColorSource& map = mapColorSource();
     const Color red = NamedColors::red;
     const Color rows[PALETTE_ROWS][PALETTE_COLUMNS] = {

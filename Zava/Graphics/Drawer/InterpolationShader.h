@@ -31,6 +31,8 @@ public:
     static void setMapColorSource(MapColorSource source);
     /// Copies the current colours into the palette (every build of the family does this).
     static void fillPalette();
+    /// Counts the fills: a picture made with an older palette is out of date.
+    static unsigned paletteGeneration();
 
 protected:
     std::vector<Variable> ownVariables() override;

@@ -1,8 +1,10 @@
 #include "Zava/Map/Layers/LayerPatches.h"
 
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Map/CoverageTileGrid.h"
+#include "Zava/Map/MapManager.h"
 #include "flightplan/geodesy/LatLonBox.h"
 
 #include <vector>
@@ -58,12 +60,83 @@ void LayerPatches::reloadData() {
     if (mTextureManager) {
         mTextureManager->clear();
     }
+    mKeptValid = false;
+}
+
+void LayerPatches::clear() {
+    Layer::clear();
+    mKeptValid = false;
+}
+
+void LayerPatches::invalidate(int left, int right, int top, int bottom) {
+    Layer::invalidate(left, right, top, bottom);
+    mKeptValid = false;
+}
+
+void LayerPatches::onMoveStart() {
+    Layer::onMoveStart();
+    mMoving = true;
+}
+
+void LayerPatches::onMapMoved() {
+    Layer::onMapMoved();
+    mMoving = true;
+}
+
+void LayerPatches::setZoom(double zoom) {
+    Layer::setZoom(zoom);
+    mKeptValid = false;
+}
+
+void LayerPatches::setVisible(bool visible) {
+    Layer::setVisible(visible);
+    mKeptValid = false;
+}
+
+void LayerPatches::setIntSetting(int value) {
+    Layer::setIntSetting(value);
+    mKeptValid = false;
+}
+
+LayerPatches::View LayerPatches::currentView() {
+    const LatLon& centre = MapManager::getCenterRef();
+    return View{centre.latitude,
+                centre.longitude,
+                MapManager::getScale(),
+                MapManager::getScreenWidth(),
+                MapManager::getScreenHeight(),
+                InterpolationShader::paletteGeneration()};
 }
 
 void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
     if (!isVisible()) {
         return;
     }
+    const View view = currentView();
+    if (mKeptValid && !mMoving && view == mKeptView) {
+        mKept.draw();
+        return;
+    }
+    if (mMoving || view != mKeptView) {
+        // A moving view changes every frame: keeping each picture would only add a clear and a quad.
+        mMoving = false;
+        mKeptValid = false;
+        mKeptView = view;
+        drawStraight(visible);
+        return;
+    }
+    if (!mKept.begin(view.width, view.height)) {
+        drawStraight(visible);
+        return;
+    }
+    drawStraight(visible);
+    mKept.end();
+    mKept.draw();
+    mKeptValid = true;
+}
+
+void LayerPatches::drawStraight(const LatLonBox& visible) {
+    ++mTileDraws;
     checkGlError(SOURCE, __LINE__, "");
     beginDraw();
     checkGlError(SOURCE, __LINE__, "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Graphics/Drawer/KeptImage.h"
 #include "Zava/Map/Layers/Layer.h"
 
 #include <array>
@@ -11,7 +12,9 @@ class LayerTextureManager;
 /// The base of the gridded weather layers: one texture per visible coverage
 /// tile, placed on the tile's box and drawn by the subclass's shader. A tile
 /// is tried only after reloadData; a tile found without data is skipped until
-/// the next reload. GUI thread only.
+/// the next reload. While the view stands still and nothing it shows changes,
+/// the layer puts its kept picture on the map instead of drawing its tiles;
+/// while the view moves it draws its tiles straight. GUI thread only.
 class LayerPatches : public Layer {
 public:
     static constexpr int TILE_COUNT = 96;
@@ -30,6 +33,15 @@ public:
     void reloadData() override;
 
     bool getReloadFlag(int column, int row) const;
+    void clear() override;
+    void invalidate(int left, int right, int top, int bottom) override;
+    void onMoveStart() override;
+    void onMapMoved() override;
+    void setZoom(double zoom) override;
+    void setVisible(bool visible) override;
+    void setIntSetting(int value) override;
+    /// How often the layer drew its tiles rather than its kept picture.
+    int getTileDraws() const { return mTileDraws; }
     /// The tile level of the flight level setting (hundreds of feet): 350 gives 35.
     int tileLevel() const { return getIntSetting() / 10; }
 
@@ -44,8 +56,26 @@ protected:
     void drawTiles(const LatLonBox& visible);
 
 private:
+    /// What the kept picture depends on beyond the layer's own events.
+    struct View {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        double scale = 0.0;
+        int width = 0;
+        int height = 0;
+        unsigned palette = 0;
+        bool operator==(const View&) const = default;
+    };
+    static View currentView();
+    void drawStraight(const LatLonBox& visible);
+
     std::unique_ptr<LayerTextureManager> mTextureManager;
     std::array<bool, TILE_COUNT> mReloadFlags{};
+    KeptImage mKept;
+    bool mKeptValid = false;
+    bool mMoving = false;
+    View mKeptView;
+    int mTileDraws = 0;
 };
 
 /// Moves a tile box next to the visible box across the antimeridian: an east
