@@ -16,7 +16,7 @@
 #include "screens/map/TimeBar.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
-#include "screens/standins/AirbusToolbar.h"
+#include "screens/map/AirbusToolbar.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/standins/ClearRouteDialog.h"
 #include "screens/standins/ConnectionWindow.h"
