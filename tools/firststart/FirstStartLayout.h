@@ -13,4 +13,8 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 572;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
+// The product menu along the bottom edge: the "Observations" header, and once its list is open
+// above it, the "Radar" item's row beside its check box.
+constexpr int kObservationsX = 120, kObservationsY = 731;
+constexpr int kRadarItemX = 90, kRadarItemY = 549;
 }  // namespace firststart
