@@ -42,6 +42,8 @@ ZavaWindowManager::ZavaWindowManager(VerticalProfileManager* profileManager, Dis
     : WindowManager(keyboardOrDefault(keyboardFactory)),
       mImpl(std::make_shared<Implementation>(profileManager, dispatcherController)) {
     buildWindowTree();
+    mImpl->exerciser.emplace(*this);
+    mImpl->exerciser->registerActions();
 }
 
 void ZavaWindowManager::initialize(MapManager* mapManager, ZavaViewMain* mainView, GuiManagerBase* controller) {
@@ -532,6 +534,18 @@ bool ZavaWindowManager::isFullscreen() const {
 void ZavaWindowManager::setFullscreenCallback(std::function<void(bool)> callback) {
     mImpl->menuBar.setFullscreenCallback(std::move(callback));
     requestRelayout();
+}
+
+ExerciserActions& ZavaWindowManager::getExerciserActions() {
+    return *mImpl->exerciser;
+}
+
+void ZavaWindowManager::setIgnoreExternal(bool ignore) {
+    mImpl->exerciser->setIgnoreExternal(ignore);
+}
+
+bool ZavaWindowManager::getIgnoreExternal() const {
+    return mImpl->exerciser->getIgnoreExternal();
 }
 
 void ZavaWindowManager::setAgreementAcceptedCallback(std::function<void()> callback) {

@@ -33,6 +33,7 @@ class DelayModalWindow;
 class DispatchedWindow;
 class DispatcherProfilesDialog;
 class DispatcherWeatherWindow;
+class ExerciserActions;
 class FlightLevelSelector;
 class FlightListWindow;
 class FlightListsContainer;
@@ -226,6 +227,10 @@ public:
     bool isFullscreen() const;
     void setFullscreenCallback(std::function<void(bool)> callback);
     void setAgreementAcceptedCallback(std::function<void()> callback);
+    /// The application's actions of the random-input stress mode.
+    ExerciserActions& getExerciserActions();
+    void setIgnoreExternal(bool ignore);
+    bool getIgnoreExternal() const;
     /// The application came back: the screen is laid out afresh over a quarter second.
     void resetMenuCollapse();
     void fillTestAirportList();

@@ -7,6 +7,7 @@
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/DataRecencyWindow.h"
+#include "screens/map/ExerciserActions.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/MapWindow.h"
@@ -15,7 +16,7 @@
 #include "screens/map/TimeBar.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
-#include "screens/standins/AirbusToolbar.h"
+#include "screens/map/AirbusToolbar.h"
 #include "screens/standins/AirportListWindow.h"
 #include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/startup/ConnectionWindow.h"
@@ -44,6 +45,7 @@
 #include "screens/map/ZoomSelector.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace Gui {
@@ -133,6 +135,7 @@ public:
     const IUserSettingsStore* settingsStore = nullptr;
     std::function<bool()> airacUpdateQuery;
     std::function<void()> startupWindowClosed;
+    std::optional<ExerciserActions> exerciser;
 };
 
 }  // namespace Gui

@@ -845,3 +845,97 @@ TEST_F(KivEndToEndTest, WithoutAStartSizeTheWindowCoversTheDisplayThatHasNoWindo
 }
 
 }  // namespace
+
+namespace {
+
+/// The map between the menu bar and the open product list, sampled on a coarse grid (screen origin at the upper left).
+std::vector<kivtest::ScreenRgb> mapSamples() {
+    std::vector<kivtest::ScreenRgb> samples;
+    for (int y = 60; y < 520; y += 16) {
+        for (int x = 160; x < 1270; x += 16) {
+            samples.push_back(kivtest::screenPixel(x, y).value_or(kivtest::ScreenRgb{-1, -1, -1}));
+        }
+    }
+    return samples;
+}
+
+/// How many samples differ by more than a rounding step in some channel.
+int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vector<kivtest::ScreenRgb>& to) {
+    int changed = 0;
+    for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
+        changed += std::abs(from[i].r - to[i].r) > 8 || std::abs(from[i].g - to[i].g) > 8 ||
+                           std::abs(from[i].b - to[i].b) > 8
+                       ? 1
+                       : 0;
+    }
+    return changed;
+}
+
+TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsItBack) {
+    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststart << " is missing";
+    }
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    // The picture's moment tells when the downloaded weather has reached the map.
+    const fs::path picture = home / "radar-on.png";
+    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                         {"KIV_SCREENSHOT_WHEN", "weather"},
+                         {"KIV_SCREENSHOT_LIMIT", "60"},
+                         {"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
+        << readText(newestLog());
+    // The crew's home has the radar on: its patch comes with the first download.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, START_LIMIT))
+        << readText(newestLog());
+
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+    ASSERT_TRUE(clickAt(kObservationsX, kObservationsY, input)) << readText(input);
+    // Wait until the map stands still with the list open: no sample changes over three looks.
+    std::vector<kivtest::ScreenRgb> withRadar = mapSamples();
+    int stillLooks = 0;
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            const std::vector<kivtest::ScreenRgb> now = mapSamples();
+            stillLooks = samplesChanged(withRadar, now) == 0 ? stillLooks + 1 : 0;
+            withRadar = now;
+            return stillLooks >= 3;
+        },
+        START_LIMIT));
+
+    ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
+    int removed = 0;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            removed = samplesChanged(withRadar, mapSamples());
+            return removed >= 20;
+        },
+        START_LIMIT))
+        << "the radar patch stays on the map: " << removed << " samples changed";
+    EXPECT_TRUE(logsContain(logs, "RADAR button released")) << "the click reached the radar item";
+
+    ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
+    int left = 0;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            left = samplesChanged(withRadar, mapSamples());
+            return left <= removed / 4;
+        },
+        START_LIMIT))
+        << "the radar patch does not come back: " << left << " of " << removed << " samples still differ";
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

@@ -19,4 +19,9 @@ constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;
 constexpr int kHelpMenuX = 441, kHelpMenuY = 22;
 constexpr int kAboutItemX = 431, kAboutItemY = 144;
 constexpr int kReportIssueX = 540, kReportIssueY = 478;
+
+// The product menu along the bottom edge: the "Observations" header, and once its list is open
+// above it, the "Radar" item's row beside its check box.
+constexpr int kObservationsX = 120, kObservationsY = 731;
+constexpr int kRadarItemX = 90, kRadarItemY = 549;
 }  // namespace firststart
