@@ -23,7 +23,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/AirportListWindow.h"
+#include "screens/airportlist/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/CredentialDialog.h"
@@ -190,9 +190,8 @@ void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {
 void GuiManagerBase::wireAirportListWindow() {
     Gui::AirportListWindow& list = mWindowManager->getAirportListWindow();
     list.setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
-    list.setAirportSelectedCallback(
-        [this](const std::string&) { mWindowManager->getMetarFloatingWindow().selectTabByName("METAR"); });
-    list.setAirportLists(relatedAirports.get());
+    list.setItemClickCallback([this] { mWindowManager->getMetarFloatingWindow().selectTabByName("METAR"); });
+    list.setModel(relatedAirports.get());
 }
 
 void GuiManagerBase::wireFloatingWindows() {
