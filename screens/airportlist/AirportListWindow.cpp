@@ -28,23 +28,22 @@ unsigned int handleIcon() {
 }  // namespace
 
 AirportListWindow::AirportListWindow()
-    : mHeader(AirportListCallbacks{
-          [this](AirportListMode mode) { setMode(mode); },
-          [this] {
-              if (mModel != nullptr) {
-                  mModel->requestFavoritesWeatherUplink();
-              }
-          },
-          [this](const std::string& code) {
-              if (mModel != nullptr) {
-                  mModel->addFavoriteAirport(code);
-              }
-          },
-          [this](const std::string& text, std::vector<nav::SearchResultEntry>& results) {
-              if (mModel != nullptr) {
-                  mModel->searchAirports(text, results);
-              }
-          }}),
+    : mHeader(AirportListCallbacks{[this](AirportListMode mode) { setMode(mode); },
+                                   [this] {
+                                       if (mModel != nullptr) {
+                                           mModel->requestFavoritesWeatherUplink();
+                                       }
+                                   },
+                                   [this](const std::string& code) {
+                                       if (mModel != nullptr) {
+                                           mModel->addFavoriteAirport(code);
+                                       }
+                                   },
+                                   [this](const std::string& text, std::vector<nav::SearchResultEntry>& results) {
+                                       if (mModel != nullptr) {
+                                           mModel->searchAirports(text, results);
+                                       }
+                                   }}),
       mHandle(0, [this] { handlePressed(); }) {
     mBackground.setColors(GuiColors::dlsPanelBackground, GuiColors::dlsPanelBorder);
     mBackground.setRoundedCorners(false);
@@ -113,8 +112,8 @@ void AirportListWindow::fillWithTestAirports() {
     if (mModel == nullptr) {
         return;
     }
-    static const std::array<const char*, 24> codes{"EDDE", "EDTY", "EDDF", "EDSB", "LIBR", "LATI", "EDMO", "LFPO",
-                                                   "LOWI", "LKPR", "LIBC", "LYBE", "LIEO", "LIRN", "LIEA", "LIBG",
+    static const std::array<const char*, 24> codes{"EDDE", "EDTY", "EDDF", "EDSB", "LIBR",  "LATI", "EDMO", "LFPO",
+                                                   "LOWI", "LKPR", "LIBC", "LYBE", "LIEO",  "LIRN", "LIEA", "LIBG",
                                                    "TEST", "",     " ",    "/",    "12345", "EDDE", "LKG",  "SUXER"};
     for (const char* code : codes) {
         mModel->addFavoriteAirport(code);

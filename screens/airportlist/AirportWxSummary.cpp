@@ -10,8 +10,8 @@ namespace {
 
 const std::map<std::string, std::int32_t>& cloudCoverTable() {
     static const std::map<std::string, std::int32_t> table{
-        {"Clear", 0}, {"Ceiling and Visibility OK", 0}, {"Few", 1}, {"Scattered", 2},
-        {"Broken", 3}, {"Overcast", 4},                 {"", 5}};
+        {"Clear", 0}, {"Ceiling and Visibility OK", 0}, {"Few", 1}, {"Scattered", 2}, {"Broken", 3}, {"Overcast", 4},
+        {"", 5}};
     return table;
 }
 

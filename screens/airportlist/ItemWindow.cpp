@@ -18,9 +18,9 @@ namespace Gui {
 namespace {
 
 constexpr const char* NO_DATA_ICON = "arptNoData.png";
-constexpr std::array<const char*, 5> COVER_ICONS{
-    "Metar/metar_no_edge_clear.png", "Metar/metar_no_edge_few.png", "Metar/metar_no_edge_scattered.png",
-    "Metar/metar_no_edge_broken.png", "Metar/metar_no_edge_overcast.png"};
+constexpr std::array<const char*, 5> COVER_ICONS{"Metar/metar_no_edge_clear.png", "Metar/metar_no_edge_few.png",
+                                                 "Metar/metar_no_edge_scattered.png", "Metar/metar_no_edge_broken.png",
+                                                 "Metar/metar_no_edge_overcast.png"};
 
 const Color& conditionTint(std::int32_t condition) {
     switch (condition) {

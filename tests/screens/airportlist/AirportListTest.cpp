@@ -70,14 +70,12 @@ struct FakeAirports {
             }
         });
         weather["LKPR"] = weatherOf(report("LKPR 131200Z 24010KT 9999 BKN012 08/03 Q1015\n", "IMC", "Broken"));
-        weather["EDDF"] = weatherOf(report("EDDF 131150Z 27008KT CAVOK 10/02 Q1020", "VMC",
-                                           "Ceiling and Visibility OK"));
+        weather["EDDF"] =
+            weatherOf(report("EDDF 131150Z 27008KT CAVOK 10/02 Q1020", "VMC", "Ceiling and Visibility OK"));
     }
 
-    std::map<std::string, std::string> names{{"EDDF", "Frankfurt Main"},
-                                             {"EFHK", "Helsinki-Vantaa"},
-                                             {"LKPR", "Praha Ruzyne"},
-                                             {"LOWI", "Innsbruck"}};
+    std::map<std::string, std::string> names{
+        {"EDDF", "Frankfurt Main"}, {"EFHK", "Helsinki-Vantaa"}, {"LKPR", "Praha Ruzyne"}, {"LOWI", "Innsbruck"}};
     std::map<std::string, AirportWxRecord> weather;
     RelatedAirports model{[]() -> zuz::IConfigManager* { return nullptr; }};
 };
@@ -111,7 +109,8 @@ TEST(AirportWxSummaryTest, TheNewestReportGivesTextConditionCoverAndNoData) {
         {"empty texts", weatherOf(report("X", "", "")), {"X", 3, 5, false}},
         {"outdated", weatherOf(outdated), {"EDDF 130550Z 27008KT", 0, 1, true}},
         {"newest first", newestFirst, {"LOWI 131150Z", 2, 4, false}},
-        {"trailing white space only", weatherOf(report("  LKPR\tCAVOK \r\n\v\f ", "VMC", "Clear")),
+        {"trailing white space only",
+         weatherOf(report("  LKPR\tCAVOK \r\n\v\f ", "VMC", "Clear")),
          {"  LKPR\tCAVOK", 0, 0, false}},
         {"bytes above 127 stay", weatherOf(report("LKPR \xC2\xA0", "VMC", "Clear")), {"LKPR \xC2\xA0", 0, 0, false}},
     };
