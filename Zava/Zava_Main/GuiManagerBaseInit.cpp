@@ -17,6 +17,7 @@
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "screens/airportlist/AirportListWindow.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/map/DataRecencyWindow.h"
@@ -25,7 +26,6 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
@@ -192,9 +192,8 @@ void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {
 void GuiManagerBase::wireAirportListWindow() {
     Gui::AirportListWindow& list = mWindowManager->getAirportListWindow();
     list.setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });
-    list.setAirportSelectedCallback(
-        [this](const std::string&) { mWindowManager->getMetarFloatingWindow().selectTabByName("METAR"); });
-    list.setAirportLists(relatedAirports.get());
+    list.setItemClickCallback([this] { mWindowManager->getMetarFloatingWindow().selectTabByName("METAR"); });
+    list.setModel(relatedAirports.get());
 }
 
 void GuiManagerBase::wireFloatingWindows() {

@@ -557,7 +557,7 @@ void ZavaWindowManager::resetMenuCollapse() {
 }
 
 void ZavaWindowManager::fillTestAirportList() {
-    mImpl->airportList.fillTestList();
+    mImpl->airportList.fillWithTestAirports();
 }
 
 void ZavaWindowManager::setUserSettingsStore(const IUserSettingsStore* store) {

@@ -1,15 +1,16 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/exceptions/LoggedException.h"
+#include "screens/airportlist/AirportListWindow.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/AirportListWindow.h"
 #include "screens/standins/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
@@ -155,8 +156,9 @@ TEST_F(GuiManagerBaseInitTest, TheWindowsAreBoundToTheServicesAndModels) {
     EXPECT_FALSE(windows.getDataRecencyWindow().isVisible());
     EXPECT_EQ(windows.getDispatcherWeatherWindow().getTimeSource(), &services.weather);
     EXPECT_EQ(windows.getFlightListWindow().getWxDataManager(), &services.weather);
-    EXPECT_NE(windows.getAirportListWindow().getAirportLists(), nullptr);
-    EXPECT_EQ(windows.getMetarFloatingWindow().getAirportLists(), windows.getAirportListWindow().getAirportLists());
+    ASSERT_NE(windows.getAirportListWindow().getModel(), nullptr);
+    EXPECT_EQ(windows.getMetarFloatingWindow().getAirportLists(),
+              static_cast<IAirportLists*>(windows.getAirportListWindow().getModel()));
     EXPECT_TRUE(windows.getMetarFloatingWindow().getFocusLostCallback());
     EXPECT_TRUE(windows.getAiracFloatingWindow().getCloseCallback());
     EXPECT_TRUE(windows.getAidSelectionWindow().hasOnSelected());
@@ -173,7 +175,11 @@ TEST_F(GuiManagerBaseInitTest, PickingAnAirportInTheListOpensItsMetarTab) {
     makeWithWindows();
     Gui::ZavaWindowManager& windows = *controller->getWindowManager();
 
-    windows.getAirportListWindow().getAirportSelectedCallback()("EFHK");
+    Gui::AirportListWindow& list = windows.getAirportListWindow();
+    list.favoriteAirportAdded("EFHK");
+    ASSERT_NE(list.getRow("EFHK"), nullptr);
+    Gui::PointerEvent tap;
+    list.getRow("EFHK")->onClick(tap);
 
     EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTab(), "METAR");
 }

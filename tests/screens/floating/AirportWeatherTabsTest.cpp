@@ -139,7 +139,8 @@ TEST_F(AirportWeatherTabsTest, TheTabAsksForTheReportTheButtonsAndTheLegend) {
     tab.setAirportInfo(recordWith(kThreeReports));
     const int width = 240;
     const int m = tab.getMargin();
-    const int report = tab.getTextStyle().getWrappedHeight("LKPR 131200Z 24010KT 9999 FEW030 08/03 Q1015", width - 2 * m);
+    const int report =
+        tab.getTextStyle().getWrappedHeight("LKPR 131200Z 24010KT 9999 FEW030 08/03 Q1015", width - 2 * m);
     const int legend = Gui::MetarLegendWindow::ROWS * (tab.getTextStyle().getLineHeight() + tab.getHalfMargin());
     EXPECT_EQ(tab.heightForWidth(width), report + legend + mmToPx(4.62) + 2 * m);
 }

@@ -115,20 +115,25 @@ TEST_F(LegendsTest, EachLegendHasItsClassNameTitleAndRowCount) {
         const char* name;
         int rows;
     };
-    const Case cases[] = {{&radar, "RadarLegend", 4},          {&satellite, "SatelliteLegend", 6},
-                          {&lightning, "LightningLegend", 1},  {&conradIcon, "ConRadIconLegend", 2},
-                          {&conradRadar, "ConRadRadarLegend", 4}, {&conradTurb, "ConRadTurbLegend", 4},
-                          {&wind, "WindLegend", 6},            {&cbTops, "CbTopsLegend", 3},
-                          {&cat, "CatLegend", 4},              {&icing, "IcingLegend", 1},
-                          {&nowcast, "CbNowcastLegend", 5},    {&gps, "GpsLegend", 1}};
+    const Case cases[] = {{&radar, "RadarLegend", 4},
+                          {&satellite, "SatelliteLegend", 6},
+                          {&lightning, "LightningLegend", 1},
+                          {&conradIcon, "ConRadIconLegend", 2},
+                          {&conradRadar, "ConRadRadarLegend", 4},
+                          {&conradTurb, "ConRadTurbLegend", 4},
+                          {&wind, "WindLegend", 6},
+                          {&cbTops, "CbTopsLegend", 3},
+                          {&cat, "CatLegend", 4},
+                          {&icing, "IcingLegend", 1},
+                          {&nowcast, "CbNowcastLegend", 5},
+                          {&gps, "GpsLegend", 1}};
     for (const Case& c : cases) {
         manager->addChild(c.legend);
         c.legend->layoutIfDirty();
         EXPECT_EQ(c.legend->className(), c.name);
         EXPECT_EQ(c.legend->getRowsHeight(), c.rows * c.legend->getRowHeight()) << c.name;
-        EXPECT_EQ(c.legend->height(),
-                  c.rows * c.legend->getRowHeight() + c.legend->getMargin() - c.legend->getContentTop() +
-                      c.legend->getBorder())
+        EXPECT_EQ(c.legend->height(), c.rows * c.legend->getRowHeight() + c.legend->getMargin() -
+                                          c.legend->getContentTop() + c.legend->getBorder())
             << c.name;
         EXPECT_GE(c.legend->getRowGap(), 1);
     }
@@ -156,8 +161,8 @@ TEST_F(LegendsTest, WindSpeedsHighlightTheirClassWithoutWrappingPastAByte) {
         int knots;
         int highlight;
     };
-    for (const Case& c : {Case{0, 1}, Case{50, 1}, Case{51, 2}, Case{100, 2}, Case{101, 3}, Case{256, 3},
-                          Case{300, 3}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{50, 1}, Case{51, 2}, Case{100, 2}, Case{101, 3}, Case{256, 3}, Case{300, 3}}) {
         wind.setHighlight(c.knots);
         EXPECT_EQ(wind.getHighlight(), c.highlight) << c.knots;
     }

@@ -492,8 +492,8 @@ TEST_F(ZavaWindowManagerTest, ForwardedOperations) {
     EXPECT_TRUE(windows.getMetarFloatingWindow().isVisible());
     EXPECT_FALSE(windows.getTextFloatingWindow().isVisible()) << "a map move shows no window";
 
-    windows.fillTestAirportList();
-    EXPECT_EQ(windows.getAirportListWindow().getTestFillCount(), 1);
+    windows.fillTestAirportList();  // without a model there is nobody to take them
+    EXPECT_TRUE(windows.getAirportListWindow().getContent().getItems().empty());
     EXPECT_EQ(&windows.getAirportSearchWindow(), &windows.getMenuBar().getSearchWindow());
     EXPECT_EQ(&windows.getTopMenu(), &windows.getMenuBar().getTopMenu());
     EXPECT_EQ(&windows.getFlightListWindow(), &windows.getFlightListsContainer().getFlightListWindow());

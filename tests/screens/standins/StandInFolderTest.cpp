@@ -88,6 +88,29 @@ TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {
     EXPECT_EQ(legends.getLegends()[2]->getHighlight(), 3);
 }
 
+TEST_F(StandInTest, TheLegendWindowStacksThePositionAndTheSampledProductsLegends) {
+    Gui::LegendFloatingWindow legends;
+    LegendEnabledProducts products;
+    products.enabled[LegendEnabledProducts::RADAR] = true;
+    products.values[LegendEnabledProducts::RADAR] = 63;
+    products.values[LegendEnabledProducts::WIND] = 80;
+    legends.initialize(LatLon(50.1, 14.3), products);
+    EXPECT_TRUE(legends.isVisible());
+    std::vector<std::string> shown;
+    for (Gui::LegendSubWindow* legend : legends.getLegends()) {
+        if (legend->isVisible()) {
+            shown.push_back(legend->className());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"GpsLegend", "RadarLegend"}));
+    Gui::LegendSubWindow& gps = *legends.getLegends().front();
+    Gui::LegendSubWindow& radar = *legends.getLegends()[5];
+    EXPECT_EQ(radar.getHighlight(), 63);
+    legends.layoutIfDirty();
+    EXPECT_EQ(radar.getPositionY(), -gps.height());
+    EXPECT_EQ(legends.height(), gps.height() + radar.height());
+}
+
 // Row 0 is the top row of the tile selector, which holds the highest bits.
 TEST_F(StandInTest, TileIdsSelectTheirTilesAndOthersAreIgnored) {
     Gui::SettingsDialog settings;
