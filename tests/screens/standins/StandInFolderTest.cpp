@@ -2,9 +2,9 @@
 #include "screens/standins/ConnectionWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/ManualFplDialog.h"
+#include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SettingsDialog.h"
 #include "screens/standins/StartupWarningDialog.h"
-#include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -75,10 +75,10 @@ TEST_F(StandInTest, AnchoredBadgesHangFromTheirUpperRightCorner) {
 }
 
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
-    Gui::WeatherDialogWithFlights dialog("WeatherDialogWithFlights", nullptr);
+    Gui::SendWeatherToMany dialog(nullptr);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
     std::string told;
-    dialog.setFlightSelectionCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });
+    dialog.setVisibilityCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });
     dialog.requestFlightSelection(true);
     dialog.requestFlightSelection(false);
     EXPECT_EQ(told, "on off ");
