@@ -25,6 +25,8 @@ WeatherDialogWithProfiles::WeatherDialogWithProfiles(DispatcherController* contr
 }
 
 WeatherDialogWithProfiles::~WeatherDialogWithProfiles() {
+    // A dialog destroyed while shown must not stay among the flight manager's observers.
+    stopObservingFlights();
     mServices.unlisten(DispatcherController::kActiveProfileNotification, mActiveProfileHandle);
     mServices.unlisten(DispatcherController::kProfileListNotification, mProfileListHandle);
 }
@@ -54,8 +56,10 @@ void WeatherDialogWithProfiles::update(double seconds) {
 
 void WeatherDialogWithProfiles::show() {
     WeatherDialogBase::show();
+    stopObservingFlights();
     if (FlightManager* flights = getFlightManager()) {
         flights->addObserver(this);
+        mObservedFlights = flights;
     }
     refreshTargets();
     mProfileListGroup.refresh();
@@ -64,8 +68,13 @@ void WeatherDialogWithProfiles::show() {
 
 void WeatherDialogWithProfiles::hide() {
     WeatherDialogBase::hide();
-    if (FlightManager* flights = getFlightManager()) {
-        flights->removeObserver(this);
+    stopObservingFlights();
+}
+
+void WeatherDialogWithProfiles::stopObservingFlights() {
+    if (mObservedFlights != nullptr) {
+        mObservedFlights->removeObserver(this);
+        mObservedFlights = nullptr;
     }
 }
 

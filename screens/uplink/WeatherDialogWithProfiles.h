@@ -57,6 +57,12 @@ protected:
     std::atomic<bool> mProfileListChanged{true};
     int mActiveProfileHandle = 0;
     int mProfileListHandle = 0;
+
+private:
+    void stopObservingFlights();
+
+    /// The flight manager this dialog observes while shown.
+    FlightManager* mObservedFlights = nullptr;
 };
 
 }  // namespace Gui
