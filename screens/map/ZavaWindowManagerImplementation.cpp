@@ -76,8 +76,8 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
     verticalProfile.setTabEnabled(getCustomizationBool("flightplan.enabled"));
     airportList.setHandleVisible(getCustomizationBool("airport_list.enabled"));
     const auto selectFlights = [owner](bool selecting) { owner->setFlightSelectionMode(selecting); };
-    dispatcherProfiles.setFlightSelectionCallback(selectFlights);
-    sendWeatherToMany.setFlightSelectionCallback(selectFlights);
+    dispatcherProfiles.setVisibilityCallback(selectFlights);
+    sendWeatherToMany.setVisibilityCallback(selectFlights);
 }
 
 void ZavaWindowManager::Implementation::setupMessageDialogs() {

@@ -203,9 +203,9 @@ void ZavaWindowManager::placeDispatcherWindows(const LayoutContext& context) {
     m.dispatcherWeather.setSize(weather.width, weather.height);
     m.dispatcherWeather.setPosition(context.width - margin - weather.width, context.belowMenu - margin);
 
-    for (WeatherDialogWithFlights* dialog : {static_cast<WeatherDialogWithFlights*>(&m.dispatcherProfiles),
-                                             static_cast<WeatherDialogWithFlights*>(&m.sendWeatherToMany)}) {
-        dialog->setSize(dialog->getPreferredWidth(), bandHeight);
+    for (StandInDialog* dialog : {static_cast<StandInDialog*>(&m.dispatcherProfiles),
+                                  static_cast<StandInDialog*>(&m.sendWeatherToMany)}) {
+        dialog->setSize(dialog->preferredWidth(), bandHeight);
         dialog->setPosition(lists.getPosition().x + lists.width() - 1, lists.getPositionY());
     }
 }

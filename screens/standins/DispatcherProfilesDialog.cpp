@@ -3,7 +3,7 @@
 namespace Gui {
 
 DispatcherProfilesDialog::DispatcherProfilesDialog(DispatcherController* controller)
-    : WeatherDialogWithFlights("DispatcherProfilesDialog", controller) {}
+    : StandInDialog("DispatcherProfilesDialog", 90.0, 100.0), mController(controller) {}
 
 std::string DispatcherProfilesDialog::className() const {
     return "DispatcherProfilesDialog";

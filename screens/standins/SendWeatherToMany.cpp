@@ -3,7 +3,7 @@
 namespace Gui {
 
 SendWeatherToMany::SendWeatherToMany(DispatcherController* controller)
-    : WeatherDialogWithFlights("SendWeatherToMany", controller) {}
+    : StandInDialog("SendWeatherToMany", 90.0, 100.0), mController(controller) {}
 
 std::string SendWeatherToMany::className() const {
     return "SendWeatherToMany";

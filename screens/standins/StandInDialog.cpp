@@ -14,6 +14,16 @@ void StandInDialog::rescale() {
     setSize(mmToPx(mWidthMm), mmToPx(mHeightMm));
 }
 
+int StandInDialog::preferredWidth() const {
+    return mmToPx(mWidthMm);
+}
+
+void StandInDialog::requestFlightSelection(bool selecting) {
+    if (mVisibilityCallback) {
+        mVisibilityCallback(selecting);
+    }
+}
+
 void StandInDialog::layoutBottomButtons(const std::vector<Window*>& buttons) {
     // Rows are placed by their top edge, measured down from the dialog's top.
     layoutButtonRow(buttons, mmToPx(MARGIN_MM) + mmToPx(ROW_BUTTON_HEIGHT_MM) - mHeight);

@@ -2,8 +2,13 @@
 
 #include "Zava/Graphics/GUI/Components/ModalWindow.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace fpln {
+class IFlightPlanStorage;
+}
 
 namespace Gui {
 
@@ -15,6 +20,15 @@ public:
 
     void rescale() override;
 
+    /// The width the window manager gives the dialog.
+    int preferredWidth() const;
+    void setFlightPlanStorage(fpln::IFlightPlanStorage* storage) { mFlightPlanStorage = storage; }
+    fpln::IFlightPlanStorage* getFlightPlanStorage() const { return mFlightPlanStorage; }
+    /// Told true when the user is to pick flights for the dialog, false when done.
+    void setVisibilityCallback(std::function<void(bool)> callback) { mVisibilityCallback = std::move(callback); }
+    /// As a dialog that picks flights does when it starts or ends the picking; nothing without a callback.
+    void requestFlightSelection(bool selecting);
+
 protected:
     /// The buttons centred in a row a margin above the lower edge, where the real dialogs keep theirs.
     void layoutBottomButtons(const std::vector<Window*>& buttons);
@@ -22,6 +36,8 @@ protected:
 private:
     double mWidthMm;
     double mHeightMm;
+    fpln::IFlightPlanStorage* mFlightPlanStorage = nullptr;
+    std::function<void(bool)> mVisibilityCallback;
 };
 
 }  // namespace Gui

@@ -1,7 +1,7 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "screens/standins/LegendFloatingWindow.h"
+#include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SettingsDialog.h"
-#include "screens/standins/WeatherDialogWithFlights.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -65,10 +65,10 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 class StandInTest : public kivtest::GuiTest {};
 
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
-    Gui::WeatherDialogWithFlights dialog("WeatherDialogWithFlights", nullptr);
+    Gui::SendWeatherToMany dialog(nullptr);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
     std::string told;
-    dialog.setFlightSelectionCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });
+    dialog.setVisibilityCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });
     dialog.requestFlightSelection(true);
     dialog.requestFlightSelection(false);
     EXPECT_EQ(told, "on off ");
