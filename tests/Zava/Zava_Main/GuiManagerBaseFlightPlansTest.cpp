@@ -116,6 +116,7 @@ public:
     bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
     void saveLoadedFpln(const std::string&, const std::string&) override {}
     void loadLastFpln() override {}
+    void setPersistLastFlightPlan(bool) override {}
 
     std::atomic<int> sendOnAttempt{1};
     std::atomic<int> attempts{0};
