@@ -142,6 +142,19 @@ void ZavaApp::initWeatherData() {
     if (mFplManager != nullptr) {
         const FlightPlanPostProcessHandler* handler = mPostProcessHandler.get();
         mFplManager->setPostProcessingHandler([handler](TFlightPlanElements& plan) { handler->postProcessing(plan); });
+        mFplManager->setPersistLastFlightPlan(true);
+        restoreLastFlightPlan();
+    }
+}
+
+void ZavaApp::restoreLastFlightPlan() {
+    Services* services = Services::Instance();
+    zuz::IFeatureQueries* customization = services != nullptr ? services->getCustomizationManager() : nullptr;
+    if (mFplManager == nullptr || customization == nullptr || !customization->IsInitialized()) {
+        return;
+    }
+    if (!mLastFlightPlanRestored.exchange(true)) {
+        mFplManager->loadLastFpln();
     }
 }
 
@@ -209,6 +222,7 @@ bool ZavaApp::registerNotifications() {
         if (enabled && enabled != mUtasWasEnabled) {
             initUtas();
         }
+        restoreLastFlightPlan();
     });
     mCustomizationWillChangeHandle = registerNotification(kCustomizationWillChange, [this](const std::string&, const std::string&) {
         mUtasWasEnabled = getCustomizationBool(zuz::featureKeyUtasEnabled());

@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/FramePacing.h"
 #include "Zava/Zava_Main/WorkingFolders.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ private:
     void sendReport();
     bool registerNotifications();
     void unbindGuiController();
+    /// Loads the flight plan kept from the last run, once, as soon as the customization is initialised.
+    void restoreLastFlightPlan();
     static void initGoogleAnalytics();
     static void initUtas();
 
@@ -95,5 +98,6 @@ private:
     /// Written by the "will change" listener, read by the "changed" one; both
     /// run in this order on the posting thread.
     bool mUtasWasEnabled = false;
+    std::atomic<bool> mLastFlightPlanRestored{false};
     std::function<void()> mAfterDraw;
 };

@@ -291,6 +291,9 @@ bool FplManager::getActiveUniqueFlight(zuz::com::UniqueFlight& flight) {
 }
 
 void FplManager::saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) {
+    if (!mPersistLastFlightPlan) {
+        return;
+    }
     const std::string folder = savedPlanFolder();
     std::string sourceType;
     std::string ignored;
@@ -314,7 +317,7 @@ void FplManager::saveLoadedFpln(const std::string& rawFpln, const std::string& t
 }
 
 void FplManager::loadLastFpln() {
-    if (mCustomizationManager == nullptr || !mCustomizationManager->IsInitialized()) {
+    if (!mPersistLastFlightPlan || mCustomizationManager == nullptr || !mCustomizationManager->IsInitialized()) {
         return;
     }
     const std::string folder = savedPlanFolder();

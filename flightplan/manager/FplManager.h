@@ -4,6 +4,7 @@
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "messaging/efb/IEfbDelegates.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,6 +46,7 @@ public:
     void createFplnNotification(const std::string& text) override;
     std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) override;
     bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) override;
+    void setPersistLastFlightPlan(bool persist) override { mPersistLastFlightPlan = persist; }
     void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) override;
     void loadLastFpln() override;
 
@@ -89,6 +91,7 @@ private:
     std::map<int, zuz::fplparser::IFplParser*> mParsers;
     std::string mFsaNotification;
     int mFsaListener = 0;
+    std::atomic<bool> mPersistLastFlightPlan{false};
 };
 
 }  // namespace fpln

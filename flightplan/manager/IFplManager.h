@@ -37,6 +37,8 @@ public:
     virtual void createFplnNotification(const std::string& text) = 0;
     virtual std::string uniqueFlightKey(const zuz::com::UniqueFlight& flight) = 0;
     virtual bool getActiveUniqueFlight(zuz::com::UniqueFlight& flight) = 0;
+    /// true: the last loaded plan is saved and can be loaded again after a restart; false: neither.
+    virtual void setPersistLastFlightPlan(bool persist) = 0;
     virtual void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) = 0;
     virtual void loadLastFpln() = 0;
 };

@@ -5,10 +5,10 @@
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/time/CurrentTime.h"
+#include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatchedWindow.h"
-#include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/standins/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/screens/ScopedCustomization.h"
@@ -116,6 +116,7 @@ public:
     bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
     void saveLoadedFpln(const std::string&, const std::string&) override {}
     void loadLastFpln() override {}
+    void setPersistLastFlightPlan(bool) override {}
 
     std::atomic<int> sendOnAttempt{1};
     std::atomic<int> attempts{0};

@@ -126,6 +126,7 @@ public:
     bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
     void saveLoadedFpln(const std::string&, const std::string&) override {}
     void loadLastFpln() override {}
+    void setPersistLastFlightPlan(bool) override {}
 
     std::vector<std::string> processed;
     std::string sourceType;

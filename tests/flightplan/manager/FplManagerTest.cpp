@@ -99,6 +99,7 @@ protected:
         target.registerParser(&icao);
         target.registerParser(&json);
         target.setPostProcessingHandler([this](TFlightPlanElements& plan) { handler.postProcessing(plan); });
+        target.setPersistLastFlightPlan(true);
     }
 
     std::string savedPlanPath() const { return folders.folder(1) + "tmp/tmp.json"; }
@@ -237,6 +238,23 @@ TEST_F(FplManagerTest, TheSavedPlanIsNotReadThroughALink) {
     std::string planted;
     ASSERT_TRUE(Zava::ReadFileToString(elsewhere, planted));
     EXPECT_NE(planted.find("PLANTED"), std::string::npos);
+}
+
+TEST_F(FplManagerTest, WithoutPersistenceNothingIsSavedOrRestored) {
+    manager.setPersistLastFlightPlan(false);
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("UNSAVED"), 0, false));
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+
+    manager.setPersistLastFlightPlan(true);
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("SAVED"), 0, false));
+    ASSERT_TRUE(std::filesystem::exists(savedPlanPath()));
+    FlightPlanStorage freshStorage;
+    FplManager restarted;
+    bind(restarted);
+    restarted.setFlightPlanStorage(&freshStorage);
+    restarted.setPersistLastFlightPlan(false);
+    restarted.loadLastFpln();
+    EXPECT_FALSE(freshStorage.hasFlightPlan("PRIMARY"));
 }
 
 TEST_F(FplManagerTest, NothingIsRestoredBeforeTheCustomizationIsReady) {

@@ -230,6 +230,7 @@ public:
     void clearPostProcessingHandler() override {}
     void saveLoadedFpln(const std::string&, const std::string&) override {}
     void loadLastFpln() override {}
+    void setPersistLastFlightPlan(bool) override {}
     std::vector<std::pair<std::string, std::string>> calls() const {
         std::lock_guard lock(mMutex);
         return mCalls;
