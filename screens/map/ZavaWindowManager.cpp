@@ -206,7 +206,7 @@ void ZavaWindowManager::checkOrientation() {
     }
     m.unsupportedResolution.setVisible(portrait);
     if (m.agreementWindow.isVisible()) {
-        m.agreementWindow.showTextArea(!portrait);
+        m.agreementWindow.refreshTextView(!portrait);
     }
 }
 
@@ -535,7 +535,7 @@ void ZavaWindowManager::setFullscreenCallback(std::function<void(bool)> callback
 }
 
 void ZavaWindowManager::setAgreementAcceptedCallback(std::function<void()> callback) {
-    mImpl->agreementWindow.setActionCallback(std::move(callback));
+    mImpl->agreementAccepted = std::move(callback);
 }
 
 void ZavaWindowManager::resetMenuCollapse() {
@@ -546,7 +546,7 @@ void ZavaWindowManager::fillTestAirportList() {
     mImpl->airportList.fillTestList();
 }
 
-void ZavaWindowManager::setUserSettingsStore(const IUserSettingsStore* store) {
+void ZavaWindowManager::setUserSettingsStore(IUserSettingsStore* store) {
     mImpl->settingsStore = store;
 }
 

@@ -9,7 +9,7 @@
 #include "screens/standins/ManualFplDialog.h"
 #include "screens/standins/PreflightDialog.h"
 #include "screens/startup/StartupWarningDialog.h"
-#include "screens/standins/WindowsEulaWindow.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
