@@ -6,9 +6,9 @@
 // sequence has a main button there. The demo's driver and the end-to-end test click them.
 namespace firststart {
 constexpr int kWarningOkX = 595, kWarningOkY = 478;
-constexpr int kUserIdX = 694, kUserIdY = 355;
-constexpr int kPasswordX = 694, kPasswordY = 400;
-constexpr int kSignInX = 745, kSignInY = 478;
+constexpr int kUserIdX = 694, kUserIdY = 361;
+constexpr int kPasswordX = 694, kPasswordY = 404;
+constexpr int kSignInX = 745, kSignInY = 490;
 constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 572;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
