@@ -209,11 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
                              return static_cast<NotificationEffectTable&>(t).titles() ==
                                     std::vector<std::string>{"Connecting|"};
                          }},
-        NotificationEffectCase{"CustomizationReceived", "",
-                         [](auto& t, NotifyController& c) {
-                             return static_cast<NotificationEffectTable&>(t).shownDialog(
-                                 c.getWindowManager()->getCustomizationUpdatedDialog());
-                         }},
         NotificationEffectCase{"CustomizationNotAvailable", "",
                          [](auto& t, NotifyController& c) {
                              return static_cast<NotificationEffectTable&>(t).shownDialog(
@@ -580,6 +575,33 @@ TEST_F(GuiManagerBaseNotificationsTest, AReceivedCustomizationIsAppliedWhenASign
 
     controller.OnCustomizationReceived();
     EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AtTheFirstStartTheCustomizationIsAppliedWithoutAsking) {
+    start();
+    customization.receive("dispatch.mode", "pilot");
+
+    hub.notify("CustomizationReceived", "");
+    frame();
+
+    EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
+    EXPECT_EQ(customization.QueryString("dispatch.mode"), "pilot") << "applied";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AChangedCustomizationWhileSignedInIsOffered) {
+    NotifyController& controller = start();
+    controller.onSignInResult(2, "", "");
+    frame();
+    hub.notify("CustomizationReceived", "");
+    frame();
+    ASSERT_FALSE(isShown(windows().getCustomizationUpdatedDialog())) << "the sign-in's own customization";
+
+    customization.receive("dispatch.mode", "dispatcher");
+    hub.notify("CustomizationReceived", "");
+    frame();
+
+    EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+    EXPECT_NE(customization.QueryString("dispatch.mode"), "dispatcher") << "waits for the crew's answer";
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsTheProductsAndTheRoute) {
