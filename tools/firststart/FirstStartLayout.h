@@ -13,4 +13,10 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 572;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
+// The agreement of a home that has not accepted it: "Agree & Continue" and the "License Agreement" link
+// of the first page, "Back" and "Agree & Continue" of the text page.
+constexpr int kAgreeX = 575, kAgreeY = 530;
+constexpr int kLicenseLinkX = 640, kLicenseLinkY = 482;
+constexpr int kBackX = 80, kBackY = 17;
+constexpr int kTextAgreeX = 574, kTextAgreeY = 755;
 }  // namespace firststart

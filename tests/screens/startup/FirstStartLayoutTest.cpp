@@ -1,4 +1,5 @@
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -57,11 +58,31 @@ protected:
                 << int(pixel[2]);
         }
     }
+
+    void expectOnLink(const Gui::Window& page, const Gui::EulaLink& link, const Point& point) {
+        const int x = point.x - page.left();
+        const int y = SCREEN_HEIGHT - point.y - page.top();
+        EXPECT_TRUE(link.contains(x, y)) << point.name << " (" << point.x << ", " << point.y << ") misses the link at x "
+                                         << page.left() + link.getX() << ".." << page.left() + link.getX() + link.getWidth()
+                                         << ", y " << SCREEN_HEIGHT - page.top() - link.getTop() << ".."
+                                         << SCREEN_HEIGHT - page.top() - link.getTop() + link.getHeight();
+    }
 };
 
 TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     makeWindowManager(SCREEN_WIDTH, SCREEN_HEIGHT);
     Gui::ZavaWindowManager& windows = *manager;
+
+    Gui::WindowsEulaWindow& agreement = windows.getAgreementWindow();
+    ASSERT_NO_FATAL_FAILURE(showOnly(agreement));
+    expectOn(agreement.getInitialPage().getAgreeButton(), {"first page's Agree", kAgreeX, kAgreeY, true});
+    expectOnLink(agreement.getInitialPage(), agreement.getInitialPage().getLink(),
+                 {"License Agreement", kLicenseLinkX, kLicenseLinkY, false});
+    agreement.showTextPage();
+    ASSERT_NO_FATAL_FAILURE(showOnly(agreement));
+    expectOn(agreement.getTextPage().getAgreeButton(), {"text page's Agree", kTextAgreeX, kTextAgreeY, true});
+    expectOnLink(agreement.getTextPage(), agreement.getTextPage().getBackLink(), {"Back", kBackX, kBackY, false});
+    agreement.showFirstPage();
 
     ASSERT_NO_FATAL_FAILURE(showOnly(windows.getStartupWarningDialog()));
     expectOn(windows.getStartupWarningDialog().getOkButton(), {"warning OK", kWarningOkX, kWarningOkY, true});
