@@ -316,6 +316,9 @@ void GuiManagerBase::runStartupTask() {
         SetUserInfo(true);
     } else {
         SetUserInfo(false);
+        // The connection asks for the customization at once, so its answer may come before the sign-in:
+        // it is the customization that sign-in awaits, applied rather than offered as an update.
+        customizationPending = true;
         ShowStatusMessage(true, "");
     }
 }
@@ -323,6 +326,8 @@ void GuiManagerBase::runStartupTask() {
 void GuiManagerBase::InitWindow(nav::IAiracDataManager* airac, ZavaViewMain* view) {
     try {
         mViewMain = view;
+        // The download settings save the crew's product choices into the view's product list.
+        wxDownloadSettings.setView(view);
         if (mWxDataManager == nullptr) {
             throw LoggedException("GuiManagerBase mWxDataManager == nullptr!", kCore);
         }

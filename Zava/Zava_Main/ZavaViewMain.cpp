@@ -302,6 +302,12 @@ void ZavaViewMain::downloadWeather(bool force) {
     mWxDownloader->Download(force);
 }
 
+void ZavaViewMain::getProducts(std::vector<WxProductSetting>& products) {
+    if (mWxDownloader != nullptr) {
+        mWxDownloader->getProducts(products);
+    }
+}
+
 void ZavaViewMain::getProductNames(std::vector<std::string>& names) {
     std::vector<WxProductSetting> products;
     mWxDownloader->getProducts(products);

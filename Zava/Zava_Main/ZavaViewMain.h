@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zava/Map/services/IMainView.h"
+#include "weather/download/IWxProductsView.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
 #include "weather/download/IWxDownloader.h"
 #include "weather/text/MetarReport.h"
@@ -22,7 +23,7 @@ class IZavaConfigManager;
 /// own aircraft and flight-plan files without holding the services: it owns
 /// none of them. GUI thread, except the airport lookups, which run wherever
 /// the map runs them.
-class ZavaViewMain final : public IMainView {
+class ZavaViewMain final : public IMainView, public IWxProductsView {
 public:
     /// The signed-in user as the account sign-in delivers it.
     struct UserRecord {
@@ -75,6 +76,8 @@ public:
     void downloadWeather(bool force);
     /// The download names of the downloader's products.
     void getProductNames(std::vector<std::string>& names);
+    /// The weather downloader's product list, which the download settings save the crew's choices into.
+    void getProducts(std::vector<WxProductSetting>& products) override;
     void readDownloadSettings();
     std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles);
 

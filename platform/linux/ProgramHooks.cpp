@@ -5,6 +5,8 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 #include "Zava/Zava_Main/ZavaApp.h"
+#include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/map/ZavaWindowManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
@@ -12,6 +14,7 @@
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/display/DisplayDeviceLinux.h"
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/LoggerRotatingFileWriter.h"
+#include "platform/linux/AgreementTextView.h"
 #include "platform/linux/ClipboardManagerSdl.h"
 #include "platform/linux/ControllerInputSink.h"
 #include "platform/linux/IEventSource.h"
@@ -137,6 +140,16 @@ std::function<void(bool)> startFullScreenSwitch(GuiManagerBase* controller, Main
     return [&window](bool on) { window.setFullScreenWindow(on); };
 }
 
+/// The agreement window places the platform's text view through this callable.
+void installAgreementText(GuiManagerBase* controller, AgreementTextView& view) {
+    Gui::ZavaWindowManager* windows = controller != nullptr ? controller->getWindowManager() : nullptr;
+    if (windows == nullptr) {
+        return;
+    }
+    Gui::WindowsEulaWindow& agreement = windows->getAgreementWindow();
+    agreement.setTextViewCallback(makeAgreementTextCallable(view, [&agreement] { return &agreement; }));
+}
+
 void runWindowAndLoop(const StartupPaths& paths) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
@@ -154,7 +167,11 @@ void runWindowAndLoop(const StartupPaths& paths) {
 
     // The clipboard is lent to the controller, so it outlives the application.
     ClipboardManagerSdl clipboard;
+    // The agreement's text view joins the window tree while the agreement shows: it outlives the application.
+    std::unique_ptr<AgreementTextView> agreementText;
     ZavaApp app(paths.applicationRoot, [] { return createGuiManager(); });
+    agreementText = createAgreementTextWindow(resourcePath(AgreementTextView::EULA_PATH));
+    installAgreementText(app.controller(), *agreementText);
     app.setAfterDraw([] {
         if (zuz::LoggerRotatingFileWriter* writer = getFileLogWriter()) {
             writer->endStartupLog();

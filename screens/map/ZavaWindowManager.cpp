@@ -208,7 +208,7 @@ void ZavaWindowManager::checkOrientation() {
     }
     m.unsupportedResolution.setVisible(portrait);
     if (m.agreementWindow.isVisible()) {
-        m.agreementWindow.showTextArea(!portrait);
+        m.agreementWindow.refreshTextView(!portrait);
     }
 }
 
@@ -549,7 +549,7 @@ bool ZavaWindowManager::getIgnoreExternal() const {
 }
 
 void ZavaWindowManager::setAgreementAcceptedCallback(std::function<void()> callback) {
-    mImpl->agreementWindow.setActionCallback(std::move(callback));
+    mImpl->agreementAccepted = std::move(callback);
 }
 
 void ZavaWindowManager::resetMenuCollapse() {
@@ -560,7 +560,7 @@ void ZavaWindowManager::fillTestAirportList() {
     mImpl->airportList.fillWithTestAirports();
 }
 
-void ZavaWindowManager::setUserSettingsStore(const IUserSettingsStore* store) {
+void ZavaWindowManager::setUserSettingsStore(IUserSettingsStore* store) {
     mImpl->settingsStore = store;
 }
 

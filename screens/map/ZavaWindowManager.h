@@ -236,7 +236,7 @@ public:
     void fillTestAirportList();
 
     /// Where the accepted agreement is recorded; without one the agreement is asked for.
-    void setUserSettingsStore(const IUserSettingsStore* store);
+    void setUserSettingsStore(IUserSettingsStore* store);
     /// Whether the navigation database has an update waiting, asked by the idle reset;
     /// the main view answers unless another query is installed before initialisation.
     void setAiracUpdateQuery(std::function<bool()> query);

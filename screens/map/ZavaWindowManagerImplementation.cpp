@@ -67,6 +67,15 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
     menuBar.setUp();
     productMenu.rebuild();
     setupMessageDialogs();
+    agreementWindow.setStoreAcceptance([this] {
+        if (settingsStore != nullptr) {
+            storeAgreementAccepted(*settingsStore);
+        }
+        if (agreementAccepted) {
+            agreementAccepted();
+        }
+    });
+    agreementWindow.setFullscreenAction([owner](bool fullscreen) { owner->setFullscreen(fullscreen); });
     if (settingsStore == nullptr || !isAgreementAccepted(*settingsStore)) {
         agreementWindow.show();
     }

@@ -7,6 +7,7 @@
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/ExerciserActions.h"
 #include "screens/map/FlightLevelSelector.h"
@@ -41,7 +42,6 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/startup/UnsupportedResolutionWindow.h"
 #include "screens/map/VerticalProfileWindow.h"
-#include "screens/standins/WindowsEulaWindow.h"
 #include "screens/map/ZoomSelector.h"
 
 #include <functional>
@@ -132,7 +132,8 @@ public:
     bool layoutMode = false;
     /// Set once the idle reset ran; cleared by the next input.
     bool idleResetDone = false;
-    const IUserSettingsStore* settingsStore = nullptr;
+    IUserSettingsStore* settingsStore = nullptr;
+    std::function<void()> agreementAccepted;
     std::function<bool()> airacUpdateQuery;
     std::function<void()> startupWindowClosed;
     std::optional<ExerciserActions> exerciser;

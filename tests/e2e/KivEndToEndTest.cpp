@@ -938,4 +938,93 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     expectCleanEnd();
 }
 
+// ---- The agreement and the sign-in of a home that has never accepted the agreement ----
+
+constexpr kivtest::ScreenRgb kAgreementGrey{0x60, 0x60, 0x60};
+constexpr kivtest::ScreenRgb kTextViewBackground{0x10, 0x10, 0x10};
+constexpr kivtest::ScreenRgb kTextViewText{0xF7, 0xF7, 0xF7};
+
+TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomizationNotice) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    fs::remove(home / "appdata" / "registry.json");
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
+                                                    {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+    auto kiv = startKiv(screen);
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+
+    // The agreement covers the screen.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_GT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 2);
+
+    // "License Agreement" shows the agreement's text in the platform's text view between the insets.
+    const auto textViewShown = [] {
+        return kivtest::screenPixelsOfColour(kTextViewBackground, 4, 200, 700) > 100000 &&
+               kivtest::screenPixelsOfColour(kTextViewText, 3, 200, 700) > 100;
+    };
+    ASSERT_TRUE(clickAt(kLicenseLinkX, kLicenseLinkY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually(textViewShown, START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(mainButtonAt(kTextAgreeX, kTextAgreeY));
+
+    ASSERT_TRUE(clickAt(kBackX, kBackY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT));
+    EXPECT_FALSE(textViewShown());
+    ASSERT_TRUE(clickAt(kAgreeX, kAgreeY, input));
+
+    // Then the warning and the sign-in.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
+        << readText(newestLog());
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input));
+    ASSERT_TRUE(typeText(user, input));
+    ASSERT_TRUE(clickAt(kPasswordX, kPasswordY, input));
+    ASSERT_TRUE(typeText(password, input));
+    ASSERT_TRUE(clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
+        << readText(newestLog());
+
+    // The settings dialog follows; the offer of navigation data may come first and is declined.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (mainButtonAt(kConfirmX, kConfirmY)) {
+                return true;
+            }
+            if (mainButtonAt(kAiracYesX, kAiracYesY)) {
+                clickAt(kAiracNoX, kAiracNoY, input);
+            }
+            return false;
+        },
+        START_LIMIT))
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(logs, "CustomizationUpdatedDialog shown."));
+    EXPECT_FALSE(logsContain(logs, password));
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_FALSE(logsContain(logs, password));
+
+    // The acceptance was kept: the second start opens on the warning.
+    kiv = startKiv(screen);
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(log());
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_FALSE(mainButtonAt(kAgreeX, kAgreeY));
+    EXPECT_LT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 10);
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+}
+
 }  // namespace

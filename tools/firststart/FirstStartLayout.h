@@ -6,9 +6,9 @@
 // sequence has a main button there. The demo's driver and the end-to-end test click them.
 namespace firststart {
 constexpr int kWarningOkX = 595, kWarningOkY = 478;
-constexpr int kUserIdX = 694, kUserIdY = 355;
-constexpr int kPasswordX = 694, kPasswordY = 400;
-constexpr int kSignInX = 745, kSignInY = 478;
+constexpr int kUserIdX = 694, kUserIdY = 361;
+constexpr int kPasswordX = 694, kPasswordY = 404;
+constexpr int kSignInX = 745, kSignInY = 490;
 constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 572;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
@@ -24,4 +24,11 @@ constexpr int kReportIssueX = 540, kReportIssueY = 478;
 // above it, the "Radar" item's row beside its check box.
 constexpr int kObservationsX = 120, kObservationsY = 731;
 constexpr int kRadarItemX = 90, kRadarItemY = 549;
+
+// The agreement of a home that has not accepted it: "Agree & Continue" and the "License Agreement" link
+// of the first page, "Back" and "Agree & Continue" of the text page.
+constexpr int kAgreeX = 575, kAgreeY = 530;
+constexpr int kLicenseLinkX = 640, kLicenseLinkY = 482;
+constexpr int kBackX = 80, kBackY = 17;
+constexpr int kTextAgreeX = 574, kTextAgreeY = 755;
 }  // namespace firststart

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <tuple>
 
 namespace icongen {
 
@@ -419,6 +420,29 @@ std::vector<Picture> pictures() {
         p.disc(0.5f, 0.35f, 0.2f, kGrey);
         p.pie(0.5f, 1.0f, 0.42f, 1.0f, kGrey);
     });
+    // The agreement's logos, a mark and a word-like bar: for the dark first page, and for the white text page.
+    for (const auto& [path, width, height] :
+         {std::tuple{"Images/Eula/Kiv/EulaLogo_548x170.png", 548, 170},
+          std::tuple{"Images/Eula/Kiv/EulaLogo_1096x340.png", 1096, 340}}) {
+        all.push_back({path, width, height,
+                       [](Pen& p) {
+                           p.disc(0.16f, 0.5f, 0.42f, kBlue);
+                           p.ring(0.16f, 0.5f, 0.3f, 0.06f, kWhite);
+                           p.box(0.36f, 0.32f, 0.95f, 0.5f, kWhite);
+                           p.box(0.36f, 0.6f, 0.75f, 0.72f, kBlue);
+                       },
+                       -1});
+    }
+    for (const auto& [path, width, height] :
+         {std::tuple{"Images/Eula/Kiv/EulaLogo2_375x25.png", 375, 25},
+          std::tuple{"Images/Eula/Kiv/EulaLogo2_750x50.png", 750, 50}}) {
+        all.push_back({path, width, height,
+                       [](Pen& p) {
+                           p.disc(0.035f, 0.5f, 0.45f, kBlue);
+                           p.box(0.09f, 0.2f, 0.5f, 0.8f, kDark);
+                       },
+                       -1});
+    }
     all.push_back({"Images/Splashscreens/kiv.png", 256, 128,
                    [](Pen& p) {
                        // A white frame, so that the splash stands apart from the window's grey.

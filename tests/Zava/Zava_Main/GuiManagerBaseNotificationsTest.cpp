@@ -213,11 +213,6 @@ INSTANTIATE_TEST_SUITE_P(
                              return static_cast<NotificationEffectTable&>(t).titles() ==
                                     std::vector<std::string>{"Connecting|"};
                          }},
-        NotificationEffectCase{"CustomizationReceived", "",
-                         [](auto& t, NotifyController& c) {
-                             return static_cast<NotificationEffectTable&>(t).shownDialog(
-                                 c.getWindowManager()->getCustomizationUpdatedDialog());
-                         }},
         NotificationEffectCase{"CustomizationNotAvailable", "",
                          [](auto& t, NotifyController& c) {
                              return static_cast<NotificationEffectTable&>(t).shownDialog(
@@ -594,6 +589,33 @@ Calls withProductsReapplied(Calls before) {
     }
     before.push_back("ShowRouteText(false)");
     return before;
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AtTheFirstStartTheCustomizationIsAppliedWithoutAsking) {
+    start();
+    customization.receive("dispatch.mode", "pilot");
+
+    hub.notify("CustomizationReceived", "");
+    frame();
+
+    EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
+    EXPECT_EQ(customization.QueryString("dispatch.mode"), "pilot") << "applied";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AChangedCustomizationWhileSignedInIsOffered) {
+    NotifyController& controller = start();
+    controller.onSignInResult(2, "", "");
+    frame();
+    hub.notify("CustomizationReceived", "");
+    frame();
+    ASSERT_FALSE(isShown(windows().getCustomizationUpdatedDialog())) << "the sign-in's own customization";
+
+    customization.receive("dispatch.mode", "dispatcher");
+    hub.notify("CustomizationReceived", "");
+    frame();
+
+    EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+    EXPECT_NE(customization.QueryString("dispatch.mode"), "dispatcher") << "waits for the crew's answer";
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsTheProductsAndTheRoute) {

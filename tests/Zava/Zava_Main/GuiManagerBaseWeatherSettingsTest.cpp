@@ -125,6 +125,22 @@ public:
     }
 };
 
+TEST_F(GuiManagerBaseWeatherSettingsTest, AfterTheWindowsAreBuiltAProductSwitchedOnIsSaved) {
+    const WPDSource::Type radar = WxProductCatalogue::getGroupProducts(0).front();
+    services.downloader.products = {WxProductSetting{radar, false, 0, 5, 0, 0}};
+    TestController& made = start();
+    values().products = {{0, -60, true}};
+
+    made.getWxDownloadSettings()->save();
+
+    std::vector<WxProductSetting> saved;
+    ASSERT_TRUE(config.readWxProducts(saved));
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(saved[0].productId, radar);
+    EXPECT_TRUE(saved[0].isActive);
+    EXPECT_EQ(saved[0].minToDownload, -60);
+}
+
 TEST_F(GuiManagerBaseWeatherSettingsTest, AnEstablishedLinkGivesTheDispatchersProductsTheirLongestSpans) {
     setApplicationModeText("dispatcher");
     TestController& made = start();

@@ -4,7 +4,7 @@
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/StartupWarningDialog.h"
-#include "screens/standins/WindowsEulaWindow.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -317,19 +318,33 @@ TEST_F(ZavaWindowManagerTest, APortraitPilotScreenShowsTheUnsupportedResolutionW
     EXPECT_TRUE(windows.getUnsupportedResolutionWindow().isVisible());
     EXPECT_EQ(windows.getUnsupportedResolutionWindow().size(), (Gui::Size{800, 1280}));
     ASSERT_TRUE(windows.getAgreementWindow().isVisible());
+    std::vector<std::string> textView;
+    windows.getAgreementWindow().setTextViewCallback([&textView](bool show, int top, int side, int bottom) {
+        textView.push_back(std::to_string(show) + " " + std::to_string(top) + " " + std::to_string(side) + " " +
+                           std::to_string(bottom));
+    });
 
     windows.screenResized(1280, 800);
     frame();
     frame();
     EXPECT_EQ(windows.passes, 2);
     EXPECT_FALSE(windows.getUnsupportedResolutionWindow().isVisible());
-    EXPECT_TRUE(windows.getAgreementWindow().isTextAreaShown());
+    EXPECT_TRUE(textView.empty()) << "the first page shows no text view";
+    windows.getAgreementWindow().showTextPage();
+    ASSERT_EQ(textView.size(), 1U);
+    const std::string shown = textView.back();
+    EXPECT_EQ(shown.rfind("1 ", 0), 0U) << shown;
 
     windows.screenResized(800, 1280);
     frame();
     EXPECT_EQ(windows.passes, 3);
     EXPECT_TRUE(windows.getUnsupportedResolutionWindow().isVisible());
-    EXPECT_FALSE(windows.getAgreementWindow().isTextAreaShown());
+    EXPECT_EQ(textView.back(), "0 0 0 0");
+
+    windows.screenResized(1280, 800);
+    frame();
+    frame();
+    EXPECT_EQ(textView.back(), shown) << "shown again at the same insets";
 }
 
 TEST_F(ZavaWindowManagerTest, ADispatcherNeverSeesTheUnsupportedResolutionWindow) {

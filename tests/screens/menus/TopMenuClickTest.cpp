@@ -9,7 +9,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/WindowsEulaWindow.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"

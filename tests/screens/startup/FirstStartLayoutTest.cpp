@@ -1,0 +1,119 @@
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/dialogs/CredentialDialog.h"
+#include "screens/dialogs/CustomizationUpdatedDialog.h"
+#include "screens/map/ZavaWindowManager.h"
+#include "screens/standins/SettingsDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
+#include "tests/screens/map/WindowManagerFixture.h"
+#include "tools/firststart/FirstStartLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace firststartlayouttest {
+namespace {
+
+using namespace firststart;
+
+constexpr int SCREEN_WIDTH = 1280;
+constexpr int SCREEN_HEIGHT = 800;
+
+/// The first start's dialogs on the 1280 x 800 screen of 339 mm that the demo driver and the
+/// end-to-end test click: every point of the shared layout must hit the control it names, and a
+/// button's point must show the main button's colour there (the drivers wait for that colour).
+class FirstStartLayoutTest : public kivtest::WindowManagerFixture {
+protected:
+    FirstStartLayoutTest() : WindowManagerFixture(SCREEN_WIDTH, SCREEN_HEIGHT) {}
+
+    void showOnly(Gui::Window& dialog) {
+        manager->hideAllModals();
+        dialog.show();
+        for (int k = 0; k < 3; ++k) {
+            drawFrame(*manager);
+        }
+        ASSERT_TRUE(dialog.isVisible()) << dialog.className();
+    }
+
+    struct Point {
+        const char* name;
+        int x;
+        int y;  // from the screen's top, as the X display counts
+        bool mainButton;
+    };
+
+    void expectOn(const Gui::Window& control, const Point& point) {
+        const int y = SCREEN_HEIGHT - point.y;
+        const Gui::Bounds b = control.getBounds();
+        EXPECT_TRUE(point.x > b.left && point.x < b.right && y > b.bottom && y < b.top)
+            << point.name << " (" << point.x << ", " << point.y << ") misses " << control.className() << " at x "
+            << b.left << ".." << b.right << ", y " << SCREEN_HEIGHT - b.top << ".." << SCREEN_HEIGHT - b.bottom;
+        if (point.mainButton) {
+            const auto pixel = target().pixel(point.x, y);
+            EXPECT_TRUE(pixel[2] > 200 && pixel[1] > 130 && pixel[0] < 120)
+                << point.name << " is no main-button pixel: " << int(pixel[0]) << " " << int(pixel[1]) << " "
+                << int(pixel[2]);
+        }
+    }
+
+    void expectOnLink(const Gui::Window& page, const Gui::EulaLink& link, const Point& point) {
+        const int x = point.x - page.left();
+        const int y = SCREEN_HEIGHT - point.y - page.top();
+        EXPECT_TRUE(link.contains(x, y)) << point.name << " (" << point.x << ", " << point.y << ") misses the link at x "
+                                         << page.left() + link.getX() << ".." << page.left() + link.getX() + link.getWidth()
+                                         << ", y " << SCREEN_HEIGHT - page.top() - link.getTop() << ".."
+                                         << SCREEN_HEIGHT - page.top() - link.getTop() + link.getHeight();
+    }
+};
+
+TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
+    makeWindowManager(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Gui::ZavaWindowManager& windows = *manager;
+
+    Gui::WindowsEulaWindow& agreement = windows.getAgreementWindow();
+    ASSERT_NO_FATAL_FAILURE(showOnly(agreement));
+    expectOn(agreement.getInitialPage().getAgreeButton(), {"first page's Agree", kAgreeX, kAgreeY, true});
+    expectOnLink(agreement.getInitialPage(), agreement.getInitialPage().getLink(),
+                 {"License Agreement", kLicenseLinkX, kLicenseLinkY, false});
+    agreement.showTextPage();
+    ASSERT_NO_FATAL_FAILURE(showOnly(agreement));
+    expectOn(agreement.getTextPage().getAgreeButton(), {"text page's Agree", kTextAgreeX, kTextAgreeY, true});
+    expectOnLink(agreement.getTextPage(), agreement.getTextPage().getBackLink(), {"Back", kBackX, kBackY, false});
+    agreement.showFirstPage();
+
+    ASSERT_NO_FATAL_FAILURE(showOnly(windows.getStartupWarningDialog()));
+    expectOn(windows.getStartupWarningDialog().getOkButton(), {"warning OK", kWarningOkX, kWarningOkY, true});
+
+    Gui::CredentialDialog& signIn = windows.getCredentialDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(signIn));
+    expectOn(signIn.getUserIdField().getField(), {"user ID", kUserIdX, kUserIdY, false});
+    expectOn(signIn.getPasswordField().getField(), {"password", kPasswordX, kPasswordY, false});
+    expectOn(signIn.getSignInButton(), {"Sign In", kSignInX, kSignInY, true});
+    // The correction after a refused sign-in shows a message row: the points still hold.
+    signIn.setMessage("Wrong user ID or password");
+    ASSERT_NO_FATAL_FAILURE(showOnly(signIn));
+    expectOn(signIn.getUserIdField().getField(), {"user ID with a message", kUserIdX, kUserIdY, false});
+    expectOn(signIn.getPasswordField().getField(), {"password with a message", kPasswordX, kPasswordY, false});
+    expectOn(signIn.getSignInButton(), {"Sign In with a message", kSignInX, kSignInY, true});
+
+    // The notice's point lies on its "Later", never a main button: a first start meets no notice, and a
+    // point on "Now" would coincide with the navigation-data offer's "Yes".
+    Gui::CustomizationUpdatedDialog& notice = windows.getCustomizationUpdatedDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(notice));
+    expectOn(*notice.getButtons().front(), {"notice", kNoticeOkX, kNoticeOkY, false});
+
+    Gui::ButtonDialog& airac = windows.getNewAiracDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(airac));
+    expectOn(*airac.getButtons().back(), {"AIRAC Yes", kAiracYesX, kAiracYesY, true});
+    expectOn(*airac.getButtons().front(), {"AIRAC No", kAiracNoX, kAiracNoY, false});
+
+    Gui::SettingsDialog& settings = windows.getSettingsDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(settings));
+    expectOn(settings.getConfirmButton(), {"settings Confirm", kConfirmX, kConfirmY, true});
+}
+
+}  // namespace
+}  // namespace firststartlayouttest
