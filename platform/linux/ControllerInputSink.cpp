@@ -1,6 +1,7 @@
 #include "platform/linux/ControllerInputSink.h"
 
 #include "Zava/Zava_Main/GuiManagerBase.h"
+#include "Zava/Zava_Main/GuiManagerLinux.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/IMainLoopApp.h"
 #include "platform/linux/MainWindow.h"
@@ -89,6 +90,11 @@ bool ControllerInputSink::isFullScreen() {
 }
 
 void ControllerInputSink::setFullScreen(bool on) {
+    // Through the menu bar's button, which calls the window's switch and keeps its icon true to the state.
+    if (auto* controller = dynamic_cast<GuiManagerLinux*>(mController)) {
+        controller->setFullscreen(on);
+        return;
+    }
     mWindow.setFullScreenWindow(on);
 }
 
