@@ -940,6 +940,17 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
 
 // ---- The agreement and the sign-in of a home that has never accepted the agreement ----
 
+/// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
+bool mainButtonAt(int x, int y) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+}
+
+bool typeText(const std::string& text, const fs::path& output) {
+    return xdotool({"type", "--delay", "20", text}, output);
+}
+
+
 constexpr kivtest::ScreenRgb kAgreementGrey{0x60, 0x60, 0x60};
 constexpr kivtest::ScreenRgb kTextViewBackground{0x10, 0x10, 0x10};
 constexpr kivtest::ScreenRgb kTextViewText{0xF7, 0xF7, 0xF7};
