@@ -570,9 +570,10 @@ std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
 }
 
-bool screenPixelIs(int x, int y, int grey) {
+/// A grey (equal channels) between the bounds is on the screen there.
+bool greyAt(int x, int y, int darkest, int brightest) {
     const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->r == grey && pixel->g == grey && pixel->b == grey;
+    return pixel && pixel->r == pixel->g && pixel->g == pixel->b && pixel->r >= darkest && pixel->r <= brightest;
 }
 
 TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
@@ -597,9 +598,10 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
         << readText(newestLog());
 
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
-    // (x 571-708 at y 80) filling in white from the left while the download goes on.
-    EXPECT_TRUE(kivtest::eventually(
-        [] { return screenPixelIs(600, 50, 32) && screenPixelIs(574, 80, 255); }, START_LIMIT))
+    // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
+    // customization the ground sends may dim the screen meanwhile: the window stays visible, darker.
+    EXPECT_TRUE(kivtest::eventually([] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); },
+                                    START_LIMIT))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
