@@ -600,8 +600,8 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
     // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
     // customization the ground sends may dim the screen meanwhile: the window stays visible, darker.
-    EXPECT_TRUE(kivtest::eventually([] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); },
-                                    START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); }, START_LIMIT))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
