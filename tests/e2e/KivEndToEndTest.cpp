@@ -658,6 +658,13 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         },
         START_LIMIT));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    // The open group shows the terrain's check mark in blue.
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            const auto mark = kivtest::screenPixel(kTerrainCheckX, kTerrainCheckY);
+            return mark && mark->b > 200 && mark->r < 100;
+        },
+        START_LIMIT));
     ASSERT_TRUE(clickAt(kTerrainCheckX, kTerrainCheckY, input));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
     EXPECT_TRUE(kivtest::eventually(
@@ -668,7 +675,19 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         START_LIMIT))
         << "the sea stays in colour after the terrain was switched off";
 
+    // The open group shows its light "About" over the map, dark grey without terrain.
     ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            for (int x = kAboutItemX - 22; x <= kAboutItemX + 22; x += 2) {
+                const auto pixel = kivtest::screenPixel(x, kAboutItemY);
+                if (pixel && pixel->r > 150) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        START_LIMIT));
     ASSERT_TRUE(clickAt(kAboutItemX, kAboutItemY, input));
     ASSERT_TRUE(kivtest::eventually(
         [] {
