@@ -570,9 +570,10 @@ std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
 }
 
-bool screenPixelIs(int x, int y, int grey) {
+/// A grey (equal channels) between the bounds is on the screen there.
+bool greyAt(int x, int y, int darkest, int brightest) {
     const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->r == grey && pixel->g == grey && pixel->b == grey;
+    return pixel && pixel->r == pixel->g && pixel->g == pixel->b && pixel->r >= darkest && pixel->r <= brightest;
 }
 
 TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
@@ -597,9 +598,10 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
         << readText(newestLog());
 
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
-    // (x 571-708 at y 80) filling in white from the left while the download goes on.
+    // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
+    // customization the ground sends may dim the screen meanwhile: the window stays visible, darker.
     EXPECT_TRUE(kivtest::eventually(
-        [] { return screenPixelIs(600, 50, 32) && screenPixelIs(574, 80, 255); }, START_LIMIT))
+        [] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); }, START_LIMIT))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -656,6 +658,13 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         },
         START_LIMIT));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
+    // The open group shows the terrain's check mark in blue.
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            const auto mark = kivtest::screenPixel(kTerrainCheckX, kTerrainCheckY);
+            return mark && mark->b > 200 && mark->r < 100;
+        },
+        START_LIMIT));
     ASSERT_TRUE(clickAt(kTerrainCheckX, kTerrainCheckY, input));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
     EXPECT_TRUE(kivtest::eventually(
@@ -666,7 +675,19 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         START_LIMIT))
         << "the sea stays in colour after the terrain was switched off";
 
+    // The open group shows its light "About" over the map, dark grey without terrain.
     ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            for (int x = kAboutItemX - 22; x <= kAboutItemX + 22; x += 2) {
+                const auto pixel = kivtest::screenPixel(x, kAboutItemY);
+                if (pixel && pixel->r > 150) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        START_LIMIT));
     ASSERT_TRUE(clickAt(kAboutItemX, kAboutItemY, input));
     ASSERT_TRUE(kivtest::eventually(
         [] {
