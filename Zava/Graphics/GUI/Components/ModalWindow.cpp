@@ -21,8 +21,11 @@ void ModalWindow::hide() {
     if (manager != nullptr) {
         manager->unqueueModal(this);
     }
+    // Hiding a dialog that is not shown must leave the focus and the backdrop to the one that is: a refresh
+    // hides closed dialogs while the crew may be typing into another.
+    const bool wasShown = isVisible();
     TitledWindow::hide();
-    if (manager != nullptr) {
+    if (manager != nullptr && wasShown) {
         manager->setFocus(nullptr);
         manager->setBackdropMode(0);
     }
