@@ -8,9 +8,9 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/DispatchedWindow.h"
+#include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/ProfileRenamedDialog.h"
-#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
@@ -137,6 +137,7 @@ WeatherProfile profileOf(const std::string& id, const std::string& subType) {
     profile.profileId = id;
     profile.subType = subType;
     profile.createdAt = "2026-12-13 01:00:00";
+    profile.infoMessage = "from " + id;
     return profile;
 }
 
@@ -240,7 +241,7 @@ TEST_F(GuiManagerBaseDispatchTest, TheThreeHourWindowDecidesWhetherReceivedSetti
         EXPECT_EQ(manager.calls, c.dispatched ? started : std::vector<std::string>{});
         EXPECT_EQ(windows().getLayoutMode(), c.dispatched);
         EXPECT_EQ(windows().getDispatchedWindow().isVisible(), c.dispatched);
-        EXPECT_EQ(windows().getDispatchedWindow().getFlightId(), c.dispatched ? "KIV123" : "");
+        EXPECT_EQ(windows().getDispatchedWindow().getText(), c.dispatched ? "Dispatched as KIV123" : "Dispatched as ");
         Gui::ButtonDialog& dialog = windows().getDispatchModeDialog();
         EXPECT_EQ(isShown(dialog), !c.title.empty());
         EXPECT_EQ(dialog.getTitle(), c.title.empty() ? dialog.getTitle() : c.title);
@@ -360,8 +361,8 @@ TEST_F(GuiManagerBaseDispatchTest, TheReceivedProfilesDecideDialogsAndStateCodes
         Gui::ReceivedSettingsDialog& once = windows().getOnceReceivedSettingsDialog();
         EXPECT_EQ(isShown(once), !c.onceShown.empty());
         if (!c.onceShown.empty()) {
-            EXPECT_EQ(once.getProfile().profileId, c.onceShown);
-            EXPECT_EQ(once.getFlightPlanId(), "PRIMARY");
+            EXPECT_EQ(once.getMessageGroup().getText(), "from " + c.onceShown);
+            EXPECT_EQ(once.getMode(), Gui::ReceivedSettingsDialog::ONCE);
         }
         EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.delayShown);
         EXPECT_EQ(isShown(windows().getNoFlightDataDialog()), c.profiles.empty());
@@ -391,7 +392,7 @@ TEST_F(GuiManagerBaseDispatchTest, APeriodicProfileWaitsForTheOnceDialogAndIsSho
     settingsArrive();
     Gui::ReceivedSettingsDialog& periodic = windows().getPeriodicReceivedSettingsDialog();
     ASSERT_FALSE(isShown(periodic));
-    EXPECT_EQ(periodic.getProfile().profileId, "A_1");
+    EXPECT_EQ(periodic.getMessageGroup().getText(), "from A_1");
 
     controller->ButtonPressed(1);
 
