@@ -5,6 +5,7 @@
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
 #include "weather/download/WxDownloadSettings.h"
 #include "weather/records/WxProductCatalogue.h"
 
@@ -16,12 +17,11 @@
 #include <vector>
 
 namespace receivedsettingsdialogtest {
-namespace {
 
 constexpr int kRadar = 0;
 constexpr int kWinds = 6;
 
-WeatherProfile profileOf(const std::string& mode) {
+inline WeatherProfile profileOf(const std::string& mode) {
     WeatherProfile profile("received");
     profile.subType = mode;
     profile.tiles = {zuz::com::TileIndexes(0, 7), zuz::com::TileIndexes(11, 0)};
@@ -33,6 +33,8 @@ WeatherProfile profileOf(const std::string& mode) {
     profile.infoMessage = "Storms along the route";
     return profile;
 }
+
+namespace {
 
 class ReceivedSettingsDialogTest : public kivtest::GuiTest {
 protected:
@@ -190,3 +192,36 @@ TEST_F(ReceivedSettingsDialogTest, AnUnknownModeKeepsThePreviousOne) {
 
 }  // namespace
 }  // namespace receivedsettingsdialogtest
+
+namespace receivedsettingsrendertest {
+namespace {
+
+class ReceivedSettingsRenderTest : public kivtest::GuiTest {
+protected:
+    ReceivedSettingsRenderTest() : GuiTest(760, 540) { delegate.setWxDownloadSettings(&settings); }
+
+    void TearDown() override {
+        manager.reset();
+        GuiTest::TearDown();
+    }
+
+    kivtest::ScopedCustomization customization{std::map<std::string, std::string>{
+        {"weather.observations.products.nex_rad.enabled", "1"}, {"weather.forecasts.products.winds.enabled", "1"}}};
+    WxDownloadSettings settings;
+    std::unique_ptr<Gui::WindowManager> manager;
+};
+
+TEST_F(ReceivedSettingsRenderTest, Periodic) {
+    Gui::ReceivedSettingsDialog dialog;
+    dialog.setReceivedSettings(receivedsettingsdialogtest::profileOf("periodic"));
+    manager = makeManager();
+    manager->addModal(&dialog);
+    dialog.show();
+    manager->showNextModal();
+    drawFrame(*manager);
+    drawFrame(*manager);
+    kivtest::expectRendering(target(), "received-settings-periodic", {4, 0.002});
+}
+
+}  // namespace
+}  // namespace receivedsettingsrendertest

@@ -6,6 +6,7 @@
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
 #include "weather/download/WxDownloadSettings.h"
 
 #include <gtest/gtest.h>
@@ -184,3 +185,47 @@ TEST_F(SettingsDialogTest, UplinkAfterASingleUplinkKeepsTheCrewsChange) {
 
 }  // namespace
 }  // namespace settingsdialogtest
+
+namespace settingsdialogrendertest {
+namespace {
+
+class SettingsDialogRenderTest : public kivtest::GuiTest {
+protected:
+    SettingsDialogRenderTest() : GuiTest(760, 540) { delegate.setWxDownloadSettings(&settings); }
+
+    void TearDown() override {
+        manager.reset();
+        GuiTest::TearDown();
+    }
+
+    void showModal(Gui::Window& dialog) {
+        manager = makeManager();
+        manager->addModal(&dialog);
+        dialog.show();
+        manager->showNextModal();
+        drawFrame(*manager);
+        drawFrame(*manager);
+    }
+
+    kivtest::ScopedCustomization customization{std::map<std::string, std::string>{
+        {"weather.observations.products.nex_rad.enabled", "1"}, {"weather.forecasts.products.winds.enabled", "1"}}};
+    WxDownloadSettings settings;
+    std::unique_ptr<Gui::WindowManager> manager;
+};
+
+TEST_F(SettingsDialogRenderTest, Pilot) {
+    WxDownloadValues& values = settings.currentSettings();
+    values.products = {{0, -30, true}, {6, 360, true}};
+    values.coverage.assign(96, false);
+    values.coverage[40] = values.coverage[41] = values.coverage[52] = true;
+    values.autoUpdate = true;
+    values.fetchMinutes = 30;
+    values.connectionType = "Broadband";
+    delegate.setUplinkEstimate(3 * 1048576 + 5);
+    Gui::SettingsDialog dialog;
+    showModal(dialog);
+    kivtest::expectRendering(target(), "settings-dialog-pilot", {4, 0.002});
+}
+
+}  // namespace
+}  // namespace settingsdialogrendertest
