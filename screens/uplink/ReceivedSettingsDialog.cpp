@@ -8,6 +8,7 @@
 #include "weather/download/WxDownloadSettings.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Gui {
 
@@ -107,8 +108,13 @@ void ReceivedSettingsDialog::uplink() {
     ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
     WxDownloadSettings* settings = delegate != nullptr ? delegate->getWxDownloadSettings() : nullptr;
     if (settings != nullptr) {
+        // The connection in use is the crew's; the dialog never shows it, so a single uplink keeps it.
+        const std::string connectionType = settings->currentSettings().connectionType;
         // A single uplink goes into the second set so that the crew's own settings survive it.
         settings->setSelector(mMode == PERIODIC);
+        if (mMode == ONCE) {
+            settings->currentSettings().connectionType = connectionType;
+        }
     }
     if (mMode == PERIODIC) {
         mAutoUpdateGroup.saveToDownloadSettings();

@@ -125,6 +125,7 @@ TEST_F(ReceivedSettingsDialogTest, ThePeriodicAnswerTellsWhetherTheCrewChangedAn
 
 TEST_F(ReceivedSettingsDialogTest, AnAcceptedSingleUplinkGoesIntoTheSecondSet) {
     fillBothSets();
+    settings.currentSettings().connectionType = "ACARS";
     Gui::ReceivedSettingsDialog dialog;
     dialog.setReceivedSettings(profileOf("once"));
     EXPECT_TRUE(settings.getSelector()) << "receiving writes nothing";
@@ -139,6 +140,7 @@ TEST_F(ReceivedSettingsDialogTest, AnAcceptedSingleUplinkGoesIntoTheSecondSet) {
     EXPECT_TRUE(second.userCanSelect);
     EXPECT_FALSE(second.autoUpdate) << "a single uplink leaves the automatic update alone";
     EXPECT_EQ(second.fetchMinutes, 120);
+    EXPECT_EQ(second.connectionType, "ACARS") << "the crew's connection stays in use";
     bool radar = false;
     for (const WxProductChoice& choice : second.products) {
         radar = radar || (choice.productId == kRadar && choice.enabled);
