@@ -19,6 +19,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
+#include "tests/weather/download/MemoryConfig.h"
+#include "weather/download/WxDownloadSettings.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -641,6 +643,47 @@ TEST_F(GuiManagerBaseDispatchTest, SettingsWithoutAProfileManagerAreDroppedOnce)
 
     EXPECT_EQ(linesReading("profilesManager is nullptr in checkDispatcherSettingsReceived"), 1);
     EXPECT_TRUE(manager.calls.empty());
+}
+
+// A single uplink from the dispatcher is used once: declined it changes nothing stored, accepted it
+// downloads its tiles and then gives the crew their own settings back.
+TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+        WeatherProfile once = profileOf("B_1", "once");
+        once.tiles = {zuz::com::TileIndexes(3, 4)};
+        once.products = {WxProductCatalogue::getGroupKey(0)};
+        manager.profiles->profiles = {{"b", once}};
+        start();
+        wxdltest::MemoryConfig config;
+        WxDownloadSettings& settings = *controller->getWxDownloadSettings();
+        settings.setConfigManager(&config);
+        settings.currentSettings().connectionType = "Broadband";
+        settings.currentSettings().coverage.assign(WxDownloadSettings::coverageTileCount, false);
+        settings.save();
+        const std::string coverage = config.internet("Coverage");
+        const std::size_t downloads = services.downloader.downloads.size();
+
+        settingsArrive();
+        Gui::ReceivedSettingsDialog& dialog = windows().getOnceReceivedSettingsDialog();
+        ASSERT_TRUE(isShown(dialog));
+        accept ? dialog.uplink() : dialog.cancel();
+
+        if (!accept) {
+            EXPECT_EQ(config.internet("Coverage"), coverage);
+        }
+        EXPECT_TRUE(settings.getSelector());
+        EXPECT_EQ(settings.currentSettings().coverage, std::vector<bool>(WxDownloadSettings::coverageTileCount, false));
+        EXPECT_EQ(services.downloader.downloads.size(), downloads + (accept ? 1 : 0));
+        settings.setSelector(false);
+        const bool tileWritten = !settings.currentSettings().coverage.empty() &&
+                                 settings.currentSettings().coverage.at(
+                                     static_cast<std::size_t>(WxDownloadSettings::coverageBit(3, 4)));
+        EXPECT_EQ(tileWritten, accept);
+        settings.setSelector(true);
+        settings.setConfigManager(nullptr);
+    }
 }
 
 }  // namespace
