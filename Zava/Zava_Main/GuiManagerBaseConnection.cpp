@@ -8,7 +8,7 @@
 #include "framework/notifications/INotificationManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/ConnectionWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 
 #include <mutex>
 #include <stdexcept>
@@ -54,7 +54,7 @@ void GuiManagerBase::pickAndSetConnectionType() {
     switchCommunicationManager(type);
 
     if (mWindowManager) {
-        mWindowManager->getSettingsDialog().refreshConnection();
+        mWindowManager->getSettingsDialog().refreshConnectionTypes();
     } else {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager us nullptr in pickAndSetConnectionType");
     }

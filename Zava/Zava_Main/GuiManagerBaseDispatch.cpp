@@ -15,9 +15,9 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/DispatchedWindow.h"
+#include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/ProfileRenamedDialog.h"
-#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
@@ -84,7 +84,7 @@ void GuiManagerBase::startDispatch(const std::string& flightId) {
     if (mWindowManager) {
         mWindowManager->setLayoutMode(true);
         Gui::DispatchedWindow& banner = mWindowManager->getDispatchedWindow();
-        banner.setFlightId(flightId);
+        banner.setDispatchedAs(flightId);
         banner.show();
     }
 }
@@ -276,8 +276,8 @@ void GuiManagerBase::applyReceivedProfile(const WeatherProfile& profile) {
     if (profile.subType == "periodic") {
         if (mWindowManager) {
             Gui::ReceivedSettingsDialog& dialog = mWindowManager->getPeriodicReceivedSettingsDialog();
-            dialog.setFlightPlanId(activeId);
-            dialog.setProfile(profile);
+            dialog.showRoutesOfFlights(activeId);
+            dialog.setReceivedSettings(profile);
         }
         preparedSettings = profile;
         if (settingsDialogState.isEmpty()) {
@@ -293,8 +293,8 @@ void GuiManagerBase::applyReceivedProfile(const WeatherProfile& profile) {
         return;
     }
     Gui::ReceivedSettingsDialog& dialog = mWindowManager->getOnceReceivedSettingsDialog();
-    dialog.setFlightPlanId(activeId);
-    dialog.setProfile(profile);
+    dialog.showRoutesOfFlights(activeId);
+    dialog.setReceivedSettings(profile);
     dialog.show();
 }
 

@@ -17,9 +17,9 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/DispatchedWindow.h"
+#include "screens/uplink/DispatchedWindow.h"
 #include "screens/dialogs/LoadInProgressDialog.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 
 #include <chrono>
 #include <cstdio>

@@ -31,7 +31,7 @@
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 
 #include <algorithm>
@@ -366,8 +366,11 @@ void GuiManagerBase::ShowRouteText(bool force) {
         return;
     }
     Gui::SettingsDialog& settings = mWindowManager->getSettingsDialog();
-    settings.setTargetFlightPlanId(mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName()
-                                                                 : activeFlightPlanName);
+    const std::string activePlan =
+        mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : activeFlightPlanName;
+    settings.setTargetFlightPlanId(activePlan);
+    settings.setFlightPlanStorage(mFlightPlanStorage);
+    settings.showRoutesOfFlights(activePlan);
     settings.show();
 }
 

@@ -16,7 +16,7 @@
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 
 #include <fstream>
 #include <sstream>

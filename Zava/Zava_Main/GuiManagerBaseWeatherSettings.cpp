@@ -8,7 +8,7 @@
 #include "framework/logger/Logger.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "flightplan/geodesy/TileIds.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
@@ -49,6 +49,8 @@ void GuiManagerBase::confirmSettings() {
             DownloadWeatherData();
             onStartupWindowClosed();
         }
+        // A dispatcher's single uplink is spent: the crew's own settings are in force again.
+        wxDownloadSettings.setSelector(true);
         return;
     }
     // The download waits until the crew has picked the aircraft interface device.
@@ -131,7 +133,7 @@ bool GuiManagerBase::autoTileSelection(const std::string& flightPlanId) {
         return false;
     }
     if (mWindowManager) {
-        mWindowManager->getSettingsDialog().setSelectedTiles(tiles);
+        mWindowManager->getSettingsDialog().selectTilesById(tiles);
     }
     return true;
 }
@@ -144,7 +146,7 @@ void GuiManagerBase::selectTilesForActivePlan(const std::string& flightPlanId) {
     if (mWindowManager) {
         Gui::SettingsDialog& dialog = mWindowManager->getSettingsDialog();
         dialog.setTargetFlightPlanId(flightPlanId);
-        dialog.setUpdateMark(true);
+        dialog.keepAreaOnNextShow();
     }
     ShowRouteText(false);
 }

@@ -10,7 +10,7 @@ constexpr int kUserIdX = 694, kUserIdY = 361;
 constexpr int kPasswordX = 694, kPasswordY = 404;
 constexpr int kSignInX = 745, kSignInY = 490;
 constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
-constexpr int kConfirmX = 745, kConfirmY = 572;
+constexpr int kConfirmX = 745, kConfirmY = 616;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
 // The menu bar's groups, two of their items and the about dialog's "Report Issue".

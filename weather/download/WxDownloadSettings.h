@@ -46,6 +46,9 @@ public:
 
     /// The value set in force; callers read and change its fields directly.
     WxDownloadValues& currentSettings();
+    /// Which value set is in force: the crew's own (true) or a dispatcher's single uplink (false).
+    void setSelector(bool first) { mUseFirstSet = first; }
+    bool getSelector() const { return mUseFirstSet; }
     void setView(IWxProductsView* view) { mView = view; }
     /// The configuration to read and write; the process-wide one when never set.
     void setConfigManager(zuz::IZavaConfigManager* config) { mConfig = config; }

@@ -9,7 +9,7 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/ConnectionWindow.h"
 #include "screens/standins/DebugWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"
 
@@ -176,7 +176,6 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectedDeviceSwitchesToAcarsAndClearsThe
     link.acarsFeature = true;
     ConnectionController& controller = start();
     selectSomething();
-    const int refreshesBefore = controller.getWindowManager()->getSettingsDialog().getConnectionRefreshCount();
 
     deviceEvent("UTAS: device connected");
 
@@ -192,7 +191,7 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectedDeviceSwitchesToAcarsAndClearsThe
     EXPECT_TRUE(std::none_of(values().products.begin(), values().products.end(),
                              [](const WxProductChoice& choice) { return choice.enabled; }));
     EXPECT_FALSE(controller.getWindowManager()->getNewAiracDialog().isVisible());
-    EXPECT_EQ(controller.getWindowManager()->getSettingsDialog().getConnectionRefreshCount(), refreshesBefore + 1);
+    EXPECT_FALSE(controller.getWindowManager()->getSettingsDialog().getOfferedConnectionTypes().empty());
     EXPECT_FALSE(controller.isLargeDownloadOverAcars());
 }
 

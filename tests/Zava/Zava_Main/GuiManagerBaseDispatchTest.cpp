@@ -8,9 +8,9 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/DispatchedWindow.h"
+#include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/ProfileRenamedDialog.h"
-#include "screens/standins/ReceivedSettingsDialog.h"
+#include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
@@ -19,6 +19,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
+#include "tests/weather/download/MemoryConfig.h"
+#include "weather/download/WxDownloadSettings.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,7 @@ WeatherProfile profileOf(const std::string& id, const std::string& subType) {
     profile.profileId = id;
     profile.subType = subType;
     profile.createdAt = "2026-12-13 01:00:00";
+    profile.infoMessage = "from " + id;
     return profile;
 }
 
@@ -240,7 +243,7 @@ TEST_F(GuiManagerBaseDispatchTest, TheThreeHourWindowDecidesWhetherReceivedSetti
         EXPECT_EQ(manager.calls, c.dispatched ? started : std::vector<std::string>{});
         EXPECT_EQ(windows().getLayoutMode(), c.dispatched);
         EXPECT_EQ(windows().getDispatchedWindow().isVisible(), c.dispatched);
-        EXPECT_EQ(windows().getDispatchedWindow().getFlightId(), c.dispatched ? "KIV123" : "");
+        EXPECT_EQ(windows().getDispatchedWindow().getText(), c.dispatched ? "Dispatched as KIV123" : "Dispatched as ");
         Gui::ButtonDialog& dialog = windows().getDispatchModeDialog();
         EXPECT_EQ(isShown(dialog), !c.title.empty());
         EXPECT_EQ(dialog.getTitle(), c.title.empty() ? dialog.getTitle() : c.title);
@@ -360,8 +363,8 @@ TEST_F(GuiManagerBaseDispatchTest, TheReceivedProfilesDecideDialogsAndStateCodes
         Gui::ReceivedSettingsDialog& once = windows().getOnceReceivedSettingsDialog();
         EXPECT_EQ(isShown(once), !c.onceShown.empty());
         if (!c.onceShown.empty()) {
-            EXPECT_EQ(once.getProfile().profileId, c.onceShown);
-            EXPECT_EQ(once.getFlightPlanId(), "PRIMARY");
+            EXPECT_EQ(once.getMessageGroup().getText(), "from " + c.onceShown);
+            EXPECT_EQ(once.getMode(), Gui::ReceivedSettingsDialog::ONCE);
         }
         EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.delayShown);
         EXPECT_EQ(isShown(windows().getNoFlightDataDialog()), c.profiles.empty());
@@ -391,7 +394,7 @@ TEST_F(GuiManagerBaseDispatchTest, APeriodicProfileWaitsForTheOnceDialogAndIsSho
     settingsArrive();
     Gui::ReceivedSettingsDialog& periodic = windows().getPeriodicReceivedSettingsDialog();
     ASSERT_FALSE(isShown(periodic));
-    EXPECT_EQ(periodic.getProfile().profileId, "A_1");
+    EXPECT_EQ(periodic.getMessageGroup().getText(), "from A_1");
 
     controller->ButtonPressed(1);
 
@@ -640,6 +643,47 @@ TEST_F(GuiManagerBaseDispatchTest, SettingsWithoutAProfileManagerAreDroppedOnce)
 
     EXPECT_EQ(linesReading("profilesManager is nullptr in checkDispatcherSettingsReceived"), 1);
     EXPECT_TRUE(manager.calls.empty());
+}
+
+// A single uplink from the dispatcher is used once: declined it changes nothing stored, accepted it
+// downloads its tiles and then gives the crew their own settings back.
+TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+        WeatherProfile once = profileOf("B_1", "once");
+        once.tiles = {zuz::com::TileIndexes(3, 4)};
+        once.products = {WxProductCatalogue::getGroupKey(0)};
+        manager.profiles->profiles = {{"b", once}};
+        start();
+        wxdltest::MemoryConfig config;
+        WxDownloadSettings& settings = *controller->getWxDownloadSettings();
+        settings.setConfigManager(&config);
+        settings.currentSettings().connectionType = "Broadband";
+        settings.currentSettings().coverage.assign(WxDownloadSettings::coverageTileCount, false);
+        settings.save();
+        const std::string coverage = config.internet("Coverage");
+        const std::size_t downloads = services.downloader.downloads.size();
+
+        settingsArrive();
+        Gui::ReceivedSettingsDialog& dialog = windows().getOnceReceivedSettingsDialog();
+        ASSERT_TRUE(isShown(dialog));
+        accept ? dialog.uplink() : dialog.cancel();
+
+        if (!accept) {
+            EXPECT_EQ(config.internet("Coverage"), coverage);
+        }
+        EXPECT_TRUE(settings.getSelector());
+        EXPECT_EQ(settings.currentSettings().coverage, std::vector<bool>(WxDownloadSettings::coverageTileCount, false));
+        EXPECT_EQ(services.downloader.downloads.size(), downloads + (accept ? 1 : 0));
+        settings.setSelector(false);
+        const bool tileWritten = !settings.currentSettings().coverage.empty() &&
+                                 settings.currentSettings().coverage.at(
+                                     static_cast<std::size_t>(WxDownloadSettings::coverageBit(3, 4)));
+        EXPECT_EQ(tileWritten, accept);
+        settings.setSelector(true);
+        settings.setConfigManager(nullptr);
+    }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/DispatchedWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/DispatchedWindow.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/support/TempDir.h"
@@ -369,13 +369,14 @@ TEST_F(GuiManagerBaseFlightPlansTest, TheManualDialogIsPrefilledFromAPrimaryPlan
 TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteWithoutAStorageOnlyLogs) {
     FlightPlansController& controller = start();
     controller.setFlightPlanStorage(nullptr);
+    windows().getSettingsDialog().setTargetFlightPlanId("PRIMARY");
 
     controller.ClearRoute();
 
     EXPECT_TRUE(log.contains("FlightPlanStorage not yet set in GuiManager."));
     EXPECT_FALSE(log.contains("Clearing route..."));
     EXPECT_FALSE(log.contains("stopDispatch"));
-    EXPECT_EQ(windows().getSettingsDialog().getFlightListClearCount(), 0);
+    EXPECT_EQ(windows().getSettingsDialog().getTargetFlightPlanId(), "PRIMARY");
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmptiesTheFlightList) {
@@ -383,13 +384,14 @@ TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmp
     services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
     services.storage.setFlightPlan("OTHER", fplPlanWithWaypoints(2));
     services.storage.setActiveFlightPlan("PRIMARY");
+    windows().getSettingsDialog().setTargetFlightPlanId("PRIMARY");
 
     controller.ClearRoute();
 
     EXPECT_TRUE(log.contains("Clearing route..."));
     EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
     EXPECT_TRUE(services.storage.hasFlightPlan("OTHER"));
-    EXPECT_EQ(windows().getSettingsDialog().getFlightListClearCount(), 1);
+    EXPECT_EQ(windows().getSettingsDialog().getTargetFlightPlanId(), "");
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithoutARouteDeletesTheLatestFlightPlanFile) {

@@ -16,7 +16,7 @@
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/FakeTime.h"

@@ -11,7 +11,7 @@
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/standins/MetarFloatingWindow.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/TempDir.h"

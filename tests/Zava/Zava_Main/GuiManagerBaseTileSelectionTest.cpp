@@ -2,13 +2,12 @@
 
 #include "flightplan/records/TFlightPlanElements.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,12 +38,13 @@ public:
     std::vector<bool> routeTexts;
 };
 
-using Tiles = std::bitset<Gui::SettingsDialog::TILE_ROWS * Gui::SettingsDialog::TILE_COLUMNS>;
+using Tiles = std::vector<bool>;
+constexpr int kRows = 8;
+constexpr int kColumns = 12;
 
 /// The dialog's bit of the tile "2<row>-<column>".
 std::size_t tileBit(int row, int column) {
-    return static_cast<std::size_t>((Gui::SettingsDialog::TILE_ROWS - 1 - row) * Gui::SettingsDialog::TILE_COLUMNS +
-                                    column);
+    return static_cast<std::size_t>((kRows - 1 - row) * kColumns + column);
 }
 
 TFlightPlanElements planThrough(const std::vector<LatLon>& points) {
@@ -101,35 +101,35 @@ TEST_F(GuiManagerBaseTileSelectionTest, TheTilesWithinTwoHundredMilesOfAStoredPl
 
         EXPECT_TRUE(controller.autoTileSelection(item.name)) << item.name;
 
-        Tiles expected;
+        Tiles expected(kRows * kColumns, false);
         for (const auto& [row, column] : item.tiles) {
-            expected.set(tileBit(row, column));
+            expected[tileBit(row, column)] = true;
         }
-        EXPECT_EQ(dialog().getSelectedTiles(), expected) << item.name;
+        EXPECT_EQ(dialog().getAreaGroup().getSelectedTiles(), expected) << item.name;
     }
 }
 
 TEST_F(GuiManagerBaseTileSelectionTest, AnUnknownPlanIsReportedAndLeavesTheDialogsTiles) {
     TileController& controller = start();
-    dialog().setSelectedTiles({"24-6"});
-    const Tiles before = dialog().getSelectedTiles();
+    dialog().selectTilesById({"24-6"});
+    const Tiles before = dialog().getAreaGroup().getSelectedTiles();
 
     EXPECT_FALSE(controller.autoTileSelection("NOT STORED"));
 
     EXPECT_TRUE(log.contains("autoTileSelection - mFlightPlanStorage not set or flight plan not exist!"));
-    EXPECT_EQ(dialog().getSelectedTiles(), before);
+    EXPECT_EQ(dialog().getAreaGroup().getSelectedTiles(), before);
 }
 
 TEST_F(GuiManagerBaseTileSelectionTest, APlanWithoutALegSelectsNoTile) {
     TileController& controller = start();
-    dialog().setSelectedTiles({"24-6"});
-    const Tiles before = dialog().getSelectedTiles();
+    dialog().selectTilesById({"24-6"});
+    const Tiles before = dialog().getAreaGroup().getSelectedTiles();
 
     for (const auto& [name, points] : std::vector<std::pair<std::string, std::vector<LatLon>>>{
              {"empty", {}}, {"one point", {LatLon(50, 8)}}}) {
         services.storage.setFlightPlan(name, planThrough(points));
         EXPECT_FALSE(controller.autoTileSelection(name)) << name;
-        EXPECT_EQ(dialog().getSelectedTiles(), before) << name;
+        EXPECT_EQ(dialog().getAreaGroup().getSelectedTiles(), before) << name;
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(GuiManagerBaseTileSelectionTest, ANewlyActivePlanWithTilesReopensTheSetti
     controller.selectTilesForActivePlan("PRIMARY");
 
     EXPECT_EQ(dialog().getTargetFlightPlanId(), "PRIMARY");
-    EXPECT_TRUE(dialog().hasUpdateMark());
+    EXPECT_TRUE(dialog().isAreaKeptOnNextShow());
     EXPECT_EQ(controller.routeTexts, std::vector<bool>{false});
 }
 
@@ -152,7 +152,7 @@ TEST_F(GuiManagerBaseTileSelectionTest, ANewlyActivePlanWithoutTilesLeavesTheSet
     controller.selectTilesForActivePlan("MISSING");
 
     EXPECT_EQ(dialog().getTargetFlightPlanId(), "");
-    EXPECT_FALSE(dialog().hasUpdateMark());
+    EXPECT_FALSE(dialog().isAreaKeptOnNextShow());
     EXPECT_TRUE(controller.routeTexts.empty());
 }
 

@@ -80,6 +80,20 @@ TEST_F(GuiManagerBaseWeatherSettingsTest, ConfirmingOverBroadbandReloadsTheSetti
     EXPECT_FALSE(made.getWindowManager()->getAidSelectionWindow().isVisible());
 }
 
+// After an accepted single uplink the dispatcher's set is in force until the settings are confirmed.
+TEST_F(GuiManagerBaseWeatherSettingsTest, ConfirmingPutsTheCrewsOwnSettingsBackInForce) {
+    TestController& made = start();
+    WxDownloadSettings& settings = *made.getWxDownloadSettings();
+    settings.setSelector(false);
+    values().connectionType = "Broadband";
+    values().products = {{0, -60, true}};
+
+    made.ButtonPressed(0);
+
+    EXPECT_TRUE(settings.getSelector());
+    EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+}
+
 TEST_F(GuiManagerBaseWeatherSettingsTest, NothingSelectedRequestsNoDownload) {
     TestController& made = start();
     values().connectionType = "Broadband";

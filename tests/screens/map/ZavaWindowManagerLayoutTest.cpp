@@ -344,8 +344,9 @@ TEST_F(ZavaWindowManagerLayoutTest, DialogButtonsTakeTheCommonSize) {
 
 TEST_F(ZavaWindowManagerLayoutTest, TheMinimumSizeFollowsTheMode) {
     Gui::ZavaWindowManager& pilot = layOut({1280, 800, 338, 211}, false);
+    const Gui::Size minimum = pilot.getMinimumSize();
     const Gui::Size settings = pilot.getSettingsDialog().size();
-    EXPECT_EQ(pilot.getMinimumSize(), (Gui::Size{settings.width + 15, settings.height + 15}));
+    EXPECT_EQ(minimum, (Gui::Size{settings.width + 15, settings.height + 15}));
     manager.reset();
     for (const Display& screen : {Display{1280, 800, 338, 211}, Display{2560, 1600, 300, 188}}) {
         EXPECT_EQ(layOut(screen, true).getMinimumSize(), (Gui::Size{1000, 730}));

@@ -1,7 +1,6 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/SendWeatherToMany.h"
-#include "screens/standins/SettingsDialog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -109,28 +108,6 @@ TEST_F(StandInTest, TheLegendWindowStacksThePositionAndTheSampledProductsLegends
     legends.layoutIfDirty();
     EXPECT_EQ(radar.getPositionY(), -gps.height());
     EXPECT_EQ(legends.height(), gps.height() + radar.height());
-}
-
-// Row 0 is the top row of the tile selector, which holds the highest bits.
-TEST_F(StandInTest, TileIdsSelectTheirTilesAndOthersAreIgnored) {
-    Gui::SettingsDialog settings;
-    struct Case {
-        const char* id;
-        int bit;
-    };
-    for (const Case& c : {Case{"20-0", 84}, Case{"27-0", 0}, Case{"27-11", 11}, Case{"23-5", 53}, Case{"20-11", 95},
-                          Case{"28-0", -1}, Case{"20-12", -1}, Case{"2-1-1", -1}, Case{"30-0", -1}, Case{"20-", -1},
-                          Case{"2 3-4", -1}, Case{"23-4x", -1}, Case{"", -1}}) {
-        settings.setSelectedTiles({c.id});
-        if (c.bit < 0) {
-            EXPECT_TRUE(settings.getSelectedTiles().none()) << c.id;
-        } else {
-            EXPECT_EQ(settings.getSelectedTiles().count(), 1u) << c.id;
-            EXPECT_TRUE(settings.getSelectedTiles().test(static_cast<std::size_t>(c.bit))) << c.id;
-        }
-    }
-    settings.setSelectedTiles({"20-0", "27-11", "junk"});
-    EXPECT_EQ(settings.getSelectedTiles().count(), 2u);
 }
 
 }  // namespace

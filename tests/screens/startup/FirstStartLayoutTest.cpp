@@ -3,7 +3,7 @@
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/SettingsDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tools/firststart/FirstStartLayout.h"
@@ -112,7 +112,7 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
 
     Gui::SettingsDialog& settings = windows.getSettingsDialog();
     ASSERT_NO_FATAL_FAILURE(showOnly(settings));
-    expectOn(settings.getConfirmButton(), {"settings Confirm", kConfirmX, kConfirmY, true});
+    expectOn(settings.getUplinkButton(), {"settings Uplink", kConfirmX, kConfirmY, true});
 }
 
 }  // namespace
