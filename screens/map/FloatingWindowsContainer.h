@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Zava/Graphics/GUI/Components/Window.h"
+#include "screens/floating/MetarFloatingWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
-#include "screens/standins/MetarFloatingWindow.h"
 #include "screens/standins/TextFloatingWindow.h"
 
 #include <array>

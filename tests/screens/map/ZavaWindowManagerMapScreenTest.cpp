@@ -2,6 +2,7 @@
 #include "Zava/Map/services/IMapScreen.h"
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "screens/floating/MetarFloatingWindowImplementation.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "weather/text/TextProductInfo.h"
@@ -38,7 +39,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
     airport.code = "EFHK";
     screen().initializeMetarWindow(anchor, airport);
     EXPECT_TRUE(windows.getMetarFloatingWindow().isVisible());
-    EXPECT_EQ(windows.getMetarFloatingWindow().getAirportInfo().code, "EFHK");
+    EXPECT_EQ(windows.getMetarFloatingWindow().getImplementation().metarPage.getAirportCode(), "EFHK");
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::METAR));
     EXPECT_FALSE(screen().isFloatingWindowVisible(Floating::TEXT));
 

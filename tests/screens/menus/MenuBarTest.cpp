@@ -1,7 +1,10 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/airportlist/AirportListWindow.h"
+#include "screens/map/MapWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/MenuBar.h"
-#include "screens/standins/AirportListWindow.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
 
