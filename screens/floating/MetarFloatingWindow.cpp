@@ -173,6 +173,8 @@ void MetarFloatingWindow::show() {
 }
 
 void MetarFloatingWindow::hide() {
+    // Not visible first: giving up the focus would otherwise close the window a second time.
+    setVisibleFlag(false);
     FloatingWindow::hide();
     if (mImpl->airportLists != nullptr) {
         mImpl->airportLists->addRelatedAirport("");

@@ -60,7 +60,8 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
     screen().initializeTextWindow({TextProductInfo{}, TextProductInfo{}}, anchor, 3, &index);
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::TEXT));
     EXPECT_EQ(windows.getTextFloatingWindow().getIndexStore(), &index);
-    EXPECT_EQ(windows.getTextFloatingWindow().getKind(), 3);
+    EXPECT_EQ(windows.getTextFloatingWindow().getAnchorDistance(), 3);
+    EXPECT_EQ(windows.getTextFloatingWindow().getIndex(), 1);
 
     for (const Floating kind : {Floating::TEXT, Floating::METAR, Floating::AIRAC, Floating::LEGEND}) {
         screen().hideFloatingWindow(kind);
