@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Zava/Graphics/GUI/Components/Window.h"
+#include "screens/floating/LegendFloatingWindow.h"
+#include "screens/floating/MetarFloatingWindow.h"
+#include "screens/floating/TextFloatingWindow.h"
 #include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/LegendFloatingWindow.h"
-#include "screens/standins/MetarFloatingWindow.h"
-#include "screens/standins/TextFloatingWindow.h"
 
 #include <array>
 #include <string>

@@ -63,6 +63,7 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
     if (!airacUpdateQuery) {
         airacUpdateQuery = [view] { return view->isNewAiracDataPending(); };
     }
+    floatingWindows.getMetarFloatingWindow().setSignedInQuery([view] { return view->isSignedIn(); });
     mapWindow.setMapManager(map);
     menuBar.setUp();
     productMenu.rebuild();

@@ -8,6 +8,7 @@
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
 #include "screens/dialogs/PreflightDialog.h"
+#include "screens/floating/MetarFloatingWindow.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/VerticalProfileWindow.h"
@@ -19,7 +20,6 @@
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
-#include "screens/standins/MetarFloatingWindow.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "screens/standins/SendWeatherToOne.h"
@@ -181,7 +181,7 @@ TEST_F(GuiManagerBaseInitTest, PickingAnAirportInTheListOpensItsMetarTab) {
     Gui::PointerEvent tap;
     list.getRow("EFHK")->onClick(tap);
 
-    EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTab(), "METAR");
+    EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTabName(), "METAR");
 }
 
 TEST_F(GuiManagerBaseInitTest, TheConsoleForcesTheSettingsDialog) {

@@ -5,13 +5,13 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "framework/config/IConfigManager.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/airportlist/AirportListWindow.h"
 #include "screens/airportlist/AirportWxSummary.h"
 #include "screens/airportlist/ItemWindow.h"
+#include "screens/floating/MetarFloatingWindow.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/MetarFloatingWindow.h"
 #include "screens/startup/StartupWarningDialog.h"
-#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
@@ -364,7 +364,7 @@ TEST_F(AirportListFlowTest, OpenTapEditAddRemoveAndCloseWhileEditing) {
     driver.click(row.x, row.y);
     frame();
     EXPECT_EQ(delegate.count("ShowPositionOnMap"), 1);
-    EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTab(), "METAR");
+    EXPECT_EQ(windows.getMetarFloatingWindow().getSelectedTabName(), "METAR");
     EXPECT_TRUE(list.getRow("EDDF")->isCurrent());
 
     const Gui::Point edit = centreOf(list.getHeader().getNormalModeWindow().getEditButton());

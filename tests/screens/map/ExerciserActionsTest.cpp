@@ -1,10 +1,10 @@
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/map/ExerciserActions.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/ProductMenu.h"
-#include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/startup/StartupWarningDialog.h"
-#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
+#include "screens/floating/MetarFloatingWindow.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/Zava/Map/support/FakeMapServices.h"
 #include "tests/Zava/Map/support/FakeNavData.h"
@@ -71,6 +72,37 @@ TEST_F(MapWindowAirportClickTest, AClickOnTheDrawnAirportPicksIt) {
     kivtest::GuiDriver driver(*manager);
     driver.click(screenX, screenY);
     EXPECT_EQ(map->getSelectedNavPointName(), "LIML");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapWindowAirportClickTest, TheAirportWindowOpensAtTheAirportFollowsTheMapAndClosesOnAClickElsewhere) {
+    const Gui::MapWindow& window = manager->getMapWindow();
+    double x = 0.0;
+    double y = 0.0;
+    MapManager::latLonToScreen(45.45, 9.28, x, y);
+    kivtest::GuiDriver driver(*manager);
+    driver.click(window.left() + static_cast<int>(std::lround(x)), window.bottom() + static_cast<int>(std::lround(y)));
+    drawFrame(*manager);
+    Gui::MetarFloatingWindow& metar = manager->getMetarFloatingWindow();
+    ASSERT_TRUE(metar.isVisible());
+    const Gui::Point anchor = metar.getAnchorScreen();
+    EXPECT_NEAR(anchor.x, x, 1.0);
+    EXPECT_NEAR(anchor.y, y, 1.0);
+
+    mapManager()->setCenter(46.0, 10.5);
+    for (int frame = 0; frame < 3; ++frame) {
+        drawFrame(*manager);
+    }
+    MapManager::latLonToScreen(45.45, 9.28, x, y);
+    EXPECT_NEAR(metar.getAnchorScreen().x, x, 1.0) << "the window follows the map";
+    EXPECT_NE(metar.getAnchorScreen().x, anchor.x);
+
+    driver.click(window.left() + window.width() - 20, window.bottom() + 20);
+    drawFrame(*manager);
+    EXPECT_FALSE(metar.isVisible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "Zava/Map/services/IMapScreen.h"
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "screens/floating/MetarFloatingWindowImplementation.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "weather/text/TextProductInfo.h"
@@ -38,7 +39,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
     airport.code = "EFHK";
     screen().initializeMetarWindow(anchor, airport);
     EXPECT_TRUE(windows.getMetarFloatingWindow().isVisible());
-    EXPECT_EQ(windows.getMetarFloatingWindow().getAirportInfo().code, "EFHK");
+    EXPECT_EQ(windows.getMetarFloatingWindow().getImplementation().metarPage.getAirportCode(), "EFHK");
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::METAR));
     EXPECT_FALSE(screen().isFloatingWindowVisible(Floating::TEXT));
 
@@ -59,7 +60,8 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
     screen().initializeTextWindow({TextProductInfo{}, TextProductInfo{}}, anchor, 3, &index);
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::TEXT));
     EXPECT_EQ(windows.getTextFloatingWindow().getIndexStore(), &index);
-    EXPECT_EQ(windows.getTextFloatingWindow().getKind(), 3);
+    EXPECT_EQ(windows.getTextFloatingWindow().getAnchorDistance(), 3);
+    EXPECT_EQ(windows.getTextFloatingWindow().getIndex(), 1);
 
     for (const Floating kind : {Floating::TEXT, Floating::METAR, Floating::AIRAC, Floating::LEGEND}) {
         screen().hideFloatingWindow(kind);

@@ -1,5 +1,4 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
-#include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/SendWeatherToMany.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
@@ -72,42 +71,6 @@ TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
     dialog.requestFlightSelection(false);
     EXPECT_EQ(told, "on off ");
     EXPECT_FALSE(dialog.isVisible());
-}
-
-TEST_F(StandInTest, TheLegendWindowHoldsTheTwelveLegendsHidden) {
-    Gui::LegendFloatingWindow legends;
-    ASSERT_EQ(legends.getLegends().size(), 12u);
-    EXPECT_EQ(legends.getLegends().front()->className(), "GpsLegend");
-    EXPECT_EQ(legends.getLegends().back()->className(), "CbNowcastLegend");
-    for (Gui::LegendSubWindow* legend : legends.getLegends()) {
-        EXPECT_FALSE(legend->isVisible()) << legend->className();
-        EXPECT_EQ(legend->getParentWindow(), &legends);
-    }
-    legends.getLegends()[2]->setHighlight(3);
-    EXPECT_EQ(legends.getLegends()[2]->getHighlight(), 3);
-}
-
-TEST_F(StandInTest, TheLegendWindowStacksThePositionAndTheSampledProductsLegends) {
-    Gui::LegendFloatingWindow legends;
-    LegendEnabledProducts products;
-    products.enabled[LegendEnabledProducts::RADAR] = true;
-    products.values[LegendEnabledProducts::RADAR] = 63;
-    products.values[LegendEnabledProducts::WIND] = 80;
-    legends.initialize(LatLon(50.1, 14.3), products);
-    EXPECT_TRUE(legends.isVisible());
-    std::vector<std::string> shown;
-    for (Gui::LegendSubWindow* legend : legends.getLegends()) {
-        if (legend->isVisible()) {
-            shown.push_back(legend->className());
-        }
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"GpsLegend", "RadarLegend"}));
-    Gui::LegendSubWindow& gps = *legends.getLegends().front();
-    Gui::LegendSubWindow& radar = *legends.getLegends()[5];
-    EXPECT_EQ(radar.getHighlight(), 63);
-    legends.layoutIfDirty();
-    EXPECT_EQ(radar.getPositionY(), -gps.height());
-    EXPECT_EQ(legends.height(), gps.height() + radar.height());
 }
 
 }  // namespace

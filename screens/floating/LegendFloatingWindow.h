@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Zava/Graphics/Drawer/BorderedRoundedRect.h"
+#include "Zava/Graphics/GUI/Components/FloatingWindow.h"
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "screens/floating/LegendColumns.h"
 #include "screens/floating/legends/CatLegend.h"
 #include "screens/floating/legends/CbNowcastLegend.h"
 #include "screens/floating/legends/CbTopsLegend.h"
@@ -14,29 +17,38 @@
 #include "screens/floating/legends/RadarLegend.h"
 #include "screens/floating/legends/SatelliteLegend.h"
 #include "screens/floating/legends/WindLegend.h"
-#include "screens/standins/StandInPanel.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Gui {
 
-/// Stand-in. The legend floating window. A labelled panel until the real window is built.
-class LegendFloatingWindow : public StandInPanel {
+/// The pop-up of a tap on the map: the position and the legend of every product
+/// shown there, packed into columns with the tallest next to the pointer. Only
+/// the legends take presses; the gaps leave them to the map.
+class LegendFloatingWindow : public FloatingWindow {
 public:
     LegendFloatingWindow();
 
     std::string className() const override;
-    /// Stacks the shown legends and takes their size.
+    void show() override;
+    void hide() override;
+    bool hitTest(int x, int y) const override;
+    void drawSelf() override;
     int layout() override;
+    void computeAnchorSide() override;
 
     /// The twelve legends, the position first; the window sets their visibility.
-    std::vector<LegendSubWindow*> getLegends();
-    /// Keeps the position and the products, shows the position's and each sampled product's legend with the
-    /// value found highlighted, and shows the panel.
+    std::vector<LegendSubWindow*> getLegends() const;
+    /// Shows the position's legend and each sampled product's, with the value found highlighted.
     void initialize(const LatLon& anchor, const LegendEnabledProducts& products);
     const LatLon& getAnchor() const { return mAnchor; }
     const LegendEnabledProducts& getProducts() const { return mProducts; }
+    const std::vector<LegendColumn>& getColumns() const { return mColumns; }
+    int getColumnCount() const { return static_cast<int>(mColumns.size()); }
+    /// The first of the tallest columns of the last layout.
+    int getHighestColumnNumber() const { return mTallestColumn; }
 
 private:
     GpsLegend mGpsLegend;
@@ -53,6 +65,11 @@ private:
     CbNowcastLegend mCbNowcastLegend;
     LatLon mAnchor;
     LegendEnabledProducts mProducts;
+    std::vector<LegendColumn> mColumns;
+    std::vector<std::unique_ptr<BorderedRoundedRect>> mColumnFrames;
+    std::vector<std::unique_ptr<BorderedRoundedRect>> mSeparatorFrames;
+    int mTallestColumn = 0;
+    bool mLayingOutAgain = false;
 };
 
 }  // namespace Gui
