@@ -478,8 +478,6 @@ private:
     bool wxSettingsShowing = false;
     bool wxSettingsPending = false;
     bool aidSelectionPending = false;
-    // The start-up settings step came before anyone had signed in: the first sign-in takes it.
-    std::atomic<bool> startupSettingsAwaitSignIn{false};
     bool downloadAfterAidSelection = false;
     bool customizationPending = false;
     FlagByte settingsDialogState{{1, 2, 4}};

@@ -405,9 +405,6 @@ void GuiManagerBase::SetUserInfo(bool signedIn) {
     if (mWindowManager) {
         mWindowManager->getTopMenu().setSignedIn(signedIn);
     }
-    if (signedIn && startupSettingsAwaitSignIn.exchange(false)) {
-        ShowRouteText(false);
-    }
 }
 
 bool GuiManagerBase::isUserSignedIn() const {

@@ -199,9 +199,6 @@ bool GuiManagerBase::claimWxSettings() {
         return true;
     }
     wxSettingsShowing = true;
-    // The settings dialog is not shown to nobody: at a first start the warning's OK comes before the sign-in,
-    // and a customization that was already in force before it brings no change that would show the dialog.
-    startupSettingsAwaitSignIn = !isUserSignedIn();
     return false;
 }
 
@@ -225,7 +222,6 @@ void GuiManagerBase::onStartupWindowClosed() {
     }
     // Shown outside the lock: showing may close a window and come back here.
     if (next == Next::wxSettings) {
-        startupSettingsAwaitSignIn = !isUserSignedIn();
         ShowRouteText(false);
     } else if (next == Next::aidSelection && mWindowManager) {
         mWindowManager->getAidSelectionWindow().show();

@@ -58,11 +58,7 @@ public:
     void OpenDPF(const std::string& path) override { calls.push_back("OpenDPF(" + path + ")"); }
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override {}
-    void SetUserInfo(bool signedIn) override {
-        if (realUserInfo) {
-            GuiManagerBase::SetUserInfo(signedIn);
-        }
-    }
+    void SetUserInfo(bool) override {}
     void ShowStatusMessage(bool, const std::string&) override {}
     void LoadInitialPosition() override {}
     bool IsInternetAvailable() override { return internet; }
@@ -77,8 +73,6 @@ public:
     }
 
     bool called(const std::string& call) const { return std::ranges::find(calls, call) != calls.end(); }
-
-    bool realUserInfo = false;
 
     using GuiManagerBase::onAiracEvent;
 
@@ -103,11 +97,7 @@ protected:
         GuiManagerBase::Environment env = environment();
         env.efbClient = [this] { return withClient ? &efbClient : nullptr; };
         env.customization = [this] { return &customization; };
-        if (signedInSource) {
-            env.isSignedIn = signedInSource;
-        }
         made = std::make_unique<NotifyController>(std::move(env), &screen);
-        made->realUserInfo = signedInSource != nullptr;
         made->setWxDataManager(&services.weather);
         made->setFlightPlanStorage(&services.storage);
         made->setFlightPlanManager(&services.fplManager);
@@ -121,9 +111,6 @@ protected:
     }
 
     void frame() { made->update(0.1); }
-
-    /// Whether a user is signed in, for the tests of the sign-in's own effects (none: the controller's view).
-    std::function<bool()> signedInSource;
 
     /// Frames with their drawing, which lays the pop-ups out, until that much time has passed.
     void framesFor(double seconds) {
@@ -498,36 +485,6 @@ TEST_F(GuiManagerBaseNotificationsTest, WithoutTheServicesClientAConnectionEvent
 }
 
 // ---- Start-up windows ----
-
-TEST_F(GuiManagerBaseNotificationsTest, TheStartupSettingsSkippedForWantOfASignInShowAtTheSignIn) {
-    bool signedIn = false;
-    signedInSource = [&signedIn] { return signedIn; };
-    NotifyController& controller = start();
-
-    // The warning's OK before anyone signed in: the settings step cannot show yet.
-    EXPECT_FALSE(controller.claimWxSettings());
-    EXPECT_TRUE(controller.calls.empty());
-    signedIn = true;
-    controller.SetUserInfo(true);
-    EXPECT_EQ(controller.calls, Calls{"ShowRouteText(false)"});
-
-    // Only once: a later sign-in does not bring the dialog again.
-    controller.calls.clear();
-    signedIn = false;
-    controller.SetUserInfo(false);
-    signedIn = true;
-    controller.SetUserInfo(true);
-    EXPECT_TRUE(controller.calls.empty());
-}
-
-TEST_F(GuiManagerBaseNotificationsTest, TheStartupSettingsOfASignedInCrewAreNotShownAgainAtTheNextSignIn) {
-    signedInSource = [] { return true; };
-    NotifyController& controller = start();
-
-    EXPECT_FALSE(controller.claimWxSettings());
-    controller.SetUserInfo(true);
-    EXPECT_TRUE(controller.calls.empty());
-}
 
 TEST_F(GuiManagerBaseNotificationsTest, ADeviceListAfterTheSettingsWaitsUntilTheSettingsClose) {
     NotifyController& controller = start();
