@@ -92,7 +92,11 @@ void TabBar::updatePages() {
         }
         if (i == mCurrent) {
             page->show();
-            page->requestFocus();
+            // A bar that is not on screen (a closed window being rebuilt) must not take the focus from where
+            // the user is typing.
+            if (isVisible(true)) {
+                page->requestFocus();
+            }
         } else {
             page->hide();
         }
