@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Zava/Graphics/GUI/Components/Window.h"
-#include "screens/standins/AiracFloatingWindow.h"
+#include "screens/floating/AiracFloatingWindow.h"
 #include "screens/standins/LegendFloatingWindow.h"
 #include "screens/standins/MetarFloatingWindow.h"
 #include "screens/standins/TextFloatingWindow.h"

@@ -2,9 +2,9 @@
 #include "screens/map/ExerciserActions.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/ProductMenu.h"
-#include "screens/standins/LoadRouteDialog.h"
-#include "screens/standins/StartupWarningDialog.h"
-#include "screens/standins/WindowsEulaWindow.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/startup/StartupWarningDialog.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,95 @@
+#include "screens/search/AirportSearchList.h"
+
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "flightplan/geodesy/LatLon.h"
+#include "screens/search/NavPointPosition.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace Gui {
+
+AirportSearchList::AirportSearchList() {
+    mFrame.setColors(GuiColors::dlsElementBackground, GuiColors::mainMenuItemBorder);
+    setSeparatorColor(GuiColors::mainMenuItemBorder);
+    setMaxVisibleRows(SCROLL_THRESHOLD);
+}
+
+AirportSearchList::~AirportSearchList() = default;
+
+std::string AirportSearchList::className() const {
+    return "AirportSearchList";
+}
+
+void AirportSearchList::clear() {
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mResults.clear();
+    }
+    mMoreRow = -1;
+    mTotal = 0;
+    SimpleList::clear();
+    setScrollPosition(0.0);
+    setScrollBarVisible(false);
+}
+
+void AirportSearchList::setResults(std::vector<SearchResult> results) {
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mResults = std::move(results);
+        mTotal = static_cast<int>(mResults.size());
+    }
+    listResults(std::min(mTotal, PAGE_SIZE));
+}
+
+void AirportSearchList::listResults(int shown) {
+    std::vector<std::string> rows;
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        rows.reserve(static_cast<std::size_t>(shown) + 1);
+        for (int i = 0; i < shown; ++i) {
+            rows.push_back(rowText(mResults[static_cast<std::size_t>(i)]));
+        }
+    }
+    mMoreRow = shown < mTotal ? shown : -1;
+    if (mMoreRow >= 0) {
+        rows.emplace_back(MORE_TEXT);
+    }
+    setItems(rows);
+    setScrollBarVisible(static_cast<int>(rows.size()) > SCROLL_THRESHOLD);
+    setSelectedIndex(std::max(getSelectedIndex(), 0), false, false);
+}
+
+std::optional<SearchResult> AirportSearchList::getResult(int index) {
+    if (index >= 0 && index == mMoreRow) {
+        listResults(std::min(mTotal, mMoreRow + PAGE_SIZE));
+        // The row that offered more stays in view at the bottom.
+        scrollToRow(index);
+        return std::nullopt;
+    }
+    const int listed = mMoreRow >= 0 ? mMoreRow : mTotal;
+    if (index < 0 || index >= listed) {
+        return std::nullopt;
+    }
+    const std::lock_guard<std::mutex> lock(mMutex);
+    return mResults[static_cast<std::size_t>(index)];
+}
+
+std::string AirportSearchList::rowText(const SearchResult& result) {
+    std::string text = result.name;
+    if (result.type == 0) {
+        for (const std::string* column : {&result.second, &result.third}) {
+            if (!column->empty()) {
+                text += "  " + *column;
+            }
+        }
+        return text;
+    }
+    if (const std::optional<LatLon> position = parseNavPointPosition(result)) {
+        text += "  " + position->toText(2, true);
+    }
+    return text;
+}
+
+}  // namespace Gui
