@@ -8,9 +8,12 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
+#include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,3 +90,25 @@ TEST_F(AiracFloatingWindowTest, APressOnTheMapHidesItAndClearsTheSelectedPoint) 
 
 }  // namespace
 }  // namespace airacfloatingwindowtest
+
+namespace airacfloatingwindowrendertest {
+namespace {
+
+class AiracFloatingWindowRenderTest : public kivtest::GuiTest {
+protected:
+    AiracFloatingWindowRenderTest() : GuiTest(320, 240) {}
+};
+
+TEST_F(AiracFloatingWindowRenderTest, ANavaidWithItsPosition) {
+    std::unique_ptr<Gui::WindowManager> manager = makeManager();
+    Gui::AiracFloatingWindow window;
+    manager->addChild(&window);
+    window.initialize("HEL", LatLon(60.32, 24.96), ApplicationDelegate::NavPointType::Navaid);
+    drawFrame(*manager);
+    ASSERT_TRUE(window.isVisible());
+    kivtest::expectRendering(target(), "airacwindow", {4, 0.002});
+    manager->removeAllChildren();
+}
+
+}  // namespace
+}  // namespace airacfloatingwindowrendertest
