@@ -1,7 +1,10 @@
 #include "screens/search/AirportSearchList.h"
 
+#include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Drawer/RoundedRect.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "screens/search/KindIcons.h"
 #include "screens/search/NavPointPosition.h"
 
 #include <algorithm>
@@ -74,6 +77,30 @@ std::optional<SearchResult> AirportSearchList::getResult(int index) {
     }
     const std::lock_guard<std::mutex> lock(mMutex);
     return mResults[static_cast<std::size_t>(index)];
+}
+
+void AirportSearchList::drawExtra(int first, double fraction) {
+    const int edge = getTextStyle().getLineHeight();
+    const int right = width() - (isScrollBarShown() ? getScrollBar().width() : 0) - getMargin();
+    const int last = std::min(getCount(), first + getVisibleRows() + 2);
+    for (int row = std::max(first, 0); row < last; ++row) {
+        if (row == mMoreRow) {
+            continue;
+        }
+        int type = -1;
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            if (row < static_cast<int>(mResults.size())) {
+                type = mResults[static_cast<std::size_t>(row)].type;
+            }
+        }
+        const unsigned int texture = kindIconTexture(type);
+        if (texture == 0) {
+            continue;
+        }
+        const int rowTop = -static_cast<int>(getRowHeight() * (row - first + fraction) + 0.5);
+        drawFilledRect(texture, right - edge, rowTop - (getRowHeight() - edge) / 2, edge, edge, NamedColors::white);
+    }
 }
 
 std::string AirportSearchList::rowText(const SearchResult& result) {

@@ -21,6 +21,8 @@ public:
     ~AirportSearchList() override;
     std::string className() const override;
     void clear() override;
+    /// Each result row's kind icon at the row's right end.
+    void drawExtra(int first, double fraction) override;
 
     /// Lists the first page; the current row is clamped into it without reporting a pick.
     void setResults(std::vector<SearchResult> results);

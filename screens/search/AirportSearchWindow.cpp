@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/Drawer/RoundedRect.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
@@ -310,6 +311,10 @@ void AirportSearchWindow::drawSelf() {
         const unsigned int white = getWhiteTexture();
         mFrame.setTextures(white, white);
         mFrame.draw();
+    }
+    if (mResults.isVisible()) {
+        drawFilledRect(getWideChevronIcon(mChevronHeight), 2 * getMargin(), -height(), mChevronWidth, mChevronHeight,
+                       GuiColors::mainMenuItemBorder);
     }
 }
 

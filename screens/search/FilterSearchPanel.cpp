@@ -1,7 +1,11 @@
 #include "screens/search/FilterSearchPanel.h"
 
 #include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Drawer/RoundedRect.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "screens/search/KindIcons.h"
 
 #include <utility>
 
@@ -9,6 +13,7 @@ namespace Gui {
 
 namespace {
 constexpr double LABEL_HEIGHT_MM = 4.43;
+constexpr double ICON_MM = 5.5;
 }
 
 FilterSearchPanel::FilterSearchPanel(std::function<void()> onFilterChanged)
@@ -44,6 +49,13 @@ void FilterSearchPanel::drawSelf() {
     const unsigned int white = getWhiteTexture();
     mFrame.setTextures(white, white);
     mFrame.draw();
+    const int edge = mmToPx(ICON_MM);
+    const int x = width() - 2 * getMargin() - edge;
+    int type = 0;
+    for (const LabeledCheckBox* box : {&mAirports, &mNavaids, &mWaypoints}) {
+        const Point at = box->getPosition();
+        drawFilledRect(kindIconTexture(type++), x, at.y - (box->height() - edge) / 2, edge, edge, NamedColors::white);
+    }
 }
 
 int FilterSearchPanel::layout() {
