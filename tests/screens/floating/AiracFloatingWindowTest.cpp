@@ -1,7 +1,9 @@
+#include "Zava/Graphics/Drawer/Symbols/MapProjection.h"
 #include "Zava/Map/services/IMapScreen.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/exceptions/LoggedException.h"
 #include "screens/floating/AiracFloatingWindow.h"
+#include "screens/map/FloatingWindowsContainer.h"
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/map/MapWindow.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -112,3 +114,60 @@ TEST_F(AiracFloatingWindowRenderTest, ANavaidWithItsPosition) {
 
 }  // namespace
 }  // namespace airacfloatingwindowrendertest
+
+namespace airacfloatingwindowanchortest {
+namespace {
+
+using NavPointType = ApplicationDelegate::NavPointType;
+
+class AiracFloatingWindowAnchorTest : public kivtest::GuiTest {
+protected:
+    AiracFloatingWindowAnchorTest() : GuiTest(320, 200) {}
+
+    void SetUp() override {
+        GuiTest::SetUp();
+        projection.setScreenHeight(200);
+        Zava::setMapProjection(&projection);
+        manager = makeManager();
+        manager->addChild(&container);
+        container.setPosition(0, 0);
+        container.setSize(320, 200);
+    }
+
+    void TearDown() override {
+        manager->removeAllChildren();
+        manager.reset();
+        Zava::setMapProjection(nullptr);
+        GuiTest::TearDown();
+    }
+
+    Zava::FixedMapProjection projection{0.0, 0.0, 0.0, 0.0, 0.5};
+    std::unique_ptr<Gui::WindowManager> manager;
+    Gui::FloatingWindowsContainer container;
+};
+
+TEST_F(AiracFloatingWindowAnchorTest, ThePopUpHangsAtItsPointAndMovesWithTheMap) {
+    Gui::AiracFloatingWindow& window = container.getAiracFloatingWindow();
+    Gui::FloatingWindow reference;
+    manager->addChild(&reference);
+    reference.setSize(60, 40);
+    reference.setAnchor(50.0, 40.0);
+    reference.show();
+    reference.updatePlacement();
+
+    window.initialize("WPT", LatLon(50.0, 40.0), NavPointType::Waypoint);
+    drawFrame(*manager);
+    ASSERT_TRUE(window.isVisible());
+    const Gui::Point before = window.getAnchorScreen();
+    EXPECT_EQ(before.x, reference.getAnchorScreen().x);
+    EXPECT_EQ(before.y, reference.getAnchorScreen().y);
+
+    projection.setCentre(10.0, 5.0);
+    container.updateVisibleWindowPositions();
+    EXPECT_EQ(window.getAnchorScreen().x, before.x - 10);
+    EXPECT_EQ(window.getAnchorScreen().y, before.y - 20);
+    manager->removeChild(&reference);
+}
+
+}  // namespace
+}  // namespace airacfloatingwindowanchortest
