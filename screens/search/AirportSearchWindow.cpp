@@ -67,6 +67,14 @@ AirportSearchWindow::AirportSearchWindow(bool framed, bool detachedResults, bool
 }
 
 AirportSearchWindow::~AirportSearchWindow() {
+    // Let go of the focus while list and panel still exist: the field's own teardown would otherwise move the
+    // focus and call back into this half-destroyed box.
+    if (WindowManager* manager = getWindowManager(); manager != nullptr && manager->getFocused() == &mField) {
+        manager->setFocus(nullptr);
+    }
+    if (WindowCollection* parent = getParent()) {
+        parent->removeChild(this);
+    }
     if (mObservedManager != nullptr && WindowManager::isLive(mObservedManager)) {
         mObservedManager->removeAnyClickObserver(this);
     }
