@@ -1,5 +1,6 @@
 #include "screens/search/AirportSearchList.h"
 
+#include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/RoundedRect.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
@@ -12,6 +13,11 @@
 #include <utility>
 
 namespace Gui {
+
+namespace {
+constexpr double SECOND_COLUMN_MM = 13.0;
+constexpr double THIRD_COLUMN_MM = 24.0;
+}  // namespace
 
 AirportSearchList::AirportSearchList() {
     mFrame.setColors(GuiColors::dlsElementBackground, GuiColors::mainMenuItemBorder);
@@ -77,6 +83,31 @@ std::optional<SearchResult> AirportSearchList::getResult(int index) {
     }
     const std::lock_guard<std::mutex> lock(mMutex);
     return mResults[static_cast<std::size_t>(index)];
+}
+
+void AirportSearchList::buildRows(int first, double fraction, [[maybe_unused]] int width) {
+    const int second = mMargin + mmToPx(SECOND_COLUMN_MM);
+    const int third = mMargin + mmToPx(THIRD_COLUMN_MM);
+    const std::lock_guard<std::mutex> lock(mMutex);
+    const int last = std::min(static_cast<int>(mItems.size()), first + mVisibleRows + 2);
+    mRowsLayout.clear();
+    mSelectedRowLayout.clear();
+    for (int index = std::max(first, 0); index < last; ++index) {
+        GlyphQuads& quads = index == mSelected ? mSelectedRowLayout : mRowsLayout;
+        const int y = mMargin - static_cast<int>(mRowHeight * (index - first + fraction + 1) + 0.5);
+        if (index == mMoreRow || index >= static_cast<int>(mResults.size())) {
+            mTextStyle.layoutText(mItems[static_cast<std::size_t>(index)], mMargin, y, quads);
+            continue;
+        }
+        const SearchResult& result = mResults[static_cast<std::size_t>(index)];
+        mTextStyle.layoutText(result.name, mMargin, y, quads);
+        if (result.type == 0) {
+            mTextStyle.layoutText(result.second, second, y, quads);
+            mTextStyle.layoutText(result.third, third, y, quads);
+        } else if (const std::optional<LatLon> position = parseNavPointPosition(result)) {
+            mTextStyle.layoutText(position->toText(2, true), second, y, quads);
+        }
+    }
 }
 
 void AirportSearchList::drawExtra(int first, double fraction) {

@@ -21,6 +21,8 @@ public:
     ~AirportSearchList() override;
     std::string className() const override;
     void clear() override;
+    /// Names at the left margin, airports' two columns or navaids' and waypoints' positions beside them.
+    void buildRows(int first, double fraction, int width) override;
     /// Each result row's kind icon at the row's right end.
     void drawExtra(int first, double fraction) override;
 

@@ -275,7 +275,7 @@ TEST_F(AirportSearchWindowTest, APressOutsideOrAFocusLossClosesTheList) {
 
 TEST_F(AirportSearchWindowTest, RendersAFirstPageOfResultsWithTheFilterPanel) {
     Gui::AirportSearchWindow& search = makeFiltered();
-    airports.answer = {{"EFHK", "Helsinki", "HEL"}, {"EFHF", "Malmi", "HEM"}};
+    airports.answer = {{"EFHK", "HEL", "Helsinki-Vantaa"}, {"EFHF", "HEM", "Malmi"}};
     navaids.answer = {{"HEL", "60.32", "24.96"}};
     waypoints.answer = {{"HELIX", "60.1", "25.2"}};
     clickField();
