@@ -26,8 +26,8 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/dialogs/AidSelectionWindow.h"
-#include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/AirportSearchWindow.h"
+#include "screens/floating/AiracFloatingWindow.h"
+#include "screens/search/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -181,9 +181,10 @@ void GuiManagerBase::InitWindows(nav::IAiracDataManager* airac) {
 
 void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {
     Gui::AirportSearchWindow& search = mWindowManager->getAirportSearchWindow();
-    search.setSearchFunctions(navPointSearch(airac, kAirportSource), navPointSearch(airac, kNavaidSource),
-                              navPointSearch(airac, kWaypointSource));
-    search.setPickCallback([this](const std::string& name, NavPointType type, const LatLon* position) {
+    search.setAirportSearch(navPointSearch(airac, kAirportSource));
+    search.setNavaidSearch(navPointSearch(airac, kNavaidSource));
+    search.setWaypointSearch(navPointSearch(airac, kWaypointSource));
+    search.setOnItemSelected([this](const std::string& name, NavPointType type, const LatLon* position) {
         ShowPositionOnMap(name, type, position);
         UsageEventTracker::getInstance().trackEvent(kSearchUsageEvent);
     });

@@ -5,7 +5,7 @@
 #include "Zava/Graphics/GUI/Components/TextButton.h"
 #include "screens/airportlist/AirportListCallbacks.h"
 #include "screens/airportlist/AirportListMode.h"
-#include "screens/standins/AirportSearchWindow.h"
+#include "screens/search/AirportSearchWindow.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "screens/floating/LegendFloatingWindow.h"
 #include "screens/floating/MetarFloatingWindow.h"
 #include "screens/floating/TextFloatingWindow.h"
-#include "screens/standins/AiracFloatingWindow.h"
+#include "screens/floating/AiracFloatingWindow.h"
 
 #include <array>
 #include <string>

@@ -49,7 +49,8 @@ void ZavaWindowManager::initializeMetarWindow(const LatLon& anchor, const Airpor
 }
 
 void ZavaWindowManager::initializeAiracWindow(const std::string& name, const LatLon& anchor, int pointType) {
-    mImpl->floatingWindows.getAiracFloatingWindow().initialize(name, anchor, pointType);
+    mImpl->floatingWindows.getAiracFloatingWindow().initialize(name, anchor,
+                                                               static_cast<ApplicationDelegate::NavPointType>(pointType));
 }
 
 void ZavaWindowManager::initializeLegendWindow(const LatLon& anchor, const LegendEnabledProducts& products) {

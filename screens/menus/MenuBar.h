@@ -5,7 +5,7 @@
 #include "screens/menus/FullscreenButton.h"
 #include "screens/menus/TopBackground.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/AirportSearchWindow.h"
+#include "screens/search/AirportSearchWindow.h"
 
 #include <functional>
 #include <string>

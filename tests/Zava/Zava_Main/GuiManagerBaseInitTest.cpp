@@ -14,8 +14,8 @@
 #include "screens/map/VerticalProfileWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
-#include "screens/standins/AiracFloatingWindow.h"
-#include "screens/standins/AirportSearchWindow.h"
+#include "screens/floating/AiracFloatingWindow.h"
+#include "screens/search/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
@@ -139,7 +139,7 @@ TEST_F(GuiManagerBaseInitTest, APickedSearchHitIsShownOnTheMapAndCounted) {
     TestController& made = makeWithWindows();
     const LatLon position(60.3, 24.9);
 
-    made.getWindowManager()->getAirportSearchWindow().getPickCallback()(
+    made.getWindowManager()->getAirportSearchWindow().getOnItemSelected()(
         "EFHK", ApplicationDelegate::NavPointType::Airport, &position);
 
     EXPECT_EQ(made.calls, Calls{"ShowPositionOnMap(EFHK, 0, position)"});

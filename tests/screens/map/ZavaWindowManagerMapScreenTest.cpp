@@ -45,8 +45,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
 
     screen().initializeAiracWindow("HEL", anchor, 1);
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::AIRAC));
-    EXPECT_EQ(windows.getAiracFloatingWindow().getPointName(), "HEL");
-    EXPECT_EQ(windows.getAiracFloatingWindow().getPointType(), 1);
+    EXPECT_EQ(windows.getAiracFloatingWindow().getTitle(), "HEL - NAVAID");
 
     LegendEnabledProducts products;
     products.enabled[LegendEnabledProducts::RADAR] = true;

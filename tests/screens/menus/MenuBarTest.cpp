@@ -3,8 +3,8 @@
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/airportlist/AirportListWindow.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/menus/MenuBar.h"
 #include "screens/startup/StartupWarningDialog.h"
+#include "screens/menus/MenuBar.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
 
@@ -117,7 +117,7 @@ TEST_F(MenuBarTest, TheSearchBoxSlidesInAndOutWithoutCoveringTheTopMenu) {
         }
         EXPECT_EQ(bar.getSearchProgress(), 1.0f);
         EXPECT_EQ(box.right(), corner) << "settled against the full-screen button";
-        EXPECT_TRUE(bar.getSearchWindow().isOpened());
+        EXPECT_TRUE(bar.getSearchWindow().isFocused());
 
         // Pressing the search button while the box is open changes nothing.
         clickOn(bar.getSearchButton());

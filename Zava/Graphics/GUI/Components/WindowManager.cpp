@@ -370,6 +370,11 @@ void WindowManager::forgetWindow(Window* window) {
     }
 }
 
+bool WindowManager::isLive(const WindowManager* manager) {
+    const std::vector<WindowManager*>& managers = liveManagers();
+    return std::find(managers.begin(), managers.end(), manager) != managers.end();
+}
+
 void WindowManager::forget(Window* window) {
     std::vector<Window*>& layer = mImpl->modalLayer;
     layer.erase(std::remove(layer.begin(), layer.end(), window), layer.end());

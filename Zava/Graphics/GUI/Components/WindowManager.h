@@ -115,6 +115,8 @@ public:
 
     /// Every live manager lets go of a window that is being destroyed.
     static void forgetWindow(Window* window);
+    /// Whether the manager still exists: observers outliving theirs must not call it.
+    static bool isLive(const WindowManager* manager);
 
 private:
     class Implementation;
