@@ -1,3 +1,4 @@
+#include "screens/floating/MetarFloatingWindow.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
@@ -54,6 +55,7 @@ protected:
         manager->setAiracUpdateQuery([] { return false; });
         manager->setUserSettingsStore(&store);
         manager->initialize(mapManager(), mainView(), nullptr);
+        manager->getMetarFloatingWindow().setSignedInQuery([] { return false; });
         delegate.setWindowManager(manager.get());
         manager->setFullscreenCallback([this](bool on) { fullscreen.push_back(on); });
         Gui::WindowsEulaWindow& agreement = manager->getAgreementWindow();

@@ -1,3 +1,4 @@
+#include "screens/floating/MetarFloatingWindow.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
@@ -146,6 +147,7 @@ TEST_F(MessageDialogsTest, ADownloadFromTheSettingsHandsOverToTheNextStartupWind
     makeWindowManager(1280, 800, false);
     static long controllerPlaceholder = 0;  // kept, never used here
     manager->initialize(mapManager(), mainView(), reinterpret_cast<GuiManagerBase*>(&controllerPlaceholder));
+    manager->getMetarFloatingWindow().setSignedInQuery([] { return false; });
     manager->setStartupWindowClosedAction([&handedOver] { ++handedOver; });
     drawFrame(*manager);
     manager->getAgreementWindow().hide();

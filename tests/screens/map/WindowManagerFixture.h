@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/floating/MetarFloatingWindow.h"
 #include "Zava/Map/MapManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -43,6 +44,8 @@ protected:
         manager->setAiracUpdateQuery([this] { return airacUpdatePending; });
         if (initialise) {
             manager->initialize(mapManager(), mainView(), nullptr);
+            // The placeholder view cannot answer; nobody is signed in.
+            manager->getMetarFloatingWindow().setSignedInQuery([] { return false; });
         }
         delegate.setWindowManager(manager.get());
         return *manager;
@@ -55,8 +58,8 @@ protected:
         }
         return map.get();
     }
-    /// The manager keeps the main view for others; the one question it asks the
-    /// main view is answered by airacUpdatePending instead, so a stand-in address serves.
+    /// The manager keeps the main view for others; the two questions it asks the main view are
+    /// answered by airacUpdatePending and by nobody being signed in instead, so a stand-in address serves.
     static ZavaViewMain* mainView() { return reinterpret_cast<ZavaViewMain*>(&sPlaceholder); }
     /// No screen, data or layers; a test may add layers to the map.
     virtual MapCollaborators mapCollaborators() {

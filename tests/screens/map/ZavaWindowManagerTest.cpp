@@ -1,3 +1,4 @@
+#include "screens/floating/MetarFloatingWindow.h"
 #include "Zava/Graphics/GUI/Components/BlackBoxWindow.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
@@ -190,6 +191,7 @@ TEST_F(ZavaWindowManagerTest, AnAcceptedAgreementIsNotAskedAgain) {
         manager->setAiracUpdateQuery([] { return false; });
         manager->setUserSettingsStore(&store);
         manager->initialize(mapManager(), mainView(), nullptr);
+        manager->getMetarFloatingWindow().setSignedInQuery([] { return false; });
         EXPECT_EQ(manager->isModalQueued(&manager->getAgreementWindow()), asked);
         EXPECT_TRUE(manager->isModalQueued(&manager->getStartupWarningDialog()));
         manager.reset();
@@ -311,6 +313,7 @@ TEST_F(ZavaWindowManagerTest, APortraitPilotScreenShowsTheUnsupportedResolutionW
     counting->setAiracUpdateQuery([] { return false; });
     counting->screenResized(800, 1280);
     counting->initialize(mapManager(), mainView(), nullptr);
+    counting->getMetarFloatingWindow().setSignedInQuery([] { return false; });
     CountingWindowManager& windows = *counting;
     manager = std::move(counting);
     frame();
