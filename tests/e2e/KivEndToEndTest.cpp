@@ -504,7 +504,8 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_FALSE(logsContain(logs, password));
 
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
-    EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
+    // A slow build may take the picture at its limit, before the weather is stored.
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, START_LIMIT));
     expectIssueTimePanel(picture);
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
