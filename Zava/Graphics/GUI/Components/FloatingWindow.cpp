@@ -6,7 +6,9 @@
 #include "Zava/Graphics/Drawer/Symbols/MapProjection.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Gui {
 
@@ -134,12 +136,18 @@ void FloatingWindow::placePointerOffset() {
 
 void FloatingWindow::reposition(bool keepPointerOffset) {
     computeAnchorSide();
-    const int x = mOnLeftSide ? mAnchorScreenX - mGap - mWidth : mAnchorScreenX + mGap;
+    // An anchor not set yet is far off screen; the sums stay in range instead of overflowing.
+    const auto clamped = [](long long value) {
+        return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    const long long anchorX = mAnchorScreenX;
+    const int x = clamped(mOnLeftSide ? anchorX - mGap - mWidth : anchorX + mGap);
     if (!keepPointerOffset) {
         placePointerOffset();
     }
     mX = x;
-    mY = mAnchorScreenY + mPointerOffsetY;
+    mY = clamped(static_cast<long long>(mAnchorScreenY) + mPointerOffsetY);
     mFrame.setPosition(0, 0);
     mFrame.setSize(mWidth, mHeight);
 }
