@@ -697,7 +697,7 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
     ASSERT_TRUE(kivtest::eventually(
         [] {
             const auto pixel = kivtest::screenPixel(kReportIssueX, kReportIssueY);
-            return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+            return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
         },
         START_LIMIT))
         << "no Report Issue button of the about dialog";
@@ -969,7 +969,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
 /// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
 bool mainButtonAt(int x, int y) {
     const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+    return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
 }
 
 bool typeText(const std::string& text, const fs::path& output) {

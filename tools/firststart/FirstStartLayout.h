@@ -31,4 +31,7 @@ constexpr int kAgreeX = 575, kAgreeY = 530;
 constexpr int kLicenseLinkX = 640, kLicenseLinkY = 482;
 constexpr int kBackX = 80, kBackY = 17;
 constexpr int kTextAgreeX = 574, kTextAgreeY = 755;
+
+// The fill of a main button (the blue of "OK", "Sign In", "Confirm"), by its channels.
+constexpr bool isMainButtonFill(int r, int g, int b) { return b > 200 && g > 130 && r < 120; }
 }  // namespace firststart

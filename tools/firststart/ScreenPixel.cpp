@@ -1,4 +1,5 @@
 #include "tools/firststart/ScreenPixel.h"
+#include "tools/firststart/FirstStartLayout.h"
 
 #include <X11/Xutil.h>
 
@@ -47,7 +48,7 @@ std::optional<Rgb> ScreenPixel::at(int x, int y) const {
 
 bool ScreenPixel::mainButtonAt(int x, int y) const {
     const std::optional<Rgb> pixel = at(x, y);
-    return pixel && pixel->b > 200 && pixel->g > 130 && pixel->r < 120;
+    return pixel && isMainButtonFill(pixel->r, pixel->g, pixel->b);
 }
 
 }  // namespace firststart

@@ -53,7 +53,7 @@ protected:
             << b.left << ".." << b.right << ", y " << SCREEN_HEIGHT - b.top << ".." << SCREEN_HEIGHT - b.bottom;
         if (point.mainButton) {
             const auto pixel = target().pixel(point.x, y);
-            EXPECT_TRUE(pixel[2] > 200 && pixel[1] > 130 && pixel[0] < 120)
+            EXPECT_TRUE(firststart::isMainButtonFill(pixel[0], pixel[1], pixel[2]))
                 << point.name << " is no main-button pixel: " << int(pixel[0]) << " " << int(pixel[1]) << " "
                 << int(pixel[2]);
         }
