@@ -287,6 +287,9 @@ void GuiManagerBase::registerConstructorNotifications() {
     listen("CustomizationChanged", [this](const std::string& name, const std::string& text) {
         postNotificationTask(name, text, &GuiManagerBase::onCustomizationChanged);
     });
+    listen("CustomizationUnchanged", [this](const std::string& name, const std::string& text) {
+        postNotificationTask(name, text, &GuiManagerBase::onCustomizationUnchanged);
+    });
 }
 
 void GuiManagerBase::registerFlightPlanNotifications() {

@@ -313,6 +313,7 @@ private:
     void onConnectionEvent(const std::string& name, const std::string& text);
     void onCustomizationChanged(const std::string& name, const std::string& text);
     void onCustomizationNotAvailable(const std::string& name, const std::string& text);
+    void onCustomizationUnchanged(const std::string& name, const std::string& text);
     void onBriefingReceived(const std::string& name, const std::string& text);
     void onBriefingFiles(const std::string& name, const std::string& text);
     void onFlightPlanChange(const std::string& text);

@@ -361,6 +361,16 @@ void GuiManagerBase::onCustomizationNotAvailable(const std::string& /*name*/, co
     mWindowManager->getCustomizationNotAvailableDialog().show();
 }
 
+void GuiManagerBase::onCustomizationUnchanged(const std::string& /*name*/, const std::string& /*text*/) {
+    if (!customizationPending) {
+        return;
+    }
+    // The customization awaited is the one in force, applied before the sign-in came: the sign-in
+    // goes on as if it had just been applied, to the crew's uplink settings.
+    customizationPending = false;
+    ShowRouteText(false);
+}
+
 void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::string& text) {
     if (text == "EMPTY" || text == "INVALID") {
         return;

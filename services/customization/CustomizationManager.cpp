@@ -427,6 +427,8 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
         }
     } else {
         ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received.");
+        // A sign-in that awaits its customization must learn that the one in use is it.
+        postNotification("CustomizationUnchanged", std::string());
     }
     ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::ProcessFeaturesData() END");
 }

@@ -231,7 +231,7 @@ TEST_F(KivEndToEndTest, ACloseRequestOfTheWindowEndsKivCleanly) {
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -288,7 +288,7 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     EXPECT_LT(std::max({menu.r, menu.g, menu.b}), 40) << menu;
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -331,7 +331,7 @@ TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     kiv->signal(SIGTERM);
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -547,7 +547,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT))
         << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 
     // The ground answered the download: many replies (the tiles) to few requests.
@@ -579,9 +579,7 @@ bool greyAt(int x, int y, int darkest, int brightest) {
 
 TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     // With every reply late, the customization often arrives before the sign-in and the one asked for at the
-    // sign-in comes back unchanged: nothing then opens the uplink settings, and the first start cannot confirm
-    // them. Left out until the start-up shows the settings after the first sign-in in that order too.
-    GTEST_SKIP() << "the first start's settings step is lost when the customization precedes the sign-in";
+    // sign-in comes back unchanged: the first start reaches the uplink settings all the same.
     // Every reply two seconds late: the download of the first start lasts for minutes.
     ground->signal(SIGTERM);
     ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
@@ -610,7 +608,7 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -716,7 +714,7 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         << field("--body");
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -821,7 +819,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     EXPECT_GT(outline, 150) << "no airport name drawn around Paris";
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -866,7 +864,7 @@ TEST_F(KivEndToEndTest, WithoutAStartSizeTheWindowCoversTheDisplayThatHasNoWindo
         << screen->first << " x " << screen->second;
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -960,7 +958,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
         << "the radar patch does not come back: " << left << " of " << removed << " samples still differ";
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
 
@@ -1049,7 +1047,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     EXPECT_FALSE(logsContain(logs, password));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     EXPECT_FALSE(logsContain(logs, password));
 
     // The acceptance was kept: the second start opens on the warning.
@@ -1061,7 +1059,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     EXPECT_FALSE(mainButtonAt(kAgreeX, kAgreeY));
     EXPECT_LT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 10);
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(log());
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
 }
 
 }  // namespace

@@ -618,6 +618,45 @@ TEST_F(GuiManagerBaseNotificationsTest, AChangedCustomizationWhileSignedInIsOffe
     EXPECT_NE(customization.QueryString("dispatch.mode"), "dispatcher") << "waits for the crew's answer";
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, ACustomizationAppliedBeforeTheSignInLeadsToTheSettingsOnceWhenItIsCurrent) {
+    NotifyController& controller = start();
+    // The connection's own request is answered before the crew has signed in.
+    hub.notify("CustomizationReceived", "");
+    frame();
+    controller.calls.clear();
+
+    // The sign-in asks again, with the hash of what it now holds: the ground has nothing newer.
+    controller.onSignInResult(2, "", "");
+    frame();
+    hub.notify("CustomizationUnchanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(controller.calls, "ShowRouteText(false)"), 1);
+    EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
+
+    // A later request's answer of the same kind opens nothing.
+    hub.notify("CustomizationUnchanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(controller.calls, "ShowRouteText(false)"), 1);
+    // And a changed customization after that is offered, not applied.
+    hub.notify("CustomizationReceived", "");
+    frame();
+    EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AnUnchangedCustomizationAfterTheSignInsOwnIsAppliedLeavesTheSettingsAlone) {
+    NotifyController& controller = start();
+    controller.onSignInResult(2, "", "");
+    frame();
+    hub.notify("CustomizationReceived", "");
+    frame();
+    controller.calls.clear();
+
+    hub.notify("CustomizationUnchanged", "");
+    frame();
+
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
+}
+
 TEST_F(GuiManagerBaseNotificationsTest, ACustomizationWithEverythingOnKeepsTheProductsAndTheRoute) {
     NotifyController& controller = start();
     setAllFeatures("1");

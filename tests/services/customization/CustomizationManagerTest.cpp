@@ -44,7 +44,7 @@ protected:
     zuz::NotificationManager notifications;
     kivtest::NotificationRecorder recorded{notifications,
                                            {"CustomizationWillChange", "CustomizationChanged", "CustomizationPostponed",
-                                            "CustomizationReceived", "CustomizationNotAvailable"}};
+                                            "CustomizationReceived", "CustomizationNotAvailable", "CustomizationUnchanged"}};
     kivtest::FakeEfbClient client;
     CustomizationManager manager;
 };
@@ -219,11 +219,13 @@ TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
     EXPECT_TRUE(log.contains("CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received."));
     EXPECT_FALSE(manager.isRequestNeeded());
     EXPECT_FALSE(std::filesystem::exists(filePath()));
+    ASSERT_EQ(recorded.posted().size(), 1u);
+    EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
 
     manager.ProcessFeaturesData(&client, reply("{ not json"));
     EXPECT_TRUE(log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n{ not json"));
     EXPECT_FALSE(std::filesystem::exists(filePath()));
-    EXPECT_EQ(recorded.posted().size(), 0u);
+    EXPECT_EQ(recorded.posted().size(), 1u) << "nothing for a document that cannot be read";
     EXPECT_EQ(manager.lastReceivedData(), "{ not json");
 }
 
