@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,7 @@ namespace {
 
 constexpr auto STEP_LIMIT = 120s;
 constexpr auto POLL = 100ms;
+constexpr auto CONFIRM_AGAIN = 5s;
 
 int usage() {
     std::cerr << "usage: firststart --user ID --logs FOLDER [--airac yes|no]   (password on standard input)\n";
@@ -128,26 +130,38 @@ int main(int argc, char** argv) {
     }
     // A notice of a customization received before the sign-in, or the offer of new navigation
     // data, may stand in front of the settings dialog: the crew closes the one and answers the other.
+    // The settings may wait behind them and be drawn a moment later; a Confirm whose press did not
+    // reach the logs is clicked again while the button still shows.
     const int airacAnswerX = airac == "yes" ? kAiracYesX : kAiracNoX;
     const int airacAnswerY = airac == "yes" ? kAiracYesY : kAiracNoY;
+    std::optional<std::chrono::steady_clock::time_point> confirmClicked;
+    const bool pressed = eventually(
+        [&] {
+            if (logsContain(logs, "SETTINGS CONFIRM button pressed")) {
+                return true;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (screen.mainButtonAt(kConfirmX, kConfirmY)) {
+                if (!confirmClicked || now - *confirmClicked >= CONFIRM_AGAIN) {
+                    if (confirmClicked) {
+                        std::cerr << "firststart: Confirm again: its press did not reach the logs\n";
+                    }
+                    input.clickAt(kConfirmX, kConfirmY);
+                    confirmClicked = now;
+                }
+            } else if (screen.mainButtonAt(kNoticeOkX, kNoticeOkY)) {
+                input.clickAt(kNoticeOkX, kNoticeOkY);
+            } else if (screen.mainButtonAt(kAiracYesX, kAiracYesY)) {
+                input.clickAt(airacAnswerX, airacAnswerY);
+            }
+            return false;
+        },
+        STEP_LIMIT);
     const bool confirmed =
-        step(eventually(
-                     [&] {
-                         if (screen.mainButtonAt(kConfirmX, kConfirmY)) {
-                             return true;
-                         }
-                         if (screen.mainButtonAt(kNoticeOkX, kNoticeOkY)) {
-                             input.clickAt(kNoticeOkX, kNoticeOkY);
-                         } else if (screen.mainButtonAt(kAiracYesX, kAiracYesY)) {
-                             input.clickAt(airacAnswerX, airacAnswerY);
-                         }
-                         return false;
-                     },
-                     STEP_LIMIT),
-                 "no weather settings dialog came") &&
-        step(input.clickAt(kConfirmX, kConfirmY), "Confirm could not be clicked") &&
+        step(pressed, confirmClicked ? "the settings' Confirm was clicked but never taken"
+                                     : "no weather settings dialog came") &&
         step(eventually([&logs] { return logsContain(logs, "DOWNLOAD initiated"); }, STEP_LIMIT),
-                 "no download began after the settings were confirmed");
+             "no download began after the settings were confirmed");
     if (!confirmed) {
         return 1;
     }

@@ -113,6 +113,12 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     Gui::SettingsDialog& settings = windows.getSettingsDialog();
     ASSERT_NO_FATAL_FAILURE(showOnly(settings));
     expectOn(settings.getUplinkButton(), {"settings Uplink", kConfirmX, kConfirmY, true});
+    const auto isMain = [this](int x, int y) {
+        const auto pixel = target().pixel(x, SCREEN_HEIGHT - y);
+        return firststart::isMainButtonFill(pixel[0], pixel[1], pixel[2]);
+    };
+    EXPECT_FALSE(isMain(kAiracYesX, kAiracYesY)) << "the settings look like the offer of navigation data";
+    EXPECT_FALSE(isMain(kNoticeOkX, kNoticeOkY)) << "the settings look like a notice";
 }
 
 }  // namespace
