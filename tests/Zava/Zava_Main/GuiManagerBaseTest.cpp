@@ -76,13 +76,14 @@ TEST_F(GuiManagerBaseTest, DestructionRemovesObserversListenersAndTheInstanceInO
     EXPECT_EQ(ApplicationDelegate::getInstance(), nullptr);
     EXPECT_TRUE(dispatcherManager.flights->observers.empty());
     EXPECT_TRUE(dispatcherManager.numbers->observers.empty());
-    const Calls expected = {"CustomizationChanged",
+    const Calls expected = {"CustomizationUnchanged", "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
                             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",
                             "airbusClass2Connection",    "UTAS: device list updated", "UTAS: device disconnected",
                             "UTAS: device connected"};
     EXPECT_EQ(hub.unregistered, expected);
+    EXPECT_TRUE(hub.listeners.empty());
 }
 
 TEST_F(GuiManagerBaseTest, InitWindowWithoutWeatherDataThrowsBeforeAnyWindow) {
