@@ -138,8 +138,16 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
 std::function<void(const std::string&, std::vector<nav::SearchResultEntry>&)> GuiManagerBase::navPointSearch(
     nav::IAiracDataManager* airac, int source) {
     return [airac, source](const std::string& text, std::vector<nav::SearchResultEntry>& results) {
-        if (airac != nullptr) {
-            airac->searchNavPoints(text, results, {source});
+        if (airac == nullptr) {
+            return;
+        }
+        // The navigation data names an airport (name, IATA, ICAO) and a navaid or waypoint (longitude,
+        // latitude, identifier); the search lists pick by the first text and read navaids' and waypoints'
+        // positions as latitude, longitude: identifier first, then the rest in the other order.
+        std::vector<nav::SearchResultEntry> found;
+        airac->searchNavPoints(text, found, {source});
+        for (nav::SearchResultEntry& entry : found) {
+            results.push_back({std::move(entry.ident), std::move(entry.subtitle), std::move(entry.title)});
         }
     };
 }

@@ -1063,3 +1063,89 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
 }
 
 }  // namespace
+
+// ---- The map screen's search box after the first start ----
+namespace {
+
+/// The yellow of the selected point's focus ring ("metarFocus.png").
+constexpr kivtest::ScreenRgb kFocusRingYellow{0xFF, 0xE6, 0x00};
+
+bool near(const std::optional<kivtest::ScreenRgb>& pixel, const kivtest::ScreenRgb& colour, int tolerance) {
+    return pixel && std::abs(pixel->r - colour.r) <= tolerance && std::abs(pixel->g - colour.g) <= tolerance &&
+           std::abs(pixel->b - colour.b) <= tolerance;
+}
+
+/// Pixels of the focus ring's yellow on the two lines through the map's centre, within a ring's reach of it.
+int focusRingPixelsAtTheMapCentre() {
+    using namespace firststart;
+    int found = 0;
+    for (int d = -30; d <= 30; ++d) {
+        found += near(kivtest::screenPixel(kMapCentreX + d, kMapCentreY), kFocusRingYellow, 40) ? 1 : 0;
+        found += near(kivtest::screenPixel(kMapCentreX, kMapCentreY + d), kFocusRingYellow, 40) ? 1 : 0;
+    }
+    return found;
+}
+
+/// Bright pixels (row text, plain or highlighted) across the first result row's height.
+int firstResultTextPixels() {
+    using namespace firststart;
+    int found = 0;
+    for (int x = kFirstResultX - 50; x <= kFirstResultX + 50; ++x) {
+        for (int y = kFirstResultY - 6; y <= kFirstResultY + 6; y += 3) {
+            const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+            found += pixel && std::max({pixel->r, pixel->g, pixel->b}) > 150 ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOfTheMap) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // No weather over the map, which starts over France, away from the airport searched for.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight></Display>"
+           "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>46.5</Lat><Long>4.0</Long>"
+           "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string(), "--airac", "yes"}, password + "\n",
+                           FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    // The ground's navigation data is in use.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT))
+        << readText(newestLog());
+    EXPECT_EQ(focusRingPixelsAtTheMapCentre(), 0) << "nothing is selected in the middle of the map yet";
+
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+    // The magnifier slides the box in with the focus in its field, which takes the crew's letters while it
+    // slides; the open box lists nothing until they come.
+    ASSERT_TRUE(clickAt(kSearchButtonX, kSearchButtonY, input)) << readText(input);
+    ASSERT_TRUE(typeText("EGL", input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually([] { return firstResultTextPixels() > 20; }, START_LIMIT))
+        << "no result listed under the search box\n" << readText(newestLog());
+
+    ASSERT_TRUE(clickAt(kFirstResultX, kFirstResultY, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually([] { return focusRingPixelsAtTheMapCentre() >= 2; }, START_LIMIT))
+        << "the picked airport's focus ring is not in the middle of the map\n" << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

@@ -32,6 +32,13 @@ constexpr int kLicenseLinkX = 640, kLicenseLinkY = 482;
 constexpr int kBackX = 80, kBackY = 17;
 constexpr int kTextAgreeX = 574, kTextAgreeY = 755;
 
+// The map screen's search: the magnifier beside the full-screen button that slides the box in with
+// the focus in its field, the first row of the results listed under the box (right of the notices
+// that may still be shown under the bar), and the middle of the map, where a picked point is shown.
+constexpr int kSearchButtonX = 1212, kSearchButtonY = 22;
+constexpr int kFirstResultX = 830, kFirstResultY = 68;
+constexpr int kMapCentreX = 640, kMapCentreY = 396;
+
 // The fill of a main button (the blue of "OK", "Sign In", "Confirm"), by its channels.
 constexpr bool isMainButtonFill(int r, int g, int b) { return b > 200 && g > 130 && r < 120; }
 }  // namespace firststart

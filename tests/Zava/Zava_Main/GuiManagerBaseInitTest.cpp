@@ -124,6 +124,34 @@ TEST_F(GuiManagerBaseInitTest, TheSearchBoxAsksForOneSourceOfPointsPerKind) {
     EXPECT_EQ(services.airac.searchedKinds, (std::vector<std::vector<int>>{{0}, {2}, {1}}));
 }
 
+TEST_F(GuiManagerBaseInitTest, TheSearchListsGetTheIdentifierFirstAndNavaidPositionsAsLatitudeLongitude) {
+    makeWithWindows();
+    Gui::ZavaWindowManager& windows = *controller->getWindowManager();
+    Gui::AirportSearchWindow& search = windows.getAirportSearchWindow();
+    const auto texts = [](const std::vector<nav::SearchResultEntry>& results) {
+        std::vector<std::string> all;
+        for (const nav::SearchResultEntry& entry : results) {
+            all.insert(all.end(), {entry.title, entry.subtitle, entry.ident});
+        }
+        return all;
+    };
+
+    services.airac.found = {{"LONDON HEATHROW", "LHR", "EGLL"}};
+    std::vector<nav::SearchResultEntry> results{{"kept", "", ""}};
+    search.getAirportSearch()("EGL", results);
+    EXPECT_EQ(texts(results), (std::vector<std::string>{"kept", "", "", "EGLL", "LHR", "LONDON HEATHROW"}));
+    results.clear();
+    windows.getManualFplDialog().getAirportSearch()("EGL", results);
+    EXPECT_EQ(texts(results), (std::vector<std::string>{"EGLL", "LHR", "LONDON HEATHROW"}));
+
+    services.airac.found = {{"-0.466944", "51.487222", "LON"}};
+    for (const auto& function : {search.getNavaidSearch(), search.getWaypointSearch()}) {
+        results.clear();
+        function("LON", results);
+        EXPECT_EQ(texts(results), (std::vector<std::string>{"LON", "51.487222", "-0.466944"}));
+    }
+}
+
 TEST_F(GuiManagerBaseInitTest, TheDialogsSearchAirportsOnly) {
     makeWithWindows();
     Gui::ZavaWindowManager& windows = *controller->getWindowManager();

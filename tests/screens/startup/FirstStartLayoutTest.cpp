@@ -2,14 +2,21 @@
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
+#include "Zava/Map/MapManager.h"
+#include "navdata/airac/NavPointInfo.h"
+#include "screens/map/MapWindow.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/menus/MenuBar.h"
+#include "screens/search/AirportSearchWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +126,52 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     };
     EXPECT_FALSE(isMain(kAiracYesX, kAiracYesY)) << "the settings look like the offer of navigation data";
     EXPECT_FALSE(isMain(kNoticeOkX, kNoticeOkY)) << "the settings look like a notice";
+}
+
+// The running program offers full screen, so the full-screen button takes the bar's corner beside
+// the magnifier, as here. The picture's y counts from the top, the toolkit's from the bottom.
+TEST_F(FirstStartLayoutTest, TheSearchPointsOpenTheBoxAndPickTheFirstRow) {
+    makeWindowManager(SCREEN_WIDTH, SCREEN_HEIGHT);
+    manager->setFullscreenCallback([](bool) {});
+    manager->hideAllModals();
+    manager->getAgreementWindow().hide();
+    manager->getStartupWarningDialog().hide();
+    drawFrame(*manager);
+    Gui::MenuBar& bar = manager->getMenuBar();
+    Gui::AirportSearchWindow& search = bar.getSearchWindow();
+    std::vector<std::string> picked;
+    search.setAirportSearch([](const std::string&, std::vector<nav::SearchResultEntry>& results) {
+        results = {{"EGLL", "LHR", "LONDON HEATHROW"}, {"EGKK", "LGW", "LONDON GATWICK"}};
+    });
+    search.setOnItemSelected([&picked](const std::string& name, ApplicationDelegate::NavPointType, const LatLon*) {
+        picked.push_back(name);
+    });
+
+    expectOn(bar.getSearchButton(), {"search button", kSearchButtonX, kSearchButtonY, false});
+    kivtest::GuiDriver driver(*manager);
+    driver.click(kSearchButtonX, SCREEN_HEIGHT - kSearchButtonY);
+    ASSERT_TRUE(bar.isSearchOpen());
+    EXPECT_TRUE(search.isFocused()) << "letters typed while the box slides in reach its field";
+    driver.type("EGL");
+    EXPECT_EQ(search.getText(), "EGL");
+    for (int k = 0; k < 30; ++k) {
+        drawFrame(*manager);
+    }
+    ASSERT_EQ(bar.getSearchProgress(), 1.0f) << "the box has slid in";
+    ASSERT_TRUE(search.getResults().isVisible());
+    expectOn(search.getResults(), {"first result", kFirstResultX, kFirstResultY, false});
+    driver.click(kFirstResultX, SCREEN_HEIGHT - kFirstResultY);
+    EXPECT_EQ(picked, std::vector<std::string>{"EGLL"}) << "the point picks the first row";
+
+    // Where the map shows its centre.
+    mapManager()->setCenter(51.0, -1.0);
+    drawFrame(*manager);
+    double x = 0.0;
+    double y = 0.0;
+    MapManager::latLonToScreen(51.0, -1.0, x, y);
+    const Gui::MapWindow& map = manager->getMapWindow();
+    EXPECT_NEAR(map.left() + x, kMapCentreX, 1.0);
+    EXPECT_NEAR(SCREEN_HEIGHT - (map.bottom() + y), kMapCentreY, 1.0);
 }
 
 }  // namespace

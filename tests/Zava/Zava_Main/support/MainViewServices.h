@@ -26,14 +26,17 @@ public:
     bool findAllFixesByIdent(const std::string&, std::vector<nav::NavPointInfo>&) override { return false; }
     bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
     bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
-    void searchNavPoints(const std::string& text, std::vector<nav::SearchResultEntry>&,
+    void searchNavPoints(const std::string& text, std::vector<nav::SearchResultEntry>& results,
                          const std::vector<int>& kinds) override {
         searches.push_back(text);
         searchedKinds.push_back(kinds);
+        results.insert(results.end(), found.begin(), found.end());
     }
 
     std::vector<std::string> searches;
     std::vector<std::vector<int>> searchedKinds;
+    /// What every search appends, as the navigation data fills its entries.
+    std::vector<nav::SearchResultEntry> found;
 };
 
 /// The services a main view needs, as fakes, and the view over them.
