@@ -3,11 +3,13 @@
 #include "Zava/Graphics/Drawer/Color.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace Gui {
@@ -47,37 +49,52 @@ std::vector<LegendSubWindow*> LegendFloatingWindow::getLegends() const {
             &self->mConRadRadarLegend, &self->mConRadIconLegend, &self->mConRadTurbLegend, &self->mCbNowcastLegend};
 }
 
-void LegendFloatingWindow::initialize(const LatLon& anchor, const LegendEnabledProducts& products) {
-    std::string flags;
-    for (std::size_t i = 0; i < products.enabled.size(); ++i) {
-        flags += (i == 0 ? "" : ", ") + std::to_string(static_cast<int>(products.enabled[i]));
-    }
+void LegendFloatingWindow::initialize(const LatLon& anchor, const LegendRequest& request) {
+    const auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     ZUZ_LOG(zuz::LOG_DEBG, DRAW,
             "LegendFloatingWindow::initialize: lat: " + std::to_string(anchor.latitude) +
-                ", lon: " + std::to_string(anchor.longitude) + ", products: " + flags);
+                ", lon: " + std::to_string(anchor.longitude) + ", radar: " + flag(request.radar) +
+                ", sattellite: " + flag(request.sattellite) + ", cbTops: " + flag(request.cbTops) +
+                ", wind: " + flag(request.wind) + ", caTurb: " + flag(request.caTurb) +
+                ", icing: " + flag(request.icing) + ", lightning: " + flag(request.lightning) +
+                ", conrad_radar: " + flag(request.conrad_radar) + ", conrad_icon: " + flag(request.conrad_icon) +
+                ", conrad_turb: " + flag(request.conrad_turb) + ", cbNowcast: " + flag(request.cbNowcast));
     rescale();
     mAnchor = anchor;
-    mProducts = products;
+    mRequest = request;
     setAnchor(anchor.latitude, anchor.longitude);
-    using Entry = LegendEnabledProducts::Entry;
-    const std::array<std::pair<LegendSubWindow*, Entry>, 11> sampled{{
-        {&mIcingLegend, Entry::ICING},
-        {&mCatLegend, Entry::CA_TURB},
-        {&mCbTopsLegend, Entry::CB_TOPS},
-        {&mSatelliteLegend, Entry::SATELLITE},
-        {&mRadarLegend, Entry::RADAR},
-        {&mLightningLegend, Entry::LIGHTNING},
-        {&mWindLegend, Entry::WIND},
-        {&mConRadRadarLegend, Entry::CONRAD_RADAR},
-        {&mConRadIconLegend, Entry::CONRAD_ICON},
-        {&mConRadTurbLegend, Entry::CONRAD_TURB},
-        {&mCbNowcastLegend, Entry::CB_NOWCAST},
+    const std::array<std::pair<LegendSubWindow*, bool>, 11> shown{{
+        {&mIcingLegend, request.icing},
+        {&mCatLegend, request.caTurb},
+        {&mCbTopsLegend, request.cbTops},
+        {&mSatelliteLegend, request.sattellite},
+        {&mRadarLegend, request.radar},
+        {&mLightningLegend, request.lightning},
+        {&mWindLegend, request.wind},
+        {&mCbNowcastLegend, request.cbNowcast},
+        {&mConRadRadarLegend, request.conrad_radar},
+        {&mConRadIconLegend, request.conrad_icon},
+        {&mConRadTurbLegend, request.conrad_turb},
     }};
-    for (const auto& [legend, entry] : sampled) {
-        const auto index = static_cast<std::size_t>(entry);
-        legend->setVisibleFlag(products.enabled[index]);
-        legend->setHighlight(products.values[index]);
+    for (const auto& [legend, on] : shown) {
+        legend->setVisibleFlag(on);
     }
+    const std::array<std::pair<LegendSubWindow*, std::uint8_t>, 10> variants{{
+        {&mRadarLegend, request.radarVariant},
+        {&mConRadRadarLegend, request.conradRadarVariant},
+        {&mConRadIconLegend, request.conradIconVariant},
+        {&mConRadTurbLegend, request.conradTurbVariant},
+        {&mSatelliteLegend, request.satelliteVariant},
+        {&mLightningLegend, request.lightningVariant},
+        {&mCbTopsLegend, request.cbTopsVariant},
+        {&mWindLegend, request.windVariant},
+        {&mCatLegend, request.caTurbVariant},
+        {&mIcingLegend, request.icingVariant},
+    }};
+    for (const auto& [legend, variant] : variants) {
+        legend->setHighlight(variant);
+    }
+    mCbNowcastLegend.setNowcastState(request.nowcastFlag, request.nowcastValueA, request.nowcastValueB);
     mGpsLegend.setPosition(anchor);
     mGpsLegend.setVisibleFlag(true);
     markLayoutDirty();
@@ -103,6 +120,24 @@ bool LegendFloatingWindow::hitTest(int x, int y) const {
     const std::vector<LegendSubWindow*> legends = getLegends();
     return std::any_of(legends.begin(), legends.end(),
                        [x, y](const LegendSubWindow* legend) { return legend->hitTest(x, y); });
+}
+
+bool LegendFloatingWindow::takesPointer(int x, int y) const {
+    return Window::hitTest(x, y) && hitTest(x, y);
+}
+
+void LegendFloatingWindow::mouseDown(PointerEvent& event) {
+    if (takesPointer(event.x, event.y)) {
+        FloatingWindow::mouseDown(event);
+    }
+}
+
+bool LegendFloatingWindow::mouseWheel(double steps) {
+    if (takesPointer(mLastX, mLastY)) {
+        FloatingWindow::mouseWheel(steps);
+    }
+    // The map keeps zooming under the legends.
+    return false;
 }
 
 int LegendFloatingWindow::layout() {

@@ -2,9 +2,9 @@
 
 #include "Zava/Graphics/Drawer/BorderedRoundedRect.h"
 #include "Zava/Graphics/GUI/Components/FloatingWindow.h"
-#include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "screens/floating/LegendColumns.h"
+#include "screens/floating/LegendRequest.h"
 #include "screens/floating/legends/CatLegend.h"
 #include "screens/floating/legends/CbNowcastLegend.h"
 #include "screens/floating/legends/CbTopsLegend.h"
@@ -32,6 +32,8 @@ public:
     LegendFloatingWindow();
 
     std::string className() const override;
+    void mouseDown(PointerEvent& event) override;
+    bool mouseWheel(double steps) override;
     void show() override;
     void hide() override;
     bool hitTest(int x, int y) const override;
@@ -42,15 +44,18 @@ public:
     /// The twelve legends, the position first; the window sets their visibility.
     std::vector<LegendSubWindow*> getLegends() const;
     /// Shows the position's legend and each sampled product's, with the value found highlighted.
-    void initialize(const LatLon& anchor, const LegendEnabledProducts& products);
+    void initialize(const LatLon& anchor, const LegendRequest& request);
     const LatLon& getAnchor() const { return mAnchor; }
-    const LegendEnabledProducts& getProducts() const { return mProducts; }
+    const LegendRequest& getRequest() const { return mRequest; }
     const std::vector<LegendColumn>& getColumns() const { return mColumns; }
     int getColumnCount() const { return static_cast<int>(mColumns.size()); }
     /// The first of the tallest columns of the last layout.
     int getHighestColumnNumber() const { return mTallestColumn; }
 
 private:
+    /// Inside the window's box and on a legend: the gaps and the pointer belong to the map.
+    bool takesPointer(int x, int y) const;
+
     GpsLegend mGpsLegend;
     IcingLegend mIcingLegend;
     CatLegend mCatLegend;
@@ -64,7 +69,7 @@ private:
     ConRadTurbLegend mConRadTurbLegend;
     CbNowcastLegend mCbNowcastLegend;
     LatLon mAnchor;
-    LegendEnabledProducts mProducts;
+    LegendRequest mRequest;
     std::vector<LegendColumn> mColumns;
     std::vector<std::unique_ptr<BorderedRoundedRect>> mColumnFrames;
     std::vector<std::unique_ptr<BorderedRoundedRect>> mSeparatorFrames;

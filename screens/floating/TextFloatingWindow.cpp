@@ -4,6 +4,7 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
+#include "Zava/Graphics/Utils/SymbolTypeTable.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "framework/logger/Logger.h"
 #include "screens/floating/TextProductCleaner.h"
@@ -24,6 +25,9 @@ TextFloatingWindow::TextFloatingWindow()
                   [this] { step(true); }),
       mForwardButton([](int size) { return getForwardChevronIcon(size); }, makeWhiteIconButtonStyle(),
                      [this] { step(false); }) {
+    mIconFrame.setColors(GuiColors::floatingWindowBackground, GuiColors::floatingWindowBorder);
+    mIconFrame.setRoundedCorners(false);
+    mIconFrame.setBorder(1.0, 0);
     for (IconButton* button : {&mBackButton, &mForwardButton}) {
         button->setSize(mmToPx(BUTTON_MM), mmToPx(BUTTON_MM));
         button->setEnabled(false);
@@ -120,12 +124,13 @@ int TextFloatingWindow::layout() {
 
     const int lineHeight = mTextStyle.font != nullptr ? mTextStyle.getLineHeight() : 0;
     const int buttonWidth = mBackButton.width();
-    // Hazard icons are not drawn yet, so the title follows the back button directly.
-    mTitleX = buttonWidth + 2 * m;
+    mIconY = -m - h;
+    placeHazardIcons(buttonWidth + 2 * m);
+    const int iconCount = static_cast<int>(mHazardIcons.size());
+    mTitleX = iconCount * (buttonWidth + m) + buttonWidth + 2 * m;
     mTitleY = -static_cast<int>((mBackButton.height() + lineHeight) / 2.0 + 0.5) - h - m;
     mTextX = m;
     mTextY = -mHeaderHeight - (lineHeight + h);
-    mIconY = -m - h;
     mBackButton.setPosition(m, mIconY);
     mForwardButton.setPosition(width - m - mForwardButton.width(), mIconY);
     buildPointer();
@@ -133,10 +138,42 @@ int TextFloatingWindow::layout() {
     return mPreferredHeight;
 }
 
+void TextFloatingWindow::placeHazardIcons(int x) {
+    mHazardIcons.clear();
+    if (mProducts.empty()) {
+        return;
+    }
+    const int m = getMargin();
+    for (const std::int32_t id : mProducts[static_cast<std::size_t>(mIndex)].symbolIds) {
+        const std::string name = SymbolTypeTable::instance().getImageName(id);
+        // An unknown phenomenon has no picture to show.
+        if (id == UNKNOWN_PHENOMENON || name.empty()) {
+            continue;
+        }
+        Zava::Symbol icon;
+        icon.setSymbol(name + "." + "png");
+        icon.setScale(0.5);
+        icon.setAnchor(x, mIconY);
+        mHazardIcons.push_back(icon);
+        x += static_cast<int>(icon.getWidth()) + m;
+    }
+}
+
 void TextFloatingWindow::drawSelf() {
     const std::lock_guard<std::mutex> lock(mContentMutex);
     mFrame.draw();
     drawPointer();
+    for (const Zava::Symbol& icon : mHazardIcons) {
+        const double w = icon.getWidth();
+        const double centreX = (icon.getLeft() + icon.getRight()) / 2.0;
+        const double centreY = (icon.getBottom() + icon.getTop()) / 2.0;
+        mIconFrame.setPosition(static_cast<int>(centreX - w / 2.0 + 0.5), static_cast<int>(centreY + w / 2.0 + 0.5));
+        mIconFrame.setSize(static_cast<int>(w), static_cast<int>(icon.getHeight()));
+        mIconFrame.draw();
+    }
+    for (Zava::Symbol& icon : mHazardIcons) {
+        icon.draw();
+    }
     if (mProducts.empty() || mTextStyle.font == nullptr) {
         return;
     }
@@ -144,10 +181,17 @@ void TextFloatingWindow::drawSelf() {
     TextStyle style = mTextStyle;
     style.setColor(GuiColors::dlsText);
     const int m = getMargin();
-    style.print(product.title, mTitleX, mTitleY);
     const std::string label = getPageLabel();
+    const int labelX = width() - 2 * m - mForwardButton.width() - style.getTextWidth(label);
+    // A long title behind several icons is cut before the page label instead of running into it.
+    const int titleEnd = (label.empty() ? mForwardButton.getPosition().x : labelX) - m;
+    if (titleEnd > mTitleX) {
+        pushScissor(mTitleX, 0, titleEnd - mTitleX, mHeaderHeight, true);
+        style.print(product.title, mTitleX, mTitleY);
+        popScissor();
+    }
     if (!label.empty()) {
-        style.print(label, width() - 2 * m - mForwardButton.width() - style.getTextWidth(label), mTitleY);
+        style.print(label, labelX, mTitleY);
     }
     style.printWrapped(product.body, mTextX, mTextY, width() - 2 * m);
 }

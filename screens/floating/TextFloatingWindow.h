@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Zava/Graphics/Drawer/BorderedRoundedRect.h"
+#include "Zava/Graphics/Drawer/Symbol.h"
 #include "Zava/Graphics/GUI/Components/FloatingWindow.h"
 #include "Zava/Graphics/GUI/Components/IconButton.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "weather/text/TextProductInfo.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -40,13 +43,23 @@ public:
     unsigned* getIndexStore() const { return mIndexStore; }
     /// "2/3"; empty with a single product.
     std::string getPageLabel() const;
+    /// The shown product's hazard icons as last laid out, in its order.
+    const std::vector<Zava::Symbol>& getHazardIcons() const { return mHazardIcons; }
+    int getTitleX() const { return mTitleX; }
     IconButton& getBackButton() { return mBackButton; }
     IconButton& getForwardButton() { return mForwardButton; }
 
 private:
     int count() const { return static_cast<int>(mProducts.size()); }
+    /// The shown product's icons from the left of the header, after the back button.
+    void placeHazardIcons(int x);
+
+    /// The phenomenon with no icon of its own.
+    static constexpr std::int32_t UNKNOWN_PHENOMENON = 11;
 
     std::mutex mContentMutex;
+    BorderedRoundedRect mIconFrame;
+    std::vector<Zava::Symbol> mHazardIcons;
     IconButton mBackButton;
     IconButton mForwardButton;
     std::vector<TextProductInfo> mProducts;

@@ -54,7 +54,7 @@ void ZavaWindowManager::initializeAiracWindow(const std::string& name, const Lat
 }
 
 void ZavaWindowManager::initializeLegendWindow(const LatLon& anchor, const LegendEnabledProducts& products) {
-    mImpl->floatingWindows.getLegendFloatingWindow().initialize(anchor, products);
+    mImpl->floatingWindows.getLegendFloatingWindow().initialize(anchor, makeLegendRequest(products));
 }
 
 bool ZavaWindowManager::isFloatingWindowVisible(FloatingWindow window) const {

@@ -1149,3 +1149,101 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
 }
 
 }  // namespace
+
+
+// ---- The airport weather window opened by a click on an airport of the map ----
+
+namespace {
+
+/// London Heathrow's station circle on the 1280x800 screen of the Paris home.
+constexpr int kHeathrowX = 383;
+constexpr int kHeathrowY = 225;
+
+/// Pixels of the box around (x, y), half-size `half`, that pass the test.
+template <typename Test>
+int screenPixelsAround(int x, int y, int half, Test test) {
+    int found = 0;
+    for (int row = y - half; row <= y + half; ++row) {
+        for (int column = x - half; column <= x + half; ++column) {
+            const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(column, row);
+            found += pixel && test(*pixel) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+/// The floating window's pointer and frame right of the anchor: its grey rim and near-black fill.
+int floatingFramePixelsBeside(int x, int y) {
+    const auto near = [](const kivtest::ScreenRgb& p, int value) {
+        return std::abs(p.r - value) <= 4 && std::abs(p.g - value) <= 4 && std::abs(p.b - value) <= 4;
+    };
+    int found = 0;
+    for (int column = x + 8; column <= x + 40; ++column) {
+        for (int row = y - 2; row <= y + 2; ++row) {
+            const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(column, row);
+            found += pixel && (near(*pixel, 0x10) || near(*pixel, 0xD0)) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClosesIt) {
+    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststart << " is missing";
+    }
+    // The Paris home with the airports' weather shown on the map.
+    std::string airportHome = kEuropeHome;
+    airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
+    std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
+    const std::string user = "crew1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
+        << readText(newestLog());
+    // Heathrow's generated METAR draws its station circle in a flight category's red, yellow or green.
+    const auto category = [](const kivtest::ScreenRgb& p) {
+        return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
+               (p.g > 200 && p.r < 60 && p.b < 70);
+    };
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; }, START_LIMIT))
+        << "no METAR drawn at Heathrow\n"
+        << readText(newestLog());
+    // The map there may share a few pixels with the frame's colours.
+    const int before = floatingFramePixelsBeside(kHeathrowX, kHeathrowY);
+    ASSERT_LT(before, 40) << "a window is open before the click";
+
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(clickAt(kHeathrowX, kHeathrowY, input)) << readText(input);
+    int frame = 0;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            frame = floatingFramePixelsBeside(kHeathrowX, kHeathrowY);
+            return frame >= before + 60;
+        },
+        START_LIMIT))
+        << "the airport window's frame is not beside Heathrow: " << frame << " pixels, " << before << " before";
+
+    // A click on the map away from the window and the airports takes the focus from it.
+    ASSERT_TRUE(clickAt(800, 600, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            frame = floatingFramePixelsBeside(kHeathrowX, kHeathrowY);
+            return frame <= before + 5;
+        },
+        START_LIMIT))
+        << "the airport window stays open: " << frame << " pixels, " << before << " before";
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

@@ -2,13 +2,16 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "screens/floating/LegendColumns.h"
 #include "screens/floating/LegendFloatingWindow.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace legendfloatingwindowtest {
@@ -93,8 +96,18 @@ protected:
         for (const auto entry : entries) {
             products.enabled[static_cast<std::size_t>(entry)] = true;
         }
-        window->initialize(LatLon(y * 0.1, x * 0.1), products);
+        window->initialize(LatLon(y * 0.1, x * 0.1), Gui::makeLegendRequest(products));
         drawFrame(*manager);
+    }
+
+    std::vector<Gui::LegendSubWindow*> shownLegends() const {
+        std::vector<Gui::LegendSubWindow*> visible;
+        for (Gui::LegendSubWindow* legend : window->getLegends()) {
+            if (legend->isVisible()) {
+                visible.push_back(legend);
+            }
+        }
+        return visible;
     }
 
     Zava::FixedMapProjection projection{0.0, 0.0, 0.0, 0.0, 0.1};
@@ -146,18 +159,127 @@ TEST_F(LegendFloatingWindowTest, OnlyTheLegendsTakePresses) {
     EXPECT_TRUE(window->hitTest(gps.left() + 2, gps.top() - 2));
     const Gui::LegendColumn& last = window->getColumns().back();
     ASSERT_LT(last.height, window->height());
-    const std::vector<Gui::LegendSubWindow*> shown = [this] {
-        std::vector<Gui::LegendSubWindow*> visible;
-        for (Gui::LegendSubWindow* legend : window->getLegends()) {
-            if (legend->isVisible()) {
-                visible.push_back(legend);
-            }
-        }
-        return visible;
-    }();
+    const std::vector<Gui::LegendSubWindow*> shown = shownLegends();
     const Gui::LegendSubWindow& lowest = *shown[static_cast<std::size_t>(last.items.back())];
     EXPECT_TRUE(window->hitTest(lowest.left() + 2, lowest.bottom() + 2));
     EXPECT_FALSE(window->hitTest(lowest.left() + 2, lowest.bottom() - 2)) << "below the shorter column";
+}
+
+TEST_F(LegendFloatingWindowTest, APressBetweenColumnsReachesTheMapAndOneOnALegendStays) {
+    using E = LegendEnabledProducts;
+    open(100, 400, {E::RADAR, E::ICING, E::WIND, E::SATELLITE, E::CA_TURB, E::LIGHTNING, E::CB_TOPS});
+    const Gui::LegendColumn& last = window->getColumns().back();
+    const Gui::LegendSubWindow& lowest = *shownLegends()[static_cast<std::size_t>(last.items.back())];
+    kivtest::GuiDriver driver(*manager);
+
+    EXPECT_FALSE(driver.press(lowest.left() + 4, lowest.bottom() - 4).handled) << "below the shorter column";
+    driver.release(lowest.left() + 4, lowest.bottom() - 4);
+    EXPECT_FALSE(driver.press(window->left() - 3, window->top() - 3).handled) << "beside the window";
+    driver.release(window->left() - 3, window->top() - 3);
+    EXPECT_TRUE(driver.press(lowest.left() + 4, lowest.bottom() + 4).handled);
+    driver.release(lowest.left() + 4, lowest.bottom() + 4);
+}
+
+TEST_F(LegendFloatingWindowTest, TheWheelAlwaysGoesOnToTheMap) {
+    using E = LegendEnabledProducts;
+    open(300, 400, {E::RADAR});
+    kivtest::GuiDriver driver(*manager);
+    const Gui::LegendSubWindow& gps = *window->getLegends().front();
+    driver.move(gps.left() + 4, gps.top() - 4);
+    EXPECT_FALSE(driver.wheel(1.0));
+    driver.move(window->left() - 20, window->top() - 4);
+    EXPECT_FALSE(driver.wheel(-1.0));
+}
+
+TEST_F(LegendFloatingWindowTest, TheRequestSetsVisibilityHighlightsAndTheNowcastState) {
+    LegendEnabledProducts sampled;
+    sampled.enabled[LegendEnabledProducts::ICING] = true;
+    sampled.values[LegendEnabledProducts::ICING] = 2;
+    sampled.enabled[LegendEnabledProducts::CB_NOWCAST] = true;
+    sampled.extra = {3, 1, 350};
+    const Gui::LegendRequest request = Gui::makeLegendRequest(sampled);
+    EXPECT_TRUE(request.icing);
+    EXPECT_FALSE(request.radar);
+    EXPECT_EQ(request.icingVariant, 2);
+    EXPECT_EQ(request.nowcastValueA, 3);
+    EXPECT_TRUE(request.nowcastFlag);
+    EXPECT_EQ(request.nowcastValueB, 350);
+
+    window->initialize(LatLon(40.0, 30.0), request);
+    drawFrame(*manager);
+    std::vector<std::string> shown;
+    for (const Gui::LegendSubWindow* legend : shownLegends()) {
+        shown.push_back(legend->className());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"GpsLegend", "IcingLegend", "CbNowcastLegend"}));
+    const std::vector<Gui::LegendSubWindow*> legends = window->getLegends();
+    EXPECT_EQ(legends[1]->getHighlight(), 2);
+    EXPECT_EQ(static_cast<Gui::CbNowcastLegend*>(legends.back())->upperBoundaryText(), "FL350");
+}
+
+/// Counts the layout passes, the re-run of the side computation included.
+class CountingLegendWindow : public Gui::LegendFloatingWindow {
+public:
+    int layout() override {
+        ++passes;
+        return LegendFloatingWindow::layout();
+    }
+    int passes = 0;
+};
+
+TEST_F(LegendFloatingWindowTest, ASideThatAsksForAnotherLayoutGetsOneMoreAndNoMore) {
+    manager->removeChild(window.get());
+    auto counting = std::make_unique<CountingLegendWindow>();
+    manager->addChild(counting.get());
+    LegendEnabledProducts products;
+    for (const auto entry : {LegendEnabledProducts::RADAR, LegendEnabledProducts::ICING, LegendEnabledProducts::WIND,
+                             LegendEnabledProducts::SATELLITE, LegendEnabledProducts::CA_TURB,
+                             LegendEnabledProducts::LIGHTNING, LegendEnabledProducts::CB_TOPS}) {
+        products.enabled[entry] = true;
+    }
+    // Near the right edge the first layout puts the tallest column away from the pointer.
+    counting->initialize(LatLon(40.0, 120.0), Gui::makeLegendRequest(products));
+    EXPECT_EQ(counting->passes, 2);
+    EXPECT_TRUE(counting->isOnLeftSide());
+    EXPECT_EQ(counting->getHighestColumnNumber(), counting->getColumnCount() - 1);
+    counting->passes = 0;
+    drawFrame(*manager);
+    EXPECT_LE(counting->passes, 1);
+    manager->removeChild(counting.get());
+}
+
+TEST_F(LegendFloatingWindowTest, EveryCountOfLegendsPacksIntoShrinkingColumnsOnBothScreens) {
+    using E = LegendEnabledProducts;
+    const std::vector<E::Entry> order{E::RADAR,   E::SATELLITE, E::WIND,    E::ICING,
+                                      E::CA_TURB, E::LIGHTNING, E::CB_TOPS, E::CB_NOWCAST};
+    for (const auto& [screenWidth, screenHeight] : {std::pair{1280, 800}, std::pair{800, 600}}) {
+        manager->screenResized(screenWidth, screenHeight);
+        projection.setScreenHeight(screenHeight);
+        for (std::size_t count = 1; count <= order.size(); ++count) {
+            SCOPED_TRACE(std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + ", " +
+                         std::to_string(count) + " legends");
+            window->hide();
+            open(screenWidth / 4, screenHeight / 2, {order.begin(), order.begin() + static_cast<long>(count)});
+            // In the order built: left of the anchor the window shows them reversed.
+            std::vector<Gui::LegendColumn> columns = window->getColumns();
+            ASSERT_FALSE(columns.empty());
+            const int nextToPointer = window->isOnLeftSide() ? static_cast<int>(columns.size()) - 1 : 0;
+            if (window->isOnLeftSide()) {
+                std::reverse(columns.begin(), columns.end());
+            }
+            for (std::size_t c = 1; c < columns.size(); ++c) {
+                EXPECT_LE(columns[c].height, columns[c - 1].height);
+            }
+            std::size_t packed = 0;
+            for (const Gui::LegendColumn& column : columns) {
+                packed += column.items.size();
+            }
+            EXPECT_EQ(packed, count + 1) << "the position legend and each product's";
+            EXPECT_EQ(window->getHighestColumnNumber(), nextToPointer);
+            EXPECT_LE(window->top(), screenHeight);
+            EXPECT_GE(window->bottom(), 0);
+        }
+    }
 }
 
 TEST_F(LegendFloatingWindowTest, RendersSixProductsInColumns) {

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace textfloatingwindowtest {
@@ -164,10 +166,57 @@ TEST_F(TextFloatingWindowTest, HidingClearsTheMapLayers) {
     EXPECT_EQ(delegate.count("ClearMapLayers"), 1);
 }
 
+TextProductInfo withHazards(TextProductInfo info, std::vector<std::int32_t> ids) {
+    info.symbolIds = std::move(ids);
+    return info;
+}
+
+TEST_F(TextFloatingWindowTest, EachKnownHazardGetsAnIconInOrderAndTheTitleFollowsThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ids;
+        std::vector<std::int32_t> shown;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"only the unknown phenomenon", {11, 11}, {}},
+        {"a PIREP's icing and turbulence", {101, 202}, {101, 202}},
+        {"the unknown phenomenon skipped in between", {8, 11, 4}, {8, 4}},
+        {"a number without a picture", {8, 9999}, {8}},
+    };
+    const int m = window->getMargin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->hide();
+        open({withHazards(product("SIGMET", "TEXT"), c.ids)}, nullptr);
+        const std::vector<Zava::Symbol>& icons = window->getHazardIcons();
+        ASSERT_EQ(icons.size(), c.shown.size());
+        const int buttonWidth = window->getBackButton().width();
+        double x = buttonWidth + 2 * m;
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            EXPECT_GT(icons[i].getTexture(), 0);
+            EXPECT_EQ(icons[i].getScale(), 0.5);
+            EXPECT_EQ(icons[i].getLeft(), x);
+            EXPECT_EQ(icons[i].getTop(), -m - window->getHalfMargin());
+            x += icons[i].getWidth() + m;
+        }
+        EXPECT_EQ(window->getTitleX(), static_cast<int>(icons.size()) * (buttonWidth + m) + buttonWidth + 2 * m);
+    }
+}
+
+TEST_F(TextFloatingWindowTest, PagingShowsEachProductsOwnIcons) {
+    open({withHazards(product("A", "a"), {8}), withHazards(product("B", "b"), {100, 200, 4})}, nullptr);
+    EXPECT_EQ(window->getHazardIcons().size(), 1u);
+    click(window->getForwardButton());
+    EXPECT_EQ(window->getHazardIcons().size(), 3u);
+}
+
 TEST_F(TextFloatingWindowTest, RendersTheSecondOfThreeItems) {
     unsigned index = 1;
     open({product("SIGMET EFIN 1", "EFIN SIGMET 1 VALID 131200/131600 SEV TURB OBS"),
-          product("SIGMET EFIN 2", "EFIN SIGMET 2 VALID 131200/131600 EMBD TS OBS AT 1150Z MOV E 15KT NC .FL100-FL240"),
+          withHazards(product("SIGMET EFIN 2",
+                              "EFIN SIGMET 2 VALID 131200/131600 EMBD TS OBS AT 1150Z MOV E 15KT NC .FL100-FL240"),
+                      {8, 4}),
           product("SIGMET EFIN 3", "EFIN SIGMET 3 VALID 131200/131600 SEV ICE FCST")},
          &index);
     EXPECT_EQ(window->getPageLabel(), "2/3");

@@ -51,7 +51,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, EachFloatingWindowIsFilledShownAndHiddenB
     products.enabled[LegendEnabledProducts::RADAR] = true;
     screen().initializeLegendWindow(anchor, products);
     EXPECT_TRUE(screen().isFloatingWindowVisible(Floating::LEGEND));
-    EXPECT_TRUE(windows.getLegendFloatingWindow().getProducts().enabled[LegendEnabledProducts::RADAR]);
+    EXPECT_TRUE(windows.getLegendFloatingWindow().getRequest().radar);
 
     unsigned index = 1;
     screen().initializeTextWindow({}, anchor, 3, &index);
