@@ -218,6 +218,26 @@ TEST_F(SendWeatherTest, CancelForgetsTheTypedMessage) {
     EXPECT_EQ(one->getMessageText(), "");
 }
 
+TEST_F(SendWeatherTest, ASecondShowWhileShownIsIgnoredAndEachChangeIsLoggedOnce) {
+    const auto lines = [this](const std::string& text) {
+        int count = 0;
+        for (const kivtest::CapturingLogWriter::Line& line : log.lines()) {
+            count += line.text.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    for (Gui::ModalWindow* dialog : {static_cast<Gui::ModalWindow*>(many.get()), static_cast<Gui::ModalWindow*>(one.get())}) {
+        const std::string name = dialog->className();
+        ASSERT_NO_FATAL_FAILURE(open(*dialog));
+        delegate.clear();
+        dialog->show();
+        EXPECT_EQ(delegate.count("EstimateUplinkSize"), 0) << name << ": no second estimate";
+        dialog->hide();
+        EXPECT_EQ(lines(name + " shown."), 1) << name;
+        EXPECT_EQ(lines(name + " hidden."), 1) << name;
+    }
+}
+
 TEST_F(SendWeatherTest, TheTargetNamesTheTitle) {
     EXPECT_EQ(one->getTitle(), "Send to A/C-PLACEHOLDER");
     EXPECT_EQ(one->getTarget(), "");
