@@ -46,6 +46,7 @@ const char* const kUnregisterOrder[] = {
     "Flight visibility changed",
     "PreflightBriefing files",
     "PreflightBriefing received",
+    "CustomizationUnchanged",
     "CustomizationChanged",
     "CustomizationNotAvailable",
     "CustomizationReceived",

@@ -57,7 +57,7 @@ TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicO
     controller.reset();
 
     const Calls expected = {"FlightPlan changed",        "Active FlightPlan changed", "Flight visibility changed",
-                            "PreflightBriefing files",   "PreflightBriefing received", "CustomizationChanged",
+                            "PreflightBriefing files",   "PreflightBriefing received", "CustomizationUnchanged", "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
                             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",

@@ -168,7 +168,7 @@ inline const Calls kConstructorNotifications = {
     "UTAS: device connected", "UTAS: device disconnected", "UTAS: device list updated", "airbusClass2Connection",
     "WxDownload progress",    "WxDownload start",          "WxDownload error",          "WxDownload suppress",
     "Connection",             "DispatcherSettingsReceived", "ProfileRename",            "CustomizationReceived",
-    "CustomizationNotAvailable", "CustomizationChanged",
+    "CustomizationNotAvailable", "CustomizationChanged", "CustomizationUnchanged",
 };
 
 class ControllerFixture : public kivtest::GuiTest {
