@@ -18,8 +18,8 @@
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/ProfileRenamedDialog.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
-#include "screens/standins/SendWeatherToMany.h"
-#include "screens/standins/SendWeatherToOne.h"
+#include "screens/uplink/SendWeatherToMany.h"
+#include "screens/uplink/SendWeatherToOne.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IProfilesManager.h"
@@ -428,7 +428,7 @@ void GuiManagerBase::dispatcherAssociateProfileToMany(const std::string& subType
     }
     const Gui::SendWeatherToMany& dialog = mWindowManager->getSendWeatherToMany();
     zuz::com::AocProfileAssignment assignment;
-    assignment.flightNumbers = dialog.getSelectedFlightNumbers();
+    assignment.flightNumbers = dialog.getTargetFlights();
     assignment.infoMsg = dialog.getMessageText();
     assignment.profileSubType = subType;
     dispatcherAssociateProfile(assignment);
@@ -441,7 +441,7 @@ void GuiManagerBase::dispatcherAssociateProfileToOne(const std::string& subType)
     }
     const Gui::SendWeatherToOne& dialog = mWindowManager->getSendWeatherToOne();
     zuz::com::AocProfileAssignment assignment;
-    assignment.flightNumbers = {dialog.getFlightNumber()};
+    assignment.flightNumbers = {dialog.getTarget()};
     assignment.infoMsg = dialog.getMessageText();
     assignment.profileSubType = subType;
     dispatcherAssociateProfile(assignment);

@@ -203,11 +203,12 @@ void ZavaWindowManager::placeDispatcherWindows(const LayoutContext& context) {
     m.dispatcherWeather.setSize(weather.width, weather.height);
     m.dispatcherWeather.setPosition(context.width - margin - weather.width, context.belowMenu - margin);
 
-    for (StandInDialog* dialog : {static_cast<StandInDialog*>(&m.dispatcherProfiles),
-                                  static_cast<StandInDialog*>(&m.sendWeatherToMany)}) {
-        dialog->setSize(dialog->preferredWidth(), bandHeight);
-        dialog->setPosition(lists.getPosition().x + lists.width() - 1, lists.getPositionY());
-    }
+    const auto placeBesideLists = [&lists, bandHeight](Window& dialog, int width) {
+        dialog.setSize(width, bandHeight);
+        dialog.setPosition(lists.getPosition().x + lists.width() - 1, lists.getPositionY());
+    };
+    placeBesideLists(m.dispatcherProfiles, m.dispatcherProfiles.preferredWidth());
+    placeBesideLists(m.sendWeatherToMany, m.sendWeatherToMany.preferredWidth());
 }
 
 void ZavaWindowManager::sizeDialogButtons() {

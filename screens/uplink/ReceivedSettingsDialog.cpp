@@ -74,10 +74,6 @@ void ReceivedSettingsDialog::show() {
     ZUZ_LOG(zuz::LOG_INFO, DRAW, "ReceivedSettingsDialog shown.");
 }
 
-void ReceivedSettingsDialog::hide() {
-    WeatherDialogBase::hide();
-    ZUZ_LOG(zuz::LOG_INFO, DRAW, "ReceivedSettingsDialog hidden.");
-}
 
 void ReceivedSettingsDialog::setReceivedSettings(const WeatherProfile& profile) {
     const zuz::com::UplinkWxSettings& settings = profile;

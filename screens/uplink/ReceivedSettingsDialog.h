@@ -25,7 +25,6 @@ public:
     void removeAllChildren() override;
     void refresh() override;
     void show() override;
-    void hide() override;
     int layout() override;
 
     /// Shows the profile; writes no download settings.

@@ -49,6 +49,7 @@ public:
     bool isSelected(Cell cell) const;
     void setOnChange(std::function<void()> onChange);
     void setRoutes(std::vector<Route> routes);
+    const std::vector<Route>& getRoutes() const { return mRoutes; }
     void setRouteColors(const Color& line, const Color& outline);
 
     /// The tile under a screen point; points outside give the nearest border tile.

@@ -5,6 +5,7 @@
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
+// Every request is printed as "groundsim: request <type> <payload>", one line each.
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "tools/groundsim/lib/AiracCycleResponder.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +31,8 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
+// The simulator's thread prints requests while the main thread prints its own lines.
+std::mutex gOutput;
 
 void onSignal(int) { gStop = 1; }
 
@@ -129,6 +133,10 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
+    service.simulator().setRecorder([](int type, const std::string& payload) {
+        const std::lock_guard lock(gOutput);
+        std::cout << "groundsim: request " << type << " " << payload << std::endl;
+    });
     if (!service.start()) {
         std::cerr << "groundsim: no connection to " << broker.host << ":" << broker.port << "\n";
         return 1;
@@ -146,9 +154,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::unique_lock output(gOutput);
     std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey
               << (airac ? " and " + groundsim::airacRoutingKey(broker) : std::string()) << " on " << broker.host << ":"
               << broker.port << std::endl;
+    output.unlock();
     while (gStop == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -156,6 +166,7 @@ int main(int argc, char** argv) {
         cycles->stop();
     }
     service.stop();
+    output.lock();
     std::cout << "groundsim: " << service.simulator().requestsSeen() << " requests, "
               << service.simulator().repliesSent() << " replies" << std::endl;
     return 0;

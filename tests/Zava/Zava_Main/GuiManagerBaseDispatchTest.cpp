@@ -11,8 +11,8 @@
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/ProfileRenamedDialog.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
-#include "screens/standins/SendWeatherToMany.h"
-#include "screens/standins/SendWeatherToOne.h"
+#include "screens/uplink/SendWeatherToMany.h"
+#include "screens/uplink/SendWeatherToOne.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -572,10 +572,10 @@ TEST_F(GuiManagerBaseDispatchTest, TheDispatcherAssignsTheSelectedProfileToTheCh
         SCOPED_TRACE(c.name);
         manager.assigned.clear();
         start();
-        windows().getSendWeatherToOne().setFlightNumber("KIV1_EFHK");
-        windows().getSendWeatherToOne().setMessageText("to one");
-        windows().getSendWeatherToMany().setSelectedFlightNumbers({"KIV2_ESSA", "KIV3_EKCH"});
-        windows().getSendWeatherToMany().setMessageText("to many");
+        windows().getSendWeatherToOne().setTarget("KIV1_EFHK");
+        windows().getSendWeatherToOne().getMessageGroup().setText("TO ONE");
+        windows().getSendWeatherToMany().getFlightNumbersGroup().setFlightNumbers({"KIV3_EKCH", "KIV2_ESSA"});
+        windows().getSendWeatherToMany().getMessageGroup().setText("TO MANY");
 
         controller->ButtonPressed(c.button);
 
@@ -584,7 +584,7 @@ TEST_F(GuiManagerBaseDispatchTest, TheDispatcherAssignsTheSelectedProfileToTheCh
         EXPECT_EQ(sent.flightNumbers, c.flights);
         EXPECT_EQ(sent.profileSubType, c.subType);
         EXPECT_EQ(sent.profileId, "ACTIVE_7");
-        EXPECT_EQ(sent.infoMsg, c.button < 9 ? "to one" : "to many");
+        EXPECT_EQ(sent.infoMsg, c.button < 9 ? "TO ONE" : "TO MANY");
         EXPECT_TRUE(isShown(windows().getActionNeededDialog()));
     }
 }

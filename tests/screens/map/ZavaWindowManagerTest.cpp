@@ -459,7 +459,7 @@ TEST_F(ZavaWindowManagerTest, PickingFlightsLiftsTheListsOverTheModalBackdropAnd
     EXPECT_EQ(lists.getMode(), Gui::FlightListsContainer::SELECTION_PAGE);
     EXPECT_TRUE(lists.isVisible());
 
-    windows.getSendWeatherToMany().requestFlightSelection(false);
+    windows.getSendWeatherToMany().hide();
     EXPECT_EQ(indexOf(&lists), indexOf(&windows.getDispatcherWeatherWindow()) + 1);
     EXPECT_EQ(lists.getMode(), Gui::FlightListsContainer::PLAIN_PAGE);
     EXPECT_FALSE(lists.isVisible());

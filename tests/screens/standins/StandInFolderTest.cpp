@@ -1,5 +1,5 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
-#include "screens/standins/SendWeatherToMany.h"
+#include "screens/standins/DispatcherProfilesDialog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -63,7 +63,7 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 class StandInTest : public kivtest::GuiTest {};
 
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
-    Gui::SendWeatherToMany dialog(nullptr);
+    Gui::DispatcherProfilesDialog dialog(nullptr);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
     std::string told;
     dialog.setVisibilityCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });

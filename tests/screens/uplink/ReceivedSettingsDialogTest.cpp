@@ -185,6 +185,21 @@ TEST_F(ReceivedSettingsDialogTest, TheModeDecidesTitleAndAutomaticUpdate) {
     }
 }
 
+TEST_F(ReceivedSettingsDialogTest, ShowingAndHidingAreLoggedOnceEach) {
+    Gui::ReceivedSettingsDialog dialog;
+    dialog.setReceivedSettings(profileOf("once"));
+    ASSERT_NO_FATAL_FAILURE(open(dialog));
+    click(dialog.getCancelButton());
+    int shown = 0;
+    int hidden = 0;
+    for (const kivtest::CapturingLogWriter::Line& line : log.lines()) {
+        shown += line.text.find("ReceivedSettingsDialog shown.") != std::string::npos ? 1 : 0;
+        hidden += line.text.find("ReceivedSettingsDialog hidden.") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hidden, 1);
+}
+
 TEST_F(ReceivedSettingsDialogTest, AnUnknownModeKeepsThePreviousOne) {
     Gui::ReceivedSettingsDialog dialog;
     dialog.setReceivedSettings(profileOf("once"));

@@ -5,12 +5,18 @@
 #include "messaging/com/IAbstractComAdapter.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace groundsim {
 
 namespace {
 constexpr zuz::ModuleId kSimModule = zuz::moduleId("GSIM");
+constexpr int kProfileRequest = 23;
+constexpr int kProfileList = 24;
+constexpr int kProfileSend = 25;
+constexpr int kProfileAssignment = 28;
 }
 
 GroundSimulator::GroundSimulator(Faults faults, std::size_t tileBytes)
@@ -75,6 +81,21 @@ void GroundSimulator::answer(const zuz::com::Message& request) {
     {
         std::lock_guard lock(mLastRequestMutex);
         mLastRequestMetaData = request.mMetaData;
+    }
+    const std::string payload = request.getPayloadText();
+    if (mRecorder) {
+        mRecorder(request.mMessageType, payload);
+    }
+    // The dispatcher's profiles and assignments, kept for the aircraft's profile requests.
+    if (request.mMessageType == kProfileSend) {
+        mAssignments.rememberProfiles(payload);
+    } else if (request.mMessageType == kProfileAssignment) {
+        mAssignments.assign(payload);
+    } else if (request.mMessageType == kProfileRequest) {
+        if (std::optional<std::string> assigned = mAssignments.answer(payload)) {
+            send(request, Reply{kProfileList, std::move(*assigned)}, ++mReplyNumber);
+            return;
+        }
     }
     for (Reply& reply : mGenerator.repliesTo(request)) {
         send(request, std::move(reply), ++mReplyNumber);

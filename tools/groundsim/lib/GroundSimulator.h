@@ -3,6 +3,7 @@
 #include "messaging/WaitQueue.h"
 #include "messaging/com/IComDelegate.h"
 #include "messaging/message/Message.h"
+#include "tools/groundsim/lib/ProfileAssignments.h"
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
 #include <atomic>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <cstdint>
 #include <mutex>
+#include <functional>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace groundsim {
@@ -48,6 +51,11 @@ public:
     void onMessage(zuz::com::IAbstractComAdapter* sender, const zuz::com::Message& message) override;
     void onComEvent(int eventId, const std::string& eventData) override;
 
+    /// Told the type and payload of every request, on the simulator's thread,
+    /// before it is answered. Set before start().
+    void setRecorder(std::function<void(int, const std::string&)> recorder) { mRecorder = std::move(recorder); }
+    const ProfileAssignments& assignments() const { return mAssignments; }
+
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);
 
@@ -61,6 +69,8 @@ private:
 
     Faults mFaults;
     ReplyGenerator mGenerator;
+    ProfileAssignments mAssignments{ReplyGenerator::generatedProfiles()};
+    std::function<void(int, const std::string&)> mRecorder;
     std::atomic<zuz::com::IAbstractComAdapter*> mAdapter{nullptr};
     WaitQueue<zuz::com::Message> mQueue;
     std::thread mWorker;

@@ -204,10 +204,7 @@ std::string profileData(const std::string& pid, const std::string& name, int per
 }
 
 std::string aocProfilesReply() {
-    zuz::com::AocFlightProfiles list;
-    list.profiles.emplace_back("sim-p1", "Standard", "wx", "route", "20261210T120000",
-                               profileData("sim-p1", "Standard", 30), "", "");
-    list.profiles.emplace_back("sim-p2", "Winter", "wx", "area", "", profileData("sim-p2", "Winter", 0), "", "");
+    const zuz::com::AocFlightProfiles list = ReplyGenerator::generatedProfiles();
     JsonDocument out;
     out.SetObject();
     zuz::com::AppendAocProfiles(out, list, out.GetAllocator());
@@ -283,6 +280,14 @@ int ReplyGenerator::replyTypeOf(int requestType) {
                                                 {19, 20}, {23, 24}, {25, 26}, {30, 31}, {32, 33}};
     const auto found = kReplies.find(requestType);
     return found == kReplies.end() ? 0 : found->second;
+}
+
+zuz::com::AocFlightProfiles ReplyGenerator::generatedProfiles() {
+    zuz::com::AocFlightProfiles list;
+    list.profiles.emplace_back("sim-p1", "Standard", "wx", "route", "20261210T120000",
+                               profileData("sim-p1", "Standard", 30), "", "");
+    list.profiles.emplace_back("sim-p2", "Winter", "wx", "area", "", profileData("sim-p2", "Winter", 0), "", "");
+    return list;
 }
 
 Reply ReplyGenerator::notification(const std::string& type, const std::string& text) {

@@ -9,6 +9,7 @@
 
 namespace zuz::com {
 class Message;
+struct AocFlightProfiles;
 }
 
 namespace groundsim {
@@ -37,6 +38,9 @@ public:
 
     /// The reply type of a request type; 0 when it gets no reply.
     static int replyTypeOf(int requestType);
+
+    /// The profiles every profile list (24) holds.
+    static zuz::com::AocFlightProfiles generatedProfiles();
 
     /// A pushed notification (type 14) with the given type and text.
     static Reply notification(const std::string& type, const std::string& text);
