@@ -1022,11 +1022,32 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
-    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input));
-    ASSERT_TRUE(typeText(user, input));
-    ASSERT_TRUE(clickAt(kPasswordX, kPasswordY, input));
-    ASSERT_TRUE(typeText(password, input));
-    ASSERT_TRUE(clickAt(kSignInX, kSignInY, input));
+    const auto signIn = [&](const std::string& secret) {
+        return clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+               typeText(secret, input) && clickAt(kSignInX, kSignInY, input);
+    };
+
+    // A wrong password is refused with the controller's notice, and nobody is signed in. The notice's second
+    // line widens the pop-up stack centred under the menu bar: its dark background reaches left of where the
+    // stack of "Request sent" ends (x 509), and it carries the red alert sign.
+    const auto refusalShown = [] {
+        return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{16, 16, 16}, 3, 488, 45, 506, 250) > 200 &&
+               kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{230, 40, 40}, 12, 440, 45, 840, 250) > 60;
+    };
+    EXPECT_FALSE(refusalShown());
+    ASSERT_TRUE(signIn(randomPassword()));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in refused"); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(refusalShown, START_LIMIT));
+    EXPECT_FALSE(logsContain(logs, "Sign-in accepted"));
+    EXPECT_FALSE(mainButtonAt(kSignInX, kSignInY));
+
+    // The menu's "Sign In" opens the dialog again for the right password.
+    ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(clickAt(kSignInItemX, kSignInItemY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT))
+        << readText(newestLog());
+    ASSERT_TRUE(signIn(password));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
         << readText(newestLog());
 
@@ -1240,6 +1261,78 @@ TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClo
         },
         START_LIMIT))
         << "the airport window stays open: " << frame << " pixels, " << before << " before";
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace
+
+namespace {
+
+/// The status window under the menu bar (x 560-720) shows a one-line message: its dark grey and light letters
+/// in the line's rows (y 47-70), and no progress bar under them (its white edges at y 75 and 85).
+bool statusMessageShown() {
+    constexpr kivtest::ScreenRgb kStatusGrey{32, 32, 32};
+    constexpr kivtest::ScreenRgb kWhite{255, 255, 255};
+    return kivtest::screenPixelsOfColourIn(kStatusGrey, 2, 560, 47, 720, 52) > 400 &&
+           kivtest::screenPixelsOfColourIn(kWhite, 55, 560, 47, 720, 71) > 20 &&
+           kivtest::screenPixelsOfColourIn(kWhite, 55, 560, 73, 720, 88) < 40;
+}
+
+TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndClosesCleanly) {
+    // The ground loses its fourth reply. The ones before it answer the customization requests of the start and
+    // of the sign-in (two, or three when the connection asks again while the first is on its way), so the
+    // fourth is always one of the first download's: its frames stay missing until the request expires.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ground = groundWithFaults({"--drop", "4"}, home / "groundsim.log");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+        START_LIMIT));
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
+                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    ASSERT_TRUE(logsContain(logs, "DOWNLOAD initiated"));
+
+    // The download's progress first; the error takes its place once the request expires (two minutes
+    // after the last reply) and stays.
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40; },
+        START_LIMIT))
+        << "no progress bar under the menu bar";
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, FIRST_START_LIMIT)) << readText(newestLog());
+
+    // Kiv goes on: a click on the observation slider still chooses another observation time.
+    const auto lastObservationTime = [&] {
+        static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
+        const std::string text = readText(newestLog());
+        std::string last;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+            last = (*it)[1].str();
+        }
+        return last;
+    };
+    const std::string before = lastObservationTime();
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::string chosen = lastObservationTime();
+            return !chosen.empty() && chosen != before;
+        },
+        START_LIMIT))
+        << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());

@@ -13,11 +13,12 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 616;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
-// The menu bar's groups, two of their items and the about dialog's "Report Issue".
+// The menu bar's groups, three of their items and the about dialog's "Report Issue".
 constexpr int kOverlaysMenuX = 245, kOverlaysMenuY = 22;
 constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;
 constexpr int kHelpMenuX = 441, kHelpMenuY = 22;
 constexpr int kAboutItemX = 431, kAboutItemY = 144;
+constexpr int kSignInItemX = 431, kSignInItemY = 72;
 constexpr int kReportIssueX = 540, kReportIssueY = 478;
 
 // The product menu along the bottom edge: the "Observations" header, and once its list is open

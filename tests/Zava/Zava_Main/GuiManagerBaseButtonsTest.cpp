@@ -6,7 +6,9 @@
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/console/LoggerGraphicsWriter.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/Logger.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -16,16 +18,19 @@
 #include "screens/menus/ProductMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/gui/MenuProbe.h"
 #include "weather/records/WxProductCatalogue.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,6 +412,73 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
         }
     }
     EXPECT_EQ(log.all().find(secret), std::string::npos);
+}
+
+/// The developer console's log writer, as the program sets it up but taking and keeping every line of the
+/// shipped modules, registered with the logger for its lifetime.
+class OnScreenLog {
+public:
+    OnScreenLog() {
+        rapidjson::Document shipped;
+        shipped.Parse(kivtest::readFile(kivtest::sourceDir() + "/configurations/LoggerLevels.json").c_str());
+        zuz::ServiceProperties levels;
+        if (shipped.IsObject()) {
+            for (const auto& module : shipped.GetObject()) {
+                levels.emplace(module.name.GetString(), zuz::Any("VER3"));
+            }
+        }
+        zuz::ServiceProperties properties;
+        properties.emplace("Format", zuz::Any("%MSG"));
+        properties.emplace("VerbosityLevels", zuz::Any(levels));
+        // Every line kept: the frames of a sign-in log more than the console's usual 1000.
+        properties.emplace("clearingThreshold", zuz::Any(std::numeric_limits<std::int32_t>::max()));
+        mWriter.modified(properties);
+        zuz::Logger::getInstance().addWriter(&mWriter);
+    }
+    ~OnScreenLog() { zuz::Logger::getInstance().removeWriter(&mWriter); }
+    OnScreenLog(const OnScreenLog&) = delete;
+    OnScreenLog& operator=(const OnScreenLog&) = delete;
+
+    /// Every line the console would show, one after another.
+    std::string taken() {
+        std::string text;
+        mWriter.takeMessages([&text](const std::string& line) { text += line + "\n"; });
+        return text;
+    }
+
+private:
+    Gui::LoggerGraphicsWriter mWriter;
+};
+
+TEST_F(GuiManagerBaseButtonsTest, NeitherTheLogNorTheOnScreenLogHoldsAnyPartOfThePasswordsOfASignIn) {
+    const std::string right = "Qz7vXw2pKj9mRt";
+    const std::string wrong = "Hb3nYc8uLf5sGd";
+    ASSERT_TRUE(AccountCredential::derive("crew42", right, AccountCredential::kMinIterations)
+                    ->writeFile((folder / "account.json").string()));
+    OnScreenLog onScreen;
+    ButtonsController& controller = start();
+    Gui::CredentialDialog& dialog = windows().getCredentialDialog();
+    const auto signIn = [&dialog](const std::string& password) {
+        dialog.getUserIdField().setText("crew42");
+        dialog.getPasswordField().setText(password);
+        dialog.signIn();
+    };
+    signIn(wrong);
+    ASSERT_TRUE(runFramesWhileWaiting([&] { return log.contains("Sign-in refused"); }));
+    signIn(right);
+    ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called("SetUserInfo(true)"); }));
+
+    const std::string shown = onScreen.taken();
+    // The console saw the sign-in's own lines, so it was listening to the modules that handle the password.
+    EXPECT_NE(shown.find("Sign-in refused"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Sign-in accepted"), std::string::npos) << shown;
+    for (const std::string& password : {right, wrong}) {
+        for (std::size_t at = 0; at + 5 <= password.size(); ++at) {
+            const std::string piece = password.substr(at, 5);
+            EXPECT_EQ(shown.find(piece), std::string::npos) << piece;
+            EXPECT_EQ(log.all().find(piece), std::string::npos) << piece;
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
+#include "tests/support/gui/MenuProbe.h"
 #include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,30 @@ TEST_F(FirstStartLayoutTest, TheSearchPointsOpenTheBoxAndPickTheFirstRow) {
     const Gui::MapWindow& map = manager->getMapWindow();
     EXPECT_NEAR(map.left() + x, kMapCentreX, 1.0);
     EXPECT_NEAR(SCREEN_HEIGHT - (map.bottom() + y), kMapCentreY, 1.0);
+}
+
+TEST_F(FirstStartLayoutTest, TheHelpGroupOpensWhereItsPointsLie) {
+    makeWindowManager(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Gui::ZavaWindowManager& windows = *manager;
+    windows.hideAllModals();
+    drawFrame(windows);
+    Gui::Menu::Group* help = kivtest::findMenuGroup(windows.getTopMenu(), "Help");
+    ASSERT_NE(help, nullptr);
+    expectOn(*help, {"Help", kHelpMenuX, kHelpMenuY, false});
+
+    kivtest::GuiDriver driver(windows);
+    driver.click(kHelpMenuX, SCREEN_HEIGHT - kHelpMenuY);
+    for (int k = 0; k < 3; ++k) {
+        drawFrame(windows);
+    }
+    ASSERT_TRUE(help->isOpen());
+    for (const auto& [caption, point] : {std::pair{"Sign In", Point{"Sign In item", kSignInItemX, kSignInItemY, false}},
+                                         std::pair{"About", Point{"About item", kAboutItemX, kAboutItemY, false}}}) {
+        const Gui::Menu::Item* item = kivtest::findMenuItem(windows.getTopMenu(), caption);
+        ASSERT_NE(item, nullptr) << caption;
+        ASSERT_TRUE(item->isVisible()) << caption;
+        expectOn(*item, point);
+    }
 }
 
 }  // namespace

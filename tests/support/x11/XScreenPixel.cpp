@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace kivtest {
@@ -54,26 +55,31 @@ std::optional<ScreenRgb> screenPixel(int x, int y) {
 }
 
 std::size_t screenPixelsOfColour(const ScreenRgb& colour, int tolerance, int top, int bottom) {
+    return screenPixelsOfColourIn(colour, tolerance, 0, top, std::numeric_limits<int>::max(), bottom);
+}
+
+std::size_t screenPixelsOfColourIn(const ScreenRgb& colour, int tolerance, int left, int top, int right, int bottom) {
     const std::unique_ptr<Display, PixelDisplayCloser> display(XOpenDisplay(nullptr));
     if (!display) {
         return 0;
     }
     const int screen = DefaultScreen(display.get());
-    const int width = DisplayWidth(display.get(), screen);
+    left = std::max(left, 0);
     top = std::max(top, 0);
+    right = std::min(right, DisplayWidth(display.get(), screen));
     bottom = std::min(bottom, DisplayHeight(display.get(), screen));
-    if (bottom <= top) {
+    if (right <= left || bottom <= top) {
         return 0;
     }
     const std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(
-        display.get(), RootWindow(display.get(), screen), 0, top, static_cast<unsigned>(width),
+        display.get(), RootWindow(display.get(), screen), left, top, static_cast<unsigned>(right - left),
         static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap));
     if (!image) {
         return 0;
     }
     std::size_t count = 0;
     for (int y = 0; y < bottom - top; ++y) {
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < right - left; ++x) {
             const unsigned long pixel = XGetPixel(image.get(), x, y);
             const bool near = std::abs(channel(pixel, image->red_mask) - colour.r) <= tolerance &&
                               std::abs(channel(pixel, image->green_mask) - colour.g) <= tolerance &&

@@ -21,4 +21,7 @@ std::optional<ScreenRgb> screenPixel(int x, int y);
 /// the tolerance per channel; 0 when no display could be opened.
 std::size_t screenPixelsOfColour(const ScreenRgb& colour, int tolerance, int top, int bottom);
 
+/// The same count inside the box from left, top to right, bottom (ends excluded).
+std::size_t screenPixelsOfColourIn(const ScreenRgb& colour, int tolerance, int left, int top, int right, int bottom);
+
 }  // namespace kivtest
