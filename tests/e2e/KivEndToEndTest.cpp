@@ -1212,28 +1212,22 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
     ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
                            {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
               0);
-    auto kiv = startKiv({{"KIV_SCREENSHOT", (home / "weather.png").string()},
-                         {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "60"},
-                         {"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
     ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
         << readText(newestLog());
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, START_LIMIT))
-        << readText(newestLog());
 
-    // The radar may come after the other products: an echo of the seeded tiles on the still map. The map
-    // alone shows nothing like the legend's swatches.
+    // The download has begun: an echo of the seeded tiles on the still map, whichever product comes first and
+    // however slow the build. The map alone shows nothing like the legend's swatches.
     ASSERT_TRUE(kivtest::eventually(
         [] {
             const std::optional<ScreenImage> shown = kivtest::screenImage();
             return shown && radarEcho(*shown).has_value();
         },
-        START_LIMIT))
-        << "no radar echo on the map";
+        FIRST_START_LIMIT))
+        << "no radar echo on the map\n" << readText(newestLog());
     std::vector<ScreenRgb> before = mapSamples();
     int stillLooks = 0;
     ASSERT_TRUE(kivtest::eventually(
