@@ -2,6 +2,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XCloseRequest.h"
+#include "tests/support/x11/XScreenImage.h"
 #include "tests/support/x11/XScreenPixel.h"
 #include "tools/firststart/FirstStartLayout.h"
 
@@ -1333,6 +1334,219 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
         },
         START_LIMIT))
         << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace
+
+// ---- The legend of a tapped radar echo and the airport list opened from its handle ----
+
+namespace {
+
+namespace mappanels {
+
+/// The closed airport list's handle at the right edge, halfway between the menu bar and the time bar, and the
+/// left edge of the open list (55.8 mm wide) on the 1280x800 screen of 339 mm.
+constexpr int kListHandleX = 1270, kListHandleY = 396;
+constexpr int kOpenListLeft = 1070;
+
+using kivtest::ScreenImage;
+using kivtest::ScreenRgb;
+
+bool near(const ScreenRgb& p, const ScreenRgb& colour, int tolerance) {
+    return std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+           std::abs(p.b - colour.b) <= tolerance;
+}
+
+/// The radar's light, moderate and severe colours, as the map draws its echoes and the legend its swatches.
+constexpr ScreenRgb kRadarLight{0, 255, 0};
+constexpr ScreenRgb kRadarModerate{255, 255, 0};
+constexpr ScreenRgb kRadarSevere{255, 0, 0};
+/// "dlsPanelBackground", the airport list's fill.
+constexpr ScreenRgb kPanelBackground{0x20, 0x20, 0x20};
+
+bool isEcho(const ScreenRgb& p) {
+    return near(p, kRadarLight, 40) || near(p, kRadarModerate, 40) || near(p, kRadarSevere, 40);
+}
+
+/// A point of the map inside a radar echo, away from its edge so that the tap cannot miss it, clear of the
+/// menus and far enough left that the legend window opening beside it leaves the airport list's edge free.
+std::optional<std::pair<int, int>> radarEcho(const ScreenImage& screen) {
+    constexpr int kMargin = 6;
+    for (int y = 60; y < 705; y += 4) {
+        for (int x = 50; x < 860; x += 4) {
+            bool inside = true;
+            for (int dy = -kMargin; dy <= kMargin && inside; ++dy) {
+                for (int dx = -kMargin; dx <= kMargin && inside; ++dx) {
+                    inside = isEcho(screen.at(x + dx, y + dy));
+                }
+            }
+            if (inside) {
+                return std::pair{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether the box of the colour lies at x, y and nothing of the colour borders it on the left and below:
+/// a drawn swatch, not a patch of an echo that only happens to hold such a box.
+bool solidBox(const ScreenImage& screen, int x, int y, int width, int height, const ScreenRgb& colour) {
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            if (!near(screen.at(column, row), colour, 4)) {
+                return false;
+            }
+        }
+        if (near(screen.at(x - 1, row), colour, 4)) {
+            return false;
+        }
+    }
+    for (int column = x; column < x + width; ++column) {
+        if (near(screen.at(column, y + height), colour, 4)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The radar legend's swatches on the screen: a box of the light colour with one of the moderate and one
+/// of the severe colour of the same size stacked under it, each a few pixels below the one before.
+std::optional<std::pair<int, int>> radarSwatches(const ScreenImage& screen) {
+    for (int y = 1; y < screen.height; ++y) {
+        for (int x = 1; x < screen.width; ++x) {
+            const ScreenRgb corner = screen.at(x, y);
+            if (!near(corner, kRadarLight, 4) || near(screen.at(x - 1, y), kRadarLight, 4) ||
+                near(screen.at(x, y - 1), kRadarLight, 4)) {
+                continue;
+            }
+            int width = 0;
+            while (near(screen.at(x + width, y), kRadarLight, 4)) {
+                ++width;
+            }
+            int height = 0;
+            while (near(screen.at(x, y + height), kRadarLight, 4)) {
+                ++height;
+            }
+            if (width < 20 || width > 150 || height < 6 || height > 60 ||
+                !solidBox(screen, x, y, width, height, kRadarLight)) {
+                continue;
+            }
+            int next = y + height;
+            bool stacked = true;
+            for (const ScreenRgb& colour : {kRadarModerate, kRadarSevere}) {
+                int gap = 0;
+                while (gap <= 8 && !near(screen.at(x, next + gap), colour, 4)) {
+                    ++gap;
+                }
+                if (gap > 8 || !solidBox(screen, x, next + gap, width, height, colour)) {
+                    stacked = false;
+                    break;
+                }
+                next += gap + height;
+            }
+            if (stacked) {
+                return std::pair{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// The share of the box's pixels in the airport list's fill.
+double panelShare(const ScreenImage& screen, int x0, int y0, int x1, int y1) {
+    int inPanel = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            inPanel += near(screen.at(x, y), kPanelBackground, 2) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(inPanel) / ((x1 - x0) * (y1 - y0));
+}
+
+bool dragLeft(int x, int y, int distance, const fs::path& output) {
+    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
+                    "--sync", std::to_string(x - 10), std::to_string(y), "mousemove", "--sync",
+                    std::to_string(x - distance), std::to_string(y), "mouseup", "1"},
+                   output);
+}
+
+}  // namespace mappanels
+
+TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheAirportList) {
+    using namespace mappanels;
+    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststart << " is missing";
+    }
+    // Over western Europe, where the radar networks cover the seeded tiles.
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
+        << readText(newestLog());
+
+    // The download has begun: an echo of the seeded tiles on the still map, whichever product comes first and
+    // however slow the build. The map alone shows nothing like the legend's swatches.
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            const std::optional<ScreenImage> shown = kivtest::screenImage();
+            return shown && radarEcho(*shown).has_value();
+        },
+        FIRST_START_LIMIT))
+        << "no radar echo on the map\n" << readText(newestLog());
+    std::vector<ScreenRgb> before = mapSamples();
+    int stillLooks = 0;
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            const std::vector<ScreenRgb> now = mapSamples();
+            stillLooks = samplesChanged(before, now) == 0 ? stillLooks + 1 : 0;
+            before = now;
+            return stillLooks >= 3;
+        },
+        START_LIMIT));
+    const std::optional<ScreenImage> map = kivtest::screenImage();
+    ASSERT_TRUE(map.has_value());
+    const std::optional<std::pair<int, int>> echo = radarEcho(*map);
+    ASSERT_TRUE(echo.has_value()) << "no radar echo on the map";
+    ASSERT_FALSE(radarSwatches(*map).has_value());
+
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(clickAt(echo->first, echo->second, input)) << readText(input);
+    std::optional<std::pair<int, int>> swatches;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::optional<ScreenImage> shown = kivtest::screenImage();
+            swatches = shown ? radarSwatches(*shown) : std::nullopt;
+            return swatches.has_value();
+        },
+        START_LIMIT))
+        << "no radar legend after the tap at " << echo->first << ", " << echo->second;
+
+    // The list's handle at the right edge, dragged into the screen: the panel covers the edge below the menu bar.
+    const int listLeft = kOpenListLeft + 10;
+    ASSERT_LT(panelShare(*map, listLeft, 80, 1250, 400), 0.1);
+    ASSERT_TRUE(dragLeft(kListHandleX, kListHandleY, 60, input)) << readText(input);
+    double share = 0;
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::optional<ScreenImage> shown = kivtest::screenImage();
+            share = shown ? panelShare(*shown, listLeft, 80, 1250, 400) : 0.0;
+            return share > 0.8;
+        },
+        START_LIMIT))
+        << "the airport list does not open: " << share << " of the right edge in its fill";
+    EXPECT_TRUE(logsContain(logs, "Airport List button pressed")) << "the drag reached the handle";
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());

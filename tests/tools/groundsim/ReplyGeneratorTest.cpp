@@ -143,6 +143,13 @@ TEST(ReplyGeneratorTest, TheCustomizationLeavesEveryRadarNetworkOn) {
     }
 }
 
+TEST(ReplyGeneratorTest, TheCustomizationKeepsTheAirportListOn) {
+    // Without it the map hides the list's handle, which the end-to-end test drags.
+    zuz::com::JsonDocument document;
+    ASSERT_TRUE(zuz::com::StringToJson(groundsim::customizationDocument(), document));
+    EXPECT_TRUE(document["airport_list"]["enabled"].GetBool());
+}
+
 TEST(ReplyGeneratorTest, DocumentHashIgnoresLayoutButNotContent) {
     EXPECT_EQ(groundsim::customizationDocumentHash(""), "0");
     EXPECT_EQ(groundsim::customizationDocumentHash("{ \"a\":\t1 }\r\n"), groundsim::customizationDocumentHash("{\"a\":1}"));
