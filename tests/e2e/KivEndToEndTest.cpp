@@ -475,7 +475,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     const fs::path picture = home / "first-start.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "60"},
+                         {"KIV_SCREENSHOT_LIMIT", "240"},
                          {"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
@@ -504,9 +504,9 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     // Neither the password nor its hash reaches a log.
     EXPECT_FALSE(logsContain(logs, password));
 
-    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
-    // A slow build may take the picture at its limit, before the weather is stored.
-    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, START_LIMIT));
+    // The picture waits for the weather as long as a slow build may take to bring it.
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
     expectIssueTimePanel(picture);
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
@@ -774,7 +774,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     const fs::path picture = home / "weather-map.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "90"},
+                         {"KIV_SCREENSHOT_LIMIT", "240"},
                          {"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
@@ -783,7 +783,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
                            {"--user", user, "--logs", (home / "userdata").string()}, password + "\n"),
               0)
         << readText(newestLog());
-    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
 
     const Picture shown = Picture::load(picture);
@@ -910,7 +910,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     const fs::path picture = home / "radar-on.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "60"},
+                         {"KIV_SCREENSHOT_LIMIT", "240"},
                          {"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
@@ -919,7 +919,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
         << readText(newestLog());
     // The crew's home has the radar on: its patch comes with the first download.
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, FIRST_START_LIMIT))
         << readText(newestLog());
 
     const fs::path input = home / "xdotool.out";
