@@ -66,6 +66,10 @@ void GuiManagerBase::ClearRoute() {
     }
     ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Clearing route...");
     mFlightPlanStorage->removeFlightPlan(mFlightPlanStorage->getActiveFlightPlanName());
+    // The manager's own saved copy would bring the cleared plan back at the next start.
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->saveLoadedFpln(std::string(), std::string());
+    }
     if (mWindowManager) {
         mWindowManager->getSettingsDialog().clearFlightList();
     }

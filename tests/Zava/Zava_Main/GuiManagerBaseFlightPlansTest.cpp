@@ -114,7 +114,10 @@ public:
     void createFplnNotification(const std::string&) override {}
     std::string uniqueFlightKey(const zuz::com::UniqueFlight&) override { return {}; }
     bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
-    void saveLoadedFpln(const std::string&, const std::string&) override {}
+    void saveLoadedFpln(const std::string& rawFpln, const std::string&) override {
+        const std::lock_guard lock(mutex);
+        savedPlans.push_back(rawFpln);
+    }
     void loadLastFpln() override {}
     void setPersistLastFlightPlan(bool) override {}
 
@@ -122,6 +125,7 @@ public:
     std::atomic<int> attempts{0};
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> sources;
+    std::vector<std::string> savedPlans;
 };
 
 class FlightPlansController final : public GuiManagerBase {
@@ -392,6 +396,8 @@ TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmp
     EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
     EXPECT_TRUE(services.storage.hasFlightPlan("OTHER"));
     EXPECT_EQ(windows().getSettingsDialog().getTargetFlightPlanId(), "");
+    // The manager's saved plan is emptied too, or the next start would restore the cleared plan.
+    EXPECT_EQ(fplManager.savedPlans, std::vector<std::string>{std::string()});
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithoutARouteDeletesTheLatestFlightPlanFile) {
