@@ -70,6 +70,13 @@ void GuiManagerBase::ClearRoute() {
     if (mFlightPlanManager != nullptr) {
         mFlightPlanManager->saveLoadedFpln(std::string(), std::string());
     }
+    if (!isDispatcherMode()) {
+        // The removal empties the active name and tells nobody. The pilot's plan is always "PRIMARY":
+        // selecting it again takes the route off the map and lets the next plan be drawn, and the
+        // latest-plan file goes with the plan.
+        mFlightPlanStorage->setActiveFlightPlan(kPrimaryPlan);
+        OnFlightPlanStorageChange();
+    }
     if (mWindowManager) {
         mWindowManager->getSettingsDialog().clearFlightList();
     }
@@ -131,6 +138,15 @@ void GuiManagerBase::OnActiveFPChange() {
         }
     } else {
         notifyVerticalProfileFlightPlanChanged(TFlightPlanElements());
+        if (!isDispatcherMode()) {
+            // A cleared plan leaves the map and the menu offers to create one.
+            if (mMapManager) {
+                mMapManager->setFlightPlan(TFlightPlanElements());
+            }
+            if (mWindowManager) {
+                mWindowManager->getTopMenu().updateFlightPlanItems(true);
+            }
+        }
     }
     updateRouteVisibility();
 }

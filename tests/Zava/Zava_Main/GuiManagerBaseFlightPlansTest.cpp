@@ -400,6 +400,37 @@ TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmp
     EXPECT_EQ(fplManager.savedPlans, std::vector<std::string>{std::string()});
 }
 
+TEST_F(GuiManagerBaseFlightPlansTest, AClearedRouteLeavesTheMenuAndItsFileAndTheNextEnteredRouteBecomesActive) {
+    const kivtest::ScopedCustomization features(std::map<std::string, std::string>{{"flightplan.enabled", "1"}});
+    FlightPlansController& controller = start();
+    windows().getTopMenu().rebuildItems();
+    const std::filesystem::path latest = folder / "LatestFlightPlan.json";
+    services.storage.setActiveFlightPlan("PRIMARY");
+    services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
+    controller.OnFlightPlanStorageChange();
+    controller.OnActiveFPChange();
+    const Gui::Menu::Item* clear = kivtest::findMenuItem(windows().getTopMenu(), "Clear");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(clear->isEnabled());
+    ASSERT_TRUE(std::filesystem::exists(latest));
+
+    controller.ClearRoute();
+    controller.OnActiveFPChange();
+
+    EXPECT_EQ(services.storage.getActiveFlightPlanName(), "PRIMARY");
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Create..."), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(latest)) << "the cleared plan would come back at the next start";
+
+    int part = -1;
+    int code = 0;
+    int position = 0;
+    ASSERT_TRUE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "DCT", part, code, position));
+    controller.OnActiveFPChange();
+    EXPECT_TRUE(clear->isEnabled()) << "the entered route is the active plan";
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Edit..."), nullptr);
+}
+
 TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithoutARouteDeletesTheLatestFlightPlanFile) {
     FlightPlansController& controller = start();
     const std::filesystem::path latest = folder / "LatestFlightPlan.json";
