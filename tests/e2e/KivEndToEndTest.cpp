@@ -1063,3 +1063,180 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
 }
 
 }  // namespace
+
+// ---- Flight plans entered through the "FPLN" menu ----
+
+namespace {
+
+// On the 1280x800 screen of 339 mm: the "FPLN" group and its items "Load...", "Create..."/"Edit..."
+// and "Clear"; the flight-plan entry dialog's fields and buttons; "Yes" of the clear-route question;
+// the key of the on-screen keyboard that hides it; "Cancel" of the weather settings that an activated
+// plan opens, and their "Uplink" button.
+constexpr int kFplnMenuX = 49, kFplnMenuY = 22;
+constexpr int kFplnEditItemX = 49, kFplnEditItemY = 108;
+constexpr int kFplnClearItemX = 37, kFplnClearItemY = 144;
+constexpr int kDepartureFieldX = 720, kDepartureFieldY = 286;
+constexpr int kDestinationFieldX = 720, kDestinationFieldY = 329;
+constexpr int kRouteFieldX = 640, kRouteFieldY = 445;
+constexpr int kEntryOkX = 745, kEntryOkY = 535;
+constexpr int kEntryCancelX = 540, kEntryCancelY = 535;
+constexpr int kClearYesX = 745, kClearYesY = 408;
+constexpr int kHideKeyboardX = 973, kHideKeyboardY = 762;
+constexpr int kSettingsUplinkX = 745, kSettingsUplinkY = 607;
+constexpr int kSettingsCancelX = 540, kSettingsCancelY = 607;
+
+/// The route's colour on the map, pure magenta, where nothing else on the map is.
+constexpr kivtest::ScreenRgb kRouteColour{0xFF, 0x00, 0xFF};
+
+/// The red of the error window's mark.
+constexpr kivtest::ScreenRgb kErrorMarkRed{0xE8, 0x37, 0x37};
+
+std::size_t routePixels() { return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720); }
+
+/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
+/// on the way, as they cover the map.
+bool routeDrawn(const fs::path& input) {
+    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
+        clickAt(kSettingsCancelX, kSettingsCancelY, input);
+        return false;
+    }
+    return routePixels() > 300;
+}
+
+/// Types into the route field, then hides the on-screen keyboard that the field opens over the buttons.
+bool typeRoute(const std::string& route, const fs::path& input) {
+    if (!clickAt(kRouteFieldX, kRouteFieldY, input)) {
+        return false;
+    }
+    std::vector<std::string> keys{"key", "End"};
+    keys.insert(keys.end(), 30, "BackSpace");
+    if (!xdotool(keys, input) || !typeText(route, input)) {
+        return false;
+    }
+    if (!kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT) ||
+        !clickAt(kHideKeyboardX, kHideKeyboardY, input)) {
+        return false;
+    }
+    return kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+}
+
+/// The "FPLN" group's list is open: its dark background right of the items' captions.
+bool flightPlanMenuOpen() {
+    for (const int y : {64, 72, 100, 108, 116, 136, 144}) {
+        const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(90, y);
+        if (!pixel || pixel->r != 0x10 || pixel->g != 0x10 || pixel->b != 0x10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input.
+void dismissWeatherSettings(const fs::path& input) {
+    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
+        clickAt(kSettingsCancelX, kSettingsCancelY, input);
+        kivtest::eventually([] { return !mainButtonAt(kSettingsUplinkX, kSettingsUplinkY); }, START_LIMIT);
+    }
+}
+
+/// A click that lands while the map still takes the start's last input, or just before the weather settings
+/// open, can go unseen: clicked again then.
+bool openFlightPlanMenu(const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dismissWeatherSettings(input);
+        if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
+            return false;
+        }
+        if (kivtest::eventually(flightPlanMenuOpen, std::chrono::seconds(10))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool openEntryDialog(const fs::path& input) {
+    return openFlightPlanMenu(input) && clickAt(kFplnEditItemX, kFplnEditItemY, input) &&
+           kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+}
+
+TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
+                                                    {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    const fs::path latest = home / "cache" / "LatestFlightPlan.json";
+    const auto startSignedIn = [&] {
+        auto kiv = startKiv(screen);
+        EXPECT_TRUE(kiv->started());
+        EXPECT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
+                               FIRST_START_LIMIT),
+                  0)
+            << readText(newestLog());
+        return kiv;
+    };
+    const auto closeKiv = [&](Program& kiv) {
+        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+        expectCleanEnd();
+    };
+
+    auto kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LT(routePixels(), 20U) << "no route before one is entered";
+
+    // Create: departure, destination and a route through a fix of the navigation data.
+    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kDepartureFieldX, kDepartureFieldY, input));
+    ASSERT_TRUE(typeText("EDDF", input));
+    ASSERT_TRUE(clickAt(kDestinationFieldX, kDestinationFieldY, input));
+    ASSERT_TRUE(typeText("LFPG", input));
+    ASSERT_TRUE(typeRoute("DIKAT", input));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT));
+
+    // Edit with an unknown fix: the error is shown, and the plan stays as it was.
+    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(typeRoute("QQQQQ", input));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    EXPECT_TRUE(kivtest::eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
+                                    START_LIMIT))
+        << "no error mark over the dialog";
+    ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
+                                    START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT));
+    EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
+    EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
+
+    // The plan is active again after a restart.
+    closeKiv(*kiv);
+    kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+
+    // Clear, answered "Yes": the route leaves the map, and the next start has none.
+    ASSERT_TRUE(openFlightPlanMenu(input));
+    ASSERT_TRUE(clickAt(kFplnClearItemX, kFplnClearItemY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kClearYesX, kClearYesY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
+    EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT));
+    EXPECT_FALSE(fs::exists(latest));
+    closeKiv(*kiv);
+    kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LT(routePixels(), 20U) << "the cleared plan came back";
+    closeKiv(*kiv);
+}
+
+}  // namespace
