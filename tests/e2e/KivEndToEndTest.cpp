@@ -1239,4 +1239,128 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
 }
 
+// The "Tools" group, its "Briefing" item, and in the briefing dialog the "Recent" tab, its first row,
+// "Delete All" and the flight's fields of the "Remote" tab.
+constexpr int kToolsMenuX = 343, kToolsMenuY = 22;
+constexpr int kBriefingItemX = 340, kBriefingItemY = 72;
+constexpr int kRecentTabX = 640, kRecentTabY = 291;
+constexpr int kFirstRowX = 600, kFirstRowY = 329;
+constexpr int kDeleteAllX = 456, kDeleteAllY = 525;
+constexpr int kFlightNumberX = 743, kFlightNumberY = 334;
+constexpr int kBriefingAirportX = 743, kBriefingAirportY = 371;
+
+/// The "Tools" group's list is open: its dark background right of the items' captions.
+bool toolsMenuOpen() {
+    for (const int y : {64, 72, 100, 108, 116, 136, 144}) {
+        const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(405, y);
+        if (!pixel || pixel->r != 0x10 || pixel->g != 0x10 || pixel->b != 0x10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool openBriefingDialog(const fs::path& input) {
+    bool open = false;
+    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+        dismissWeatherSettings(input);
+        open = clickAt(kToolsMenuX, kToolsMenuY, input) &&
+               kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10));
+    }
+    // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
+    return open && clickAt(kBriefingItemX, kBriefingItemY, input) &&
+           kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); }, START_LIMIT);
+}
+
+/// The briefing documents in the folder the briefings are kept in.
+std::vector<fs::path> briefingDocuments(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".pdf") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    // The desktop's document opener, replaced by one that records what it was given.
+    const fs::path bin = home / "bin";
+    const fs::path opened = home / "open.args";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
+                           FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    const fs::path input = home / "xdotool.out";
+    const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
+
+    // Remote: the flight, then OK; the ground's briefing arrives and "Recent" lists it.
+    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kFlightNumberX, kFlightNumberY, input));
+    ASSERT_TRUE(typeText("KIV123", input));
+    ASSERT_TRUE(clickAt(kBriefingAirportX, kBriefingAirportY, input));
+    ASSERT_TRUE(typeText("EDDF", input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT))
+        << "the on-screen keyboard did not open over the buttons";
+    ASSERT_TRUE(clickAt(kHideKeyboardX, kHideKeyboardY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).size() == 1; }, START_LIMIT))
+        << readText(newestLog());
+    const fs::path document = briefingDocuments(briefings).front();
+    EXPECT_EQ(document.filename().string().rfind("KIV123_EDDF_", 0), 0U) << document;
+
+    // The new briefing selects the "Recent" page (its tab underlined in the main blue); the listed
+    // briefing, chosen and opened, reaches the desktop's opener.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT))
+        << "the Recent page was not selected";
+    // The list is read again when the briefing's files are announced, which can drop a choice made
+    // just before: chosen again then, as long as the dialog is open.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (fs::exists(opened) && !readText(opened).empty()) {
+                return true;
+            }
+            if (greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
+                mainButtonAt(kEntryOkX, kEntryOkY) ? clickAt(kEntryOkX, kEntryOkY, input)
+                                                   : clickAt(kFirstRowX, kFirstRowY, input);
+            }
+            return false;
+        },
+        START_LIMIT))
+        << readText(newestLog());
+    EXPECT_EQ(recordedArguments(opened), std::vector<std::string>{document.string()});
+
+    // "Delete All" on the "Recent" page empties the list and the folder.
+    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
+    EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
 }  // namespace
