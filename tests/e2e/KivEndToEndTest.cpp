@@ -1154,9 +1154,24 @@ bool openFlightPlanMenu(const fs::path& input) {
     return false;
 }
 
+/// Chooses an item of the "FPLN" group until what it opens is shown: weather settings that open between
+/// the group's opening and the click take the click.
+template <typename Shown>
+bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!openFlightPlanMenu(input) || !clickAt(x, y, input)) {
+            return false;
+        }
+        if (kivtest::eventually(shown, std::chrono::seconds(15))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool openEntryDialog(const fs::path& input) {
-    return openFlightPlanMenu(input) && clickAt(kFplnEditItemX, kFplnEditItemY, input) &&
-           kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+    return chooseFlightPlanItem(
+        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input);
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
@@ -1226,9 +1241,9 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
-    ASSERT_TRUE(openFlightPlanMenu(input));
-    ASSERT_TRUE(clickAt(kFplnClearItemX, kFplnClearItemY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kClearYesX, kClearYesY); }, START_LIMIT));
+    ASSERT_TRUE(chooseFlightPlanItem(
+        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, input))
+        << readText(newestLog());
     ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
     EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT));
     EXPECT_FALSE(fs::exists(latest));
@@ -1260,16 +1275,24 @@ bool toolsMenuOpen() {
     return true;
 }
 
+/// Opens the briefing dialog through "Tools", again when weather settings opening meanwhile took a click.
 bool openBriefingDialog(const fs::path& input) {
-    bool open = false;
-    for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         dismissWeatherSettings(input);
-        open = clickAt(kToolsMenuX, kToolsMenuY, input) &&
-               kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10));
+        if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
+            return false;
+        }
+        if (!kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10))) {
+            continue;
+        }
+        // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
+        if (clickAt(kBriefingItemX, kBriefingItemY, input) &&
+            kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
+                                std::chrono::seconds(15))) {
+            return true;
+        }
     }
-    // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
-    return open && clickAt(kBriefingItemX, kBriefingItemY, input) &&
-           kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); }, START_LIMIT);
+    return false;
 }
 
 /// The briefing documents in the folder the briefings are kept in.
