@@ -1085,6 +1085,16 @@ constexpr int kHideKeyboardX = 973, kHideKeyboardY = 762;
 constexpr int kSettingsUplinkX = 745, kSettingsUplinkY = 607;
 constexpr int kSettingsCancelX = 540, kSettingsCancelY = 607;
 
+/// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
+/// are about, and each start would ask for it again.
+const char* const kEuropeHomeWithoutWeather =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+
 /// The route's colour on the map, pure magenta, where nothing else on the map is.
 constexpr kivtest::ScreenRgb kRouteColour{0xFF, 0x00, 0xFF};
 
@@ -1179,7 +1189,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
         FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
     }
-    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
@@ -1312,7 +1322,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
         FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
     }
-    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     // The desktop's document opener, replaced by one that records what it was given.
     const fs::path bin = home / "bin";
     const fs::path opened = home / "open.args";
