@@ -66,6 +66,17 @@ void GuiManagerBase::ClearRoute() {
     }
     ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Clearing route...");
     mFlightPlanStorage->removeFlightPlan(mFlightPlanStorage->getActiveFlightPlanName());
+    // The manager's own saved copy would bring the cleared plan back at the next start.
+    if (mFlightPlanManager != nullptr) {
+        mFlightPlanManager->saveLoadedFpln(std::string(), std::string());
+    }
+    if (!isDispatcherMode()) {
+        // The removal empties the active name and tells nobody. The pilot's plan is always "PRIMARY":
+        // selecting it again takes the route off the map and lets the next plan be drawn, and the
+        // latest-plan file goes with the plan.
+        mFlightPlanStorage->setActiveFlightPlan(kPrimaryPlan);
+        OnFlightPlanStorageChange();
+    }
     if (mWindowManager) {
         mWindowManager->getSettingsDialog().clearFlightList();
     }
@@ -127,6 +138,15 @@ void GuiManagerBase::OnActiveFPChange() {
         }
     } else {
         notifyVerticalProfileFlightPlanChanged(TFlightPlanElements());
+        if (!isDispatcherMode()) {
+            // A cleared plan leaves the map and the menu offers to create one.
+            if (mMapManager) {
+                mMapManager->setFlightPlan(TFlightPlanElements());
+            }
+            if (mWindowManager) {
+                mWindowManager->getTopMenu().updateFlightPlanItems(true);
+            }
+        }
     }
     updateRouteVisibility();
 }

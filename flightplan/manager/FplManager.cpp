@@ -320,6 +320,13 @@ void FplManager::loadLastFpln() {
     if (!mPersistLastFlightPlan || mCustomizationManager == nullptr || !mCustomizationManager->IsInitialized()) {
         return;
     }
+    // The restore may come late (the customization can be ready long after start): a plan in the
+    // storage by then is newer than the saved one, from this run or from the controller's own restore.
+    if (mStorage != nullptr && mStorage->hasFlightPlan(kPrimary)) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::loadLastFpln: a flight plan is already active, the saved one is not loaded");
+        return;
+    }
     const std::string folder = savedPlanFolder();
     std::string content;
     if (folder.empty() || !readPrivateFile(folder + kSavedPlanName, content)) {

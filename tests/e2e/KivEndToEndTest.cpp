@@ -1554,3 +1554,337 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
 }
 
 }  // namespace
+
+// ---- Flight plans entered through the "FPLN" menu ----
+
+namespace {
+
+// On the 1280x800 screen of 339 mm: the "FPLN" group and its items "Load...", "Create..."/"Edit..."
+// and "Clear"; the flight-plan entry dialog's fields and buttons; "Yes" of the clear-route question;
+// the key of the on-screen keyboard that hides it; "Cancel" of the weather settings that an activated
+// plan opens, and their "Uplink" button.
+constexpr int kFplnMenuX = 49, kFplnMenuY = 22;
+constexpr int kFplnEditItemX = 49, kFplnEditItemY = 108;
+constexpr int kFplnClearItemX = 37, kFplnClearItemY = 144;
+constexpr int kDepartureFieldX = 720, kDepartureFieldY = 286;
+constexpr int kDestinationFieldX = 720, kDestinationFieldY = 329;
+constexpr int kRouteFieldX = 640, kRouteFieldY = 445;
+constexpr int kEntryOkX = 745, kEntryOkY = 535;
+constexpr int kEntryCancelX = 540, kEntryCancelY = 535;
+constexpr int kClearYesX = 745, kClearYesY = 408;
+constexpr int kHideKeyboardX = 973, kHideKeyboardY = 762;
+constexpr int kSettingsUplinkX = 745, kSettingsUplinkY = 607;
+constexpr int kSettingsCancelX = 540, kSettingsCancelY = 607;
+
+/// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
+/// are about, and each start would ask for it again.
+const char* const kEuropeHomeWithoutWeather =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+
+/// The route's colour on the map, pure magenta, where nothing else on the map is.
+constexpr kivtest::ScreenRgb kRouteColour{0xFF, 0x00, 0xFF};
+
+/// The red of the error window's mark.
+constexpr kivtest::ScreenRgb kErrorMarkRed{0xE8, 0x37, 0x37};
+
+std::size_t routePixels() { return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720); }
+
+/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
+/// on the way, as they cover the map.
+bool routeDrawn(const fs::path& input) {
+    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
+        clickAt(kSettingsCancelX, kSettingsCancelY, input);
+        return false;
+    }
+    return routePixels() > 300;
+}
+
+/// Types into the route field, then hides the on-screen keyboard that the field opens over the buttons.
+bool typeRoute(const std::string& route, const fs::path& input) {
+    if (!clickAt(kRouteFieldX, kRouteFieldY, input)) {
+        return false;
+    }
+    std::vector<std::string> keys{"key", "End"};
+    keys.insert(keys.end(), 30, "BackSpace");
+    if (!xdotool(keys, input) || !typeText(route, input)) {
+        return false;
+    }
+    if (!kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT) ||
+        !clickAt(kHideKeyboardX, kHideKeyboardY, input)) {
+        return false;
+    }
+    return kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+}
+
+/// The "FPLN" group's list is open: its dark background right of the items' captions.
+bool flightPlanMenuOpen() {
+    for (const int y : {64, 72, 100, 108, 116, 136, 144}) {
+        const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(90, y);
+        if (!pixel || pixel->r != 0x10 || pixel->g != 0x10 || pixel->b != 0x10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input.
+void dismissWeatherSettings(const fs::path& input) {
+    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
+        clickAt(kSettingsCancelX, kSettingsCancelY, input);
+        kivtest::eventually([] { return !mainButtonAt(kSettingsUplinkX, kSettingsUplinkY); }, START_LIMIT);
+    }
+}
+
+/// A click that lands while the map still takes the start's last input, or just before the weather settings
+/// open, can go unseen: clicked again then.
+bool openFlightPlanMenu(const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dismissWeatherSettings(input);
+        if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
+            return false;
+        }
+        if (kivtest::eventually(flightPlanMenuOpen, std::chrono::seconds(10))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Chooses an item of the "FPLN" group until what it opens is shown: weather settings that open between
+/// the group's opening and the click take the click.
+template <typename Shown>
+bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!openFlightPlanMenu(input) || !clickAt(x, y, input)) {
+            return false;
+        }
+        if (kivtest::eventually(shown, std::chrono::seconds(15))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool openEntryDialog(const fs::path& input) {
+    return chooseFlightPlanItem(
+        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input);
+}
+
+TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
+                                                    {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    const fs::path latest = home / "cache" / "LatestFlightPlan.json";
+    const auto startSignedIn = [&] {
+        auto kiv = startKiv(screen);
+        EXPECT_TRUE(kiv->started());
+        EXPECT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
+                               FIRST_START_LIMIT),
+                  0)
+            << readText(newestLog());
+        return kiv;
+    };
+    const auto closeKiv = [&](Program& kiv) {
+        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+        expectCleanEnd();
+    };
+
+    auto kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LT(routePixels(), 20U) << "no route before one is entered";
+
+    // Create: departure, destination and a route through a fix of the navigation data.
+    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kDepartureFieldX, kDepartureFieldY, input));
+    ASSERT_TRUE(typeText("EDDF", input));
+    ASSERT_TRUE(clickAt(kDestinationFieldX, kDestinationFieldY, input));
+    ASSERT_TRUE(typeText("LFPG", input));
+    ASSERT_TRUE(typeRoute("DIKAT", input));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT));
+
+    // Edit with an unknown fix: the error is shown, and the plan stays as it was.
+    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(typeRoute("QQQQQ", input));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    EXPECT_TRUE(kivtest::eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
+                                    START_LIMIT))
+        << "no error mark over the dialog";
+    ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
+                                    START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT));
+    EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
+    EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
+
+    // The plan is active again after a restart.
+    closeKiv(*kiv);
+    kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+
+    // Clear, answered "Yes": the route leaves the map, and the next start has none.
+    ASSERT_TRUE(chooseFlightPlanItem(
+        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, input))
+        << readText(newestLog());
+    ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
+    EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT));
+    EXPECT_FALSE(fs::exists(latest));
+    closeKiv(*kiv);
+    kiv = startSignedIn();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LT(routePixels(), 20U) << "the cleared plan came back";
+    closeKiv(*kiv);
+}
+
+// The "Tools" group, its "Briefing" item, and in the briefing dialog the "Recent" tab, its first row,
+// "Delete All" and the flight's fields of the "Remote" tab.
+constexpr int kToolsMenuX = 343, kToolsMenuY = 22;
+constexpr int kBriefingItemX = 340, kBriefingItemY = 72;
+constexpr int kRecentTabX = 640, kRecentTabY = 291;
+constexpr int kFirstRowX = 600, kFirstRowY = 329;
+constexpr int kDeleteAllX = 456, kDeleteAllY = 525;
+constexpr int kFlightNumberX = 743, kFlightNumberY = 334;
+constexpr int kBriefingAirportX = 743, kBriefingAirportY = 371;
+
+/// The "Tools" group's list is open: its dark background right of the items' captions.
+bool toolsMenuOpen() {
+    for (const int y : {64, 72, 100, 108, 116, 136, 144}) {
+        const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(405, y);
+        if (!pixel || pixel->r != 0x10 || pixel->g != 0x10 || pixel->b != 0x10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Opens the briefing dialog through "Tools", again when weather settings opening meanwhile took a click.
+bool openBriefingDialog(const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dismissWeatherSettings(input);
+        if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
+            return false;
+        }
+        if (!kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10))) {
+            continue;
+        }
+        // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
+        if (clickAt(kBriefingItemX, kBriefingItemY, input) &&
+            kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
+                                std::chrono::seconds(15))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The briefing documents in the folder the briefings are kept in.
+std::vector<fs::path> briefingDocuments(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".pdf") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    // The desktop's document opener, replaced by one that records what it was given.
+    const fs::path bin = home / "bin";
+    const fs::path opened = home / "open.args";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
+              0);
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
+                           FIRST_START_LIMIT),
+              0)
+        << readText(newestLog());
+    const fs::path input = home / "xdotool.out";
+    const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
+
+    // Remote: the flight, then OK; the ground's briefing arrives and "Recent" lists it.
+    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kFlightNumberX, kFlightNumberY, input));
+    ASSERT_TRUE(typeText("KIV123", input));
+    ASSERT_TRUE(clickAt(kBriefingAirportX, kBriefingAirportY, input));
+    ASSERT_TRUE(typeText("EDDF", input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT))
+        << "the on-screen keyboard did not open over the buttons";
+    ASSERT_TRUE(clickAt(kHideKeyboardX, kHideKeyboardY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).size() == 1; }, START_LIMIT))
+        << readText(newestLog());
+    const fs::path document = briefingDocuments(briefings).front();
+    EXPECT_EQ(document.filename().string().rfind("KIV123_EDDF_", 0), 0U) << document;
+
+    // The new briefing selects the "Recent" page (its tab underlined in the main blue); the listed
+    // briefing, chosen and opened, reaches the desktop's opener.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT))
+        << "the Recent page was not selected";
+    // The list is read again when the briefing's files are announced, which can drop a choice made
+    // just before: chosen again then, as long as the dialog is open.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (fs::exists(opened) && !readText(opened).empty()) {
+                return true;
+            }
+            if (greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
+                mainButtonAt(kEntryOkX, kEntryOkY) ? clickAt(kEntryOkX, kEntryOkY, input)
+                                                   : clickAt(kFirstRowX, kFirstRowY, input);
+            }
+            return false;
+        },
+        START_LIMIT))
+        << readText(newestLog());
+    EXPECT_EQ(recordedArguments(opened), std::vector<std::string>{document.string()});
+
+    // "Delete All" on the "Recent" page empties the list and the folder.
+    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
+    EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

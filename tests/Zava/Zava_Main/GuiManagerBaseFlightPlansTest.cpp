@@ -114,7 +114,10 @@ public:
     void createFplnNotification(const std::string&) override {}
     std::string uniqueFlightKey(const zuz::com::UniqueFlight&) override { return {}; }
     bool getActiveUniqueFlight(zuz::com::UniqueFlight&) override { return false; }
-    void saveLoadedFpln(const std::string&, const std::string&) override {}
+    void saveLoadedFpln(const std::string& rawFpln, const std::string&) override {
+        const std::lock_guard lock(mutex);
+        savedPlans.push_back(rawFpln);
+    }
     void loadLastFpln() override {}
     void setPersistLastFlightPlan(bool) override {}
 
@@ -122,6 +125,7 @@ public:
     std::atomic<int> attempts{0};
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> sources;
+    std::vector<std::string> savedPlans;
 };
 
 class FlightPlansController final : public GuiManagerBase {
@@ -392,6 +396,39 @@ TEST_F(GuiManagerBaseFlightPlansTest, ClearingTheRouteRemovesTheActivePlanAndEmp
     EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
     EXPECT_TRUE(services.storage.hasFlightPlan("OTHER"));
     EXPECT_EQ(windows().getSettingsDialog().getTargetFlightPlanId(), "");
+    // The manager's saved plan is emptied too, or the next start would restore the cleared plan.
+    EXPECT_EQ(fplManager.savedPlans, std::vector<std::string>{std::string()});
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AClearedRouteLeavesTheMenuAndItsFileAndTheNextEnteredRouteBecomesActive) {
+    const kivtest::ScopedCustomization features(std::map<std::string, std::string>{{"flightplan.enabled", "1"}});
+    FlightPlansController& controller = start();
+    windows().getTopMenu().rebuildItems();
+    const std::filesystem::path latest = folder / "LatestFlightPlan.json";
+    services.storage.setActiveFlightPlan("PRIMARY");
+    services.storage.setFlightPlan("PRIMARY", fplPlanWithWaypoints(2));
+    controller.OnFlightPlanStorageChange();
+    controller.OnActiveFPChange();
+    const Gui::Menu::Item* clear = kivtest::findMenuItem(windows().getTopMenu(), "Clear");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(clear->isEnabled());
+    ASSERT_TRUE(std::filesystem::exists(latest));
+
+    controller.ClearRoute();
+    controller.OnActiveFPChange();
+
+    EXPECT_EQ(services.storage.getActiveFlightPlanName(), "PRIMARY");
+    EXPECT_FALSE(clear->isEnabled());
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Create..."), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(latest)) << "the cleared plan would come back at the next start";
+
+    int part = -1;
+    int code = 0;
+    int position = 0;
+    ASSERT_TRUE(controller.LoadIcaoFlightPlanRoute("EDDF", "KJFK", "DCT", part, code, position));
+    controller.OnActiveFPChange();
+    EXPECT_TRUE(clear->isEnabled()) << "the entered route is the active plan";
+    EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Edit..."), nullptr);
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, APrimaryPlanWithoutARouteDeletesTheLatestFlightPlanFile) {

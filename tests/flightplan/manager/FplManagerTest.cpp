@@ -257,6 +257,42 @@ TEST_F(FplManagerTest, WithoutPersistenceNothingIsSavedOrRestored) {
     EXPECT_FALSE(freshStorage.hasFlightPlan("PRIMARY"));
 }
 
+TEST_F(FplManagerTest, ALateRestoreKeepsThePlanAlreadyActive) {
+    manager.setSourceInfo("1", "2024-03-05 14:00:00");
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("OLDER"), 0, true));
+
+    FlightPlanStorage freshStorage;
+    FplManager restarted;
+    bind(restarted);
+    restarted.setFlightPlanStorage(&freshStorage);
+    restarted.setSourceInfo("0", "2024-03-06 09:00:00");
+    TFlightPlanElements newer;
+    ASSERT_LT(a633.Parse(a633Plan("NEWER"), newer), 0);
+    freshStorage.setFlightPlan("PRIMARY", newer);
+
+    restarted.loadLastFpln();
+
+    EXPECT_EQ(freshStorage.getFlightPlan("PRIMARY").flightIdentifier, "NEWER");
+    std::string sourceType;
+    std::string timestamp;
+    restarted.getSourceInfo(sourceType, timestamp);
+    EXPECT_EQ(sourceType, "0");
+    EXPECT_EQ(timestamp, "2024-03-06 09:00:00");
+}
+
+TEST_F(FplManagerTest, AnEmptiedSavedPlanRestoresNothing) {
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("CLEARED"), 0, false));
+    manager.saveLoadedFpln("", "");
+
+    FlightPlanStorage freshStorage;
+    FplManager restarted;
+    bind(restarted);
+    restarted.setFlightPlanStorage(&freshStorage);
+    restarted.loadLastFpln();
+
+    EXPECT_FALSE(freshStorage.hasFlightPlan("PRIMARY"));
+}
+
 TEST_F(FplManagerTest, NothingIsRestoredBeforeTheCustomizationIsReady) {
     ASSERT_TRUE(manager.ProcessFpln(a633Plan("SAVED"), 0, false));
     FlightPlanStorage freshStorage;
