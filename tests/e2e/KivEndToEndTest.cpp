@@ -134,8 +134,8 @@ protected:
             GTEST_SKIP() << "needs an X display and the test broker";
         }
         const std::string groundsim = kivtest::binaryDir() + "/tools/groundsim/groundsim";
-        const std::vector<std::string> broker{"--host", host, "--port", port, "--routing-key",
-                                              "kiv.e2e." + std::to_string(::getpid())};
+        const std::vector<std::string> broker{
+            "--host", host, "--port", port, "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
         for (const char* folder : {"userdata", "appdata", "cache"}) {
             fs::create_directories(home / folder);
         }
@@ -155,7 +155,8 @@ protected:
 
         std::vector<std::string> serve = broker;
         serve.push_back("--airac");
-        ground = std::make_unique<Program>(groundsim, serve, std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
+        ground = std::make_unique<Program>(groundsim, serve,
+                                           std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
         ASSERT_TRUE(ground->started());
         ASSERT_TRUE(kivtest::eventually(
@@ -173,28 +174,27 @@ protected:
 
     std::unique_ptr<Program> startKiv(std::map<std::string, std::string> extra = {}) {
         fs::remove(log());
-        std::map<std::string, std::string> environment{
-                                             {"KIV_RESOURCES_DIR", kivtest::binaryDir()},
-                                             {"KIV_USER_DATA_DIR", (home / "userdata").string()},
-                                             {"KIV_APP_DATA_DIR", (home / "appdata").string()},
-                                             {"KIV_CACHE_DIR", (home / "cache").string()},
-                                             {"KIV_NO_MESSAGE_BOX", "1"},
-                                             {"LP_NUM_THREADS", "0"},
+        std::map<std::string, std::string> environment {
+            {"KIV_RESOURCES_DIR", kivtest::binaryDir()}, {"KIV_USER_DATA_DIR", (home / "userdata").string()},
+                {"KIV_APP_DATA_DIR", (home / "appdata").string()}, {"KIV_CACHE_DIR", (home / "cache").string()},
+                {"KIV_NO_MESSAGE_BOX", "1"}, {"LP_NUM_THREADS", "0"},
 #if defined(__SANITIZE_ADDRESS__)
-                                             // As in the GL tests: cached shaders crash the leak check's tracer.
-                                             {"MESA_SHADER_CACHE_DISABLE", "true"},
+                // As in the GL tests: cached shaders crash the leak check's tracer.
+                {"MESA_SHADER_CACHE_DISABLE", "true"},
 #endif
-                                         };
+        };
         environment.merge(extra);
         return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{}, environment,
                                          home / "kiv.out");
     }
 
-    fs::path log() const { return home / "userdata" / "Kiv-0.log"; }
+    fs::path log() const {
+        return home / "userdata" / "Kiv-0.log";
+    }
 
     bool mainLoopStarted() const {
-        return kivtest::eventually(
-            [&] { return readText(log()).find("Main app loop started") != std::string::npos; }, START_LIMIT);
+        return kivtest::eventually([&] { return readText(log()).find("Main app loop started") != std::string::npos; },
+                                   START_LIMIT);
     }
 
     /// The log written last: the start log, or after the first drawn frame one of the
@@ -269,7 +269,7 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     int height = 0;
     int channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
-                                                          stbi_image_free);
+                                                           stbi_image_free);
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(width, 1280);
     ASSERT_EQ(height, 800);
@@ -386,6 +386,22 @@ std::string randomPassword() {
     return password;
 }
 
+/// Writes the account entry of user with the password into the home's user data folder, where Kiv finds it;
+/// true when written.
+bool addAccount(const fs::path& userdata, const std::string& user, const std::string& password) {
+    return runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
+                        {"--user", user, "--out", (userdata / "account.json").string()}, password + "\n") == 0;
+}
+
+/// The crew's first start as tools/firststart clicks it, reading the program's logs in logs; its exit status.
+int clickFirstStart(const fs::path& logs, const std::string& user, const std::string& password,
+                    const std::vector<std::string>& options = {}) {
+    std::vector<std::string> arguments{"--user", user, "--logs", logs.string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart", arguments, password + "\n",
+                        FIRST_START_LIMIT);
+}
+
 constexpr const char* XDOTOOL = "/usr/bin/xdotool";
 
 /// Synthetic pointer and key input on the test's X display, as a person gives it.
@@ -424,7 +440,7 @@ void expectIssueTimePanel(const fs::path& picture) {
     int height = 0;
     int channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
-                                                          stbi_image_free);
+                                                           stbi_image_free);
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(width, 1280);
     ASSERT_EQ(height, 800);
@@ -468,9 +484,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
            "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
 
     const fs::path picture = home / "first-start.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
@@ -485,11 +499,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
     // The crew's first start as the demo clicks it (warning, sign-in, settings), taking the offer of the
     // ground's navigation data.
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", logs.string(), "--airac", "yes"}, password + "\n",
-                           FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
     // Nothing was downloaded before the crew confirmed the settings.
     const std::string started = readText(log()) + readText(logs / "Kiv-1.log") + readText(logs / "Kiv-2.log");
     const std::size_t confirmed = started.find("SETTINGS CONFIRM button pressed");
@@ -497,8 +507,8 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_GT(started.find("DOWNLOAD initiated"), confirmed);
     // The offered navigation data was taken and put in use.
     EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.")) << started;
-    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
-                                    START_LIMIT))
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); }, START_LIMIT))
         << readText(newestLog());
     EXPECT_FALSE(logsContain(logs, "Failed to switch downloaded Airac database"));
     // Neither the password nor its hash reaches a log.
@@ -511,7 +521,9 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
     EXPECT_TRUE(kivtest::eventually(
-        [] { return kivtest::screenPixelsOfColour(kivtest::ScreenRgb{0x59, 0x4F, 0xFF}, 3, 45, 720) > 500; },
+        [] {
+            return kivtest::screenPixelsOfColour(kivtest::ScreenRgb{0x59, 0x4F, 0xFF}, 3, 45, 720) > 500;
+        },
         START_LIMIT))
         << readText(newestLog());
 
@@ -539,10 +551,28 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
     const int levelX = 59;
     const int levelY = 660;
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", std::to_string(levelX), std::to_string(levelY), "mousedown", "1",
-                         "sleep", "0.5", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 20),
-                         "sleep", "0.2", "mousemove", "--sync", std::to_string(levelX), std::to_string(levelY - 40),
-                         "sleep", "0.2", "mouseup", "1"},
+    ASSERT_TRUE(xdotool({"mousemove",
+                         "--sync",
+                         std::to_string(levelX),
+                         std::to_string(levelY),
+                         "mousedown",
+                         "1",
+                         "sleep",
+                         "0.5",
+                         "mousemove",
+                         "--sync",
+                         std::to_string(levelX),
+                         std::to_string(levelY - 20),
+                         "sleep",
+                         "0.2",
+                         "mousemove",
+                         "--sync",
+                         std::to_string(levelX),
+                         std::to_string(levelY - 40),
+                         "sleep",
+                         "0.2",
+                         "mouseup",
+                         "1"},
                         input))
         << readText(input);
     EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT))
@@ -564,9 +594,9 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
 /// groundsim started again with the fault options, in place of the fixture's.
 std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
-    std::vector<std::string> arguments{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
-                                       std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
-                                       "kiv.e2e." + std::to_string(::getpid())};
+    std::vector<std::string> arguments{"--host",        std::getenv("KIV_TEST_AMQP_HOST"),
+                                       "--port",        std::getenv("KIV_TEST_AMQP_PORT"),
+                                       "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
     arguments.insert(arguments.end(), faults.begin(), faults.end());
     return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
@@ -590,16 +620,11 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
         START_LIMIT));
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
 
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
     // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
@@ -638,18 +663,13 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
     fs::permissions(bin / "xdg-email", fs::perms::owner_all);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"},
                          {"PATH", bin.string() + ":" + std::getenv("PATH")}});
     ASSERT_TRUE(kiv->started());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     const fs::path input = home / "xdotool.out";
     using namespace firststart;
 
@@ -710,8 +730,8 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         return it != arguments.end() && it + 1 != arguments.end() ? *(it + 1) : std::string();
     };
     EXPECT_EQ(field("--subject"), "Kiv feedback from user: " + user);
-    EXPECT_TRUE(std::regex_search(field("--body"),
-                                  std::regex("\n\nVersion: Kiv_V2\\.0\\.0\\.3\nAIRAC valid from: \\d{8}, cycle: \\d+\n\n")))
+    EXPECT_TRUE(std::regex_search(
+        field("--body"), std::regex("\n\nVersion: Kiv_V2\\.0\\.0\\.3\nAIRAC valid from: \\d{8}, cycle: \\d+\n\n")))
         << field("--body");
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -768,9 +788,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
     const std::string user = "crew1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     const fs::path picture = home / "weather-map.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "weather"},
@@ -779,10 +797,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", (home / "userdata").string()}, password + "\n"),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart((home / "userdata"), user, password), 0) << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
 
@@ -798,9 +813,8 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
         return (p.g > 200 && p.r < 60 && p.b < 60) || (p.r > 200 && p.g > 200 && p.b < 60) ||
                (p.r > 200 && p.g < 60 && p.b < 60);
     });
-    const int cloud = shown.count(0, top, shown.width, bottom, [](const Rgb& p) {
-        return p.r == p.g && p.g == p.b && p.r >= 60 && p.r <= 240;
-    });
+    const int cloud = shown.count(0, top, shown.width, bottom,
+                                  [](const Rgb& p) { return p.r == p.g && p.g == p.b && p.r >= 60 && p.r <= 240; });
     // The simulator's weather drifts with the clock; some of it is always in this view.
     EXPECT_GT(radar, area / 200) << "radar pixels";
     EXPECT_GT(radar + cloud, area / 50) << "weather pixels";
@@ -823,7 +837,6 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
-
 
 /// The size xwininfo tells of a window (its arguments choose which), or none.
 std::optional<std::pair<int, int>> windowSize(const std::vector<std::string>& which, const fs::path& output) {
@@ -888,10 +901,10 @@ std::vector<kivtest::ScreenRgb> mapSamples() {
 int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vector<kivtest::ScreenRgb>& to) {
     int changed = 0;
     for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
-        changed += std::abs(from[i].r - to[i].r) > 8 || std::abs(from[i].g - to[i].g) > 8 ||
-                           std::abs(from[i].b - to[i].b) > 8
-                       ? 1
-                       : 0;
+        changed +=
+            std::abs(from[i].r - to[i].r) > 8 || std::abs(from[i].g - to[i].g) > 8 || std::abs(from[i].b - to[i].b) > 8
+                ? 1
+                : 0;
     }
     return changed;
 }
@@ -903,9 +916,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     }
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     // The picture's moment tells when the downloaded weather has reached the map.
     const fs::path picture = home / "radar-on.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
@@ -916,8 +927,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The crew's home has the radar on: its patch comes with the first download.
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, FIRST_START_LIMIT))
         << readText(newestLog());
@@ -975,7 +985,6 @@ bool typeText(const std::string& text, const fs::path& output) {
     return xdotool({"type", "--delay", "20", text}, output);
 }
 
-
 constexpr kivtest::ScreenRgb kAgreementGrey{0x60, 0x60, 0x60};
 constexpr kivtest::ScreenRgb kTextViewBackground{0x10, 0x10, 0x10};
 constexpr kivtest::ScreenRgb kTextViewText{0xF7, 0xF7, 0xF7};
@@ -987,9 +996,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     fs::remove(home / "appdata" / "registry.json");
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
                                                     {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
     auto kiv = startKiv(screen);
@@ -1134,21 +1141,15 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", logs.string(), "--airac", "yes"}, password + "\n",
-                           FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
     // The ground's navigation data is in use.
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
-                                    START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); }, START_LIMIT))
         << readText(newestLog());
     EXPECT_EQ(focusRingPixelsAtTheMapCentre(), 0) << "nothing is selected in the middle of the map yet";
 
@@ -1159,11 +1160,13 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
     ASSERT_TRUE(clickAt(kSearchButtonX, kSearchButtonY, input)) << readText(input);
     ASSERT_TRUE(typeText("EGL", input)) << readText(input);
     ASSERT_TRUE(kivtest::eventually([] { return firstResultTextPixels() > 20; }, START_LIMIT))
-        << "no result listed under the search box\n" << readText(newestLog());
+        << "no result listed under the search box\n"
+        << readText(newestLog());
 
     ASSERT_TRUE(clickAt(kFirstResultX, kFirstResultY, input)) << readText(input);
     EXPECT_TRUE(kivtest::eventually([] { return focusRingPixelsAtTheMapCentre() >= 2; }, START_LIMIT))
-        << "the picked airport's focus ring is not in the middle of the map\n" << readText(newestLog());
+        << "the picked airport's focus ring is not in the middle of the map\n"
+        << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -1171,7 +1174,6 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
 }
 
 }  // namespace
-
 
 // ---- The airport weather window opened by a click on an airport of the map ----
 
@@ -1220,15 +1222,12 @@ TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClo
     std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
     const std::string user = "crew1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // Heathrow's generated METAR draws its station circle in a flight category's red, yellow or green.
     const auto category = [](const kivtest::ScreenRgb& p) {
         return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
@@ -1294,22 +1293,19 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
         START_LIMIT));
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart",
-                           {"--user", user, "--logs", logs.string()}, password + "\n", FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     ASSERT_TRUE(logsContain(logs, "DOWNLOAD initiated"));
 
     // The download's progress first; the error takes its place once the request expires (two minutes
     // after the last reply) and stays.
     ASSERT_TRUE(kivtest::eventually(
-        [] { return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40; },
+        [] {
+            return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40;
+        },
         START_LIMIT))
         << "no progress bar under the menu bar";
     EXPECT_TRUE(kivtest::eventually(statusMessageShown, FIRST_START_LIMIT)) << readText(newestLog());
@@ -1486,15 +1482,12 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(firststart, {"--user", user, "--logs", logs.string()}, password + "\n"), 0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
 
     // The download has begun: an echo of the seeded tiles on the still map, whichever product comes first and
     // however slow the build. The map alone shows nothing like the legend's swatches.
@@ -1504,7 +1497,8 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
             return shown && radarEcho(*shown).has_value();
         },
         FIRST_START_LIMIT))
-        << "no radar echo on the map\n" << readText(newestLog());
+        << "no radar echo on the map\n"
+        << readText(newestLog());
     std::vector<ScreenRgb> before = mapSamples();
     int stillLooks = 0;
     ASSERT_TRUE(kivtest::eventually(
@@ -1592,7 +1586,9 @@ constexpr kivtest::ScreenRgb kRouteColour{0xFF, 0x00, 0xFF};
 /// The red of the error window's mark.
 constexpr kivtest::ScreenRgb kErrorMarkRed{0xE8, 0x37, 0x37};
 
-std::size_t routePixels() { return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720); }
+std::size_t routePixels() {
+    return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720);
+}
 
 /// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
 /// on the way, as they cover the map.
@@ -1683,9 +1679,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
                                                     {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
     const fs::path logs = home / "userdata";
@@ -1694,10 +1688,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     const auto startSignedIn = [&] {
         auto kiv = startKiv(screen);
         EXPECT_TRUE(kiv->started());
-        EXPECT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
-                               FIRST_START_LIMIT),
-                  0)
-            << readText(newestLog());
+        EXPECT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
         return kiv;
     };
     const auto closeKiv = [&](Program& kiv) {
@@ -1822,18 +1813,13 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_EQ(runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                           {"--user", user, "--out", (home / "userdata" / "account.json").string()}, password + "\n"),
-              0);
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"},
                          {"PATH", bin.string() + ":" + std::getenv("PATH")}});
     ASSERT_TRUE(kiv->started());
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(runWithInput(firststartTool, {"--user", user, "--logs", logs.string()}, password + "\n",
-                           FIRST_START_LIMIT),
-              0)
-        << readText(newestLog());
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     const fs::path input = home / "xdotool.out";
     const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
 
