@@ -1,7 +1,8 @@
 // groundsim: answers the EFB client's requests on a broker with generated data.
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
-//             [--airac] [--print-client-config]
+//             [--airac] [--assignment FILE] [--print-client-config]
+// --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
@@ -18,6 +19,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -51,7 +54,7 @@ std::set<std::uint64_t> numbers(const std::string& text) {
 int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
-                 "                 [--airac] [--print-client-config]\n"
+                 "                 [--airac] [--assignment FILE] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
     std::size_t tileBytes = 1024;
     bool airac = false;
     bool printConfiguration = false;
+    std::string assignmentFile;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
             else if (option == "--drop") faults.drop = numbers(value);
             else if (option == "--duplicate") faults.duplicate = numbers(value);
             else if (option == "--corrupt") faults.corrupt = numbers(value);
+            else if (option == "--assignment") assignmentFile = value;
             else return usage();
         }
     } catch (const std::exception&) {
@@ -133,6 +138,14 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
+    if (!assignmentFile.empty()) {
+        std::ifstream file(assignmentFile, std::ios::binary);
+        const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (!file || !service.simulator().loadAssignment(document)) {
+            std::cerr << "groundsim: no assignment in " << assignmentFile << "\n";
+            return 1;
+        }
+    }
     service.simulator().setRecorder([](int type, const std::string& payload) {
         const std::lock_guard lock(gOutput);
         std::cout << "groundsim: request " << type << " " << payload << std::endl;

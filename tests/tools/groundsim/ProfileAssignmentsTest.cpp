@@ -165,5 +165,28 @@ TEST(ProfileAssignmentsTest, TheSimulatorKeepsWhatTheDispatcherSendsForTheAircra
     EXPECT_EQ(recorded, (std::vector<int>{23, 25, 28, 23}));
 }
 
+TEST(ProfileAssignmentsTest, AnAssignmentLoadedAtStartAnswersTheFlightLikeOneThatArrived) {
+    // The profiles sent and the assignment, in one document.
+    const std::string sent = profileSend({AocProfile("disp-1", "Route", "wx", "", "", kData, "", "")});
+    const std::string assigned = assignment({"KIV7"}, "disp-1", "once", awkwardMessage());
+    const std::string document = sent.substr(0, sent.size() - 1) + "," + assigned.substr(1);
+    groundsim::ProfileAssignments assignments;
+    ASSERT_TRUE(assignments.load(document)) << document;
+    const AocFlightProfiles reply = decoded(assignments.answer(profileRequest("KIV7")).value());
+    ASSERT_EQ(reply.profiles.size(), 1U);
+    EXPECT_EQ(reply.profiles.front().data, kData);
+    EXPECT_EQ(reply.profiles.front().subType, "once");
+    EXPECT_EQ(reply.profiles.front().infoMsg, awkwardMessage());
+}
+
+TEST(ProfileAssignmentsTest, ADocumentThatAssignsNothingIsRefusedAtStart) {
+    for (const std::string& document :
+         {std::string(), std::string("not json"), profileSend({AocProfile("disp-1", "Route", "wx", "", "", kData, "", "")}),
+          assignment({}, "disp-1", "once", "NO FLIGHT")}) {
+        groundsim::ProfileAssignments assignments;
+        EXPECT_FALSE(assignments.load(document)) << document;
+    }
+}
+
 }  // namespace
 }  // namespace profileassignmentstest

@@ -55,6 +55,8 @@ public:
     /// before it is answered. Set before start().
     void setRecorder(std::function<void(int, const std::string&)> recorder) { mRecorder = std::move(recorder); }
     const ProfileAssignments& assignments() const { return mAssignments; }
+    /// A dispatcher's profiles and assignment known from the start (see ProfileAssignments::load).
+    bool loadAssignment(const std::string& document) { return mAssignments.load(document); }
 
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);

@@ -38,29 +38,37 @@ void ProfileAssignments::rememberProfiles(const std::string& payload) {
     }
 }
 
-void ProfileAssignments::assign(const std::string& payload) {
+bool ProfileAssignments::assign(const std::string& payload) {
     zuz::com::JsonDocument document;
     if (!zuz::com::StringToJson(payload, document)) {
         ZUZ_LOG(zuz::LOG_ERROR, kSimModule, "ProfileAssignments: an assignment that is no JSON is ignored");
-        return;
+        return false;
     }
     const zuz::com::JsonValue* assignment = zuz::com::FindMember(document, "AocProfileAssignment");
     if (assignment == nullptr || !assignment->IsObject()) {
-        return;
+        return false;
     }
     const Assignment kept{zuz::com::GetStringMember(*assignment, "profileId"),
                           zuz::com::GetStringMember(*assignment, "profileSubType"),
                           zuz::com::GetStringMember(*assignment, "infoMsg")};
     const zuz::com::JsonValue* flights = zuz::com::FindMember(*assignment, "flightNumbers");
     if (flights == nullptr || !flights->IsArray()) {
-        return;
+        return false;
     }
+    bool keptAny = false;
     const std::lock_guard lock(mMutex);
     for (const zuz::com::JsonValue& flight : flights->GetArray()) {
         if (flight.IsString() && flight.GetStringLength() > 0) {
             mAssignments[std::string(flight.GetString(), flight.GetStringLength())] = kept;
+            keptAny = true;
         }
     }
+    return keptAny;
+}
+
+bool ProfileAssignments::load(const std::string& document) {
+    rememberProfiles(document);
+    return assign(document);
 }
 
 std::optional<std::string> ProfileAssignments::answer(const std::string& requestPayload) const {

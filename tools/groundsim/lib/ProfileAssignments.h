@@ -26,8 +26,13 @@ public:
 
     /// A profile send (its payload): keeps each profile's content; a deletion forgets it.
     void rememberProfiles(const std::string& payload);
-    /// An assignment (its payload): kept for each of its flights, replacing what they had.
-    void assign(const std::string& payload);
+    /// An assignment (its payload): kept for each of its flights, replacing what they had;
+    /// false when it names no flight.
+    bool assign(const std::string& payload);
+    /// A dispatcher's work given at start: one document with the profiles it sent
+    /// ("AocProfiles", optional) and its assignment ("AocProfileAssignment"), as if
+    /// both had arrived. False when the document assigns nothing.
+    bool load(const std::string& document);
     /// The payload answering a profile request for a flight with an assignment:
     /// the flight as asked, the assigned profile's content, subtype and message.
     /// None for requests without a flight or for flights without an assignment.
