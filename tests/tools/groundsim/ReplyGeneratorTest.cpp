@@ -1,5 +1,6 @@
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
+#include "messaging/coding/Base64.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -76,6 +77,29 @@ TEST(ReplyGeneratorTest, FlightPlanAnswersTheRequestedFlight) {
         request(3, R"({"UniqueFlight":{"FlightID":"AY123","DepartureAirport":"EFHK"}})", {{"issueTime", ""}}));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_NE(replies[0].payload.find("\"FlightID\":\"AY123\""), std::string::npos);
+}
+
+/// The plans go between airports and through a fix of the generated navigation data, so a client
+/// reading them against that data can draw them.
+TEST(ReplyGeneratorTest, FlightPlansUseAirportsAndFixesOfTheGeneratedNavigationData) {
+    const ReplyGenerator generator;
+    zuz::com::FlightPlanListReq list;
+    ASSERT_TRUE(zuz::com::DecodeFlightPlanListReq(
+        generator.repliesTo(request(3, "{}", {{"FlightPlanType", "list"}}))[0].payload, list));
+    ASSERT_FALSE(list.items.empty());
+    const std::string& plan = list.items[0].flightPlan;
+    EXPECT_NE(plan.find("\n-N0450F350 DCT DIKAT DCT\n-LFPG0100\n"), std::string::npos) << plan;
+
+    const std::string asked = generator.repliesTo(request(3, R"({"UniqueFlight":{"FlightID":"KIV1"}})"))[0].payload;
+    EXPECT_EQ(asked.find("FPL"), std::string::npos) << "the plan text travels encoded";
+    zuz::com::JsonDocument document;
+    ASSERT_TRUE(zuz::com::StringToJson(asked, document));
+    ASSERT_TRUE(document.HasMember("FlightPlan"));
+    std::vector<char> text;
+    const std::string encoded = document["FlightPlan"].GetString();
+    ASSERT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
+    EXPECT_NE(std::string(text.begin(), text.end()).find("\n-EDDF1200\n"), std::string::npos)
+        << "a flight without a departure airport leaves from one the data holds";
 }
 
 TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {

@@ -38,12 +38,13 @@ std::string header(const zuz::com::Message& message, const std::string& name) {
     return found == message.mMetaData->mHeaders.end() ? std::string() : found->second;
 }
 
-/// An ICAO flight plan text for a flight, enough for a parser to accept.
+/// An ICAO flight plan text for a flight, enough for a parser to accept. Its route fix and destination
+/// are ones the generated navigation data holds, so a client running on that data can draw the plan.
 std::string flightPlanText(const zuz::com::UniqueFlight& flight) {
     const std::string id = flight.FlightID.empty() ? "SIM001" : flight.FlightID;
-    const std::string from = flight.DepartureAirport.empty() ? "EFHK" : flight.DepartureAirport;
+    const std::string from = flight.DepartureAirport.empty() ? "EDDF" : flight.DepartureAirport;
     return "(FPL-" + id + "-IS\n-A320/M-SDFGRWY/S\n-" + from + (flight.DepartureTime.empty() ? "1200" : flight.DepartureTime) +
-           "\n-N0450F350 DCT TEBIX DCT\n-ESSA0100\n-DOF/" + flight.DepartureDate + ")";
+           "\n-N0450F350 DCT DIKAT DCT\n-LFPG0100\n-DOF/" + flight.DepartureDate + ")";
 }
 
 void addRange(JsonValue& parent, const char* name, std::int64_t from, std::int64_t to, JsonAllocator& allocator) {
