@@ -103,7 +103,7 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     EXPECT_TRUE(plan.valid);
     EXPECT_EQ(plan.flightIdentifier, "KIV042");
     EXPECT_EQ(plan.departureArrival.departureAirport.airportIcaoCode, "EFHK");
-    EXPECT_EQ(plan.departureArrival.arrivalAirport.airportIcaoCode, "ESSA");
+    EXPECT_EQ(plan.departureArrival.arrivalAirport.airportIcaoCode, "LFPG");
     EXPECT_GE(plan.waypoints.size(), 3u);
     std::string sourceType;
     std::string timestamp;
