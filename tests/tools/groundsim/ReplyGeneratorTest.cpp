@@ -90,16 +90,25 @@ TEST(ReplyGeneratorTest, FlightPlansUseAirportsAndFixesOfTheGeneratedNavigationD
     const std::string& plan = list.items[0].flightPlan;
     EXPECT_NE(plan.find("\n-N0450F350 DCT DIKAT DCT\n-LFPG0100\n"), std::string::npos) << plan;
 
-    const std::string asked = generator.repliesTo(request(3, R"({"UniqueFlight":{"FlightID":"KIV1"}})"))[0].payload;
-    EXPECT_EQ(asked.find("FPL"), std::string::npos) << "the plan text travels encoded";
-    zuz::com::JsonDocument document;
-    ASSERT_TRUE(zuz::com::StringToJson(asked, document));
-    ASSERT_TRUE(document.HasMember("FlightPlan"));
-    std::vector<char> text;
-    const std::string encoded = document["FlightPlan"].GetString();
-    ASSERT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
-    EXPECT_NE(std::string(text.begin(), text.end()).find("\n-EDDF1200\n"), std::string::npos)
-        << "a flight without a departure airport leaves from one the data holds";
+    const auto planOf = [&](const std::string& flight) {
+        zuz::com::JsonDocument document;
+        EXPECT_TRUE(zuz::com::StringToJson(generator.repliesTo(request(3, flight))[0].payload, document));
+        std::vector<char> text;
+        const std::string encoded = document.HasMember("FlightPlan") ? document["FlightPlan"].GetString() : "";
+        EXPECT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
+        return std::string(text.begin(), text.end());
+    };
+    // A single flight gets an ARINC 633 plan with the registration and times a crew's client requires.
+    const std::string single = planOf(R"({"UniqueFlight":{"FlightID":"KIV1","DepartureDate":"2026-12-13"}})");
+    for (const char* part : {"<FlightPlan", "<FlightIdentifier>KIV1<", "<AirportICAOCode>EDDF<",
+                             "<AirportICAOCode>LFPG<", "waypointId=\"DIKAT\"", "aircraftRegistration=\"D-AKIV\"",
+                             "<Value>2026-12-13T12:00:00Z<", "<Value>2026-12-13T13:00:00Z<"}) {
+        EXPECT_NE(single.find(part), std::string::npos) << part << "\n" << single;
+    }
+    const std::string hostile = planOf(R"({"UniqueFlight":{"FlightID":"A\"><x>&","DepartureAirport":"<Y>"}})");
+    EXPECT_EQ(hostile.find("<x>"), std::string::npos) << hostile;
+    EXPECT_NE(hostile.find("A&quot;&gt;&lt;x&gt;&amp;"), std::string::npos) << hostile;
+    EXPECT_NE(hostile.find("&lt;Y&gt;"), std::string::npos) << hostile;
 }
 
 TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {
