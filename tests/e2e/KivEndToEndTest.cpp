@@ -18,6 +18,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1867,6 +1868,80 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
     EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT))
         << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+
+// The "FPLN" group's "Load..." item, and the date field of the flight identification on its "Remote" page
+// (the flight number and airport fields are where the briefing dialog has them).
+constexpr int kFplnLoadItemX = 49, kFplnLoadItemY = 72;
+constexpr int kFlightDateX = 743, kFlightDateY = 408;
+
+/// Today's local date as the flight identification takes it typed: digits only, the field adds the dashes.
+std::string todayDigits() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y%m%d", &local);
+    return text;
+}
+
+/// Types into a field of the flight identification after emptying it.
+bool replaceText(int x, int y, const std::string& text, const fs::path& input) {
+    if (!clickAt(x, y, input)) {
+        return false;
+    }
+    std::vector<std::string> keys{"key", "End"};
+    keys.insert(keys.end(), 12, "BackSpace");
+    return xdotool(keys, input) && typeText(text, input);
+}
+
+TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+    const fs::path input = home / "xdotool.out";
+    const fs::path latest = home / "cache" / "LatestFlightPlan.json";
+    EXPECT_LT(routePixels(), 20U) << "no route before one is loaded";
+
+    // "Load..." opens on the "Remote" page, its "Load" in the main blue.
+    ASSERT_TRUE(chooseFlightPlanItem(
+        kFplnLoadItemX, kFplnLoadItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input))
+        << readText(newestLog());
+    ASSERT_TRUE(replaceText(kFlightNumberX, kFlightNumberY, "KIV123", input));
+    ASSERT_TRUE(replaceText(kFlightDateX, kFlightDateY, todayDigits(), input));
+    ASSERT_TRUE(replaceText(kBriefingAirportX, kBriefingAirportY, "EDDF", input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT))
+        << "the on-screen keyboard did not open over the buttons";
+    ASSERT_TRUE(clickAt(kHideKeyboardX, kHideKeyboardY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "LoadRouteDialog hidden by OK button."); },
+                                    START_LIMIT))
+        << readText(newestLog());
+
+    // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            const std::string plan = readText(latest);
+            return plan.find("DIKAT") != std::string::npos && plan.find("LFPG") != std::string::npos;
+        },
+        START_LIMIT))
+        << readText(latest);
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());

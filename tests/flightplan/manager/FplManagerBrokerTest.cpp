@@ -93,7 +93,7 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
     manager.setEfbClient(&client);
 
-    EXPECT_TRUE(manager.RequestFlightPlan(zuz::com::UniqueFlight("KIV042", "261212", "0930", "EFHK")));
+    EXPECT_TRUE(manager.RequestFlightPlan(zuz::com::UniqueFlight("KIV042", "2026-12-12", "0930", "EDDF")));
     {
         std::unique_lock<std::mutex> lock(mutex);
         EXPECT_TRUE(changed.wait_for(lock, 10s, [&] { return !outcomes.empty(); }));
@@ -102,8 +102,8 @@ TEST(FplManagerBrokerTest, ARequestedPlanArrivesFromTheGroundServiceAndBecomesTh
     const TFlightPlanElements plan = storage.getFlightPlan("PRIMARY");
     EXPECT_TRUE(plan.valid);
     EXPECT_EQ(plan.flightIdentifier, "KIV042");
-    EXPECT_EQ(plan.departureArrival.departureAirport.airportIcaoCode, "EFHK");
-    EXPECT_EQ(plan.departureArrival.arrivalAirport.airportIcaoCode, "ESSA");
+    EXPECT_EQ(plan.departureArrival.departureAirport.airportIcaoCode, "EDDF");
+    EXPECT_EQ(plan.departureArrival.arrivalAirport.airportIcaoCode, "LFPG");
     EXPECT_GE(plan.waypoints.size(), 3u);
     std::string sourceType;
     std::string timestamp;

@@ -25,7 +25,9 @@ public:
                                         {"EGLL", {nav::kAirport, 51.47, -0.46, 1500}},
                                         {"EFHK", {nav::kAirport, 60.32, 24.96, 179}},
                                         {"ESSA", {nav::kAirport, 59.65, 17.92, 137}},
-                                        {"TEBIX", {nav::kWaypoint, 60.0, 21.0, 0}}};
+                                        {"TEBIX", {nav::kWaypoint, 60.0, 21.0, 0}},
+                                        {"LFPG", {nav::kAirport, 49.01, 2.55, 392}},
+                                        {"DIKAT", {nav::kWaypoint, 49.5, 8.0, 0}}};
 
     bool findNavPoint(const std::string& ident, nav::NavPointInfo& info, const std::vector<int>& kinds) override {
         const auto found = points.find(ident);

@@ -1,5 +1,6 @@
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
+#include "messaging/coding/Base64.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -76,6 +77,38 @@ TEST(ReplyGeneratorTest, FlightPlanAnswersTheRequestedFlight) {
         request(3, R"({"UniqueFlight":{"FlightID":"AY123","DepartureAirport":"EFHK"}})", {{"issueTime", ""}}));
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_NE(replies[0].payload.find("\"FlightID\":\"AY123\""), std::string::npos);
+}
+
+/// The plans go between airports and through a fix of the generated navigation data, so a client
+/// reading them against that data can draw them.
+TEST(ReplyGeneratorTest, FlightPlansUseAirportsAndFixesOfTheGeneratedNavigationData) {
+    const ReplyGenerator generator;
+    zuz::com::FlightPlanListReq list;
+    ASSERT_TRUE(zuz::com::DecodeFlightPlanListReq(
+        generator.repliesTo(request(3, "{}", {{"FlightPlanType", "list"}}))[0].payload, list));
+    ASSERT_FALSE(list.items.empty());
+    const std::string& plan = list.items[0].flightPlan;
+    EXPECT_NE(plan.find("\n-N0450F350 DCT DIKAT DCT\n-LFPG0100\n"), std::string::npos) << plan;
+
+    const auto planOf = [&](const std::string& flight) {
+        zuz::com::JsonDocument document;
+        EXPECT_TRUE(zuz::com::StringToJson(generator.repliesTo(request(3, flight))[0].payload, document));
+        std::vector<char> text;
+        const std::string encoded = document.HasMember("FlightPlan") ? document["FlightPlan"].GetString() : "";
+        EXPECT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
+        return std::string(text.begin(), text.end());
+    };
+    // A single flight gets an ARINC 633 plan with the registration and times a crew's client requires.
+    const std::string single = planOf(R"({"UniqueFlight":{"FlightID":"KIV1","DepartureDate":"2026-12-13"}})");
+    for (const char* part : {"<FlightPlan", "<FlightIdentifier>KIV1<", "<AirportICAOCode>EDDF<",
+                             "<AirportICAOCode>LFPG<", "waypointId=\"DIKAT\"", "aircraftRegistration=\"D-AKIV\"",
+                             "<Value>2026-12-13T12:00:00Z<", "<Value>2026-12-13T13:00:00Z<"}) {
+        EXPECT_NE(single.find(part), std::string::npos) << part << "\n" << single;
+    }
+    const std::string hostile = planOf(R"({"UniqueFlight":{"FlightID":"A\"><x>&","DepartureAirport":"<Y>"}})");
+    EXPECT_EQ(hostile.find("<x>"), std::string::npos) << hostile;
+    EXPECT_NE(hostile.find("A&quot;&gt;&lt;x&gt;&amp;"), std::string::npos) << hostile;
+    EXPECT_NE(hostile.find("&lt;Y&gt;"), std::string::npos) << hostile;
 }
 
 TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {

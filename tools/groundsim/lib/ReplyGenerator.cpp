@@ -38,12 +38,56 @@ std::string header(const zuz::com::Message& message, const std::string& name) {
     return found == message.mMetaData->mHeaders.end() ? std::string() : found->second;
 }
 
-/// An ICAO flight plan text for a flight, enough for a parser to accept.
+/// An ICAO flight plan text for a flight, enough for a parser to accept. Its route fix and destination
+/// are ones the generated navigation data holds, so a client running on that data can draw the plan.
 std::string flightPlanText(const zuz::com::UniqueFlight& flight) {
     const std::string id = flight.FlightID.empty() ? "SIM001" : flight.FlightID;
-    const std::string from = flight.DepartureAirport.empty() ? "EFHK" : flight.DepartureAirport;
+    const std::string from = flight.DepartureAirport.empty() ? "EDDF" : flight.DepartureAirport;
     return "(FPL-" + id + "-IS\n-A320/M-SDFGRWY/S\n-" + from + (flight.DepartureTime.empty() ? "1200" : flight.DepartureTime) +
-           "\n-N0450F350 DCT TEBIX DCT\n-ESSA0100\n-DOF/" + flight.DepartureDate + ")";
+           "\n-N0450F350 DCT DIKAT DCT\n-LFPG0100\n-DOF/" + flight.DepartureDate + ")";
+}
+
+/// Text of a client's request made safe inside an XML attribute or element.
+std::string xmlText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+/// An ARINC 633 plan for a flight, as the ground service answers a single flight: unlike the ICAO text it
+/// carries the registration and the out and in times that a pilot's or dispatcher's client insists on.
+/// It goes from the flight's departure airport (EDDF when none is asked) via DIKAT to LFPG; the departure
+/// has a position only when it is EDDF, and a client leaves a point without one out of the route.
+std::string arinc633PlanText(const zuz::com::UniqueFlight& flight) {
+    const std::string id = xmlText(flight.FlightID.empty() ? "SIM001" : flight.FlightID);
+    const std::string from = xmlText(flight.DepartureAirport.empty() ? "EDDF" : flight.DepartureAirport);
+    const std::string date = flight.DepartureDate.size() == 10 ? xmlText(flight.DepartureDate) : "2026-12-10";
+    const std::string position = from == "EDDF" ? "<Coordinates latitude=\"180120\" longitude=\"30854\"/>" : "";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<FlightPlan xmlns=\"http://aeec.aviation-ia.net/633\" flightPlanId=\"" + id + "\">\n"
+           "<M633Header versionNumber=\"7\"/>\n"
+           "<M633SupplementaryHeader><Flight flightOriginDate=\"" + date + "\">"
+           "<FlightIdentification><FlightIdentifier>" + id + "</FlightIdentifier></FlightIdentification>"
+           "<DepartureAirport><AirportICAOCode>" + from + "</AirportICAOCode></DepartureAirport>"
+           "<ArrivalAirport><AirportICAOCode>LFPG</AirportICAOCode></ArrivalAirport></Flight>"
+           "<Aircraft aircraftRegistration=\"D-AKIV\"><AircraftModel><AircraftICAOType>A320</AircraftICAOType>"
+           "</AircraftModel></Aircraft></M633SupplementaryHeader>\n"
+           "<Waypoints><Waypoint waypointId=\"" + from + "\" waypointName=\"" + from + "\">" + position + "</Waypoint>"
+           "<Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\"><Coordinates latitude=\"178200\" longitude=\"28800\"/>"
+           "</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\">"
+           "<Coordinates latitude=\"176435\" longitude=\"9172\"/></Waypoint></Waypoints>\n"
+           "<FlightPlanSummary><OutTime><EstimatedTime><Value>" + date + "T12:00:00Z</Value></EstimatedTime></OutTime>"
+           "<InTime><EstimatedTime><Value>" + date + "T13:00:00Z</Value></EstimatedTime></InTime></FlightPlanSummary>\n"
+           "</FlightPlan>\n";
 }
 
 void addRange(JsonValue& parent, const char* name, std::int64_t from, std::int64_t to, JsonAllocator& allocator) {
@@ -59,7 +103,7 @@ std::string flightPlanReply(const zuz::com::Message& request) {
     JsonDocument out;
     out.SetObject();
     zuz::com::EncodeUniqueFlight(out, flight, out.GetAllocator());
-    zuz::com::AddStringMember(out, "FlightPlan", base64(flightPlanText(flight)), out.GetAllocator());
+    zuz::com::AddStringMember(out, "FlightPlan", base64(arinc633PlanText(flight)), out.GetAllocator());
     return zuz::com::JsonToString(out);
 }
 
