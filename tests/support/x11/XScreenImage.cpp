@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace kivtest {
@@ -33,16 +35,27 @@ int maskedChannel(unsigned long pixel, unsigned long mask) {
 }  // namespace screenimage
 
 std::optional<ScreenImage> screenImage() {
+    return screenRegion(0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+}
+
+std::optional<ScreenImage> screenRegion(int left, int top, int right, int bottom) {
     const std::unique_ptr<Display, screenimage::ShotDisplayCloser> display(XOpenDisplay(nullptr));
     if (!display) {
         return std::nullopt;
     }
     const int screen = DefaultScreen(display.get());
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, DisplayWidth(display.get(), screen));
+    bottom = std::min(bottom, DisplayHeight(display.get(), screen));
+    if (right <= left || bottom <= top) {
+        return std::nullopt;
+    }
     ScreenImage shot;
-    shot.width = DisplayWidth(display.get(), screen);
-    shot.height = DisplayHeight(display.get(), screen);
+    shot.width = right - left;
+    shot.height = bottom - top;
     const std::unique_ptr<XImage, screenimage::ShotImageDestroyer> image(
-        XGetImage(display.get(), RootWindow(display.get(), screen), 0, 0, static_cast<unsigned>(shot.width),
+        XGetImage(display.get(), RootWindow(display.get(), screen), left, top, static_cast<unsigned>(shot.width),
                   static_cast<unsigned>(shot.height), AllPlanes, ZPixmap));
     if (!image) {
         return std::nullopt;

@@ -26,4 +26,8 @@ struct ScreenImage {
 /// The root window of the X display named by DISPLAY; none when no display could be opened.
 std::optional<ScreenImage> screenImage();
 
+/// The part of the root window from left, top up to (not including) right, bottom, clipped to the
+/// screen; its pixel 0, 0 is the part's upper left. None without a display or when nothing is left.
+std::optional<ScreenImage> screenRegion(int left, int top, int right, int bottom);
+
 }  // namespace kivtest
