@@ -156,6 +156,8 @@ protected:
 
         std::vector<std::string> serve = broker;
         serve.push_back("--airac");
+        // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
+        serve.insert(serve.end(), {"--weather-epoch", "1797081290"});
         ground = std::make_unique<Program>(groundsim, serve,
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
