@@ -1956,7 +1956,7 @@ namespace {
 
 // On the 1280x800 screen of 339 mm: the "Uplink Wx" group and its "Check Dispatcher..." and "Settings..."
 // items; "Uplink" and "Cancel" of the dialog with the dispatcher's settings and of the crew's settings, and
-// the crew's "Lightning" check box; the message box of the dispatcher's settings.
+// the crew's "Radar", "Satellite" and "Lightning" check boxes; the message box of the dispatcher's settings.
 constexpr int kUplinkWxMenuX = 147, kUplinkWxMenuY = 22;
 constexpr int kCheckDispatcherItemX = 187, kCheckDispatcherItemY = 72;
 constexpr int kUplinkSettingsItemX = 153, kUplinkSettingsItemY = 144;
@@ -1964,6 +1964,8 @@ constexpr int kReceivedUplinkX = 705, kReceivedUplinkY = 648;
 constexpr int kReceivedCancelX = 573, kReceivedCancelY = 648;
 constexpr int kCrewUplinkX = 705, kCrewUplinkY = 606;
 constexpr int kCrewCancelX = 573, kCrewCancelY = 606;
+constexpr int kCrewRadarX = 703, kCrewRadarY = 283;
+constexpr int kCrewSatelliteX = 703, kCrewSatelliteY = 314;
 constexpr int kCrewLightningX = 703, kCrewLightningY = 345;
 constexpr int kMessageLeft = 308, kMessageTop = 497, kMessageRight = 668, kMessageBottom = 577;
 
@@ -2111,6 +2113,11 @@ bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
     return false;
 }
 
+/// The first start's download has reached groundsim, so that the requests counted after it are the case's own.
+bool firstDownloadAsked(const fs::path& groundLog) {
+    return kivtest::eventually([&] { return !groundRequests(groundLog, 6).empty(); }, START_LIMIT);
+}
+
 /// Whether the weather request asks for exactly the dispatcher's tiles and products.
 void expectDispatchedWeather(const std::string& request) {
     EXPECT_EQ(textMembers(request, "ID"), kDispatchedTiles) << request;
@@ -2154,6 +2161,7 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT));
     ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !receivedSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
 
     // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
     // nothing is downloaded.
@@ -2176,6 +2184,12 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
         START_LIMIT))
         << readText(groundLog);
     EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
+    // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([] { return ticked(kCrewRadarX, kCrewRadarY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
@@ -2228,6 +2242,7 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     // The dispatcher's single uplink, offered at the start for the restored plan's flight, is taken: the
     // dispatcher's tiles and products are downloaded.
     ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
     std::size_t weatherBefore = groundRequests(groundLog, 6).size();
     ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
@@ -2259,7 +2274,7 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     // Shown again, the crew's settings keep the change; after the end it is what was saved.
     ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
         << readText(newestLog());
-    EXPECT_TRUE(ticked(703, 314)) << "Satellite stays on";
+    EXPECT_TRUE(ticked(kCrewSatelliteX, kCrewSatelliteY)) << "Satellite stays on";
     EXPECT_FALSE(ticked(kCrewLightningX, kCrewLightningY)) << "the crew's change was lost";
     ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT));
