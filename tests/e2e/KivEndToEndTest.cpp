@@ -1969,9 +1969,8 @@ constexpr int kCrewSatelliteX = 703, kCrewSatelliteY = 314;
 constexpr int kCrewLightningX = 703, kCrewLightningY = 345;
 constexpr int kMessageLeft = 308, kMessageTop = 497, kMessageRight = 668, kMessageBottom = 577;
 
-/// The dispatcher's profile for the crew's flight: two products over two tiles that the first start does not
-/// download (it takes the route's tile, 26-6), so that a request for them can only come from this profile.
-constexpr const char* kDispatchedFlight = "KIV7";
+/// The dispatcher's profile for the crew's flight KIV7: two products over two tiles that the first start does
+/// not download (it takes the route's tile, 26-6), so that a request for them can only come from this profile.
 constexpr const char* kDispatchedProfile = "kivroute";
 const std::vector<std::string> kDispatchedTiles{"25-5", "26-5"};
 const std::vector<std::string> kDispatchedProductTypes{"Lightning", "Satellite07"};
@@ -2124,12 +2123,19 @@ void expectDispatchedWeather(const std::string& request) {
     EXPECT_EQ(textMembers(request, "Type"), kDispatchedProductTypes) << request;
 }
 
-/// groundsim in place of the fixture's: it holds the dispatcher's assignment of the subtype for the flight and
-/// serves a pilot's customization.
-std::unique_ptr<Program> groundWithAssignment(const fs::path& home, const std::string& subType) {
+/// Puts groundsim in place of the fixture's: it holds the dispatcher's assignment of the subtype for the flight
+/// and serves a pilot's customization. True once it answers.
+bool serveAssignment(std::unique_ptr<Program>& ground, const fs::path& home, const std::string& subType) {
+    ground->signal(SIGTERM);
+    if (ground->waitForExit(CLOSE_LIMIT) != 0) {
+        return false;
+    }
     std::ofstream(home / "assignment.json") << assignmentDocument(subType);
-    return groundWithFaults({"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()},
-                            home / "groundsim.log");
+    ground = groundWithFaults({"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()},
+                              home / "groundsim.log");
+    return kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+        START_LIMIT);
 }
 
 TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRestoredFlight) {
@@ -2139,13 +2145,8 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     }
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     writeSavedFlightPlan(home / "cache");
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
-    ground = groundWithAssignment(home.path(), "periodic");
     const fs::path groundLog = home / "groundsim.log";
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
-        << readText(groundLog);
+    ASSERT_TRUE(serveAssignment(ground, home.path(), "periodic")) << readText(groundLog);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
@@ -2223,13 +2224,8 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     }
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     writeSavedFlightPlan(home / "cache");
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
-    ground = groundWithAssignment(home.path(), "once");
     const fs::path groundLog = home / "groundsim.log";
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
-        << readText(groundLog);
+    ASSERT_TRUE(serveAssignment(ground, home.path(), "once")) << readText(groundLog);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
