@@ -138,7 +138,9 @@ void DispatcherController::reloadActiveProfile() {
 }
 
 void DispatcherController::applyProductStates() {
-    for (std::int32_t group = 0; group < kProductGroupCount; ++group) {
+    // The delegate rejects a group the map cannot switch, which would end the program
+    // for a profile that merely names one.
+    for (std::int32_t group = 0; group < kMapProductGroupCount; ++group) {
         switchProduct(group, mProfile.hasProduct(WxProductCatalogue::getGroupKey(group)));
     }
 }

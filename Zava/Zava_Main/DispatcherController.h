@@ -47,6 +47,9 @@ public:
     static constexpr const char* kSection = "Display";
     static constexpr const char* kSelectedProfileKey = "SelectedProfile";
     static constexpr std::int32_t kProductGroupCount = 14;
+    /// The groups the map can switch; the others (high-resolution temperature and winds)
+    /// travel in a profile's product set but have no switch on the map.
+    static constexpr std::int32_t kMapProductGroupCount = 12;
 
     explicit DispatcherController(Sources sources = globalSources());
     ~DispatcherController();
