@@ -41,6 +41,7 @@ public:
     LabelText& getTitle() { return mTitle; }
     TextField& getSearchField() { return mSearchField; }
     OrderSelector& getOrderSelector() { return mOrderSelector; }
+    const OrderSelector& getOrderSelector() const { return mOrderSelector; }
     FramedLabeledCheckbox& getSelectAllBox() { return *mSelectAll; }
     ScrollWindow& getList() { return mList; }
 
