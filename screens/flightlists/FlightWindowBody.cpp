@@ -40,7 +40,8 @@ FlightWindowBody::FlightWindowBody(const std::string& flightKey, const WxProduct
       mOpenButton("Open", makeMainButtonStyle(), [this] { openBriefing(); }),
       mBriefingSource(servicesBriefingManager) {
     mTextStyle.setFontHeightMm(TEXT_MM);
-    mBackground.setColors(GuiColors::dlsElementBorder, GuiColors::dlsElementBackground);
+    mBackground.setColors(GuiColors::dlsElementBackground, GuiColors::dlsElementBorder);
+    mBackground.setBorder(1.0, 0);
     mBackground.setRoundedCorners(false);
     mOpenButton.setRoundCorners(false);
     mInset = 2 * mMargin;

@@ -42,6 +42,12 @@ const char* stateIconKey(int code) {
     }
 }
 
+SendWeatherToOne* windowManagersSendDialog() {
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    ZavaWindowManager* windows = delegate != nullptr ? delegate->getWindowManager() : nullptr;
+    return windows != nullptr ? &windows->getSendWeatherToOne() : nullptr;
+}
+
 }  // namespace
 
 FlightWindowHeader::FlightWindowHeader(const std::string& flightKey)
@@ -54,8 +60,10 @@ FlightWindowHeader::FlightWindowHeader(const std::string& flightKey)
       mProfileBox(std::make_shared<MultiCheckbox>()),
       mVisibilityToggle(std::make_shared<MultiIconButton>([this] { onVisibilityToggled(); }, makeIconButtonStyle())),
       mUploadButton(symbolTexture("Dispatcher/upload.png"), makeIconButtonStyle(), [this] { upload(); }),
-      mFlightKey(flightKey) {
-    mBackground.setColors(GuiColors::dlsPanelBorder, GuiColors::dlsPanelBackground);
+      mFlightKey(flightKey),
+      mSendDialogSource(windowManagersSendDialog) {
+    mBackground.setColors(GuiColors::dlsPanelBackground, GuiColors::dlsPanelBorder);
+    mBackground.setBorder(1.0, 0);
     mFlightNumber.setTextSize(FLIGHT_NUMBER_TEXT_MM);
     for (LabelText* label : {&mOrigin, &mDestination, &mEtd, &mEta, &mProfile}) {
         label->setTextSize(TEXT_MM);
@@ -164,20 +172,19 @@ void FlightWindowHeader::onProfileBoxChanged(bool checked) {
 }
 
 void FlightWindowHeader::upload() {
-    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
     FlightManager* flights = flightManager();
-    if (delegate == nullptr || flights == nullptr) {
+    if (flights == nullptr) {
         return;
     }
+    // Looked up afresh: the card's own text may be older than the flight.
     const std::string flightId = flights->getFlightIdOfFlight(mFlightKey);
-    ZavaWindowManager* windows = delegate->getWindowManager();
-    if (flightId.empty() || flightId == NOT_AVAILABLE || windows == nullptr) {
+    SendWeatherToOne* dialog = mSendDialogSource ? mSendDialogSource() : nullptr;
+    if (flightId.empty() || flightId == NOT_AVAILABLE || dialog == nullptr) {
         return;
     }
-    SendWeatherToOne& dialog = windows->getSendWeatherToOne();
-    dialog.showRoutesOfFlights(FlightManager::flightNumberOfKey(mFlightKey));
-    dialog.setTarget(flightId);
-    dialog.show();
+    dialog->showRoutesOfFlights(FlightManager::flightNumberOfKey(mFlightKey));
+    dialog->setTarget(flightId);
+    dialog->show();
 }
 
 void FlightWindowHeader::drawSelf() {

@@ -19,6 +19,8 @@ class FlightManager;
 
 namespace Gui {
 
+class SendWeatherToOne;
+
 /// The always-shown row of a flight card: the map-visibility eye, flight
 /// number, origin and destination, estimated times, the EFBs' profile and
 /// state, the default-profile box and the button that opens the send-weather
@@ -45,6 +47,10 @@ public:
     void setClickCallback(std::function<void()> callback) { mClickCallback = std::move(callback); }
     /// Where the default-profile box marks the profile modified; the process-wide one by default.
     void setProfileServices(ProfileServices services) { mProfileServices = std::move(services); }
+    /// Where the upload button finds the send-to-one dialog; none when there is none.
+    using SendDialogSource = std::function<SendWeatherToOne*()>;
+    /// The window manager's dialog by default.
+    void setSendDialogSource(SendDialogSource source) { mSendDialogSource = std::move(source); }
 
     /// The icon's state code (0 none, 1 completed, 2-4 pending, 5-7 error).
     int getStateCode() const { return mStateCode; }
@@ -87,6 +93,7 @@ private:
     int mStateCode = 0;
     const std::string mFlightKey;
     ProfileServices mProfileServices = ProfileServices::global();
+    SendDialogSource mSendDialogSource;
 };
 
 }  // namespace Gui

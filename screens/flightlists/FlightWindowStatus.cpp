@@ -94,7 +94,9 @@ FlightWindowStatus::FlightWindowStatus([[maybe_unused]] const std::string& fligh
     mFrame.setFilled(false);
     mFrame.setRoundedCorners(false);
     mTitle.setAlignment(0, 1);
+    mTitle.setTextSize(FlightWindowStatusSubwindow::TEXT_MM);
     mUserLabel.setAlignment(1, 1);
+    mUserLabel.setTextSize(FlightWindowStatusSubwindow::TEXT_MM);
     addChild(&mTitle);
     addChild(&mUserLabel);
     addChild(&mPreviousButton);
@@ -215,6 +217,8 @@ int FlightWindowStatus::layout() {
     const int frameWidth = std::max(0, mWidth - 2 * mMargin);
     mFrame.setPosition(mMargin, -frameTop);
     mFrame.setSize(frameWidth, std::max(0, mHeight - frameTop - mMargin));
+    // The title interrupts the frame's top edge.
+    mFrame.setTopGap(2 * mMargin - mHalfMargin, mTitle.getTextWidth() + mMargin);
     mTitle.setSize(mTitle.getTextWidth(), titleHeight);
     mTitle.setPosition(3 * mMargin, 0);
 

@@ -8,7 +8,14 @@
 
 namespace Gui {
 
-FlightWindowStatusSubwindow::FlightWindowStatusSubwindow() = default;
+FlightWindowStatusSubwindow::FlightWindowStatusSubwindow() {
+    mTextStyle.setFontHeightMm(TEXT_MM);
+}
+
+void FlightWindowStatusSubwindow::rescale() {
+    Window::rescale();
+    mTextStyle.setFontHeightMm(TEXT_MM);
+}
 
 FlightWindowStatusSubwindow::~FlightWindowStatusSubwindow() = default;
 

@@ -14,11 +14,14 @@ class FlightWindowStatusSubwindow : public Window {
 public:
     static constexpr const char* WEATHER_TITLE = "Weather Products:";
     static constexpr const char* VALUE_COLUMN_TEXT = "MMMM, MMMM,";
+    /// As the card body's rows.
+    static constexpr double TEXT_MM = 3.544;
 
     FlightWindowStatusSubwindow();
     ~FlightWindowStatusSubwindow() override;
 
     std::string className() const override;
+    void rescale() override;
     void drawSelf() override;
 
     void setLines(std::vector<EfbStatusLine> status, std::vector<EfbStatusLine> weather);
