@@ -343,6 +343,22 @@ TEST_F(FlightListWindowTest, ARemovedFlightLeavesItsGroup) {
     EXPECT_EQ(listed(Gui::ACTIVE), Keys{"A2_X_1"});
 }
 
+/// Two flights in each group, the search empty, the second Active card expanded.
+TEST_F(FlightListWindowTest, RendersTheThreeGroups) {
+    put({"KV101_EFHK_1", -2 * kHour, kHour, "EFHK", "ESSA"});
+    put({"KV102_LKPR_1", -kHour, 2 * kHour, "LKPR", "EFHK"});
+    put({"KV201_ESSA_1", kHour, 3 * kHour, "ESSA", "EFHK"});
+    put({"KV202_EFHK_1", 2 * kHour, 4 * kHour, "EFHK", "LKPR"});
+    put({"KV301_EFHK_1", -5 * kHour, -kHour, "EFHK", "EKCH"});
+    put({"KV302_EKCH_1", -4 * kHour, -2 * kHour, "EKCH", "EFHK"});
+    frame();
+    flightManager.selectFlight("KV102_LKPR_1");
+    for (int i = 0; i < 120 && (i < 3 || list->getList().isScrolling()); ++i) {
+        frame();
+    }
+    kivtest::expectRendering(target(), "flight-list-three-groups", {4, 0.002});
+}
+
 using FlightListsContainerTest = FlightListWindowTest;
 
 TEST_F(FlightListsContainerTest, ShowsOneListAtATimeAlwaysEightyMillimetresWide) {

@@ -5,6 +5,7 @@
 #include "tests/screens/flightlists/FlightStoreFakes.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
+#include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,14 @@ TEST_F(FlightNumberListWindowTest, RowsShowTheNumberAndItsAirports) {
     EXPECT_EQ(shown.height(), shown.getNumberLabel().getLineHeight() + 2 * shown.getMargin());
     EXPECT_LT(shown.getNumberLabel().getRightInParent(), shown.getDepartureLabel().getPosition().x);
     EXPECT_LT(shown.getDepartureLabel().getRightInParent(), shown.getArrivalLabel().getPosition().x);
+}
+
+/// Three numbers ordered by flight number, one in the default profile.
+TEST_F(FlightNumberListWindowTest, RendersTheRows) {
+    putThree();
+    flightManager.setFlightNumberInProfile("N2", true);
+    frame();
+    kivtest::expectRendering(target(), "flight-number-list", {4, 0.002});
 }
 
 }  // namespace
