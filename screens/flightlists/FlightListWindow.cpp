@@ -7,6 +7,7 @@
 #include "services/dispatcher/FlightKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Gui {
 
@@ -252,12 +253,18 @@ void FlightListWindow::sortCards(std::vector<FlightListEntry*>& cards, bool byDe
         });
     };
     switch (getOrderSelector().getOrder()) {
-        case OrderSelector::TIME:
-            std::sort(cards.begin(), cards.end(), [byDeparture](const FlightListEntry* a, const FlightListEntry* b) {
-                return byDeparture ? blockOutTime(a->data.flightPlan) < blockOutTime(b->data.flightPlan)
-                                   : blockInTime(a->data.flightPlan) < blockInTime(b->data.flightPlan);
-            });
+        case OrderSelector::TIME: {
+            // Each time is read once, not at every comparison.
+            std::vector<std::pair<std::int64_t, FlightListEntry*>> keyed;
+            keyed.reserve(cards.size());
+            for (FlightListEntry* entry : cards) {
+                const TFlightPlanElements& plan = entry->data.flightPlan;
+                keyed.emplace_back(byDeparture ? blockOutTime(plan) : blockInTime(plan), entry);
+            }
+            std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::transform(keyed.begin(), keyed.end(), cards.begin(), [](const auto& item) { return item.second; });
             break;
+        }
         case OrderSelector::ARRIVAL_AIRPORT:
             byText([](const FlightListEntry& e) -> const std::string& { return arrivalCode(e.data.flightPlan); });
             break;
