@@ -1,7 +1,9 @@
 // groundsim: answers the EFB client's requests on a broker with generated data.
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
-//             [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]
+//             [--airac] [--assignment FILE] [--dispatch-mode M] [--dispatcher-flights]
+//             [--print-client-config]
+// --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's);
@@ -56,7 +58,8 @@ std::set<std::uint64_t> numbers(const std::string& text) {
 int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
-                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]\n"
+                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--dispatcher-flights]\n"
+                 "                 [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
     groundsim::Faults faults;
     std::size_t tileBytes = 1024;
     bool airac = false;
+    bool dispatcherFlights = false;
     bool printConfiguration = false;
     std::string assignmentFile;
     std::string dispatchMode = "none";
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
             const std::string option = argv[i];
             if (option == "--airac") {
                 airac = true;
+                continue;
+            }
+            if (option == "--dispatcher-flights") {
+                dispatcherFlights = true;
                 continue;
             }
             if (option == "--print-client-config") {
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
     service.simulator().setDispatchMode(dispatchMode);
+    service.simulator().setDispatcherFlights(dispatcherFlights);
     if (!assignmentFile.empty()) {
         std::ifstream file(assignmentFile, std::ios::binary);
         const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
