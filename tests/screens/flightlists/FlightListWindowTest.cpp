@@ -359,6 +359,31 @@ TEST_F(FlightListWindowTest, RendersTheThreeGroups) {
     kivtest::expectRendering(target(), "flight-list-three-groups", {4, 0.002});
 }
 
+TEST(FlightClassificationTest, UnreadableTimesCountAsZeroAndNeverThrow) {
+    struct Case {
+        std::string out;
+        std::string in;
+        int group;
+    };
+    const std::vector<Case> cases{
+        {"", "", Gui::OUT_OF_RANGE},
+        {"yesterday", "tomorrow", Gui::OUT_OF_RANGE},
+        {"2025-12-12T10:00:00Z", "", Gui::OUT_OF_RANGE},
+        {"2025-12-12T10:00:00", "2025-12-12T10:00:00", Gui::ACTIVE},
+        {"2025-12-12T12:59:59", "2025-12-12T15:00:00", Gui::FUTURE},
+        {"2025-12-12T13:00:00", "2025-12-12T15:00:00", Gui::OUT_OF_RANGE},
+        {"2025-12-12T05:00:00", "2025-12-12T07:00:00", Gui::PAST},
+        {"2025-12-12T05:00:00", "2025-12-12T06:59:59", Gui::OUT_OF_RANGE},
+        {std::string(4096, '9'), "%s%n%x", Gui::OUT_OF_RANGE},
+    };
+    for (const Case& c : cases) {
+        TFlightPlanElements plan;
+        plan.outTime = c.out;
+        plan.inTime = c.in;
+        EXPECT_EQ(Gui::classifyFlight(plan, kNow), c.group) << c.out.substr(0, 40) << " / " << c.in;
+    }
+}
+
 using FlightListsContainerTest = FlightListWindowTest;
 
 TEST_F(FlightListsContainerTest, ShowsOneListAtATimeAlwaysEightyMillimetresWide) {
