@@ -59,6 +59,7 @@ FlightWindowHeader::FlightWindowHeader(const std::string& flightKey)
       mProfile("Profile N/A"),
       mProfileBox(std::make_shared<MultiCheckbox>()),
       mVisibilityToggle(std::make_shared<MultiIconButton>([this] { onVisibilityToggled(); }, makeIconButtonStyle())),
+      mProfileText(mProfile.getText()),
       mUploadButton(symbolTexture("Dispatcher/upload.png"), makeIconButtonStyle(), [this] { upload(); }),
       mFlightKey(flightKey),
       mSendDialogSource(windowManagersSendDialog) {

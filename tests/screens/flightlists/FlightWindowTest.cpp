@@ -504,14 +504,18 @@ TEST_F(FlightWindowTest, OpenOpensTheStoredBriefingOnlyWhenItIsTheFlightsOwn) {
     }
 }
 
-TEST_F(FlightWindowTest, ABodyWithoutParentOnlyLogsItsSizeChange) {
+TEST_F(FlightWindowTest, ACardWithoutParentOnlyLogsItsSizeChanges) {
     Gui::FlightWindow card(kKey, nullptr);
     card.setFlight(makeFlight());
+    EXPECT_TRUE(log.contains("FlightWindowBody::informParentWindowSizeChanged null parent"));
     card.setExpanded(true);
     card.setExpanded(true);
     EXPECT_TRUE(card.isExpanded());
+    card.setFlight(makeFlight());
+    EXPECT_TRUE(log.contains("FlightWindow::childChangedSize null parent"));
     card.setExpanded(false);
     EXPECT_FALSE(card.isExpanded());
+    EXPECT_EQ(card.getBody().getParent(), nullptr);
 }
 
 // The dispatched-EFB panel.
