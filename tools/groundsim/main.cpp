@@ -2,7 +2,8 @@
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
-//             [--print-client-config]
+//             [--dispatcher-flights] [--print-client-config]
+// --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's); --weather-epoch serves the
@@ -60,7 +61,7 @@ int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
-                 "                 [--print-client-config]\n"
+                 "                 [--dispatcher-flights] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     groundsim::Faults faults;
     std::size_t tileBytes = 1024;
     bool airac = false;
+    bool dispatcherFlights = false;
     bool printConfiguration = false;
     std::string assignmentFile;
     std::string dispatchMode = "none";
@@ -112,6 +114,10 @@ int main(int argc, char** argv) {
             const std::string option = argv[i];
             if (option == "--airac") {
                 airac = true;
+                continue;
+            }
+            if (option == "--dispatcher-flights") {
+                dispatcherFlights = true;
                 continue;
             }
             if (option == "--print-client-config") {
@@ -149,6 +155,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
     service.simulator().setDispatchMode(dispatchMode);
+    service.simulator().setDispatcherFlights(dispatcherFlights);
     if (weatherEpoch) {
         service.simulator().setWeatherEpoch(*weatherEpoch);
     }

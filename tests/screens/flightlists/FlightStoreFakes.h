@@ -132,6 +132,15 @@ public:
             mObserver->flightNumberUpdated(key, this);
         }
     }
+    /// A number with both its entry and its plan as given.
+    void put(const std::string& key, const FlightPlanEntry& entry, const TFlightPlanElements& plan) {
+        const std::lock_guard lock(mMutex);
+        mEntries[key] = entry;
+        mPlans[key] = plan;
+        if (mObserver != nullptr) {
+            mObserver->flightNumberUpdated(key, this);
+        }
+    }
     void erase(const std::string& key) {
         const std::lock_guard lock(mMutex);
         mEntries.erase(key);

@@ -53,11 +53,16 @@ public:
     /// before the generator answers on another thread.
     void setWeatherEpoch(std::int64_t epoch, std::int64_t now) { mPackages.setWeatherTimeShift(epoch - now); }
 
+    /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
+    /// flight-plan lists. Set before the generator answers on another thread.
+    void setDispatcherFlights(bool served) { mDispatcherFlights = served; }
+
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
 
     WeatherPackageGenerator mPackages;
     std::string mCustomization = customizationDocument();
+    bool mDispatcherFlights = false;
 };
 
 }  // namespace groundsim
