@@ -28,7 +28,7 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/floating/AiracFloatingWindow.h"
 #include "screens/search/AirportSearchWindow.h"
-#include "screens/standins/DebugWindow.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
