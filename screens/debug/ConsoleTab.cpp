@@ -146,8 +146,9 @@ int ConsoleTab::layout() {
     const int preferred = Window::layout();
     const int b = mmToPx(BUTTON_HEIGHT_MM);
     const int m = mMargin;
+    // "Clear" goes below the page, into the band the debug window keeps free there, level with its "Close".
     LayoutStack stack(0, 0, 2 * b, b, m);
-    stack.setSize(mWidth, mHeight + b + 2 * m);
+    stack.setSize(mWidth, mHeight + b);
     stack.addStretchedWidth(&mInput);
     stack.addStretched(&mLines);
     stack.add(&mClearButton);
