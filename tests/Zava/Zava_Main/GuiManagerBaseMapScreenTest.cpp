@@ -9,7 +9,10 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/map/DataRecencyWindow.h"
+#include "screens/map/MapWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -518,6 +521,28 @@ TEST_F(GuiManagerBaseMapScreenTest, TodaysDateComesFromTheTimeSource) {
     EXPECT_EQ(controller.todayDateText(), "2024-03-05");
     time.advance(30 * 60);
     EXPECT_EQ(controller.todayDateText(), "2024-03-06");
+}
+
+}  // namespace mapscreentest
+
+namespace mapscreentest {
+
+// The map's own console command reaches the debug window's console of the running program.
+TEST_F(GuiManagerBaseMapScreenTest, TheMapsToggleLayerCommandIsInTheDebugConsole) {
+    start();
+    Gui::DebugWindow& debug = windows().getDebugWindow();
+    debug.getConsole().printHelp();
+    EXPECT_TRUE(log.contains("\n    TOGGLE-LAYER Toggle layer visibility in MapManager."));
+
+    MapManager* map = windows().getMapWindow().getMapManager();
+    ASSERT_NE(map, nullptr);
+    Layer* symbols = map->findLayer("Symbols bboxes grid");
+    ASSERT_NE(symbols, nullptr);
+    const bool before = symbols->isVisible();
+    EXPECT_TRUE(debug.getConsole().execute("toggle-layer declutterSymbols"));
+    EXPECT_NE(symbols->isVisible(), before);
+    EXPECT_TRUE(debug.getConsole().execute("TOGGLE-LAYER DECLUTTERSYMBOLS"));
+    EXPECT_EQ(symbols->isVisible(), before);
 }
 
 }  // namespace mapscreentest
