@@ -1,4 +1,5 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "screens/debug/LayoutTestWindow.h"
 #include "tests/support/gui/GuiTest.h"
 
