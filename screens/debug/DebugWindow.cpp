@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <vector>
 
 namespace Gui {
 
@@ -26,8 +25,8 @@ constexpr double BUTTON_HEIGHT_MM = 8.18;
 // ---- Pages of the "Cmds", "Profiler" and "Hmi" tabs -------------------------------------------
 // Each page is made here and nowhere else: empty pages until their own classes replace these
 // bodies. A page reaches the registry through window.getConsole(), the window manager through
-// window.getApplicationWindowManager() (once the window is in the manager's tree) and may attach
-// its pop-ups to the window.
+// window.getApplicationWindowManager() (once the window is in the manager's tree), the on-screen
+// log through window.getLoggerGraphicsWriter(), and may attach its pop-ups to the window.
 std::unique_ptr<Window> makeCommandsPage([[maybe_unused]] DebugWindow& window) {
     return std::make_unique<Window>();
 }

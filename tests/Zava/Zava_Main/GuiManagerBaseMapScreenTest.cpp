@@ -533,6 +533,16 @@ TEST_F(GuiManagerBaseMapScreenTest, TheMapsToggleLayerCommandIsInTheDebugConsole
     Gui::DebugWindow& debug = windows().getDebugWindow();
     debug.getConsole().printHelp();
     EXPECT_TRUE(log.contains("\n    TOGGLE-LAYER Toggle layer visibility in MapManager."));
+    // The console's own commands and the controller's and the map's, in name order.
+    const std::string help = log.all();
+    std::size_t at = help.find("Available console commands: \n");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* name : {"CLEAR", "CRASH", "CRASHDEF", "HELP", "LISTLOGLEVELS", "SETLOGLEVEL", "SETLOGSIZE",
+                             "SHOW-SETTINGS", "SIMULATE-CONNECTION", "TOGGLE-LAYER"}) {
+        const std::size_t next = help.find(std::string("\n    ") + name + " ", at);
+        EXPECT_NE(next, std::string::npos) << name;
+        at = next == std::string::npos ? at : next;
+    }
 
     MapManager* map = windows().getMapWindow().getMapManager();
     ASSERT_NE(map, nullptr);
