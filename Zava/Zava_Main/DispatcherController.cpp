@@ -228,6 +228,16 @@ void DispatcherController::setPeriodicUpdate(bool enabled, std::int32_t minutes)
     }
 }
 
+bool DispatcherController::openProfileStore(const std::string& path) {
+    const std::shared_ptr<dispatcher::IProfilesManager> profiles = mSources.profiles ? mSources.profiles() : nullptr;
+    if (!profiles) {
+        return false;
+    }
+    const bool loaded = profiles->load(path);
+    profiles->addDefaultProfile();
+    return loaded;
+}
+
 std::string DispatcherController::saveTemporaryProfile() {
     const std::shared_ptr<dispatcher::IProfilesManager> profiles = mSources.profiles ? mSources.profiles() : nullptr;
     if (!profiles) {

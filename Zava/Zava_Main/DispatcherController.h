@@ -76,6 +76,9 @@ public:
     void setPeriodicUpdate(bool enabled, std::int32_t minutes);
     /// The aircraft identifiers, in order, separated by one blank.
     std::string getAircraftsText() const { return mProfile.getAircraftsText(); }
+    /// Opens the profiles store at path and makes sure it holds the default profile; false without a
+    /// profiles manager or when the store cannot be used. Received settings are kept there on either side.
+    bool openProfileStore(const std::string& path);
     /// Stores a temporary copy of the profile; its new id, or empty when none was added.
     std::string saveTemporaryProfile();
     const WeatherProfile& getProfile() const { return mProfile; }
