@@ -1,6 +1,5 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
-#include "Zava/Map/MapLayerStack.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Map/services/AirportInfo.h"
@@ -28,7 +27,7 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/floating/AiracFloatingWindow.h"
 #include "screens/search/AirportSearchWindow.h"
-#include "screens/standins/DebugWindow.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/flightlists/FlightListWindow.h"
@@ -126,7 +125,7 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
     collaborators.airac = airac;
     collaborators.mainView = mViewMain;
     collaborators.airportLists = relatedAirports.get();
-    collaborators.buildLayers = [](MapManager& manager) { MapLayerStack::build(manager); };
+    // No layer builder of its own: the map's default one also registers its console command "TOGGLE-LAYER".
     mMapManager = std::make_unique<MapManager>(std::move(collaborators));
     if (dispatcherController) {
         dispatcherController->setMapManager(mMapManager.get());

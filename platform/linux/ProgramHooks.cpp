@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 #include "Zava/Zava_Main/ZavaApp.h"
 #include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
@@ -150,6 +151,13 @@ void installAgreementText(GuiManagerBase* controller, AgreementTextView& view) {
     agreement.setTextViewCallback(makeAgreementTextCallable(view, [&agreement] { return &agreement; }));
 }
 
+/// The debug console lists what the on-screen log writer collects.
+void installConsoleLog(GuiManagerBase* controller) {
+    if (Gui::ZavaWindowManager* windows = controller != nullptr ? controller->getWindowManager() : nullptr) {
+        windows->getDebugWindow().setLoggerGraphicsWriter(getLoggerGraphicsWriter());
+    }
+}
+
 void runWindowAndLoop(const StartupPaths& paths) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
@@ -172,6 +180,7 @@ void runWindowAndLoop(const StartupPaths& paths) {
     ZavaApp app(paths.applicationRoot, [] { return createGuiManager(); });
     agreementText = createAgreementTextWindow(resourcePath(AgreementTextView::EULA_PATH));
     installAgreementText(app.controller(), *agreementText);
+    installConsoleLog(app.controller());
     app.setAfterDraw([] {
         if (zuz::LoggerRotatingFileWriter* writer = getFileLogWriter()) {
             writer->endStartupLog();

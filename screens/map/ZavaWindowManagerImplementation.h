@@ -22,7 +22,7 @@
 #include "screens/dialogs/ClearRouteDialog.h"
 #include "screens/startup/ConnectionWindow.h"
 #include "screens/dialogs/CredentialDialog.h"
-#include "screens/standins/DebugWindow.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"

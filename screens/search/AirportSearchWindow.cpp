@@ -10,7 +10,7 @@
 #include "navdata/airac/NavPointInfo.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/search/NavPointPosition.h"
-#include "screens/standins/DebugWindow.h"
+#include "screens/debug/DebugWindow.h"
 
 #include <algorithm>
 #include <cmath>

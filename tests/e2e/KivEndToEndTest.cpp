@@ -2288,3 +2288,152 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
 }
 
 }  // namespace
+
+// ---- The developer's debug window opened from the airport search ----
+namespace {
+
+/// The docked debug window on the 1280x800 screen of 339 x 212 mm: 80 x 130 mm (302 x 491 px), one margin
+/// (12 px) from the right edge and six below the top, in X's coordinates.
+constexpr int kDebugLeft = 966;
+constexpr int kDebugTop = 72;
+constexpr int kDebugRight = 1268;
+constexpr int kDebugBottom = 563;
+/// Points inside it: the warning's "OK", the console's command line, its "Close", the "Cmds" tab.
+constexpr int kDebugOkX = kDebugLeft + 151, kDebugOkY = 530;
+constexpr int kConsoleInputX = kDebugLeft + 150, kConsoleInputY = kDebugTop + 99;
+constexpr int kDebugCloseX = 1225, kDebugCloseY = 535;
+constexpr int kCommandsTabX = kDebugLeft + 12 + 104, kCommandsTabY = kDebugTop + 56;
+/// The on-screen keyboard's key that puts it away; the debug window's "Close" grey.
+constexpr int kKeyboardHideX = 972, kKeyboardHideY = 762;
+constexpr kivtest::ScreenRgb kDebugCloseGrey{112, 112, 112};
+/// The main buttons' and the selected tab's blue.
+constexpr kivtest::ScreenRgb kDebugBlue{0x30, 0xB5, 0xF4};
+
+/// Pixels of the warning's blue "OK" along the window's bottom.
+std::size_t debugWarningOkPixels() {
+    return kivtest::screenPixelsOfColourIn(kDebugBlue, 12, kDebugLeft, kDebugBottom - 60, kDebugRight, kDebugBottom);
+}
+
+/// Pixels of the selected tab's blue underline under the "Console" (0) or "Cmds" (1) tab.
+std::size_t debugTabUnderlinePixels(int tab) {
+    const int left = kDebugLeft + 12 + tab * 70;
+    return kivtest::screenPixelsOfColourIn(kDebugBlue, 12, left, kDebugTop + 58, left + 68, kDebugTop + 76);
+}
+
+/// Bright text pixels in the lower half of the console's list.
+int consoleLowerListTextPixels() {
+    const std::optional<kivtest::ScreenImage> image = kivtest::screenRegion(980, 360, 1240, 510);
+    int found = 0;
+    if (image) {
+        for (const kivtest::ScreenRgb& p : image->pixels) {
+            found += std::max({p.r, p.g, p.b}) > 150 ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+/// Pixels of the map left of the debug window that differ from an earlier picture of it.
+int mapPixelsChangedSince(const kivtest::ScreenImage& before) {
+    const std::optional<kivtest::ScreenImage> now = kivtest::screenRegion(0, 100, 940, 700);
+    if (!now || now->pixels.size() != before.pixels.size()) {
+        return -1;
+    }
+    int changed = 0;
+    for (std::size_t i = 0; i < before.pixels.size(); ++i) {
+        const kivtest::ScreenRgb& a = before.pixels[i];
+        const kivtest::ScreenRgb& b = now->pixels[i];
+        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30 ? 1 : 0;
+    }
+    return changed;
+}
+
+TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsAndTogglesAMapLayer) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // The Paris home with the airports' weather symbols on the map, whose boxes the console can show.
+    std::string airportHome = kEuropeHome;
+    airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
+    std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
+    const std::string user = "dev1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+    const auto category = [](const kivtest::ScreenRgb& p) {
+        return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
+               (p.g > 200 && p.r < 60 && p.b < 70);
+    };
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; }, START_LIMIT))
+        << "no airport weather drawn\n"
+        << readText(newestLog());
+    ASSERT_EQ(debugWarningOkPixels(), 0U) << "the debug window is hidden at start";
+
+    const fs::path input = home / "xdotool.out";
+    const auto openDebugWindow = [&] {
+        ASSERT_TRUE(clickAt(firststart::kSearchButtonX, firststart::kSearchButtonY, input)) << readText(input);
+        ASSERT_TRUE(typeText("OPENTRACEPANELX", input)) << readText(input);
+        ASSERT_TRUE(kivtest::eventually([] { return debugWarningOkPixels() > 4000; }, START_LIMIT))
+            << "no debug window with its warning: " << debugWarningOkPixels() << " blue pixels\n"
+            << readText(newestLog());
+    };
+    const auto enterLine = [&](const std::string& line) {
+        ASSERT_TRUE(clickAt(kConsoleInputX, kConsoleInputY, input)) << readText(input);
+        ASSERT_TRUE(typeText(line, input)) << readText(input);
+        ASSERT_TRUE(xdotool({"key", "Return"}, input)) << readText(input);
+    };
+    openDebugWindow();
+    ASSERT_TRUE(clickAt(kDebugOkX, kDebugOkY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually([] { return debugWarningOkPixels() < 100; }, START_LIMIT)) << "the warning stays";
+
+    // A level raised in the console lets its debug lines into the list: "help" fills it.
+    enterLine("clear");
+    ASSERT_TRUE(kivtest::eventually([] { return consoleLowerListTextPixels() < 20; }, START_LIMIT))
+        << "the list is not cleared: " << consoleLowerListTextPixels();
+    enterLine("setloglevel draw debg");
+    enterLine("setloglevel util debg");
+    enterLine("help");
+    EXPECT_TRUE(kivtest::eventually([] { return consoleLowerListTextPixels() > 200; }, START_LIMIT))
+        << "the help lines are not listed: " << consoleLowerListTextPixels() << "\n"
+        << readText(newestLog());
+
+    // The map's own command shows the symbols' boxes, and hides them again.
+    std::optional<kivtest::ScreenImage> before = kivtest::screenRegion(0, 100, 940, 700);
+    ASSERT_TRUE(before);
+    enterLine("toggle-layer declutterSymbols");
+    int changed = 0;
+    EXPECT_TRUE(kivtest::eventually([&] { return (changed = mapPixelsChangedSince(*before)) > 100; }, START_LIMIT))
+        << "the map did not change: " << changed << " pixels";
+    enterLine("toggle-layer declutterSymbols");
+    EXPECT_TRUE(kivtest::eventually([&] { return (changed = mapPixelsChangedSince(*before)) < 50; }, START_LIMIT))
+        << "the map did not come back: " << changed << " pixels";
+
+    // Closed on another tab and opened again: the warning, then the same tab at the same place.
+    ASSERT_TRUE(clickAt(kCommandsTabX, kCommandsTabY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT));
+    // The command line called the on-screen keyboard, whose band covers the window's lower edge: put it away.
+    ASSERT_TRUE(clickAt(kKeyboardHideX, kKeyboardHideY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return near(kivtest::screenPixel(kDebugCloseX - 25, kDebugCloseY + 5), kDebugCloseGrey, 6); }, START_LIMIT))
+        << "the keyboard stays over the window's Close";
+    ASSERT_TRUE(clickAt(kDebugCloseX, kDebugCloseY, input)) << readText(input);
+    ASSERT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) < 5; }, START_LIMIT)) << "not closed";
+    openDebugWindow();
+    ASSERT_TRUE(clickAt(kDebugOkX, kDebugOkY, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT))
+        << "not the same tab at the same place";
+    EXPECT_LT(debugTabUnderlinePixels(0), 5U);
+    const std::string text = readText(newestLog());
+    EXPECT_NE(text.find("DebugWindow shown."), std::string::npos);
+    EXPECT_NE(text.find("DebugWindow hidden."), std::string::npos);
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

@@ -8,7 +8,8 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/ConnectionWindow.h"
-#include "screens/standins/DebugWindow.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"
@@ -139,7 +140,7 @@ protected:
     }
 
     void console(const std::string& argument) {
-        ASSERT_TRUE(made->getWindowManager()->getDebugWindow().runCommand("SIMULATE-CONNECTION", argument));
+        ASSERT_TRUE(made->getWindowManager()->getDebugWindow().getConsole().execute("simulate-connection " + argument));
         made->update(0.1);
     }
 
@@ -322,8 +323,8 @@ TEST_F(GuiManagerBaseConnectionTest, TheConsoleTogglesTheDeviceAndOnlyTheExactWo
     link.acarsFeature = true;
     ConnectionController& controller = start();
 
-    console("aid");
-    console("AID ");
+    console("AIDS");
+    console("AID X");
     EXPECT_TRUE(link.switches.empty());
 
     console("AID");

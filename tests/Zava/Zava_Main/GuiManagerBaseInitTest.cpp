@@ -16,7 +16,8 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/floating/AiracFloatingWindow.h"
 #include "screens/search/AirportSearchWindow.h"
-#include "screens/standins/DebugWindow.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
 #include "screens/flightlists/FlightListWindow.h"
@@ -216,7 +217,7 @@ TEST_F(GuiManagerBaseInitTest, PickingAnAirportInTheListOpensItsMetarTab) {
 TEST_F(GuiManagerBaseInitTest, TheConsoleForcesTheSettingsDialog) {
     TestController& made = makeWithWindows();
 
-    EXPECT_TRUE(made.getWindowManager()->getDebugWindow().runCommand("SHOW-SETTINGS", ""));
+    EXPECT_TRUE(made.getWindowManager()->getDebugWindow().getConsole().execute("show-settings"));
 
     EXPECT_EQ(made.calls, Calls{"ShowRouteText(true)"});
 }

@@ -9,7 +9,10 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "screens/map/DataRecencyWindow.h"
+#include "screens/map/MapWindow.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -518,6 +521,38 @@ TEST_F(GuiManagerBaseMapScreenTest, TodaysDateComesFromTheTimeSource) {
     EXPECT_EQ(controller.todayDateText(), "2024-03-05");
     time.advance(30 * 60);
     EXPECT_EQ(controller.todayDateText(), "2024-03-06");
+}
+
+}  // namespace mapscreentest
+
+namespace mapscreentest {
+
+// The map's own console command reaches the debug window's console of the running program.
+TEST_F(GuiManagerBaseMapScreenTest, TheMapsToggleLayerCommandIsInTheDebugConsole) {
+    start();
+    Gui::DebugWindow& debug = windows().getDebugWindow();
+    debug.getConsole().printHelp();
+    EXPECT_TRUE(log.contains("\n    TOGGLE-LAYER Toggle layer visibility in MapManager."));
+    // The console's own commands and the controller's and the map's, in name order.
+    const std::string help = log.all();
+    std::size_t at = help.find("Available console commands: \n");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* name : {"CLEAR", "CRASH", "CRASHDEF", "HELP", "LISTLOGLEVELS", "SETLOGLEVEL", "SETLOGSIZE",
+                             "SHOW-SETTINGS", "SIMULATE-CONNECTION", "TOGGLE-LAYER"}) {
+        const std::size_t next = help.find(std::string("\n    ") + name + " ", at);
+        EXPECT_NE(next, std::string::npos) << name;
+        at = next == std::string::npos ? at : next;
+    }
+
+    MapManager* map = windows().getMapWindow().getMapManager();
+    ASSERT_NE(map, nullptr);
+    Layer* symbols = map->findLayer("Symbols bboxes grid");
+    ASSERT_NE(symbols, nullptr);
+    const bool before = symbols->isVisible();
+    EXPECT_TRUE(debug.getConsole().execute("toggle-layer declutterSymbols"));
+    EXPECT_NE(symbols->isVisible(), before);
+    EXPECT_TRUE(debug.getConsole().execute("TOGGLE-LAYER DECLUTTERSYMBOLS"));
+    EXPECT_EQ(symbols->isVisible(), before);
 }
 
 }  // namespace mapscreentest

@@ -7,7 +7,8 @@
 #include "framework/exceptions/LoggedException.h"
 #include "framework/notifications/INotificationManager.h"
 #include "screens/map/ZavaWindowManager.h"
-#include "screens/standins/DebugWindow.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
@@ -115,8 +116,9 @@ TEST_F(GuiManagerBaseTest, InitWindowBuildsTheTreeForTheScreenAndLogsTheDisplay)
     EXPECT_EQ(made.getScreenHeight(), 240);
     EXPECT_TRUE(log.contains("Display parameters:\n    Resolution: 320 x 240 pixels\n"));
     Gui::DebugWindow& console = made.getWindowManager()->getDebugWindow();
-    EXPECT_TRUE(console.hasCommand("SIMULATE-CONNECTION"));
-    EXPECT_TRUE(console.hasCommand("SHOW-SETTINGS"));
+    console.getConsole().printHelp();
+    EXPECT_TRUE(log.contains("\n    SIMULATE-CONNECTION Toggle connection availability in GuiManager."));
+    EXPECT_TRUE(log.contains("\n    SHOW-SETTINGS Force show settings dialog"));
 }
 
 TEST_F(GuiManagerBaseTest, BeforeTheFirstLayoutTheFrameUpdateRunsNothing) {

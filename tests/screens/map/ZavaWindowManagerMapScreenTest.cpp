@@ -1,5 +1,7 @@
 #include "Zava/Map/services/AirportInfo.h"
 #include "Zava/Map/services/IMapScreen.h"
+#include "framework/console/DebugConsole.h"
+#include "screens/debug/DebugWindow.h"
 #include "Zava/Map/services/LegendEnabledProducts.h"
 #include "flightplan/geodesy/LatLon.h"
 #include "screens/floating/MetarFloatingWindowImplementation.h"
@@ -92,7 +94,7 @@ TEST_F(ZavaWindowManagerMapScreenTest, ConsoleCommandsAndMapMovesReachTheirWindo
     std::vector<std::string> ran;
     screen().addConsoleCommand(
         "TOGGLE-LAYER", [&ran](const std::string& argument) { ran.push_back(argument); }, "Toggle.");
-    EXPECT_TRUE(windows.getDebugWindow().runCommand("TOGGLE-LAYER", "GRID"));
+    EXPECT_TRUE(windows.getDebugWindow().getConsole().execute("toggle-layer grid"));
     EXPECT_EQ(ran, std::vector<std::string>{"GRID"});
 
     screen().onMapMoved();

@@ -5,7 +5,7 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/menus/MenuBar.h"
 #include "screens/search/AirportSearchWindow.h"
-#include "screens/standins/DebugWindow.h"
+#include "screens/debug/DebugWindow.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
 
