@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class LatLonBox;
@@ -48,6 +49,13 @@ public:
     /// A click on the map while a modal window or pop-up takes it.
     virtual void hook();
 
+    /// Whether the layer calls markChanged whenever it would draw differently over
+    /// the same view and window, so that the map may keep its picture. While any
+    /// layer does not, visible or not, the map draws every layer at every frame.
+    virtual bool reportsChanges() const { return false; }
+    /// Rises at every change the layer reports, including the events above.
+    std::uint64_t getChangeGeneration() const { return mChangeGeneration; }
+
     const std::string& getName() const { return mName; }
     double getZoom() const { return mZoom; }
     int getIntSetting() const { return mIntSetting; }
@@ -59,10 +67,13 @@ protected:
     /// Pushes a projection of the viewport's pixels and an identity model-view;
     /// the caller pops both when done (BitmapFont::endPrint).
     static void setScreenProjection(const MapViewport& viewport);
+    /// What the layer draws changed: the map draws it again at the next frame.
+    void markChanged() { ++mChangeGeneration; }
 
 private:
     bool mVisible = false;
     int mIntSetting = 0;
     double mZoom = 0.0;
+    std::uint64_t mChangeGeneration = 0;
     std::string mName;
 };
