@@ -10,6 +10,7 @@
 #include "Zava/Map/IDeclutterIndex.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/services/IMapScreen.h"
 #include "framework/logger/Logger.h"
 
@@ -147,6 +148,7 @@ bool Map::pictureKey(double degreesAcross, MapPictureKey& key) const {
     key.viewHeight = mViewHeight;
     key.mapGeneration = mGeneration;
     key.palette = InterpolationShader::paletteGeneration();
+    key.switches = ProductFlags::generation();
     key.colors = colorDigest();
     key.layers.reserve(mLayers.size());
     for (const auto& layer : mLayers) {

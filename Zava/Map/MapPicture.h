@@ -27,6 +27,8 @@ struct MapPictureKey {
     /// Every move, zoom, resize, level, pointer event or declutter pass the map passed on.
     std::uint64_t mapGeneration = 0;
     unsigned palette = 0;
+    /// The product and layer-group switches.
+    std::uint64_t switches = 0;
     /// A digest of the map colours and the window colours the layers use.
     std::uint64_t colors = 0;
     std::vector<LayerState> layers;

@@ -5,6 +5,7 @@
 namespace {
 std::array<bool, ProductFlags::FLAG_COUNT> gFlags{};
 std::array<bool, GROUP_FLAG_COUNT> gGroups{};
+std::uint64_t gGeneration = 0;
 }  // namespace
 
 bool ProductFlags::get(unsigned id) {
@@ -14,6 +15,7 @@ bool ProductFlags::get(unsigned id) {
 void ProductFlags::set(unsigned id, bool on) {
     if (id < FLAG_COUNT) {
         gFlags[id] = on;
+        ++gGeneration;
     }
 }
 
@@ -24,10 +26,16 @@ bool ProductFlags::getGroup(LayerGroupFlag flag) {
 void ProductFlags::setGroup(LayerGroupFlag flag, bool on) {
     if (flag < GROUP_FLAG_COUNT) {
         gGroups[flag] = on;
+        ++gGeneration;
     }
 }
 
 void ProductFlags::reset() {
     gFlags.fill(false);
     gGroups.fill(false);
+    ++gGeneration;
+}
+
+std::uint64_t ProductFlags::generation() {
+    return gGeneration;
 }

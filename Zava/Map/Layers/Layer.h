@@ -53,8 +53,9 @@ public:
     /// the same view and window, so that the map may keep its picture. While any
     /// layer does not, visible or not, the map draws every layer at every frame.
     virtual bool reportsChanges() const { return false; }
-    /// Rises at every change the layer reports, including the events above.
-    std::uint64_t getChangeGeneration() const { return mChangeGeneration; }
+    /// Differs from its last value after every change the layer reports, including
+    /// the events above; a layer drawing from a state it does not own folds that in.
+    virtual std::uint64_t getChangeGeneration() const { return mChangeGeneration; }
 
     const std::string& getName() const { return mName; }
     double getZoom() const { return mZoom; }
