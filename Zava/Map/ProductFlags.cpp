@@ -13,7 +13,7 @@ bool ProductFlags::get(unsigned id) {
 }
 
 void ProductFlags::set(unsigned id, bool on) {
-    if (id < FLAG_COUNT) {
+    if (id < FLAG_COUNT && gFlags[id] != on) {
         gFlags[id] = on;
         ++gGeneration;
     }
@@ -24,7 +24,7 @@ bool ProductFlags::getGroup(LayerGroupFlag flag) {
 }
 
 void ProductFlags::setGroup(LayerGroupFlag flag, bool on) {
-    if (flag < GROUP_FLAG_COUNT) {
+    if (flag < GROUP_FLAG_COUNT && gGroups[flag] != on) {
         gGroups[flag] = on;
         ++gGeneration;
     }

@@ -444,6 +444,16 @@ TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedra
     }
     EXPECT_EQ(radar->getTileDraws(), radarDraws);
     EXPECT_EQ(target().pixels(), kept);
+    // Without a position fix the program hides the own ship at every pass: hiding it again changes nothing.
+    constexpr unsigned HIDE_OWN_SHIP = 13;
+    manager->setLayerState(HIDE_OWN_SHIP);
+    while (frame() != 0) {
+        ASSERT_LT(++settling, 10) << "the map never stood still";
+    }
+    for (int i = 0; i < 10; ++i) {
+        manager->setLayerState(HIDE_OWN_SHIP);
+        ASSERT_EQ(frame(), 0u) << "own ship hidden again, frame " << i;
+    }
 
     struct Change {
         const char* what;
