@@ -26,7 +26,8 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
-    /// Every frame, in list order, whether the layer is visible or not.
+    /// At every frame the map draws afresh, in list order, whether the layer is visible or
+    /// not; a frame that shows the map's kept picture draws no layer.
     virtual void draw(const LatLonBox& visible, const MapViewport& viewport);
     virtual void update(double seconds);
     virtual void clear();
