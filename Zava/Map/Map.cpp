@@ -1,17 +1,24 @@
 #include "Zava/Map/Map.h"
 
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/InterpolationShader.h"
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/CoverageTileGrid.h"
 #include "Zava/Map/IDeclutterIndex.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/services/IMapScreen.h"
 #include "framework/logger/Logger.h"
 
+#include <GL/gl.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -26,6 +33,27 @@ constexpr double OVERSHOOT_SNAP = 0.1;
 constexpr double SPRING_BACK_SECONDS = 0.2;
 constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 30.0;
 
+/// FNV-1a over the colours any layer may read; colours are plain globals that anyone may set.
+std::uint64_t colorDigest() {
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest](const Color& color) {
+        unsigned char bytes[sizeof(float) * 4];
+        std::memcpy(bytes, color.data(), sizeof bytes);
+        for (const unsigned char byte : bytes) {
+            digest = (digest ^ byte) * 1099511628211ull;
+        }
+    };
+    for (const MapColorRow& row : mapColorRows()) {
+        add(*row.color);
+    }
+    for (const Color* color : {&GuiColors::dlsText, &GuiColors::dlsAmber, &GuiColors::dlsPanelBackground,
+                               &GuiColors::currentFlight, &GuiColors::verticalProfileGray1,
+                               &GuiColors::verticalProfileGray2, &GuiColors::verticalProfileGray3}) {
+        add(*color);
+    }
+    return digest;
+}
+
 }  // namespace
 
 Map::Map(IMapScreen* screen, std::vector<IDeclutterIndex*> declutterIndexes)
@@ -38,6 +66,8 @@ Map::~Map() {
 
 Layer& Map::addLayer(std::unique_ptr<Layer> layer) {
     mLayers.push_back(std::move(layer));
+    mDrawCounts.push_back(0);
+    ++mGeneration;
     return *mLayers.back();
 }
 
@@ -53,6 +83,27 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
     checkGlError(__FILE__, __LINE__, "Map::draw before the layers");
     const int windowWidth = mapWindowWidth();
     const int windowHeight = mapWindowHeight();
+    runPasses(windowWidth, windowHeight);
+    MapPictureKey key;
+    const bool keepable = pictureKey(degreesAcross, key);
+    // Animations and playback ask for frames: those frames are always drawn afresh.
+    if (keepable && RedrawDemand::instance().getLevel() == 0 && mPicture.holds(key)) {
+        mPicture.draw();
+        checkGlError(__FILE__, __LINE__, "Map::draw of the kept picture");
+        return;
+    }
+    drawLayers(windowWidth, windowHeight);
+    checkGlError(__FILE__, __LINE__, "Map::draw after the layers");
+    MapPictureKey after;
+    // A layer that reported a change while drawing (a tile still loading) is drawn again next frame.
+    if (keepable && pictureKey(degreesAcross, after) && after == key) {
+        mPicture.keep(key);
+    } else {
+        mPicture.forget();
+    }
+}
+
+void Map::runPasses(int windowWidth, int windowHeight) {
     if (mResizePending) {
         for (const auto& layer : mLayers) {
             layer->invalidate(0, windowWidth, windowHeight, 0);
@@ -72,11 +123,45 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
         }
         mMoved = false;
     }
+}
+
+void Map::drawLayers(int windowWidth, int windowHeight) {
     const MapViewport viewport{0, windowWidth, 0, windowHeight};
-    for (const auto& layer : mLayers) {
-        layer->draw(mVisibleBox, viewport);
+    for (std::size_t i = 0; i < mLayers.size(); ++i) {
+        ++mDrawCounts[i];
+        mLayers[i]->draw(mVisibleBox, viewport);
     }
-    checkGlError(__FILE__, __LINE__, "Map::draw after the layers");
+}
+
+bool Map::pictureKey(double degreesAcross, MapPictureKey& key) const {
+    if (mPoleOvershoot != 0.0) {
+        return false;
+    }
+    glGetIntegerv(GL_VIEWPORT, key.window.data());
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &key.framebuffer);
+    const LatLon& centre = mProjection.getCenter();
+    key.latitude = centre.latitude;
+    key.longitude = centre.longitude;
+    key.box = {mVisibleBox.south, mVisibleBox.west, mVisibleBox.north, mVisibleBox.east};
+    key.degreesAcross = degreesAcross;
+    key.viewWidth = mViewWidth;
+    key.viewHeight = mViewHeight;
+    key.mapGeneration = mGeneration;
+    key.palette = InterpolationShader::paletteGeneration();
+    key.switches = ProductFlags::generation();
+    key.colors = colorDigest();
+    key.layers.reserve(mLayers.size());
+    for (const auto& layer : mLayers) {
+        if (!layer->reportsChanges()) {
+            return false;
+        }
+        key.layers.push_back({layer->isVisible(), layer->getChangeGeneration()});
+    }
+    return true;
+}
+
+std::uint64_t Map::getDrawCount(std::size_t index) const {
+    return index < mDrawCounts.size() ? mDrawCounts[index] : 0;
 }
 
 void Map::setProjectionCenter(const LatLon& center) {
@@ -86,6 +171,7 @@ void Map::setProjectionCenter(const LatLon& center) {
 }
 
 void Map::setZoom(double zoom) {
+    ++mGeneration;
     notifyScreenOfMove();
     updateVisibleCoverageTiles();
     for (const auto& layer : mLayers) {
@@ -94,6 +180,7 @@ void Map::setZoom(double zoom) {
 }
 
 void Map::moveStarted() {
+    ++mGeneration;
     mMoved = true;
     updateVisibleCoverageTiles();
     notifyScreenOfMove();
@@ -103,22 +190,28 @@ void Map::moveStarted() {
 }
 
 void Map::setFlightLevel(int flightLevel) {
+    ++mGeneration;
     for (const auto& layer : mLayers) {
         layer->setIntSetting(flightLevel);
     }
 }
 
 void Map::clearLayers() {
+    ++mGeneration;
     for (const auto& layer : mLayers) {
         layer->clear();
     }
 }
 
 void Map::deleteLayers() {
+    ++mGeneration;
     mLayers.clear();
+    mDrawCounts.clear();
+    mPicture.forget();
 }
 
 void Map::click(double x, double y) {
+    ++mGeneration;
     for (auto it = mLayers.rbegin(); it != mLayers.rend(); ++it) {
         if ((*it)->hitTest(x, y)) {
             return;
@@ -127,6 +220,7 @@ void Map::click(double x, double y) {
 }
 
 void Map::pointerDown(double x, double y) {
+    ++mGeneration;
     for (auto it = mLayers.rbegin(); it != mLayers.rend(); ++it) {
         if ((*it)->onPointerDown(x, y)) {
             return;
@@ -135,6 +229,7 @@ void Map::pointerDown(double x, double y) {
 }
 
 void Map::pointerUp(double x, double y) {
+    ++mGeneration;
     for (auto it = mLayers.rbegin(); it != mLayers.rend(); ++it) {
         if ((*it)->onPointerUp(x, y)) {
             return;
@@ -143,6 +238,7 @@ void Map::pointerUp(double x, double y) {
 }
 
 bool Map::drag(double x, double y) {
+    ++mGeneration;
     for (auto it = mLayers.rbegin(); it != mLayers.rend(); ++it) {
         if ((*it)->onPointerDrag(x, y)) {
             return true;
@@ -152,6 +248,7 @@ bool Map::drag(double x, double y) {
 }
 
 void Map::notifyClickBlocked() {
+    ++mGeneration;
     for (auto it = mLayers.rbegin(); it != mLayers.rend(); ++it) {
         (*it)->hook();
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Zava/Map/MapPicture.h"
 #include "Zava/Map/ProjOrtho.h"
 #include "flightplan/geodesy/LatLonBox.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,18 +32,30 @@ public:
     const std::vector<std::unique_ptr<Layer>>& getLayers() const { return mLayers; }
 
     void update(double seconds);
-    /// One frame: projection, visible area, size, declutter and move passes, then every layer's draw.
+    /// One frame: projection, visible area, size, declutter and move passes, then every layer's draw;
+    /// or, when nothing the last picture shows changed, that picture with one quad.
     void draw(int width, int height, double degreesAcross, double seconds);
+    /// How often the layer at that list position drew; its picture kept by the map does not count.
+    std::uint64_t getDrawCount(std::size_t index) const;
     /// Takes a centre only when it moved by more than 1e-4 degrees.
     void setProjectionCenter(const LatLon& center);
     /// Floating windows follow, the visible tiles are recomputed, every layer learns the zoom.
     void setZoom(double zoom);
     /// The view moves: the next frame reruns the declutter and move passes.
     void moveStarted();
-    void invalidate() { mMoved = true; }
+    void invalidate() {
+        mMoved = true;
+        ++mGeneration;
+    }
     /// The declutter indexes rerun at the next frame, without a move pass for the layers.
-    void markDeclutterStale() { mDeclutterStale = true; }
-    void requestLayerResize() { mResizePending = true; }
+    void markDeclutterStale() {
+        mDeclutterStale = true;
+        ++mGeneration;
+    }
+    void requestLayerResize() {
+        mResizePending = true;
+        ++mGeneration;
+    }
     void setFlightLevel(int flightLevel);
     /// While set the view may pass the poles.
     void setPoleClampSuspended(bool suspended) { mPoleClampSuspended = suspended; }
@@ -81,6 +95,11 @@ private:
     int mapWindowWidth() const;
     int mapWindowHeight() const;
     void notifyScreenOfMove();
+    /// The key of this frame; false when some visible layer cannot say whether it changed.
+    bool pictureKey(double degreesAcross, MapPictureKey& key) const;
+    /// The size, declutter and move passes that events since the last frame asked for.
+    void runPasses(int windowWidth, int windowHeight);
+    void drawLayers(int windowWidth, int windowHeight);
 
     double mPoleOvershoot = 0.0;
     bool mResizePending = true;
@@ -95,4 +114,7 @@ private:
     ProjOrtho mProjection;
     bool mPoleClampSuspended = false;
     std::shared_ptr<RenderBuffer> mRenderBuffer;
+    std::uint64_t mGeneration = 0;
+    MapPicture mPicture;
+    std::vector<std::uint64_t> mDrawCounts;
 };

@@ -278,6 +278,22 @@ void MapManager::setLayerState(unsigned command) {
         markChanged();
         return;
     }
+    // The own-ship hide comes at every pass without a position fix: a show or hide that changes
+    // nothing must not reload the coverage layers and redraw the map each time.
+    const auto changesNothing = [this, row] {
+        const bool show = row->effect == GroupEffect::SHOW;
+        if ((!show && row->effect != GroupEffect::HIDE) || row->invalidates || row->poleClamp != 0 ||
+            (row->group != GROUP_FLAG_COUNT && ProductFlags::getGroup(row->group) != row->groupValue)) {
+            return false;
+        }
+        return std::all_of(row->layers.begin(), row->layers.end(), [this, show](std::string_view name) {
+            const Layer* layer = name.empty() ? nullptr : findLayer(name);
+            return layer == nullptr || layer->isVisible() == show;
+        });
+    };
+    if (changesNothing()) {
+        return;
+    }
     if (row->group != GROUP_FLAG_COUNT) {
         ProductFlags::setGroup(row->group, row->groupValue);
     }

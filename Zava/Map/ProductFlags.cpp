@@ -5,6 +5,7 @@
 namespace {
 std::array<bool, ProductFlags::FLAG_COUNT> gFlags{};
 std::array<bool, GROUP_FLAG_COUNT> gGroups{};
+std::uint64_t gGeneration = 0;
 }  // namespace
 
 bool ProductFlags::get(unsigned id) {
@@ -12,8 +13,9 @@ bool ProductFlags::get(unsigned id) {
 }
 
 void ProductFlags::set(unsigned id, bool on) {
-    if (id < FLAG_COUNT) {
+    if (id < FLAG_COUNT && gFlags[id] != on) {
         gFlags[id] = on;
+        ++gGeneration;
     }
 }
 
@@ -22,12 +24,18 @@ bool ProductFlags::getGroup(LayerGroupFlag flag) {
 }
 
 void ProductFlags::setGroup(LayerGroupFlag flag, bool on) {
-    if (flag < GROUP_FLAG_COUNT) {
+    if (flag < GROUP_FLAG_COUNT && gGroups[flag] != on) {
         gGroups[flag] = on;
+        ++gGeneration;
     }
 }
 
 void ProductFlags::reset() {
     gFlags.fill(false);
     gGroups.fill(false);
+    ++gGeneration;
+}
+
+std::uint64_t ProductFlags::generation() {
+    return gGeneration;
 }

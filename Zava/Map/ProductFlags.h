@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 /// Product ids shared by the whole program.
 enum ProductId : unsigned {
     PRODUCT_RADAR = 0,
@@ -45,4 +47,6 @@ public:
     static void setGroup(LayerGroupFlag flag, bool on);
     /// Every product and group off.
     static void reset();
+    /// Rises at every set, setGroup and reset: layers read the switches while they draw.
+    static std::uint64_t generation();
 };

@@ -89,6 +89,26 @@ public:
             manager->update(0.02);
             manager->draw();
         }
+        settle();
+    }
+
+    /// Draws until a frame needs no layer: tiles still loading make their frames count as changed.
+    void settle() {
+        const Map& map = manager->getMap();
+        const auto layerDraws = [&map] {
+            std::uint64_t sum = 0;
+            for (std::size_t i = 0; i < map.getLayers().size(); ++i) {
+                sum += map.getDrawCount(i);
+            }
+            return sum;
+        };
+        for (int i = 0; i < 100; ++i) {
+            const std::uint64_t before = layerDraws();
+            frame(false);
+            if (layerDraws() == before) {
+                return;
+            }
+        }
     }
 
     ~MapScene() {
@@ -225,11 +245,14 @@ MapScene* scene(benchmark::State& state) {
     return &made;
 }
 
-/// Argument 0: a steady frame; 1: the frame after a move.
+/// Argument 0: a frame where nothing changed; 1: the frame after a move.
 void BM_MapFrameFullStack(benchmark::State& state) {
     MapScene* map = scene(state);
     if (map == nullptr) {
         return;
+    }
+    if (state.range(0) == 0) {
+        map->settle();
     }
     for (auto _ : state) {
         map->frame(state.range(0) != 0);

@@ -17,15 +17,25 @@ void Layer::draw(const LatLonBox&, const MapViewport&) {}
 
 void Layer::update(double) {}
 
-void Layer::clear() {}
+void Layer::clear() {
+    markChanged();
+}
 
-void Layer::reloadData() {}
+void Layer::reloadData() {
+    markChanged();
+}
 
-void Layer::invalidate(int, int, int, int) {}
+void Layer::invalidate(int, int, int, int) {
+    markChanged();
+}
 
-void Layer::onMoveStart() {}
+void Layer::onMoveStart() {
+    markChanged();
+}
 
-void Layer::onMapMoved() {}
+void Layer::onMapMoved() {
+    markChanged();
+}
 
 bool Layer::onPointerDown(double, double) {
     return false;
@@ -45,9 +55,13 @@ bool Layer::hitTest(double, double) {
 
 void Layer::setZoom(double zoom) {
     mZoom = zoom;
+    markChanged();
 }
 
 void Layer::setVisible(bool visible) {
+    if (visible != mVisible) {
+        markChanged();
+    }
     mVisible = visible;
 }
 
@@ -57,9 +71,12 @@ bool Layer::isVisible() const {
 
 void Layer::setIntSetting(int value) {
     mIntSetting = value;
+    markChanged();
 }
 
-void Layer::hook() {}
+void Layer::hook() {
+    markChanged();
+}
 
 double Layer::getScaleRatio() {
     return gScaleRatio;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class LatLonBox;
@@ -25,7 +26,8 @@ public:
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
-    /// Every frame, in list order, whether the layer is visible or not.
+    /// At every frame the map draws afresh, in list order, whether the layer is visible or
+    /// not; a frame that shows the map's kept picture draws no layer.
     virtual void draw(const LatLonBox& visible, const MapViewport& viewport);
     virtual void update(double seconds);
     virtual void clear();
@@ -48,6 +50,14 @@ public:
     /// A click on the map while a modal window or pop-up takes it.
     virtual void hook();
 
+    /// Whether the layer calls markChanged whenever it would draw differently over
+    /// the same view and window, so that the map may keep its picture. While any
+    /// layer does not, visible or not, the map draws every layer at every frame.
+    virtual bool reportsChanges() const { return false; }
+    /// Differs from its last value after every change the layer reports, including
+    /// the events above; a layer drawing from a state it does not own folds that in.
+    virtual std::uint64_t getChangeGeneration() const { return mChangeGeneration; }
+
     const std::string& getName() const { return mName; }
     double getZoom() const { return mZoom; }
     int getIntSetting() const { return mIntSetting; }
@@ -59,10 +69,13 @@ protected:
     /// Pushes a projection of the viewport's pixels and an identity model-view;
     /// the caller pops both when done (BitmapFont::endPrint).
     static void setScreenProjection(const MapViewport& viewport);
+    /// What the layer draws changed: the map draws it again at the next frame.
+    void markChanged() { ++mChangeGeneration; }
 
 private:
     bool mVisible = false;
     int mIntSetting = 0;
     double mZoom = 0.0;
+    std::uint64_t mChangeGeneration = 0;
     std::string mName;
 };

@@ -14,6 +14,7 @@ public:
 
     void invalidate(int left, int right, int top, int bottom) override;
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
 
     /// The eight bars, laid out for the last rectangle (for tests).
     const std::array<Zava::Rect, 8>& getBars();

@@ -19,6 +19,8 @@ public:
 
     void setVisible(bool visible) override;
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// The index fills the boxes only in the map's declutter pass, which the map counts as a change.
+    bool reportsChanges() const override { return true; }
 
     const std::vector<float>& getVertices() const { return mVertices; }
     const Color& getColor() const { return mColor; }

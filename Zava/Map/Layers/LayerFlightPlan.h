@@ -63,7 +63,10 @@ public:
     void setZoom(double zoom) override;
     void setVisible(bool visible) override;
 
-    void setColor(const Color& color) { lineColor = color; }
+    void setColor(const Color& color) {
+        lineColor = color;
+        markChanged();
+    }
     const Color& getColor() const { return lineColor; }
 
     /// Recomputes the screen places of symbols and labels for the visible box.

@@ -28,6 +28,7 @@ public:
     explicit LayerLatLonGrid(std::string name = "LatLonGrid");
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
     void onMoveStart() override;
     void onMapMoved() override;
     void setVisible(bool visible) override;

@@ -122,6 +122,7 @@ bool LayerLegend::readProductValue(IWxDataManager* products, int product, double
 }
 
 void LayerLegend::reloadData() {
+    markChanged();
     if (mGetEnabledProducts) {
         mGetEnabledProducts(mEnabled);
     }

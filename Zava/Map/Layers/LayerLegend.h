@@ -28,6 +28,7 @@ public:
                 OnSample onSample);
 
     void reloadData() override;
+    bool reportsChanges() const override { return true; }
     bool hitTest(double x, double y) override;
 
     /// Reads values other than from the weather products (tests and benchmarks).

@@ -63,6 +63,12 @@ void LayerNowcast::reloadData() {
     build(shape, forecast, mDashed);
     mHighlight.vertices.clear();
     mHighlight.hide();
+    markChanged();
+}
+
+std::uint64_t LayerNowcast::getChangeGeneration() const {
+    const bool highlighted = mIsLegendWindowOpen && mIsLegendWindowOpen() && mHighlight.isVisible();
+    return Layer::getChangeGeneration() * 2 + (highlighted ? 1 : 0);
 }
 
 void LayerNowcast::setZoom(double zoom) {

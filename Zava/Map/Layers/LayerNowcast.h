@@ -22,6 +22,9 @@ public:
 
     void reloadData() override;
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
+    /// The highlight shows only while the legend window is open, which the layer is not told of.
+    std::uint64_t getChangeGeneration() const override;
     void setZoom(double zoom) override;
     /// A click taken by a pop-up drops the highlight.
     void hook() override;

@@ -28,6 +28,7 @@ void LayerOwnship::update(double) {
     mHeading = LatLon::initialBearingRad(mPosition, position) * 180.0 / std::numbers::pi;
     mPosition = position;
     mDirty = true;
+    markChanged();
 }
 
 void LayerOwnship::invalidate(int, int, int, int) {

@@ -16,6 +16,7 @@ public:
     LayerOwnship(std::string name, GetOwnPosition getOwnPosition);
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
     /// Polls the own position.
     void update(double seconds) override;
     void invalidate(int left, int right, int top, int bottom) override;

@@ -56,6 +56,7 @@ void LayerPatches::update(double) {
 }
 
 void LayerPatches::reloadData() {
+    Layer::reloadData();
     mReloadFlags.fill(true);
     if (mTextureManager) {
         mTextureManager->clear();
@@ -163,6 +164,7 @@ void LayerPatches::drawTiles(const LatLonBox& visible) {
         }
         // A failed bind leaves the previous tile's texture bound: drawing would show it here.
         if (!mTextureManager->bind(column, row, level, 0)) {
+            markChanged();
             continue;
         }
         checkGlError(SOURCE, __LINE__, "");

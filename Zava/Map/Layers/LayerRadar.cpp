@@ -15,6 +15,10 @@
 LayerRadar::LayerRadar(std::string name, RadarShader* shader, IWxDataManager* weather)
     : LayerPatchesInterpolationBase(std::move(name), 0, false), LayerTileInfoBase(weather), mShader(shader) {}
 
+std::uint64_t LayerRadar::getChangeGeneration() const {
+    return LayerPatches::getChangeGeneration() + TileStateTable::generation();
+}
+
 bool LayerRadar::isCovered(int column, int row) const {
     return mAllTilesCovered || isRadarCoverageTile(column, row);
 }

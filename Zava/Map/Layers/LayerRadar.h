@@ -19,6 +19,8 @@ public:
     void setAllTilesCovered(bool all) { mAllTilesCovered = all; }
     /// Every tile when all tiles count as covered, otherwise the built-in coverage table.
     bool isCovered(int column, int row) const;
+    /// The edge colour of a tile comes from the shared tile table.
+    std::uint64_t getChangeGeneration() const override;
 
 protected:
     void drawTile(const float* quad, const float* texCoords, int column, int row) override;

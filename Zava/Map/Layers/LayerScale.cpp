@@ -39,6 +39,7 @@ LayerScale::LayerScale(std::string name) : Layer(std::move(name)), mTickLength(1
 void LayerScale::setPosition(int anchorX, int verticalOffset) {
     mAnchorX = anchorX;
     mVerticalOffset = verticalOffset;
+    markChanged();
 }
 
 void LayerScale::invalidate(int, int, int, int bottom) {

@@ -19,6 +19,7 @@ public:
     void invalidate(int left, int right, int top, int bottom) override;
     void onMoveStart() override;
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
 
     /// Rounded down to hundreds from 100, tens from 10, whole miles from 1; 0 below.
     static double readableDistance(double distance);

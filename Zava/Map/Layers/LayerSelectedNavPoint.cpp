@@ -160,6 +160,7 @@ void LayerSelectedNavPoint::draw(const LatLonBox&, const MapViewport& viewport) 
 void LayerSelectedNavPoint::clear() {
     mItemPositions.clear();
     mLabel.setText("");
+    markChanged();
 }
 
 void LayerSelectedNavPoint::onMoveStart() {
@@ -194,5 +195,6 @@ void LayerSelectedNavPoint::setVisible(bool visible) {
 void LayerSelectedNavPoint::setRelabel(bool relabel) {
     if (isVisible()) {
         mRelabel = relabel;
+        markChanged();
     }
 }

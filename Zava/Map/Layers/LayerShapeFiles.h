@@ -25,6 +25,7 @@ public:
     LayerShapeFiles(std::string name, double zoom, DeclutterIndex& index, const std::string& folder = FOLDER);
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
     /// Chooses the level; the zoom itself is not kept.
     void setZoom(double zoom) override;
     void onMoveStart() override;

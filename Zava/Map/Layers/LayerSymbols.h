@@ -14,10 +14,19 @@ public:
     /// The label font is the map's and is not owned.
     LayerSymbols(std::string name, const BitmapFont* labelFont);
 
+    /// Every symbol layer changes its picture only through a new layout or the layer's events.
+    bool reportsChanges() const override { return true; }
+
 protected:
     const BitmapFont* getLabelFont() const { return mLabelFont; }
     bool needsLayout() const { return mNeedsLayout; }
-    void setNeedsLayout(bool needed) { mNeedsLayout = needed; }
+    /// A layout asked for is a change of the picture.
+    void setNeedsLayout(bool needed) {
+        mNeedsLayout = needed;
+        if (needed) {
+            markChanged();
+        }
+    }
     int getClientIndex() const { return mClientIndex; }
     void setClientIndex(int index) { mClientIndex = index; }
 

@@ -12,6 +12,9 @@ LayerTerrain::~LayerTerrain() = default;
 
 void LayerTerrain::draw(const LatLonBox& visible, const MapViewport&) {
     mTextures->draw(visible, getZoom());
+    if (!mTextures->isComplete()) {
+        markChanged();
+    }
 }
 
 void LayerTerrain::update(double seconds) {
@@ -20,4 +23,5 @@ void LayerTerrain::update(double seconds) {
 
 void LayerTerrain::setPlain(bool plain) {
     mTextures->setPlain(plain);
+    markChanged();
 }

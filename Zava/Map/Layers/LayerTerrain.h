@@ -18,6 +18,8 @@ public:
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
     void update(double seconds) override;
     void setPlain(bool plain);
+    /// A view whose tiles are still loading counts as changed until all are drawn.
+    bool reportsChanges() const override { return true; }
 
     TerrainTextureSet& getTextures() { return *mTextures; }
 

@@ -93,6 +93,7 @@ void LayerTextProducts::reloadData() {
     mSymbols.reserve(mItems.size());
     mOwnedSymbols.reserve(mItems.size());
     mNeedsRefresh = true;
+    markChanged();
 }
 
 void LayerTextProducts::draw(const LatLonBox&, const MapViewport& viewport) {
@@ -129,6 +130,7 @@ void LayerTextProducts::drawSymbols(const MapViewport& viewport) {
 }
 
 void LayerTextProducts::onMoveStart() {
+    markChanged();
     if (isVisible()) {
         closeSelection();
         invalidateShapes();
@@ -163,6 +165,7 @@ void LayerTextProducts::setVisible(bool visible) {
 
 void LayerTextProducts::clear() {
     closeSelection();
+    markChanged();
 }
 
 bool LayerTextProducts::hitsAnySymbol(double x, double y) const {
@@ -198,6 +201,7 @@ bool LayerTextProducts::hitTest(double x, double y) {
             mSelectedSingle = item;
             mClickList.push_back(item);
             symbol.setSelected(true);
+            markChanged();
             UsageEventTracker::getInstance().trackPopupWindow(windowEvent(symbol.getProductKind()));
             openSingle(item);
             return true;
@@ -217,6 +221,7 @@ void LayerTextProducts::openGroup(std::size_t group) {
     }
     record.symbol->setGroupSelected(true, record.members, mSymbols);
     mOpenedGroup = static_cast<int>(group);
+    markChanged();
 }
 
 void LayerTextProducts::openSingle(std::int32_t item) {
@@ -239,6 +244,7 @@ void LayerTextProducts::closeSelection() {
     // deleted: it must not come to name a later group or item.
     mOpenedGroup = -1;
     mSelectedSingle = -1;
+    markChanged();
 }
 
 void LayerTextProducts::reopenSelection() {
@@ -272,4 +278,5 @@ void LayerTextProducts::reopenSelection() {
     openSingle(shown);
     mSelectedSingle = shown;
     mSymbols[static_cast<std::size_t>(shown)]->setSelected(true);
+    markChanged();
 }

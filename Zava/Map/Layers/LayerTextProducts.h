@@ -33,6 +33,8 @@ public:
     ~LayerTextProducts() override;
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// Symbols, groups and the selection change only in the layer's events and the declutter pass.
+    bool reportsChanges() const override { return true; }
     void clear() override;
     void reloadData() override;
     void invalidate(int left, int right, int top, int bottom) override;

@@ -10,6 +10,10 @@
 LayerTileCoverageBase::LayerTileCoverageBase(std::string name, IWxDataManager* weather)
     : Layer(std::move(name)), LayerTileInfoBase(weather) {}
 
+std::uint64_t LayerTileCoverageBase::getChangeGeneration() const {
+    return Layer::getChangeGeneration() + TileStateTable::generation();
+}
+
 void LayerTileCoverageBase::reloadData() {
     TileStateTable::markDirty();
 }

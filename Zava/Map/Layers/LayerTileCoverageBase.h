@@ -11,6 +11,9 @@ struct TileState;
 /// for recomputation by whichever coverage layer draws first.
 class LayerTileCoverageBase : public Layer, public LayerTileInfoBase {
 public:
+    bool reportsChanges() const override { return true; }
+    /// The shared tile table changes with any coverage layer's events.
+    std::uint64_t getChangeGeneration() const override;
     LayerTileCoverageBase(std::string name, IWxDataManager* weather);
 
     void reloadData() override;

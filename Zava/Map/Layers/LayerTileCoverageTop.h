@@ -13,7 +13,10 @@ public:
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
 
     bool getShowAllTileEdges() const { return mShowAllTileEdges; }
-    void setShowAllTileEdges(bool show) { mShowAllTileEdges = show; }
+    void setShowAllTileEdges(bool show) {
+        mShowAllTileEdges = show;
+        markChanged();
+    }
     /// The boxes laid out by the last draw (for the layer's tests).
     const std::vector<TileTextBox>& getLastBoxes() const { return mLastBoxes; }
 

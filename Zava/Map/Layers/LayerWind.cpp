@@ -34,6 +34,7 @@ void LayerWind::onMoveStart() {
 
 void LayerWind::reloadData() {
     mDirty = true;
+    markChanged();
 }
 
 void LayerWind::rebuildBarbs(const LatLonBox& visible) {

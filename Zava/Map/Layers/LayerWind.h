@@ -22,6 +22,7 @@ public:
     LayerWind(std::string name, GetWindGrid getWindGrid);
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    bool reportsChanges() const override { return true; }
     void setZoom(double zoom) override;
     void setIntSetting(int flightLevel) override;
     void invalidate(int left, int right, int top, int bottom) override;

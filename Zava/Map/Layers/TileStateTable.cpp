@@ -6,6 +6,7 @@ namespace {
 std::array<TileState, TileStateTable::COUNT> gTiles;
 TileState gOutside;
 bool gDirty = true;
+std::uint64_t gGeneration = 0;
 }  // namespace
 
 TileState& TileStateTable::at(int column, int row) {
@@ -22,6 +23,11 @@ bool TileStateTable::isDirty() {
 
 void TileStateTable::markDirty() {
     gDirty = true;
+    ++gGeneration;
+}
+
+std::uint64_t TileStateTable::generation() {
+    return gGeneration;
 }
 
 void TileStateTable::clearDirty() {
@@ -31,4 +37,5 @@ void TileStateTable::clearDirty() {
 void TileStateTable::reset() {
     gTiles.fill(TileState());
     gDirty = true;
+    ++gGeneration;
 }

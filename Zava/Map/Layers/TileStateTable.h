@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Zava/Graphics/Drawer/Rect.h"
 
 #include <string>
@@ -41,6 +43,8 @@ public:
     static TileState& at(int column, int row);
     static bool isDirty();
     static void markDirty();
+    /// Rises at every markDirty and reset: what the coverage layers and the radar draw may change.
+    static std::uint64_t generation();
     static void clearDirty();
     /// Fresh records, dirty (between tests).
     static void reset();

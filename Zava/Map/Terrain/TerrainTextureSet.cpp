@@ -116,6 +116,7 @@ void TerrainTextureSet::update(double seconds) {
 
 void TerrainTextureSet::draw(const LatLonBox& visible, double zoom) {
     mCurrentShader = mPlain ? mPlainShader : mTerrainShader;
+    mComplete = true;
     if (mCurrentShader == nullptr) {
         return;
     }
@@ -182,6 +183,9 @@ void TerrainTextureSet::drawTiles(const LatLonBox& visible, MapTexturesManager& 
                 const double west = column * 10.0 - 180.0 + offset;
                 const double north = 90.0 - row * 10.0;
                 drawQuad(cache.boundTexture(), false, west, north - 10.0, west + 10.0, north);
+            }
+            if (!bound) {
+                mComplete = false;
             }
             if (!bound && state == StorageUnloaded) {
                 if (--diskLoads == 0) {

@@ -35,6 +35,8 @@ public:
 
     void draw(const LatLonBox& visible, double zoom);
     void setPlain(bool plain) { mPlain = plain; }
+    /// Whether the last draw showed every tile of its view that exists and can be read.
+    bool isComplete() const { return mComplete; }
     bool isPlain() const { return mPlain; }
     void update(double seconds);
 
@@ -64,6 +66,7 @@ private:
     unsigned int mWestTexture = 0;
     unsigned int mEastTexture = 0;
     bool mPlain = false;
+    bool mComplete = true;
     SimpleTextureShader* mPlainShader;
     SimpleTextureShader* mTerrainShader;
     SimpleTextureShader* mCurrentShader = nullptr;

@@ -2,6 +2,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Map/Layers/LayerLatLonGrid.h"
+#include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Map.h"
@@ -32,8 +33,10 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -373,6 +376,108 @@ TEST_F(FullMapRenderTest, EveryLayerGroupOverGeneratedData) {
     ASSERT_TRUE(legendScreen.sampled.has_value());
     EXPECT_TRUE(legendScreen.sampled->enabled[LegendEnabledProducts::RADAR]);
     EXPECT_EQ(legendScreen.sampled->values[LegendEnabledProducts::RADAR], 1);
+}
+
+// The running program draws a frame every 0.15 s: with nothing changing, the whole stack is one kept picture.
+TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedrawsOnce) {
+    loadWeather();
+    airac.points[{1, nav::kWaypoint}] = {point("ARTOV", nav::kWaypoint, 47.4, 6.6)};
+    airac.points[{1, nav::kNavaid}] = {point("OKL", nav::kNavaid, 44.2, 10.5)};
+    mainView.airportsByLevel[1] = {{point("LIML", nav::kAirport, 45.45, 9.28), MetarInfo{}}};
+    mainView.ownPosition = LatLon(43.0, 7.0);
+    legendScreen.setMapWindow(0, 0, WIDTH, HEIGHT);
+    MapCollaborators collaborators;
+    collaborators.screen = &legendScreen;
+    collaborators.weather = &data;
+    collaborators.airac = &airac;
+    collaborators.mainView = &mainView;
+    collaborators.airportLists = &airportLists;
+    manager = std::make_unique<MapManager>(collaborators);
+    manager->resize();
+    manager->setZoom(7.0);
+    manager->setCenter(46.0, 10.0);
+    for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
+        manager->setProductState(id, true);
+    }
+    for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
+        manager->setLayerState(command);
+    }
+    TFlightPlanElements plan;
+    for (const auto& [latitude, longitude] : {std::pair{44.0, 4.0}, {47.5, 15.0}}) {
+        FlightPlanWaypoint waypoint;
+        waypoint.identifier = "R" + std::to_string(plan.waypoints.size());
+        waypoint.geometry.position = LatLon(latitude, longitude);
+        waypoint.geometry.positionValid = true;
+        plan.waypoints.push_back(waypoint);
+    }
+    manager->setFlightPlan(plan);
+    manager->setAirportWxListProducts(3);
+
+    const Map& map = manager->getMap();
+    const auto layerDraws = [&map] {
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i < map.getLayers().size(); ++i) {
+            sum += map.getDrawCount(i);
+        }
+        return sum;
+    };
+    const auto frame = [this, &layerDraws] {
+        const std::uint64_t before = layerDraws();
+        manager->update(0.15);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        manager->draw();
+        return layerDraws() - before;
+    };
+    const auto* radar = dynamic_cast<const LayerPatches*>(manager->findLayer("Radar_Patches"));
+    ASSERT_NE(radar, nullptr);
+    const std::uint64_t everyLayer = map.getLayers().size();
+    // Loading, the first declutter pass and the kept pictures of the weather layers settle within a few frames.
+    int settling = 0;
+    while (frame() != 0) {
+        ASSERT_LT(++settling, 10) << "the map never stood still";
+    }
+    const std::vector<std::uint8_t> kept = target().pixels();
+    const int radarDraws = radar->getTileDraws();
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(frame(), 0u) << "still frame " << i;
+    }
+    EXPECT_EQ(radar->getTileDraws(), radarDraws);
+    EXPECT_EQ(target().pixels(), kept);
+    // Without a position fix the program hides the own ship at every pass: hiding it again changes nothing.
+    constexpr unsigned HIDE_OWN_SHIP = 13;
+    manager->setLayerState(HIDE_OWN_SHIP);
+    while (frame() != 0) {
+        ASSERT_LT(++settling, 10) << "the map never stood still";
+    }
+    for (int i = 0; i < 10; ++i) {
+        manager->setLayerState(HIDE_OWN_SHIP);
+        ASSERT_EQ(frame(), 0u) << "own ship hidden again, frame " << i;
+    }
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"zoom", [this] { manager->setZoom(6.5); }},
+        {"new radar data", [this] { manager->SetProductChange(PRODUCT_RADAR); }},
+        {"satellite switched off", [this] { manager->setProductState(PRODUCT_SATELLITE, false); }},
+        {"map colours", [] { MapColors::countryBorders = NamedColors::red; }},
+        {"flight level", [this] { manager->getMap().setFlightLevel(300); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_EQ(frame(), everyLayer) << change.what;
+        // A weather tile whose data was not ready when first bound is tried at the next frame: one more draw.
+        int loading = 0;
+        while (frame() != 0) {
+            ASSERT_LT(++loading, 3) << change.what << ": the map kept drawing";
+        }
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_EQ(frame(), 0u) << change.what << ", still frame " << i;
+        }
+    }
 }
 
 }  // namespace
