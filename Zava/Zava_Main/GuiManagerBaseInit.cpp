@@ -30,7 +30,7 @@
 #include "screens/search/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"

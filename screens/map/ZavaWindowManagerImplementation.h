@@ -25,7 +25,7 @@
 #include "screens/standins/DebugWindow.h"
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListsContainer.h"
 #include "screens/map/FloatingWindowsContainer.h"
 #include "screens/menus/MenuBar.h"
