@@ -29,7 +29,7 @@
 #include "screens/floating/AiracFloatingWindow.h"
 #include "screens/search/AirportSearchWindow.h"
 #include "screens/standins/DebugWindow.h"
-#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/uplink/DispatcherProfilesDialog.h"
 #include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListWindow.h"
 #include "screens/dialogs/LoadRouteDialog.h"

@@ -24,7 +24,7 @@
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/standins/DebugWindow.h"
 #include "screens/uplink/DispatchedWindow.h"
-#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/uplink/DispatcherProfilesDialog.h"
 #include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/standins/FlightListsContainer.h"
 #include "screens/map/FloatingWindowsContainer.h"

@@ -191,7 +191,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"floating", {265, 52, 783, 703}},
          {"lists", {0, 755, 265, 703}},
          {"weather", {1048, 750, 227, 379}},
-         {"profiles", {264, 755, 341, 703}},
+         {"profiles", {264, 755, 692, 703}},
      }},
 };
 

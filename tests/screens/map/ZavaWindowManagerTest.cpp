@@ -454,7 +454,7 @@ TEST_F(ZavaWindowManagerTest, PickingFlightsLiftsTheListsOverTheModalBackdropAnd
     const std::size_t restingIndex = indexOf(&lists);
     ASSERT_EQ(restingIndex, indexOf(&windows.getDispatcherWeatherWindow()) - 1);
 
-    windows.getDispatcherProfilesDialog().requestFlightSelection(true);
+    windows.getDispatcherProfilesDialog().show();
     EXPECT_EQ(indexOf(&lists), indexOf(&windows.getPreflightDialog()) + 1);
     EXPECT_EQ(lists.getMode(), Gui::FlightListsContainer::SELECTION_PAGE);
     EXPECT_TRUE(lists.isVisible());
