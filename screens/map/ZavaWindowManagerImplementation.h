@@ -34,7 +34,7 @@
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
 #include "screens/dialogs/PreflightDialog.h"
-#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/uplink/ProfileRenamedDialog.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/uplink/SendWeatherToMany.h"
 #include "screens/uplink/SendWeatherToOne.h"

@@ -71,8 +71,9 @@ std::vector<Window*> modalLayer(ZavaWindowManager& m, bool dispatcher) {
                                &m.getPreflightDialog()};
     if (dispatcher) {
         layer.insert(layer.end(), {&m.getDispatcherProfilesDialog(), &m.getSendWeatherToOne(),
-                                   &m.getSendWeatherToMany(), &m.getProfileRenamedDialog()});
+                                   &m.getSendWeatherToMany()});
     }
+    layer.push_back(&m.getProfileRenamedDialog());
     layer.insert(layer.end(), {&m.getCustomizationNotAvailableDialog(), &m.getCustomizationUpdatedDialog(),
                                &m.getUsageStatisticsDialog(), &m.getAidSelectionWindow(), &m.getLargeUplinkDialog(),
                                &m.getLargeDownloadDialog(), &m.getDispatchModeDialog(), &m.getActionNeededDialog(),
