@@ -210,6 +210,7 @@ class FakeProfiles final : public dispatcher::IProfilesManager {
 public:
     std::map<std::string, std::string> names;
     std::vector<std::string> lookups;
+    int modifiedMarks = 0;
 
     void requestProfileUpdates() override {}
     void requestProfiles(const zuz::com::UniqueFlight&) override {}
@@ -237,7 +238,7 @@ public:
     std::string getModifiedProfileId() override { return {}; }
     std::string getDefaultProfileId() override { return {}; }
     bool setActiveProfile(const std::string&) override { return false; }
-    void setActiveProfileModified() override {}
+    void setActiveProfileModified() override { ++modifiedMarks; }
     bool isActiveProfileModified() override { return false; }
     bool isProfileNameFree(const std::string&) override { return false; }
     bool parseReceivedSettings(const std::string&, dispatcher::DispatcherSettings&) override { return false; }
