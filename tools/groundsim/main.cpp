@@ -1,10 +1,11 @@
 // groundsim: answers the EFB client's requests on a broker with generated data.
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
-//             [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]
+//             [--airac] [--assignment FILE] [--dispatch-mode M] [--rename-saved SUFFIX] [--print-client-config]
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's);
+// --rename-saved acknowledges every saved profile as renamed to its name followed by SUFFIX;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
@@ -56,7 +57,7 @@ std::set<std::uint64_t> numbers(const std::string& text) {
 int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
-                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]\n"
+                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--rename-saved SUFFIX] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     bool printConfiguration = false;
     std::string assignmentFile;
     std::string dispatchMode = "none";
+    std::string renameSuffix;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
             else if (option == "--corrupt") faults.corrupt = numbers(value);
             else if (option == "--assignment") assignmentFile = value;
             else if (option == "--dispatch-mode") dispatchMode = value;
+            else if (option == "--rename-saved") renameSuffix = value;
             else return usage();
         }
     } catch (const std::exception&) {
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
     service.simulator().setDispatchMode(dispatchMode);
+    service.simulator().setRenameSuffix(renameSuffix);
     if (!assignmentFile.empty()) {
         std::ifstream file(assignmentFile, std::ios::binary);
         const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

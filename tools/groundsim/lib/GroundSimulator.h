@@ -59,6 +59,8 @@ public:
     bool loadAssignment(const std::string& document) { return mAssignments.load(document); }
     /// The "dispatch.mode" the served customization carries ("none" unless set). Set before start().
     void setDispatchMode(const std::string& mode) { mGenerator.setDispatchMode(mode); }
+    /// Saved profiles are acknowledged as renamed (the name and the suffix). Set before start().
+    void setRenameSuffix(const std::string& suffix) { mGenerator.setRenameSuffix(suffix); }
 
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);

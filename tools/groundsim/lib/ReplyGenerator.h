@@ -49,12 +49,16 @@ public:
     /// The "dispatch.mode" of the customization the features replies carry. Set
     /// before the generator answers on another thread.
     void setDispatchMode(const std::string& mode) { mCustomization = customizationDocument(mode); }
+    /// Profile sends are then acknowledged as saved under their name followed by the suffix,
+    /// as when another profile of that name was saved at the same time. Set before answering.
+    void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
 
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
 
     WeatherPackageGenerator mPackages;
     std::string mCustomization = customizationDocument();
+    std::string mRenameSuffix;
 };
 
 }  // namespace groundsim
