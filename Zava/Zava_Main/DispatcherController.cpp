@@ -172,6 +172,10 @@ void DispatcherController::applyFlights(dispatcher::IProfilesManager& profiles) 
 }
 
 void DispatcherController::switchProduct(std::int32_t group, bool on) {
+    // The groups without a map switch live in the profile only; the delegate rejects them.
+    if (group >= kMapProductCount) {
+        return;
+    }
     // The delegate switches the map and keeps the menus and stored states in step.
     ApplicationDelegate* const delegate = mSources.delegate ? mSources.delegate() : nullptr;
     if (delegate == nullptr) {

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kSection = "Display";
     static constexpr const char* kSelectedProfileKey = "SelectedProfile";
     static constexpr std::int32_t kProductGroupCount = 14;
+    /// The map and its menus switch only the product groups below this one.
+    static constexpr std::int32_t kMapProductCount = 12;
 
     explicit DispatcherController(Sources sources = globalSources());
     ~DispatcherController();
