@@ -138,9 +138,7 @@ void DispatcherController::reloadActiveProfile() {
 }
 
 void DispatcherController::applyProductStates() {
-    // The delegate rejects a group the map cannot switch, which would end the program
-    // for a profile that merely names one.
-    for (std::int32_t group = 0; group < kMapProductGroupCount; ++group) {
+    for (std::int32_t group = 0; group < kProductGroupCount; ++group) {
         switchProduct(group, mProfile.hasProduct(WxProductCatalogue::getGroupKey(group)));
     }
 }
@@ -174,6 +172,10 @@ void DispatcherController::applyFlights(dispatcher::IProfilesManager& profiles) 
 }
 
 void DispatcherController::switchProduct(std::int32_t group, bool on) {
+    // The groups without a map switch live in the profile only; the delegate rejects them.
+    if (group >= kMapProductCount) {
+        return;
+    }
     // The delegate switches the map and keeps the menus and stored states in step.
     ApplicationDelegate* const delegate = mSources.delegate ? mSources.delegate() : nullptr;
     if (delegate == nullptr) {
@@ -228,16 +230,6 @@ void DispatcherController::setPeriodicUpdate(bool enabled, std::int32_t minutes)
             observer->onChanged();
         }
     }
-}
-
-bool DispatcherController::openProfileStore(const std::string& path) {
-    const std::shared_ptr<dispatcher::IProfilesManager> profiles = mSources.profiles ? mSources.profiles() : nullptr;
-    if (!profiles) {
-        return false;
-    }
-    const bool loaded = profiles->load(path);
-    profiles->addDefaultProfile();
-    return loaded;
 }
 
 std::string DispatcherController::saveTemporaryProfile() {

@@ -17,7 +17,7 @@
 #include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/CredentialDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/menus/ProductMenu.h"
 #include "services/customization/CustomizationManager.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -94,7 +94,7 @@ void GuiManagerBase::ButtonStateChanged(int productId, bool on) {
     mMapManager->setProductState(product, on);
     showOrHideIssueTime(productId, on);
     if (mWindowManager) {
-        mWindowManager->getDispatcherWeatherWindow().setProductOn(productId, on);
+        mWindowManager->getDispatcherWeatherWindow().setProductChecked(productId, on);
         mWindowManager->getProductMenu().setProductCheckedSilently(productId, on);
     }
     updateFlightLevelSelectorProducts();

@@ -16,7 +16,7 @@
 #include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/DispatchedWindow.h"
-#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/uplink/ProfileRenamedDialog.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/uplink/SendWeatherToMany.h"
 #include "screens/uplink/SendWeatherToOne.h"

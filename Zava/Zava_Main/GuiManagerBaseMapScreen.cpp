@@ -30,7 +30,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 

@@ -110,8 +110,9 @@ void ZavaWindowManager::buildWindowTree() {
         addModal(&m.dispatcherProfiles);
         addModal(&m.sendWeatherToOne);
         addModal(&m.sendWeatherToMany);
-        addModal(&m.profileRenamedDialog);
     }
+    // The controller shows the rename warning in either mode.
+    addModal(&m.profileRenamedDialog);
     for (Window* modal : std::initializer_list<Window*>{
              &m.customizationNotAvailable, &m.customizationUpdated, &m.usageStatisticsDialog, &m.aidSelection,
              &m.largeUplinkDialog, &m.largeDownloadDialog, &m.dispatchModeDialog, &m.actionNeededDialog, &m.aboutDialog,

@@ -13,7 +13,7 @@
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/ClearRouteDialog.h"
-#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/uplink/DispatcherProfilesDialog.h"
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
 #include "screens/dialogs/PreflightDialog.h"

@@ -2,12 +2,13 @@
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
-//             [--dispatcher-flights] [--print-client-config]
+//             [--dispatcher-flights] [--rename-saved SUFFIX] [--print-client-config]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's); --weather-epoch serves the
 // gridded weather as it was at S (seconds since 1970) at the start, whatever the time of day;
+// --rename-saved acknowledges every saved profile as renamed to its name followed by SUFFIX;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
@@ -61,7 +62,7 @@ int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
-                 "                 [--dispatcher-flights] [--print-client-config]\n"
+                 "                 [--dispatcher-flights] [--rename-saved SUFFIX] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     std::string assignmentFile;
     std::string dispatchMode = "none";
     std::optional<std::int64_t> weatherEpoch;
+    std::string renameSuffix;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
             else if (option == "--assignment") assignmentFile = value;
             else if (option == "--dispatch-mode") dispatchMode = value;
             else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
+            else if (option == "--rename-saved") renameSuffix = value;
             else return usage();
         }
     } catch (const std::exception&) {
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
     if (weatherEpoch) {
         service.simulator().setWeatherEpoch(*weatherEpoch);
     }
+    service.simulator().setRenameSuffix(renameSuffix);
     if (!assignmentFile.empty()) {
         std::ifstream file(assignmentFile, std::ios::binary);
         const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

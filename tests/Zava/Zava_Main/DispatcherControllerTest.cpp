@@ -336,7 +336,8 @@ TEST_F(DispatcherControllerTest, FirstFrameRestoresAndLoadsTheStoredSelection) {
     EXPECT_EQ(profiles->activations, std::vector<std::string>{"p2"});
     EXPECT_EQ(controller.getProfile().profileId, "p2");
     EXPECT_EQ(productsOn(), (std::vector<unsigned>{0, 5}));  // RADAR and AIRPORT_WX
-    EXPECT_EQ(buttonSwitches(), 12U) << "one per group the map can switch";
+    // Every group the map can switch; the application rejects the two others.
+    EXPECT_EQ(buttonSwitches(), 12U);
     EXPECT_TRUE(flightManager.isFlightVisible("LH400_EDDF_2026-12-10_1200"));
     EXPECT_FALSE(flightManager.isFlightVisible("BA100_EGLL_2026-12-10_0800"));
     EXPECT_TRUE(flightManager.isFlightNumberInProfile("LH400_EDDF"));
@@ -406,11 +407,11 @@ TEST_F(DispatcherControllerTest, EventsFromAnotherThreadAreConsumedOnceByTheNext
     });
     events.join();
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductGroupCount);
+    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductCount);
     // The selection was restored at the start already.
     EXPECT_EQ(profiles->activations.size(), activations);
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductGroupCount);
+    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductCount);
     EXPECT_EQ(observer.calls, 2);
 }
 

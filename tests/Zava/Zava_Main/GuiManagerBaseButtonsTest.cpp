@@ -14,7 +14,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/menus/ProductMenu.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/support/TempDir.h"
@@ -332,7 +332,9 @@ TEST_F(GuiManagerBaseButtonsTest, EachProductToggleSwitchesTheProductEverywhereO
         EXPECT_EQ(map.GetProductState(static_cast<unsigned>(product)), on);
         EXPECT_EQ(linesReading(key + " button " + (on ? "pressed" : "released")), 1);
         EXPECT_EQ(windows().getProductMenu().isItemChecked(product), on);
-        EXPECT_EQ(windows().getDispatcherWeatherWindow().isProductOn(product), on);
+        // The dispatcher's panel has no line for the Cb hazards (3) and the Cb nowcast (11).
+        const bool onPanel = product != 3 && product != 11;
+        EXPECT_EQ(windows().getDispatcherWeatherWindow().isProductChecked(product), on && onPanel);
         bool stored = !on;
         EXPECT_TRUE(appState().getBool(key + "_Visible", stored, "Display"));
         EXPECT_EQ(stored, on);

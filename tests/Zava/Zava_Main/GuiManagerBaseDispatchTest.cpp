@@ -9,7 +9,8 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/DispatchedWindow.h"
-#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/uplink/ProfileRenamedDialog.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/uplink/SendWeatherToMany.h"
 #include "screens/uplink/SendWeatherToOne.h"
@@ -684,6 +685,43 @@ TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
         settings.setSelector(true);
         settings.setConfigManager(nullptr);
     }
+}
+
+
+TEST_F(GuiManagerBaseDispatchTest, TheRenameWarningQuotesBothNamesAndShowsAgainAfterOk) {
+    start();  // crew mode: the warning is shown all the same
+    // Out of the way of the warning: the dialogs the start queues, one after the other.
+    for (bool any = true; any;) {
+        any = false;
+        for (Gui::Window* child : windows().children()) {
+            if (child->isVisible() && dynamic_cast<Gui::ModalWindow*>(child) != nullptr) {
+                child->hide();
+                any = true;
+            }
+        }
+        frame();
+    }
+
+    hub.notify("ProfileRename", R"json({"oldName":"","newName":"new"})json");
+    frame();
+    frame();
+    Gui::ProfileRenamedDialog& dialog = windows().getProfileRenamedDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getTitle(), "Warning");
+    EXPECT_EQ(dialog.getMessage(),
+              "There has been another profile saved at the same time with the same name. Your profile has been "
+              "renamed from \"\" to \"new\".");
+
+    const Gui::TextButton& ok = *dialog.getButtons().front();
+    kivtest::GuiDriver(windows()).click((ok.left() + ok.right()) / 2, (ok.top() + ok.bottom()) / 2);
+    frame();
+    EXPECT_FALSE(isShown(dialog));
+
+    hub.notify("ProfileRename", R"json({"oldName":"Winter","newName":"Winter (2)"})json");
+    frame();
+    frame();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.getMessage().find("from \"Winter\" to \"Winter (2)\"."), std::string::npos);
 }
 
 }  // namespace

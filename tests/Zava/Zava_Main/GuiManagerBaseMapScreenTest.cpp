@@ -18,7 +18,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
-#include "screens/standins/DispatcherWeatherWindow.h"
+#include "screens/uplink/DispatcherWeatherWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -227,7 +227,6 @@ TEST_F(GuiManagerBaseMapScreenTest, IssueTimeLinesComeAndGoWithTheirProducts) {
 
     controller.showOrHideIssueTime(3, true);
     EXPECT_TRUE(recency.hasProductLine(3));
-    EXPECT_EQ(windows().getDispatcherWeatherWindow().getLastIssueTimeChange(), 3);
 
     controller.showOrHideIssueTime(3, false);
     EXPECT_FALSE(recency.hasProductLine(3));

@@ -71,8 +71,9 @@ std::vector<Window*> modalLayer(ZavaWindowManager& m, bool dispatcher) {
                                &m.getPreflightDialog()};
     if (dispatcher) {
         layer.insert(layer.end(), {&m.getDispatcherProfilesDialog(), &m.getSendWeatherToOne(),
-                                   &m.getSendWeatherToMany(), &m.getProfileRenamedDialog()});
+                                   &m.getSendWeatherToMany()});
     }
+    layer.push_back(&m.getProfileRenamedDialog());
     layer.insert(layer.end(), {&m.getCustomizationNotAvailableDialog(), &m.getCustomizationUpdatedDialog(),
                                &m.getUsageStatisticsDialog(), &m.getAidSelectionWindow(), &m.getLargeUplinkDialog(),
                                &m.getLargeDownloadDialog(), &m.getDispatchModeDialog(), &m.getActionNeededDialog(),
@@ -454,7 +455,7 @@ TEST_F(ZavaWindowManagerTest, PickingFlightsLiftsTheListsOverTheModalBackdropAnd
     const std::size_t restingIndex = indexOf(&lists);
     ASSERT_EQ(restingIndex, indexOf(&windows.getDispatcherWeatherWindow()) - 1);
 
-    windows.getDispatcherProfilesDialog().requestFlightSelection(true);
+    windows.getDispatcherProfilesDialog().show();
     EXPECT_EQ(indexOf(&lists), indexOf(&windows.getPreflightDialog()) + 1);
     EXPECT_EQ(lists.getShownIndex(), Gui::FlightListsContainer::FLIGHT_NUMBER_LIST);
     EXPECT_TRUE(lists.isVisible());

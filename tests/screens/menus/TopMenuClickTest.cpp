@@ -8,7 +8,7 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
-#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/uplink/DispatcherProfilesDialog.h"
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"

@@ -1,5 +1,5 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
-#include "screens/standins/DispatcherProfilesDialog.h"
+#include "screens/standins/StandInDialog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -63,7 +63,7 @@ TEST(StandInFolderTest, EveryListedStandInNamesItsClassInItsHeader) {
 class StandInTest : public kivtest::GuiTest {};
 
 TEST_F(StandInTest, FlightPickingIsToldToWhoeverAsked) {
-    Gui::DispatcherProfilesDialog dialog(nullptr);
+    Gui::StandInDialog dialog("StandInDialog", 90.0, 100.0);
     dialog.requestFlightSelection(true);  // nobody asked: nothing happens
     std::string told;
     dialog.setVisibilityCallback([&told](bool selecting) { told += selecting ? "on " : "off "; });

@@ -270,6 +270,20 @@ TEST(ReplyGeneratorAocTest, AProfileSendIsAcknowledgedByEachIdWithDeletionsMarke
     }
 }
 
+TEST(ReplyGeneratorAocTest, WithARenameSuffixSavedProfilesAreAcknowledgedUnderAnotherName) {
+    ReplyGenerator generator;
+    generator.setRenameSuffix(" (2)");
+    const auto replies = generator.repliesTo(request(25, profilesSend({{"p-1", "master"}, {"p-2", "deleted"}})));
+    ASSERT_EQ(replies.size(), 1u);
+    zuz::com::AocFlightProfiles ack;
+    ASSERT_TRUE(zuz::com::DecodeAocProfileList(replies[0].payload, ack));
+    ASSERT_EQ(ack.profiles.size(), 2u);
+    EXPECT_EQ(ack.profiles[0].pid, "p-1");
+    EXPECT_EQ(ack.profiles[0].name, "Name p-1 (2)");
+    EXPECT_EQ(ack.profiles[1].type, "deleted");
+    EXPECT_TRUE(ack.profiles[1].name.empty()) << "a deletion is never renamed";
+}
+
 TEST(ReplyGeneratorAocTest, AnUnreadableSendGetsAnEmptyAcknowledgement) {
     const ReplyGenerator generator;
     for (const char* payload : {"{}", "not json", R"({"AocProfiles":7})"}) {

@@ -63,6 +63,8 @@ public:
     void setDispatcherFlights(bool served) { mGenerator.setDispatcherFlights(served); }
     /// See ReplyGenerator::setWeatherEpoch; from now on. Set before start().
     void setWeatherEpoch(std::int64_t epoch);
+    /// Saved profiles are acknowledged as renamed (the name and the suffix). Set before start().
+    void setRenameSuffix(const std::string& suffix) { mGenerator.setRenameSuffix(suffix); }
 
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);

@@ -256,8 +256,9 @@ std::string aocProfilesReply() {
 }
 
 /// Acknowledges every profile of a send by its id alone (a name would mean the
-/// ground service renamed it); deletions are acknowledged as "deleted".
-std::string aocPushAck(const zuz::com::Message& request) {
+/// ground service renamed it); deletions are acknowledged as "deleted". With a
+/// rename suffix every saved profile is acknowledged as renamed to its name and the suffix.
+std::string aocPushAck(const zuz::com::Message& request, const std::string& renameSuffix) {
     zuz::com::AocFlightProfiles sent;
     zuz::com::DecodeAocProfileList(request.getPayloadText(), sent);
     zuz::com::AocFlightProfiles ack;
@@ -265,7 +266,11 @@ std::string aocPushAck(const zuz::com::Message& request) {
         if (profile.pid.empty()) continue;
         zuz::com::AocProfile item;
         item.pid = profile.pid;
-        if (profile.type == "deleted") item.type = profile.type;
+        if (profile.type == "deleted") {
+            item.type = profile.type;
+        } else if (!renameSuffix.empty()) {
+            item.name = profile.name + renameSuffix;
+        }
         ack.profiles.push_back(item);
     }
     JsonDocument out;
@@ -374,7 +379,7 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     case 17: return {Reply{18, flightTrackAck()}};
     case 19: return {preflightReply(request)};
     case 23: return {Reply{24, aocProfilesReply()}};
-    case 25: return {Reply{26, aocPushAck(request)}};
+    case 25: return {Reply{26, aocPushAck(request, mRenameSuffix)}};
     case 30: return {Reply{31, mDispatcherFlights ? DispatcherFlights(currentTime()).flightsReply() : flightsReply()}};
     case 32:
         return {Reply{33, mDispatcherFlights ? DispatcherFlights(currentTime()).flightPlansReply() : flightPlansReply()}};

@@ -56,6 +56,9 @@ public:
     /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
     /// flight-plan lists. Set before the generator answers on another thread.
     void setDispatcherFlights(bool served) { mDispatcherFlights = served; }
+    /// Profile sends are then acknowledged as saved under their name followed by the suffix,
+    /// as when another profile of that name was saved at the same time. Set before answering.
+    void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
 
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
@@ -63,6 +66,7 @@ private:
     WeatherPackageGenerator mPackages;
     std::string mCustomization = customizationDocument();
     bool mDispatcherFlights = false;
+    std::string mRenameSuffix;
 };
 
 }  // namespace groundsim

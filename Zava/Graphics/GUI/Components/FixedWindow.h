@@ -25,6 +25,7 @@ public:
     virtual int titleWidth() const;
 
     void setBorderVisible(bool visible);
+    void setBackgroundColor(const Color& color) { mBackground.setColor(color); }
     int getContentTop() const { return mContentTop; }
     int getBorderPlusMargin() const { return mBorderPlusMargin; }
     Point getTitlePosition() const { return {mTitleX, mTitleY}; }

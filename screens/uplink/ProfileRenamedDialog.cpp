@@ -1,11 +1,10 @@
-#include "screens/standins/ProfileRenamedDialog.h"
+#include "screens/uplink/ProfileRenamedDialog.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 
 namespace Gui {
 
 ProfileRenamedDialog::ProfileRenamedDialog() {
-    setTitleAndMessage("ProfileRenamedDialog", "");
     addButton(
         "OK", [this] { hide(); }, makeMainButtonStyle());
 }
@@ -17,6 +16,10 @@ std::string ProfileRenamedDialog::className() const {
 void ProfileRenamedDialog::setNames(const std::string& oldName, const std::string& newName) {
     mOldName = oldName;
     mNewName = newName;
+    mMessage = "There has been another profile saved at the same time with the same name. "
+               "Your profile has been renamed from \"" +
+               oldName + "\" to \"" + newName + "\".";
+    setTitleAndMessage("Warning", mMessage);
 }
 
 }  // namespace Gui
