@@ -11,6 +11,7 @@
 class CAircraftState;
 class FlightPlanPostProcessHandler;
 class GlState;
+class Profiler;
 class GuiManagerBase;
 class IUserSettingsStore;
 class IWxDataManager;
@@ -79,6 +80,7 @@ private:
     WorkingFolders mFolders;
     bool mStopped = false;
     FramePacing mFrameTimer;
+    std::unique_ptr<Profiler> mProfiler;
     std::unique_ptr<GlState> mGlState;
     std::unique_ptr<RequestFailureNotifier> mRequestFailureNotifier;
     std::unique_ptr<FlightPlanPostProcessHandler> mPostProcessHandler;
