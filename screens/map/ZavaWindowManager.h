@@ -231,6 +231,9 @@ public:
     ExerciserActions& getExerciserActions();
     void setIgnoreExternal(bool ignore);
     bool getIgnoreExternal() const;
+    /// The same option under the names the debug window's pages use.
+    void setFrenzyIgnoreExternal(bool ignore) { setIgnoreExternal(ignore); }
+    bool getFrenzyIgnoreExternal() const { return getIgnoreExternal(); }
     /// The application came back: the screen is laid out afresh over a quarter second.
     void resetMenuCollapse();
     void fillTestAirportList();
