@@ -7,6 +7,7 @@
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/gui/GuiDriver.h"
+#include "tests/support/gui/RenderComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,34 @@ TEST_F(CommandsTabTest, TheModuleFieldKeepsFourCharacters) {
     driver->type("DRAWX");
     frame();
     EXPECT_EQ(field.getText(), "DRAW");
+}
+
+}  // namespace
+}  // namespace commandstabtest
+
+namespace commandstabtest {
+namespace {
+
+/// The app page alone on a small screen; the application window manager only answers its options.
+class CommandsAppRender : public kivtest::WindowManagerFixture {
+protected:
+    CommandsAppRender() : WindowManagerFixture(260, 240) {}
+};
+
+TEST_F(CommandsAppRender, TheAppPage) {
+    Gui::ZavaWindowManager& options = makeWindowManager(1280, 800, false);
+    DebugConsole console;
+    auto screen = makeManager();
+    {
+        Gui::Private::AppTab page(console, options, [] {}, [] {}, std::make_unique<Gui::Window>());
+        page.setPosition(4, 236);
+        page.setSize(252, 232);
+        screen->addChild(&page);
+        drawFrame(*screen);
+        drawFrame(*screen);
+        kivtest::expectRendering(target(), "debug-commands-app", {4, 0.002});
+        screen->removeAllChildren();
+    }
 }
 
 }  // namespace

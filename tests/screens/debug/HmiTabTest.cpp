@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -121,10 +120,10 @@ TEST_F(HmiTabTest, PlusEnlargesAndMinusShrinks) {
 
 TEST_F(HmiTabTest, RepeatedPressesStopAtTheLimits) {
     for (int i = 0; i < 30; ++i) {
-        page->applyFactor(std::clamp(factor() * 0.9, HmiTab::MIN_FACTOR, HmiTab::MAX_FACTOR));
+        press("+");
     }
-    press("+");
     EXPECT_DOUBLE_EQ(factor(), 0.3);
+    EXPECT_EQ(shown(), "0.3");
     page->applyFactor(9.5);
     press("-");
     EXPECT_DOUBLE_EQ(factor(), 10.0);
