@@ -125,6 +125,12 @@ void connectController(GuiManagerBase* controller, MainWindow& window, Clipboard
     }
     linuxController->setClipboardManager(&clipboard);
     linuxController->setFullscreenCallback([&window](bool on) { window.setFullScreenWindow(on); });
+    linuxController->setClientSizeCallback([&window, linuxController](int clientWidth, int clientHeight) {
+        // Through the controller, so the menu bar's full-screen button learns that full screen was left.
+        linuxController->setFullscreen(false);
+        const auto [actualWidth, actualHeight] = window.setClientSize(clientWidth, clientHeight);
+        linuxController->onScreenResized(actualWidth, actualHeight);
+    });
     const Gui::Size minimum = linuxController->getMinimumSize();
     if (minimum.width > 0 && minimum.height > 0) {
         window.setMinimumSize(minimum.width, minimum.height);

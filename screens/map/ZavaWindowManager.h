@@ -226,6 +226,9 @@ public:
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     void setFullscreenCallback(std::function<void(bool)> callback);
+    /// The main window's client area in pixels, through the platform's sizer; nothing without one.
+    void setClientSize(int width, int height);
+    void setClientSizeCallback(std::function<void(int, int)> callback);
     void setAgreementAcceptedCallback(std::function<void()> callback);
     /// The application's actions of the random-input stress mode.
     ExerciserActions& getExerciserActions();

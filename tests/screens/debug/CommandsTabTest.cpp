@@ -342,3 +342,20 @@ TEST_F(CommandsAppRender, TheAppPage) {
 
 }  // namespace
 }  // namespace commandstabtest
+
+namespace commandstabtest {
+namespace {
+
+class ClientSizeTest : public kivtest::WindowManagerFixture {};
+
+TEST_F(ClientSizeTest, TheWindowManagerHandsTheSizeToThePlatformsSizer) {
+    Gui::ZavaWindowManager& windows = makeWindowManager(1280, 800, false);
+    windows.setClientSize(1024, 768);
+    std::vector<std::pair<int, int>> sizes;
+    windows.setClientSizeCallback([&](int width, int height) { sizes.emplace_back(width, height); });
+    windows.setClientSize(768, 576);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{768, 576}}));
+}
+
+}  // namespace
+}  // namespace commandstabtest
