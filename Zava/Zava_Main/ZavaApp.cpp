@@ -5,6 +5,7 @@
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Zava_Main/ApplicationColors.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/ApplicationModeSync.h"
 #include "Zava/Zava_Main/GuiManagerBase.h"
 #include "Zava/Zava_Main/HmiScaleOverride.h"
 #include "Zava/Zava_Main/IssueReportPackage.h"
@@ -66,6 +67,8 @@ ZavaApp::ZavaApp(const std::string& applicationRoot, ControllerFactory factory) 
         initDataFolders(applicationRoot);
         createWxDataFolder();
         initServices();
+        // Before the windows are built: the cached customization decides their mode.
+        mModeSync = std::make_unique<ApplicationModeSync>();
         loadColors();
         initWeatherData();
         createMainView();
@@ -294,6 +297,7 @@ void ZavaApp::stop() {
         mGuiManager->SaveInitialPosition();
     }
     unbindGuiController();
+    mModeSync.reset();
     if (getNotifications() != nullptr) {
         unregisterNotification(kCustomizationChanged, mCustomizationChangedHandle);
         unregisterNotification(kCustomizationWillChange, mCustomizationWillChangeHandle);

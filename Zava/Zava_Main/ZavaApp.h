@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class ApplicationModeSync;
 class CAircraftState;
 class FlightPlanPostProcessHandler;
 class GlState;
@@ -33,7 +34,7 @@ class IPreflightBriefingManager;
 /// back-end services, the colours, the weather settings, the main view and the
 /// GUI controller, connects the ground link, and tears all of it down in a
 /// fixed order. Everything runs on the GUI thread with the window's OpenGL
-/// context current, apart from the two customization listeners.
+/// context current, apart from the customization listeners.
 class ZavaApp final {
 public:
     using ControllerFactory = std::function<std::unique_ptr<GuiManagerBase>()>;
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<Profiler> mProfiler;
     std::unique_ptr<GlState> mGlState;
     std::unique_ptr<RequestFailureNotifier> mRequestFailureNotifier;
+    /// Keeps the mode the windows are built for equal to the customization's.
+    std::unique_ptr<ApplicationModeSync> mModeSync;
     std::unique_ptr<FlightPlanPostProcessHandler> mPostProcessHandler;
     /// Where the agreement is recorded; the window tree reads it, so it outlives the controller.
     std::unique_ptr<IUserSettingsStore> mUserSettings;

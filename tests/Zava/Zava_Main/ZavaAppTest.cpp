@@ -11,6 +11,7 @@
 #include "framework/profiler/Profiler.h"
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
+#include "services/customization/CustomizationManager.h"
 #include "tests/Zava/Zava_Main/support/FakeManagedComAdapter.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeDisplayDevice.h"
@@ -79,6 +80,12 @@ protected:
     void writeAppState(const std::string& body) const {
         std::ofstream(folders.root().path() / "AppState.xml")
             << "<?xml version=\"1.0\"?>\n<ZavaPlus>" << body << "</ZavaPlus>\n";
+    }
+
+    /// The installation's choice of default customization: "DV" is the dispatcher's.
+    void writeDefaultCustomization(const std::string& choice) const {
+        zuz::writePropertiesToJsonFile(folders.folder(1) + "zuz__CustomizationManager.json",
+                                       {{"DefaultCustomization", choice}});
     }
 
     static ZavaApp::ControllerFactory controllerFactory(double pixelsPerInch = 96.0) {
@@ -166,23 +173,24 @@ TEST_F(ZavaAppTest, ARedrawDemandMakesTheNextFrameDueAtOnce) {
 
 TEST_F(ZavaAppTest, TheScreenScaleFollowsTheModeUnlessTheDisplaySettingOverridesIt) {
     // A forced factor stands for a display of 128 / factor pixels per inch, whatever
-    // the real density; without one the display's own density holds.
+    // the real density; without one the display's own density holds. The mode comes
+    // from the installation's default customization, as in the running program.
     struct Case {
-        const char* mode;
+        const char* customization;  // "DV" is the dispatcher's
         const char* override;
         double pixelsPerInch;  // of the display the millimetres come out in
     };
     const Case cases[] = {
-        {"pilot", "", 0.0},           {"dispatcher", "", 128 / 1.4},
-        {"pilot", "0.8", 128 * 0.8},  {"dispatcher", "0.8", 128 * 0.8},
-        {"pilot", "-1", 0.0},         {"dispatcher", "-1", 128 / 1.4},
+        {"EFB", "", 0.0},           {"DV", "", 128 / 1.4},
+        {"EFB", "0.8", 128 * 0.8},  {"DV", "0.8", 128 * 0.8},
+        {"EFB", "-1", 0.0},         {"DV", "-1", 128 / 1.4},
     };
     for (const double displayPixelsPerInch : {96.0, 264.0}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.mode) + " override '" + c.override + "' on " +
+            SCOPED_TRACE(std::string(c.customization) + " override '" + c.override + "' on " +
                          std::to_string(displayPixelsPerInch) + " ppi");
             writeAppState(std::string("<Display><OverrideHmiScale>") + c.override + "</OverrideHmiScale></Display>");
-            setApplicationModeText(c.mode);
+            writeDefaultCustomization(c.customization);
             start(controllerFactory(displayPixelsPerInch));
             const double pixelsPerInch = c.pixelsPerInch > 0 ? c.pixelsPerInch : displayPixelsPerInch;
             const double lengthMm = 50.0;
@@ -195,6 +203,23 @@ TEST_F(ZavaAppTest, TheScreenScaleFollowsTheModeUnlessTheDisplaySettingOverrides
             DisplayScale::destroyInstance();
         }
     }
+    setApplicationModeText("");
+}
+
+TEST_F(ZavaAppTest, TheModeIsTheCustomizationsFromTheStartAndFollowsItsChanges) {
+    // Without this the program would build a crew's windows for a dispatcher's customization.
+    setApplicationModeText("stale");
+    writeDefaultCustomization("DV");
+    start();
+    EXPECT_EQ(applicationModeText(), "dispatcher");
+    EXPECT_TRUE(isDispatcherMode());
+
+    auto* customization = Services::Instance()->getCustomizationManager();
+    ASSERT_NE(customization, nullptr);
+    ASSERT_TRUE(customization->WriteCustomizationToFile("", "default", "cust", R"({"dispatch":{"mode":"pilot"}})"));
+    customization->ApplyReceivedCustomization();
+    EXPECT_EQ(applicationModeText(), "pilot") << "a changed customization changes the mode";
+
     setApplicationModeText("");
 }
 

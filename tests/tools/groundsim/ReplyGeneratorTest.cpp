@@ -216,6 +216,24 @@ TEST(ReplyGeneratorTest, BriefingNamesKeepOutsideTextOutOfThePath) {
     EXPECT_EQ(entries[0].first, "---AY-1_EFHK_2026-12-10.pdf");
 }
 
+TEST(ReplyGeneratorTest, TheServedCustomizationCarriesTheChosenDispatchMode) {
+    // A client's mode follows "dispatch.mode", so a test picks crew or dispatcher by it alone.
+    for (const std::string& mode : {std::string("none"), std::string("pilot"), std::string("dispatcher")}) {
+        ReplyGenerator generator;
+        if (mode != "none") {
+            generator.setDispatchMode(mode);
+        }
+        const auto replies = generator.repliesTo(request(15, featuresRequest("")));
+        ASSERT_EQ(replies.size(), 1u);
+        zuz::com::JsonDocument document;
+        ASSERT_TRUE(zuz::com::StringToJson(replies[0].payload, document));
+        EXPECT_EQ(std::string(document["dispatch"]["mode"].GetString()), mode);
+        // The hash follows the document, so a client switches when the mode does.
+        const std::string hash = groundsim::customizationDocumentHash(replies[0].payload);
+        EXPECT_TRUE(generator.repliesTo(request(15, featuresRequest(hash)))[0].payload.empty()) << mode;
+    }
+}
+
 }  // namespace
 
 namespace aoc {

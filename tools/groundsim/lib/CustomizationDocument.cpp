@@ -7,18 +7,16 @@
 
 namespace groundsim {
 
-const std::string& customizationDocument() {
+std::string customizationDocument(const std::string& dispatchMode) {
     // The program's full default with a few features off, indented as an operator
     // would write it: the hash must not depend on the layout. Every radar network stays
     // on: the program shows no radar at all once one of them is off.
-    static const std::string document =
-        zuz::withJsonSettings(zuz::defaultCustomizationDocument(),
-                              {{"ga.enabled", false},
-                               {"aid.utas.enabled", false},
-                               {"connection.acars.enabled", false},
-                               {"dispatch.mode", std::string("dispatcher")}},
-                              2);
-    return document;
+    return zuz::withJsonSettings(zuz::defaultCustomizationDocument(),
+                                 {{"ga.enabled", false},
+                                  {"aid.utas.enabled", false},
+                                  {"connection.acars.enabled", false},
+                                  {"dispatch.mode", dispatchMode}},
+                                 2);
 }
 
 std::string customizationDocumentHash(const std::string& text) {

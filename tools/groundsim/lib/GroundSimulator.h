@@ -57,6 +57,8 @@ public:
     const ProfileAssignments& assignments() const { return mAssignments; }
     /// A dispatcher's profiles and assignment known from the start (see ProfileAssignments::load).
     bool loadAssignment(const std::string& document) { return mAssignments.load(document); }
+    /// The "dispatch.mode" the served customization carries ("none" unless set). Set before start().
+    void setDispatchMode(const std::string& mode) { mGenerator.setDispatchMode(mode); }
 
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);

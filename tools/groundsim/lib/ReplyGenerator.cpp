@@ -156,7 +156,7 @@ std::string airacReply(const zuz::com::Message& request) {
 
 /// The current customization document, or nothing when the client's hash says
 /// it holds that document already.
-Reply featuresReply(const zuz::com::Message& request) {
+Reply featuresReply(const zuz::com::Message& request, const std::string& document) {
     std::string clientHash;
     JsonDocument in;
     if (zuz::com::StringToJson(request.getPayloadText(), in)) {
@@ -164,7 +164,6 @@ Reply featuresReply(const zuz::com::Message& request) {
             clientHash = zuz::com::GetStringMember(*features, "hash");
         }
     }
-    const std::string& document = customizationDocument();
     Reply reply{16, clientHash == customizationDocumentHash(document) ? std::string() : document, {}};
     reply.headers["AdminEmailAddress"] = adminEmailAddress();
     return reply;
@@ -370,7 +369,7 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     }
     case 6: return weatherReplies(request);
     case 11: return {Reply{12, airacReply(request)}};
-    case 15: return {featuresReply(request)};
+    case 15: return {featuresReply(request, mCustomization)};
     case 17: return {Reply{18, flightTrackAck()}};
     case 19: return {preflightReply(request)};
     case 23: return {Reply{24, aocProfilesReply()}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/groundsim/lib/CustomizationDocument.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include <map>
@@ -45,10 +46,15 @@ public:
     /// A pushed notification (type 14) with the given type and text.
     static Reply notification(const std::string& type, const std::string& text);
 
+    /// The "dispatch.mode" of the customization the features replies carry. Set
+    /// before the generator answers on another thread.
+    void setDispatchMode(const std::string& mode) { mCustomization = customizationDocument(mode); }
+
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
 
     WeatherPackageGenerator mPackages;
+    std::string mCustomization = customizationDocument();
 };
 
 }  // namespace groundsim
