@@ -17,6 +17,7 @@
 #include "platform/linux/AgreementTextView.h"
 #include "platform/linux/ClipboardManagerSdl.h"
 #include "platform/linux/ControllerInputSink.h"
+#include "platform/linux/FrenzySoak.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/Logging.h"
 #include "platform/linux/MainLoop.h"
@@ -184,7 +185,15 @@ void runWindowAndLoop(const StartupPaths& paths) {
         }
     });
     connectController(app.controller(), window, clipboard);
-    ZavaLoopApp loop(app, window);
+    ZavaLoopApp zavaLoop(app, window);
+    std::optional<FrenzySoak> soak;
+    if (auto request = FrenzySoakRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
+        soak.emplace(zavaLoop, *request, [&app]() -> Gui::WindowManager* {
+            GuiManagerBase* controller = app.controller();
+            return controller != nullptr ? controller->getWindowManager() : nullptr;
+        });
+    }
+    IMainLoopApp& loop = soak ? static_cast<IMainLoopApp&>(*soak) : zavaLoop;
     ControllerInputSink sink(window, loop, app.controller());
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;
