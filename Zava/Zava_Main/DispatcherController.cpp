@@ -172,6 +172,10 @@ void DispatcherController::applyFlights(dispatcher::IProfilesManager& profiles) 
 }
 
 void DispatcherController::switchProduct(std::int32_t group, bool on) {
+    // The delegate refuses a group without a switch by throwing, which would end the program.
+    if (group > kLastSwitchableGroup) {
+        return;
+    }
     // The delegate switches the map and keeps the menus and stored states in step.
     ApplicationDelegate* const delegate = mSources.delegate ? mSources.delegate() : nullptr;
     if (delegate == nullptr) {

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kSection = "Display";
     static constexpr const char* kSelectedProfileKey = "SelectedProfile";
     static constexpr std::int32_t kProductGroupCount = 14;
+    /// The groups above it (high-resolution temperature and winds) have no switch, and the map never shows them.
+    static constexpr std::int32_t kLastSwitchableGroup = 11;
 
     explicit DispatcherController(Sources sources = globalSources());
     ~DispatcherController();

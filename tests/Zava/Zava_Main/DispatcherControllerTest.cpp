@@ -336,7 +336,11 @@ TEST_F(DispatcherControllerTest, FirstFrameRestoresAndLoadsTheStoredSelection) {
     EXPECT_EQ(profiles->activations, std::vector<std::string>{"p2"});
     EXPECT_EQ(controller.getProfile().profileId, "p2");
     EXPECT_EQ(productsOn(), (std::vector<unsigned>{0, 5}));  // RADAR and AIRPORT_WX
-    EXPECT_EQ(buttonSwitches(), 14U);
+    EXPECT_EQ(buttonSwitches(), 12U) << "the two groups without a switch are left out";
+    for (const std::string& call : delegate.calls()) {
+        EXPECT_EQ(call.rfind("ButtonStateChanged(12", 0), std::string::npos);
+        EXPECT_EQ(call.rfind("ButtonStateChanged(13", 0), std::string::npos);
+    }
     EXPECT_TRUE(flightManager.isFlightVisible("LH400_EDDF_2026-12-10_1200"));
     EXPECT_FALSE(flightManager.isFlightVisible("BA100_EGLL_2026-12-10_0800"));
     EXPECT_TRUE(flightManager.isFlightNumberInProfile("LH400_EDDF"));
@@ -406,11 +410,11 @@ TEST_F(DispatcherControllerTest, EventsFromAnotherThreadAreConsumedOnceByTheNext
     });
     events.join();
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + 14);
+    EXPECT_EQ(buttonSwitches(), switches + 12) << "one profile applied: every switchable group once";
     // The selection was restored at the start already.
     EXPECT_EQ(profiles->activations.size(), activations);
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + 14);
+    EXPECT_EQ(buttonSwitches(), switches + 12);
     EXPECT_EQ(observer.calls, 2);
 }
 
