@@ -1996,10 +1996,6 @@ protected:
     void soak(const std::string& mode) {
         const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
         ASSERT_EQ(access(firststartTool.c_str(), X_OK), 0) << firststartTool << " is missing";
-        serveDispatchMode(mode);
-        if (HasFatalFailure()) {
-            return;
-        }
         const std::map<std::string, std::string> screen{{"ZAVA_SCREEN_RES", "1280x800"},
                                                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
         const std::string user = "soak1";
@@ -2011,6 +2007,11 @@ protected:
             ASSERT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
             ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
             ASSERT_EQ(first->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(newestLog());
+        }
+        // The first start is a crew's; the mode comes with the customization of the next start.
+        serveDispatchMode(mode);
+        if (HasFatalFailure()) {
+            return;
         }
 
         const std::uint32_t chosen = seed();
