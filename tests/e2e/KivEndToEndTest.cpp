@@ -1963,7 +1963,8 @@ protected:
     /// groundsim again, serving a customization of that dispatch mode.
     void serveDispatchMode(const std::string& mode) {
         ground->signal(SIGTERM);
-        ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0) << readText(home / "groundsim.log");
+        // It may be sending the first download's tiles, slowly under the sanitizers.
+        ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
         const std::vector<std::string> serve{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
                                              std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
                                              "kiv.e2e." + std::to_string(::getpid()), "--airac", "--dispatch-mode",
