@@ -138,7 +138,9 @@ void DispatcherController::reloadActiveProfile() {
 }
 
 void DispatcherController::applyProductStates() {
-    for (std::int32_t group = 0; group < kProductGroupCount; ++group) {
+    // The delegate rejects a group the map cannot switch, which would end the program
+    // for a profile that merely names one.
+    for (std::int32_t group = 0; group < kMapProductGroupCount; ++group) {
         switchProduct(group, mProfile.hasProduct(WxProductCatalogue::getGroupKey(group)));
     }
 }
@@ -172,10 +174,6 @@ void DispatcherController::applyFlights(dispatcher::IProfilesManager& profiles) 
 }
 
 void DispatcherController::switchProduct(std::int32_t group, bool on) {
-    // The delegate refuses a group without a switch by throwing, which would end the program.
-    if (group > kLastSwitchableGroup) {
-        return;
-    }
     // The delegate switches the map and keeps the menus and stored states in step.
     ApplicationDelegate* const delegate = mSources.delegate ? mSources.delegate() : nullptr;
     if (delegate == nullptr) {
@@ -230,6 +228,16 @@ void DispatcherController::setPeriodicUpdate(bool enabled, std::int32_t minutes)
             observer->onChanged();
         }
     }
+}
+
+bool DispatcherController::openProfileStore(const std::string& path) {
+    const std::shared_ptr<dispatcher::IProfilesManager> profiles = mSources.profiles ? mSources.profiles() : nullptr;
+    if (!profiles) {
+        return false;
+    }
+    const bool loaded = profiles->load(path);
+    profiles->addDefaultProfile();
+    return loaded;
 }
 
 std::string DispatcherController::saveTemporaryProfile() {

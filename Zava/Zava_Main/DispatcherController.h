@@ -47,8 +47,9 @@ public:
     static constexpr const char* kSection = "Display";
     static constexpr const char* kSelectedProfileKey = "SelectedProfile";
     static constexpr std::int32_t kProductGroupCount = 14;
-    /// The groups above it (high-resolution temperature and winds) have no switch, and the map never shows them.
-    static constexpr std::int32_t kLastSwitchableGroup = 11;
+    /// The groups the map can switch; the others (high-resolution temperature and winds)
+    /// travel in a profile's product set but have no switch on the map.
+    static constexpr std::int32_t kMapProductGroupCount = 12;
 
     explicit DispatcherController(Sources sources = globalSources());
     ~DispatcherController();
@@ -78,6 +79,9 @@ public:
     void setPeriodicUpdate(bool enabled, std::int32_t minutes);
     /// The aircraft identifiers, in order, separated by one blank.
     std::string getAircraftsText() const { return mProfile.getAircraftsText(); }
+    /// Opens the profiles store at path and makes sure it holds the default profile; false without a
+    /// profiles manager or when the store cannot be used. Received settings are kept there on either side.
+    bool openProfileStore(const std::string& path);
     /// Stores a temporary copy of the profile; its new id, or empty when none was added.
     std::string saveTemporaryProfile();
     const WeatherProfile& getProfile() const { return mProfile; }

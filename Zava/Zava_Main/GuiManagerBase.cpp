@@ -192,9 +192,10 @@ GuiManagerBase::~GuiManagerBase() {
 
     mMapManager.reset();
     animationQueue.reset();
-    flightManager.reset();
-    // The window tree draws through the profile manager, so it goes first of the two.
+    // The window tree draws through the profile manager, so it goes first of the
+    // two, and its flight lists observe the flight manager, so that goes after it.
     mWindowManager.reset();
+    flightManager.reset();
     mVertProfileManager.reset();
     dispatcherController.reset();
 }

@@ -31,7 +31,7 @@
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightListWindow.h"
+#include "screens/flightlists/FlightListWindow.h"
 #include "screens/dialogs/LoadRouteDialog.h"
 #include "screens/dialogs/ManualFplDialog.h"
 #include "screens/dialogs/PreflightDialog.h"
@@ -161,7 +161,7 @@ void GuiManagerBase::hideSelectedNavPoint() {
 void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     Gui::ZavaWindowManager& windows = *mWindowManager;
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
-    windows.getFlightListWindow().setWxDataManager(mWxDataManager);
+    windows.getFlightListWindow().setProductTimeSource(mWxDataManager);
     windows.getLoadRouteDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
     windows.getManualFplDialog().setAirportSearch(navPointSearch(airac, kAirportSource));
     windows.getVerticalProfileWindow().setClosedCallback([this] { mWindowManager->reopenPendingPanel(); });

@@ -482,7 +482,7 @@ void ZavaWindowManager::setFlightSelectionMode(bool selecting) {
     removeChild(&m.flightLists);
     if (selecting) {
         insertChildAfter(&m.flightLists, &m.preflightDialog);
-        m.flightLists.setMode(FlightListsContainer::SELECTION_PAGE);
+        m.flightLists.showList(FlightListsContainer::FLIGHT_NUMBER_LIST);
         m.profileWasOpen = isVerticalProfileOpen();
         if (m.profileWasOpen) {
             m.verticalProfile.slideClose();
@@ -495,7 +495,7 @@ void ZavaWindowManager::setFlightSelectionMode(bool selecting) {
         return;
     }
     insertChildAfter(&m.flightLists, &m.dispatcherWeather);
-    m.flightLists.setMode(FlightListsContainer::PLAIN_PAGE);
+    m.flightLists.showList(FlightListsContainer::FLIGHT_LIST);
     if (m.profileWasOpen) {
         setVerticalProfileOpen(true);
     }

@@ -26,7 +26,7 @@
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightListsContainer.h"
+#include "screens/flightlists/FlightListsContainer.h"
 #include "screens/map/FloatingWindowsContainer.h"
 #include "screens/menus/MenuBar.h"
 #include "screens/menus/ProductMenu.h"

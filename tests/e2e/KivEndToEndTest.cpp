@@ -158,6 +158,8 @@ protected:
 
         std::vector<std::string> serve = broker;
         serve.push_back("--airac");
+        // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
+        serve.insert(serve.end(), {"--weather-epoch", "1797081290"});
         ground = std::make_unique<Program>(groundsim, serve,
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
@@ -2067,6 +2069,343 @@ TEST_F(KivSoakTest, PilotMode) {
 
 TEST_F(KivSoakTest, DispatcherMode) {
     soak("dispatcher");
+}
+
+}  // namespace
+
+// ---- Weather settings a dispatcher sent, taken by the crew ----
+
+namespace {
+
+// On the 1280x800 screen of 339 mm: the "Uplink Wx" group and its "Check Dispatcher..." and "Settings..."
+// items; "Uplink" and "Cancel" of the dialog with the dispatcher's settings and of the crew's settings, and
+// the crew's "Radar", "Satellite" and "Lightning" check boxes; the message box of the dispatcher's settings.
+constexpr int kUplinkWxMenuX = 147, kUplinkWxMenuY = 22;
+constexpr int kCheckDispatcherItemX = 187, kCheckDispatcherItemY = 72;
+constexpr int kUplinkSettingsItemX = 153, kUplinkSettingsItemY = 144;
+constexpr int kReceivedUplinkX = 705, kReceivedUplinkY = 648;
+constexpr int kReceivedCancelX = 573, kReceivedCancelY = 648;
+constexpr int kCrewUplinkX = 705, kCrewUplinkY = 606;
+constexpr int kCrewCancelX = 573, kCrewCancelY = 606;
+constexpr int kCrewRadarX = 703, kCrewRadarY = 283;
+constexpr int kCrewSatelliteX = 703, kCrewSatelliteY = 314;
+constexpr int kCrewLightningX = 703, kCrewLightningY = 345;
+constexpr int kMessageLeft = 308, kMessageTop = 497, kMessageRight = 668, kMessageBottom = 577;
+
+/// The dispatcher's profile for the crew's flight KIV7: two products over two tiles that the first start does
+/// not download (it takes the route's tile, 26-6), so that a request for them can only come from this profile.
+constexpr const char* kDispatchedProfile = "kivroute";
+const std::vector<std::string> kDispatchedTiles{"25-5", "26-5"};
+const std::vector<std::string> kDispatchedProductTypes{"Lightning", "Satellite07"};
+
+/// groundsim's starting point: the profile sent and assigned to the flight with the subtype and a message.
+std::string assignmentDocument(const std::string& subType) {
+    return std::string(R"({"AocProfiles": {"List": [{"pid": "kivroute", "name": "Route", "type": "wx", "data": )")
+           + R"("{\"profileId\":\"kivroute\",\"name\":\"Route\",\"tiles\":\"25-5,26-5\",\"observationsMinutes\":-60,)"
+           + R"(\"forecastsMinutes\":360,\"products\":\"LIGHTNING,SATELLITE\",\"periodicEnabled\":false,)"
+           + R"(\"periodicMinutes\":0}"}]}, "AocProfileAssignment": {"flightNumbers": ["KIV7"], "profileId": )"
+           + R"("kivroute", "profileSubType": ")" + subType + R"(", "infoMsg": "CB TOPS FL420 OVER DIKAT"}})";
+}
+
+std::string utcText(std::chrono::system_clock::time_point when, const char* format) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, format, &utc);
+    return text;
+}
+
+/// The flight's plan as the program saves the latest one, EDDF via DIKAT to LFPG, leaving in an hour: inside
+/// the dispatch window, so the restored plan's flight takes the dispatcher's settings.
+void writeSavedFlightPlan(const fs::path& cache) {
+    const auto now = std::chrono::system_clock::now();
+    const std::string date = utcText(now, "%Y-%m-%d");
+    const std::string out = utcText(now + std::chrono::hours(1), "%Y-%m-%dT%H:%M:%SZ");
+    const std::string in = utcText(now + std::chrono::hours(2), "%Y-%m-%dT%H:%M:%SZ");
+    const std::string plan =
+        R"(<?xml version=\"1.0\" encoding=\"UTF-8\"?><FlightPlan xmlns=\"http://aeec.aviation-ia.net/633\" )"
+        R"(flightPlanId=\"KIV7\"><M633Header versionNumber=\"7\"/><M633SupplementaryHeader><Flight )"
+        R"(flightOriginDate=\")" + date + R"(\"><FlightIdentification><FlightIdentifier>KIV7</FlightIdentifier>)"
+        R"(</FlightIdentification><DepartureAirport><AirportICAOCode>EDDF</AirportICAOCode></DepartureAirport>)"
+        R"(<ArrivalAirport><AirportICAOCode>LFPG</AirportICAOCode></ArrivalAirport></Flight><Aircraft )"
+        R"(aircraftRegistration=\"D-AKIV\"><AircraftModel><AircraftICAOType>A320</AircraftICAOType>)"
+        R"(</AircraftModel></Aircraft></M633SupplementaryHeader><Waypoints><Waypoint waypointId=\"EDDF\" )"
+        R"(waypointName=\"EDDF\"><Coordinates latitude=\"180120\" longitude=\"30854\"/></Waypoint><Waypoint )"
+        R"(waypointId=\"DIKAT\" waypointName=\"DIKAT\"><Coordinates latitude=\"178200\" longitude=\"28800\"/>)"
+        R"(</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\"><Coordinates latitude=\"176435\" )"
+        R"(longitude=\"9172\"/></Waypoint></Waypoints><FlightPlanSummary><OutTime><EstimatedTime><Value>)" + out +
+        R"(</Value></EstimatedTime></OutTime><InTime><EstimatedTime><Value>)" + in +
+        R"(</Value></EstimatedTime></InTime></FlightPlanSummary></FlightPlan>)";
+    std::ofstream(cache / "LatestFlightPlan.json") << R"({"fpln": {"rawData": ")" << plan << R"("}})";
+}
+
+/// The payloads of the requests of one type that reached groundsim, in order.
+std::vector<std::string> groundRequests(const fs::path& log, int type) {
+    const std::string prefix = "groundsim: request " + std::to_string(type) + " ";
+    std::vector<std::string> payloads;
+    for (const std::string& line : linesOf(readText(log))) {
+        if (line.rfind(prefix, 0) == 0) {
+            payloads.push_back(line.substr(prefix.size()));
+        }
+    }
+    return payloads;
+}
+
+/// The distinct values of a text member anywhere in the payload, sorted.
+std::vector<std::string> textMembers(const std::string& payload, const std::string& name) {
+    const std::regex member("\"" + name + R"re(":"([^"]*)")re");
+    std::vector<std::string> values;
+    for (auto it = std::sregex_iterator(payload.begin(), payload.end(), member); it != std::sregex_iterator(); ++it) {
+        values.push_back((*it)[1].str());
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+}
+
+/// The weather-settings states the crew's client reported to the ground, in order ("<profile>_<code>").
+std::vector<std::string> profileStates(const fs::path& log) {
+    static const std::regex state(R"re("type":"profile","value":"([^"]*)")re");
+    std::vector<std::string> states;
+    for (const std::string& payload : groundRequests(log, 36)) {
+        for (auto it = std::sregex_iterator(payload.begin(), payload.end(), state); it != std::sregex_iterator();
+             ++it) {
+            states.push_back((*it)[1].str());
+        }
+    }
+    return states;
+}
+
+/// Pixels in the region for which the test holds.
+template <typename Test>
+int regionPixels(int left, int top, int right, int bottom, Test test) {
+    const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom);
+    return region ? static_cast<int>(std::count_if(region->pixels.begin(), region->pixels.end(), test)) : 0;
+}
+
+/// The dialog with the dispatcher's settings is shown: its "Uplink" lies below where the crew's has it.
+bool receivedSettingsShown() {
+    return mainButtonAt(kReceivedUplinkX, kReceivedUplinkY) && !mainButtonAt(kCrewUplinkX, kCrewUplinkY);
+}
+
+bool crewSettingsShown() {
+    return mainButtonAt(kCrewUplinkX, kCrewUplinkY) && !mainButtonAt(kReceivedUplinkX, kReceivedUplinkY);
+}
+
+/// The dispatcher's message is written in the dialog's message box (light text on its dark ground).
+bool dispatcherMessageShown() {
+    return regionPixels(kMessageLeft, kMessageTop, kMessageRight, kMessageBottom, [](const kivtest::ScreenRgb& p) {
+               return p.r > 0xB0 && p.g > 0xB0 && p.b > 0xB0;
+           }) > 60;
+}
+
+/// The check box at x, y carries its tick, drawn in the main blue inside the box (the pointer over the box
+/// draws its frame in that blue too).
+bool ticked(int x, int y) {
+    return regionPixels(x - 7, y - 7, x + 8, y + 8, [](const kivtest::ScreenRgb& p) {
+               return firststart::isMainButtonFill(p.r, p.g, p.b);
+           }) > 10;
+}
+
+/// The "Uplink Wx" group's list is open: its dark background right of the items' captions.
+bool uplinkMenuOpen() {
+    for (const int y : {64, 72, 100, 108, 116, 136, 144}) {
+        const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(250, y);
+        if (!pixel || pixel->r != 0x10 || pixel->g != 0x10 || pixel->b != 0x10) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Chooses an item of the "Uplink Wx" group until what it opens is shown: a click that lands while the map
+/// still takes the start's last input can go unseen.
+template <typename Shown>
+bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!clickAt(kUplinkWxMenuX, kUplinkWxMenuY, input)) {
+            return false;
+        }
+        if (kivtest::eventually(uplinkMenuOpen, std::chrono::seconds(10)) && clickAt(x, y, input) &&
+            kivtest::eventually(shown, std::chrono::seconds(20))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The first start's download has reached groundsim, so that the requests counted after it are the case's own.
+bool firstDownloadAsked(const fs::path& groundLog) {
+    return kivtest::eventually([&] { return !groundRequests(groundLog, 6).empty(); }, START_LIMIT);
+}
+
+/// Whether the weather request asks for exactly the dispatcher's tiles and products.
+void expectDispatchedWeather(const std::string& request) {
+    EXPECT_EQ(textMembers(request, "ID"), kDispatchedTiles) << request;
+    EXPECT_EQ(textMembers(request, "Type"), kDispatchedProductTypes) << request;
+}
+
+/// Puts groundsim in place of the fixture's: it holds the dispatcher's assignment of the subtype for the flight
+/// and serves a pilot's customization. True once it answers.
+bool serveAssignment(std::unique_ptr<Program>& ground, const fs::path& home, const std::string& subType) {
+    ground->signal(SIGTERM);
+    if (ground->waitForExit(CLOSE_LIMIT) != 0) {
+        return false;
+    }
+    std::ofstream(home / "assignment.json") << assignmentDocument(subType);
+    ground = groundWithFaults({"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()},
+                              home / "groundsim.log");
+    return kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+        START_LIMIT);
+}
+
+TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRestoredFlight) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    writeSavedFlightPlan(home / "cache");
+    const fs::path groundLog = home / "groundsim.log";
+    ASSERT_TRUE(serveAssignment(ground, home.path(), "periodic")) << readText(groundLog);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+
+    // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
+    // with the message. Declined here, they are asked for again through the menu.
+    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT));
+    ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !receivedSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
+
+    // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
+    // nothing is downloaded.
+    const std::size_t statesBefore = profileStates(groundLog).size();
+    const std::size_t weatherBefore = groundRequests(groundLog, 6).size();
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT));
+    ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
+    const std::string shown = std::string(kDispatchedProfile) + "_3";
+    const std::string declined = std::string(kDispatchedProfile) + "_6";
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::vector<std::string> states = profileStates(groundLog);
+            const auto offered = std::find(states.begin() + static_cast<std::ptrdiff_t>(
+                                                                std::min(statesBefore, states.size())),
+                                           states.end(), shown);
+            return offered != states.end() && std::find(offered, states.end(), declined) != states.end();
+        },
+        START_LIMIT))
+        << readText(groundLog);
+    EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
+    // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([] { return ticked(kCrewRadarX, kCrewRadarY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT));
+
+    // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
+    // dispatcher's tiles and products.
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
+        << readText(newestLog());
+    ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+        << readText(newestLog());
+    expectDispatchedWeather(groundRequests(groundLog, 6)[weatherBefore]);
+
+    // Taken periodic settings become the crew's own: kept for the next start.
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+    const std::string state = readText(logs / "AppState.xml");
+    std::smatch coverage;
+    ASSERT_TRUE(std::regex_search(state, coverage, std::regex("<Coverage>([^<]*)</Coverage>"))) << state;
+    std::vector<std::string> saved;
+    std::stringstream tiles(coverage[1].str());
+    for (std::string tile; std::getline(tiles, tile, ',');) {
+        saved.push_back(tile);
+    }
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, kDispatchedTiles) << state;
+}
+
+TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChangeIsInForce) {
+    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
+    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
+        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
+    }
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    writeSavedFlightPlan(home / "cache");
+    const fs::path groundLog = home / "groundsim.log";
+    ASSERT_TRUE(serveAssignment(ground, home.path(), "once")) << readText(groundLog);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+
+    // The dispatcher's single uplink, offered at the start for the restored plan's flight, is taken: the
+    // dispatcher's tiles and products are downloaded.
+    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
+    std::size_t weatherBefore = groundRequests(groundLog, 6).size();
+    ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+        << readText(newestLog());
+    expectDispatchedWeather(groundRequests(groundLog, 6)[weatherBefore]);
+
+    // The crew's own settings, not the single uplink's, are shown ("Lightning" among the first start's
+    // products); the crew takes "Lightning" out and uplinks.
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([] { return ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kCrewLightningX, kCrewLightningY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT));
+    weatherBefore = groundRequests(groundLog, 6).size();
+    ASSERT_TRUE(clickAt(kCrewUplinkX, kCrewUplinkY, input));
+
+    // The download asks for the crew's settings: neither the single uplink's tiles nor lightning.
+    ASSERT_TRUE(kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+        << readText(newestLog());
+    const std::string request = groundRequests(groundLog, 6)[weatherBefore];
+    const std::vector<std::string> tiles = textMembers(request, "ID");
+    const std::vector<std::string> types = textMembers(request, "Type");
+    EXPECT_FALSE(tiles.empty()) << request;
+    for (const std::string& tile : kDispatchedTiles) {
+        EXPECT_EQ(std::count(tiles.begin(), tiles.end(), tile), 0) << request;
+    }
+    EXPECT_EQ(std::count(types.begin(), types.end(), "Lightning"), 0) << request;
+
+    // Shown again, the crew's settings keep the change; after the end it is what was saved.
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
+    EXPECT_TRUE(ticked(kCrewSatelliteX, kCrewSatelliteY)) << "Satellite stays on";
+    EXPECT_FALSE(ticked(kCrewLightningX, kCrewLightningY)) << "the crew's change was lost";
+    ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+    const std::string state = readText(logs / "AppState.xml");
+    EXPECT_TRUE(std::regex_search(state, std::regex(R"(<WxName>LIGHTNING</WxName>\s*<IsActive>No</IsActive>)")))
+        << state;
+    EXPECT_TRUE(std::regex_search(state, std::regex(R"(<WxName>SAT</WxName>\s*<IsActive>Yes</IsActive>)")))
+        << state;
+    EXPECT_EQ(state.find("25-5"), std::string::npos) << "the single uplink's area became the crew's: " << state;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // groundsim: answers the EFB client's requests on a broker with generated data.
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
-//             [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]
+//             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
+//             [--dispatcher-flights] [--print-client-config]
+// --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
-// "pilot" makes the client a crew's, "dispatcher" a dispatcher's);
+// "pilot" makes the client a crew's, "dispatcher" a dispatcher's); --weather-epoch serves the
+// gridded weather as it was at S (seconds since 1970) at the start, whatever the time of day;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
@@ -28,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,7 +60,8 @@ std::set<std::uint64_t> numbers(const std::string& text) {
 int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
-                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--print-client-config]\n"
+                 "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
+                 "                 [--dispatcher-flights] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -96,9 +101,11 @@ int main(int argc, char** argv) {
     groundsim::Faults faults;
     std::size_t tileBytes = 1024;
     bool airac = false;
+    bool dispatcherFlights = false;
     bool printConfiguration = false;
     std::string assignmentFile;
     std::string dispatchMode = "none";
+    std::optional<std::int64_t> weatherEpoch;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
@@ -107,6 +114,10 @@ int main(int argc, char** argv) {
             const std::string option = argv[i];
             if (option == "--airac") {
                 airac = true;
+                continue;
+            }
+            if (option == "--dispatcher-flights") {
+                dispatcherFlights = true;
                 continue;
             }
             if (option == "--print-client-config") {
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
             else if (option == "--corrupt") faults.corrupt = numbers(value);
             else if (option == "--assignment") assignmentFile = value;
             else if (option == "--dispatch-mode") dispatchMode = value;
+            else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
             else return usage();
         }
     } catch (const std::exception&) {
@@ -143,6 +155,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
     service.simulator().setDispatchMode(dispatchMode);
+    service.simulator().setDispatcherFlights(dispatcherFlights);
+    if (weatherEpoch) {
+        service.simulator().setWeatherEpoch(*weatherEpoch);
+    }
     if (!assignmentFile.empty()) {
         std::ifstream file(assignmentFile, std::ios::binary);
         const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

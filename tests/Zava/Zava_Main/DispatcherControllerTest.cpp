@@ -336,11 +336,7 @@ TEST_F(DispatcherControllerTest, FirstFrameRestoresAndLoadsTheStoredSelection) {
     EXPECT_EQ(profiles->activations, std::vector<std::string>{"p2"});
     EXPECT_EQ(controller.getProfile().profileId, "p2");
     EXPECT_EQ(productsOn(), (std::vector<unsigned>{0, 5}));  // RADAR and AIRPORT_WX
-    EXPECT_EQ(buttonSwitches(), 12U) << "the two groups without a switch are left out";
-    for (const std::string& call : delegate.calls()) {
-        EXPECT_EQ(call.rfind("ButtonStateChanged(12", 0), std::string::npos);
-        EXPECT_EQ(call.rfind("ButtonStateChanged(13", 0), std::string::npos);
-    }
+    EXPECT_EQ(buttonSwitches(), 12U) << "one per group the map can switch";
     EXPECT_TRUE(flightManager.isFlightVisible("LH400_EDDF_2026-12-10_1200"));
     EXPECT_FALSE(flightManager.isFlightVisible("BA100_EGLL_2026-12-10_0800"));
     EXPECT_TRUE(flightManager.isFlightNumberInProfile("LH400_EDDF"));
@@ -410,11 +406,11 @@ TEST_F(DispatcherControllerTest, EventsFromAnotherThreadAreConsumedOnceByTheNext
     });
     events.join();
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + 12) << "one profile applied: every switchable group once";
+    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductGroupCount);
     // The selection was restored at the start already.
     EXPECT_EQ(profiles->activations.size(), activations);
     controller.update();
-    EXPECT_EQ(buttonSwitches(), switches + 12);
+    EXPECT_EQ(buttonSwitches(), switches + DispatcherController::kMapProductGroupCount);
     EXPECT_EQ(observer.calls, 2);
 }
 
@@ -469,6 +465,21 @@ TEST_F(DispatcherControllerTest, CurrentSettingsAreTheProfilesWithTheMapsProduct
     EXPECT_EQ(current.forecastsMinutes, 120);
     EXPECT_EQ(current.observationsMinutes, 60);
     EXPECT_EQ(current.tiles, settings.tiles);
+}
+
+TEST_F(DispatcherControllerTest, GroupsWithoutAMapSwitchStayInTheProfileAndAreNeverSwitched) {
+    // The controller's delegate rejects them by throwing, which would end the program for a
+    // profile that names the high-resolution temperature or winds.
+    controller.update();
+    zuz::com::UplinkWxSettings settings;
+    settings.products = {"RADAR", "TEMPER_HR", "WIND_HR"};
+    controller.setSettings(settings);
+    for (const std::string& call : delegate.calls()) {
+        EXPECT_EQ(call.find("ButtonStateChanged(12"), std::string::npos) << call;
+        EXPECT_EQ(call.find("ButtonStateChanged(13"), std::string::npos) << call;
+    }
+    EXPECT_EQ(productsOn(), std::vector<unsigned>{0});
+    EXPECT_EQ(controller.getProfile().products, (std::set<std::string>{"RADAR", "TEMPER_HR", "WIND_HR"}));
 }
 
 TEST_F(DispatcherControllerTest, WithoutAMapEveryProductReadsOff) {

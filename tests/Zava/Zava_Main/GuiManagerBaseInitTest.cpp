@@ -19,7 +19,7 @@
 #include "screens/standins/DebugWindow.h"
 #include "screens/standins/DispatcherProfilesDialog.h"
 #include "screens/standins/DispatcherWeatherWindow.h"
-#include "screens/standins/FlightListWindow.h"
+#include "screens/flightlists/FlightListWindow.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/uplink/SendWeatherToMany.h"
 #include "screens/uplink/SendWeatherToOne.h"
@@ -184,7 +184,7 @@ TEST_F(GuiManagerBaseInitTest, TheWindowsAreBoundToTheServicesAndModels) {
     EXPECT_TRUE(windows.getDataRecencyWindow().getLines().empty());
     EXPECT_FALSE(windows.getDataRecencyWindow().isVisible());
     EXPECT_EQ(windows.getDispatcherWeatherWindow().getTimeSource(), &services.weather);
-    EXPECT_EQ(windows.getFlightListWindow().getWxDataManager(), &services.weather);
+    EXPECT_EQ(windows.getFlightListWindow().getProductTimeSource(), &services.weather);
     ASSERT_NE(windows.getAirportListWindow().getModel(), nullptr);
     EXPECT_EQ(windows.getMetarFloatingWindow().getAirportLists(),
               static_cast<IAirportLists*>(windows.getAirportListWindow().getModel()));

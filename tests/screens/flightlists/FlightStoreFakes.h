@@ -132,6 +132,15 @@ public:
             mObserver->flightNumberUpdated(key, this);
         }
     }
+    /// A number with both its entry and its plan as given.
+    void put(const std::string& key, const FlightPlanEntry& entry, const TFlightPlanElements& plan) {
+        const std::lock_guard lock(mMutex);
+        mEntries[key] = entry;
+        mPlans[key] = plan;
+        if (mObserver != nullptr) {
+            mObserver->flightNumberUpdated(key, this);
+        }
+    }
     void erase(const std::string& key) {
         const std::lock_guard lock(mMutex);
         mEntries.erase(key);
@@ -210,6 +219,7 @@ class FakeProfiles final : public dispatcher::IProfilesManager {
 public:
     std::map<std::string, std::string> names;
     std::vector<std::string> lookups;
+    int modifiedMarks = 0;
 
     void requestProfileUpdates() override {}
     void requestProfiles(const zuz::com::UniqueFlight&) override {}
@@ -237,7 +247,7 @@ public:
     std::string getModifiedProfileId() override { return {}; }
     std::string getDefaultProfileId() override { return {}; }
     bool setActiveProfile(const std::string&) override { return false; }
-    void setActiveProfileModified() override {}
+    void setActiveProfileModified() override { ++modifiedMarks; }
     bool isActiveProfileModified() override { return false; }
     bool isProfileNameFree(const std::string&) override { return false; }
     bool parseReceivedSettings(const std::string&, dispatcher::DispatcherSettings&) override { return false; }

@@ -181,17 +181,17 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
      {1280, 800, 338, 211},
      true,
      {
-         {"map", {265, 755, 1015, 703}},
+         {"map", {303, 755, 977, 703}},
          {"menuBar", {0, 800, 1280, 45}},
          {"timeBar", {0, 52, 1280, 52}},
          {"profile", {0, 52, 1280, 151}},
-         {"zoom", {270, 204, 39, 147}},
-         {"levels", {270, 661, 109, 87}},
+         {"zoom", {308, 204, 39, 147}},
+         {"levels", {308, 661, 109, 87}},
          {"connection", {1156, 750, 119, 32}},
-         {"floating", {265, 52, 783, 703}},
-         {"lists", {0, 755, 265, 703}},
+         {"floating", {303, 52, 745, 703}},
+         {"lists", {0, 755, 303, 703}},
          {"weather", {1048, 750, 227, 379}},
-         {"profiles", {264, 755, 341, 703}},
+         {"profiles", {302, 755, 341, 703}},
      }},
 };
 
@@ -291,8 +291,9 @@ TEST_F(ZavaWindowManagerLayoutTest, KeepingThePanelsLeavesASlidingPanelWhereItIs
 
 // Smaller than the program allows: whatever is laid out stays on the screen
 // with no negative length. By design the closed airport list rests off the right
-// edge, the closed vertical profile behind the time bar and below the edge, and
-// the floating-window layer hangs from the map's lower-left corner.
+// edge, the closed vertical profile behind the time bar and below the edge, the
+// floating-window layer hangs from the map's lower-left corner, and the
+// dispatcher's lists keep their fixed width.
 TEST_F(ZavaWindowManagerLayoutTest, ATooSmallScreenIsClampedNotBroken) {
     for (const Display& tiny : {Display{320, 200, 85, 53}, Display{100, 80, 26, 21}, Display{40, 600, 10, 159}}) {
         for (const bool dispatcher : {false, true}) {
@@ -303,7 +304,8 @@ TEST_F(ZavaWindowManagerLayoutTest, ATooSmallScreenIsClampedNotBroken) {
                 const Rect rect = rectOf(*window);
                 EXPECT_GE(rect.width, 0) << name;
                 EXPECT_GE(rect.height, 0) << name;
-                if (name == "airportList" || name == "profile" || name == "floating") {
+                // The dispatcher's panel is 80 mm wide whatever room there is.
+                if (name == "airportList" || name == "profile" || name == "floating" || name == "lists") {
                     continue;
                 }
                 EXPECT_GE(rect.x, 0) << name;

@@ -82,7 +82,10 @@ TEST_F(ZavaWindowManagerRenderTest, PilotScreen) {
 
 TEST_F(ZavaWindowManagerRenderTest, DispatcherScreen) {
     renderScreen(true);
-    EXPECT_TRUE(showsPanel(manager->getFlightListsContainer().getFlightListWindow())) << "flight lists";
+    const Gui::Window& lists = manager->getFlightListsContainer().getFlightListWindow();
+    EXPECT_TRUE(kivtest::nearColor(opaque(pixel(lists.left() + 6, lists.top() - 6)),
+                                   opaqueOf(GuiColors::dlsPanelBackground), 4))
+        << "flight lists";
     EXPECT_TRUE(showsPanel(manager->getDispatcherWeatherWindow())) << "weather";
     EXPECT_TRUE(showsMap()) << "map";
     kivtest::expectRendering(target(), "winmgr-dispatcher", {4, 0.002});

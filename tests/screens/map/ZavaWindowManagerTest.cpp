@@ -456,12 +456,12 @@ TEST_F(ZavaWindowManagerTest, PickingFlightsLiftsTheListsOverTheModalBackdropAnd
 
     windows.getDispatcherProfilesDialog().requestFlightSelection(true);
     EXPECT_EQ(indexOf(&lists), indexOf(&windows.getPreflightDialog()) + 1);
-    EXPECT_EQ(lists.getMode(), Gui::FlightListsContainer::SELECTION_PAGE);
+    EXPECT_EQ(lists.getShownIndex(), Gui::FlightListsContainer::FLIGHT_NUMBER_LIST);
     EXPECT_TRUE(lists.isVisible());
 
     windows.getSendWeatherToMany().hide();
     EXPECT_EQ(indexOf(&lists), indexOf(&windows.getDispatcherWeatherWindow()) + 1);
-    EXPECT_EQ(lists.getMode(), Gui::FlightListsContainer::PLAIN_PAGE);
+    EXPECT_EQ(lists.getShownIndex(), Gui::FlightListsContainer::FLIGHT_LIST);
     EXPECT_FALSE(lists.isVisible());
 }
 

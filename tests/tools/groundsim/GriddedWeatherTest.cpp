@@ -144,6 +144,21 @@ TEST(GriddedWeatherTest, TheSameSeedGivesTheSameWeatherAndAnotherSeedOther) {
     EXPECT_NE(GriddedWeather(7).tileFile("MetRadar", 6, 5, kNoon), GriddedWeather(8).tileFile("MetRadar", 6, 5, kNoon));
 }
 
+TEST(GriddedWeatherTest, AShiftedClockShowsTheWeatherOfThatTimeUnderTheTilesOwnTime) {
+    // A test pins the weather it sees this way, whatever the time of day it runs at.
+    constexpr std::int64_t kShift = 5 * 3600;
+    GriddedWeather shifted;
+    shifted.setTimeShift(kShift);
+    const GriddedWeather plain;
+    for (const char* product : {"Lightning", "MetRadar", "Winds"}) {
+        EXPECT_EQ(shifted.samples(product, 6, 5, kNoon, kSize)[0].planes,
+                  plain.samples(product, 6, 5, kNoon + kShift, kSize)[0].planes)
+            << product;
+    }
+    EXPECT_NE(shifted.tileFile("Lightning", 6, 5, kNoon), plain.tileFile("Lightning", 6, 5, kNoon + kShift))
+        << "the tile keeps its own time";
+}
+
 TEST(GriddedWeatherTest, OnlyGriddedProductsHaveTiles) {
     const GriddedWeather weather;
     EXPECT_TRUE(weather.tileFile("METAR", 6, 5, kNoon).empty());

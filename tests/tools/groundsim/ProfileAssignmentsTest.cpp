@@ -82,6 +82,7 @@ TEST(ProfileAssignmentsTest, AFlightsRequestGetsItsAssignedProfileWithSettingsAn
     EXPECT_EQ(reply.FlightId, "KIV2");
     EXPECT_EQ(reply.DepartureAirport, "EFHK");
     EXPECT_EQ(reply.DepartureDate, "20261213");
+    EXPECT_TRUE(reply.dispatched) << "an assigned flight is a dispatched one: the aircraft takes no settings otherwise";
     ASSERT_EQ(reply.profiles.size(), 1U);
     const AocProfile& profile = reply.profiles.front();
     EXPECT_EQ(profile.pid, "disp-1");

@@ -192,7 +192,7 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
                 const double longitude = c + 1 == size ? header.east : header.west + span * c / (size - 1);
                 for (std::size_t p = 0; p < level.planes.size(); ++p) {
                     level.planes[p][static_cast<std::size_t>(r) * size + c] =
-                        value(product, latitude, longitude, time, feet, static_cast<int>(p));
+                        value(product, latitude, longitude, time + mTimeShift, feet, static_cast<int>(p));
                 }
             }
         }

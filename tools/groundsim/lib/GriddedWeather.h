@@ -42,6 +42,9 @@ public:
     /// The tile file of those samples, empty for products that are not gridded.
     std::string tileFile(const std::string& product, int column, int row, std::int64_t time,
                          std::uint16_t size = 0) const;
+    /// Samples the fields this many seconds from the tiles' own times, so that a test sees the
+    /// same weather at any time of day; the tiles keep their times.
+    void setTimeShift(std::int64_t seconds) { mTimeShift = seconds; }
 
 private:
     /// Values in [0, 1] of the fields at one place, time and height.
@@ -56,6 +59,7 @@ private:
     WeatherField mTurbulence;
     WeatherField mStream;
     WeatherField mTemperature;
+    std::int64_t mTimeShift = 0;
 };
 
 }  // namespace groundsim

@@ -1,6 +1,7 @@
 #include "tools/groundsim/lib/GroundSimulator.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/time/CurrentTime.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/com/IAbstractComAdapter.h"
 
@@ -23,6 +24,8 @@ GroundSimulator::GroundSimulator(Faults faults, std::size_t tileBytes)
     : mFaults(std::move(faults)), mGenerator(tileBytes) {}
 
 GroundSimulator::~GroundSimulator() { stop(); }
+
+void GroundSimulator::setWeatherEpoch(std::int64_t epoch) { mGenerator.setWeatherEpoch(epoch, currentTime()); }
 
 void GroundSimulator::start() {
     std::lock_guard lock(mLifecycle);

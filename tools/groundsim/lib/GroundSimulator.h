@@ -59,6 +59,10 @@ public:
     bool loadAssignment(const std::string& document) { return mAssignments.load(document); }
     /// The "dispatch.mode" the served customization carries ("none" unless set). Set before start().
     void setDispatchMode(const std::string& mode) { mGenerator.setDispatchMode(mode); }
+    /// Serves a dispatcher's 40 flights in the flight lists. Set before start().
+    void setDispatcherFlights(bool served) { mGenerator.setDispatcherFlights(served); }
+    /// See ReplyGenerator::setWeatherEpoch; from now on. Set before start().
+    void setWeatherEpoch(std::int64_t epoch);
 
     /// Sends a pushed notification at once, to the sender of the last request.
     void pushNotification(const std::string& type, const std::string& text);

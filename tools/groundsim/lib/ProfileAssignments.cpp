@@ -82,8 +82,9 @@ std::optional<std::string> ProfileAssignments::answer(const std::string& request
     if (asked == nullptr || !zuz::com::DecodeAocProfiles(*asked, flight) || flight.FlightId.empty()) {
         return std::nullopt;
     }
+    // A flight the dispatcher assigned settings to is dispatched: the aircraft applies received settings only then.
     zuz::com::AocFlightProfiles reply(flight.FlightId, flight.DepartureAirport, flight.DepartureDate,
-                                      flight.DepartureTime, false);
+                                      flight.DepartureTime, true);
     {
         const std::lock_guard lock(mMutex);
         const auto assigned = mAssignments.find(flight.FlightId);

@@ -11,6 +11,7 @@
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
+#include "tools/groundsim/lib/DispatcherFlights.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
 
 #include <cctype>
@@ -374,8 +375,9 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     case 19: return {preflightReply(request)};
     case 23: return {Reply{24, aocProfilesReply()}};
     case 25: return {Reply{26, aocPushAck(request)}};
-    case 30: return {Reply{31, flightsReply()}};
-    case 32: return {Reply{33, flightPlansReply()}};
+    case 30: return {Reply{31, mDispatcherFlights ? DispatcherFlights(currentTime()).flightsReply() : flightsReply()}};
+    case 32:
+        return {Reply{33, mDispatcherFlights ? DispatcherFlights(currentTime()).flightPlansReply() : flightPlansReply()}};
     default: return {};
     }
 }

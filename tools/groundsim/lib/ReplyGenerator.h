@@ -49,12 +49,20 @@ public:
     /// The "dispatch.mode" of the customization the features replies carry. Set
     /// before the generator answers on another thread.
     void setDispatchMode(const std::string& mode) { mCustomization = customizationDocument(mode); }
+    /// Gridded weather as it was (or will be) at `epoch` now, drifting on from there; set
+    /// before the generator answers on another thread.
+    void setWeatherEpoch(std::int64_t epoch, std::int64_t now) { mPackages.setWeatherTimeShift(epoch - now); }
+
+    /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
+    /// flight-plan lists. Set before the generator answers on another thread.
+    void setDispatcherFlights(bool served) { mDispatcherFlights = served; }
 
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
 
     WeatherPackageGenerator mPackages;
     std::string mCustomization = customizationDocument();
+    bool mDispatcherFlights = false;
 };
 
 }  // namespace groundsim

@@ -40,6 +40,9 @@ public:
     /// between the first two "_" and the airport-weather reader the kind of its records.
     static std::string fileName(const std::string& product, const std::string& tileId, std::int64_t validFrom);
 
+    /// See GriddedWeather::setTimeShift.
+    void setWeatherTimeShift(std::int64_t seconds) { mWeather.setTimeShift(seconds); }
+
 private:
     std::size_t mTileBytes;
     GriddedWeather mWeather;

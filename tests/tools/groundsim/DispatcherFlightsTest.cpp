@@ -1,0 +1,119 @@
+#include "framework/time/DateTimeText.h"
+#include "messaging/message/Message.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/JsonMembers.h"
+#include "tests/support/FakeTime.h"
+#include "tools/groundsim/lib/DispatcherFlights.h"
+#include "tools/groundsim/lib/ReplyGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace dispatcherflightstest {
+namespace {
+
+constexpr std::int64_t kNow = 1765533600;
+
+/// The text between the first "<tag><EstimatedTime><Value>" and "</Value>".
+std::string estimated(const std::string& plan, const std::string& tag) {
+    const std::string open = "<" + tag + "><EstimatedTime><Value>";
+    const std::size_t from = plan.find(open);
+    if (from == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = from + open.size();
+    return plan.substr(start, plan.find("</Value>", start) - start);
+}
+
+/// The flight list's groups: 0 Active, 1 Future, 2 Past, 3 out of its three hours.
+int groupOf(std::int64_t out, std::int64_t in, std::int64_t now) {
+    if (out > now) {
+        return out < now + 3 * 3600 ? 1 : 3;
+    }
+    if (in >= now) {
+        return 0;
+    }
+    return in >= now - 3 * 3600 ? 2 : 3;
+}
+
+zuz::com::Message request(int type) {
+    zuz::com::Message message;
+    message.mMessageType = type;
+    return message;
+}
+
+TEST(DispatcherFlightsTest, FortyFlightsFillTheThreeGroupsWithinThreeHours) {
+    const groundsim::DispatcherFlights day(kNow);
+    zuz::com::FlightList list;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(day.flightsReply(), list));
+    ASSERT_EQ(list.flights.size(), 40u);
+    std::map<int, int> groups;
+    std::set<std::string> ids;
+    for (const zuz::com::FlightRecord& flight : list.flights) {
+        const std::string& plan = flight.flightPlan.raw;
+        const std::int64_t out = parseIsoDateTime(estimated(plan, "OutTime"), true);
+        const std::int64_t in = parseIsoDateTime(estimated(plan, "InTime"), true);
+        ASSERT_GT(out, 0) << flight.flightPlan.flightId;
+        ASSERT_GT(in, out) << flight.flightPlan.flightId;
+        ++groups[groupOf(out, in, kNow)];
+        ids.insert(flight.flightPlan.uniqueFlight.FlightID);
+        EXPECT_NE(plan.find("aircraftRegistration=\"" + flight.tailNumber + "\""), std::string::npos);
+    }
+    EXPECT_EQ(groups, (std::map<int, int>{{0, 14}, {1, 13}, {2, 13}}));
+    EXPECT_EQ(ids.size(), 40u);
+    EXPECT_TRUE(ids.contains("KIV100") && ids.contains("KIV139"));
+
+    // Two hours on, flights that were leaving soon are in the air.
+    int departed = 0;
+    for (int i = 0; i < groundsim::DispatcherFlights::COUNT; ++i) {
+        const std::int64_t out = day.outTime(i);
+        const std::int64_t in = day.inTime(i);
+        departed += groupOf(out, in, kNow) == 1 && groupOf(out, in, kNow + 2 * 3600) == 0 ? 1 : 0;
+    }
+    EXPECT_GE(departed, 5);
+}
+
+TEST(DispatcherFlightsTest, TheBriefedFlightHasTwoEfbsAndAPreflightStamp) {
+    const groundsim::DispatcherFlights day(kNow);
+    zuz::com::FlightList list;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(day.flightsReply(), list));
+    const zuz::com::FlightRecord& briefed = list.flights.front();
+    ASSERT_EQ(briefed.flightPlan.uniqueFlight.FlightID, groundsim::DispatcherFlights::BRIEFED_FLIGHT);
+    ASSERT_EQ(briefed.efbStates.size(), 2u);
+    EXPECT_EQ(briefed.efbStates.front().userName, "pilot.one");
+    EXPECT_EQ(briefed.efbStates.front().profile, "sim-p1");
+    EXPECT_EQ(briefed.efbStates.back().userName, "pilot.two");
+    EXPECT_EQ(briefed.efbStates.back().profileStatus, 3);
+    EXPECT_EQ(briefed.preflightTime, day.briefingStamp());
+    for (auto it = std::next(list.flights.begin()); it != list.flights.end(); ++it) {
+        EXPECT_TRUE(it->efbStates.empty());
+    }
+}
+
+TEST(DispatcherFlightsTest, TheSwitchReplacesTheGeneratedFlightsInBothLists) {
+    kivtest::FakeTime time(kNow);
+    groundsim::ReplyGenerator generator;
+    zuz::com::FlightList flights;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(generator.repliesTo(request(30)).front().payload, flights));
+    EXPECT_EQ(flights.flights.size(), 2u);
+
+    generator.setDispatcherFlights(true);
+    const auto replies = generator.repliesTo(request(30));
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies.front().type, 31);
+    EXPECT_EQ(replies.front().payload, groundsim::DispatcherFlights(kNow).flightsReply());
+    const auto plans = generator.repliesTo(request(32));
+    ASSERT_EQ(plans.size(), 1u);
+    zuz::com::JsonDocument document;
+    ASSERT_TRUE(zuz::com::StringToJson(plans.front().payload, document));
+    zuz::com::FlightPlanList numbers;
+    zuz::com::DecodeFlightPlans(document, numbers);
+    EXPECT_EQ(numbers.plans.size(), 40u);
+}
+
+}  // namespace
+}  // namespace dispatcherflightstest
