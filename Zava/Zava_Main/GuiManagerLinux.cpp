@@ -135,6 +135,12 @@ void GuiManagerLinux::setFullscreenCallback(std::function<void(bool)> callback) 
     }
 }
 
+void GuiManagerLinux::setClientSizeCallback(std::function<void(int, int)> callback) {
+    if (Gui::ZavaWindowManager* manager = getWindowManager()) {
+        manager->setClientSizeCallback(std::move(callback));
+    }
+}
+
 void GuiManagerLinux::setAgreementAcceptedCallback(std::function<void()> callback) {
     if (Gui::ZavaWindowManager* manager = getWindowManager()) {
         manager->setAgreementAcceptedCallback(std::move(callback));

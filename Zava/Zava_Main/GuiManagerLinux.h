@@ -44,6 +44,8 @@ public:
     void setFullscreen(bool fullscreen);
     /// The menu bar's full-screen button shows only while a callback is set.
     void setFullscreenCallback(std::function<void(bool)> callback);
+    /// How the window manager sizes the main window's client area (the debug window's tablet simulation).
+    void setClientSizeCallback(std::function<void(int, int)> callback);
     void setAgreementAcceptedCallback(std::function<void()> callback);
 
     void SystemMessage(const std::string& title, const std::string& text) override;

@@ -24,6 +24,7 @@
 #include "framework/display/DisplayScale.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
+#include "framework/profiler/Profiler.h"
 #include "navdata/airac/AiracDataManager.h"
 #include "platform/settings/SettingsFileStore.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -57,6 +58,8 @@ void logInfo(const char* text) {
 
 ZavaApp::ZavaApp(const std::string& applicationRoot, ControllerFactory factory) {
     logInfo("Initializing app instance...");
+    mProfiler = std::make_unique<Profiler>();
+    frameProfiler = mProfiler.get();
     // The shaders compile here, so the window's context must be current.
     mGlState = std::make_unique<GlState>();
     glState = mGlState.get();
@@ -326,6 +329,8 @@ void ZavaApp::stop() {
     UsageEventTracker::destroyInstance();
     glState = nullptr;
     mGlState.reset();
+    frameProfiler = nullptr;
+    mProfiler.reset();
     mWxDataManager = nullptr;
     mWxDownloader = nullptr;
     mAiracDataManager = nullptr;

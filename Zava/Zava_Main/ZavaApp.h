@@ -12,6 +12,7 @@ class ApplicationModeSync;
 class CAircraftState;
 class FlightPlanPostProcessHandler;
 class GlState;
+class Profiler;
 class GuiManagerBase;
 class IUserSettingsStore;
 class IWxDataManager;
@@ -80,6 +81,7 @@ private:
     WorkingFolders mFolders;
     bool mStopped = false;
     FramePacing mFrameTimer;
+    std::unique_ptr<Profiler> mProfiler;
     std::unique_ptr<GlState> mGlState;
     std::unique_ptr<RequestFailureNotifier> mRequestFailureNotifier;
     /// Keeps the mode the windows are built for equal to the customization's.

@@ -1,5 +1,7 @@
 #include "framework/profiler/Profiler.h"
 
+Profiler* frameProfiler = nullptr;
+
 Profiler::Profiler() {
     mRoot.startFrame();
 }

@@ -18,3 +18,6 @@ public:
 private:
     ProfilerNode mRoot;
 };
+
+/// The process-wide profiler while the application object lives; null otherwise.
+extern Profiler* frameProfiler;

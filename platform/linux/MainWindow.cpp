@@ -186,6 +186,16 @@ void MainWindow::applyStartupWindowState(const StartWindowSettings& settings,
     }
 }
 
+std::pair<int, int> MainWindow::setClientSize(int width, int height) {
+    setFullScreenWindow(false);
+    // A maximised window keeps its size until it is restored.
+    SDL_RestoreWindow(mWindow);
+    SDL_SetWindowSize(mWindow, width, height);
+    std::pair<int, int> actual;
+    size(actual.first, actual.second);
+    return actual;
+}
+
 void MainWindow::setMinimumSize(int width, int height) {
     SDL_SetWindowMinimumSize(mWindow, width, height);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace kivplatform {
 
@@ -52,6 +53,9 @@ public:
     bool drawSplash();
 
     void setFullScreenWindow(bool on);
+    /// Leaves full screen and sizes the client area; returns the size the
+    /// window has afterwards (the desktop's window manager may refuse some).
+    std::pair<int, int> setClientSize(int width, int height);
     bool isFullScreen() const;
     bool isMinimized() const;
     /// Full screen first, then the frame unless the settings keep full screen, each through the

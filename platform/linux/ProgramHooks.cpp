@@ -18,6 +18,7 @@
 #include "platform/linux/AgreementTextView.h"
 #include "platform/linux/ClipboardManagerSdl.h"
 #include "platform/linux/ControllerInputSink.h"
+#include "platform/linux/FrenzySoak.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/Logging.h"
 #include "platform/linux/MainLoop.h"
@@ -126,6 +127,12 @@ void connectController(GuiManagerBase* controller, MainWindow& window, Clipboard
     }
     linuxController->setClipboardManager(&clipboard);
     linuxController->setFullscreenCallback([&window](bool on) { window.setFullScreenWindow(on); });
+    linuxController->setClientSizeCallback([&window, linuxController](int clientWidth, int clientHeight) {
+        // Through the controller, so the menu bar's full-screen button learns that full screen was left.
+        linuxController->setFullscreen(false);
+        const auto [actualWidth, actualHeight] = window.setClientSize(clientWidth, clientHeight);
+        linuxController->onScreenResized(actualWidth, actualHeight);
+    });
     const Gui::Size minimum = linuxController->getMinimumSize();
     if (minimum.width > 0 && minimum.height > 0) {
         window.setMinimumSize(minimum.width, minimum.height);
@@ -187,7 +194,15 @@ void runWindowAndLoop(const StartupPaths& paths) {
         }
     });
     connectController(app.controller(), window, clipboard);
-    ZavaLoopApp loop(app, window);
+    ZavaLoopApp zavaLoop(app, window);
+    std::optional<FrenzySoak> soak;
+    if (auto request = FrenzySoakRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
+        soak.emplace(zavaLoop, *request, [&app]() -> Gui::WindowManager* {
+            GuiManagerBase* controller = app.controller();
+            return controller != nullptr ? controller->getWindowManager() : nullptr;
+        });
+    }
+    IMainLoopApp& loop = soak ? static_cast<IMainLoopApp&>(*soak) : zavaLoop;
     ControllerInputSink sink(window, loop, app.controller());
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;

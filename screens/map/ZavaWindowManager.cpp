@@ -537,6 +537,16 @@ void ZavaWindowManager::setFullscreenCallback(std::function<void(bool)> callback
     requestRelayout();
 }
 
+void ZavaWindowManager::setClientSize(int width, int height) {
+    if (mImpl->clientSizer) {
+        mImpl->clientSizer(width, height);
+    }
+}
+
+void ZavaWindowManager::setClientSizeCallback(std::function<void(int, int)> callback) {
+    mImpl->clientSizer = std::move(callback);
+}
+
 ExerciserActions& ZavaWindowManager::getExerciserActions() {
     return *mImpl->exerciser;
 }

@@ -226,11 +226,17 @@ public:
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     void setFullscreenCallback(std::function<void(bool)> callback);
+    /// The main window's client area in pixels, through the platform's sizer; nothing without one.
+    void setClientSize(int width, int height);
+    void setClientSizeCallback(std::function<void(int, int)> callback);
     void setAgreementAcceptedCallback(std::function<void()> callback);
     /// The application's actions of the random-input stress mode.
     ExerciserActions& getExerciserActions();
     void setIgnoreExternal(bool ignore);
     bool getIgnoreExternal() const;
+    /// The same option under the names the debug window's pages use.
+    void setFrenzyIgnoreExternal(bool ignore) { setIgnoreExternal(ignore); }
+    bool getFrenzyIgnoreExternal() const { return getIgnoreExternal(); }
     /// The application came back: the screen is laid out afresh over a quarter second.
     void resetMenuCollapse();
     void fillTestAirportList();

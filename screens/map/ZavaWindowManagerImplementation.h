@@ -136,6 +136,7 @@ public:
     std::function<void()> agreementAccepted;
     std::function<bool()> airacUpdateQuery;
     std::function<void()> startupWindowClosed;
+    std::function<void(int, int)> clientSizer;
     std::optional<ExerciserActions> exerciser;
 };
 

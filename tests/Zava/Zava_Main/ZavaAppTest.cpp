@@ -8,6 +8,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/profiler/Profiler.h"
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
 #include "services/customization/CustomizationManager.h"
@@ -238,6 +239,22 @@ TEST_F(ZavaAppTest, AFactoryWithoutControllerFailsTheStartAndReleasesTheServices
     EXPECT_THROW(start([] { return std::unique_ptr<GuiManagerBase>(); }), std::bad_function_call);
     EXPECT_EQ(Services::existingInstance(), nullptr);
     EXPECT_TRUE(log.contains("Application instance released."));
+    EXPECT_EQ(frameProfiler, nullptr) << "a failed start leaves no profiler behind";
+}
+
+TEST_F(ZavaAppTest, TheApplicationOwnsTheOneProfilerUntilStop) {
+    ASSERT_EQ(frameProfiler, nullptr);
+    start();
+    ASSERT_NE(frameProfiler, nullptr);
+    std::vector<std::string> names;
+    frameProfiler->report([&](const std::string& name, int depth, ProfilerNode&) {
+        if (depth == 0) {
+            names.push_back(name);
+        }
+    }, ProfilerNode::ReportOrder::None);
+    EXPECT_EQ(names, std::vector<std::string>{"Profiler Frame"});
+    app->stop();
+    EXPECT_EQ(frameProfiler, nullptr);
 }
 
 }  // namespace

@@ -122,6 +122,20 @@ TEST_F(MainWindowTest, StartSizeComesFromTheDisplaySettings) {
     EXPECT_EQ(switched, std::vector<bool>{true});
 }
 
+TEST_F(MainWindowTest, ClientSizeLeavesFullScreenAndReportsTheSizeTaken) {
+    window->setFullScreenWindow(true);
+    ASSERT_TRUE(window->isFullScreen());
+    const std::pair<int, int> taken = window->setClientSize(1024, 768);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_EQ(taken, (std::pair<int, int>{1024, 768}));
+    EXPECT_TRUE(settles([&] {
+        int w = 0;
+        int h = 0;
+        window->size(w, h);
+        return w == 1024 && h == 768 && (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MAXIMIZED) == 0;
+    }));
+}
+
 TEST_F(MainWindowTest, SplashIsDrawnBeforeTheFirstFrame) {
     ASSERT_TRUE(window->hasGlContext());
     int width = 0;

@@ -26,6 +26,7 @@ void FrenzyExerciser::setNextStep(std::function<void()> step) {
 }
 
 void FrenzyExerciser::step() {
+    ++mSteps;
     if (mNextStep) {
         // Moved out first: the step may store its successor.
         std::function<void()> stored = std::move(mNextStep);

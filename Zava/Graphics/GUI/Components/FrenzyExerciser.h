@@ -31,6 +31,8 @@ public:
     void setNextStep(std::function<void()> step);
     /// The stored step when there is one, else one action picked by weight.
     void step();
+    /// Steps taken since construction, scripted ones included.
+    std::uint64_t stepCount() const { return mSteps; }
 
     /// An empty source restores the default generator.
     void setRandomSource(RandomSource source);
@@ -50,6 +52,7 @@ private:
     int mWeightTotal = 0;
     std::function<void()> mNextStep;
     RandomSource mRandom;
+    std::uint64_t mSteps = 0;
 };
 
 }  // namespace Gui

@@ -392,6 +392,10 @@ bool WindowManager::isFrenzyMode() const {
     return mImpl->frenzy.isOn();
 }
 
+std::uint64_t WindowManager::getFrenzyStepCount() const {
+    return mImpl->frenzy.stepCount();
+}
+
 void WindowManager::frenzyStep() {
     mImpl->frenzy.step();
 }

@@ -101,6 +101,8 @@ public:
     bool isFrenzyMode() const;
     /// The stored next step, else one random action by weight.
     void frenzyStep();
+    /// How many steps the exerciser has taken in this manager's life.
+    std::uint64_t getFrenzyStepCount() const;
     /// On the topmost visible dialog of the modal layer for about half of the draws, else anywhere on the screen.
     int frenzyRandomX();
     int frenzyRandomY();

@@ -187,9 +187,13 @@ TEST_F(FrenzyTest, TheModeStepsOncePerUpdateWhileOn) {
     manager->update(0.016);
     manager->update(0.016);
     EXPECT_EQ(runs, 2);
+    manager->setFrenzyNextStep([] {});
+    manager->update(0.016);
+    EXPECT_EQ(manager->getFrenzyStepCount(), 3u) << "a scripted step counts too";
     manager->setFrenzyMode(false);
     manager->update(0.016);
     EXPECT_EQ(runs, 2);
+    EXPECT_EQ(manager->getFrenzyStepCount(), 3u);
 }
 
 TEST_F(FrenzyTest, AboutHalfTheCoordinatesFallOnAnOpenDialog) {
