@@ -191,7 +191,7 @@ const std::vector<LayoutCase> LAYOUT_CASES = {
          {"floating", {303, 52, 745, 703}},
          {"lists", {0, 755, 303, 703}},
          {"weather", {1048, 750, 227, 379}},
-         {"profiles", {302, 755, 341, 703}},
+         {"profiles", {302, 755, 692, 703}},
      }},
 };
 
