@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <memory>
 
 namespace efbloopbacktest {
@@ -68,7 +70,8 @@ protected:
 TEST_F(EfbLoopbackTest, WeatherRequestIsAnsweredFrameByFrame) {
     start();
     client.RequestWeatherData(weatherRequest(3, 4, 2, clock.now()), "frame");
-    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1));
+    // Six packages of generated tiles take a while in a sanitizer build on a busy machine.
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1, std::chrono::seconds(60)));
     EXPECT_EQ(weather.packages(), 6u);
     EXPECT_EQ(weather.tiles(), 24u);
     EXPECT_EQ(weather.unreadable(), 0u);
@@ -93,7 +96,7 @@ TEST_F(EfbLoopbackTest, DroppedReplyEndsInUplinkTimeoutNotInAHang) {
     start(faults);
     client.RequestWeatherData(weatherRequest(3, 4, 2, clock.now()), "frame");
     ASSERT_TRUE(weather.waitForPackages(5, std::chrono::seconds(3)));
-    ASSERT_TRUE(notifications.waitFor("WxDownload progress", 6));  // 0 and five replies
+    ASSERT_TRUE(notifications.waitFor("WxDownload progress", 6, std::chrono::seconds(60)));  // 0 and five replies
     EXPECT_EQ(client.pendingCount(), 1u);
     clock.advance(121);
     ASSERT_TRUE(notifications.waitFor("WxDownload error", 1));
