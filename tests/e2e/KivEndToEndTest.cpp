@@ -1743,7 +1743,8 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
     EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT));
-    EXPECT_FALSE(fs::exists(latest));
+    // The map may drop the route a frame before the stored plan is removed.
+    EXPECT_TRUE(kivtest::eventually([&] { return !fs::exists(latest); }, START_LIMIT));
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
