@@ -18,6 +18,11 @@ using zuz::com::JsonValue;
 
 constexpr std::int64_t kMinute = 60;
 const std::array<const char*, 5> kAirports{"EDDF", "EFHK", "ESSA", "LKPR", "EKCH"};
+/// The airports' reference points in ARINC 633 coordinates (arc seconds north and east), in kAirports' order.
+const std::array<const char*, 5> kAirportCoordinates{
+    "latitude=\"180120\" longitude=\"30854\"", "latitude=\"217142\" longitude=\"89868\"",
+    "latitude=\"214747\" longitude=\"64507\"", "latitude=\"180363\" longitude=\"51336\"",
+    "latitude=\"200225\" longitude=\"45562\""};
 
 std::string base64(const std::string& text) {
     std::vector<char> out;
@@ -40,6 +45,13 @@ std::string departureOf(int i) {
 
 std::string arrivalOf(int i) {
     return kAirports[static_cast<std::size_t>(i + 2) % kAirports.size()];
+}
+
+/// A waypoint of the plan at airport number a of kAirports.
+std::string airportWaypoint(std::size_t a) {
+    const std::string name = kAirports[a % kAirports.size()];
+    return "<Waypoint waypointId=\"" + name + "\" waypointName=\"" + name + "\"><Coordinates " +
+           kAirportCoordinates[a % kAirports.size()] + "/></Waypoint>";
 }
 
 std::string registrationOf(int i) {
@@ -76,8 +88,10 @@ std::string planText(const DispatcherFlights& flights, int i) {
            registrationOf(i) +
            "\"><AircraftModel><AircraftICAOType>A320"
            "</AircraftICAOType></AircraftModel></Aircraft></M633SupplementaryHeader>\n"
-           "<Waypoints><Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\">"
-           "<Coordinates latitude=\"178200\" longitude=\"28800\"/></Waypoint></Waypoints>\n"
+           // A client drops a plan of fewer than two points: the route goes from airport to airport.
+           "<Waypoints>" +
+           airportWaypoint(static_cast<std::size_t>(i)) + airportWaypoint(static_cast<std::size_t>(i) + 2) +
+           "</Waypoints>\n"
            "<FlightPlanSummary><OutTime><EstimatedTime><Value>" +
            isoTime(flights.outTime(i)) + "</Value></EstimatedTime></OutTime><InTime><EstimatedTime><Value>" +
            isoTime(flights.inTime(i)) +
