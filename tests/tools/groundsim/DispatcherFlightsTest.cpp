@@ -107,7 +107,17 @@ TEST(DispatcherFlightsTest, TheBriefedFlightHasTwoEfbsAndAPreflightStamp) {
     EXPECT_EQ(briefed.efbStates.back().userName, "pilot.two");
     EXPECT_EQ(briefed.efbStates.back().profileStatus, 3);
     EXPECT_EQ(briefed.preflightTime, day.briefingStamp());
+    // A client lists a flight's EFBs from their notifications: each names its profile with the state code.
+    ASSERT_EQ(briefed.statusNotifications.size(), 2u);
+    EXPECT_EQ(briefed.statusNotifications.front().id, "pilot.one");
+    EXPECT_EQ(briefed.statusNotifications.front().notifications.front(),
+              (zuz::com::AocEfbStateNotification{"profile", "", "sim-p1_1", kNow - 900, kNow - 300}));
+    EXPECT_EQ(briefed.statusNotifications.back().id, "pilot.two");
+    EXPECT_EQ(briefed.statusNotifications.back().notifications.front().value, "sim-p2_3");
+    EXPECT_EQ(briefed.assignedProfileId, "sim-p1");
+    EXPECT_EQ(briefed.assignedProfileTime, kNow - 900);
     for (auto it = std::next(list.flights.begin()); it != list.flights.end(); ++it) {
+        EXPECT_TRUE(it->statusNotifications.empty());
         EXPECT_TRUE(it->efbStates.empty());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/time/DateTimeText.h"
 #include "messaging/coding/Base64.h"
+#include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
 
@@ -111,6 +112,18 @@ JsonValue efbState(const std::string& user, const std::string& flightId, const c
     return state;
 }
 
+/// What one EFB reported for the flight, as the ground service lists it: its profile with the state code and
+/// the flight it flies.
+void addStatusNotifications(JsonValue& lists, const std::string& user, const std::string& flightId,
+                            const std::string& profile, int status, std::int64_t issued, std::int64_t updated,
+                            JsonAllocator& allocator) {
+    zuz::com::AocEfbStateNotificationList list;
+    list.id = user;
+    list.notifications.emplace_back("profile", "", profile + "_" + std::to_string(status), issued, updated);
+    list.notifications.emplace_back("dispatch", "", flightId, issued, updated);
+    zuz::com::AppendAocEfbStateNotificationList(lists, list, allocator);
+}
+
 void addRange(JsonDocument& out, std::int64_t now) {
     JsonAllocator& allocator = out.GetAllocator();
     zuz::com::EncodeRangeInfo(out, "RangeInfo", zuz::com::TimeRange(now - 3 * 3600, now + 3 * 3600), allocator);
@@ -165,6 +178,16 @@ std::string DispatcherFlights::flightsReply() const {
             states.PushBack(efbState("pilot.one", flightId(i), "sim-p1", "1", mNow - 300, allocator), allocator);
             states.PushBack(efbState("pilot.two", flightId(i), "sim-p2", "3", mNow - 120, allocator), allocator);
             flight.AddMember("EfbStates", states, allocator);
+            // The client builds the EFBs' lines from the notifications, against the profile assigned to the flight.
+            const std::int64_t assigned = mNow - 900;
+            JsonValue notifications(rapidjson::kArrayType);
+            addStatusNotifications(notifications, "pilot.one", flightId(i), "sim-p1", 1, assigned, mNow - 300,
+                                   allocator);
+            addStatusNotifications(notifications, "pilot.two", flightId(i), "sim-p2", 3, assigned, mNow - 120,
+                                   allocator);
+            flight.AddMember("ListOfStatusNotifications", notifications, allocator);
+            zuz::com::AddStringMember(flight, "assignedProfileId", "sim-p1", allocator);
+            zuz::com::AddTimeMember(flight, "assignedProfileTimestamp", assigned, allocator);
             zuz::com::AddTimeMember(flight, "preflight", briefingStamp(), allocator);
         }
         list.PushBack(flight, allocator);
