@@ -2426,7 +2426,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT));
 
     // "Hide All A/C": the aircraft leaves the map.
-    ASSERT_TRUE(aircraftShown());
+    ASSERT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT));
     ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
     EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT));
 
