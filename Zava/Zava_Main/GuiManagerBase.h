@@ -481,6 +481,9 @@ private:
     bool aidSelectionPending = false;
     bool downloadAfterAidSelection = false;
     bool customizationPending = false;
+    /// GUI thread only: the broker connection is up, and the mode the dispatch side's polling was last set for.
+    bool brokerConnected = false;
+    bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;
 

@@ -320,7 +320,8 @@ void GuiManagerBase::ApplyProductMinIntervals() {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher is nullptr in ApplyProductMinIntervals");
         return;
     }
-    if (!isDispatcherMode()) {
+    pollingForDispatcher = isDispatcherMode();
+    if (!pollingForDispatcher) {
         dispatcher->stopAutoUpdate();
         return;
     }

@@ -269,6 +269,7 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
         return;
     }
     const int state = connectionStateOf(text, IsInternetAvailable(), isUserSignedIn());
+    brokerConnected = state == kEstablished;
     if (state == kEstablished) {
         if (mWindowManager) {
             hideOtherConnectionStates(*delegate, mWindowManager->getNotificationWindowManager().getConnectionTable(),
@@ -325,6 +326,11 @@ void GuiManagerBase::onCustomizationChanged(const std::string& /*name*/, const s
     const bool dispatcherMode = isDispatcherMode();
     if (dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr) {
         dispatcher->setMode(dispatcherMode ? kDispatcherClientMode : kPilotClientMode);
+    }
+    // The mode usually arrives with the sign-in, after the connection came up: the dispatcher's flight lists
+    // would otherwise never be polled.
+    if (brokerConnected && dispatcherMode != pollingForDispatcher) {
+        ApplyProductMinIntervals();
     }
     if (!dispatcherMode && relatedAirports) {
         relatedAirports->clearFavoriteAirports();

@@ -2559,3 +2559,151 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
 }
 
 }  // namespace
+
+// ---- A dispatcher's flight list and the card of a flight with two EFBs ----
+
+namespace {
+
+// On the 1280x800 screen of 339 mm, with the flight list at the left: the first card's flight number (the
+// briefed flight KIV100, first of the Active group), its upload button, "Open" of its expanded body and the
+// status panel's next-EFB button and state value; "Hide All A/C"; the send-to-one dialog's title and buttons.
+constexpr int kFirstCardX = 72, kFirstCardY = 296;
+constexpr int kUploadX = 236, kUploadY = 296;
+constexpr int kOpenBriefingX = 233, kOpenBriefingY = 394;
+constexpr int kNextEfbX = 268, kNextEfbY = 563;
+constexpr int kEfbStateLeft = 189, kEfbStateTop = 603, kEfbStateRight = 250, kEfbStateBottom = 615;
+constexpr int kHideAllX = 21, kHideAllY = 214;
+constexpr int kSendTitleLeft = 560, kSendTitleTop = 116, kSendTitleRight = 720, kSendTitleBottom = 136;
+constexpr int kSendWxX = 638, kSendWxY = 674;
+constexpr int kSendCancelX = 507, kSendCancelY = 674;
+// The selected flight's aircraft and label where the map centres it.
+constexpr int kAircraftLeft = 610, kAircraftTop = 465, kAircraftRight = 700, kAircraftBottom = 520;
+
+/// A dispatcher's map over the Baltic, where the flights of the list fly.
+const char* const kBalticHome =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>55.0</Lat><Long>15.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+
+template <typename Test>
+int pixelsIn(int left, int top, int right, int bottom, Test test) {
+    const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom);
+    return region ? static_cast<int>(std::count_if(region->pixels.begin(), region->pixels.end(), test)) : 0;
+}
+
+bool light(const kivtest::ScreenRgb& p) {
+    return p.r > 0xC0 && p.g > 0xC0 && p.b > 0xC0;
+}
+
+/// The EFB shown in the status panel has completed its download: its state in green.
+bool completedShown() {
+    return pixelsIn(kEfbStateLeft, kEfbStateTop, kEfbStateRight, kEfbStateBottom,
+                    [](const kivtest::ScreenRgb& p) { return p.g > 0x90 && p.r < 0x80 && p.b < 0x80; }) > 15;
+}
+
+/// The EFB shown is still waiting for its data: its state in amber.
+bool pendingShown() {
+    return pixelsIn(kEfbStateLeft, kEfbStateTop, kEfbStateRight, kEfbStateBottom,
+                    [](const kivtest::ScreenRgb& p) { return p.r > 0xB0 && p.g > 0x70 && p.b < 0x60; }) > 15;
+}
+
+bool sendToOneShown() {
+    return mainButtonAt(kSendWxX, kSendWxY) && greyAt(kSendCancelX, kSendCancelY, 0x60, 0x80);
+}
+
+bool aircraftShown() {
+    return pixelsIn(kAircraftLeft, kAircraftTop, kAircraftRight, kAircraftBottom, light) > 20;
+}
+
+/// Signs the dispatcher in from the warning on; the offer of navigation data is declined on the way.
+bool signInDispatcher(const std::string& user, const std::string& password, const fs::path& input) {
+    using namespace firststart;
+    return kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT) &&
+           clickAt(kWarningOkX, kWarningOkY, input) &&
+           kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT) &&
+           clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+           typeText(password, input) && clickAt(kSignInX, kSignInY, input);
+}
+
+TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefingAndItsUplink) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing";
+    }
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    const fs::path groundLog = home / "groundsim.log";
+    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights"}, groundLog);
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+        << readText(groundLog);
+    std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
+    // The document opener: a script first on PATH that records what it was given.
+    const fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    const fs::path opened = home / "opened";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string user = "dispatcher1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
+
+    // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
+    // centres the map on its aircraft. The offer of navigation data may cover the list first.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
+                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+                return false;
+            }
+            if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
+                clickAt(kFirstCardX, kFirstCardY, input);
+            }
+            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
+                                       std::chrono::seconds(3));
+        },
+        START_LIMIT))
+        << readText(newestLog()) << readText(groundLog);
+    EXPECT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT));
+
+    // Both EFBs of the flight: the first has completed, the next one is pending.
+    ASSERT_TRUE(kivtest::eventually(completedShown, START_LIMIT));
+    ASSERT_TRUE(clickAt(kNextEfbX, kNextEfbY, input));
+    EXPECT_TRUE(kivtest::eventually(pendingShown, START_LIMIT));
+    EXPECT_FALSE(completedShown());
+
+    // "Open": the flight's briefing document is handed to the opener.
+    ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+        << readText(newestLog()) << readText(groundLog);
+    const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
+    EXPECT_EQ(fs::path(path).filename(), "KIV100_EDDF_" + utcText(std::chrono::system_clock::now(), "%Y-%m-%d") + ".pdf")
+        << path;
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+
+    // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
+    ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    EXPECT_GT(pixelsIn(kSendTitleLeft, kSendTitleTop, kSendTitleRight, kSendTitleBottom, light), 40);
+    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT));
+
+    // "Hide All A/C": the aircraft leaves the map.
+    ASSERT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT));
+    ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
+    EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT));
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

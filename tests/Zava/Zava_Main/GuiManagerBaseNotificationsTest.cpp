@@ -462,6 +462,42 @@ TEST_F(GuiManagerBaseNotificationsTest, EstablishedClosesTheOtherStatesAndApplie
     EXPECT_EQ(dispatcherManager.calls, Calls{"stopAutoUpdate"});
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, ADispatcherModeArrivingAfterTheConnectionStartsAndStopsThePolling) {
+    setApplicationModeText("none");
+    start();
+    hub.notify("Connection", "ESTABLISHED");
+    frame();
+    EXPECT_EQ(std::ranges::count(dispatcherManager.calls, "stopAutoUpdate"), 1);
+    dispatcherManager.calls.clear();
+
+    // The sign-in's customization makes the client a dispatcher's: its flight lists are polled from then on.
+    setApplicationModeText("dispatcher");
+    hub.notify("CustomizationChanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(dispatcherManager.calls, "startAutoUpdate"), 1) << "started once";
+    hub.notify("CustomizationChanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(dispatcherManager.calls, "startAutoUpdate"), 1) << "the mode is unchanged";
+
+    dispatcherManager.calls.clear();
+    setApplicationModeText("pilot");
+    hub.notify("CustomizationChanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(dispatcherManager.calls, "stopAutoUpdate"), 1);
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, WithoutAConnectionAChangedModeLeavesThePollingAlone) {
+    setApplicationModeText("dispatcher");
+    start();
+    hub.notify("Connection", "LOST");
+    frame();
+    dispatcherManager.calls.clear();
+
+    hub.notify("CustomizationChanged", "");
+    frame();
+    EXPECT_EQ(std::ranges::count(dispatcherManager.calls, "startAutoUpdate"), 0);
+}
+
 TEST_F(GuiManagerBaseNotificationsTest, OverAcarsTheConnectionMessageIsLoggedInsteadOfShown) {
     start();
     link.acars = true;

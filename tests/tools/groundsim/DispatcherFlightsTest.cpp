@@ -40,6 +40,17 @@ int groupOf(std::int64_t out, std::int64_t in, std::int64_t now) {
     return in >= now - 3 * 3600 ? 2 : 3;
 }
 
+/// The plan's arrival airport.
+std::string arrivalOf(const std::string& plan) {
+    const std::string open = "<ArrivalAirport><AirportICAOCode>";
+    const std::size_t from = plan.find(open);
+    if (from == std::string::npos) {
+        return {};
+    }
+    const std::size_t start = from + open.size();
+    return plan.substr(start, plan.find('<', start) - start);
+}
+
 zuz::com::Message request(int type) {
     zuz::com::Message message;
     message.mMessageType = type;
@@ -62,6 +73,13 @@ TEST(DispatcherFlightsTest, FortyFlightsFillTheThreeGroupsWithinThreeHours) {
         ++groups[groupOf(out, in, kNow)];
         ids.insert(flight.flightPlan.uniqueFlight.FlightID);
         EXPECT_NE(plan.find("aircraftRegistration=\"" + flight.tailNumber + "\""), std::string::npos);
+        // A plan of fewer than two placed points is no route to a client.
+        for (const std::string& airport : {flight.flightPlan.uniqueFlight.DepartureAirport, arrivalOf(plan)}) {
+            EXPECT_NE(plan.find("<Waypoint waypointId=\"" + airport + "\" waypointName=\"" + airport +
+                                "\"><Coordinates latitude="),
+                      std::string::npos)
+                << flight.flightPlan.flightId << " " << airport;
+        }
     }
     EXPECT_EQ(groups, (std::map<int, int>{{0, 14}, {1, 13}, {2, 13}}));
     EXPECT_EQ(ids.size(), 40u);
@@ -89,7 +107,17 @@ TEST(DispatcherFlightsTest, TheBriefedFlightHasTwoEfbsAndAPreflightStamp) {
     EXPECT_EQ(briefed.efbStates.back().userName, "pilot.two");
     EXPECT_EQ(briefed.efbStates.back().profileStatus, 3);
     EXPECT_EQ(briefed.preflightTime, day.briefingStamp());
+    // A client lists a flight's EFBs from their notifications: each names its profile with the state code.
+    ASSERT_EQ(briefed.statusNotifications.size(), 2u);
+    EXPECT_EQ(briefed.statusNotifications.front().id, "pilot.one");
+    EXPECT_EQ(briefed.statusNotifications.front().notifications.front(),
+              (zuz::com::AocEfbStateNotification{"profile", "", "sim-p1_1", kNow - 900, kNow - 300}));
+    EXPECT_EQ(briefed.statusNotifications.back().id, "pilot.two");
+    EXPECT_EQ(briefed.statusNotifications.back().notifications.front().value, "sim-p2_3");
+    EXPECT_EQ(briefed.assignedProfileId, "sim-p1");
+    EXPECT_EQ(briefed.assignedProfileTime, kNow - 900);
     for (auto it = std::next(list.flights.begin()); it != list.flights.end(); ++it) {
+        EXPECT_TRUE(it->statusNotifications.empty());
         EXPECT_TRUE(it->efbStates.empty());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/time/DateTimeText.h"
 #include "messaging/coding/Base64.h"
+#include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
 
@@ -18,6 +19,11 @@ using zuz::com::JsonValue;
 
 constexpr std::int64_t kMinute = 60;
 const std::array<const char*, 5> kAirports{"EDDF", "EFHK", "ESSA", "LKPR", "EKCH"};
+/// The airports' reference points in ARINC 633 coordinates (arc seconds north and east), in kAirports' order.
+const std::array<const char*, 5> kAirportCoordinates{
+    "latitude=\"180120\" longitude=\"30854\"", "latitude=\"217142\" longitude=\"89868\"",
+    "latitude=\"214747\" longitude=\"64507\"", "latitude=\"180363\" longitude=\"51336\"",
+    "latitude=\"200225\" longitude=\"45562\""};
 
 std::string base64(const std::string& text) {
     std::vector<char> out;
@@ -40,6 +46,13 @@ std::string departureOf(int i) {
 
 std::string arrivalOf(int i) {
     return kAirports[static_cast<std::size_t>(i + 2) % kAirports.size()];
+}
+
+/// A waypoint of the plan at airport number a of kAirports.
+std::string airportWaypoint(std::size_t a) {
+    const std::string name = kAirports[a % kAirports.size()];
+    return "<Waypoint waypointId=\"" + name + "\" waypointName=\"" + name + "\"><Coordinates " +
+           kAirportCoordinates[a % kAirports.size()] + "/></Waypoint>";
 }
 
 std::string registrationOf(int i) {
@@ -76,8 +89,10 @@ std::string planText(const DispatcherFlights& flights, int i) {
            registrationOf(i) +
            "\"><AircraftModel><AircraftICAOType>A320"
            "</AircraftICAOType></AircraftModel></Aircraft></M633SupplementaryHeader>\n"
-           "<Waypoints><Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\">"
-           "<Coordinates latitude=\"178200\" longitude=\"28800\"/></Waypoint></Waypoints>\n"
+           // A client drops a plan of fewer than two points: the route goes from airport to airport.
+           "<Waypoints>" +
+           airportWaypoint(static_cast<std::size_t>(i)) + airportWaypoint(static_cast<std::size_t>(i) + 2) +
+           "</Waypoints>\n"
            "<FlightPlanSummary><OutTime><EstimatedTime><Value>" +
            isoTime(flights.outTime(i)) + "</Value></EstimatedTime></OutTime><InTime><EstimatedTime><Value>" +
            isoTime(flights.inTime(i)) +
@@ -95,6 +110,18 @@ JsonValue efbState(const std::string& user, const std::string& flightId, const c
     zuz::com::AddStringMember(state, "profile", profile, allocator);
     zuz::com::AddStringMember(state, "profileStatus", status, allocator);
     return state;
+}
+
+/// What one EFB reported for the flight, as the ground service lists it: its profile with the state code and
+/// the flight it flies.
+void addStatusNotifications(JsonValue& lists, const std::string& user, const std::string& flightId,
+                            const std::string& profile, int status, std::int64_t issued, std::int64_t updated,
+                            JsonAllocator& allocator) {
+    zuz::com::AocEfbStateNotificationList list;
+    list.id = user;
+    list.notifications.emplace_back("profile", "", profile + "_" + std::to_string(status), issued, updated);
+    list.notifications.emplace_back("dispatch", "", flightId, issued, updated);
+    zuz::com::AppendAocEfbStateNotificationList(lists, list, allocator);
 }
 
 void addRange(JsonDocument& out, std::int64_t now) {
@@ -151,6 +178,16 @@ std::string DispatcherFlights::flightsReply() const {
             states.PushBack(efbState("pilot.one", flightId(i), "sim-p1", "1", mNow - 300, allocator), allocator);
             states.PushBack(efbState("pilot.two", flightId(i), "sim-p2", "3", mNow - 120, allocator), allocator);
             flight.AddMember("EfbStates", states, allocator);
+            // The client builds the EFBs' lines from the notifications, against the profile assigned to the flight.
+            const std::int64_t assigned = mNow - 900;
+            JsonValue notifications(rapidjson::kArrayType);
+            addStatusNotifications(notifications, "pilot.one", flightId(i), "sim-p1", 1, assigned, mNow - 300,
+                                   allocator);
+            addStatusNotifications(notifications, "pilot.two", flightId(i), "sim-p2", 3, assigned, mNow - 120,
+                                   allocator);
+            flight.AddMember("ListOfStatusNotifications", notifications, allocator);
+            zuz::com::AddStringMember(flight, "assignedProfileId", "sim-p1", allocator);
+            zuz::com::AddTimeMember(flight, "assignedProfileTimestamp", assigned, allocator);
             zuz::com::AddTimeMember(flight, "preflight", briefingStamp(), allocator);
         }
         list.PushBack(flight, allocator);
