@@ -1,4 +1,5 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Graphics/GUI/Components/ZavaKeyboard.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/debug/HmiTab.h"
 #include "tests/support/gui/GuiDriver.h"
@@ -31,7 +32,9 @@ protected:
 
     void SetUp() override {
         GuiTest::SetUp();
-        manager = makeManager();
+        // A real keyboard, so that typed characters reach the focused factor field.
+        manager = std::make_unique<Gui::WindowManager>([] { return std::make_unique<Gui::ZavaKeyboard>(); });
+        manager->screenResized(640, 400);
         page.emplace([this](int width, int height) { clientSizes.emplace_back(width, height); });
         host.setPosition(300, 380);
         host.setSize(300, 360);
