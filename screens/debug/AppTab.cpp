@@ -11,10 +11,10 @@ namespace {
 constexpr double LAYOUT_TEST_MM = 100.0;
 }
 
-AppTab::AppTab(DebugConsole& console, ZavaWindowManager& windows, std::function<void()> back,
+AppTab::AppTab(DebugConsole& console, WindowsLookup windows, std::function<void()> back,
                std::function<void()> hideDebugWindow, std::unique_ptr<Window> layoutTestWindow)
     : mConsole(&console),
-      mWindows(windows),
+      mWindows(std::move(windows)),
       mHideDebugWindow(std::move(hideDebugWindow)),
       mBack("<", std::move(back)),
       mTitle("Application"),
@@ -22,13 +22,13 @@ AppTab::AppTab(DebugConsole& console, ZavaWindowManager& windows, std::function<
       mShowLayTest("Show LayTest", [this] { toggleLayoutTest(); }),
       mFrenzy("Frenzy Mode", [this] { startFrenzy(); }),
       mExternalLabel("Ext"),
-      mFillAirports("Fill airport list", [this] { mWindows.fillTestAirportList(); }),
+      mFillAirports("Fill airport list", [this] { fillAirports(); }),
       mShowSettings("Show Settings", [this] { runConsoleLine(*mConsole, "SHOW-SETTINGS"); }),
       mLayoutTest(std::move(layoutTestWindow)) {
     mClearCaches.setEnabled(false);
     // Ticked means the exerciser may click the top menu's external items too.
-    mExternal.setOnChange([this](bool checked) { mWindows.setFrenzyIgnoreExternal(!checked); });
-    mExternal.setChecked(!mWindows.getFrenzyIgnoreExternal(), false);
+    mExternal.setOnChange([this](bool checked) { setIgnoreExternal(!checked); });
+    showIgnoreExternal();
     mLayoutTest->setVisibleFlag(false);
     for (Window* child : std::initializer_list<Window*>{&mBack, &mTitle, &mClearCaches, &mShowLayTest, &mFrenzy,
                                                         &mExternal, &mExternalLabel, &mFillAirports, &mShowSettings,
@@ -45,7 +45,7 @@ AppTab::~AppTab() = default;
 
 void AppTab::update(double seconds) {
     Window::update(seconds);
-    mExternal.setChecked(!mWindows.getFrenzyIgnoreExternal(), false);
+    showIgnoreExternal();
 }
 
 int AppTab::layout() {
@@ -87,7 +87,27 @@ void AppTab::startFrenzy() {
     if (mHideDebugWindow) {
         mHideDebugWindow();
     }
-    mWindows.setFrenzyMode(true);
+    if (ZavaWindowManager* windows = mWindows()) {
+        windows->setFrenzyMode(true);
+    }
+}
+
+void AppTab::fillAirports() {
+    if (ZavaWindowManager* windows = mWindows()) {
+        windows->fillTestAirportList();
+    }
+}
+
+void AppTab::setIgnoreExternal(bool ignore) {
+    if (ZavaWindowManager* windows = mWindows()) {
+        windows->setFrenzyIgnoreExternal(ignore);
+    }
+}
+
+void AppTab::showIgnoreExternal() {
+    if (ZavaWindowManager* windows = mWindows()) {
+        mExternal.setChecked(!windows->getFrenzyIgnoreExternal(), false);
+    }
 }
 
 }  // namespace Gui::Private

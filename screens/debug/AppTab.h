@@ -21,9 +21,12 @@ namespace Gui::Private {
 /// the test airport list, the settings dialog and the layout test window.
 class AppTab : public Window {
 public:
+    /// The window manager the page acts on; none while its host is outside the manager's tree.
+    using WindowsLookup = std::function<ZavaWindowManager*()>;
+
     /// hideDebugWindow runs before the exerciser starts, so that its clicks reach the program.
     /// The layout test window becomes a hidden child shown beside the page.
-    AppTab(DebugConsole& console, ZavaWindowManager& windows, std::function<void()> back,
+    AppTab(DebugConsole& console, WindowsLookup windows, std::function<void()> back,
            std::function<void()> hideDebugWindow, std::unique_ptr<Window> layoutTestWindow);
     std::string className() const override;
     ~AppTab() override;
@@ -36,9 +39,12 @@ public:
 private:
     void toggleLayoutTest();
     void startFrenzy();
+    void fillAirports();
+    void setIgnoreExternal(bool ignore);
+    void showIgnoreExternal();
 
     DebugConsole* mConsole;
-    ZavaWindowManager& mWindows;
+    WindowsLookup mWindows;
     std::function<void()> mHideDebugWindow;
     DebugPageButton mBack;
     LabelText mTitle;

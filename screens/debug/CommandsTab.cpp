@@ -1,11 +1,13 @@
 #include "screens/debug/CommandsTab.h"
 
+#include <utility>
+
 namespace Gui::Private {
 
-CommandsTab::CommandsTab(DebugConsole& console, ZavaWindowManager& windows, std::function<void()> hideDebugWindow,
+CommandsTab::CommandsTab(DebugConsole& console, AppTab::WindowsLookup windows, std::function<void()> hideDebugWindow,
                          std::unique_ptr<Window> layoutTestWindow, InfoTab::Sources infoSources)
     : mRoot(opener(mApp), opener(mConnect), opener(mCrash), opener(mInfo), opener(mLogger), opener(mMap)),
-      mApp(console, windows, opener(mRoot), std::move(hideDebugWindow), std::move(layoutTestWindow)),
+      mApp(console, std::move(windows), opener(mRoot), std::move(hideDebugWindow), std::move(layoutTestWindow)),
       mConnect(console, opener(mRoot)),
       mCrash(console, opener(mRoot)),
       mInfo(opener(mRoot), std::move(infoSources)),

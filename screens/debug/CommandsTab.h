@@ -29,7 +29,7 @@ class CommandsTab : public Window {
 public:
     /// hideDebugWindow hides the window hosting the stack; the layout test
     /// window goes to the app page.
-    CommandsTab(DebugConsole& console, ZavaWindowManager& windows, std::function<void()> hideDebugWindow,
+    CommandsTab(DebugConsole& console, AppTab::WindowsLookup windows, std::function<void()> hideDebugWindow,
                 std::unique_ptr<Window> layoutTestWindow, InfoTab::Sources infoSources = InfoTab::Sources::live());
     std::string className() const override;
     ~CommandsTab() override;

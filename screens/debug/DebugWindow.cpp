@@ -8,7 +8,11 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/console/DebugConsole.h"
 #include "framework/logger/Logger.h"
+#include "screens/debug/CommandsTab.h"
 #include "screens/debug/ConsoleTab.h"
+#include "screens/debug/HmiTab.h"
+#include "screens/debug/LayoutTestWindow.h"
+#include "screens/debug/ProfilerTab.h"
 #include "screens/debug/WarningWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 
@@ -23,18 +27,26 @@ namespace {
 constexpr double BUTTON_HEIGHT_MM = 8.18;
 
 // ---- Pages of the "Cmds", "Profiler" and "Hmi" tabs -------------------------------------------
-// Each page is made here and nowhere else: empty pages until their own classes replace these
-// bodies. A page reaches the registry through window.getConsole(), the window manager through
-// window.getApplicationWindowManager() (once the window is in the manager's tree), the on-screen
-// log through window.getLoggerGraphicsWriter(), and may attach its pop-ups to the window.
-std::unique_ptr<Window> makeCommandsPage([[maybe_unused]] DebugWindow& window) {
-    return std::make_unique<Window>();
+// The pages are built before the window joins the manager's tree, so they look the manager up
+// when they act rather than holding it.
+std::unique_ptr<Window> makeCommandsPage(DebugWindow& window) {
+    auto page = std::make_unique<Private::CommandsTab>(
+        window.getConsole(), [&window] { return window.getApplicationWindowManager(); }, [&window] { window.hide(); },
+        std::make_unique<LayoutTestWindow>());
+    page->attachPopupHost(&window);
+    return page;
 }
-std::unique_ptr<Window> makeProfilerPage([[maybe_unused]] DebugWindow& window) {
-    return std::make_unique<Window>();
+std::unique_ptr<Window> makeProfilerPage(DebugWindow& window) {
+    auto page = std::make_unique<Private::ProfilerTab>();
+    page->attachPopupHost(&window);
+    return page;
 }
-std::unique_ptr<Window> makeHmiPage([[maybe_unused]] DebugWindow& window) {
-    return std::make_unique<Window>();
+std::unique_ptr<Window> makeHmiPage(DebugWindow& window) {
+    return std::make_unique<Private::HmiTab>([&window](int width, int height) {
+        if (ZavaWindowManager* windows = window.getApplicationWindowManager()) {
+            windows->setClientSize(width, height);
+        }
+    });
 }
 // ------------------------------------------------------------------------------------------------
 
@@ -172,6 +184,10 @@ DebugWindow::~DebugWindow() {
     for (Window* page : m.pages) {
         removeChild(page);
     }
+    // The pages' pop-up lists are children of this window: they leave it while it is whole.
+    m.commandsPage.reset();
+    m.profilerPage.reset();
+    m.hmiPage.reset();
 }
 
 std::string DebugWindow::className() const {

@@ -61,7 +61,7 @@ protected:
         sources.customizationDump = [] { return std::string("CustomizationManager::data:\na = 1\n"); };
         auto layoutTest = std::make_unique<Gui::Window>();
         layoutTestWindow = layoutTest.get();
-        tab.emplace(console, *manager, [this] { host.hide(); }, std::move(layoutTest), sources);
+        tab.emplace(console, [this] { return manager.get(); }, [this] { host.hide(); }, std::move(layoutTest), sources);
         host.setPosition(700, 750);
         host.setSize(500, 600);
         tab->setPosition(10, -10);
@@ -329,7 +329,7 @@ TEST_F(CommandsAppRender, TheAppPage) {
     DebugConsole console;
     auto screen = makeManager();
     {
-        Gui::Private::AppTab page(console, options, [] {}, [] {}, std::make_unique<Gui::Window>());
+        Gui::Private::AppTab page(console, [&options] { return &options; }, [] {}, [] {}, std::make_unique<Gui::Window>());
         page.setPosition(4, 236);
         page.setSize(252, 232);
         screen->addChild(&page);
