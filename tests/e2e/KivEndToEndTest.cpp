@@ -2598,6 +2598,15 @@ bool tickedAt(int x, int y) {
 
 class KivDispatcherProfilesTest : public KivEndToEndTest {
 protected:
+    void TearDown() override {
+        // The dispatcher's groundsim may still be answering the flight lists, slowly under the sanitizers.
+        if (ground) {
+            ground->signal(SIGTERM);
+            EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
+            ground.reset();
+        }
+    }
+
     /// groundsim again, serving a dispatcher's customization and flights.
     void serveDispatcher() {
         ground->signal(SIGTERM);
