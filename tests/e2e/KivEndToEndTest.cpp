@@ -2707,3 +2707,207 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
 }
 
 }  // namespace
+
+// ---- The dispatcher's profiles: saved in the Profiles Manager, active again at the next start ----
+namespace {
+
+/// Points of the dispatcher's screen on the 1280x800 screen of 339 x 212 mm, at the dispatcher's scale
+/// (taken from screenshots): the start-up warning's "OK" and the sign-in dialog's fields and "Sign In".
+constexpr int kDispatchWarningOkX = 595, kDispatchWarningOkY = 478;
+constexpr int kDispatchUserIdX = 640, kDispatchUserIdY = 354;
+constexpr int kDispatchPasswordX = 640, kDispatchPasswordY = 394;
+constexpr int kDispatchSignInX = 660, kDispatchSignInY = 466;
+/// "Tools" and its "Profiles Manager"; the manager's "Satellite" and "Cb Tops FCST" boxes, "Save As"
+/// and "Close".
+constexpr int kDispatchToolsX = 141, kDispatchToolsY = 21;
+constexpr int kProfilesItemX = 167, kProfilesItemY = 104;
+constexpr int kManagerSatelliteX = 677, kManagerSatelliteY = 450;
+constexpr int kManagerCbTopsX = 677, kManagerCbTopsY = 583;
+constexpr int kManagerSaveAsX = 440, kManagerSaveAsY = 166;
+constexpr int kManagerCloseX = 590, kManagerCloseY = 723;
+/// The name dialog over it: the name field's clearing cross, its "Cancel" and its "Save As".
+constexpr int kNameClearX = 711, kNameClearY = 252;
+constexpr int kNameCancelX = 520, kNameCancelY = 300;
+constexpr int kNameSaveAsX = 645, kNameSaveAsY = 300;
+/// The weather panel's "Satellite" and "Cb Tops FCST" boxes and its "Send Settings"; the send dialog's
+/// "Satellite" box and "Cancel".
+constexpr int kPanelSatelliteX = 1249, kPanelSatelliteY = 261;
+constexpr int kPanelCbTopsX = 1249, kPanelCbTopsY = 383;
+constexpr int kSendSettingsX = 1180, kSendSettingsY = 609;
+constexpr int kSendSatelliteX = 677, kSendSatelliteY = 393;
+constexpr int kSendCancelX = 520, kSendCancelY = 730;
+constexpr kivtest::ScreenRgb kButtonGrey{101, 101, 101};
+constexpr kivtest::ScreenRgb kDisabledGrey{64, 64, 64};
+constexpr kivtest::ScreenRgb kTickBlue{0x30, 0xB5, 0xF4};
+
+/// A check box around the point shows its blue tick.
+bool tickedAt(int x, int y) {
+    return kivtest::screenPixelsOfColourIn(kTickBlue, 60, x - 9, y - 9, x + 9, y + 9) >= 6;
+}
+
+class KivDispatcherProfilesTest : public KivEndToEndTest {
+protected:
+    void TearDown() override {
+        // The dispatcher's groundsim may still be answering the flight lists, slowly under the sanitizers.
+        if (ground) {
+            ground->signal(SIGTERM);
+            EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
+            ground.reset();
+        }
+    }
+
+    /// groundsim again, serving a dispatcher's customization and flights.
+    void serveDispatcher() {
+        ground->signal(SIGTERM);
+        ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
+        const std::vector<std::string> serve{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
+                                             std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
+                                             "kiv.e2e." + std::to_string(::getpid()), "--airac", "--dispatch-mode",
+                                             "dispatcher", "--dispatcher-flights"};
+        fs::remove(home / "groundsim.log");
+        ground = std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", serve,
+                                           std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
+                                           home / "groundsim.log");
+        ASSERT_TRUE(ground->started());
+        ASSERT_TRUE(kivtest::eventually(
+            [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
+            START_LIMIT))
+            << readText(home / "groundsim.log");
+    }
+
+    bool logsSay(const std::string& text) const {
+        for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+            if (readText(home / "userdata" / name).find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Kiv started on the dispatcher's screen, past the warning and signed in.
+    std::unique_ptr<Program> startSignedIn() {
+        auto kiv = startKiv(kScreen);
+        EXPECT_TRUE(kiv->started());
+        EXPECT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+        // The mode was cached at the start before: the dispatcher's scale from the first frame on.
+        EXPECT_TRUE(kivtest::eventually([&] { return logsSay("Scale ratio:1.4"); }, START_LIMIT))
+            << readText(newestLog());
+        EXPECT_TRUE(kivtest::eventually([] { return mainButtonAt(kDispatchWarningOkX, kDispatchWarningOkY); },
+                                        START_LIMIT));
+        EXPECT_TRUE(clickAt(kDispatchWarningOkX, kDispatchWarningOkY, input));
+        // The warning's "OK" reaches the point of "Sign In": typed only once the warning has gone.
+        EXPECT_TRUE(kivtest::eventually(
+            [] {
+                return !mainButtonAt(kDispatchWarningOkX, kDispatchWarningOkY) &&
+                       mainButtonAt(kDispatchSignInX, kDispatchSignInY);
+            },
+            START_LIMIT));
+        EXPECT_TRUE(clickAt(kDispatchUserIdX, kDispatchUserIdY, input) && typeText(user, input));
+        EXPECT_TRUE(clickAt(kDispatchPasswordX, kDispatchPasswordY, input) && typeText(password, input));
+        EXPECT_TRUE(clickAt(kDispatchSignInX, kDispatchSignInY, input));
+        EXPECT_TRUE(kivtest::eventually([&] { return logsSay("Sign-in accepted"); }, START_LIMIT))
+            << readText(newestLog());
+        return kiv;
+    }
+
+    void closeKiv(Program& kiv) {
+        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(newestLog());
+        expectCleanEnd();
+    }
+
+    const std::map<std::string, std::string> kScreen{{"ZAVA_SCREEN_RES", "1280x800"},
+                                                     {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+    const std::string user = "disp1";
+    const std::string password = randomPassword();
+    const fs::path input = home / "xdotool.out";
+};
+
+TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtTheNextStart) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    {
+        auto first = startKiv(kScreen);
+        ASSERT_TRUE(first->started());
+        ASSERT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
+        closeKiv(*first);
+    }
+    // The mode comes with the customization; the start that receives it keeps the scale of the one before.
+    serveDispatcher();
+    if (HasFatalFailure()) {
+        return;
+    }
+    {
+        auto second = startKiv(kScreen);
+        ASSERT_TRUE(second->started());
+        ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(firststart::kWarningOkX, firststart::kWarningOkY); },
+                                        START_LIMIT));
+        closeKiv(*second);
+    }
+
+    {
+        auto kiv = startSignedIn();
+        if (HasFailure()) {
+            return;
+        }
+        ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
+        ASSERT_TRUE(clickAt(kProfilesItemX, kProfilesItemY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+            << "no Profiles Manager";
+        EXPECT_TRUE(logsSay("DispatcherProfiles shown."));
+        ASSERT_FALSE(tickedAt(kManagerSatelliteX, kManagerSatelliteY));
+        ASSERT_TRUE(clickAt(kManagerSatelliteX, kManagerSatelliteY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT));
+        ASSERT_TRUE(clickAt(kManagerCbTopsX, kManagerCbTopsY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerCbTopsX, kManagerCbTopsY); }, START_LIMIT));
+
+        // The name dialog offers the default profile's name, which it refuses: typed only once it is shown.
+        ASSERT_TRUE(clickAt(kManagerSaveAsX, kManagerSaveAsY, input));
+        ASSERT_TRUE(kivtest::eventually(
+            [] {
+                return near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12) &&
+                       near(kivtest::screenPixel(kNameSaveAsX, kNameSaveAsY), kDisabledGrey, 12);
+            },
+            START_LIMIT))
+            << "no name dialog with its Save As disabled";
+        ASSERT_TRUE(clickAt(kNameClearX, kNameClearY, input));
+        ASSERT_TRUE(typeText("Night ops", input));
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNameSaveAsX, kNameSaveAsY); }, START_LIMIT))
+            << "the typed name did not enable Save As";
+        ASSERT_TRUE(clickAt(kNameSaveAsX, kNameSaveAsY, input));
+        ASSERT_TRUE(kivtest::eventually(
+            [] { return !near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12); }, START_LIMIT))
+            << "the name dialog stays";
+        ASSERT_TRUE(clickAt(kManagerCloseX, kManagerCloseY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+            << "the Profiles Manager stays";
+        closeKiv(*kiv);
+    }
+    EXPECT_NE(readText(home / "appdata" / "profiles.sqlite3").find("Night ops"), std::string::npos)
+        << "not stored";
+
+    // Read back at the next start: the saved profile is the active one, its products on in the panel and
+    // in the settings the panel sends.
+    auto kiv = startSignedIn();
+    if (HasFailure()) {
+        return;
+    }
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return tickedAt(kPanelSatelliteX, kPanelSatelliteY) && tickedAt(kPanelCbTopsX, kPanelCbTopsY); },
+        START_LIMIT))
+        << "the saved profile's products are not on";
+    ASSERT_TRUE(clickAt(kSendSettingsX, kSendSettingsY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return near(kivtest::screenPixel(kSendCancelX, kSendCancelY), kButtonGrey, 12); },
+                                    START_LIMIT))
+        << "no send dialog";
+    EXPECT_TRUE(tickedAt(kSendSatelliteX, kSendSatelliteY));
+    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return !near(kivtest::screenPixel(kSendCancelX, kSendCancelY), kButtonGrey, 12); }, START_LIMIT));
+    closeKiv(*kiv);
+}
+
+}  // namespace

@@ -284,6 +284,18 @@ TEST(ReplyGeneratorAocTest, WithARenameSuffixSavedProfilesAreAcknowledgedUnderAn
     EXPECT_TRUE(ack.profiles[1].name.empty()) << "a deletion is never renamed";
 }
 
+TEST(ReplyGeneratorAocTest, AProfileSavedAgainUnderItsNewNameIsNotRenamedOnceMore) {
+    ReplyGenerator generator;
+    generator.setRenameSuffix(" p-1");
+    const auto replies = generator.repliesTo(request(25, profilesSend({{"p-1", "master"}})));
+    ASSERT_EQ(replies.size(), 1u);
+    zuz::com::AocFlightProfiles ack;
+    ASSERT_TRUE(zuz::com::DecodeAocProfileList(replies[0].payload, ack));
+    ASSERT_EQ(ack.profiles.size(), 1u);
+    EXPECT_EQ(ack.profiles[0].pid, "p-1");
+    EXPECT_TRUE(ack.profiles[0].name.empty()) << "renamed again: " << ack.profiles[0].name;
+}
+
 TEST(ReplyGeneratorAocTest, AnUnreadableSendGetsAnEmptyAcknowledgement) {
     const ReplyGenerator generator;
     for (const char* payload : {"{}", "not json", R"({"AocProfiles":7})"}) {

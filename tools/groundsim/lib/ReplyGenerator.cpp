@@ -257,7 +257,9 @@ std::string aocProfilesReply() {
 
 /// Acknowledges every profile of a send by its id alone (a name would mean the
 /// ground service renamed it); deletions are acknowledged as "deleted". With a
-/// rename suffix every saved profile is acknowledged as renamed to its name and the suffix.
+/// rename suffix every saved profile is acknowledged as renamed to its name and the suffix, except
+/// one whose name already ends in it: the client saves a renamed profile again under its new name,
+/// which the ground then takes as free, or every rename would bring the next.
 std::string aocPushAck(const zuz::com::Message& request, const std::string& renameSuffix) {
     zuz::com::AocFlightProfiles sent;
     zuz::com::DecodeAocProfileList(request.getPayloadText(), sent);
@@ -268,7 +270,7 @@ std::string aocPushAck(const zuz::com::Message& request, const std::string& rena
         item.pid = profile.pid;
         if (profile.type == "deleted") {
             item.type = profile.type;
-        } else if (!renameSuffix.empty()) {
+        } else if (!renameSuffix.empty() && !profile.name.ends_with(renameSuffix)) {
             item.name = profile.name + renameSuffix;
         }
         ack.profiles.push_back(item);
