@@ -36,6 +36,8 @@ constexpr int kFeaturesRequest = 15;
 constexpr int kFlightsRequest = 30;
 constexpr int kFlightPlansRequest = 32;
 constexpr int kEfbState = 36;
+// The dispatcher manager's mode of a pilot's client, as the program sets it at sign-in.
+constexpr int kPilotClientMode = 2;
 
 /// The message types groundsim received, in order; written on its thread.
 class Recorded {
@@ -140,15 +142,19 @@ TEST_F(ConnectTabBrokerTest, TheServiceButtonsReachTheGroundThroughTheBroker) {
     ASSERT_TRUE(kivtest::eventually([&] { return !s.getCustomizationManager()->isRequestNeeded(); }, 20s));
     showPage();
 
-    recorded.clear();
-    press("Req.Cust.");
-    EXPECT_TRUE(kivtest::eventually([&] { return recorded.count(kFeaturesRequest) == 1; }, 20s));
+    // A pilot's client holds an aircraft state for the next EFB state notification.
+    s.getDispatcherManager()->setMode(kPilotClientMode);
+    s.getNotificationManager()->notify(
+        "AircraftState", zuz::com::EncodeAocEfbStateNotification({"phase", "gate", "boarding", 1000, 1000}));
 
     recorded.clear();
+    press("Req.Cust.");
+    ASSERT_TRUE(kivtest::eventually([&] { return recorded.count(kFeaturesRequest) == 1; }, 20s));
+    press("EfbState");
+    ASSERT_TRUE(kivtest::eventually([&] { return recorded.count(kEfbState) == 1; }, 20s));
     press("Req.AC.");
-    EXPECT_TRUE(kivtest::eventually([&] { return recorded.count(kFlightPlansRequest) == 1; }, 20s));
-    const std::vector<int> requests = recorded.types();
-    EXPECT_EQ(requests, (std::vector<int>{kFlightsRequest, kFlightPlansRequest}));
+    ASSERT_TRUE(kivtest::eventually([&] { return recorded.count(kFlightPlansRequest) == 1; }, 20s));
+    EXPECT_EQ(recorded.types(), (std::vector<int>{kFeaturesRequest, kEfbState, kFlightsRequest, kFlightPlansRequest}));
 
     s.shutdown();
     EXPECT_TRUE(kivtest::eventually([&] { return !s.getEfbClient()->isReady(); }, 20s));
