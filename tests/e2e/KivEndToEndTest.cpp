@@ -2735,7 +2735,7 @@ constexpr int kPanelSatelliteX = 1249, kPanelSatelliteY = 261;
 constexpr int kPanelCbTopsX = 1249, kPanelCbTopsY = 383;
 constexpr int kSendSettingsX = 1180, kSendSettingsY = 609;
 constexpr int kSendSatelliteX = 677, kSendSatelliteY = 393;
-constexpr int kSendCancelX = 520, kSendCancelY = 730;
+constexpr int kSendSettingsCancelX = 520, kSendSettingsCancelY = 730;
 constexpr kivtest::ScreenRgb kButtonGrey{101, 101, 101};
 constexpr kivtest::ScreenRgb kDisabledGrey{64, 64, 64};
 constexpr kivtest::ScreenRgb kTickBlue{0x30, 0xB5, 0xF4};
@@ -2900,13 +2900,13 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
         START_LIMIT))
         << "the saved profile's products are not on";
     ASSERT_TRUE(clickAt(kSendSettingsX, kSendSettingsY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return near(kivtest::screenPixel(kSendCancelX, kSendCancelY), kButtonGrey, 12); },
+    ASSERT_TRUE(kivtest::eventually([] { return near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); },
                                     START_LIMIT))
         << "no send dialog";
     EXPECT_TRUE(tickedAt(kSendSatelliteX, kSendSatelliteY));
-    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
+    ASSERT_TRUE(clickAt(kSendSettingsCancelX, kSendSettingsCancelY, input));
     ASSERT_TRUE(kivtest::eventually(
-        [] { return !near(kivtest::screenPixel(kSendCancelX, kSendCancelY), kButtonGrey, 12); }, START_LIMIT));
+        [] { return !near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); }, START_LIMIT));
     closeKiv(*kiv);
 }
 
