@@ -173,7 +173,8 @@ protected:
     void TearDown() override {
         if (ground) {
             ground->signal(SIGTERM);
-            EXPECT_EQ(ground->waitForExit(CLOSE_LIMIT), 0) << readText(home / "groundsim.log");
+            // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
+            EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
         }
     }
 
