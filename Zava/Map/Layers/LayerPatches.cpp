@@ -114,7 +114,8 @@ void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
         return;
     }
     const View view = currentView();
-    if (mKeptValid && !mMoving && view == mKeptView) {
+    const std::uint64_t generation = getChangeGeneration();
+    if (mKeptValid && !mMoving && view == mKeptView && generation == mKeptGeneration) {
         mKept.draw();
         return;
     }
@@ -134,6 +135,8 @@ void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
     mKept.end();
     mKept.draw();
     mKeptValid = true;
+    // Taken before drawing: a tile still loading while it drew shows in the next frame.
+    mKeptGeneration = generation;
 }
 
 void LayerPatches::drawStraight(const LatLonBox& visible) {
@@ -162,9 +165,10 @@ void LayerPatches::drawTiles(const LatLonBox& visible) {
             mReloadFlags[tileIndex(column, row)] = false;
             continue;
         }
-        // A failed bind leaves the previous tile's texture bound: drawing would show it here.
+        // A failed bind leaves the previous tile's texture bound: drawing would show it here. It fails for
+        // good with the data it was given (a coverage tile without uncovered cells has no mask), so it is
+        // no change: marking one would keep the map from ever keeping its picture.
         if (!mTextureManager->bind(column, row, level, 0)) {
-            markChanged();
             continue;
         }
         checkGlError(SOURCE, __LINE__, "");

@@ -77,6 +77,8 @@ private:
     bool mKeptValid = false;
     bool mMoving = false;
     View mKeptView;
+    /// The change generation the kept picture was drawn at: it folds in state the layer reads but does not own.
+    std::uint64_t mKeptGeneration = 0;
     int mTileDraws = 0;
 };
 

@@ -1,4 +1,6 @@
 #include "Zava/Map/Layers/LayerPatches.h"
+#include "Zava/Map/Layers/LayerRadar.h"
+#include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
@@ -86,6 +88,14 @@ protected:
         }
     }
 
+    /// Every patch layer keeps the picture of the still view: the map keeps its whole picture from the
+    /// first still frame on, before any layer made its own, so the map is made to draw once more.
+    void settle() {
+        frames(2);
+        manager->getMap().markDeclutterStale();
+        frames(2);
+    }
+
     /// The tile draws of every visible patch layer, by name.
     std::map<std::string, int> tileDraws() const {
         std::map<std::string, int> draws;
@@ -145,7 +155,7 @@ TEST_F(PatchLayerKeepingTest, StillFramesPutTheKeptPicturesOnTheMap) {
 }
 
 TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
-    frames(2);
+    settle();
     auto before = tileDraws();
     const std::string radar = "Radar_Patches";
     ASSERT_EQ(before.count(radar), 1u);
@@ -169,6 +179,15 @@ TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
         EXPECT_EQ(count, name == radar ? 1 : 0) << name;
     }
 
+    // The shared tile table changes what the radar layers draw at their tiles' edges, and only theirs.
+    before = tileDraws();
+    TileStateTable::at(6, 5).missing = !TileStateTable::at(6, 5).missing;
+    TileStateTable::markDirty();
+    frames(10);
+    for (const auto& [name, count] : increase(before, tileDraws())) {
+        EXPECT_EQ(count, dynamic_cast<const LayerRadar*>(manager->findLayer(name)) != nullptr ? 1 : 0) << name;
+    }
+
     // Another flight level: every patch layer once.
     before = tileDraws();
     manager->setFlightLevel(240);
@@ -177,12 +196,13 @@ TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
         EXPECT_EQ(count, 1) << name;
     }
 
-    // A zoom step moves the view: the frame of the change draws the tiles, the first still frame keeps them.
+    // A zoom step moves the view: the frame of the change draws the tiles, and from the first still frame
+    // on the map keeps its whole picture.
     before = tileDraws();
     manager->setZoom(6.0);
     frames(10);
     for (const auto& [name, count] : increase(before, tileDraws())) {
-        EXPECT_EQ(count, 2) << name;
+        EXPECT_EQ(count, 1) << name;
     }
 }
 
