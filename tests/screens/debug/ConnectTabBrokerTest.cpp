@@ -245,8 +245,10 @@ TEST_F(ConnectTabBrokerTest, TheServiceButtonsReachTheGroundThroughTheBroker) {
     ground.simulator().setRecorder([&](int type, const std::string&) { recorded.add(type); });
     ASSERT_TRUE(ground.start(10s));
     zuz::ServiceProperties adapter = groundsim::clientAdapterProperties(broker);
-    // One connection, the one the program asks for: a second one at activation would
-    // let the start send its customization request over either, or over both.
+    // One connection, the one the program asks for. With a first one made at activation,
+    // the adapter replaces it whenever its thread gets to the program's request, on a busy
+    // machine after the start's customization reply; a press then finds it reconnecting
+    // and its request is not sent.
     adapter["connectOnActivate"] = false;
     disk.writeProperties("zuz__com__AmqpComAdapter.json", adapter);
 
