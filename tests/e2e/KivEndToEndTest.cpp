@@ -2746,6 +2746,8 @@ bool tickedAt(int x, int y) {
     return kivtest::screenPixelsOfColourIn(kTickBlue, 60, x - 9, y - 9, x + 9, y + 9) >= 6;
 }
 
+/// The text of the "Tools" menu's "Profiles Manager".
+constexpr int kProfilesItemLeft = 111, kProfilesItemTop = 97, kProfilesItemRight = 225, kProfilesItemBottom = 111;
 /// The manager's area: the tile over Europe (tiles "26-6") and the blue of a chosen tile.
 constexpr int kManagerTileX = 487, kManagerTileY = 426;
 constexpr kivtest::ScreenRgb kChosenTileBlue{0x43, 0x9E, 0xC1};
@@ -2762,6 +2764,11 @@ constexpr int kNoticeOkX = 640, kNoticeOkY = 428;
 /// The rename warning's frame, wider than any other notice: its left and right edges.
 constexpr int kWarningLeftEdgeX = 143, kWarningRightEdgeX = 1136, kWarningEdgeTop = 350, kWarningEdgeBottom = 450;
 constexpr kivtest::ScreenRgb kNoticeFrameGrey{160, 160, 160};
+
+/// The "Tools" menu is open: its "Profiles Manager" item is drawn.
+bool profilesItemShown() {
+    return pixelsIn(kProfilesItemLeft, kProfilesItemTop, kProfilesItemRight, kProfilesItemBottom, light) > 40;
+}
 
 /// The tile around the point is chosen.
 bool tileChosenAt(int x, int y) {
@@ -2854,9 +2861,11 @@ protected:
         closeKiv(*second);
     }
 
-    /// "Tools" -> "Profiles Manager", waited for.
+    /// "Tools" -> "Profiles Manager", each waited for: a busy program takes both clicks in one frame otherwise,
+    /// the second before the menu is there.
     void openProfilesManager() {
         ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
+        ASSERT_TRUE(kivtest::eventually(profilesItemShown, START_LIMIT)) << "no Tools menu";
         ASSERT_TRUE(clickAt(kProfilesItemX, kProfilesItemY, input));
         ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
             << "no Profiles Manager";
@@ -3087,7 +3096,8 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSendSettingsSendX, kSendSettingsSendY); }, START_LIMIT))
         << "Send Settings stays disabled";
     ASSERT_TRUE(clickAt(kSendSettingsSendX, kSendSettingsSendY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return !groundRequests(28).empty(); }, START_LIMIT))
+    // A sanitizer build's client may still be busy with the day's flight plans for a long while.
+    ASSERT_TRUE(kivtest::eventually([&] { return !groundRequests(28).empty(); }, FIRST_START_LIMIT))
         << readText(home / "groundsim.log");
     const std::vector<std::string> assignments = groundRequests(28);
     ASSERT_EQ(assignments.size(), 1u);
