@@ -2746,6 +2746,66 @@ bool tickedAt(int x, int y) {
     return kivtest::screenPixelsOfColourIn(kTickBlue, 60, x - 9, y - 9, x + 9, y + 9) >= 6;
 }
 
+/// The text of the "Tools" menu's "Profiles Manager".
+constexpr int kProfilesItemLeft = 111, kProfilesItemTop = 97, kProfilesItemRight = 225, kProfilesItemBottom = 111;
+/// The manager's area: the tile over Europe (tiles "26-6") and the blue of a chosen tile.
+constexpr int kManagerTileX = 487, kManagerTileY = 426;
+constexpr kivtest::ScreenRgb kChosenTileBlue{0x43, 0x9E, 0xC1};
+/// The panel's profile box, its name without the arrow.
+constexpr int kPanelProfileLeft = 1125, kPanelProfileTop = 86, kPanelProfileRight = 1235, kPanelProfileBottom = 104;
+/// While a dialog is open the flight list lists flight numbers: "KIV101" and "KIV102" with their boxes.
+constexpr int kNumberListLeft = 10, kNumberListRight = 60;
+constexpr int kFlight101Y = 229, kFlight102Y = 256;
+constexpr int kNumberBoxX = 241;
+/// The send dialog's message field and its "Send Settings"; the "OK" of the notices that follow.
+constexpr int kSendMessageX = 473, kSendMessageY = 628;
+constexpr int kSendSettingsSendX = 678, kSendSettingsSendY = 730;
+constexpr int kNoticeOkX = 640, kNoticeOkY = 428;
+/// The rename warning's frame, wider than any other notice: its left and right edges.
+constexpr int kWarningLeftEdgeX = 143, kWarningRightEdgeX = 1136, kWarningEdgeTop = 350, kWarningEdgeBottom = 450;
+constexpr kivtest::ScreenRgb kNoticeFrameGrey{160, 160, 160};
+
+/// The "Tools" menu is open: its "Profiles Manager" item is drawn.
+bool profilesItemShown() {
+    return pixelsIn(kProfilesItemLeft, kProfilesItemTop, kProfilesItemRight, kProfilesItemBottom, light) > 40;
+}
+
+/// The tile around the point is chosen.
+bool tileChosenAt(int x, int y) {
+    return kivtest::screenPixelsOfColourIn(kChosenTileBlue, 30, x - 5, y - 5, x + 5, y + 5) >= 60;
+}
+
+/// The flight number's text in the list at that row is drawn.
+bool flightNumberListedAt(int y) {
+    return pixelsIn(kNumberListLeft, y - 7, kNumberListRight, y + 7, light) > 20;
+}
+
+/// The rename warning is up: both edges of its wide frame.
+bool renameWarningShown() {
+    const auto edge = [](int x) {
+        return kivtest::screenPixelsOfColourIn(kNoticeFrameGrey, 15, x - 1, kWarningEdgeTop, x + 2, kWarningEdgeBottom);
+    };
+    return mainButtonAt(kNoticeOkX, kNoticeOkY) && edge(kWarningLeftEdgeX) > 80 && edge(kWarningRightEdgeX) > 80;
+}
+
+/// Pixels of two pictures of one region that differ clearly.
+int pixelsApart(const kivtest::ScreenImage& one, const kivtest::ScreenImage& other) {
+    if (one.pixels.size() != other.pixels.size()) {
+        return static_cast<int>(std::max(one.pixels.size(), other.pixels.size()));
+    }
+    int apart = 0;
+    for (std::size_t i = 0; i < one.pixels.size(); ++i) {
+        const kivtest::ScreenRgb& a = one.pixels[i];
+        const kivtest::ScreenRgb& b = other.pixels[i];
+        apart += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 40 ? 1 : 0;
+    }
+    return apart;
+}
+
+std::optional<kivtest::ScreenImage> panelProfileBox() {
+    return kivtest::screenRegion(kPanelProfileLeft, kPanelProfileTop, kPanelProfileRight, kPanelProfileBottom);
+}
+
 class KivDispatcherProfilesTest : public KivEndToEndTest {
 protected:
     void TearDown() override {
@@ -2757,16 +2817,18 @@ protected:
         }
     }
 
-    /// groundsim again, serving a dispatcher's customization and flights.
-    void serveDispatcher() {
+    /// groundsim again, serving a dispatcher's customization and flights, with the extra switches.
+    void serveDispatcher(const std::vector<std::string>& extra = {}) {
         ground->signal(SIGTERM);
         ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
         const std::vector<std::string> serve{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
                                              std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
                                              "kiv.e2e." + std::to_string(::getpid()), "--airac", "--dispatch-mode",
                                              "dispatcher", "--dispatcher-flights"};
+        std::vector<std::string> arguments = serve;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         fs::remove(home / "groundsim.log");
-        ground = std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", serve,
+        ground = std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
         ASSERT_TRUE(ground->started());
@@ -2774,6 +2836,108 @@ protected:
             [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
             START_LIMIT))
             << readText(home / "groundsim.log");
+    }
+
+    /// The crew's first start, then groundsim serving the dispatcher's mode with the extra switches and one
+    /// start that receives the mode, so that the next start is a dispatcher's from its first frame.
+    void becomeDispatcher(const std::vector<std::string>& groundSwitches = {}) {
+        ASSERT_TRUE(addAccount(home / "userdata", user, password));
+        {
+            auto first = startKiv(kScreen);
+            ASSERT_TRUE(first->started());
+            ASSERT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
+            closeKiv(*first);
+        }
+        // The mode comes with the customization; the start that receives it keeps the scale of the one before.
+        serveDispatcher(groundSwitches);
+        if (HasFatalFailure()) {
+            return;
+        }
+        auto second = startKiv(kScreen);
+        ASSERT_TRUE(second->started());
+        ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(firststart::kWarningOkX, firststart::kWarningOkY); },
+                                        START_LIMIT));
+        closeKiv(*second);
+    }
+
+    /// "Tools" -> "Profiles Manager", each waited for: a busy program takes both clicks in one frame otherwise,
+    /// the second before the menu is there.
+    void openProfilesManager() {
+        ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
+        ASSERT_TRUE(kivtest::eventually(profilesItemShown, START_LIMIT)) << "no Tools menu";
+        ASSERT_TRUE(clickAt(kProfilesItemX, kProfilesItemY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+            << "no Profiles Manager";
+    }
+
+    /// "Save As" under the name in the open Profiles Manager; the name dialog has gone.
+    void saveAs(const std::string& name) {
+        // The name dialog offers the default profile's name, which it refuses: typed only once it is shown.
+        ASSERT_TRUE(clickAt(kManagerSaveAsX, kManagerSaveAsY, input));
+        ASSERT_TRUE(kivtest::eventually(
+            [] {
+                return near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12) &&
+                       near(kivtest::screenPixel(kNameSaveAsX, kNameSaveAsY), kDisabledGrey, 12);
+            },
+            START_LIMIT))
+            << "no name dialog with its Save As disabled";
+        ASSERT_TRUE(clickAt(kNameClearX, kNameClearY, input));
+        ASSERT_TRUE(typeText(name, input));
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNameSaveAsX, kNameSaveAsY); }, START_LIMIT))
+            << "the typed name did not enable Save As";
+        ASSERT_TRUE(clickAt(kNameSaveAsX, kNameSaveAsY, input));
+        ASSERT_TRUE(kivtest::eventually(
+            [] { return !near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12); }, START_LIMIT))
+            << "the name dialog stays";
+    }
+
+    void closeProfilesManager() {
+        ASSERT_TRUE(clickAt(kManagerCloseX, kManagerCloseY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+            << "the Profiles Manager stays";
+    }
+
+    /// The payloads of the requests of that type groundsim has printed, oldest first.
+    std::vector<std::string> groundRequests(int type) const {
+        const std::string prefix = "groundsim: request " + std::to_string(type) + " ";
+        std::vector<std::string> payloads;
+        for (const std::string& line : linesOf(readText(home / "groundsim.log"))) {
+            if (line.starts_with(prefix)) {
+                payloads.push_back(line.substr(prefix.size()));
+            }
+        }
+        return payloads;
+    }
+
+    /// The stored profiles as the sqlite3 shell reads them from "profiles.sqlite3": key -> {name, content}.
+    std::map<std::string, std::pair<std::string, std::string>> storedProfiles() const {
+        const fs::path out = home / "profiles.out";
+        Program shell("/usr/bin/sqlite3",
+                      {"-readonly", "-separator", "\x1f", (home / "appdata" / "profiles.sqlite3").string(),
+                       "SELECT profileId, name, raw_data FROM Profile"},
+                      {}, out);
+        std::map<std::string, std::pair<std::string, std::string>> profiles;
+        if (!shell.started() || shell.waitForExit(CLOSE_LIMIT) != 0) {
+            ADD_FAILURE() << "sqlite3 could not read the store: " << readText(out);
+            return profiles;
+        }
+        for (const std::string& line : linesOf(readText(out))) {
+            const std::size_t first = line.find('\x1f');
+            const std::size_t second = line.find('\x1f', first + 1);
+            if (second != std::string::npos) {
+                profiles[line.substr(0, first)] = {line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+            }
+        }
+        return profiles;
+    }
+
+    /// The key of the profile the dispatcher left active, as the settings keep it for the next start.
+    std::string selectedProfileKey() const {
+        static const std::regex selected("<SelectedProfile>([^<]*)</SelectedProfile>");
+        std::smatch match;
+        const std::string settings = readText(home / "userdata" / "AppState.xml");
+        return std::regex_search(settings, match, selected) ? match[1].str() : std::string();
     }
 
     bool logsSay(const std::string& text) const {
@@ -2828,70 +2992,63 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
     }
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    {
-        auto first = startKiv(kScreen);
-        ASSERT_TRUE(first->started());
-        ASSERT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
-        closeKiv(*first);
-    }
-    // The mode comes with the customization; the start that receives it keeps the scale of the one before.
-    serveDispatcher();
+    becomeDispatcher();
     if (HasFatalFailure()) {
         return;
     }
-    {
-        auto second = startKiv(kScreen);
-        ASSERT_TRUE(second->started());
-        ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(firststart::kWarningOkX, firststart::kWarningOkY); },
-                                        START_LIMIT));
-        closeKiv(*second);
-    }
 
+    std::optional<kivtest::ScreenImage> defaultShown;
+    std::optional<kivtest::ScreenImage> savedShown;
     {
         auto kiv = startSignedIn();
         if (HasFailure()) {
             return;
         }
-        ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
-        ASSERT_TRUE(clickAt(kProfilesItemX, kProfilesItemY, input));
-        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
-            << "no Profiles Manager";
+        openProfilesManager();
+        if (HasFatalFailure()) {
+            return;
+        }
         EXPECT_TRUE(logsSay("DispatcherProfiles shown."));
+        // The panel beside the manager names the default profile, not yet changed.
+        defaultShown = panelProfileBox();
         ASSERT_FALSE(tickedAt(kManagerSatelliteX, kManagerSatelliteY));
         ASSERT_TRUE(clickAt(kManagerSatelliteX, kManagerSatelliteY, input));
         ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT));
         ASSERT_TRUE(clickAt(kManagerCbTopsX, kManagerCbTopsY, input));
         ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerCbTopsX, kManagerCbTopsY); }, START_LIMIT));
+        ASSERT_FALSE(tileChosenAt(kManagerTileX, kManagerTileY));
+        ASSERT_TRUE(clickAt(kManagerTileX, kManagerTileY, input));
+        ASSERT_TRUE(kivtest::eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT));
 
-        // The name dialog offers the default profile's name, which it refuses: typed only once it is shown.
-        ASSERT_TRUE(clickAt(kManagerSaveAsX, kManagerSaveAsY, input));
+        saveAs("Night ops");
+        if (HasFatalFailure()) {
+            return;
+        }
+        // The panel names the saved profile from now on.
         ASSERT_TRUE(kivtest::eventually(
-            [] {
-                return near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12) &&
-                       near(kivtest::screenPixel(kNameSaveAsX, kNameSaveAsY), kDisabledGrey, 12);
+            [&] {
+                savedShown = panelProfileBox();
+                return defaultShown && savedShown && pixelsApart(*defaultShown, *savedShown) > 20;
             },
             START_LIMIT))
-            << "no name dialog with its Save As disabled";
-        ASSERT_TRUE(clickAt(kNameClearX, kNameClearY, input));
-        ASSERT_TRUE(typeText("Night ops", input));
-        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNameSaveAsX, kNameSaveAsY); }, START_LIMIT))
-            << "the typed name did not enable Save As";
-        ASSERT_TRUE(clickAt(kNameSaveAsX, kNameSaveAsY, input));
-        ASSERT_TRUE(kivtest::eventually(
-            [] { return !near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12); }, START_LIMIT))
-            << "the name dialog stays";
-        ASSERT_TRUE(clickAt(kManagerCloseX, kManagerCloseY, input));
-        ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
-            << "the Profiles Manager stays";
+            << "the panel does not name the saved profile";
+        closeProfilesManager();
+        if (HasFatalFailure()) {
+            return;
+        }
         closeKiv(*kiv);
     }
-    EXPECT_NE(readText(home / "appdata" / "profiles.sqlite3").find("Night ops"), std::string::npos)
-        << "not stored";
+    // Stored: the profile kept as the active one is "Night ops" with its products and its tile.
+    const std::string key = selectedProfileKey();
+    const auto stored = storedProfiles();
+    ASSERT_EQ(stored.count(key), 1u) << "active: \"" << key << "\"";
+    EXPECT_EQ(stored.at(key).first, "Night ops");
+    EXPECT_NE(stored.at(key).second.find("\"tiles\":\"26-6\""), std::string::npos) << stored.at(key).second;
+    EXPECT_NE(stored.at(key).second.find("\"products\":\"CB_TOPS,SATELLITE\""), std::string::npos)
+        << stored.at(key).second;
 
-    // Read back at the next start: the saved profile is the active one, its products on in the panel and
-    // in the settings the panel sends.
+    // Read back at the next start: the saved profile is the active one, its products on in the panel, named
+    // there, and its products and tile in the manager.
     auto kiv = startSignedIn();
     if (HasFailure()) {
         return;
@@ -2900,15 +3057,123 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
         [] { return tickedAt(kPanelSatelliteX, kPanelSatelliteY) && tickedAt(kPanelCbTopsX, kPanelCbTopsY); },
         START_LIMIT))
         << "the saved profile's products are not on";
+    openProfilesManager();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // Seen as when it was saved: beside the open manager, under its backdrop.
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::optional<kivtest::ScreenImage> shown = panelProfileBox();
+            return shown && pixelsApart(*shown, *savedShown) < 5;
+        },
+        START_LIMIT))
+        << "the panel does not name the saved profile";
+    EXPECT_TRUE(kivtest::eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT))
+        << "the saved tile is not chosen";
+    EXPECT_TRUE(tickedAt(kManagerSatelliteX, kManagerSatelliteY));
+    closeProfilesManager();
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    // "Send Settings" to two flights picked in the list, with a message: one assignment of the two flights,
+    // to a profile with the saved one's tile and products.
     ASSERT_TRUE(clickAt(kSendSettingsX, kSendSettingsY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); },
-                                    START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); },
+        START_LIMIT))
         << "no send dialog";
     EXPECT_TRUE(tickedAt(kSendSatelliteX, kSendSatelliteY));
-    ASSERT_TRUE(clickAt(kSendSettingsCancelX, kSendSettingsCancelY, input));
-    ASSERT_TRUE(kivtest::eventually(
-        [] { return !near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); }, START_LIMIT));
+    EXPECT_FALSE(mainButtonAt(kSendSettingsSendX, kSendSettingsSendY)) << "Send Settings without flights";
+    for (const int y : {kFlight101Y, kFlight102Y}) {
+        ASSERT_TRUE(kivtest::eventually([y] { return flightNumberListedAt(y); }, START_LIMIT)) << "no flight at " << y;
+        ASSERT_TRUE(clickAt(kNumberBoxX, y, input));
+        ASSERT_TRUE(kivtest::eventually([y] { return tickedAt(kNumberBoxX, y); }, START_LIMIT));
+    }
+    ASSERT_TRUE(clickAt(kSendMessageX, kSendMessageY, input));
+    ASSERT_TRUE(typeText("CB TOPS FL420", input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSendSettingsSendX, kSendSettingsSendY); }, START_LIMIT))
+        << "Send Settings stays disabled";
+    ASSERT_TRUE(clickAt(kSendSettingsSendX, kSendSettingsSendY, input));
+    // A sanitizer build's client may still be busy with the day's flight plans for a long while.
+    ASSERT_TRUE(kivtest::eventually([&] { return !groundRequests(28).empty(); }, FIRST_START_LIMIT))
+        << readText(home / "groundsim.log");
+    const std::vector<std::string> assignments = groundRequests(28);
+    ASSERT_EQ(assignments.size(), 1u);
+    const std::string& assignment = assignments.front();
+    EXPECT_NE(assignment.find("\"flightNumbers\":[\"KIV101\",\"KIV102\"]"), std::string::npos) << assignment;
+    EXPECT_NE(assignment.find("\"profileSubType\":\"periodic\""), std::string::npos) << assignment;
+    EXPECT_NE(assignment.find("\"infoMsg\":\"CB TOPS FL420\""), std::string::npos) << assignment;
+    std::smatch assigned;
+    ASSERT_TRUE(std::regex_search(assignment, assigned, std::regex("\"profileId\":\"([^\"]+)\""))) << assignment;
+    const std::string pid = "\"pid\":\"" + assigned[1].str() + "\"";
+    const std::vector<std::string> sent = groundRequests(25);
+    const auto profile = std::find_if(sent.rbegin(), sent.rend(),
+                                      [&](const std::string& payload) { return payload.find(pid) != std::string::npos; });
+    ASSERT_NE(profile, sent.rend()) << "the assigned profile never reached the ground: " << assignment;
+    EXPECT_NE(profile->find("\\\"tiles\\\":\\\"26-6\\\""), std::string::npos) << *profile;
+    EXPECT_NE(profile->find("\\\"products\\\":\\\"CB_TOPS,SATELLITE\\\""), std::string::npos) << *profile;
+
+    // The dispatcher is told to let the crews know; the notice goes with its "OK".
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT))
+        << "no notice after the send";
+    ASSERT_TRUE(clickAt(kNoticeOkX, kNoticeOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT));
     closeKiv(*kiv);
+}
+
+TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenamedWithAWarning) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // The ground stores every saved profile as if another of its name had been saved at the same time.
+    becomeDispatcher({"--rename-saved", " (2)"});
+    if (HasFatalFailure()) {
+        return;
+    }
+    auto kiv = startSignedIn();
+    if (HasFailure()) {
+        return;
+    }
+    openProfilesManager();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(clickAt(kManagerSatelliteX, kManagerSatelliteY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT));
+    saveAs("Night ops");
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The client takes the ground's name and saves the profile again under it.
+    const auto sentAs = [&](const std::string& name) {
+        const std::vector<std::string> sent = groundRequests(25);
+        return std::any_of(sent.begin(), sent.end(), [&](const std::string& payload) {
+            return payload.find("\"name\":\"" + name + "\"") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(kivtest::eventually([&] { return sentAs("Night ops (2)"); }, START_LIMIT))
+        << readText(home / "groundsim.log");
+    EXPECT_TRUE(sentAs("Night ops"));
+
+    // The warning waits for the manager to close, then names both.
+    closeProfilesManager();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(kivtest::eventually(renameWarningShown, START_LIMIT)) << "no rename warning";
+    ASSERT_TRUE(clickAt(kNoticeOkX, kNoticeOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !renameWarningShown(); }, START_LIMIT)) << "the warning stays";
+    closeKiv(*kiv);
+
+    // Stored under the ground's name only, and active under it.
+    const auto stored = storedProfiles();
+    const std::string key = selectedProfileKey();
+    ASSERT_EQ(stored.count(key), 1u) << "active: \"" << key << "\"";
+    EXPECT_EQ(stored.at(key).first, "Night ops (2)");
+    EXPECT_TRUE(std::none_of(stored.begin(), stored.end(),
+                             [](const auto& entry) { return entry.second.first == "Night ops"; }));
 }
 
 }  // namespace
