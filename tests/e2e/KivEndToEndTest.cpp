@@ -2947,6 +2947,7 @@ constexpr int kListWheelY = 500;
 /// Frankfurt, at the route's end, and a stretch of the route.
 constexpr int kArrivedAircraftX = 464, kArrivedAircraftY = 400;
 constexpr int kRouteLeft = 480, kRouteTop = 383, kRouteRight = 810, kRouteBottom = 413;
+constexpr int kArrivedLabelLeft = 417, kArrivedLabelTop = 418, kArrivedLabelRight = 474, kArrivedLabelBottom = 435;
 /// The map between the panels, for the aircraft layer.
 constexpr int kMapLeft = 350, kMapTop = 50, kMapRight = 1040, kMapBottom = 740;
 /// The dispatcher's "Send Wx", and in the send-to-many dialog: the number list's boxes of KIV101
@@ -2986,6 +2987,11 @@ std::vector<int> numberOfRow(int k) {
 
 bool magenta(const kivtest::ScreenRgb& p) {
     return p.r > 0xC0 && p.g < 0x50 && p.b > 0xC0;
+}
+
+/// The text of an aircraft's label.
+bool purple(const kivtest::ScreenRgb& p) {
+    return p.r > 0x90 && p.g < 0x40 && p.b > 0x90;
 }
 
 /// The send dialog's item k of "Selected Flight Numbers".
@@ -3097,10 +3103,14 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         [] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) > 100; }, START_LIMIT))
         << "no aircraft on the map";
     ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
+    // The map moves to the route over several frames: it has arrived once KIV138's label is at the route's
+    // end, a click on the aircraft before that misses it.
     ASSERT_TRUE(kivtest::eventually(
         [] {
             return mainButtonAt(kOpenBriefingX, kOpenBriefingY) &&
-                   pixelsIn(kRouteLeft, kRouteTop, kRouteRight, kRouteBottom, magenta) > 300;
+                   pixelsIn(kRouteLeft, kRouteTop, kRouteRight, kRouteBottom, magenta) > 300 &&
+                   pixelsIn(kArrivedLabelLeft, kArrivedLabelTop, kArrivedLabelRight, kArrivedLabelBottom,
+                            purple) > 15;
         },
         START_LIMIT))
         << "KIV133 not expanded on its route";
