@@ -3177,3 +3177,316 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
 }
 
 }  // namespace
+
+// ---- The dispatcher's flight list: the menu, search, order, the map's selection, the clock, the send dialog ----
+
+namespace {
+
+/// How long after groundsim's start "KIV101" leaves: long enough for the client to list it as Future
+/// first, in a sanitizer build too. groundsim's flight i = 1 leaves 23 minutes after its moment.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kDepartureDelay{300};
+#else
+constexpr std::chrono::seconds kDepartureDelay{150};
+#endif
+constexpr std::chrono::seconds kSecondFlightLeaves{23 * 60};
+/// "Tools" -> "Flight List" at the dispatcher's scale.
+constexpr int kFlightListItemX = 151, kFlightListItemY = 72;
+/// The list's search field, its clearing cross and the order selector with two of its entries.
+constexpr int kListSearchX = 150, kListSearchY = 103;
+constexpr int kListSearchClearX = 281, kListSearchClearY = 103;
+constexpr int kOrderX = 185, kOrderY = 140;
+constexpr int kOrderByTimeY = 169, kOrderByArrivalY = 198;
+/// Rows of the list from its top: the first group's header at 236..270, then cards of 52 px or
+/// further headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
+constexpr int kRowProbeX = 30;
+constexpr int kFirstCardRowY = 296, kCardRowPitch = 52;
+/// The flight number of a card row, 22 px high around the row's middle.
+constexpr int kNumberLeft = 38, kNumberRight = 102;
+/// The list scrolled to a selected Past card: "Past" above it and its "Open".
+constexpr int kScrolledPastHeaderY = 313;
+constexpr int kScrolledOpenX = 233, kScrolledOpenY = 454;
+/// Where the wheel scrolls the list.
+constexpr int kListWheelY = 500;
+/// The map fitted to the route of KIV133 (Prague to Frankfurt): KIV138, which has arrived in
+/// Frankfurt, at the route's end, and a stretch of the route.
+constexpr int kArrivedAircraftX = 464, kArrivedAircraftY = 400;
+constexpr int kRouteLeft = 480, kRouteTop = 383, kRouteRight = 810, kRouteBottom = 413;
+constexpr int kArrivedLabelLeft = 417, kArrivedLabelTop = 418, kArrivedLabelRight = 474, kArrivedLabelBottom = 435;
+/// The map between the panels, for the aircraft layer.
+constexpr int kMapLeft = 350, kMapTop = 50, kMapRight = 1040, kMapBottom = 740;
+/// The dispatcher's "Send Wx", and in the send-to-many dialog: the number list's boxes of KIV101
+/// and KIV103, the "Selected Flight Numbers" items (112 px apart), Cancel and Send.
+constexpr int kPanelSendWxX = 1208, kPanelSendWxY = 528;
+constexpr int kNumberBoxX = 254, kNumber101Y = 241, kNumber103Y = 297;
+constexpr int kChipLeft = 313, kChipTop = 195, kChipWidth = 106, kChipBottom = 222, kChipPitch = 112;
+constexpr int kManyCancelX = 580, kManyCancelY = 726;
+constexpr int kManySendX = 711, kManySendY = 726;
+/// The send-to-one dialog's title "Send to KIV10x", its last digit from 680 on.
+constexpr int kTitleLeft = 570, kTitleTop = 114, kTitleLastDigit = 680, kTitleRight = 710, kTitleBottom = 138;
+
+bool headerAt(int y) {
+    return greyAt(kRowProbeX, y, 100, 124);
+}
+
+bool cardAt(int y) {
+    return greyAt(kRowProbeX, y, 20, 44);
+}
+
+/// The screen's pixels in the box, channel by channel.
+std::vector<int> pixelsOf(int left, int top, int right, int bottom) {
+    std::vector<int> bytes;
+    if (const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom)) {
+        for (const kivtest::ScreenRgb& p : region->pixels) {
+            bytes.insert(bytes.end(), {p.r, p.g, p.b});
+        }
+    }
+    return bytes;
+}
+
+/// The flight number shown on card row k (0 the first).
+std::vector<int> numberOfRow(int k) {
+    const int y = kFirstCardRowY + k * kCardRowPitch;
+    return pixelsOf(kNumberLeft, y - 11, kNumberRight, y + 11);
+}
+
+bool magenta(const kivtest::ScreenRgb& p) {
+    return p.r > 0xC0 && p.g < 0x50 && p.b > 0xC0;
+}
+
+/// The text of an aircraft's label.
+bool purple(const kivtest::ScreenRgb& p) {
+    return p.r > 0x90 && p.g < 0x40 && p.b > 0x90;
+}
+
+/// The send dialog's item k of "Selected Flight Numbers".
+std::vector<int> chip(int k) {
+    const int left = kChipLeft + k * kChipPitch;
+    return pixelsOf(left, kChipTop, left + kChipWidth, kChipBottom);
+}
+
+bool chipShown(int k) {
+    return greyAt(kChipLeft + 7 + k * kChipPitch, kChipTop + 5, 100, 124);
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool typeSearch(const std::string& text, const fs::path& input) {
+    return clickAt(kListSearchClearX, kListSearchClearY, input) && clickAt(kListSearchX, kListSearchY, input) &&
+           typeText(text, input);
+}
+
+TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndTheClockAndFeedsTheSendDialog) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing";
+    }
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    const fs::path groundLog = home / "groundsim.log";
+    // The flights stay where they are while the clock runs on: KIV101 leaves a little after the start.
+    const auto departure = std::chrono::system_clock::now() + kDepartureDelay;
+    const std::int64_t moment =
+        std::chrono::duration_cast<std::chrono::seconds>((departure - kSecondFlightLeaves).time_since_epoch()).count();
+    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at", std::to_string(moment)},
+                              groundLog);
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+        << readText(groundLog);
+    std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
+    const fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    const fs::path opened = home / "opened";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string user = "dispatcher1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
+                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
+                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
+
+    // The dispatcher's layout shows the list with the flights of the sign-in; the offer of navigation data
+    // may cover it first.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
+                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+            }
+            return headerAt(253) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
+                                                                                 firststart::kAiracYesY);
+        },
+        START_LIMIT))
+        << readText(newestLog()) << readText(groundLog);
+
+    // 1. "Tools" -> "Flight List" closes the shown panel, and again opens it.
+    ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
+    ASSERT_TRUE(clickAt(kFlightListItemX, kFlightListItemY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !headerAt(253); }, START_LIMIT)) << "the list stays";
+    ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
+    ASSERT_TRUE(clickAt(kFlightListItemX, kFlightListItemY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT))
+        << "no list";
+
+    // 2. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past.
+    ASSERT_TRUE(typeSearch("KIV101", input));
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT))
+        << "KIV101 is not alone under Future";
+    ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
+
+    // 3. Four Active flights of "KIV13", by block-in (130, 133, 136, 139) and then by arrival airport
+    //    (133 to Frankfurt, 139 to Helsinki, 130 to Stockholm, 136 to Prague).
+    ASSERT_TRUE(typeSearch("KIV13", input));
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(kFirstCardRowY + 3 * kCardRowPitch) && headerAt(490); },
+                                    START_LIMIT))
+        << "not four Active flights";
+    std::vector<std::vector<int>> byTime;
+    for (int k = 0; k < 4; ++k) {
+        byTime.push_back(numberOfRow(k));
+    }
+    ASSERT_NE(byTime[0], byTime[1]);
+    ASSERT_TRUE(clickAt(kOrderX, kOrderY, input));
+    ASSERT_TRUE(clickAt(kOrderX, kOrderByArrivalY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return numberOfRow(0) == byTime[1]; }, START_LIMIT))
+        << "the first card did not change to KIV133";
+    EXPECT_EQ(numberOfRow(1), byTime[3]);
+    EXPECT_EQ(numberOfRow(2), byTime[0]);
+    EXPECT_EQ(numberOfRow(3), byTime[2]);
+
+    // 4. With the aircraft shown, KIV133's card expands and the map fits its route; a click on KIV138's
+    //    aircraft at the route's end expands KIV138's card, scrolled into view, and collapses KIV133's.
+    ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) > 100; }, START_LIMIT))
+        << "no aircraft on the map";
+    ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
+    // The map moves to the route over several frames: it has arrived once KIV138's label is at the route's
+    // end, a click on the aircraft before that misses it.
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            return mainButtonAt(kOpenBriefingX, kOpenBriefingY) &&
+                   pixelsIn(kRouteLeft, kRouteTop, kRouteRight, kRouteBottom, magenta) > 300 &&
+                   pixelsIn(kArrivedLabelLeft, kArrivedLabelTop, kArrivedLabelRight, kArrivedLabelBottom,
+                            purple) > 15;
+        },
+        START_LIMIT))
+        << "KIV133 not expanded on its route";
+    ASSERT_TRUE(clickAt(kArrivedAircraftX, kArrivedAircraftY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY); },
+        START_LIMIT))
+        << "KIV138 not expanded in view";
+    // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            xdotool({"mousemove", "--sync", std::to_string(kListSearchX), std::to_string(kListWheelY), "click",
+                     "--repeat", "10", "4"},
+                    input);
+            return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3];
+        },
+        START_LIMIT))
+        << "KIV133 still expanded";
+
+    // 5. "Hide All A/C": the aircraft leave the map.
+    ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) == 0; }, START_LIMIT))
+        << "aircraft stay on the map";
+
+    // 6. KIV101 moves to the Active group once it has left, at the list's next pass.
+    ASSERT_TRUE(typeSearch("KIV101", input));
+    const bool futureAgain = std::chrono::system_clock::now() + std::chrono::seconds(2) < departure;
+    if (futureAgain) {
+        EXPECT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT));
+    }
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(276) && headerAt(330); },
+                                    kDepartureDelay + std::chrono::seconds(180)))
+        << "KIV101 stays under Future";
+    EXPECT_GE(std::chrono::system_clock::now(), departure) << "KIV101 moved before it left";
+
+    // 7. The send-to-many page: the numbers ticked are the dialog's flights, and Send follows them.
+    ASSERT_TRUE(clickAt(kPanelSendWxX, kPanelSendWxY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT))
+        << "no send dialog";
+    EXPECT_FALSE(chipShown(0));
+    EXPECT_FALSE(mainButtonAt(kManySendX, kManySendY));
+    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber101Y, input));
+    ASSERT_TRUE(kivtest::eventually([] { return chipShown(0); }, START_LIMIT)) << "KIV101 not listed";
+    EXPECT_FALSE(chipShown(1));
+    EXPECT_TRUE(kivtest::eventually([] { return mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber103Y, input));
+    ASSERT_TRUE(kivtest::eventually([] { return chipShown(1); }, START_LIMIT)) << "KIV103 not listed";
+    const std::vector<int> chip103 = chip(1);
+    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber101Y, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !chipShown(1); }, START_LIMIT)) << "KIV101 stays listed";
+    EXPECT_EQ(chip(0), chip103) << "KIV103 is not the one left";
+    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber103Y, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !chipShown(0); }, START_LIMIT)) << "KIV103 stays listed";
+    EXPECT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kManyCancelX, kManyCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT));
+
+    // 8. KIV100's briefing: fetched at the first "Open", then opened from the store, whose issue time is
+    //    the flight's "preflight" stamp, without asking the ground again.
+    ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
+    ASSERT_TRUE(clickAt(kOrderX, kOrderY, input));
+    ASSERT_TRUE(clickAt(kOrderX, kOrderByTimeY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
+                clickAt(kFirstCardX, kFirstCardY, input);
+            }
+            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
+                                       std::chrono::seconds(3));
+        },
+        START_LIMIT))
+        << "KIV100 not expanded";
+    ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+        << readText(newestLog()) << readText(groundLog);
+    const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
+    // KIV100 left half an hour before groundsim's moment.
+    const auto briefedOut = departure - kSecondFlightLeaves - std::chrono::minutes(30);
+    EXPECT_EQ(fs::path(path).filename(), "KIV100_EDDF_" + utcText(briefedOut, "%Y-%m-%d") + ".pdf");
+    EXPECT_EQ(occurrences(readText(groundLog), "groundsim: request 19 "), 1);
+    fs::remove(opened);
+    ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_EQ(readText(opened).substr(0, readText(opened).find('\0')), path);
+    EXPECT_EQ(occurrences(readText(groundLog), "groundsim: request 19 "), 1) << "the briefing was asked for again";
+
+    // The upload buttons of KIV100 and, once it has collapsed, KIV103 under it: "Send to " and the flight's
+    // number, the same text up to its last digit, centred.
+    ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    const std::vector<int> titlePrefix100 = pixelsOf(kTitleLeft, kTitleTop, kTitleLastDigit, kTitleBottom);
+    const std::vector<int> titleEnd100 = pixelsOf(kTitleLastDigit, kTitleTop, kTitleRight, kTitleBottom);
+    EXPECT_GT(pixelsIn(kTitleLeft, kTitleTop, kTitleRight, kTitleBottom, light), 40);
+    EXPECT_EQ(pixelsIn(kTitleRight, kTitleTop, kTitleRight + 60, kTitleBottom, light), 0) << "a longer title";
+    EXPECT_EQ(pixelsIn(kTitleLeft - 60, kTitleTop, kTitleLeft, kTitleBottom, light), 0) << "a longer title";
+    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT));
+    ASSERT_TRUE(clickAt(kUploadX, kUploadY + kCardRowPitch, input));
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    EXPECT_EQ(pixelsOf(kTitleLeft, kTitleTop, kTitleLastDigit, kTitleBottom), titlePrefix100);
+    EXPECT_NE(pixelsOf(kTitleLastDigit, kTitleTop, kTitleRight, kTitleBottom), titleEnd100);
+    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT));
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace

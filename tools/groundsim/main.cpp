@@ -2,8 +2,10 @@
 //   groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
-//             [--dispatcher-flights] [--rename-saved SUFFIX] [--print-client-config]
+//             [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]
+//             [--print-client-config]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
+// --dispatcher-flights-at serves them around the fixed moment S (seconds since 1970);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
 // --dispatch-mode serves a customization with that "dispatch.mode" ("none" when not given:
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's); --weather-epoch serves the
@@ -62,7 +64,8 @@ int usage() {
     std::cerr << "usage: groundsim [--host H] [--port P] [--user U] [--exchange X] [--routing-key K]\n"
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
-                 "                 [--dispatcher-flights] [--rename-saved SUFFIX] [--print-client-config]\n"
+                 "                 [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]\n"
+                 "                 [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
     std::string assignmentFile;
     std::string dispatchMode = "none";
     std::optional<std::int64_t> weatherEpoch;
+    std::optional<std::int64_t> dispatcherMoment;
     std::string renameSuffix;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
             else if (option == "--assignment") assignmentFile = value;
             else if (option == "--dispatch-mode") dispatchMode = value;
             else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
+            else if (option == "--dispatcher-flights-at") dispatcherMoment = std::stoll(value);
             else if (option == "--rename-saved") renameSuffix = value;
             else return usage();
         }
@@ -159,6 +164,9 @@ int main(int argc, char** argv) {
     groundsim::AmqpGroundService service(broker, faults, tileBytes);
     service.simulator().setDispatchMode(dispatchMode);
     service.simulator().setDispatcherFlights(dispatcherFlights);
+    if (dispatcherMoment) {
+        service.simulator().setDispatcherFlightsMoment(*dispatcherMoment);
+    }
     if (weatherEpoch) {
         service.simulator().setWeatherEpoch(*weatherEpoch);
     }

@@ -143,5 +143,57 @@ TEST(DispatcherFlightsTest, TheSwitchReplacesTheGeneratedFlightsInBothLists) {
     EXPECT_EQ(numbers.plans.size(), 40u);
 }
 
+TEST(DispatcherFlightsTest, AFixedMomentKeepsTheFlightsInPlaceWhileTheClockRunsPastThem) {
+    kivtest::FakeTime time(kNow);
+    const std::int64_t moment = kNow - 23 * 60 + 90;
+    groundsim::ReplyGenerator generator;
+    generator.setDispatcherFlightsMoment(moment);
+    const groundsim::DispatcherFlights day(moment);
+    const std::string first = generator.repliesTo(request(30)).front().payload;
+    EXPECT_EQ(first, day.flightsReply());
+    EXPECT_EQ(generator.repliesTo(request(32)).front().payload, day.flightPlansReply());
+
+    // Two hours on, the same flights with the same times: "KIV101", leaving 90 s after the first
+    // request, has left.
+    time.advance(2 * 3600);
+    EXPECT_EQ(generator.repliesTo(request(30)).front().payload, first);
+    EXPECT_EQ(groupOf(day.outTime(1), day.inTime(1), kNow), 1);
+    EXPECT_EQ(groupOf(day.outTime(1), day.inTime(1), kNow + 90), 0);
+}
+
+zuz::com::Message briefingRequest(const std::string& flightId) {
+    auto* meta = new zuz::com::Message::AbstractMetaData();
+    return zuz::com::Message(19,
+                             R"({"UniqueFlight":{"FlightID":")" + flightId +
+                                 R"(","DepartureDate":"2025-12-12","DepartureTime":"0930","DepartureAirport":"EDDF"}})",
+                             meta, false);
+}
+
+TEST(DispatcherFlightsTest, TheBriefedFlightsBriefingIsIssuedAtItsPreflightStamp) {
+    kivtest::FakeTime time(kNow);
+    groundsim::ReplyGenerator generator;
+    generator.setDispatcherFlightsMoment(kNow - 3600);
+    time.advance(300);
+    const groundsim::DispatcherFlights day(kNow - 3600);
+    const auto briefed = generator.repliesTo(briefingRequest(groundsim::DispatcherFlights::BRIEFED_FLIGHT));
+    ASSERT_EQ(briefed.size(), 1u);
+    EXPECT_EQ(briefed.front().headers.at("issueTime"), formatUtcDateTime(day.briefingStamp()));
+    // The stamp the flight list carries is the same moment.
+    zuz::com::FlightList flights;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(generator.repliesTo(request(30)).front().payload, flights));
+    ASSERT_FALSE(flights.flights.empty());
+    EXPECT_EQ(flights.flights.front().preflightTime, day.briefingStamp());
+
+    const auto other = generator.repliesTo(briefingRequest("KIV105"));
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other.front().headers.at("issueTime"), formatUtcDateTime(kNow + 300));
+    // Without dispatcher flights every briefing is issued at its request.
+    EXPECT_EQ(groundsim::ReplyGenerator()
+                  .repliesTo(briefingRequest(groundsim::DispatcherFlights::BRIEFED_FLIGHT))
+                  .front()
+                  .headers.at("issueTime"),
+              formatUtcDateTime(kNow + 300));
+}
+
 }  // namespace
 }  // namespace dispatcherflightstest

@@ -61,6 +61,8 @@ public:
     void setDispatchMode(const std::string& mode) { mGenerator.setDispatchMode(mode); }
     /// Serves a dispatcher's 40 flights in the flight lists. Set before start().
     void setDispatcherFlights(bool served) { mGenerator.setDispatcherFlights(served); }
+    /// See ReplyGenerator::setDispatcherFlightsMoment. Set before start().
+    void setDispatcherFlightsMoment(std::int64_t moment) { mGenerator.setDispatcherFlightsMoment(moment); }
     /// See ReplyGenerator::setWeatherEpoch; from now on. Set before start().
     void setWeatherEpoch(std::int64_t epoch);
     /// Saved profiles are acknowledged as renamed (the name and the suffix). Set before start().

@@ -199,14 +199,16 @@ std::string briefingDocument(const zuz::com::UniqueFlight& flight, const std::st
 }
 
 /// A zip archive with the flight's briefing as "FlightID_Airport_Date.pdf", and
-/// the issue and preparation times as headers.
-Reply preflightReply(const zuz::com::Message& request) {
+/// the issue and preparation times as headers. A dispatcher's briefed flight gets the
+/// briefing prepared at its "preflight" stamp; any other one is issued now.
+Reply preflightReply(const zuz::com::Message& request, const std::optional<DispatcherFlights>& day) {
     JsonDocument in;
     zuz::com::UniqueFlight flight;
     if (zuz::com::StringToJson(request.getPayloadText(), in)) {
         zuz::com::DecodeUniqueFlight(in, flight);
     }
-    const std::string issued = formatUtcDateTime(currentTime());
+    const bool briefed = day && flight.FlightID == DispatcherFlights::BRIEFED_FLIGHT;
+    const std::string issued = formatUtcDateTime(briefed ? day->briefingStamp() : currentTime());
     const std::string name = fileNamePart(flight.FlightID, "SIM001") + "_" +
                              fileNamePart(flight.DepartureAirport, "EFHK") + "_" +
                              fileNamePart(flight.DepartureDate, "2026-12-10") + ".pdf";
@@ -365,6 +367,10 @@ std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& reque
     return replies;
 }
 
+DispatcherFlights ReplyGenerator::dispatcherDay() const {
+    return DispatcherFlights(mDispatcherMoment.value_or(currentTime()));
+}
+
 std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {
     switch (request.mMessageType) {
     case 3: {
@@ -379,12 +385,12 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     case 11: return {Reply{12, airacReply(request)}};
     case 15: return {featuresReply(request, mCustomization)};
     case 17: return {Reply{18, flightTrackAck()}};
-    case 19: return {preflightReply(request)};
+    case 19:
+        return {preflightReply(request, mDispatcherFlights ? std::optional(dispatcherDay()) : std::nullopt)};
     case 23: return {Reply{24, aocProfilesReply()}};
     case 25: return {Reply{26, aocPushAck(request, mRenameSuffix)}};
-    case 30: return {Reply{31, mDispatcherFlights ? DispatcherFlights(currentTime()).flightsReply() : flightsReply()}};
-    case 32:
-        return {Reply{33, mDispatcherFlights ? DispatcherFlights(currentTime()).flightPlansReply() : flightPlansReply()}};
+    case 30: return {Reply{31, mDispatcherFlights ? dispatcherDay().flightsReply() : flightsReply()}};
+    case 32: return {Reply{33, mDispatcherFlights ? dispatcherDay().flightPlansReply() : flightPlansReply()}};
     default: return {};
     }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "tools/groundsim/lib/CustomizationDocument.h"
+#include "tools/groundsim/lib/DispatcherFlights.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,16 +59,26 @@ public:
     /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
     /// flight-plan lists. Set before the generator answers on another thread.
     void setDispatcherFlights(bool served) { mDispatcherFlights = served; }
+    /// Serves those flights around the fixed moment (seconds since 1970) in place of the
+    /// moment of each request, so that their block times stay put while the clock runs on
+    /// past them. Set before the generator answers on another thread.
+    void setDispatcherFlightsMoment(std::int64_t moment) {
+        mDispatcherFlights = true;
+        mDispatcherMoment = moment;
+    }
     /// Profile sends are then acknowledged as saved under their name followed by the suffix,
     /// as when another profile of that name was saved at the same time. Set before answering.
     void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
 
 private:
     std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
+    /// The dispatcher's flights as served now.
+    DispatcherFlights dispatcherDay() const;
 
     WeatherPackageGenerator mPackages;
     std::string mCustomization = customizationDocument();
     bool mDispatcherFlights = false;
+    std::optional<std::int64_t> mDispatcherMoment;
     std::string mRenameSuffix;
 };
 
