@@ -3218,7 +3218,7 @@ constexpr int kMapLeft = 350, kMapTop = 50, kMapRight = 1040, kMapBottom = 740;
 /// The dispatcher's "Send Wx", and in the send-to-many dialog: the number list's boxes of KIV101
 /// and KIV103, the "Selected Flight Numbers" items (112 px apart), Cancel and Send.
 constexpr int kPanelSendWxX = 1208, kPanelSendWxY = 528;
-constexpr int kNumberBoxX = 254, kNumber101Y = 241, kNumber103Y = 297;
+constexpr int kSelectionNumberBoxX = 254, kNumber101Y = 241, kNumber103Y = 297;
 constexpr int kChipLeft = 313, kChipTop = 195, kChipWidth = 106, kChipBottom = 222, kChipPitch = 112;
 constexpr int kManyCancelX = 580, kManyCancelY = 726;
 constexpr int kManySendX = 711, kManySendY = 726;
@@ -3418,17 +3418,17 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         << "no send dialog";
     EXPECT_FALSE(chipShown(0));
     EXPECT_FALSE(mainButtonAt(kManySendX, kManySendY));
-    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber101Y, input));
+    ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber101Y, input));
     ASSERT_TRUE(kivtest::eventually([] { return chipShown(0); }, START_LIMIT)) << "KIV101 not listed";
     EXPECT_FALSE(chipShown(1));
     EXPECT_TRUE(kivtest::eventually([] { return mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
-    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber103Y, input));
+    ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber103Y, input));
     ASSERT_TRUE(kivtest::eventually([] { return chipShown(1); }, START_LIMIT)) << "KIV103 not listed";
     const std::vector<int> chip103 = chip(1);
-    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber101Y, input));
+    ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber101Y, input));
     ASSERT_TRUE(kivtest::eventually([] { return !chipShown(1); }, START_LIMIT)) << "KIV101 stays listed";
     EXPECT_EQ(chip(0), chip103) << "KIV103 is not the one left";
-    ASSERT_TRUE(clickAt(kNumberBoxX, kNumber103Y, input));
+    ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber103Y, input));
     ASSERT_TRUE(kivtest::eventually([] { return !chipShown(0); }, START_LIMIT)) << "KIV103 stays listed";
     EXPECT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
     ASSERT_TRUE(clickAt(kManyCancelX, kManyCancelY, input));
