@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Map/GroundPicture.h"
 #include "Zava/Map/MapPicture.h"
 #include "Zava/Map/ProjOrtho.h"
 #include "flightplan/geodesy/LatLonBox.h"
@@ -11,6 +12,7 @@
 class IDeclutterIndex;
 class IMapScreen;
 class Layer;
+struct MapViewport;
 class RenderBuffer;
 
 /// The map view: the ordered layer list, the visible box, the projection and
@@ -55,6 +57,7 @@ public:
     void requestLayerResize() {
         mResizePending = true;
         ++mGeneration;
+        ++mGroundGeneration;
     }
     void setFlightLevel(int flightLevel);
     /// While set the view may pass the poles.
@@ -99,7 +102,20 @@ private:
     bool pictureKey(double degreesAcross, MapPictureKey& key) const;
     /// The size, declutter and move passes that events since the last frame asked for.
     void runPasses(int windowWidth, int windowHeight);
-    void drawLayers(int windowWidth, int windowHeight);
+    /// Every layer's draw; true when the ground was the kept one moved, which is no picture to keep.
+    bool drawLayers(int windowWidth, int windowHeight, double degreesAcross);
+    /// The run of layers at the bottom of the list that are fixed to the ground.
+    std::size_t groundLayerCount() const;
+    /// The key of the ground's picture; false when one of its layers cannot report changes.
+    bool groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKey& key) const;
+    /// The ground layers, drawn only where the kept ground moved by shift leaves the window uncovered.
+    void drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
+                             const MapViewport& viewport);
+    /// Calls each layer; what its generation moved by then is the move's, not a change of what it shows.
+    template <typename Notify>
+    void notifyOfMove(Notify notify);
+    /// The generation of what the layer shows, without the steps its move notices made.
+    std::uint64_t contentGeneration(std::size_t index) const;
 
     double mPoleOvershoot = 0.0;
     bool mResizePending = true;
@@ -116,5 +132,10 @@ private:
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
     MapPicture mPicture;
+    GroundPicture mGround;
+    /// Zoom, size, level and layer list changes: everything but moves the ground depends on.
+    std::uint64_t mGroundGeneration = 0;
+    /// Per layer: how far move notices moved its change generation.
+    std::vector<std::uint64_t> mMoveSteps;
     std::vector<std::uint64_t> mDrawCounts;
 };

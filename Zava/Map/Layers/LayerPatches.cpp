@@ -136,6 +136,16 @@ void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
     mKeptValid = true;
 }
 
+void LayerPatches::drawUncovered(const LatLonBox& visible, const MapViewport&) {
+    if (!isVisible()) {
+        return;
+    }
+    mMoving = false;
+    mKeptValid = false;
+    mKeptView = currentView();
+    drawStraight(visible);
+}
+
 void LayerPatches::drawStraight(const LatLonBox& visible) {
     ++mTileDraws;
     checkGlError(SOURCE, __LINE__, "");
@@ -164,7 +174,12 @@ void LayerPatches::drawTiles(const LatLonBox& visible) {
         }
         // A failed bind leaves the previous tile's texture bound: drawing would show it here.
         if (!mTextureManager->bind(column, row, level, 0)) {
-            markChanged();
+            if (mTextureManager->isBlank(column, row, 0)) {
+                // Data with nothing to draw stays so until the next reload, like a tile without data.
+                mReloadFlags[tileIndex(column, row)] = false;
+            } else {
+                markChanged();
+            }
             continue;
         }
         checkGlError(SOURCE, __LINE__, "");

@@ -1,3 +1,4 @@
+#include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
@@ -70,6 +71,11 @@ protected:
             manager->setProductState(id, true);
         }
         frames(3);
+        // The still view drawn afresh twice, as while something asks for frames: every patch layer
+        // then keeps its picture, for which the whole map's kept picture would otherwise stand in.
+        RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
+        frames(2);
+        RedrawDemand::destroyInstance();
     }
 
     void TearDown() override {
@@ -177,12 +183,12 @@ TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
         EXPECT_EQ(count, 1) << name;
     }
 
-    // A zoom step moves the view: the frame of the change draws the tiles, the first still frame keeps them.
+    // A zoom step moves the view: the frame of the change draws the tiles, then the whole map keeps its picture.
     before = tileDraws();
     manager->setZoom(6.0);
     frames(10);
     for (const auto& [name, count] : increase(before, tileDraws())) {
-        EXPECT_EQ(count, 2) << name;
+        EXPECT_EQ(count, 1) << name;
     }
 }
 
