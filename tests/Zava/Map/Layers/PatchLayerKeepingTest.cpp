@@ -206,4 +206,28 @@ TEST_F(PatchLayerKeepingTest, APanAndBackShowsWhatAFreshDrawShows) {
     EXPECT_LE(pixelsOff(before, target().pixels(), 2), WIDTH * HEIGHT / 500) << "back where it started";
 }
 
+TEST_F(PatchLayerKeepingTest, EachFrameOfAPanShowsWhatAStraightDrawOfItsViewShows) {
+    const std::string icing = "Icing_Patches";
+    const std::string satellite = "Satellite_Patches";
+    // Both ways on both axes, so that each side of the view is once the strip the pan uncovers.
+    const struct {
+        double dx;
+        double dy;
+    } moves[] = {{24.0, 12.0}, {-30.0, -8.0}, {0.0, 20.0}, {16.0, 0.0}};
+    for (const auto& move : moves) {
+        const auto before = tileDraws();
+        manager->panBy(move.dx, move.dy);
+        frames(1);
+        const int strips = (move.dx != 0.0 ? 1 : 0) + (move.dy != 0.0 ? 1 : 0);
+        const auto drawn = increase(before, tileDraws());
+        ASSERT_EQ(drawn.at(icing), strips) << "drawn through the off-screen target, only in the strips";
+        ASSERT_EQ(drawn.at(satellite), strips) << "drawn straight on the map, only in the strips";
+        const std::vector<std::uint8_t> panned = target().pixels();
+        // The moved pictures and the strips show what every layer drawn afresh over the whole view shows,
+        // within the bound of the kept pictures: the outline and filtering at the strips' edges read the
+        // neighbours the clip keeps.
+        EXPECT_LE(pixelsOff(panned, straightFrame(), 2), WIDTH * HEIGHT / 500) << move.dx << ", " << move.dy;
+    }
+}
+
 }  // namespace
