@@ -5,15 +5,12 @@
 
 namespace {
 
-/// A longitude difference in [-180, 180).
-double wrapped(double degrees) {
-    return degrees - 360.0 * std::floor((degrees + 180.0) / 360.0);
-}
-
 /// The nearest whole number when value is within the tolerance of it.
 std::optional<int> wholePixels(double value) {
+    // Far beyond any window, and never a number an int cannot hold.
+    constexpr double FAR = 1e6;
     const double nearest = std::round(value);
-    if (std::fabs(value - nearest) > GroundPicture::PIXEL_TOLERANCE) {
+    if (!(std::fabs(nearest) < FAR) || std::fabs(value - nearest) > GroundPicture::PIXEL_TOLERANCE) {
         return std::nullopt;
     }
     return static_cast<int>(nearest);
@@ -38,8 +35,10 @@ std::optional<GroundPicture::Shift> GroundPicture::shiftTo(const MapPictureKey& 
         return std::nullopt;
     }
     const double degreesPerPixel = key.degreesAcross / width;
-    // The ground moves against the view: a centre further east shows it further left.
-    const std::optional<int> x = wholePixels(-wrapped(key.longitude - kept->longitude) / degreesPerPixel);
+    // A centre that crossed the antimeridian jumps by 360 degrees, and the layers place their copies of
+    // the world by the centre's side: such a frame is drawn afresh. Else the ground moves against the
+    // view: a centre further east shows it further left.
+    const std::optional<int> x = wholePixels(-(key.longitude - kept->longitude) / degreesPerPixel);
     const std::optional<int> y = wholePixels(-(key.latitude - kept->latitude) / degreesPerPixel);
     if (!x || !y || (*x == 0 && *y == 0) || 2 * std::abs(*x) >= width || 2 * std::abs(*y) >= height) {
         return std::nullopt;

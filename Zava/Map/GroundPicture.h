@@ -25,7 +25,7 @@ public:
 
     /// How the kept picture moves to show the view of key, or none when it cannot: nothing kept,
     /// anything but the centre differs, the move is no whole number of pixels, is half the
-    /// window or more, or is no move at all (a still view is drawn afresh, which also
+    /// window or more (or crosses the antimeridian), or is no move at all (a still view is drawn afresh, which also
     /// makes the picture exact again after a pan). key.layers and key.mapGeneration are the
     /// ground layers' and the ground's own.
     std::optional<Shift> shiftTo(const MapPictureKey& key) const;
@@ -34,7 +34,6 @@ public:
     /// The kept picture, moved, over the current viewport.
     void draw(const Shift& shift) const { mPicture.draw(shift.x, shift.y); }
     void forget() { mPicture.forget(); }
-    bool kept() const { return mPicture.kept() != nullptr; }
 
 private:
     MapPicture mPicture;

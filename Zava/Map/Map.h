@@ -35,9 +35,12 @@ public:
 
     void update(double seconds);
     /// One frame: projection, visible area, size, declutter and move passes, then every layer's draw;
-    /// or, when nothing the last picture shows changed, that picture with one quad.
+    /// or, when nothing the last picture shows changed, that picture with one quad. While the view
+    /// moves by whole pixels the ground's last picture is moved and its layers draw only the strips
+    /// uncovered; the first still frame draws everything afresh.
     void draw(int width, int height, double degreesAcross, double seconds);
-    /// How often the layer at that list position drew; its picture kept by the map does not count.
+    /// How often the layer at that list position drew; its picture kept by the map does not count,
+    /// a frame in which it drew only the strips a pan uncovered counts once.
     std::uint64_t getDrawCount(std::size_t index) const;
     /// Takes a centre only when it moved by more than 1e-4 degrees.
     void setProjectionCenter(const LatLon& center);

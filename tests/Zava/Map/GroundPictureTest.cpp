@@ -273,7 +273,7 @@ TEST_F(GroundPictureTest, WhatIsNoWholePixelMoveAtTheSameScaleRedrawsTheGroundIn
     MapColors::countryBorders = borders;
 }
 
-TEST_F(GroundPictureTest, MovesOfPartPixelsOrOfHalfTheWindowRedrawTheGroundInFull) {
+TEST_F(GroundPictureTest, MovesOfPartPixelsOfHalfTheWindowOrAcrossTheAntimeridianRedrawTheGroundInFull) {
     build();
     const double degreesPerPixel = MapManager::getDegreesPerPixel(true);
     const struct {
@@ -298,9 +298,19 @@ TEST_F(GroundPictureTest, MovesOfPartPixelsOrOfHalfTheWindowRedrawTheGroundInFul
     // A whole pixel move of the same kind is shifted.
     const LatLon centre = MapManager::getCenterRef();
     manager->setCenter(centre.latitude, centre.longitude + 3.0 * degreesPerPixel);
-    const int strips = land->stripDraws;
+    int strips = land->stripDraws;
     frame();
     EXPECT_EQ(land->stripDraws, strips + 1);
+
+    // Three pixels east across the antimeridian, where the centre's longitude jumps by 360 degrees.
+    manager->setCenter(centre.latitude, 180.0 - 1.0 * degreesPerPixel);
+    frame();
+    const int whole = land->wholeDraws;
+    strips = land->stripDraws;
+    manager->setCenter(centre.latitude, -180.0 + 2.0 * degreesPerPixel);
+    frame();
+    EXPECT_EQ(land->wholeDraws, whole + 1);
+    EXPECT_EQ(land->stripDraws, strips);
 }
 
 TEST_F(GroundPictureTest, TheGroundEndsAtTheFirstLayerNotFixedToIt) {
