@@ -17,9 +17,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -67,7 +70,9 @@ Map::~Map() {
 Layer& Map::addLayer(std::unique_ptr<Layer> layer) {
     mLayers.push_back(std::move(layer));
     mDrawCounts.push_back(0);
+    mMoveSteps.push_back(0);
     ++mGeneration;
+    ++mGroundGeneration;
     return *mLayers.back();
 }
 
@@ -92,11 +97,12 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
         checkGlError(__FILE__, __LINE__, "Map::draw of the kept picture");
         return;
     }
-    drawLayers(windowWidth, windowHeight);
+    const bool groundShifted = drawLayers(windowWidth, windowHeight, degreesAcross);
     checkGlError(__FILE__, __LINE__, "Map::draw after the layers");
     MapPictureKey after;
     // A layer that reported a change while drawing (a tile still loading) is drawn again next frame.
-    if (keepable && pictureKey(degreesAcross, after) && after == key) {
+    // A moved ground is close to the view but need not be exact: the first still frame draws it afresh.
+    if (keepable && !groundShifted && pictureKey(degreesAcross, after) && after == key) {
         mPicture.keep(key);
     } else {
         mPicture.forget();
@@ -105,6 +111,7 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
 
 void Map::runPasses(int windowWidth, int windowHeight) {
     if (mResizePending) {
+        ++mGroundGeneration;
         for (const auto& layer : mLayers) {
             layer->invalidate(0, windowWidth, windowHeight, 0);
         }
@@ -118,19 +125,121 @@ void Map::runPasses(int windowWidth, int windowHeight) {
         mDeclutterStale = false;
     }
     if (mMoved) {
-        for (const auto& layer : mLayers) {
-            layer->onMapMoved();
-        }
+        notifyOfMove([](Layer& layer) { layer.onMapMoved(); });
         mMoved = false;
     }
 }
 
-void Map::drawLayers(int windowWidth, int windowHeight) {
-    const MapViewport viewport{0, windowWidth, 0, windowHeight};
+template <typename Notify>
+void Map::notifyOfMove(Notify notify) {
+    std::vector<std::uint64_t> before;
+    before.reserve(mLayers.size());
+    for (const auto& layer : mLayers) {
+        before.push_back(layer->getChangeGeneration());
+    }
+    for (const auto& layer : mLayers) {
+        notify(*layer);
+    }
+    // Measured over the whole pass, so steps of state that layers share are counted for each of them.
     for (std::size_t i = 0; i < mLayers.size(); ++i) {
+        mMoveSteps[i] += mLayers[i]->getChangeGeneration() - before[i];
+    }
+}
+
+std::uint64_t Map::contentGeneration(std::size_t index) const {
+    return mLayers[index]->getChangeGeneration() - mMoveSteps[index];
+}
+
+bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
+    const MapViewport viewport{0, windowWidth, 0, windowHeight};
+    const std::size_t groundLayers = groundLayerCount();
+    MapPictureKey key;
+    const bool keepable = groundLayers > 0 && groundKey(degreesAcross, groundLayers, key);
+    // Only a move by whole pixels is shifted, whoever asks for frames: a still frame, and any
+    // change the ground layers report, draws the ground afresh.
+    const std::optional<GroundPicture::Shift> shift = keepable ? mGround.shiftTo(key) : std::nullopt;
+    if (shift) {
+        drawUncoveredGround(*shift, groundLayers, viewport);
+    }
+    for (std::size_t i = 0; i < groundLayers; ++i) {
+        ++mDrawCounts[i];
+        if (!shift) {
+            mLayers[i]->draw(mVisibleBox, viewport);
+        }
+    }
+    MapPictureKey after;
+    if (keepable && groundKey(degreesAcross, groundLayers, after) && after == key) {
+        mGround.keep(key);
+    } else {
+        mGround.forget();
+    }
+    for (std::size_t i = groundLayers; i < mLayers.size(); ++i) {
         ++mDrawCounts[i];
         mLayers[i]->draw(mVisibleBox, viewport);
     }
+    return shift.has_value();
+}
+
+void Map::drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
+                              const MapViewport& viewport) {
+    mGround.draw(shift);
+    const int width = viewport.right - viewport.left;
+    const int height = viewport.top - viewport.bottom;
+    // A column for the sideways part of the move, then a row beside it: each pixel is drawn once.
+    const int columnLeft = shift.x > 0 ? 0 : width + shift.x;
+    const int columnWidth = std::abs(shift.x);
+    const int rowLeft = shift.x > 0 ? shift.x : 0;
+    const int rowBottom = shift.y > 0 ? 0 : height + shift.y;
+    const std::array<std::array<int, 4>, 2> strips = {{{columnLeft, 0, columnWidth, height},
+                                                        {rowLeft, rowBottom, width - columnWidth, std::abs(shift.y)}}};
+    std::array<GLint, 4> window{};
+    glGetIntegerv(GL_VIEWPORT, window.data());
+    for (const auto& [x, y, stripWidth, stripHeight] : strips) {
+        if (stripWidth <= 0 || stripHeight <= 0) {
+            continue;
+        }
+        glState->pushScissor(window[0] + x, window[1] + y, stripWidth, stripHeight, true);
+        for (std::size_t i = 0; i < groundLayers; ++i) {
+            mLayers[i]->drawUncovered(mVisibleBox, viewport);
+        }
+        glState->popScissor();
+    }
+}
+
+std::size_t Map::groundLayerCount() const {
+    std::size_t count = 0;
+    while (count < mLayers.size() && mLayers[count]->fixedToGround()) {
+        ++count;
+    }
+    return count;
+}
+
+bool Map::groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKey& key) const {
+    if (mPoleOvershoot != 0.0 || glState == nullptr) {
+        return false;
+    }
+    glGetIntegerv(GL_VIEWPORT, key.window.data());
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &key.framebuffer);
+    const LatLon& centre = mProjection.getCenter();
+    key.latitude = centre.latitude;
+    key.longitude = centre.longitude;
+    key.box = {mVisibleBox.south, mVisibleBox.west, mVisibleBox.north, mVisibleBox.east};
+    key.degreesAcross = degreesAcross;
+    key.viewWidth = mViewWidth;
+    key.viewHeight = mViewHeight;
+    key.mapGeneration = mGroundGeneration;
+    key.palette = InterpolationShader::paletteGeneration();
+    key.switches = ProductFlags::generation();
+    key.colors = colorDigest();
+    key.layers.clear();
+    key.layers.reserve(groundLayers);
+    for (std::size_t i = 0; i < groundLayers; ++i) {
+        if (!mLayers[i]->reportsChanges()) {
+            return false;
+        }
+        key.layers.push_back({mLayers[i]->isVisible(), contentGeneration(i)});
+    }
+    return true;
 }
 
 bool Map::pictureKey(double degreesAcross, MapPictureKey& key) const {
@@ -172,6 +281,7 @@ void Map::setProjectionCenter(const LatLon& center) {
 
 void Map::setZoom(double zoom) {
     ++mGeneration;
+    ++mGroundGeneration;
     notifyScreenOfMove();
     updateVisibleCoverageTiles();
     for (const auto& layer : mLayers) {
@@ -184,13 +294,12 @@ void Map::moveStarted() {
     mMoved = true;
     updateVisibleCoverageTiles();
     notifyScreenOfMove();
-    for (const auto& layer : mLayers) {
-        layer->onMoveStart();
-    }
+    notifyOfMove([](Layer& layer) { layer.onMoveStart(); });
 }
 
 void Map::setFlightLevel(int flightLevel) {
     ++mGeneration;
+    ++mGroundGeneration;
     for (const auto& layer : mLayers) {
         layer->setIntSetting(flightLevel);
     }
@@ -198,6 +307,7 @@ void Map::setFlightLevel(int flightLevel) {
 
 void Map::clearLayers() {
     ++mGeneration;
+    ++mGroundGeneration;
     for (const auto& layer : mLayers) {
         layer->clear();
     }
@@ -205,9 +315,12 @@ void Map::clearLayers() {
 
 void Map::deleteLayers() {
     ++mGeneration;
+    ++mGroundGeneration;
     mLayers.clear();
     mDrawCounts.clear();
+    mMoveSteps.clear();
     mPicture.forget();
+    mGround.forget();
 }
 
 void Map::click(double x, double y) {

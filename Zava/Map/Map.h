@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Map/GroundPicture.h"
 #include "Zava/Map/MapPicture.h"
 #include "Zava/Map/ProjOrtho.h"
 #include "flightplan/geodesy/LatLonBox.h"
@@ -11,6 +12,7 @@
 class IDeclutterIndex;
 class IMapScreen;
 class Layer;
+struct MapViewport;
 class RenderBuffer;
 
 /// The map view: the ordered layer list, the visible box, the projection and
@@ -33,9 +35,12 @@ public:
 
     void update(double seconds);
     /// One frame: projection, visible area, size, declutter and move passes, then every layer's draw;
-    /// or, when nothing the last picture shows changed, that picture with one quad.
+    /// or, when nothing the last picture shows changed, that picture with one quad. While the view
+    /// moves by whole pixels the ground's last picture is moved and its layers draw only the strips
+    /// uncovered; the first still frame draws everything afresh.
     void draw(int width, int height, double degreesAcross, double seconds);
-    /// How often the layer at that list position drew; its picture kept by the map does not count.
+    /// How often the layer at that list position drew; its picture kept by the map does not count,
+    /// a frame in which it drew only the strips a pan uncovered counts once.
     std::uint64_t getDrawCount(std::size_t index) const;
     /// Takes a centre only when it moved by more than 1e-4 degrees.
     void setProjectionCenter(const LatLon& center);
@@ -55,6 +60,7 @@ public:
     void requestLayerResize() {
         mResizePending = true;
         ++mGeneration;
+        ++mGroundGeneration;
     }
     void setFlightLevel(int flightLevel);
     /// While set the view may pass the poles.
@@ -99,7 +105,20 @@ private:
     bool pictureKey(double degreesAcross, MapPictureKey& key) const;
     /// The size, declutter and move passes that events since the last frame asked for.
     void runPasses(int windowWidth, int windowHeight);
-    void drawLayers(int windowWidth, int windowHeight);
+    /// Every layer's draw; true when the ground was the kept one moved, which is no picture to keep.
+    bool drawLayers(int windowWidth, int windowHeight, double degreesAcross);
+    /// The run of layers at the bottom of the list that are fixed to the ground.
+    std::size_t groundLayerCount() const;
+    /// The key of the ground's picture; false when one of its layers cannot report changes.
+    bool groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKey& key) const;
+    /// The ground layers, drawn only where the kept ground moved by shift leaves the window uncovered.
+    void drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
+                             const MapViewport& viewport);
+    /// Calls each layer; what its generation moved by then is the move's, not a change of what it shows.
+    template <typename Notify>
+    void notifyOfMove(Notify notify);
+    /// The generation of what the layer shows, without the steps its move notices made.
+    std::uint64_t contentGeneration(std::size_t index) const;
 
     double mPoleOvershoot = 0.0;
     bool mResizePending = true;
@@ -116,5 +135,10 @@ private:
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
     MapPicture mPicture;
+    GroundPicture mGround;
+    /// Zoom, size, level and layer list changes: everything but moves the ground depends on.
+    std::uint64_t mGroundGeneration = 0;
+    /// Per layer: how far move notices moved its change generation.
+    std::vector<std::uint64_t> mMoveSteps;
     std::vector<std::uint64_t> mDrawCounts;
 };

@@ -45,7 +45,7 @@ void MapPicture::keep(const MapPictureKey& key) {
     mValid = true;
 }
 
-void MapPicture::draw() const {
+void MapPicture::draw(int offsetX, int offsetY) const {
     if (!mValid || glState == nullptr) {
         return;
     }
@@ -56,7 +56,11 @@ void MapPicture::draw() const {
     const int blendMode = glState->setBlendMode(0);
     PlainTextureShader* shader = glState->getPlainTextureShader();
     glState->useShader(shader);
-    const float positions[8] = {0.0f, 0.0f, 0.0f, height, width, height, width, 0.0f};
+    const float left = static_cast<float>(offsetX);
+    const float bottom = static_cast<float>(offsetY);
+    const float right = left + width;
+    const float top = bottom + height;
+    const float positions[8] = {left, bottom, left, top, right, top, right, bottom};
     const float texCoords[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
     shader->drawTexturedQuad(positions, texCoords, mTexture, true);
     glState->setBlendMode(blendMode);

@@ -50,9 +50,12 @@ public:
     bool holds(const MapPictureKey& key) const { return mValid && key == mKey; }
     /// Copies the window of the key from the bound frame buffer.
     void keep(const MapPictureKey& key);
-    /// Puts the picture over the current viewport, which is the key's window.
-    void draw() const;
+    /// Puts the picture over the current viewport, which is the key's window, moved by whole pixels
+    /// (x right, y up); what it leaves uncovered is left as it was.
+    void draw(int offsetX = 0, int offsetY = 0) const;
     void forget() { mValid = false; }
+    /// The key of the picture kept, or none.
+    const MapPictureKey* kept() const { return mValid ? &mKey : nullptr; }
 
 private:
     MapPictureKey mKey;

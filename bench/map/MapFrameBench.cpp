@@ -119,10 +119,12 @@ public:
     bool ok() const { return mTarget.ok(); }
     const std::string& error() const { return mTarget.error(); }
 
-    /// One frame of every visible layer; after a move every layer and declutter index rebuilds first.
+    /// One frame; a moved frame pans the view by whole pixels first, as a drag does, back and
+    /// forth so that the view stays over the data: every declutter index and moved layer rebuilds.
     void frame(bool moved) {
         if (moved) {
-            manager->getMap().invalidate();
+            mPanSign = -mPanSign;
+            manager->panBy(mPanSign * PAN_STEP_X, mPanSign * PAN_STEP_Y);
         }
         manager->update(0.02);
         manager->draw();
@@ -223,6 +225,9 @@ private:
         }
     }
 
+    static constexpr double PAN_STEP_X = 24.0;
+    static constexpr double PAN_STEP_Y = 12.0;
+    double mPanSign = 1.0;
     kivtest::GlTarget mTarget;
     kivtest::FakeDisplayDevice mDisplay;
     std::unique_ptr<GlState> mDrawing;

@@ -68,7 +68,7 @@ bool LayerTextureManager::bind(int column, int row, int level, int frame) {
     const auto data = getTileData(column, row, level);
     auto found = textures.find(key);
     if (found == textures.end()) {
-        if (!ensurePrepared(*data)) {
+        if (!ensurePrepared(key, *data)) {
             return false;
         }
         auto created = std::make_unique<LayerTileTexture>();
@@ -79,7 +79,7 @@ bool LayerTextureManager::bind(int column, int row, int level, int frame) {
         created->frame = frame;
         found = textures.emplace(key, std::move(created)).first;
     } else if (found->second->state == TileTextureReleased) {
-        if (!ensurePrepared(*data)) {
+        if (!ensurePrepared(key, *data)) {
             return false;
         }
         found->second->image.width = data->width;
@@ -95,14 +95,17 @@ bool LayerTextureManager::bind(int column, int row, int level, int frame) {
     return bindEntry(tile, *data);
 }
 
-bool LayerTextureManager::ensurePrepared(TextureDataInfoUni& data) {
+bool LayerTextureManager::ensurePrepared(int key, TextureDataInfoUni& data) {
+    mBlank.erase(key);
     if (data.prepared && data.hasPixels()) {
         return true;
     }
-    if (data.hasPixels() && data.width > 0 && data.height > 0 &&
-        preparePixels(data.width, data.height, data.pixels.get())) {
-        data.prepared = true;
-        return true;
+    if (data.hasPixels() && data.width > 0 && data.height > 0) {
+        if (preparePixels(data.width, data.height, data.pixels.get())) {
+            data.prepared = true;
+            return true;
+        }
+        mBlank.insert(key);
     }
     return false;
 }
@@ -233,6 +236,7 @@ void LayerTextureManager::clear() {
     }
     releaseAll();
     textures.clear();
+    mBlank.clear();
 }
 
 bool LayerTextureManagerCoverage::preparePixels(int width, int height, unsigned char* pixels) {

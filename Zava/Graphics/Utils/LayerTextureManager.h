@@ -7,6 +7,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 
 enum LayerTileTextureState : std::int32_t {
     TileTextureReady = 0,
@@ -56,6 +57,9 @@ public:
     int boundWidth() const { return mBoundWidth; }
     int boundHeight() const { return mBoundHeight; }
     std::int32_t frameCounter() const { return mFrameCounter; }
+    /// Whether the last bind of the tile and frame found its data but nothing in it to draw
+    /// (a coverage tile without a cell out of coverage): no failure, the tile is simply empty.
+    bool isBlank(int column, int row, int frame) const { return mBlank.count(textureKey(column, row, frame)) > 0; }
     /// The entry of a tile and frame, or null (for tests and diagnostics).
     const LayerTileTexture* entry(int column, int row, int frame) const;
 
@@ -69,7 +73,7 @@ protected:
     std::map<int, std::shared_ptr<TextureDataInfoUni>> tileData;
 
 private:
-    bool ensurePrepared(TextureDataInfoUni& data);
+    bool ensurePrepared(int key, TextureDataInfoUni& data);
     bool bindEntry(LayerTileTexture& entry, const TextureDataInfoUni& data);
     bool uploadTexture(LayerTileTexture& entry);
     void createTexture(LayerTileTexture& entry);
@@ -83,6 +87,7 @@ private:
     int mBoundHeight = 0;
     std::map<int, std::list<LayerTileTexture*>> sizeLists;
     std::map<int, std::unique_ptr<LayerTileTexture>> textures;
+    std::set<int> mBlank;
 };
 
 /// Radar coverage: cells of value 63 become opaque, every other cell empty.

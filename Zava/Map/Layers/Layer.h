@@ -29,6 +29,9 @@ public:
     /// At every frame the map draws afresh, in list order, whether the layer is visible or
     /// not; a frame that shows the map's kept picture draws no layer.
     virtual void draw(const LatLonBox& visible, const MapViewport& viewport);
+    /// Draws where the clip lets it, in a frame where the map moved the layer's last picture and
+    /// needs only the strips that uncovered: fixed to the ground, the layer draws as in draw.
+    virtual void drawUncovered(const LatLonBox& visible, const MapViewport& viewport) { draw(visible, viewport); }
     virtual void update(double seconds);
     virtual void clear();
     virtual void reloadData();
@@ -54,6 +57,12 @@ public:
     /// the same view and window, so that the map may keep its picture. While any
     /// layer does not, visible or not, the map draws every layer at every frame.
     virtual bool reportsChanges() const { return false; }
+    /// Whether everything the layer draws is fixed to the ground and drawn alike wherever the view
+    /// lies at one scale and size: no item fixed to the screen or placed against the view's edges,
+    /// no declutter. A move of the view by whole pixels then moves its picture by as many pixels,
+    /// and the map may move its last picture in place of drawing it afresh. Such layers report
+    /// changes; their steps at a move notice count as the move's.
+    virtual bool fixedToGround() const { return false; }
     /// Differs from its last value after every change the layer reports, including
     /// the events above; a layer drawing from a state it does not own folds that in.
     virtual std::uint64_t getChangeGeneration() const { return mChangeGeneration; }

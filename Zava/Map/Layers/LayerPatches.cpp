@@ -139,6 +139,16 @@ void LayerPatches::draw(const LatLonBox& visible, const MapViewport&) {
     mKeptGeneration = generation;
 }
 
+void LayerPatches::drawUncovered(const LatLonBox& visible, const MapViewport&) {
+    if (!isVisible()) {
+        return;
+    }
+    mMoving = false;
+    mKeptValid = false;
+    mKeptView = currentView();
+    drawStraight(visible);
+}
+
 void LayerPatches::drawStraight(const LatLonBox& visible) {
     ++mTileDraws;
     checkGlError(SOURCE, __LINE__, "");
@@ -165,10 +175,14 @@ void LayerPatches::drawTiles(const LatLonBox& visible) {
             mReloadFlags[tileIndex(column, row)] = false;
             continue;
         }
-        // A failed bind leaves the previous tile's texture bound: drawing would show it here. It fails for
-        // good with the data it was given (a coverage tile without uncovered cells has no mask), so it is
-        // no change: marking one would keep the map from ever keeping its picture.
+        // A failed bind leaves the previous tile's texture bound: drawing would show it here.
         if (!mTextureManager->bind(column, row, level, 0)) {
+            if (mTextureManager->isBlank(column, row, 0)) {
+                // Data with nothing to draw stays so until the next reload, like a tile without data.
+                mReloadFlags[tileIndex(column, row)] = false;
+            } else {
+                markChanged();
+            }
             continue;
         }
         checkGlError(SOURCE, __LINE__, "");

@@ -27,8 +27,11 @@ public:
     LayerTextureManager* getTextureManager() const { return mTextureManager.get(); }
 
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// Its tiles straight, as in a moving view: a kept picture would need the whole view.
+    void drawUncovered(const LatLonBox& visible, const MapViewport& viewport) override;
     /// A tile that failed to bind counts as a change, so it is tried again at the next frame.
     bool reportsChanges() const override { return true; }
+    bool fixedToGround() const override { return true; }
     /// Ages the texture pool once per frame.
     void update(double seconds) override;
     /// Every tile is tried again and every cached texture dropped.

@@ -18,6 +18,8 @@
 
 namespace {
 constexpr unsigned LAST_KIND = 6;
+/// Target texels drawn beyond a clip: the outline and the filtering read the neighbours of the pixels shown.
+constexpr int CLIP_MARGIN = 3;
 }  // namespace
 
 Color LayerPatchesInterpolation::edgeColorOf(unsigned kind) {
@@ -53,9 +55,36 @@ void LayerPatchesInterpolation::beginDraw() {
 void LayerPatchesInterpolation::startTarget() {
     // Started at the first tile drawn, so a layer without a tile in view costs no clear and no outline pass.
     // The target clears itself to transparent; the colour of transparent texels never reaches the map.
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    int clipX = 0;
+    int clipY = 0;
+    int clipWidth = 0;
+    int clipHeight = 0;
+    const bool clipped = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE && glState->getScissor(clipX, clipY, clipWidth, clipHeight);
     mTarget->begin(MapManager::getScreenWidth(), MapManager::getScreenHeight());
     mTargetActive = true;
     mDrawn = DrawnArea{};
+    // Only what the clip on the map lets through is shown (a pan draws the strips it uncovered):
+    // the pass into the target, which the target's own begin leaves unclipped, is spared the rest.
+    const int usedWidth = mTarget->getUsedWidth();
+    const int usedHeight = mTarget->getUsedHeight();
+    if (!clipped || viewport[2] <= 0 || viewport[3] <= 0 || usedWidth <= 0 || usedHeight <= 0) {
+        return;
+    }
+    const double scaleX = static_cast<double>(usedWidth) / viewport[2];
+    const double scaleY = static_cast<double>(usedHeight) / viewport[3];
+    const auto toTarget = [](int pixel, double scale, int margin, int used) {
+        const double scaled = pixel * scale;
+        const double rounded = margin < 0 ? std::floor(scaled) : std::ceil(scaled);
+        return std::clamp(static_cast<int>(rounded) + margin, 0, used);
+    };
+    const int left = toTarget(clipX - viewport[0], scaleX, -CLIP_MARGIN, usedWidth);
+    const int right = toTarget(clipX + clipWidth - viewport[0], scaleX, CLIP_MARGIN, usedWidth);
+    const int bottom = toTarget(clipY - viewport[1], scaleY, -CLIP_MARGIN, usedHeight);
+    const int top = toTarget(clipY + clipHeight - viewport[1], scaleY, CLIP_MARGIN, usedHeight);
+    glState->pushScissor(left, bottom, right - left, top - bottom, false);
+    mTargetClipped = true;
 }
 
 void LayerPatchesInterpolation::addToDrawnArea(const float* quad) {
@@ -76,6 +105,10 @@ void LayerPatchesInterpolation::endDraw() {
         return;
     }
     mTargetActive = false;
+    if (mTargetClipped) {
+        glState->popScissor();
+        mTargetClipped = false;
+    }
     mTarget->end();
     float u = 0.0f;
     float v = 0.0f;

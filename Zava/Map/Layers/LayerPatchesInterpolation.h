@@ -45,5 +45,7 @@ private:
     InterpolationShader* mInterpolationShader;
     std::shared_ptr<RenderBuffer> mTarget;
     bool mTargetActive = false;
+    /// Whether startTarget put a clip on the target that endDraw takes off.
+    bool mTargetClipped = false;
     DrawnArea mDrawn;
 };

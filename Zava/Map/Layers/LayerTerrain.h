@@ -20,6 +20,7 @@ public:
     void setPlain(bool plain);
     /// A view whose tiles are still loading counts as changed until all are drawn.
     bool reportsChanges() const override { return true; }
+    bool fixedToGround() const override { return true; }
 
     TerrainTextureSet& getTextures() { return *mTextures; }
 

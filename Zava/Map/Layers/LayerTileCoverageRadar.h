@@ -7,4 +7,6 @@ class LayerTileCoverageRadar : public LayerTileCoverageBase {
 public:
     LayerTileCoverageRadar(std::string name, IWxDataManager* weather);
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// Tile boxes filled where they lie, nothing else.
+    bool fixedToGround() const override { return true; }
 };

@@ -1,3 +1,4 @@
+#include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerRadar.h"
 #include "Zava/Map/Layers/TileStateTable.h"
@@ -72,6 +73,11 @@ protected:
             manager->setProductState(id, true);
         }
         frames(3);
+        // The still view drawn afresh twice, as while something asks for frames: every patch layer
+        // then keeps its picture, for which the whole map's kept picture would otherwise stand in.
+        RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
+        frames(2);
+        RedrawDemand::destroyInstance();
     }
 
     void TearDown() override {
@@ -86,14 +92,6 @@ protected:
             glClear(GL_COLOR_BUFFER_BIT);
             manager->draw();
         }
-    }
-
-    /// Every patch layer keeps the picture of the still view: the map keeps its whole picture from the
-    /// first still frame on, before any layer made its own, so the map is made to draw once more.
-    void settle() {
-        frames(2);
-        manager->getMap().markDeclutterStale();
-        frames(2);
     }
 
     /// The tile draws of every visible patch layer, by name.
@@ -155,7 +153,7 @@ TEST_F(PatchLayerKeepingTest, StillFramesPutTheKeptPicturesOnTheMap) {
 }
 
 TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
-    settle();
+    frames(2);
     auto before = tileDraws();
     const std::string radar = "Radar_Patches";
     ASSERT_EQ(before.count(radar), 1u);
@@ -196,8 +194,7 @@ TEST_F(PatchLayerKeepingTest, AChangeRedrawsTheLayersItAffectsOnce) {
         EXPECT_EQ(count, 1) << name;
     }
 
-    // A zoom step moves the view: the frame of the change draws the tiles, and from the first still frame
-    // on the map keeps its whole picture.
+    // A zoom step moves the view: the frame of the change draws the tiles, then the whole map keeps its picture.
     before = tileDraws();
     manager->setZoom(6.0);
     frames(10);
@@ -218,6 +215,30 @@ TEST_F(PatchLayerKeepingTest, APanAndBackShowsWhatAFreshDrawShows) {
     manager->panBy(-50.0, 0.0);
     frames(3);
     EXPECT_LE(pixelsOff(before, target().pixels(), 2), WIDTH * HEIGHT / 500) << "back where it started";
+}
+
+TEST_F(PatchLayerKeepingTest, EachFrameOfAPanShowsWhatAStraightDrawOfItsViewShows) {
+    const std::string icing = "Icing_Patches";
+    const std::string satellite = "Satellite_Patches";
+    // Both ways on both axes, so that each side of the view is once the strip the pan uncovers.
+    const struct {
+        double dx;
+        double dy;
+    } moves[] = {{24.0, 12.0}, {-30.0, -8.0}, {0.0, 20.0}, {16.0, 0.0}};
+    for (const auto& move : moves) {
+        const auto before = tileDraws();
+        manager->panBy(move.dx, move.dy);
+        frames(1);
+        const int strips = (move.dx != 0.0 ? 1 : 0) + (move.dy != 0.0 ? 1 : 0);
+        const auto drawn = increase(before, tileDraws());
+        ASSERT_EQ(drawn.at(icing), strips) << "drawn through the off-screen target, only in the strips";
+        ASSERT_EQ(drawn.at(satellite), strips) << "drawn straight on the map, only in the strips";
+        const std::vector<std::uint8_t> panned = target().pixels();
+        // The moved pictures and the strips show what every layer drawn afresh over the whole view shows,
+        // within the bound of the kept pictures: the outline and filtering at the strips' edges read the
+        // neighbours the clip keeps.
+        EXPECT_LE(pixelsOff(panned, straightFrame(), 2), WIDTH * HEIGHT / 500) << move.dx << ", " << move.dy;
+    }
 }
 
 }  // namespace
