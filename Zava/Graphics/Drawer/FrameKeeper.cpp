@@ -35,7 +35,9 @@ FrameKeeper::~FrameKeeper() {
 }
 
 bool FrameKeeper::usable() {
-    return GlExtensions::init() && GlExtensions::isFramebufferAvailable() && gl::glBlitFramebuffer != nullptr;
+    // Held draws are made later with the program, blend and buffer calls of OpenGL 2.0.
+    return GlExtensions::init() && GlExtensions::isFramebufferAvailable() && GlExtensions::features().hasGl20 &&
+           gl::glBlitFramebuffer != nullptr && gl::glBlendFuncSeparate != nullptr && gl::glActiveTexture != nullptr;
 }
 
 bool FrameKeeper::putBack(const Frame& frame) {
