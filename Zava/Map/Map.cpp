@@ -1,5 +1,6 @@
 #include "Zava/Map/Map.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/InterpolationShader.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
@@ -97,6 +98,8 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
         checkGlError(__FILE__, __LINE__, "Map::draw of the kept picture");
         return;
     }
+    // A frame drawn by the layers is never one a kept frame picture could stand in for.
+    FrameRecorder::spoil();
     const bool groundShifted = drawLayers(windowWidth, windowHeight, degreesAcross);
     checkGlError(__FILE__, __LINE__, "Map::draw after the layers");
     MapPictureKey after;

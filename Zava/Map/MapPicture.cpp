@@ -1,5 +1,6 @@
 #include "Zava/Map/MapPicture.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Matrix4.h"
@@ -20,6 +21,7 @@ void MapPicture::keep(const MapPictureKey& key) {
         return;
     }
     GlShapes::flushPendingQuads();
+    FrameRecorder::noteTextureContent();
     if (mTexture == 0) {
         glGenTextures(1, &mTexture);
     }

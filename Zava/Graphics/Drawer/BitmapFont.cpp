@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/BitmapFont.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/LineParsingTextWrapper.h"
@@ -174,6 +175,7 @@ unsigned int BitmapFont::createTexture(int width, int height, const std::uint8_t
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), width, height, 0, glFormat, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     checkGlError(SOURCE_NAME, 358, "");

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/Canvas.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -221,6 +222,7 @@ unsigned int Canvas::createTexture(bool nearest) const {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return texture;
 }

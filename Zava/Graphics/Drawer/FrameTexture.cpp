@@ -1,5 +1,7 @@
 #include "Zava/Graphics/Drawer/FrameTexture.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -81,6 +83,7 @@ unsigned int createRgbaTexture(int width, int height, const std::uint8_t* pixels
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     return texture;
 }
@@ -101,6 +104,7 @@ unsigned int getFrameTexture(const FrameTextureKey& key) {
 
 void releaseFrameTextures() {
     for (const auto& [key, texture] : frameTextures) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
     }
     frameTextures.clear();

@@ -132,7 +132,8 @@
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer) \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D) \
     X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
-    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers) \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 namespace gl {
 

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/GlShapes.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 
 #include <utility>
@@ -81,7 +82,10 @@ void GlShapes::drawHeldQuads() {
     const int location = heldQuads.attribute();
     gl::glEnableVertexAttribArray(attribute(location));
     streamArray(QUAD, heldQuads.data(), heldQuads.byteCount(), location, 2);
-    glDrawArrays(GL_TRIANGLES, 0, heldQuads.vertexCount());
+    if (FrameRecorder::beforeDraw(GL_TRIANGLES, heldQuads.vertexCount(),
+                                  {{heldQuads.data(), static_cast<std::size_t>(heldQuads.byteCount()), location, 2}})) {
+        glDrawArrays(GL_TRIANGLES, 0, heldQuads.vertexCount());
+    }
     gl::glDisableVertexAttribArray(attribute(location));
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
     heldQuads.clear();
@@ -106,7 +110,12 @@ void GlShapes::drawTexturedTrianglesStreamed(const std::vector<float>& positions
                 positionAttribute, 2);
     streamArray(TRIANGLE_TEXCOORDS, texCoords.data(), static_cast<long long>(texCoords.size() * sizeof(float)),
                 texCoordAttribute, 2);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(positions.size() / 2));
+    const auto vertexCount = static_cast<GLsizei>(positions.size() / 2);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLES, vertexCount,
+                                  {{positions.data(), positions.size() * sizeof(float), positionAttribute, 2},
+                                   {texCoords.data(), texCoords.size() * sizeof(float), texCoordAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glDisableVertexAttribArray(attribute(texCoordAttribute));
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -123,7 +132,11 @@ void GlShapes::drawWithValuesStreamed(const float* positions, const float* value
     gl::glEnableVertexAttribArray(attribute(valueAttribute));
     streamArray(POSITIONS, positions, static_cast<long long>(floatCount) * 4, positionAttribute, 2);
     streamArray(VALUES, values, static_cast<long long>(vertexCount) * 4, valueAttribute, 1);
-    glDrawArrays(mode, 0, vertexCount);
+    if (FrameRecorder::beforeDraw(mode, vertexCount,
+                                  {{positions, static_cast<std::size_t>(floatCount) * 4, positionAttribute, 2},
+                                   {values, static_cast<std::size_t>(vertexCount) * 4, valueAttribute, 1}})) {
+        glDrawArrays(mode, 0, vertexCount);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glDisableVertexAttribArray(attribute(valueAttribute));
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -136,7 +149,9 @@ void GlShapes::drawStreamed(const float* positions, int positionAttribute, int f
     }
     gl::glEnableVertexAttribArray(attribute(positionAttribute));
     streamArray(POSITIONS, positions, static_cast<long long>(floatCount) * 4, positionAttribute, 2);
-    glDrawArrays(mode, 0, floatCount / 2);
+    if (FrameRecorder::beforeDraw(mode, floatCount / 2, {{positions, static_cast<std::size_t>(floatCount) * 4, positionAttribute, 2}})) {
+        glDrawArrays(mode, 0, floatCount / 2);
+    }
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -151,7 +166,10 @@ void GlShapes::drawTexturedQuad(const float* positions, int positionAttribute, c
     gl::glEnableVertexAttribArray(attribute(texCoordAttribute));
     gl::glVertexAttribPointer(attribute(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, positions);
     gl::glVertexAttribPointer(attribute(texCoordAttribute), 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLE_FAN, 4, {{positions, 8 * sizeof(float), positionAttribute, 2},
+                                                       {texCoords, 8 * sizeof(float), texCoordAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glDisableVertexAttribArray(attribute(texCoordAttribute));
 }
@@ -171,7 +189,9 @@ void GlShapes::drawQuadStreamed(const float* positions, int positionAttribute) {
     }
     gl::glEnableVertexAttribArray(attribute(positionAttribute));
     streamArray(QUAD, positions, 8 * 4, positionAttribute, 2);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLE_FAN, 4, {{positions, 8 * sizeof(float), positionAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -184,7 +204,10 @@ void GlShapes::drawFanStreamed(const std::vector<float>& positions, int position
     gl::glEnableVertexAttribArray(attribute(positionAttribute));
     streamArray(FAN, positions.data(), static_cast<long long>(positions.size() * sizeof(float)), positionAttribute,
                 2);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(positions.size() / 2));
+    const auto vertexCount = static_cast<GLsizei>(positions.size() / 2);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLE_FAN, vertexCount, {{positions.data(), positions.size() * sizeof(float), positionAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLE_FAN, 0, vertexCount);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -200,7 +223,11 @@ void GlShapes::drawTexturedTriangles(const float* positions, int positionAttribu
     gl::glEnableVertexAttribArray(attribute(texCoordAttribute));
     gl::glVertexAttribPointer(attribute(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, positions);
     gl::glVertexAttribPointer(attribute(texCoordAttribute), 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    glDrawArrays(GL_TRIANGLES, 0, 3 * triangleCount);
+    const auto floats = static_cast<std::size_t>(6 * triangleCount) * sizeof(float);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLES, 3 * triangleCount, {{positions, floats, positionAttribute, 2},
+                                                                   {texCoords, floats, texCoordAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLES, 0, 3 * triangleCount);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
     gl::glDisableVertexAttribArray(attribute(texCoordAttribute));
 }
@@ -213,6 +240,9 @@ void GlShapes::drawTriangles(const float* positions, int positionAttribute, int 
     gl::glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl::glEnableVertexAttribArray(attribute(positionAttribute));
     gl::glVertexAttribPointer(attribute(positionAttribute), 2, GL_FLOAT, GL_FALSE, 0, positions);
-    glDrawArrays(GL_TRIANGLES, 0, 3 * triangleCount);
+    if (FrameRecorder::beforeDraw(GL_TRIANGLES, 3 * triangleCount,
+                                  {{positions, static_cast<std::size_t>(6 * triangleCount) * sizeof(float), positionAttribute, 2}})) {
+        glDrawArrays(GL_TRIANGLES, 0, 3 * triangleCount);
+    }
     gl::glDisableVertexAttribArray(attribute(positionAttribute));
 }

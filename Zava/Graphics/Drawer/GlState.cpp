@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/DashedLineShader.h"
 #include "Zava/Graphics/Drawer/EdgeShader.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/GuiShader.h"
@@ -106,6 +107,8 @@ GlState::ShaderHolder::~ShaderHolder() {
 
 GlState::GlState() : holder(std::make_shared<ShaderHolder>()), members(std::make_shared<Members>()) {
     logOpenGlInformation();
+    // A new context may give its programs the names of another's.
+    FrameRecorder::reset();
     try {
         for (int slot : {0, 1, 2, 3, 11, 5, 6, 9, 10, 12, 8, 7, 4, 13}) {
             holder->slots[static_cast<std::size_t>(slot)] = createProgram(slot);

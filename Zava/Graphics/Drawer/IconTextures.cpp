@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/IconTextures.h"
 
 #include "Zava/Graphics/Drawer/Canvas.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/WindBarbTexture.h"
 
@@ -229,11 +230,13 @@ void initIconTextures() {
 
 void releaseIconTextures() {
     if (whiteTexture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &whiteTexture);
         whiteTexture = 0;
     }
     for (auto& cache : iconCaches) {
         for (const auto& [size, texture] : cache) {
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &texture);
         }
         cache.clear();

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/LabelAtlas.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/TextTexture.h"
@@ -22,6 +23,7 @@ LabelAtlas::~LabelAtlas() {
         gl::glDeleteFramebuffers(1, &framebuffer);
     }
     if (texture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
     }
 }
@@ -42,6 +44,7 @@ bool LabelAtlas::ensureTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SIZE, SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::glGenFramebuffers(1, &framebuffer);
     return true;
@@ -90,6 +93,7 @@ LabelAtlas::Placement LabelAtlas::place(TextTexture& text, float texCoords[4]) {
         gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         gl::glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, text.getTexture(), 0);
         glBindTexture(GL_TEXTURE_2D, texture);
+        FrameRecorder::noteTextureContent();
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, width, height);
         gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(boundTexture));

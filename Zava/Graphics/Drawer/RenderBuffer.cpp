@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlShapes.h"
 #include "framework/exceptions/LoggedException.h"
@@ -19,6 +20,7 @@ void RenderBuffer::release() {
     }
     framebuffer = 0;
     if (texture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
     }
     texture = 0;
@@ -40,6 +42,7 @@ void RenderBuffer::init(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
 

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/TextTexture.h"
 
 #include "Zava/Graphics/Drawer/BitmapFont.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
@@ -16,6 +17,7 @@ TextTexture::TextTexture(BitmapFont* font) : font(font) {}
 
 TextTexture::~TextTexture() {
     if (texture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
     }
 }
@@ -33,6 +35,7 @@ void TextTexture::render(const std::string& text, const Color* color) {
     atlasGeneration = 0;
     const auto [ox, oy] = textOffset();
     if (texture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
         texture = 0;
     }

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/TextTextureOutline.h"
 
 #include "Zava/Graphics/Drawer/EdgeShader.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/RenderBuffer.h"
 
@@ -62,7 +63,9 @@ void TextTextureOutline::render(const std::string& text, const Color* color) {
         shader->draw(positions, widenedCoords, edge.data(), widened, w, h);
         first.end();
 
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &widened);
         texture = first.takeTexture(extentS, extentT);
     } catch (const std::exception&) {

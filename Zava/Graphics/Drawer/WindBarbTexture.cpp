@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/WindBarbTexture.h"
 
 #include "Zava/Graphics/Drawer/Canvas.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
 #include <GL/gl.h>
@@ -99,6 +100,7 @@ unsigned int getWindBarbTexture(int speed, float length, float& barbLength, floa
 void releaseWindBarbTextures() {
     for (auto& [speed, sizes] : barbCache) {
         for (const auto& [length, texture] : sizes) {
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &texture);
         }
         sizes.clear();

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Utils/LayerTextureManager.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "framework/exceptions/LoggedException.h"
 #include "Zava/Graphics/Utils/TileBorderStitcher.h"
 #include "framework/logger/ILoggerService.h"
@@ -143,6 +144,7 @@ bool LayerTextureManager::uploadTexture(LayerTileTexture& tile) {
         donor->texture = 0;
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tile.texture));
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        FrameRecorder::noteTextureContent();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.image.width, tile.image.height, GL_RED, GL_UNSIGNED_BYTE,
                         tile.image.pixels.get());
     } else {
@@ -168,6 +170,7 @@ void LayerTextureManager::createTexture(LayerTileTexture& tile) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, tile.image.width, tile.image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                  tile.image.pixels.get());
 }
@@ -182,6 +185,7 @@ void LayerTextureManager::nextFrame() {
             if (name == mBoundTexture) {
                 mBoundTexture = 0;
             }
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &name);
             stale->texture = 0;
             stale->listed = false;
@@ -220,6 +224,7 @@ void LayerTextureManager::releaseAll() {
     for (auto& [key, tile] : textures) {
         if (tile->state == TileTextureReady) {
             const GLuint name = static_cast<GLuint>(tile->texture);
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &name);
         }
     }

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Utils/MapTexturesManager.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
@@ -60,6 +61,7 @@ void MapTexturesManager::load(int column, int row, const std::string& path) {
         existing->path = path;
         // A tile that changes its file must leave every list, or the lists would point at pixels it no longer has.
         if (existing->storageState == StorageVideo) {
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &existing->texture);
             if (existing->texture == mBoundTexture) {
                 mBoundTexture = 0;
@@ -135,6 +137,7 @@ void MapTexturesManager::uploadToVideoMemory(MapTileTexture& t) {
         t.texture = swapVideoMemory();
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        FrameRecorder::noteTextureContent();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.image.width, t.image.height, t.image.format, GL_UNSIGNED_BYTE,
                         t.image.pixels.get());
     } else {
@@ -146,6 +149,7 @@ void MapTexturesManager::uploadToVideoMemory(MapTileTexture& t) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        FrameRecorder::noteTextureContent();
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(t.image.format), t.image.width, t.image.height, 0,
                      t.image.format, GL_UNSIGNED_BYTE, t.image.pixels.get());
     }
@@ -237,6 +241,7 @@ void MapTexturesManager::update(double seconds) {
 
 void MapTexturesManager::evictVideoTail() {
     MapTileTexture* last = videoList.back();
+    FrameRecorder::noteTextureContent();
     glDeleteTextures(1, &last->texture);
     if (last->texture == mBoundTexture) {
         mBoundTexture = 0;
@@ -248,6 +253,7 @@ void MapTexturesManager::evictVideoTail() {
 
 void MapTexturesManager::clear() {
     for (MapTileTexture* t : videoList) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &t->texture);
     }
     // The lists and the queue point into the tiles: they go with them, and every tile may be loaded again.

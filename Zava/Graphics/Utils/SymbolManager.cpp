@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "framework/files/FileFinder.h"
@@ -39,6 +40,7 @@ std::unique_ptr<SymbolManager>& holder() {
 void deleteTexture(const SymbolImage& image) {
     if (image.texture > 0) {
         const GLuint name = static_cast<GLuint>(image.texture);
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &name);
     }
 }

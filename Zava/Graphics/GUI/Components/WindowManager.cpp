@@ -1,5 +1,8 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 
+#include "Zava/Graphics/Drawer/FrameKeeper.h"
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
+#include "Zava/Graphics/Drawer/GlShapes.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/Matrix4.h"
@@ -41,6 +44,29 @@ void requestRedraw() {
     RedrawDemand::instance().request(RedrawDemand::STANDARD_LEVEL);
 }
 
+// A record closed however the pass ends: one left open would swallow every later draw.
+class RecordPass {
+public:
+    explicit RecordPass(int framebuffer) { FrameRecorder::begin(framebuffer); }
+    ~RecordPass() {
+        if (mOpen) {
+            FrameRecorder::end();
+            FrameRecorder::dropHeld();
+        }
+    }
+    RecordPass(const RecordPass&) = delete;
+    RecordPass& operator=(const RecordPass&) = delete;
+
+    /// Whether the record holds the whole frame.
+    bool close() {
+        mOpen = false;
+        return FrameRecorder::end();
+    }
+
+private:
+    bool mOpen = true;
+};
+
 }  // namespace
 
 class WindowManager::Implementation {
@@ -64,6 +90,7 @@ public:
     mutable std::mutex modalMutex;
     std::vector<Window*> modalQueue;
     FrenzyExerciser frenzy;
+    FrameKeeper keeper;
 };
 
 WindowManager::WindowManager(const KeyboardFactory& keyboardFactory)
@@ -99,33 +126,68 @@ void WindowManager::draw() {
     const double scaleRatio = DisplayScale::getInstance().getScaleRatio();
     if (scaleRatio != mImpl->scaleRatio) {
         mImpl->scaleRatio = scaleRatio;
+        mImpl->keeper.forget();
         WindowCollection::rescale();
     }
     // Cleared before the run: a request that arrives while relayout runs gets one more.
     if (mImpl->relayoutRequested.exchange(false)) {
+        mImpl->keeper.forget();
         relayout();
     }
 
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    FrameRecorder::setFrameTarget(framebuffer);
+    // While something asks for frames (an animation, input just now) every frame differs: no record is taken.
+    if (!FrameKeeper::usable() || RedrawDemand::instance().getLevel() > 0) {
+        mImpl->keeper.forget();
+        drawWindows(screenWidth, screenHeight);
+        return;
+    }
+    // The frame's draws are held and written down; when they are the kept frame's, its picture goes back.
+    RecordPass record(framebuffer);
+    drawWindows(screenWidth, screenHeight);
+    const bool complete = record.close();
+    FrameKeeper::Frame frame{FrameRecorder::takeRecord(), FrameRecorder::contentGeneration(), screenWidth,
+                             screenHeight, framebuffer};
+    if (complete && mImpl->keeper.putBack(frame)) {
+        FrameRecorder::dropHeld();
+    } else {
+        FrameRecorder::drawHeld();
+        // A frame only partly written down is not kept; the kept ones stay right for the records they hold.
+        if (complete) {
+            mImpl->keeper.drawn(std::move(frame));
+        }
+    }
+    checkGlError(SOURCE, __LINE__, "");
+}
+
+void WindowManager::drawWindows(int screenWidth, int screenHeight) {
     const Color& background = GuiColors::dlsPanelBackground;
     glViewport(0, 0, screenWidth, screenHeight);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glState->pushProjectionMatrix(
-        Matrix4::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight), -1.0f, 1.0f));
-    glState->pushModelViewMatrix(Matrix4());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    FrameRecorder::clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glState->pushProjectionMatrix(
+        Matrix4::ortho(0.0f, static_cast<float>(screenWidth), 0.0f, static_cast<float>(screenHeight), -1.0f, 1.0f));
+    glState->pushModelViewMatrix(Matrix4());
     glState->setBlendMode(1);
     checkGlError(SOURCE, __LINE__, "");
 
     WindowCollection::draw();
 
+    GlShapes::flushPendingQuads();
     glState->setBlendMode(0);
     glState->popProjectionMatrix();
     glState->popModelViewMatrix();
     checkGlError(SOURCE, __LINE__, "");
+}
+
+const FrameKeeper& WindowManager::frameKeeper() const {
+    return mImpl->keeper;
 }
 
 void WindowManager::update(double seconds) {
@@ -151,6 +213,7 @@ void WindowManager::screenResized(int width, int height) {
     mImpl->screenWidth = width;
     mImpl->screenHeight = height;
     mImpl->relayoutRequested = true;
+    mImpl->keeper.forget();
     WindowCollection::screenResized(width, height);
 }
 
@@ -161,6 +224,7 @@ Point WindowManager::absolutePosition() const {
 }
 
 void WindowManager::noteInput() {
+    mImpl->keeper.forget();
     requestRedraw();
     mImpl->activityTimer.restart();
 }

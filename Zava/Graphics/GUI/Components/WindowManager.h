@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class FrameKeeper;
+
 namespace Gui {
 
 class BlackBoxWindow;
@@ -38,8 +40,12 @@ public:
     WindowManager* getWindowManager() override { return this; }
     /// Also empties the modal layer.
     void removeAllChildren() override;
-    /// The frame's GUI pass over the whole screen.
+    /// The frame's GUI pass over the whole screen. A frame that would draw
+    /// exactly what the kept one drew, with no texture changed since, puts the
+    /// kept picture back instead (FrameKeeper).
     void draw() override;
+    /// The kept picture of the whole frame, for its counts.
+    const FrameKeeper& frameKeeper() const;
     void update(double seconds) override;
     int width() const override;
     int height() const override;
@@ -123,8 +129,9 @@ public:
 private:
     class Implementation;
 
-    /// Every input asks for frames and restarts the idle time.
+    /// Every input asks for frames, restarts the idle time and draws the next frame in full.
     void noteInput();
+    void drawWindows(int screenWidth, int screenHeight);
     void notifyAnyClickObservers(PointerEvent& event);
     void forget(Window* window);
     /// The random-input exerciser registers its actions here.
