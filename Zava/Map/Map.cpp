@@ -217,10 +217,7 @@ std::size_t Map::groundLayerCount() const {
     return count;
 }
 
-bool Map::groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKey& key) const {
-    if (mPoleOvershoot != 0.0 || glState == nullptr) {
-        return false;
-    }
+void Map::viewKey(double degreesAcross, std::uint64_t generation, MapPictureKey& key) const {
     glGetIntegerv(GL_VIEWPORT, key.window.data());
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &key.framebuffer);
     const LatLon& centre = mProjection.getCenter();
@@ -230,11 +227,18 @@ bool Map::groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKe
     key.degreesAcross = degreesAcross;
     key.viewWidth = mViewWidth;
     key.viewHeight = mViewHeight;
-    key.mapGeneration = mGroundGeneration;
+    key.mapGeneration = generation;
     key.palette = InterpolationShader::paletteGeneration();
     key.switches = ProductFlags::generation();
     key.colors = colorDigest();
     key.layers.clear();
+}
+
+bool Map::groundKey(double degreesAcross, std::size_t groundLayers, MapPictureKey& key) const {
+    if (mPoleOvershoot != 0.0 || glState == nullptr) {
+        return false;
+    }
+    viewKey(degreesAcross, mGroundGeneration, key);
     key.layers.reserve(groundLayers);
     for (std::size_t i = 0; i < groundLayers; ++i) {
         if (!mLayers[i]->reportsChanges()) {
@@ -249,19 +253,7 @@ bool Map::pictureKey(double degreesAcross, MapPictureKey& key) const {
     if (mPoleOvershoot != 0.0) {
         return false;
     }
-    glGetIntegerv(GL_VIEWPORT, key.window.data());
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &key.framebuffer);
-    const LatLon& centre = mProjection.getCenter();
-    key.latitude = centre.latitude;
-    key.longitude = centre.longitude;
-    key.box = {mVisibleBox.south, mVisibleBox.west, mVisibleBox.north, mVisibleBox.east};
-    key.degreesAcross = degreesAcross;
-    key.viewWidth = mViewWidth;
-    key.viewHeight = mViewHeight;
-    key.mapGeneration = mGeneration;
-    key.palette = InterpolationShader::paletteGeneration();
-    key.switches = ProductFlags::generation();
-    key.colors = colorDigest();
+    viewKey(degreesAcross, mGeneration, key);
     key.layers.reserve(mLayers.size());
     for (const auto& layer : mLayers) {
         if (!layer->reportsChanges()) {

@@ -101,6 +101,9 @@ private:
     int mapWindowWidth() const;
     int mapWindowHeight() const;
     void notifyScreenOfMove();
+    /// The window, view, colours and switches of this frame into key, with the given generation of the
+    /// map's own events; no layer yet.
+    void viewKey(double degreesAcross, std::uint64_t generation, MapPictureKey& key) const;
     /// The key of this frame; false when some visible layer cannot say whether it changed.
     bool pictureKey(double degreesAcross, MapPictureKey& key) const;
     /// The size, declutter and move passes that events since the last frame asked for.
