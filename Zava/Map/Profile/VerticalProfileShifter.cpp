@@ -1,5 +1,6 @@
 #include "Zava/Map/Profile/VerticalProfileShifter.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Matrix4.h"
@@ -20,6 +21,7 @@ VerticalProfileManager::Shifter::~Shifter() {
         gl::glDeleteFramebuffers(1, &framebuffer);
     }
     if (texture != 0) {
+        FrameRecorder::noteTextureContent();
         glDeleteTextures(1, &texture);
     }
 }
@@ -61,6 +63,7 @@ bool VerticalProfileManager::Shifter::initShifter() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    FrameRecorder::noteTextureContent();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!framebufferAllowed || !GlExtensions::isFramebufferAvailable() || gl::glGenFramebuffers == nullptr) {
@@ -97,6 +100,8 @@ bool VerticalProfileManager::Shifter::begin() {
     glState->pushModelViewMatrix(Matrix4());
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &savedFramebuffer);
     glGetIntegerv(GL_VIEWPORT, savedViewport.data());
+    // The strip's texture is cleared and drawn again: frames that showed it no longer stand.
+    FrameRecorder::noteTextureContent();
     gl::glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, textureWidth, textureHeight);
     const Color& background = GuiColors::dlsPanelBackground;
@@ -117,6 +122,8 @@ bool VerticalProfileManager::Shifter::end() {
         glState->popModelViewMatrix();
         return true;
     }
+    // Held draws reach the window before it is copied.
+    FrameRecorder::noteTextureContent();
     glBindTexture(GL_TEXTURE_2D, texture);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, windowLeft, windowBottom, textureWidth, textureHeight);
     glBindTexture(GL_TEXTURE_2D, 0);

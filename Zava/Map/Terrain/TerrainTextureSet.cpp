@@ -1,5 +1,6 @@
 #include "Zava/Map/Terrain/TerrainTextureSet.h"
 
+#include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/SimpleTextureShader.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
@@ -45,6 +46,7 @@ TerrainTextureSet::TerrainTextureSet(SimpleTextureShader* terrainShader, SimpleT
 TerrainTextureSet::~TerrainTextureSet() {
     for (const unsigned int texture : {mWestTexture, mEastTexture}) {
         if (texture != 0) {
+            FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &texture);
         }
     }
