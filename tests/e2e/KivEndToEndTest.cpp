@@ -2633,6 +2633,9 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing";
     }
+    // The briefing is named by the flight's UTC day of departure: KIV100 left half an hour before the ground
+    // answered, some time between here and the check, so near midnight either day is right.
+    const auto started = std::chrono::system_clock::now();
     ground->signal(SIGTERM);
     ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
     const fs::path groundLog = home / "groundsim.log";
@@ -2686,8 +2689,11 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
-    EXPECT_EQ(fs::path(path).filename(), "KIV100_EDDF_" + utcText(std::chrono::system_clock::now(), "%Y-%m-%d") + ".pdf")
-        << path;
+    const std::string name = fs::path(path).filename().string();
+    const auto briefedName = [](std::chrono::system_clock::time_point answered) {
+        return "KIV100_EDDF_" + utcText(answered - std::chrono::minutes(30), "%Y-%m-%d") + ".pdf";
+    };
+    EXPECT_TRUE(name == briefedName(started) || name == briefedName(std::chrono::system_clock::now())) << path;
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
