@@ -5,6 +5,7 @@
 #include "framework/time/CurrentTime.h"
 #include "services/dispatcher/IProfilesManager.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -243,9 +244,26 @@ void FlightManager::flightUpdated(const std::string& flightKey, flight::IAircraf
 
 void FlightManager::flightRemoved(const std::string& flightKey, flight::IAircraftsAndFlights*) {
     mObservers.forEach([&](FlightManagerObserver& o) { o.flightRemoved(flightKey); });
+    // A flight whose departure time changed comes back under a new key of the same number, reported before
+    // the old key's removal; its number keeps the dispatcher's choice.
+    const std::string number = flightNumberOfKey(flightKey);
+    const bool keepFlag = isNumberStillListed(number, flightKey);
     const std::lock_guard lock(mDataMutex);
-    mNumberInProfile.erase(flightNumberOfKey(flightKey));
+    if (!keepFlag) {
+        mNumberInProfile.erase(number);
+    }
     mFlightVisible.erase(flightKey);
+}
+
+bool FlightManager::isNumberStillListed(const std::string& flightNumber, const std::string& removedKey) {
+    if (mFlights == nullptr) {
+        return false;
+    }
+    std::map<std::string, FlightEntry> flights;
+    mFlights->getFlights(flights);
+    return std::ranges::any_of(flights, [&](const auto& entry) {
+        return entry.first != removedKey && flightNumberOfKey(entry.first) == flightNumber;
+    });
 }
 
 void FlightManager::flightNumberUpdated(const std::string& flightNumber, flight::IFlightPlanNumbers*) {

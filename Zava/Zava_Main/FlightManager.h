@@ -79,6 +79,7 @@ public:
 
 private:
     bool computeInActiveProfile(const std::string& flightId);
+    bool isNumberStillListed(const std::string& flightNumber, const std::string& removedKey);
     void updateFlightNumberProfileFlag(const std::string& flightNumber, bool inProfile, bool create);
     bool hasProfileFlag(const std::string& flightNumber);
 

@@ -275,6 +275,27 @@ TEST_F(FlightManagerTest, KnownFlightKeepsItsVisibilityAndRemovalDropsTheNumberF
     EXPECT_FALSE(manager.isFlightVisible(kKeyA2));
 }
 
+TEST_F(FlightManagerTest, ANewKeyOfTheSameNumberKeepsTheNumberFlagWhenTheOldKeyIsRemoved) {
+    // The dispatcher ticks a flight the active profile does not hold; the flight is then delayed, and the
+    // store reports it under its new key before it removes the old one.
+    profiles->activeAircraft.clear();
+    report(kKeyA, "AB12");
+    manager.setFlightInProfile(kKeyA, true);
+    report(kKeyA2, "AB12");
+    flights.erase(kKeyA);
+    observer.take();
+
+    manager.flightRemoved(kKeyA, &flights);
+    EXPECT_EQ(observer.take(), Events{"removed " + kKeyA});
+    EXPECT_TRUE(manager.isFlightNumberInProfile("AB12_EFHK"));
+    EXPECT_TRUE(manager.isFlightInProfile(kKeyA2));
+
+    // With the number's last flight gone, its flag goes too.
+    flights.erase(kKeyA2);
+    manager.flightRemoved(kKeyA2, &flights);
+    EXPECT_FALSE(manager.isFlightNumberInProfile("AB12_EFHK"));
+}
+
 TEST_F(FlightManagerTest, UnknownActiveProfileOrNoProfilesManagerMakesFlagsFalse) {
     profiles->knowsActive = false;
     report(kKeyA, "AB12");
