@@ -1057,7 +1057,15 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     EXPECT_FALSE(mainButtonAt(kSignInX, kSignInY));
 
     // The menu's "Sign In" opens the dialog again for the right password.
+    // On a slow build both clicks can fall in one frame, before the group's list exists: the item is
+    // clicked once its list (dark under the caption) is drawn.
+    const auto helpListShown = [] {
+        return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{16, 16, 16}, 3, kSignInItemX - 30, kSignInItemY - 8,
+                                               kSignInItemX + 30, kSignInItemY + 8) > 300;
+    };
+    EXPECT_FALSE(helpListShown());
     ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
+    ASSERT_TRUE(kivtest::eventually(helpListShown, START_LIMIT));
     ASSERT_TRUE(clickAt(kSignInItemX, kSignInItemY, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT))
         << readText(newestLog());
