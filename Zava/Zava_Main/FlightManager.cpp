@@ -259,11 +259,10 @@ bool FlightManager::isNumberStillListed(const std::string& flightNumber, const s
     if (mFlights == nullptr) {
         return false;
     }
-    std::map<std::string, FlightEntry> flights;
-    mFlights->getFlights(flights);
-    return std::ranges::any_of(flights, [&](const auto& entry) {
-        return entry.first != removedKey && flightNumberOfKey(entry.first) == flightNumber;
-    });
+    std::vector<std::string> keys;
+    mFlights->getFlightKeys(keys);
+    return std::ranges::any_of(
+        keys, [&](const std::string& key) { return key != removedKey && flightNumberOfKey(key) == flightNumber; });
 }
 
 void FlightManager::flightNumberUpdated(const std::string& flightNumber, flight::IFlightPlanNumbers*) {

@@ -39,7 +39,13 @@ public:
 
     void addObserver(flight::AircraftsAndFlightsObserver*) override {}
     void removeObserver(flight::AircraftsAndFlightsObserver*) override {}
-    void getFlightKeys(std::vector<std::string>&) override {}
+    void getFlightKeys(std::vector<std::string>& keys) override {
+        const std::lock_guard lock(mMutex);
+        keys.clear();
+        for (const auto& [key, flight] : mFlights) {
+            keys.push_back(key);
+        }
+    }
     bool getPosition(const std::string&, std::int64_t, zuz::com::AircraftPosition&, bool&) override { return false; }
     std::int64_t getObservedPositionExpirationSec() override { return 0; }
     bool getAircraft(const std::string&, FlightEntry&) override { return false; }
