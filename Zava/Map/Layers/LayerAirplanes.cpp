@@ -139,6 +139,16 @@ void LayerAirplanes::update(double) {
     }
 }
 
+void LayerAirplanes::setVisible(bool visible) {
+    const bool shown = visible && !isVisible();
+    LayerTextProducts::setVisible(visible);
+    // The declutter passes leave a hidden layer out: symbols rebuilt meanwhile were never placed
+    // nor grouped, and nothing else would run a pass before the next flight report or map move.
+    if (shown && mMapManager != nullptr) {
+        mMapManager->invalidateMap();
+    }
+}
+
 void LayerAirplanes::updateFlight(const std::string& key, AircraftEntry& entry) {
     if (mFlightManager == nullptr) {
         return;
@@ -188,7 +198,8 @@ std::unique_ptr<Zava::AircraftSymbol> LayerAirplanes::makeAircraftSymbol(const s
 
 void LayerAirplanes::updateAircraftSymbol(const std::string& key, AircraftEntry& entry) {
     Zava::AircraftSymbol& symbol = *entry.symbol;
-    flight::IAircraftsAndFlights* store = mFlightManager != nullptr ? mFlightManager->getAircraftsAndFlights() : nullptr;
+    flight::IAircraftsAndFlights* store =
+        mFlightManager != nullptr ? mFlightManager->getAircraftsAndFlights() : nullptr;
     zuz::com::AircraftPosition position;
     bool observed = false;
     if (store != nullptr && store->getPosition(key, currentTime(), position, observed)) {

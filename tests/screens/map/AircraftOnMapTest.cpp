@@ -555,5 +555,36 @@ TEST_F(AircraftOnMapTest, ASearchThatHidesTheSelectedFlightsCardHidesItsAircraft
     expectSameAsFreshMap("its card hidden by the search");
 }
 
+// The application hides the aircraft layer outside dispatcher mode and shows it
+// again when the mode or the customization says so; what changed meanwhile is
+// drawn in the frame after it is shown.
+TEST_F(AircraftOnMapTest, AircraftChangedWhileTheLayerWasHiddenAreDrawnInTheFrameAfterItIsShown) {
+    constexpr unsigned SHOW_AIRCRAFT = 14;
+    constexpr unsigned HIDE_AIRCRAFT = 15;
+    const std::string a = "KV1_EFHK_1";
+    const std::string b = "KV2_EFHK_1";
+    put(a, 60, 320);
+    put(b, 240, 100);
+    flightManager.setFlightVisible(a, true);
+    frame();
+    const std::vector<Step> whileHidden = {
+        {"nothing changed", [] {}, {a}},
+        {"another flight shown", [&] { flightManager.setFlightVisible(b, true); }, {a, b}},
+        {"one moved", [&] { put(a, 150, 200); }, {a, b}},
+        {"one hidden", [&] { flightManager.setFlightVisible(b, false); }, {a}},
+    };
+    for (const Step& step : whileHidden) {
+        settle();
+        map->setLayerState(HIDE_AIRCRAFT);
+        expectShownWithin(1, {}, step.what + ": hidden");
+        step.change();
+        settle();
+        EXPECT_EQ(drawn(), Keys{}) << step.what;
+        map->setLayerState(SHOW_AIRCRAFT);
+        expectShownWithin(1, step.shown, step.what + ": shown again");
+        expectSameAsFreshMap(step.what);
+    }
+}
+
 }  // namespace
 }  // namespace aircraftonmaptest
