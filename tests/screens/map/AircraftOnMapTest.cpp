@@ -10,6 +10,7 @@
 #include "screens/flightlists/FlightListWindow.h"
 #include "screens/flightlists/FlightWindow.h"
 #include "screens/map/MapWindow.h"
+#include "screens/uplink/SendWeatherToOne.h"
 #include "tests/Zava/Map/support/FakeMapServices.h"
 #include "tests/Zava/Map/support/RecordingMapScreen.h"
 #include "tests/screens/flightlists/FlightStoreFakes.h"
@@ -584,6 +585,56 @@ TEST_F(AircraftOnMapTest, AircraftChangedWhileTheLayerWasHiddenAreDrawnInTheFram
         expectShownWithin(1, step.shown, step.what + ": shown again");
         expectSameAsFreshMap(step.what);
     }
+}
+
+// The send-to-one dialog opens from a card's upload button over the screen and
+// observes the flight manager while it is open. Reports that come on the store's
+// thread while it opens, stands and closes reach the map all the same, and the
+// frame after it closes shows the aircraft as they are.
+TEST_F(AircraftOnMapTest, TheSendToOneDialogLeavesTheAircraftDrawnAsTheyAre) {
+    const std::string a = "KV1_EFHK_1";
+    const std::string b = "KV2_EFHK_1";
+    put(a, 60, 320);
+    put(b, 240, 100);
+    flightManager.setFlightVisible(a, true);
+    Gui::SendWeatherToOne dialog(nullptr, Gui::ProfileServices{[this] { return profiles; }, [] { return nullptr; }});
+    windows->addModal(&dialog);
+    frame();
+    card(a).getHeader().setSendDialogSource([&dialog] { return &dialog; });
+    settle();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reports{0};
+    std::thread reporter([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            put(b, 240, 100);
+            reports.store(i + 1);
+        }
+    });
+    const auto framesWhileReporting = [&](int count) {
+        const int before = reports.load();
+        for (int i = 0; i < count || reports.load() < before + 3; ++i) {
+            frame();
+        }
+    };
+    clickOn(card(a).getHeader().getUploadButton());
+    windows->showNextModal();
+    framesWhileReporting(3);
+    EXPECT_TRUE(dialog.isVisible());
+    flightManager.setFlightVisible(b, true);
+    framesWhileReporting(3);
+    // The dialog covers the map: the layer has the aircraft all the same.
+    EXPECT_EQ(layer->getSymbols().size(), 2u) << "under the open dialog";
+    clickOn(dialog.getCancelButton());
+    framesWhileReporting(3);
+    EXPECT_FALSE(dialog.isVisible());
+    stop.store(true);
+    reporter.join();
+    expectShownWithin(1, {a, b}, "the dialog closed");
+    settle();
+    EXPECT_EQ(drawn(), (Keys{a, b})) << "settled";
+    expectSameAsFreshMap("the dialog closed");
+    windows->removeChild(&dialog);
 }
 
 }  // namespace
