@@ -198,8 +198,7 @@ std::unique_ptr<Zava::AircraftSymbol> LayerAirplanes::makeAircraftSymbol(const s
 
 void LayerAirplanes::updateAircraftSymbol(const std::string& key, AircraftEntry& entry) {
     Zava::AircraftSymbol& symbol = *entry.symbol;
-    flight::IAircraftsAndFlights* store =
-        mFlightManager != nullptr ? mFlightManager->getAircraftsAndFlights() : nullptr;
+    flight::IAircraftsAndFlights* store = mFlightManager != nullptr ? mFlightManager->getAircraftsAndFlights() : nullptr;
     zuz::com::AircraftPosition position;
     bool observed = false;
     if (store != nullptr && store->getPosition(key, currentTime(), position, observed)) {
