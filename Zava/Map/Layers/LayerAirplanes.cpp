@@ -139,6 +139,16 @@ void LayerAirplanes::update(double) {
     }
 }
 
+void LayerAirplanes::setVisible(bool visible) {
+    const bool shown = visible && !isVisible();
+    LayerTextProducts::setVisible(visible);
+    // The declutter passes leave a hidden layer out: symbols rebuilt meanwhile were never placed
+    // nor grouped, and nothing else would run a pass before the next flight report or map move.
+    if (shown && mMapManager != nullptr) {
+        mMapManager->invalidateMap();
+    }
+}
+
 void LayerAirplanes::updateFlight(const std::string& key, AircraftEntry& entry) {
     if (mFlightManager == nullptr) {
         return;

@@ -48,6 +48,8 @@ public:
 
     void update(double seconds) override;
     void reloadData() override;
+    /// Shown again, the layer has the map regroup its symbols before the next draw.
+    void setVisible(bool visible) override;
 
     const std::map<std::string, AircraftEntry>& getFlights() const { return mFlights; }
 
