@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -45,6 +46,50 @@ constexpr std::chrono::seconds CLOSE_LIMIT{20};
 constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
 constexpr const char* WINDOW_TITLE = "Aurivel";
+
+/// At a case's first failure the screen is kept as "e2e-failures/<case>.png" in the build folder: the
+/// window is gone by the time the case ends, and a picture of it tells more than a count of pixels.
+class ScreenAtFailure final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        mName = test.name();
+        mKept = false;
+    }
+
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        if (!result.failed() || mKept) {
+            return;
+        }
+        mKept = true;
+        const std::optional<kivtest::ScreenImage> screen = kivtest::screenImage();
+        if (!screen) {
+            return;
+        }
+        std::vector<unsigned char> rgb;
+        rgb.reserve(screen->pixels.size() * 3);
+        for (const kivtest::ScreenRgb& pixel : screen->pixels) {
+            rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel.r), static_cast<unsigned char>(pixel.g),
+                                   static_cast<unsigned char>(pixel.b)});
+        }
+        const fs::path folder = fs::path(kivtest::binaryDir()) / "e2e-failures";
+        std::error_code error;
+        fs::create_directories(folder, error);
+        const fs::path file = folder / (mName + ".png");
+        if (stbi_write_png(file.c_str(), screen->width, screen->height, 3, rgb.data(), screen->width * 3) != 0) {
+            std::cout << "The screen at the first failure: " << file.string() << std::endl;
+        }
+    }
+
+private:
+    std::string mName;
+    bool mKept = false;
+};
+
+// The listeners own what they are given.
+const bool kScreenAtFailureListens = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<ScreenAtFailure>().release());
+    return true;
+}();
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path);
@@ -2641,13 +2686,15 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing";
     }
-    // The briefing is named by the flight's UTC day of departure: KIV100 left half an hour before the ground
-    // answered, some time between here and the check, so near midnight either day is right.
-    const auto started = std::chrono::system_clock::now();
+    // The flights stay around the moment of the start: served around each request instead, their keys would
+    // change at the turn of a minute, and a slow run would see its cards come back collapsed under new keys.
+    const auto moment = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     ground->signal(SIGTERM);
     ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
     const fs::path groundLog = home / "groundsim.log";
-    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights"}, groundLog);
+    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at",
+                               std::to_string(moment.time_since_epoch().count())},
+                              groundLog);
     ASSERT_TRUE(kivtest::eventually(
         [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
         << readText(groundLog);
@@ -2697,11 +2744,9 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
-    const std::string name = fs::path(path).filename().string();
-    const auto briefedName = [](std::chrono::system_clock::time_point answered) {
-        return "KIV100_EDDF_" + utcText(answered - std::chrono::minutes(30), "%Y-%m-%d") + ".pdf";
-    };
-    EXPECT_TRUE(name == briefedName(started) || name == briefedName(std::chrono::system_clock::now())) << path;
+    // Named by the flight's UTC day of departure: KIV100 left half an hour before the moment.
+    const std::string day = utcText(moment - std::chrono::minutes(30), "%Y-%m-%d");
+    EXPECT_EQ(fs::path(path).filename(), "KIV100_EDDF_" + day + ".pdf") << path;
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
