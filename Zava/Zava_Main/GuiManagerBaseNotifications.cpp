@@ -164,15 +164,19 @@ void GuiManagerBase::OnCustomizationReceived() {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): ZavaWindowManager is nullptr");
         return;
     }
-    if (!customizationPending) {
-        mWindowManager->getCustomizationUpdatedDialog().show();
-        return;
-    }
     zuz::ICustomizationManager* customization = nullptr;
     if (environment.customization) {
         customization = environment.customization();
     } else if (Services* services = Services::existingInstance()) {
         customization = services->getCustomizationManager();
+    }
+    if (!customizationPending) {
+        // Each connection of a start asks for the customization: the second answer repeats the first,
+        // which is already applied, and there is no update to offer.
+        if (customization == nullptr || !customization->IsReceivedCustomizationInForce()) {
+            mWindowManager->getCustomizationUpdatedDialog().show();
+        }
+        return;
     }
     if (customization == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): customization manager is nullptr");

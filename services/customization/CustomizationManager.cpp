@@ -449,6 +449,11 @@ std::string CustomizationManager::GetHash() {
     return mHash;
 }
 
+bool CustomizationManager::IsReceivedCustomizationInForce() {
+    const std::string received = lastReceivedData();
+    return !received.empty() && customizationHash(received) == GetHash();
+}
+
 bool CustomizationManager::IsUsingEncryption() { return mUseEncryption.load(); }
 
 bool CustomizationManager::IsInitialized() { return mInitialized.load(); }

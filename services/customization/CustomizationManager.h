@@ -68,6 +68,7 @@ public:
     void SetEncryptionKey(const std::string& key) override;
     void SetInitialized(bool initialized) override;
     std::string GetHash() override;
+    bool IsReceivedCustomizationInForce() override;
     bool IsUsingEncryption() override;
     bool IsInitialized() override;
     std::string GetRelativePath() override;

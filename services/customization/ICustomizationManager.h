@@ -34,6 +34,9 @@ public:
     virtual void SetEncryptionKey(const std::string& key) = 0;
     virtual void SetInitialized(bool initialized) = 0;
     virtual std::string GetHash() = 0;
+    /// True when the customization last received from the ground is the one in force: a repeated
+    /// answer to a request that another connection had already made brings nothing new.
+    virtual bool IsReceivedCustomizationInForce() = 0;
     virtual bool IsUsingEncryption() = 0;
     virtual std::string GetRelativePath() = 0;
     virtual void NotifyChange() = 0;

@@ -22,7 +22,10 @@ public:
 
     void set(const std::string& key, const std::string& value) { mTable.set(key, value); }
     /// A value received from the ground; it takes effect when the received customization is applied.
-    void receive(const std::string& key, const std::string& value) { mReceived[key] = value; }
+    void receive(const std::string& key, const std::string& value) {
+        mReceived[key] = value;
+        mReceivedInForce = false;
+    }
     void setNotifications(zuz::INotificationManager* notifications) { mNotifications = notifications; }
     void erase(const std::string& key) { mTable.erase(key); }
     int requests() const { return mRequests; }
@@ -39,6 +42,7 @@ public:
             mTable.set(key, value);
         }
         mReceived.clear();
+        mReceivedInForce = true;
         post("CustomizationChanged");
     }
     void PostponeReceivedCustomization() override { post("CustomizationPostponed"); }
@@ -54,6 +58,8 @@ public:
     void SetEncryptionKey(const std::string&) override {}
     void SetInitialized(bool initialized) override { mTable.SetInitialized(initialized); }
     std::string GetHash() override { return std::string(); }
+    /// Only what was received and then applied is known to be in force.
+    bool IsReceivedCustomizationInForce() override { return mReceivedInForce; }
     bool IsUsingEncryption() override { return false; }
     bool IsInitialized() override { return mTable.IsInitialized(); }
     std::string GetRelativePath() override { return std::string(); }
@@ -95,6 +101,7 @@ private:
 
     FakeFeatureQueries mTable;
     std::map<std::string, std::string> mReceived;
+    bool mReceivedInForce = false;
     zuz::INotificationManager* mNotifications = nullptr;
     std::atomic<int> mRequests{0};
 };

@@ -613,8 +613,22 @@ TEST_F(GuiManagerBaseNotificationsTest, AReceivedCustomizationIsAppliedWhenASign
     controller.OnCustomizationReceived();
     EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
 
+    customization.receive("dispatch.mode", "dispatcher");
     controller.OnCustomizationReceived();
     EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, TheSecondConnectionsAnswerRepeatingTheAppliedCustomizationIsNotOffered) {
+    start();
+    customization.receive("dispatch.mode", "pilot");
+    hub.notify("CustomizationReceived", "");
+    frame();
+    ASSERT_EQ(customization.QueryString("dispatch.mode"), "pilot") << "applied";
+
+    // The other connection's request is answered with the same customization.
+    hub.notify("CustomizationReceived", "");
+    frame();
+    EXPECT_FALSE(isShown(windows().getCustomizationUpdatedDialog()));
 }
 
 /// The window manager's refresh rebuilds the product menu, which hands every stored product state
@@ -674,6 +688,7 @@ TEST_F(GuiManagerBaseNotificationsTest, ACustomizationAppliedBeforeTheSignInLead
     frame();
     EXPECT_EQ(std::ranges::count(controller.calls, "ShowRouteText(false)"), 1);
     // And a changed customization after that is offered, not applied.
+    customization.receive("dispatch.mode", "dispatcher");
     hub.notify("CustomizationReceived", "");
     frame();
     EXPECT_TRUE(isShown(windows().getCustomizationUpdatedDialog()));

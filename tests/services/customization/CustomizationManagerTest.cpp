@@ -213,6 +213,24 @@ TEST_F(CustomizationManagerTest, ReceivedCustomizationTakesEffectOnlyWhenApplied
     EXPECT_EQ(posted.back().type, "CustomizationChanged");
 }
 
+TEST_F(CustomizationManagerTest, TheReceivedCustomizationIsInForceOnlyOnceApplied) {
+    start();
+    EXPECT_FALSE(manager.IsReceivedCustomizationInForce()) << "nothing received";
+    const std::string document = R"({"dispatch":{"mode":"pilot"}})";
+    manager.ProcessFeaturesData(&client, reply(document));
+    EXPECT_FALSE(manager.IsReceivedCustomizationInForce()) << "received, not applied";
+
+    manager.ApplyReceivedCustomization();
+    EXPECT_TRUE(manager.IsReceivedCustomizationInForce());
+    manager.ProcessFeaturesData(&client, reply(document));
+    EXPECT_TRUE(manager.IsReceivedCustomizationInForce()) << "the same again";
+
+    manager.ProcessFeaturesData(&client, reply(R"({"dispatch":{"mode":"dispatcher"}})"));
+    EXPECT_FALSE(manager.IsReceivedCustomizationInForce()) << "a new one";
+    manager.ProcessFeaturesData(&client, reply(""));
+    EXPECT_FALSE(manager.IsReceivedCustomizationInForce()) << "an acknowledge is no customization";
+}
+
 TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
     start();
     manager.ProcessFeaturesData(&client, reply(""));
