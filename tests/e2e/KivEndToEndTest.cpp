@@ -2531,13 +2531,34 @@ int mapPixelsChangedSince(const kivtest::ScreenImage& before) {
     return changed;
 }
 
+/// How many of the pixels that differ between `shown` and `before` still look as in `shown` now.
+int mapPixelsStillAsShown(const kivtest::ScreenImage& shown, const kivtest::ScreenImage& before) {
+    const std::optional<kivtest::ScreenImage> now = kivtest::screenRegion(0, 100, 940, 700);
+    if (!now || now->pixels.size() != shown.pixels.size() || shown.pixels.size() != before.pixels.size()) {
+        return -1;
+    }
+    const auto apart = [](const kivtest::ScreenRgb& a, const kivtest::ScreenRgb& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+    };
+    int still = 0;
+    for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
+        still += apart(shown.pixels[i], before.pixels[i]) && !apart(now->pixels[i], shown.pixels[i]) ? 1 : 0;
+    }
+    return still;
+}
+
 TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsAndTogglesAMapLayer) {
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
     }
-    // The Paris home with the airports' weather symbols on the map, whose boxes the console can show.
+    // The Paris home with the airports' weather symbols on the map, whose boxes the console can show. The
+    // gridded weather is kept off the map: its pictures change with the clock and with each download.
     std::string airportHome = kEuropeHome;
     airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
+    for (const char* product : {"RADAR", "SATELLITE", "LIGHTNING", "WIND"}) {
+        const std::string shown = std::string("<") + product + "_Visible>Yes";
+        airportHome.replace(airportHome.find(shown), shown.size(), std::string("<") + product + "_Visible>No");
+    }
     std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
     const std::string user = "dev1";
     const std::string password = randomPassword();
@@ -2585,16 +2606,24 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
         << "the help lines are not listed: " << consoleLowerListTextPixels() << "\n"
         << readText(newestLog());
 
-    // The map's own command shows the symbols' boxes, and hides them again.
+    // The map's own command shows the symbols' boxes, and hides them again: the pixels the boxes took
+    // no longer look as they did while shown, whatever else the map changed meanwhile.
     std::optional<kivtest::ScreenImage> before = kivtest::screenRegion(0, 100, 940, 700);
     ASSERT_TRUE(before);
     enterLine("toggle-layer declutterSymbols");
     int changed = 0;
     EXPECT_TRUE(eventually([&] { return (changed = mapPixelsChangedSince(*before)) > 100; }, START_LIMIT))
         << "the map did not change: " << changed << " pixels";
+    const std::optional<kivtest::ScreenImage> boxed = kivtest::screenRegion(0, 100, 940, 700);
+    ASSERT_TRUE(boxed);
     enterLine("toggle-layer declutterSymbols");
-    EXPECT_TRUE(eventually([&] { return (changed = mapPixelsChangedSince(*before)) < 50; }, START_LIMIT))
-        << "the map did not come back: " << changed << " pixels";
+    EXPECT_TRUE(eventually(
+        [&] {
+            changed = mapPixelsStillAsShown(*boxed, *before);
+            return changed >= 0 && changed < 50;
+        },
+        START_LIMIT))
+        << "the boxes stay on the map: " << changed << " pixels";
 
     // Closed on another tab and opened again: the warning, then the same tab at the same place.
     ASSERT_TRUE(clickAt(kCommandsTabX, kCommandsTabY, input)) << readText(input);
