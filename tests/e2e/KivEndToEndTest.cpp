@@ -48,11 +48,11 @@ constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
 constexpr const char* WINDOW_TITLE = "Aurivel";
 
-/// Each look at the screen is a round trip through the X server that also draws Kiv's frames: the cases
-/// look every 20 ms, where a poll of every millisecond would take the server from Kiv on a small machine.
+/// The cases' waits, at the shared poll of every millisecond: with a slower look a case acts sooner after a
+/// start, while the program may still be changing its connection, and a profile saved then waits minutes.
 template <typename Condition>
 bool eventually(Condition&& condition, std::chrono::milliseconds limit = kivtest::kEventuallyLimit) {
-    return kivtest::eventually(std::forward<Condition>(condition), limit, std::chrono::milliseconds(20));
+    return kivtest::eventually(std::forward<Condition>(condition), limit);
 }
 
 /// At a case's first failure the screen is kept as "e2e-failures/<case>.png" in the build folder: the
