@@ -960,11 +960,32 @@ int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vecto
     return changed;
 }
 
+/// The map's samples once no sample has changed over three looks in a row; empty when it never stands still.
+std::vector<kivtest::ScreenRgb> stillMapSamples() {
+    std::vector<kivtest::ScreenRgb> last = mapSamples();
+    int stillLooks = 0;
+    const bool still = kivtest::eventually(
+        [&] {
+            const std::vector<kivtest::ScreenRgb> now = mapSamples();
+            stillLooks = samplesChanged(last, now) == 0 ? stillLooks + 1 : 0;
+            last = now;
+            return stillLooks >= 3;
+        },
+        START_LIMIT);
+    return still ? last : std::vector<kivtest::ScreenRgb>{};
+}
+
 TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsItBack) {
     const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
     if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
         FAIL() << XDOTOOL << " or " << firststart << " is missing";
     }
+    // One download, at the confirmation of the settings: a later one would bring another radar picture while
+    // the case compares the map across the toggles.
+    std::string onceHome = readText(home / "userdata" / "AppState.xml");
+    const std::string autoUpdate = "<AutoUpdate>Yes";
+    onceHome.replace(onceHome.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
+    std::ofstream(home / "userdata" / "AppState.xml") << onceHome;
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
@@ -986,17 +1007,8 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     const fs::path input = home / "xdotool.out";
     using namespace firststart;
     ASSERT_TRUE(clickAt(kObservationsX, kObservationsY, input)) << readText(input);
-    // Wait until the map stands still with the list open: no sample changes over three looks.
-    std::vector<kivtest::ScreenRgb> withRadar = mapSamples();
-    int stillLooks = 0;
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            const std::vector<kivtest::ScreenRgb> now = mapSamples();
-            stillLooks = samplesChanged(withRadar, now) == 0 ? stillLooks + 1 : 0;
-            withRadar = now;
-            return stillLooks >= 3;
-        },
-        START_LIMIT));
+    std::vector<kivtest::ScreenRgb> withRadar = stillMapSamples();
+    ASSERT_FALSE(withRadar.empty()) << "the map does not stand still with the list open";
 
     ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
     int removed = 0;
@@ -1008,16 +1020,30 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
         START_LIMIT))
         << "the radar patch stays on the map: " << removed << " samples changed";
     EXPECT_TRUE(logsContain(logs, "RADAR button released")) << "the click reached the radar item";
+    // Only the samples the radar took are compared from here on: other weather on the map changes with the clock.
+    const std::vector<kivtest::ScreenRgb> withoutRadar = stillMapSamples();
+    ASSERT_FALSE(withoutRadar.empty()) << "the map does not stand still without the radar";
+    std::vector<std::size_t> radar;
+    for (std::size_t i = 0; i < std::min(withRadar.size(), withoutRadar.size()); ++i) {
+        if (samplesChanged({withRadar[i]}, {withoutRadar[i]}) != 0) {
+            radar.push_back(i);
+        }
+    }
+    ASSERT_GE(radar.size(), 20U);
 
     ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
-    int left = 0;
+    std::size_t left = 0;
     EXPECT_TRUE(kivtest::eventually(
         [&] {
-            left = samplesChanged(withRadar, mapSamples());
-            return left <= removed / 4;
+            const std::vector<kivtest::ScreenRgb> now = mapSamples();
+            left = std::count_if(radar.begin(), radar.end(), [&](std::size_t i) {
+                return i >= now.size() || samplesChanged({withRadar[i]}, {now[i]}) != 0;
+            });
+            return left <= radar.size() / 4;
         },
         START_LIMIT))
-        << "the radar patch does not come back: " << left << " of " << removed << " samples still differ";
+        << "the radar patch does not come back: " << left << " of " << radar.size() << " samples still differ\n"
+        << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -3242,7 +3268,7 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
         });
     };
     ASSERT_TRUE(kivtest::eventually([&] { return sentAs("Night ops (2)"); }, START_LIMIT))
-        << readText(home / "groundsim.log");
+        << readText(home / "groundsim.log") << readText(newestLog());
     EXPECT_TRUE(sentAs("Night ops"));
 
     // The warning waits for the manager to close, then names both.
