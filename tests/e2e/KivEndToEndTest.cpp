@@ -3267,7 +3267,8 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
             return payload.find("\"name\":\"" + name + "\"") != std::string::npos;
         });
     };
-    ASSERT_TRUE(kivtest::eventually([&] { return sentAs("Night ops (2)"); }, START_LIMIT))
+    // The ground answers in turn: in a sanitizer build it may first spend a minute on the start's weather.
+    ASSERT_TRUE(kivtest::eventually([&] { return sentAs("Night ops (2)"); }, FIRST_START_LIMIT))
         << readText(home / "groundsim.log") << readText(newestLog());
     EXPECT_TRUE(sentAs("Night ops"));
 
@@ -3391,6 +3392,22 @@ int occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
+/// A click on what opens a drop-down list, then on its item once the item is drawn: a busy program takes both
+/// clicks in one frame otherwise, the second before the list is there.
+bool clickOpenedItem(int openX, int openY, int itemX, int itemY, const fs::path& input) {
+    const auto around = [itemX, itemY] { return pixelsOf(itemX - 20, itemY - 6, itemX + 20, itemY + 6); };
+    const std::vector<int> closed = around();
+    return clickAt(openX, openY, input) && kivtest::eventually([&] { return around() != closed; }, START_LIMIT) &&
+           clickAt(itemX, itemY, input);
+}
+
+/// "Tools" -> "Flight List" once the menu of a choice before has closed, the item clicked once it is drawn.
+bool chooseFlightListItem(const fs::path& input) {
+    return kivtest::eventually([] { return !profilesItemShown(); }, START_LIMIT) &&
+           clickAt(kDispatchToolsX, kDispatchToolsY, input) && kivtest::eventually(profilesItemShown, START_LIMIT) &&
+           clickAt(kFlightListItemX, kFlightListItemY, input);
+}
+
 bool typeSearch(const std::string& text, const fs::path& input) {
     return clickAt(kListSearchClearX, kListSearchClearY, input) && clickAt(kListSearchX, kListSearchY, input) &&
            typeText(text, input);
@@ -3442,11 +3459,9 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         << readText(newestLog()) << readText(groundLog);
 
     // 1. "Tools" -> "Flight List" closes the shown panel, and again opens it.
-    ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
-    ASSERT_TRUE(clickAt(kFlightListItemX, kFlightListItemY, input));
+    ASSERT_TRUE(chooseFlightListItem(input)) << "no Tools menu";
     ASSERT_TRUE(kivtest::eventually([] { return !headerAt(253); }, START_LIMIT)) << "the list stays";
-    ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
-    ASSERT_TRUE(clickAt(kFlightListItemX, kFlightListItemY, input));
+    ASSERT_TRUE(chooseFlightListItem(input)) << "no Tools menu";
     ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT))
         << "no list";
 
@@ -3467,8 +3482,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         byTime.push_back(numberOfRow(k));
     }
     ASSERT_NE(byTime[0], byTime[1]);
-    ASSERT_TRUE(clickAt(kOrderX, kOrderY, input));
-    ASSERT_TRUE(clickAt(kOrderX, kOrderByArrivalY, input));
+    ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByArrivalY, input)) << "no order list";
     ASSERT_TRUE(kivtest::eventually([&] { return numberOfRow(0) == byTime[1]; }, START_LIMIT))
         << "the first card did not change to KIV133";
     EXPECT_EQ(numberOfRow(1), byTime[3]);
@@ -3497,7 +3511,8 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     ASSERT_TRUE(kivtest::eventually(
         [] { return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY); },
         START_LIMIT))
-        << "KIV138 not expanded in view";
+        << "KIV138 not expanded in view\n"
+        << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once.
     ASSERT_TRUE(kivtest::eventually(
         [&] {
@@ -3551,8 +3566,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // 8. KIV100's briefing: fetched at the first "Open", then opened from the store, whose issue time is
     //    the flight's "preflight" stamp, without asking the ground again.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
-    ASSERT_TRUE(clickAt(kOrderX, kOrderY, input));
-    ASSERT_TRUE(clickAt(kOrderX, kOrderByTimeY, input));
+    ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByTimeY, input)) << "no order list";
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
