@@ -3497,13 +3497,22 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         << "no aircraft on the map";
     ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
     // The map moves to the route over several frames: it has arrived once KIV138's label is at the route's
-    // end, a click on the aircraft before that misses it.
+    // end and the map has stood still for a second, a click on the aircraft before that misses it. A slow
+    // build draws the last frames of the move a good part of a second apart.
+    std::vector<int> routeShown;
+    auto routeChanged = std::chrono::steady_clock::now();
     ASSERT_TRUE(kivtest::eventually(
-        [] {
+        [&] {
+            const std::vector<int> now = pixelsOf(kArrivedLabelLeft, kRouteTop, kRouteRight, kArrivedLabelBottom);
+            if (now != routeShown) {
+                routeShown = now;
+                routeChanged = std::chrono::steady_clock::now();
+            }
             return mainButtonAt(kOpenBriefingX, kOpenBriefingY) &&
                    pixelsIn(kRouteLeft, kRouteTop, kRouteRight, kRouteBottom, magenta) > 300 &&
                    pixelsIn(kArrivedLabelLeft, kArrivedLabelTop, kArrivedLabelRight, kArrivedLabelBottom,
-                            purple) > 15;
+                            purple) > 15 &&
+                   std::chrono::steady_clock::now() - routeChanged >= std::chrono::seconds(1);
         },
         START_LIMIT))
         << "KIV133 not expanded on its route";
