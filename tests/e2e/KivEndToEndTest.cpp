@@ -948,14 +948,16 @@ std::vector<kivtest::ScreenRgb> mapSamples() {
     return samples;
 }
 
+/// The sample differs by more than a rounding step in some channel.
+bool sampleChanged(const kivtest::ScreenRgb& from, const kivtest::ScreenRgb& to) {
+    return std::abs(from.r - to.r) > 8 || std::abs(from.g - to.g) > 8 || std::abs(from.b - to.b) > 8;
+}
+
 /// How many samples differ by more than a rounding step in some channel.
 int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vector<kivtest::ScreenRgb>& to) {
     int changed = 0;
     for (std::size_t i = 0; i < std::min(from.size(), to.size()); ++i) {
-        changed +=
-            std::abs(from[i].r - to[i].r) > 8 || std::abs(from[i].g - to[i].g) > 8 || std::abs(from[i].b - to[i].b) > 8
-                ? 1
-                : 0;
+        changed += sampleChanged(from[i], to[i]) ? 1 : 0;
     }
     return changed;
 }
@@ -1025,7 +1027,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     ASSERT_FALSE(withoutRadar.empty()) << "the map does not stand still without the radar";
     std::vector<std::size_t> radar;
     for (std::size_t i = 0; i < std::min(withRadar.size(), withoutRadar.size()); ++i) {
-        if (samplesChanged({withRadar[i]}, {withoutRadar[i]}) != 0) {
+        if (sampleChanged(withRadar[i], withoutRadar[i])) {
             radar.push_back(i);
         }
     }
@@ -1037,7 +1039,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
         [&] {
             const std::vector<kivtest::ScreenRgb> now = mapSamples();
             left = std::count_if(radar.begin(), radar.end(), [&](std::size_t i) {
-                return i >= now.size() || samplesChanged({withRadar[i]}, {now[i]}) != 0;
+                return i >= now.size() || sampleChanged(withRadar[i], now[i]);
             });
             return left <= radar.size() / 4;
         },
@@ -1584,16 +1586,7 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
         FIRST_START_LIMIT))
         << "no radar echo on the map\n"
         << readText(newestLog());
-    std::vector<ScreenRgb> before = mapSamples();
-    int stillLooks = 0;
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            const std::vector<ScreenRgb> now = mapSamples();
-            stillLooks = samplesChanged(before, now) == 0 ? stillLooks + 1 : 0;
-            before = now;
-            return stillLooks >= 3;
-        },
-        START_LIMIT));
+    ASSERT_FALSE(stillMapSamples().empty());
     const std::optional<ScreenImage> map = kivtest::screenImage();
     ASSERT_TRUE(map.has_value());
     const std::optional<std::pair<int, int>> echo = radarEcho(*map);
@@ -2535,6 +2528,11 @@ int consoleLowerListTextPixels() {
 }
 
 /// Pixels of the map left of the debug window that differ from an earlier picture of it.
+/// Two pixels of the console case's map look different.
+bool mapPixelsApart(const kivtest::ScreenRgb& a, const kivtest::ScreenRgb& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+}
+
 int mapPixelsChangedSince(const kivtest::ScreenImage& before) {
     const std::optional<kivtest::ScreenImage> now = kivtest::screenRegion(0, 100, 940, 700);
     if (!now || now->pixels.size() != before.pixels.size()) {
@@ -2542,9 +2540,7 @@ int mapPixelsChangedSince(const kivtest::ScreenImage& before) {
     }
     int changed = 0;
     for (std::size_t i = 0; i < before.pixels.size(); ++i) {
-        const kivtest::ScreenRgb& a = before.pixels[i];
-        const kivtest::ScreenRgb& b = now->pixels[i];
-        changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30 ? 1 : 0;
+        changed += mapPixelsApart(before.pixels[i], now->pixels[i]) ? 1 : 0;
     }
     return changed;
 }
@@ -2555,12 +2551,11 @@ int mapPixelsStillAsShown(const kivtest::ScreenImage& shown, const kivtest::Scre
     if (!now || now->pixels.size() != shown.pixels.size() || shown.pixels.size() != before.pixels.size()) {
         return -1;
     }
-    const auto apart = [](const kivtest::ScreenRgb& a, const kivtest::ScreenRgb& b) {
-        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
-    };
     int still = 0;
     for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
-        still += apart(shown.pixels[i], before.pixels[i]) && !apart(now->pixels[i], shown.pixels[i]) ? 1 : 0;
+        still += mapPixelsApart(shown.pixels[i], before.pixels[i]) && !mapPixelsApart(now->pixels[i], shown.pixels[i])
+                     ? 1
+                     : 0;
     }
     return still;
 }
@@ -2884,6 +2879,14 @@ bool profilesItemShown() {
     return pixelsIn(kProfilesItemLeft, kProfilesItemTop, kProfilesItemRight, kProfilesItemBottom, light) > 40;
 }
 
+/// An item of the dispatcher's "Tools" menu, once the menu of a choice before has closed, clicked once the menu
+/// is drawn: a busy program takes both clicks in one frame otherwise, the second before the menu is there.
+bool chooseToolsItem(int itemX, int itemY, const fs::path& input) {
+    return kivtest::eventually([] { return !profilesItemShown(); }, START_LIMIT) &&
+           clickAt(kDispatchToolsX, kDispatchToolsY, input) && kivtest::eventually(profilesItemShown, START_LIMIT) &&
+           clickAt(itemX, itemY, input);
+}
+
 /// The tile around the point is chosen.
 bool tileChosenAt(int x, int y) {
     return kivtest::screenPixelsOfColourIn(kChosenTileBlue, 30, x - 5, y - 5, x + 5, y + 5) >= 60;
@@ -2975,12 +2978,9 @@ protected:
         closeKiv(*second);
     }
 
-    /// "Tools" -> "Profiles Manager", each waited for: a busy program takes both clicks in one frame otherwise,
-    /// the second before the menu is there.
+    /// "Tools" -> "Profiles Manager".
     void openProfilesManager() {
-        ASSERT_TRUE(clickAt(kDispatchToolsX, kDispatchToolsY, input));
-        ASSERT_TRUE(kivtest::eventually(profilesItemShown, START_LIMIT)) << "no Tools menu";
-        ASSERT_TRUE(clickAt(kProfilesItemX, kProfilesItemY, input));
+        ASSERT_TRUE(chooseToolsItem(kProfilesItemX, kProfilesItemY, input)) << "no Tools menu";
         ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
             << "no Profiles Manager";
     }
@@ -3401,13 +3401,6 @@ bool clickOpenedItem(int openX, int openY, int itemX, int itemY, const fs::path&
            clickAt(itemX, itemY, input);
 }
 
-/// "Tools" -> "Flight List" once the menu of a choice before has closed, the item clicked once it is drawn.
-bool chooseFlightListItem(const fs::path& input) {
-    return kivtest::eventually([] { return !profilesItemShown(); }, START_LIMIT) &&
-           clickAt(kDispatchToolsX, kDispatchToolsY, input) && kivtest::eventually(profilesItemShown, START_LIMIT) &&
-           clickAt(kFlightListItemX, kFlightListItemY, input);
-}
-
 bool typeSearch(const std::string& text, const fs::path& input) {
     return clickAt(kListSearchClearX, kListSearchClearY, input) && clickAt(kListSearchX, kListSearchY, input) &&
            typeText(text, input);
@@ -3459,9 +3452,9 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         << readText(newestLog()) << readText(groundLog);
 
     // 1. "Tools" -> "Flight List" closes the shown panel, and again opens it.
-    ASSERT_TRUE(chooseFlightListItem(input)) << "no Tools menu";
+    ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
     ASSERT_TRUE(kivtest::eventually([] { return !headerAt(253); }, START_LIMIT)) << "the list stays";
-    ASSERT_TRUE(chooseFlightListItem(input)) << "no Tools menu";
+    ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
     ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT))
         << "no list";
 
