@@ -5,15 +5,25 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const zuz::ModuleId MAP = zuz::moduleId("MAP ");
 
-bool validCoordinate(double lon, double lat) {
-    return std::isfinite(lon) && std::isfinite(lat) && lon >= -180.0 && lon <= 180.0 && lat >= -90.0 &&
-           lat <= 90.0;
+/// Published data sets carry rounding noise at the edges of the world (a longitude of
+/// 180.00000000000006 on the antimeridian); that much is still the edge.
+constexpr double kEdgeTolerance = 1e-9;
+
+/// The coordinate pulled back onto the limit when it lies within the noise beyond it; empty
+/// when it is not a number or lies really outside.
+std::optional<double> withinLimit(double value, double limit) {
+    if (!std::isfinite(value) || std::fabs(value) > limit + kEdgeTolerance) {
+        return std::nullopt;
+    }
+    return std::clamp(value, -limit, limit);
 }
 
 /// Closes the file on every way out.
@@ -39,11 +49,13 @@ std::unique_ptr<ShapefileOutline> makeShapefileOutline(const SHPObject& shape, i
     auto outline = std::make_unique<ShapefileOutline>();
     outline->vertices.reserve(static_cast<std::size_t>(end - start) * 2);
     for (int v = start; v < end; ++v) {
-        const double lon = shape.padfX[v];
-        const double lat = shape.padfY[v];
-        if (!validCoordinate(lon, lat)) {
+        const std::optional<double> longitude = withinLimit(shape.padfX[v], 180.0);
+        const std::optional<double> latitude = withinLimit(shape.padfY[v], 90.0);
+        if (!longitude || !latitude) {
             return nullptr;
         }
+        const double lon = *longitude;
+        const double lat = *latitude;
         if (v == start) {
             outline->box = LatLonBox(lat, lon, lat, lon);
         } else {

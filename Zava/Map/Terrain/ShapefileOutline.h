@@ -20,7 +20,8 @@ struct ShapefileOutline {
 
 /// The ring `part` of the shape, or nullptr when the part's start offsets run
 /// outside the shape's vertices, it has no vertices, or a coordinate is not a
-/// finite longitude in -180..180 or latitude in -90..90.
+/// finite longitude in -180..180 or latitude in -90..90. Coordinates within
+/// 1e-9 degrees beyond those limits are rounding noise and land on the limit.
 std::unique_ptr<ShapefileOutline> makeShapefileOutline(const SHPObject& shape, int part);
 
 /// Appends every ring of every polygon record of folder + name + "." +

@@ -120,6 +120,25 @@ TEST_F(ShapefileOutlineTest, RingsWithUnusableCoordinatesAreSkipped) {
     EXPECT_EQ(read().size(), 1u);
 }
 
+TEST_F(ShapefileOutlineTest, RoundingNoiseAtTheEdgesOfTheWorldIsPulledOntoTheEdge) {
+    // The Fiji ring of the Natural Earth 1:110m countries crosses the antimeridian with a
+    // vertex written as 180.00000000000006.
+    const Ring fiji{{180.0, 180.00000000000006, 179.413509, 179.096609, 178.596839, 180.0},
+                    {-16.067133, -16.555217, -16.379054, -16.433984, -16.63915, -16.067133}};
+    const Ring pole{{-180.0, 180.0, 180.0, -180.0, -180.0}, {-90.0000000000001, -90.0, -84.7, -84.7, -90.0}};
+    writeShapefile(base(), SHPT_POLYGON, {{fiji}, {pole}});
+    const Outlines outlines = read();
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[0]->box.east, 180.0);
+    EXPECT_EQ(outlines[0]->vertices[2], 180.0f);
+    EXPECT_EQ(outlines[1]->box.south, -90.0);
+    EXPECT_FALSE(log.contains("damaged"));
+
+    // A millionth of a degree beyond the edge is no rounding noise.
+    writeShapefile(base(), SHPT_POLYGON, {{Ring{{0, 180.000001, 0}, {0, 1, 0}}, kTriangle}});
+    EXPECT_EQ(read().size(), 1u);
+}
+
 TEST_F(ShapefileOutlineTest, MissingFilesAddNothingWithOneLogLine) {
     EXPECT_TRUE(read("Absent").empty());
     writeShapefile(base(), SHPT_POLYGON, {{kSquare}});
