@@ -22,6 +22,9 @@ inline constexpr double kMeanRadiusNm = 3440.08616;
 
 inline constexpr double kNearToleranceDeg = 0.0001;
 
+/// Knots in one metre per second (3600 / 1852, to the precision the readers have always used).
+inline constexpr double kKnotsPerMetrePerSecond = 1.943844;
+
 /// e squared of WGS 84, derived from the flattening.
 double wgs84EccentricitySquared();
 

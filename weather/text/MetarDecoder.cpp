@@ -1,5 +1,6 @@
 #include "weather/text/MetarDecoder.h"
 
+#include "flightplan/geodesy/GeoConstants.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 
@@ -12,7 +13,24 @@
 
 namespace {
 
-constexpr double kMetresPerSecondToKnots = 1.9451;
+// The largest values a METAR can state. A report fed without its header turns its own groups
+// into header values far beyond these (a wind group read as a direction of 35006 degrees), and
+// such a record must not be trusted.
+constexpr double kMaxDirectionDeg = 360.0;
+// Four digits of metres, or statute miles up to some tens of miles.
+constexpr double kMaxVisibilityM = 100000.0;
+// Three digits of hundreds of feet.
+constexpr int kMaxCloudBase = 999;
+constexpr int kMaxCoverPercent = 100;
+// Three digits of knots.
+constexpr int kMaxWindKnots = 999;
+
+template <typename Value>
+void requireRange(const char* field, Value value, Value low, Value high) {
+    if (!(value >= low && value <= high)) {
+        throw std::out_of_range(std::string("METAR header ") + field + " out of range: " + std::to_string(value));
+    }
+}
 
 void requireInside(const std::string& text, std::size_t position) {
     if (position > text.size()) {
@@ -69,15 +87,10 @@ std::pair<std::string, bool> MetarDecoder::decode(const std::string& record, int
             const std::size_t p = parseVisibility(text, 5, report);
             const std::size_t q = parseWind(text, p + 1, report);
             const std::size_t r = parseCloud(text, q + 1, report);
-            std::size_t rest = text.size();
-            if (r >= text.size() || text[r] == '\n') {
-                rest = std::min(r + 1, text.size());
-            } else if (r + 1 < text.size() && text[r + 1] == 'S') {
-                report.special = true;
-                rest = std::min(r + 3, text.size());
-            } else {
-                rest = r + 1;
-            }
+            // One separator follows the cover; the report names its own kind, and a station
+            // whose identifier starts with "S" is no special.
+            const std::size_t rest = std::min(r + 1, text.size());
+            report.special = text.compare(rest, 5, "SPECI") == 0;
             report.reportText = text.substr(rest);
             computeFlightCategory(report);
             timeRead = parseTime(record, report);
@@ -119,14 +132,16 @@ std::size_t MetarDecoder::parseVisibility(const std::string& text, std::size_t p
         return position + 3;
     }
     const std::size_t end = tokenEnd(text, position + 1);
+    double metres = std::numeric_limits<double>::quiet_NaN();
     try {
-        const double metres = std::stod(text.substr(position, end - position));
-        report.visibilityKnown = std::isfinite(metres);
-        if (report.visibilityKnown) {
-            report.visibility = metres / 1000.0;
-        }
+        metres = std::stod(text.substr(position, end - position));
     } catch (const std::logic_error&) {
-        report.visibilityKnown = false;
+        metres = std::numeric_limits<double>::quiet_NaN();
+    }
+    report.visibilityKnown = std::isfinite(metres);
+    if (report.visibilityKnown) {
+        requireRange("visibility", metres, 0.0, kMaxVisibilityM);
+        report.visibility = metres / 1000.0;
     }
     return end;
 }
@@ -140,6 +155,7 @@ std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t positio
     } else {
         q = tokenEnd(text, position + 1);
         report.windDirection = toInt(std::stod(text.substr(position, q - position)) + 0.5);
+        requireRange("wind direction", static_cast<double>(report.windDirection), 0.0, kMaxDirectionDeg);
         report.windKnown = true;
     }
     requireInside(text, q + 1);
@@ -148,7 +164,8 @@ std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t positio
         return q + 4;
     }
     const std::size_t s = tokenEnd(text, q + 2);
-    report.windSpeed = toInt(std::stod(text.substr(q + 1, s - (q + 1))) * kMetresPerSecondToKnots + 0.5);
+    report.windSpeed = toInt(std::stod(text.substr(q + 1, s - (q + 1))) * geo::kKnotsPerMetrePerSecond + 0.5);
+    requireRange("wind speed", report.windSpeed, 0, kMaxWindKnots);
     // A calm wind has no direction worth knowing.
     if (!report.windKnown && report.windSpeed < 3) {
         report.windDirection = 0;
@@ -166,6 +183,7 @@ std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t positi
     } else {
         q = tokenEnd(text, position + 1);
         report.ceiling = std::stoi(text.substr(position, q - position));
+        requireRange("cloud base", report.ceiling, 0, kMaxCloudBase);
         report.ceilingKnown = true;
     }
     requireInside(text, q + 1);
@@ -175,6 +193,7 @@ std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t positi
     }
     std::size_t used = 0;
     const int percent = std::stoi(text.substr(q + 1, 3), &used);
+    requireRange("cloud cover", percent, 0, kMaxCoverPercent);
     const double fraction = percent / 100.0;
     if (fraction == 0.0) {
         setCloudCover(report, "Clear", 1);

@@ -13,7 +13,9 @@
 ///
 /// Positions beyond the text throw std::out_of_range ("invalid string position"); tokens
 /// that are no number throw the standard conversion exceptions. Only a visibility that is
-/// no number is absorbed.
+/// no number is absorbed. A header value beyond what a METAR can state (a direction above
+/// 360 degrees, a visibility beyond 100 km, a cloud base above 999) throws std::out_of_range:
+/// such a record is no report to trust.
 class MetarDecoder {
 public:
     enum Kind { kMetar = 0, kTaf = 1, kDatis = 2 };

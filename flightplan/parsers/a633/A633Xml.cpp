@@ -1,4 +1,5 @@
 #include "flightplan/parsers/a633/A633Xml.h"
+#include "flightplan/geodesy/GeoConstants.h"
 
 #include "flightplan/records/FlightPlanWaypoint.h"
 #include "framework/logger/Logger.h"
@@ -100,7 +101,7 @@ double altitudeToHundredsOfFeet(double value, const std::string& unit) {
 
 double speedToKnots(double value, const std::string& unit) {
     if (unit == "kt") return value;
-    if (unit == "m/s") return value * 1.943844;
+    if (unit == "m/s") return value * geo::kKnotsPerMetrePerSecond;
     if (unit == "km/h") return value * 0.5399568034557235;
     if (unit == "ft/min") return value * 0.009874729705692404;
     return value;

@@ -41,7 +41,7 @@ TEST_F(MetarDecoderTest, WellFormedMetarHeader) {
     EXPECT_DOUBLE_EQ(r.visibility, 9.999);
     EXPECT_TRUE(r.windKnown);
     EXPECT_EQ(r.windDirection, 240);
-    EXPECT_EQ(r.windSpeed, 10);  // 5.14 m/s * 1.9451 = 9.998
+    EXPECT_EQ(r.windSpeed, 10);  // 5.14 m/s * 1.943844 = 9.991
     EXPECT_EQ(r.cloudCover, "Scattered");
     EXPECT_EQ(r.cloudCoverCode, 3);
     EXPECT_TRUE(r.ceilingKnown);
@@ -52,15 +52,71 @@ TEST_F(MetarDecoderTest, WellFormedMetarHeader) {
 }
 
 TEST_F(MetarDecoderTest, SpecialReportAndLineEndAfterTheHeader) {
-    const MetarReport special = decodeRecord("2612101150 EDDF 9999 240 5 25 100 S EDDF SPECI TEXT", 0);
+    const MetarReport special =
+        decodeRecord("2612101450 MSSS 4000 200 3 20 070 SPECI MSSS 101450Z 20006KT 4000 HZ BKN020 31/20 A2985", 0);
     EXPECT_TRUE(special.special);
-    EXPECT_EQ(special.reportText, "EDDF SPECI TEXT");
+    EXPECT_EQ(special.reportText, "SPECI MSSS 101450Z 20006KT 4000 HZ BKN020 31/20 A2985");
     const MetarReport lineEnd = decodeRecord("2612101150 EDDF 9999 240 5 25 100\nEDDF TEXT", 0);
     EXPECT_FALSE(lineEnd.special);
     EXPECT_EQ(lineEnd.reportText, "EDDF TEXT");
     const MetarReport bare = decodeRecord("2612101150 EDDF 9999 240 5 25 100", 0);
     EXPECT_EQ(bare.reportText, "");
     EXPECT_EQ(bare.cloudCover, "Overcast");
+}
+
+TEST_F(MetarDecoderTest, OnlyASpeciIsSpecialAndStationsStartingWithSKeepTheirIdentifier) {
+    const struct {
+        const char* record;
+        bool special;
+        const char* text;
+    } cases[] = {
+        {"2612050800 SKBO 9999 UNK 1 17 070 SKBO 050800Z 00000KT 9999 FEW017 BKN200 10/08 A3030 NOSIG", false,
+         "SKBO 050800Z 00000KT 9999 FEW017 BKN200 10/08 A3030 NOSIG"},
+        {"2612051200 SAVC 9999 250 8 30 040 SAVC 051200Z 25016KT 9999 SCT030 14/03 Q1012", false,
+         "SAVC 051200Z 25016KT 9999 SCT030 14/03 Q1012"},
+        {"2612051300 SPJC 9999 180 5 14 070 METAR SPJC 051300Z 18010KT 9999 BKN014 17/14 Q1013 NOSIG", false,
+         "METAR SPJC 051300Z 18010KT 9999 BKN014 17/14 Q1013 NOSIG"},
+        {"2612101450 MSSS 4000 200 3 20 070\nSPECI MSSS 101450Z 20006KT 4000 HZ BKN020 31/20 A2985", true,
+         "SPECI MSSS 101450Z 20006KT 4000 HZ BKN020 31/20 A2985"},
+    };
+    for (const auto& c : cases) {
+        const MetarReport r = decodeRecord(c.record, 0);
+        EXPECT_EQ(r.special, c.special) << c.record;
+        EXPECT_EQ(r.reportText, c.text) << c.record;
+    }
+}
+
+TEST_F(MetarDecoderTest, MetresPerSecondBecomeKnotsAtTheExactFactor) {
+    // Whole m/s values where a too large factor gave one knot more than the report states.
+    const struct {
+        const char* speed;
+        int knots;
+    } cases[] = {{"9", 17}, {"27", 52}, {"45", 87}, {"3", 6}, {"15", 29}};
+    for (const auto& c : cases) {
+        const MetarReport r = decodeRecord(std::string("2612270400 UUWW 9999 350 ") + c.speed + " 30 040 T", 0);
+        EXPECT_EQ(r.windSpeed, c.knots) << c.speed;
+    }
+}
+
+TEST_F(MetarDecoderTest, HeaderValuesBeyondWhatAMetarCanStateMakeTheRecordInvalid) {
+    const char* records[] = {
+        // Reports handed over without their header: their own groups land in the header fields.
+        "2612270409 UUWW 270409Z 35006MPS 1200 +SN BKN003 M03/M04 Q1006 R24/590335 NOSIG",
+        "2612270409 UUDD 270400Z 36005MPS 0700 R32L/1100N SN VV002 M02/M03 Q1006",
+        "2612101150 EDDF 9999 35006 5 25 050 T",  // direction above 360
+        "2612101150 EDDF 9999 -10 5 25 050 T",    // direction below 0
+        "2612101150 EDDF 270409 240 5 25 050 T",  // 270 km visibility
+        "2612101150 EDDF 9999 240 5 1000 100 T",  // base of 100,000 ft
+        "2612101150 EDDF 9999 240 5 25 200 T",    // cover above 100 percent
+        "2612101150 EDDF 9999 240 -3 25 050 T",   // negative speed
+    };
+    for (const char* record : records) {
+        EXPECT_THROW(decodeRecord(record, 0), std::out_of_range) << record;
+    }
+    // The largest values a report can state are still read.
+    const MetarReport edge = decodeRecord("2612101150 EDDF 99999 360 5 999 100 T", 0);
+    EXPECT_EQ(edge.windDirection, 360);
+    EXPECT_EQ(edge.ceiling, 999);
 }
 
 TEST_F(MetarDecoderTest, EveryHeaderValueUnknown) {

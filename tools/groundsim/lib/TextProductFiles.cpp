@@ -143,7 +143,7 @@ std::string metarRecord(const Station& station, std::int64_t issue, Dice& dice) 
     const int speed = dice.between(1, 15);
     const int base = dice.between(3, 50);
     const int cover = kCovers[static_cast<std::size_t>(dice.below(5))];
-    const int knots = static_cast<int>(speed * 1.9451 + 0.5);
+    const int knots = static_cast<int>(speed * 1.943844 + 0.5);  // as Kiv converts the header
     std::ostringstream out;
     out << recordTime(issue) << ' ' << station.ident << ' ' << visibility << ' ' << direction << ' ' << speed << ' '
         << base << ' ' << padded(cover, 3) << '\n'
