@@ -5,6 +5,7 @@
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/TextProductData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <tuple>
 
@@ -74,13 +75,31 @@ void Sigmet::ProcessDataFile(const std::string& path) {
             }
             TextProductInfo info;
             if (mDecoder.processSigmetString(current, info)) {
-                mSigmets.insert(std::move(info));
+                if (const auto cancelled = SigmetIdentity::cancelledBy(info.header, info.body)) {
+                    std::int64_t& until = mCancelled[*cancelled];
+                    until = std::max(until, info.time);
+                } else {
+                    mSigmets.insert(std::move(info));
+                }
             }
             current = std::move(next);
         }
+        // After the whole file: a cancellation may come before the SIGMET it ends.
+        removeCancelled();
     }
     file.close();
     notifyObservers();
+}
+
+void Sigmet::removeCancelled() {
+    std::erase_if(mSigmets, [this](const TextProductInfo& sigmet) {
+        const auto identity = SigmetIdentity::ofHeader(sigmet.header);
+        if (!identity || !mCancelled.contains(*identity)) {
+            return false;
+        }
+        ZUZ_LOG(zuz::LOG_INFO, kWxdm, "Sigmet: " << sigmet.header << " cancelled.");
+        return true;
+    });
 }
 
 void Sigmet::GetSigmetVector(std::vector<TextProductInfo>& sigmets) {
@@ -94,6 +113,7 @@ void Sigmet::PurgeExpired() {
     {
         const std::lock_guard signal(mSignalMutex);
         removed = std::erase_if(mSigmets, [now](const TextProductInfo& sigmet) { return sigmet.time < now; }) > 0;
+        std::erase_if(mCancelled, [now](const auto& cancelled) { return cancelled.second < now; });
     }
     if (removed) {
         notifyObservers();

@@ -2,15 +2,18 @@
 
 #include "weather/data/IWxPeriodicProduct.h"
 #include "weather/text/SigmetDecoder.h"
+#include "weather/text/SigmetIdentity.h"
 #include "weather/text/StoredTextFiles.h"
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
-/// SIGMET warnings until the end of their validity, one per header. The set is guarded by
-/// the signal lock of the text product.
+/// SIGMET warnings until the end of their validity or their cancellation, one per header. A
+/// cancellation ("CNL SIGMET") is no warning of its own: it removes the SIGMET it names. The
+/// set is guarded by the signal lock of the text product.
 class Sigmet : public TextData, public IWxPeriodicProduct, public IWxKeepExpired {
 public:
     /// Orders by header; SIGMETs without a header (no "VALID") are told apart by their end
@@ -32,10 +35,15 @@ public:
 
 private:
     static void onNewData(void* product);
+    /// Drops every stored SIGMET that a cancellation names; call with the signal lock held.
+    void removeCancelled();
 
     bool mLoaded = false;
     StoredTextFiles mStoredFiles;
     bool mKeepExpired = false;
     SigmetDecoder mDecoder;
     Store mSigmets;
+    /// Cancelled SIGMETs, each until the end of its cancellation's validity, so that a later
+    /// delivery that still carries the cancelled SIGMET does not bring it back.
+    std::map<SigmetIdentity, std::int64_t> mCancelled;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/weather/text/TextProductTestSupport.h"
 #include "weather/text/Sigmet.h"
+#include "weather/text/SigmetIdentity.h"
 #include "weather/text/SigmetTables.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,37 @@ TEST_F(SigmetDecoderTest, WellFormedSigmet) {
     EXPECT_EQ(info.trailerSecond, "CD");
     EXPECT_EQ(info.caption, "SEV TURB");
     EXPECT_EQ(info.symbolIds, (std::vector<std::int32_t>{202}));
+}
+
+TEST(SigmetIdentityTest, CancelledSigmetOfTheCancellingLocation) {
+    const struct {
+        const char* header;
+        const char* body;
+        const char* location;  // nullptr: cancels nothing
+        const char* sequence;
+    } cases[] = {
+        {"ZJSA SIGMET 2", "ZJSA SIGMET 2 VALID 100930/101430 ZJHK-\nZJSA SANYA FIR CNL SIGMET 1 100930/101430=\n",
+         "ZJSA", "1"},
+        {"WAAF SIGMET 14", "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=",
+         "WAAF", "7"},
+        {"WSUK31 EGRR 101200\nEGPX SIGMET M02", "EGPX SCOTTISH FIR CNL SIGMET M01 101130/101530 VA MOV TO EGGX FIR",
+         "EGPX", "M01"},
+        {"KKCI SIGMET FOXTROT 4", "CNL SIGMET FOXTROT 3 101200/101600", "KKCI", "FOXTROT 3"},
+        {"EDWW SIGMET 3", "EDWW BREMEN FIR SEV TURB FCST\n", nullptr, nullptr},
+        {"SIGMET 3", "CNL SIGMET 2 101200/101600", nullptr, nullptr},  // no location to cancel in
+        {"EDWW SIGMET 3", "EDWW BREMEN FIR CNL SIGMET", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto cancelled = SigmetIdentity::cancelledBy(c.header, c.body);
+        if (c.location == nullptr) {
+            EXPECT_FALSE(cancelled) << c.body;
+            continue;
+        }
+        ASSERT_TRUE(cancelled) << c.body;
+        EXPECT_EQ(cancelled->location, c.location);
+        EXPECT_EQ(cancelled->sequence, c.sequence);
+    }
+    EXPECT_EQ(SigmetIdentity::ofHeader("WAAF SIGMET 07"), (SigmetIdentity{"WAAF", "7"}));
 }
 
 TEST_F(SigmetDecoderTest, Phenomena) {
@@ -182,6 +214,33 @@ TEST_F(SigmetTest, ExpiredSigmetsAndPurge) {
     clock.advance(1);
     product.PurgeExpired();
     EXPECT_TRUE(stored().empty());
+}
+
+TEST_F(SigmetTest, CancellationsRemoveTheSigmetTheyNameAndAreNeverStored) {
+    const std::string ash = sigmet("2612101530", "EGPX SIGMET M01 VALID 101130/101530 EGRR-\n"
+                                                 "EGPX SCOTTISH FIR VA ERUPTION MT KATLA PSN N6337 W01901 VA CLD\n"
+                                                 "OBS AT 1100Z FL100/350 MOV SE 20KT=\n");
+    const std::string otherFir = sigmet("2612101600", "EGTT SIGMET M01 VALID 101200/101600 EGRR-\n"
+                                                      "EGTT LONDON FIR SEV TURB FCST FL250/370 STNR NC=\n");
+    const std::string tropical = sigmet("2612101710", "WAAF SIGMET 07 VALID 101126/101710 WAAA-\n"
+                                                      "WAAF UJUNG PANDANG FIR EMBD TS OBS TOP FL450 STNR NC=\n");
+    read("s1.wdp", ash + "#" + otherFir + "#" + tropical);
+    ASSERT_EQ(stored().size(), 3U);
+
+    const std::string cancelAsh = sigmet("2612101530", "EGPX SIGMET M02 VALID 101200/101530 EGRR-\n"
+                                                       "EGPX SCOTTISH FIR CNL SIGMET M01 101130/101530 VA MOV TO EGGX FIR=\n");
+    const std::string cancelTropical =
+        sigmet("2612101710", "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=\n");
+    // The delivery still carries the cancelled SIGMETs, one of them after its cancellation.
+    read("s2.wdp", cancelAsh + "#" + ash + "#" + otherFir + "#" + tropical + "#" + cancelTropical);
+    const auto left = stored();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].header, "EGTT SIGMET M01");  // the same sequence of another FIR stays
+    EXPECT_TRUE(log.contains("Sigmet: EGPX SIGMET M01 cancelled."));
+
+    // A later delivery without the cancellation does not bring the cancelled one back.
+    read("s3.wdp", ash);
+    EXPECT_EQ(stored().size(), 1U);
 }
 
 TEST_F(SigmetTest, BrokenFiles) {
