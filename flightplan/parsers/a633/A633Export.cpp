@@ -212,6 +212,9 @@ xmlNode* A633Export::writeWaypoint(const FlightPlanWaypoint& waypoint, xmlNode* 
     }
     writeValue(numberText(geometry.remainingGroundDistance), geometry.remainingGroundDistanceUnit,
                child(element, "RemainingGroundDistance"));
+    if (!geometry.cumulatedFlightTime.empty()) {
+        writeValue(geometry.cumulatedFlightTime, "", child(child(element, "CumulatedFlightTime"), "EstimatedTime"));
+    }
     if (!geometry.timeOverWaypoint.empty()) {
         writeValue(geometry.timeOverWaypoint, "", child(child(element, "TimeOverWaypoint"), "EstimatedTime"));
     }

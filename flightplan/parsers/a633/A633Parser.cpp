@@ -4,6 +4,8 @@
 #include "flightplan/parsers/a633/A633Xml.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
+#include "framework/time/DateTimeText.h"
+#include "framework/time/IsoDuration.h"
 
 #include <libxml/parser.h>
 
@@ -18,6 +20,23 @@ using namespace a633;
 namespace {
 
 constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
+
+/// Seconds of an extended ISO 8601 date-time ("2017-04-28T14:00:00Z"); 0 when the text is none.
+std::int64_t isoDateTimeOrZero(const std::string& text) {
+    const bool shaped = text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' &&
+                        text[13] == ':' && text[16] == ':';
+    return shaped ? parseIsoDateTime(text, true) : 0;
+}
+
+/// "YYYY-MM-DDThh:mm:ssZ", the form of the plan's own times.
+std::string isoDateTimeText(std::int64_t seconds) {
+    std::string text = formatUtcDateTime(seconds);
+    if (text.size() == 19) {
+        text[10] = 'T';
+        text += 'Z';
+    }
+    return text;
+}
 
 struct Measured {
     double value = 0.0;
@@ -169,6 +188,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     current = findElement(supplementary, "Flight");
     record.departureArrival.flightOriginDate = attributeOf(current, "flightOriginDate", "");
     record.departureArrival.scheduledTimeOfDeparture = attributeOf(current, "scheduledTimeOfDeparture", "");
+    mScheduledDeparture = isoDateTimeOrZero(record.departureArrival.scheduledTimeOfDeparture);
 
     current = findElement(root, "DepartureAirport");
     record.departureArrival.departureAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
@@ -415,8 +435,26 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
             geometry.airway = textOf(airway);
         }
     }
+    // The cumulated flight time is a duration from the scheduled departure; some producers
+    // write a time over the waypoint there instead, which is taken as it is.
     if (xmlNode* value = estimatedValue(element, "CumulatedFlightTime", "EstimatedTime")) {
-        geometry.timeOverWaypoint = textOf(value);
+        const std::string text = textOf(value);
+        const std::optional<std::int64_t> elapsed = parseIsoDuration(text);
+        if (!elapsed) {
+            if (isoDateTimeOrZero(text) != 0) {
+                geometry.timeOverWaypoint = text;
+            } else {
+                ZUZ_LOG(zuz::LOG_WARN, kModule, "Parsing: Cumulated flight time " << text << " is no duration.");
+            }
+        } else {
+            geometry.cumulatedFlightTime = text;
+            if (mScheduledDeparture != 0) {
+                geometry.timeOverWaypoint = isoDateTimeText(mScheduledDeparture + *elapsed);
+            } else {
+                ZUZ_LOG(zuz::LOG_INFO, kModule,
+                        "Parsing missing: Cannot find scheduled departure for cumulated flight time.");
+            }
+        }
     }
     if (xmlNode* value = estimatedValue(element, "TimeOverWaypoint", "EstimatedTime")) {
         geometry.timeOverWaypoint = textOf(value);

@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     int mPlanCount = 0;
     int mAirportCount = 0;
     int mWaypointCount = 0;
+    /// Scheduled departure of the plan being read; 0 when it has none.
+    std::int64_t mScheduledDeparture = 0;
 };
 
 }  // namespace zuz::fplparser

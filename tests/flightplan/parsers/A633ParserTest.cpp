@@ -187,6 +187,67 @@ TEST_F(A633ParserTest, ReadsTheAlternativeNamesAndForms) {
     }
 }
 
+TEST_F(A633ParserTest, CumulatedFlightTimeIsADurationFromTheScheduledDeparture) {
+    const std::string document = R"(<FlightPlan flightPlanId="KSEA-PAEN">
+  <M633SupplementaryHeader>
+    <Flight flightOriginDate="2017-04-28" scheduledTimeOfDeparture="2017-04-28T14:00:00Z"/>
+  </M633SupplementaryHeader>
+  <Waypoints>
+    <Waypoint waypointId="KSEA" waypointName="KSEA">
+      <CumulatedFlightTime><EstimatedTime><Value>PT0S</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>
+    <Waypoint waypointId="SEA" waypointName="SEATTLE">
+      <CumulatedFlightTime><EstimatedTime><Value>PT10M50S</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>
+    <Waypoint waypointId="PAEN" waypointName="KENAI">
+      <CumulatedFlightTime><EstimatedTime><Value>P1DT1H2M</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>
+    <Waypoint waypointId="X" waypointName="X">
+      <CumulatedFlightTime><EstimatedTime><Value>PT5M</Value></EstimatedTime></CumulatedFlightTime>
+      <TimeOverWaypoint><EstimatedTime><Value>2017-04-28T14:06:00Z</Value></EstimatedTime></TimeOverWaypoint>
+    </Waypoint>
+  </Waypoints>
+</FlightPlan>)";
+    const TFlightPlanElements plan = parse(document);
+    ASSERT_EQ(plan.waypoints.size(), 4u);
+    EXPECT_EQ(plan.waypoints[0].geometry.timeOverWaypoint, "2017-04-28T14:00:00Z");
+    EXPECT_EQ(plan.waypoints[1].geometry.timeOverWaypoint, "2017-04-28T14:10:50Z");
+    EXPECT_EQ(plan.waypoints[2].geometry.timeOverWaypoint, "2017-04-29T15:02:00Z");
+    EXPECT_EQ(plan.waypoints[3].geometry.timeOverWaypoint, "2017-04-28T14:06:00Z");  // given, it wins
+
+    // Written back, the plan keeps its durations.
+    std::string written;
+    ASSERT_TRUE(parser.Write(plan, written));
+    EXPECT_NE(written.find("<CumulatedFlightTime>"), std::string::npos) << written;
+    EXPECT_NE(written.find(">PT10M50S<"), std::string::npos) << written;
+    TFlightPlanElements again;
+    ASSERT_EQ(parser.Parse(written, again), -1);
+    ASSERT_EQ(again.waypoints.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(again.waypoints[i].geometry.cumulatedFlightTime, plan.waypoints[i].geometry.cumulatedFlightTime);
+        EXPECT_EQ(again.waypoints[i].geometry.timeOverWaypoint, plan.waypoints[i].geometry.timeOverWaypoint);
+    }
+}
+
+TEST_F(A633ParserTest, CumulatedFlightTimeWithoutADepartureOrDurationGivesNoTime) {
+    const std::string document = R"(<FlightPlan><M633SupplementaryHeader/>
+  <Waypoints>
+    <Waypoint waypointId="A" waypointName="A">
+      <CumulatedFlightTime><EstimatedTime><Value>PT10M50S</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>
+    <Waypoint waypointId="B" waypointName="B">
+      <CumulatedFlightTime><EstimatedTime><Value>ten minutes</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>
+  </Waypoints>
+</FlightPlan>)";
+    const TFlightPlanElements plan = parse(document);
+    ASSERT_EQ(plan.waypoints.size(), 2u);
+    EXPECT_EQ(plan.waypoints[0].geometry.timeOverWaypoint, "");
+    EXPECT_EQ(plan.waypoints[0].geometry.cumulatedFlightTime, "PT10M50S");
+    EXPECT_EQ(plan.waypoints[1].geometry.timeOverWaypoint, "");
+    EXPECT_TRUE(log.contains("Cumulated flight time ten minutes is no duration."));
+}
+
 TEST_F(A633ParserTest, LastWaypointDoesNotReportMissingDistanceOrFuel) {
     parse(R"(<FlightPlan><M633SupplementaryHeader/><Waypoints><Waypoint waypointId="A"/></Waypoints></FlightPlan>)");
     EXPECT_FALSE(log.contains("Remaining ground distance at waypoint is not presented."));
