@@ -22,6 +22,9 @@ bool inRange(char c, char low, char high) {
     return c >= low && c <= high;
 }
 
+/// The designator of an aerodrome that has none.
+constexpr const char* kNoAerodrome = "ZZZZ";
+
 }  // namespace
 
 FlightPlanWaypoint FullICAOFPLParser::airportWaypoint(const nav::NavPointInfo& airport) {
@@ -122,14 +125,56 @@ bool FullICAOFPLParser::readAerodromeTime(std::size_t pos, std::string& aerodrom
     return true;
 }
 
+std::string FullICAOFPLParser::otherInformation(std::size_t from, const std::string& indicator) const {
+    const std::string& t = text();
+    const std::string key = indicator + "/";
+    std::size_t found = from;
+    while ((found = t.find(key, found)) != std::string::npos) {
+        // An indicator opens item 18 or follows a blank within it.
+        if (found > 0 && (isSpace(t[found - 1]) || t[found - 1] == '-')) {
+            break;
+        }
+        ++found;
+    }
+    if (found == std::string::npos) {
+        return {};
+    }
+    // The text runs up to the next indicator, the end of the item or of the message.
+    std::string value;
+    std::size_t pos = found + key.size();
+    while (pos < t.size() && t[pos] != '-' && t[pos] != ')') {
+        const std::size_t end = tokenEnd(t, pos);
+        const std::string word = t.substr(pos, end - pos);
+        if (word.find('/') != std::string::npos) {
+            break;
+        }
+        if (!word.empty()) {
+            value += (value.empty() ? "" : " ") + word;
+        }
+        pos = end < t.size() && isSpace(t[end]) ? end + 1 : end;
+    }
+    return value;
+}
+
 bool FullICAOFPLParser::findAirport(const std::string& designator, nav::NavPointInfo& airport) const {
-    return designator != "ZZZZ" && mNavigation->findNavPoint(designator, airport, {nav::kAirport});
+    return designator != kNoAerodrome && mNavigation->findNavPoint(designator, airport, {nav::kAirport});
 }
 
 std::size_t FullICAOFPLParser::readDeparture(std::size_t pos) {
     DepartureArrival& times = mRecord->departureArrival;
     if (!readAerodromeTime(pos, times.departureAirport.airportIcaoCode, times.scheduledTimeOfDeparture)) {
         throw failure(kIcaoBadDeparture, pos);
+    }
+    if (times.departureAirport.airportIcaoCode == kNoAerodrome) {
+        // An aerodrome without a designator is named in item 18; the route is drawn from its
+        // first point, and the name stands where the designator would.
+        const std::string name = otherInformation(pos, "DEP");
+        if (name.empty()) {
+            throw failure(kIcaoBadDeparture, pos);
+        }
+        times.departureAirport.airportIcaoCode = name;
+        times.departureAirport.airportName = name;
+        return nextDash(text(), pos + 8);
     }
     nav::NavPointInfo airport;
     if (!findAirport(times.departureAirport.airportIcaoCode, airport)) {
@@ -145,11 +190,22 @@ std::size_t FullICAOFPLParser::readDestination(std::size_t pos) {
                            mRecord->summaryTimes.scheduledTimeOfArrival)) {
         throw failure(kIcaoBadDestination, pos);
     }
-    nav::NavPointInfo airport;
-    if (!findAirport(mRecord->departureArrival.arrivalAirport.airportIcaoCode, airport)) {
-        throw failure(kIcaoBadDestination, pos);
+    AirportData& arrival = mRecord->departureArrival.arrivalAirport;
+    if (arrival.airportIcaoCode == kNoAerodrome) {
+        // Drawn to the route's last point, named as item 18 names it.
+        const std::string name = otherInformation(pos, "DEST");
+        if (name.empty()) {
+            throw failure(kIcaoBadDestination, pos);
+        }
+        arrival.airportIcaoCode = name;
+        arrival.airportName = name;
+    } else {
+        nav::NavPointInfo airport;
+        if (!findAirport(arrival.airportIcaoCode, airport)) {
+            throw failure(kIcaoBadDestination, pos);
+        }
+        mRecord->waypoints.push_back(airportWaypoint(airport));
     }
-    mRecord->waypoints.push_back(airportWaypoint(airport));
 
     std::size_t previous = pos;
     std::size_t cursor = pos + 8;

@@ -45,6 +45,9 @@ private:
     /// Reads item 16 at the position; returns the position after its last alternate.
     std::size_t readDestination(std::size_t pos);
     void readOtherInformation(std::size_t pos);
+    /// The text of an item 18 indicator ("DEP", "DEST") found from the position on, up to the
+    /// next indicator; empty when the message has none.
+    std::string otherInformation(std::size_t from, const std::string& indicator) const;
     bool readAerodromeTime(std::size_t pos, std::string& aerodrome, std::string& time) const;
     bool findAirport(const std::string& designator, nav::NavPointInfo& airport) const;
 

@@ -7,8 +7,11 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "navdata/airac/IAiracDataManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <stdexcept>
 
 namespace zuz::fplparser {
@@ -105,7 +108,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         if (slash != std::string::npos && slash + 1 < first.size()) {
             bool placed = false;
             if (const auto waypoint = resolvePoint(first.substr(0, slash))) {
-                appendPoint(*waypoint, opening.end);
+                appendPoint(*waypoint);
                 mPointRead = true;
                 placed = true;
             }
@@ -122,95 +125,89 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         }
     }
 
-    std::size_t current = skipSpace(mText, pos);
+    std::size_t current = skipSpace(mText, resumeAfterPoint.value_or(pos));
+    std::size_t lastEnd = resumeAfterPoint.value_or(current);
     if (current >= length) {
         return length;
     }
-    std::size_t lastEnd = current;
     {
         std::vector<std::string> procedure;
         mNavigation.findDepartureProcedure(textOf(elementAt(current)), procedure);
     }
 
-    while (resumeAfterPoint || (current < length && mText[current] != '-')) {
-        std::optional<std::size_t> next;
-        if (resumeAfterPoint) {
-            next = resumeAfterPoint;
-            resumeAfterPoint.reset();
-        } else {
-            next = readPointElement(elementAt(current));
-        }
-        Element element = elementAt(current);
-        if (!next) {
-            if (mPointRead) {
-                throw failure(kIcaoBadRouteElement, element.begin);
-            }
-            // One word may stand before the first point (a departure procedure, a route word).
-            lastEnd = element.end;
-            const std::size_t following = skipSpace(mText, element.end);
-            if (following >= length) {
-                return length;
-            }
-            if (mText[following] == '-') {
-                throw failure(kIcaoBadRouteElement, following);
-            }
-            element = elementAt(following);
-            next = readPointElement(element);
-            if (!next) {
-                throw failure(kIcaoBadRouteElement, element.begin);
-            }
-        }
-        mPointRead = true;
-        if (!mPendingAirway.empty() && !expandPendingAirway()) {
-            throw failure(kIcaoAirway, element.begin);
-        }
-        lastEnd = *next;
-
-        const std::size_t wordStart = skipSpace(mText, *next);
-        if (wordStart >= length || mText[wordStart] == '-') {
+    // Whether the element before the current one was a point (not a route word, an airway or
+    // a procedure): only then may an airway, a track word or an arrival procedure follow.
+    bool afterPoint = resumeAfterPoint.has_value();
+    bool departureProcedurePassed = false;
+    while (current < length && mText[current] != '-') {
+        const Element element = elementAt(current);
+        const std::size_t following = skipSpace(mText, element.end);
+        const bool last = following >= length || mText[following] == '-';
+        lastEnd = element.end;
+        if (isTruncation(element)) {
+            // What follows the truncation indicator is not part of the route.
             break;
         }
-        const Element word = elementAt(wordStart);
-        lastEnd = word.end;
-        if (isRouteWord(word)) {
-            current = skipSpace(mText, word.end);
+        if (isRuleWord(element) || (afterPoint && isRouteWord(element))) {
+            afterPoint = false;
+            current = following;
             continue;
         }
-        std::vector<nav::AirwayLeg> legs;
-        mNavigation.getAirwayLegs(textOf(word), legs);
-        if (!legs.empty()) {
-            bool joins = false;
-            if (!mRecord.waypoints.empty()) {
-                const std::string& last = mRecord.waypoints.back().identifier;
-                for (const nav::AirwayLeg& leg : legs) {
-                    joins = joins || leg.fixIdent == last;
+        if (afterPoint) {
+            std::vector<nav::AirwayLeg> legs;
+            mNavigation.getAirwayLegs(textOf(element), legs);
+            if (!legs.empty()) {
+                const std::string& previous = mRecord.waypoints.back().identifier;
+                const bool joins = std::any_of(legs.begin(), legs.end(),
+                                               [&previous](const nav::AirwayLeg& leg) { return leg.fixIdent == previous; });
+                if (!joins) {
+                    throw failure(kIcaoAirway, element.begin);
                 }
+                mPendingAirway = std::move(legs);
+                afterPoint = false;
+                current = following;
+                continue;
             }
-            if (!joins) {
-                throw failure(kIcaoAirway, word.begin);
+            // Two points side by side are allowed only when both are given by coordinates; a
+            // last element may be a point that ends the route.
+            if (!last && !isCoordinatePair(element)) {
+                throw failure(kIcaoAirway, element.begin);
             }
-            mPendingAirway = std::move(legs);
-            current = skipSpace(mText, word.end);
+        }
+        if (const auto next = readPointElement(element)) {
+            if (!mPendingAirway.empty() && !expandPendingAirway()) {
+                throw failure(kIcaoAirway, element.begin);
+            }
+            mPointRead = true;
+            afterPoint = true;
+            lastEnd = *next;
+            current = skipSpace(mText, *next);
             continue;
         }
-        const std::size_t after = skipSpace(mText, word.end);
-        if (after >= length || mText[after] == '-') {
+        // No point: a departure procedure before the first point, or an arrival procedure
+        // ending the route right after a point. Anything else is a mistyped element.
+        const bool departure = !mPointRead && !departureProcedurePassed;
+        const bool arrival = afterPoint && last;
+        if (!isProcedureDesignator(element) || !(departure || arrival)) {
+            throw failure(kIcaoBadRouteElement, element.begin);
+        }
+        if (arrival) {
             std::vector<std::string> procedure;
-            mNavigation.findArrivalProcedure(textOf(word), procedure);
-            break;
+            mNavigation.findArrivalProcedure(textOf(element), procedure);
         }
-        // Two points side by side are allowed only when both are given by coordinates.
-        if (!isCoordinatePair(word)) {
-            throw failure(kIcaoAirway, word.begin);
-        }
-        current = wordStart;
+        departureProcedurePassed = true;
+        afterPoint = false;
+        current = following;
     }
     return nextDash(mText, lastEnd);
 }
 
 void IcaoRouteReader::readOpeningGroup(const Group& group) {
-    mRecord.route.initialAltitude = group.number;
-    mRecord.route.initialAltitudeUnit = group.unit;
+    // A VFR cruising level has no number; the plan keeps no initial level then.
+    if (group.number) {
+        mRecord.route.initialAltitude = *group.number;
+        mRecord.route.initialAltitudeUnit = group.unit;
+    }
 }
 
 std::optional<IcaoRouteReader::Group> IcaoRouteReader::readGroup(std::size_t pos, std::size_t limit) {
@@ -223,8 +220,9 @@ std::optional<IcaoRouteReader::Group> IcaoRouteReader::readGroup(std::size_t pos
         return std::nullopt;
     }
     const std::size_t level = pos + speedLength;
-    if (holdsAt(mText, level, "VFR")) {
-        throw failure(kIcaoVfr, level + 1);
+    if (holdsAt(mText, level, "VFR") && limit - level >= 3) {
+        // Flown under visual rules: no level to keep, the level in force stays.
+        return Group{level + 3, std::nullopt, 0};
     }
     const auto digits = static_cast<std::size_t>(levelDigits(mText[level]));
     if (digits == 0 || limit - (level + 1) < digits) {
@@ -274,12 +272,16 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         if (!group) {
             throw failure(kIcaoBadRouteElement, groupStart);
         }
+        if (!group->number) {
+            // A cruise climb is flown under instrument rules.
+            throw failure(kIcaoVfr, group->end - 2);
+        }
         const auto end = readSecondLevel(group->end, element.end);
         if (!end) {
             mCurrentLevel = levelBefore;
             return std::nullopt;
         }
-        appendPoint(*waypoint, element.end);
+        appendPoint(*waypoint);
         return element.end;
     }
 
@@ -292,7 +294,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         if (!group) {
             return std::nullopt;
         }
-        appendPoint(*waypoint, element.end);
+        appendPoint(*waypoint);
         return group->end;
     }
 
@@ -300,7 +302,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
     if (!waypoint) {
         return std::nullopt;
     }
-    appendPoint(*waypoint, element.end);
+    appendPoint(*waypoint);
     return element.end;
 }
 
@@ -357,14 +359,7 @@ std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::strin
     return std::nullopt;
 }
 
-void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint, std::size_t after) {
-    const std::size_t next = skipSpace(mText, after);
-    if (holdsAt(mText, next, "VFR")) {
-        const std::size_t behind = skipSpace(mText, next + 3);
-        if (behind < mText.size() && mText[behind] != '-') {
-            throw failure(kIcaoVfr, next);
-        }
-    }
+void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
     mRecord.waypoints.push_back(waypoint);
 }
 
@@ -402,6 +397,34 @@ bool IcaoRouteReader::isRouteWord(const Element& element) const {
         return false;
     }
     return length >= 5 && holdsAt(mText, p, "STAY");
+}
+
+bool IcaoRouteReader::isRuleWord(const Element& element) const {
+    static constexpr std::array<std::string_view, 7> kWords = {"DCT", "IFR", "VFR", "OAT", "GAT", "IFPSTOP", "IFPSTART"};
+    const std::string_view text(mText.data() + element.begin, element.end - element.begin);
+    return std::find(kWords.begin(), kWords.end(), text) != kWords.end();
+}
+
+bool IcaoRouteReader::isTruncation(const Element& element) const {
+    return element.end - element.begin == 1 && mText[element.begin] == 'T';
+}
+
+bool IcaoRouteReader::isProcedureDesignator(const Element& element) const {
+    // A standard departure or arrival is named by its basic indicator (two to six letters), a
+    // validity digit and an optional route letter ("LNZ1A", "CHPPR1"); "SID" and "STAR" stand
+    // for an unnamed one.
+    const std::string text = textOf(element);
+    if (text == "SID" || text == "STAR") {
+        return true;
+    }
+    const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const std::size_t letters = static_cast<std::size_t>(
+        std::find_if_not(text.begin(), text.end(), isLetter) - text.begin());
+    if (letters < 2 || letters > 6 || letters == text.size() || !inRange(text[letters], '1', '9')) {
+        return false;
+    }
+    const std::size_t rest = text.size() - letters - 1;
+    return rest == 0 || (rest == 1 && isLetter(text.back()));
 }
 
 bool IcaoRouteReader::isCoordinatePair(const Element& element) const {

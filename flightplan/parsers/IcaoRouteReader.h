@@ -33,7 +33,8 @@ private:
     };
     struct Group {
         std::size_t end;
-        double number;
+        /// Empty for a VFR level.
+        std::optional<double> number;
         int unit;
     };
 
@@ -48,9 +49,16 @@ private:
     /// returns where reading goes on, or nothing when the element is no point.
     std::optional<std::size_t> readPointElement(const Element& element);
     std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident) const;
-    /// Rejects a "VFR" that is not the last element, then appends.
-    void appendPoint(const FlightPlanWaypoint& waypoint, std::size_t after);
+    void appendPoint(const FlightPlanWaypoint& waypoint);
+    /// Words that may stand anywhere and add no point: "DCT", changes of flight rules
+    /// ("IFR", "VFR") and of traffic kind ("OAT", "GAT"), "IFPSTOP" and "IFPSTART".
+    bool isRuleWord(const Element& element) const;
+    /// Track and stay words, which may follow a point.
     bool isRouteWord(const Element& element) const;
+    /// The truncation indicator "T": the route ends there.
+    bool isTruncation(const Element& element) const;
+    /// Named the way standard departures and arrivals are ("LNZ1A"), or "SID" or "STAR".
+    bool isProcedureDesignator(const Element& element) const;
     bool expandPendingAirway();
     bool isCoordinatePair(const Element& element) const;
 

@@ -78,6 +78,33 @@ TEST_F(IcaoParserTest, ReadsAWholeMessage) {
     EXPECT_NEAR(record.waypoints[0].geometry.position.latitude, 50.100833, 1e-6);
 }
 
+TEST_F(IcaoParserTest, ReadsAMessageWhoseRouteIsOnlyDct) {
+    ASSERT_EQ(parse("(FPL-N12345-IG-SR22/L-S/S-KSEA1414-N0220F090 DCT-PAEN0600-DOF/170428)"), -1) << log.all();
+    EXPECT_TRUE(record.valid);
+    EXPECT_EQ(identsOf(record), (std::vector<std::string>{"KSEA", "PAEN"}));
+    EXPECT_EQ(record.route.routeDescription, "N0220F090 DCT");
+    EXPECT_EQ(record.departureArrival.flightOriginDate, "2017-04-28");
+}
+
+TEST_F(IcaoParserTest, AerodromesWithoutDesignatorAreNamedFromItem18AndLeftOffTheRoute) {
+    ASSERT_EQ(parse("(FPL-OKABC-VG\n-C172/L-SDFGY/S\n-ZZZZ0800\n-N0100VFR VELKU DCT TUMPO\n-ZZZZ0130 LKTB\n"
+                    "-DEP/BRNIK STRIP 4930N01530E DEST/ZABOVRESKY DOF/150812 RMK/GLIDER TOW)"),
+              -1)
+        << log.all();
+    EXPECT_EQ(identsOf(record), (std::vector<std::string>{"VELKU", "TUMPO"}));
+    EXPECT_EQ(record.departureArrival.departureAirport.airportIcaoCode, "BRNIK STRIP 4930N01530E");
+    EXPECT_EQ(record.departureArrival.arrivalAirport.airportIcaoCode, "ZABOVRESKY");
+    EXPECT_EQ(record.departureArrival.scheduledTimeOfDeparture, "08:00");
+    EXPECT_EQ(record.departureArrival.flightOriginDate, "2015-08-12");
+    ASSERT_EQ(record.alternateAirports.size(), 1u);
+
+    // Without the name in item 18 there is nothing to show for the aerodrome.
+    EXPECT_EQ(parse("(FPL-OKABC-VG-C172/L-S/S-ZZZZ0800-N0100VFR VELKU-LKTB0130-DEST/ZABOVRESKY)"), 25);
+    EXPECT_EQ(parser.getLastErrorCode(), 4);
+    EXPECT_EQ(parse("(FPL-OKABC-VG-C172/L-S/S-LKPR0800-N0100VFR VELKU-ZZZZ0130-DEP/BRNIK)"), 49);
+    EXPECT_EQ(parser.getLastErrorCode(), 9);
+}
+
 struct RouteCase {
     const char* name;
     std::string route;
@@ -116,8 +143,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {"LKPR", "VELKU", "TUMPO", "VELKU", "TUMPO", "VELKU", "TUMPO", "LKTB"}},
         RouteCase{"WordBeforeTheFirstPointAndArrivalWordPassedOver", "N0450F350 VELKU5A VELKU DCT TUMPO TUMPO1A",
                   "LKPR1805", "LKTB0537", {"LKPR", "VELKU", "TUMPO", "LKTB"}},
-        RouteCase{"ThirdCoordinateEndingTheRouteIsPassedOver", "N0450F350 46N010E 47N011E 48N012E", "LKPR1805",
-                  "LKTB0537", {"LKPR", "46N010E", "47N011E", "LKTB"}},
+        RouteCase{"ThirdCoordinateEndingTheRouteIsRead", "N0450F350 46N010E 47N011E 48N012E", "LKPR1805",
+                  "LKTB0537", {"LKPR", "46N010E", "47N011E", "48N012E", "LKTB"}},
+        RouteCase{"NamedPointEndingTheRouteIsRead", "N0450F350 VELKU TUMPO", "LKPR1805", "LKTB0537",
+                  {"LKPR", "VELKU", "TUMPO", "LKTB"}},
+        RouteCase{"OnlyDct", "N0450F350 DCT", "LKPR1805", "LKTB0537", {"LKPR", "LKTB"}},
+        RouteCase{"OnlyAProcedure", "N0450F350 LNZ1A", "LKPR1805", "LKTB0537", {"LKPR", "LKTB"}},
+        RouteCase{"OnlyTheTruncationIndicator", "N0450F350 T", "LKPR1805", "LKTB0537", {"LKPR", "LKTB"}},
+        RouteCase{"TruncationEndsTheRoute", "N0390F350 VELKU DCT TUMPO T DCT NOWHERE 6B6B", "LKPR1805", "LKTB0537",
+                  {"LKPR", "VELKU", "TUMPO", "LKTB"}},
+        RouteCase{"VfrCruisingLevel", "N0450VFR VELKU DCT TUMPO", "LKPR1805", "LKTB0537",
+                  {"LKPR", "VELKU", "TUMPO", "LKTB"}},
+        RouteCase{"ChangeToVfrEnRouteAndBack", "N0450F350 VELKU VFR TUMPO IFR DCT VELKU", "LKPR1805", "LKTB0537",
+                  {"LKPR", "VELKU", "TUMPO", "VELKU", "LKTB"}},
+        RouteCase{"ChangeToVfrWithASpeedAtAPoint", "N0450F350 VELKU/N0120VFR DCT TUMPO/N0450F170 IFR DCT VELKU",
+                  "LKPR1805", "LKTB0537", {"LKPR", "VELKU", "TUMPO", "VELKU", "LKTB"}},
+        RouteCase{"EuropeanRouteWords",
+                  "N0450F350 VELKU OAT DCT TUMPO GAT DCT VELKU IFPSTOP DCT TUMPO IFPSTART DCT VELKU", "LKPR1805",
+                  "LKTB0537", {"LKPR", "VELKU", "TUMPO", "VELKU", "TUMPO", "VELKU", "LKTB"}},
+        RouteCase{"RouteWordsBeforeTheFirstPoint", "N0450F350 IFPSTOP LNZ1A OAT DCT VELKU", "LKPR1805", "LKTB0537",
+                  {"LKPR", "VELKU", "LKTB"}},
+        RouteCase{"AProcedureThenDct", "N0450F350 SID DCT VELKU", "LKPR1805", "LKTB0537", {"LKPR", "VELKU", "LKTB"}},
         RouteCase{"CoordinatesSideBySideAndAfterDct", "N0450F350 46N010E 47N011E DCT 48N012E", "LKPR1805",
                   "LKTB0537", {"LKPR", "46N010E", "47N011E", "48N012E", "LKTB"}},
         RouteCase{"VfrAsTheLastElement", "N0450F350 VELKU VFR", "LKPR1805", "LKTB0537", {"LKPR", "VELKU", "LKTB"}},
@@ -253,7 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BadDestinationTime", message("N0450F350 VELKU", "LKTB05X7"), 9, "LKTB05X7", 0},
         ErrorCase{"ShortFirstAlternate", message("N0450F350 VELKU", "LKTB0537 LKP"), 9, "LKTB0537", 0},
         ErrorCase{"LongSecondAlternate", message("N0450F350 VELKU", "LKTB0537 LKPR EDDFX"), 9, "LKPR EDDFX", 0},
-        ErrorCase{"SecondWordIsNoPointEither", message("N0450F350 QQQ DCT VELKU"), 5, "DCT", 0},
+        ErrorCase{"SecondWordIsNoPointEither", message("N0450F350 LNZ1A XXXX VELKU"), 5, "XXXX", 0},
+        ErrorCase{"UnknownWordIsNoProcedure", message("N0450F350 QQQ DCT VELKU"), 5, "QQQ", 0},
+        ErrorCase{"UnknownLastWordIsNoProcedure", message("N0450F350 VELKU DCT TUMPO DEFSTAR"), 5, "DEFSTAR", 0},
+        ErrorCase{"MistypedLastElement", message("N0450F250 VELKU 6B6B"), 5, "6B6B", 0},
+        ErrorCase{"ImpossibleCoordinateLast", message("N0450M0825 VELKU 91N181E"), 5, "91N181E", 0},
+        ErrorCase{"MistypedFirstElement", message("N0450F350 6B6B VELKU"), 5, "6B6B", 0},
         ErrorCase{"UnknownPointAfterAPoint", message("N0450F350 VELKU DCT NOWHERE"), 5, "NOWHERE", 0},
         ErrorCase{"LatitudeAboveNinety", message("N0450F350 VELKU DCT 9100N01000E DCT TUMPO"), 5, "9100N", 0},
         ErrorCase{"LongitudeAboveHalfTurn", message("N0450F350 VELKU DCT 46N181E DCT TUMPO"), 5, "46N181E", 0},
@@ -266,9 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"AirwayAgainstItsDirection", message("N0450F350 SPI UN601 LON", "EGLL0100", "EDDF1200"), 8,
                   "LON\n", 0},
         ErrorCase{"AirwayFixMissing", message("N0450F350 VELKU Q1 TUMPO"), 8, "TUMPO", 0},
-        ErrorCase{"VfrNotLast", message("N0450F350 VELKU VFR TUMPO"), 6, "VFR", 0},
-        ErrorCase{"VfrAsLevel", message("N0450VFR VELKU"), 6, "VFR", 1},
-        ErrorCase{"VfrAsPointLevel", message("N0450F350 VELKU/N0450VFR DCT TUMPO"), 6, "VFR", 1},
         ErrorCase{"VfrAsSecondCruiseClimbLevel", message("N0450F350 VELKU DCT C/TUMPO/N0450F350VFR"), 6, "F350VFR", 5},
         ErrorCase{"CruiseClimbAfterAPointWithoutDct", message("N0450F350 VELKU C/TUMPO/N0450F350F370 DCT VELKU"), 8,
                   "C/",

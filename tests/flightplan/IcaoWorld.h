@@ -16,7 +16,10 @@ public:
         const std::string path = (mDir / "nav.sqlite3").string();
         navdb::generateDatabase(path, navdb::GeneratorOptions{});
         ExtraNavRows rows;
-        rows.airports = {{"LKPR", "", 50.100833, 14.26}, {"LKTB", "", 49.151269, 16.694433}};
+        rows.airports = {{"LKPR", "", 50.100833, 14.26},
+                         {"LKTB", "", 49.151269, 16.694433},
+                         {"KSEA", "", 47.449, -122.309306},
+                         {"PAEN", "", 60.573111, -151.245}};
         rows.waypoints = {{"VELKU", "LK", 49.8, 15.2}, {"TUMPO", "LK", 49.5, 16.0}};
         rows.legs = {{"Q1", 10, "VELKU", "LK", "", "E"},
                      {"Q1", 20, "GHOST", "LK", "", "E"},
