@@ -1,4 +1,5 @@
 #include "screens/dialogs/FlightPlanCopyPasteWindow.h"
+#include "screens/dialogs/FplnErrorReason.h"
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
@@ -68,6 +69,8 @@ bool FlightPlanCopyPasteWindow::loadFlightPlan() {
     }
     const int from = std::clamp(errorPosition, 0, static_cast<int>(text.size()) - 1);
     mMessage.setHighlightRange(true, from, endOfElement(text, from));
+    mError.setReason(fplnErrorReason(errorLength, elementAt(text, from)));
+    markLayoutDirty();
     mError.show();
     return false;
 }

@@ -23,6 +23,8 @@ public:
     int layout() override;
 
     bool isFlashing() const { return mFlashing; }
+    /// Replaces the general line by the reason the plan was refused.
+    void setReason(const std::string& reason);
 
 private:
     double mFlashTime = 0.0;

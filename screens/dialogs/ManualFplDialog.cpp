@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/logger/Logger.h"
 #include "screens/dialogs/FlightPlanCopyPasteWindow.h"
+#include "screens/dialogs/FplnErrorReason.h"
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ constexpr int AIRPORT_MAX_LENGTH = 20;
 constexpr int DEPARTURE_REJECTED = 1;
 constexpr int DESTINATION_REJECTED = 2;
 constexpr int ROUTE_REJECTED = 3;
+constexpr int NO_PARSER = 4;
 
 void configureAirportBox(TextField& box) {
     box.setSuggestion("ICAO");
@@ -152,10 +154,18 @@ void ManualFplDialog::confirm() {
     }
     mDeparture.setInputValid(errorKind != DEPARTURE_REJECTED);
     mDestination.setInputValid(errorKind != DESTINATION_REJECTED);
+    std::string element;
     if (errorKind == ROUTE_REJECTED && !route.empty()) {
         const int from = std::clamp(errorPosition, 0, static_cast<int>(route.size()) - 1);
         mRoute.setHighlightRange(true, from, endOfElement(route, from));
+        element = elementAt(route, from);
+    } else if (errorKind == DEPARTURE_REJECTED) {
+        element = departure;
+    } else if (errorKind == DESTINATION_REJECTED) {
+        element = destination;
     }
+    mError.setReason(errorKind == NO_PARSER ? "Flight plans cannot be read now." : fplnErrorReason(errorLength, element));
+    markLayoutDirty();
     mError.show();
 }
 

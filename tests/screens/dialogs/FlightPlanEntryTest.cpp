@@ -287,6 +287,57 @@ TEST_F(ManualFplDialogTest, TabCyclesTheFieldsInDispatcherModeOnly) {
     }
 }
 
+/// The notice's body as one text.
+std::string noticeText(Gui::FplnErrorWindow& window) {
+    std::string text;
+    for (const std::string& line : window.getMessageLines()) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+TEST_F(ManualFplDialogTest, ARefusedPlanNamesTheReasonAndTheElement) {
+    const struct {
+        int part;
+        int code;
+        int position;
+        const char* route;
+        const char* words;
+    } cases[] = {
+        {3, 5, 10, "N0450F250 PNT 6B6B", "\"6B6B\" is no known point,\nno airway and no procedure name."},
+        {3, 8, 18, "N0450F350 VELKU TUMPO DCT VELKU", "\"TUMPO\" does not join the route"},
+        {1, 4, 0, "DCT", "Departure \"ZZZZ\" is not a known"},
+        {2, 9, 0, "DCT", "Destination \"LKTB\" is not a known"},
+        {4, -1, 0, "DCT", "Flight plans cannot be read now."},
+    };
+    for (const auto& c : cases) {
+        Gui::ManualFplDialog dialog;
+        showDialog(dialog);
+        delegate.setFlightPlanResult(false);
+        delegate.setIcaoErrors(c.part, c.code, c.position);
+        confirmWith(dialog, "ZZZZ", "LKTB", c.route);
+        ASSERT_TRUE(dialog.getErrorWindow().isVisible()) << c.words;
+        EXPECT_NE(noticeText(dialog.getErrorWindow()).find(c.words), std::string::npos)
+            << noticeText(dialog.getErrorWindow());
+        manager->removeAllChildren();
+        manager.reset();
+    }
+}
+
+TEST_F(FlightPlanEntryTest, APastedMessageRefusedNamesTheReasonAndTheElement) {
+    const std::string message = "(FPL-N12345-IG-SR22/L-S/S-KSEA1414-N0220F090 DCT KSEA-PAEN0600-DOF/170428)";
+    Gui::FlightPlanCopyPasteWindow page;
+    showPage(page);
+    clipboard.setText(message);
+    click(page.getClearPasteButton());
+    delegate.setFlightPlanResult(false);
+    delegate.setIcaoErrors(0, 5, static_cast<int>(message.find("KSEA-")));
+    EXPECT_FALSE(page.loadFlightPlan());
+    EXPECT_NE(noticeText(page.getErrorWindow()).find("\"KSEA\" is no known point"), std::string::npos)
+        << noticeText(page.getErrorWindow());
+    manager->removeAllChildren();
+}
+
 TEST_F(ManualFplDialogTest, RenderedWithARouteError) {
     Gui::ManualFplDialog dialog;
     showDialog(dialog);
