@@ -22,24 +22,25 @@ std::string fplnErrorReason(int code, const std::string& element) {
     const std::string named = element.empty() ? std::string("The element") : quoted(element);
     switch (code) {
         case 0:
-            return "No navigation data is loaded:\nno flight plan can be read now.";
+            return "No navigation data is loaded: no plan can be read now.";
         case 1:
-            return "The text holds no ICAO flight plan:\nit must open with \"(FPL-\".";
+            return "The text holds no ICAO flight plan opening with \"(FPL-\".";
         case 3:
-            return "An item of the flight plan is missing\nor not separated by a dash.";
+            return "An item of the flight plan is missing or has no dash.";
         case 4:
-            return "Departure " + named + " is not a known\naerodrome with a time such as LKPR1805.\n"
-                   "ZZZZ needs the aerodrome in DEP/ of item 18.";
+            return "Departure " + named + " is no known aerodrome with a time\n"
+                   "such as LKPR1805; for ZZZZ name it in DEP/ of item 18.";
         case 5:
-            return named + " is no known point,\nno airway and no procedure name.";
+            return named + " is no known point, airway or procedure name.";
         case 6:
-            return named + ": a cruise climb\ncannot be flown under VFR.";
+            return named + ": a cruise climb cannot be flown under VFR.";
         case 8:
-            return named + " does not join the route:\nan airway must hold the point before it,\n"
-                   "and named points need DCT between them.";
+            return named + " does not join the route: an airway must\n"
+                   "hold the point before it, named points need DCT.";
         case 9:
-            return "Destination " + named + " is not a known\naerodrome with a time such as LKTB0537,\n"
-                   "or an alternate is not four letters.\nZZZZ needs the aerodrome in DEST/ of item 18.";
+            return "Destination " + named + " is no known aerodrome with a time\n"
+                   "such as LKTB0537, or an alternate is not four letters;\n"
+                   "for ZZZZ name it in DEST/ of item 18.";
         default:
             return "A number in the flight plan cannot be read.";
     }

@@ -25,7 +25,7 @@ FplnErrorWindow::FplnErrorWindow() : NotificationWindow("Misc/AlertCircle.png") 
 }
 
 void FplnErrorWindow::setReason(const std::string& reason) {
-    setMessage(kTitle, reason + "\n" + kMarkedLine);
+    setMessage(kTitle, reason);
 }
 
 std::string FplnErrorWindow::className() const {

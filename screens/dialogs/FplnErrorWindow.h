@@ -23,7 +23,7 @@ public:
     int layout() override;
 
     bool isFlashing() const { return mFlashing; }
-    /// Replaces the general line by the reason the plan was refused.
+    /// Replaces the general text by the reason the plan was refused.
     void setReason(const std::string& reason);
 
 private:

@@ -304,10 +304,10 @@ TEST_F(ManualFplDialogTest, ARefusedPlanNamesTheReasonAndTheElement) {
         const char* route;
         const char* words;
     } cases[] = {
-        {3, 5, 10, "N0450F250 PNT 6B6B", "\"6B6B\" is no known point,\nno airway and no procedure name."},
-        {3, 8, 18, "N0450F350 VELKU TUMPO DCT VELKU", "\"TUMPO\" does not join the route"},
-        {1, 4, 0, "DCT", "Departure \"ZZZZ\" is not a known"},
-        {2, 9, 0, "DCT", "Destination \"LKTB\" is not a known"},
+        {3, 5, 14, "N0450F250 PNT 6B6B", "\"6B6B\" is no known point, airway or procedure name."},
+        {3, 8, 16, "N0450F350 VELKU TUMPO DCT VELKU", "\"TUMPO\" does not join the route"},
+        {1, 4, 0, "DCT", "Departure \"ZZZZ\" is no known aerodrome"},
+        {2, 9, 0, "DCT", "Destination \"LKTB\" is no known aerodrome"},
         {4, -1, 0, "DCT", "Flight plans cannot be read now."},
     };
     for (const auto& c : cases) {
@@ -341,7 +341,7 @@ TEST_F(FlightPlanEntryTest, APastedMessageRefusedNamesTheReasonAndTheElement) {
 TEST_F(ManualFplDialogTest, RenderedWithARouteError) {
     Gui::ManualFplDialog dialog;
     showDialog(dialog);
-    delegate.setIcaoErrors(3, -1, 8);
+    delegate.setIcaoErrors(3, 5, 8);
     confirmWith(dialog, "LKPR", "LKTB", "BSN UT3 RUBIX DCT LUMOG");
     frame();
     kivtest::expectRendering(target(), "manual-fpl-route-error", {4, 0.002});
