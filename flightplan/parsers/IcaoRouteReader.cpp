@@ -11,8 +11,8 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
 namespace zuz::fplparser {
 
@@ -158,8 +158,9 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             mNavigation.getAirwayLegs(textOf(element), legs);
             if (!legs.empty()) {
                 const std::string& previous = mRecord.waypoints.back().identifier;
-                const bool joins = std::any_of(legs.begin(), legs.end(),
-                                               [&previous](const nav::AirwayLeg& leg) { return leg.fixIdent == previous; });
+                const bool joins = std::any_of(legs.begin(), legs.end(), [&previous](const nav::AirwayLeg& leg) {
+                    return leg.fixIdent == previous;
+                });
                 if (!joins) {
                     throw failure(kIcaoAirway, element.begin);
                 }
@@ -400,7 +401,8 @@ bool IcaoRouteReader::isRouteWord(const Element& element) const {
 }
 
 bool IcaoRouteReader::isRuleWord(const Element& element) const {
-    static constexpr std::array<std::string_view, 7> kWords = {"DCT", "IFR", "VFR", "OAT", "GAT", "IFPSTOP", "IFPSTART"};
+    static constexpr std::array<std::string_view, 7> kWords = {"DCT", "IFR",     "VFR",     "OAT",
+                                                               "GAT", "IFPSTOP", "IFPSTART"};
     const std::string_view text(mText.data() + element.begin, element.end - element.begin);
     return std::find(kWords.begin(), kWords.end(), text) != kWords.end();
 }
@@ -418,8 +420,8 @@ bool IcaoRouteReader::isProcedureDesignator(const Element& element) const {
         return true;
     }
     const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const std::size_t letters = static_cast<std::size_t>(
-        std::find_if_not(text.begin(), text.end(), isLetter) - text.begin());
+    const std::size_t letters =
+        static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isLetter) - text.begin());
     if (letters < 2 || letters > 6 || letters == text.size() || !inRange(text[letters], '1', '9')) {
         return false;
     }

@@ -28,17 +28,20 @@ std::string fplnErrorReason(int code, const std::string& element) {
         case 3:
             return "An item of the flight plan is missing or has no dash.";
         case 4:
-            return "Departure " + named + " is no known aerodrome with a time\n"
+            return "Departure " + named +
+                   " is no known aerodrome with a time\n"
                    "such as LKPR1805; for ZZZZ name it in DEP/ of item 18.";
         case 5:
             return named + " is no known point, airway or procedure name.";
         case 6:
             return named + ": a cruise climb cannot be flown under VFR.";
         case 8:
-            return named + " does not join the route: an airway must\n"
+            return named +
+                   " does not join the route: an airway must\n"
                    "hold the point before it, named points need DCT.";
         case 9:
-            return "Destination " + named + " is no known aerodrome with a time\n"
+            return "Destination " + named +
+                   " is no known aerodrome with a time\n"
                    "such as LKTB0537, or an alternate is not four letters;\n"
                    "for ZZZZ name it in DEST/ of item 18.";
         default:
@@ -51,9 +54,8 @@ std::string elementAt(const std::string& text, int position) {
         return {};
     }
     const auto from = text.begin() + position;
-    const auto to = std::find_if(from, text.end(), [](char c) {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '-';
-    });
+    const auto to = std::find_if(from, text.end(),
+                                 [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '-'; });
     // At a dash itself the element is the dash.
     return std::string(from, to == from ? from + 1 : to);
 }

@@ -164,7 +164,8 @@ void ManualFplDialog::confirm() {
     } else if (errorKind == DESTINATION_REJECTED) {
         element = destination;
     }
-    mError.setReason(errorKind == NO_PARSER ? "Flight plans cannot be read now." : fplnErrorReason(errorLength, element));
+    mError.setReason(errorKind == NO_PARSER ? "Flight plans cannot be read now."
+                                            : fplnErrorReason(errorLength, element));
     markLayoutDirty();
     mError.show();
 }

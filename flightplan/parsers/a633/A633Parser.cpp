@@ -23,8 +23,8 @@ constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
 
 /// Seconds of an extended ISO 8601 date-time ("2017-04-28T14:00:00Z"); 0 when the text is none.
 std::int64_t isoDateTimeOrZero(const std::string& text) {
-    const bool shaped = text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' &&
-                        text[13] == ':' && text[16] == ':';
+    const bool shaped =
+        text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' && text[16] == ':';
     return shaped ? parseIsoDateTime(text, true) : 0;
 }
 

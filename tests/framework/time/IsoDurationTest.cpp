@@ -10,8 +10,8 @@ TEST(IsoDurationTest, DaysAndTimeBecomeSeconds) {
         const char* text;
         std::int64_t seconds;
     } cases[] = {
-        {"PT10M50S", 650}, {"PT0H", 0},       {"PT2H", 7200},    {"P1DT1H2M", 90120},
-        {"P2D", 172800},   {"PT45.5S", 46},   {"PT0,4S", 0},     {"PT1H30M", 5400},
+        {"PT10M50S", 650}, {"PT0H", 0},     {"PT2H", 7200}, {"P1DT1H2M", 90120},
+        {"P2D", 172800},   {"PT45.5S", 46}, {"PT0,4S", 0},  {"PT1H30M", 5400},
     };
     for (const auto& c : cases) {
         const auto seconds = parseIsoDuration(c.text);

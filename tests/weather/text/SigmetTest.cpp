@@ -56,8 +56,8 @@ TEST(SigmetIdentityTest, CancelledSigmetOfTheCancellingLocation) {
     } cases[] = {
         {"ZJSA SIGMET 2", "ZJSA SIGMET 2 VALID 100930/101430 ZJHK-\nZJSA SANYA FIR CNL SIGMET 1 100930/101430=\n",
          "ZJSA", "1"},
-        {"WAAF SIGMET 14", "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=",
-         "WAAF", "7"},
+        {"WAAF SIGMET 14",
+         "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=", "WAAF", "7"},
         {"WSUK31 EGRR 101200\nEGPX SIGMET M02", "EGPX SCOTTISH FIR CNL SIGMET M01 101130/101530 VA MOV TO EGGX FIR",
          "EGPX", "M01"},
         {"KKCI SIGMET FOXTROT 4", "CNL SIGMET FOXTROT 3 101200/101600", "KKCI", "FOXTROT 3"},
@@ -217,20 +217,25 @@ TEST_F(SigmetTest, ExpiredSigmetsAndPurge) {
 }
 
 TEST_F(SigmetTest, CancellationsRemoveTheSigmetTheyNameAndAreNeverStored) {
-    const std::string ash = sigmet("2612101530", "EGPX SIGMET M01 VALID 101130/101530 EGRR-\n"
-                                                 "EGPX SCOTTISH FIR VA ERUPTION MT KATLA PSN N6337 W01901 VA CLD\n"
-                                                 "OBS AT 1100Z FL100/350 MOV SE 20KT=\n");
-    const std::string otherFir = sigmet("2612101600", "EGTT SIGMET M01 VALID 101200/101600 EGRR-\n"
-                                                      "EGTT LONDON FIR SEV TURB FCST FL250/370 STNR NC=\n");
-    const std::string tropical = sigmet("2612101710", "WAAF SIGMET 07 VALID 101126/101710 WAAA-\n"
-                                                      "WAAF UJUNG PANDANG FIR EMBD TS OBS TOP FL450 STNR NC=\n");
+    const std::string ash = sigmet("2612101530",
+                                   "EGPX SIGMET M01 VALID 101130/101530 EGRR-\n"
+                                   "EGPX SCOTTISH FIR VA ERUPTION MT KATLA PSN N6337 W01901 VA CLD\n"
+                                   "OBS AT 1100Z FL100/350 MOV SE 20KT=\n");
+    const std::string otherFir = sigmet("2612101600",
+                                        "EGTT SIGMET M01 VALID 101200/101600 EGRR-\n"
+                                        "EGTT LONDON FIR SEV TURB FCST FL250/370 STNR NC=\n");
+    const std::string tropical = sigmet("2612101710",
+                                        "WAAF SIGMET 07 VALID 101126/101710 WAAA-\n"
+                                        "WAAF UJUNG PANDANG FIR EMBD TS OBS TOP FL450 STNR NC=\n");
     read("s1.wdp", ash + "#" + otherFir + "#" + tropical);
     ASSERT_EQ(stored().size(), 3U);
 
-    const std::string cancelAsh = sigmet("2612101530", "EGPX SIGMET M02 VALID 101200/101530 EGRR-\n"
-                                                       "EGPX SCOTTISH FIR CNL SIGMET M01 101130/101530 VA MOV TO EGGX FIR=\n");
+    const std::string cancelAsh = sigmet("2612101530",
+                                         "EGPX SIGMET M02 VALID 101200/101530 EGRR-\n"
+                                         "EGPX SCOTTISH FIR CNL SIGMET M01 101130/101530 VA MOV TO EGGX FIR=\n");
     const std::string cancelTropical =
-        sigmet("2612101710", "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=\n");
+        sigmet("2612101710",
+               "WAAF SIGMET 14 VALID 101657/101710 WAAA-\nWAAF UJUNG PANDANG FIR CNL SIGMET 07 101126/101710=\n");
     // The delivery still carries the cancelled SIGMETs, one of them after its cancellation.
     read("s2.wdp", cancelAsh + "#" + ash + "#" + otherFir + "#" + tropical + "#" + cancelTropical);
     const auto left = stored();
