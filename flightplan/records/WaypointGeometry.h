@@ -41,9 +41,6 @@ struct WaypointGeometry {
     double altitude = 0.0;
     /// ISO 8601 UTC or "N/A".
     std::string timeOverWaypoint;
-    /// ISO 8601 duration from the scheduled departure, as an ARINC 633 plan gave it (empty
-    /// when it gave none); kept so that the plan is written back with it.
-    std::string cumulatedFlightTime;
     double remainingGroundDistance = 0.0;
     std::string remainingGroundDistanceUnit = "NM";
     double estimatedAltitude = 0.0;

@@ -62,3 +62,23 @@ std::optional<std::int64_t> parseIsoDuration(const std::string& text) {
     }
     return static_cast<std::int64_t>(std::llround(seconds));
 }
+
+std::string formatIsoDuration(std::int64_t seconds) {
+    if (seconds < 0) {
+        return {};
+    }
+    const std::int64_t hours = seconds / 3600;
+    const std::int64_t minutes = seconds / 60 % 60;
+    const std::int64_t rest = seconds % 60;
+    std::string text = "PT";
+    if (hours > 0) {
+        text += std::to_string(hours) + "H";
+    }
+    if (minutes > 0) {
+        text += std::to_string(minutes) + "M";
+    }
+    if (rest > 0 || (hours == 0 && minutes == 0)) {
+        text += std::to_string(rest) + "S";
+    }
+    return text;
+}

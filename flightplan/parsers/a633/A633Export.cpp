@@ -1,9 +1,11 @@
 #include "flightplan/parsers/a633/A633Export.h"
 
+#include "flightplan/parsers/a633/A633Xml.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
+#include "framework/time/IsoDuration.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,6 +151,7 @@ void A633Export::writeWeightHeader(const TFlightPlanElements& plan, xmlNode* roo
 
 void A633Export::writeWaypoints(const TFlightPlanElements& plan, xmlNode* root) {
     xmlNode* waypoints = child(root, "Waypoints");
+    mScheduledDeparture = a633::isoDateTimeOrZero(plan.departureArrival.scheduledTimeOfDeparture);
     for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
         writeWaypoint(waypoint, waypoints);
     }
@@ -212,8 +215,12 @@ xmlNode* A633Export::writeWaypoint(const FlightPlanWaypoint& waypoint, xmlNode* 
     }
     writeValue(numberText(geometry.remainingGroundDistance), geometry.remainingGroundDistanceUnit,
                child(element, "RemainingGroundDistance"));
-    if (!geometry.cumulatedFlightTime.empty()) {
-        writeValue(geometry.cumulatedFlightTime, "", child(child(element, "CumulatedFlightTime"), "EstimatedTime"));
+    // A plan read with cumulated flight times gives them back: the time over the waypoint as a
+    // duration from the scheduled departure.
+    const std::int64_t over = a633::isoDateTimeOrZero(geometry.timeOverWaypoint);
+    if (mScheduledDeparture != 0 && over >= mScheduledDeparture) {
+        writeValue(formatIsoDuration(over - mScheduledDeparture), "",
+                   child(child(element, "CumulatedFlightTime"), "EstimatedTime"));
     }
     if (!geometry.timeOverWaypoint.empty()) {
         writeValue(geometry.timeOverWaypoint, "", child(child(element, "TimeOverWaypoint"), "EstimatedTime"));

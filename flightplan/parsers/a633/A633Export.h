@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <string>
 
 struct AirportData;
@@ -40,6 +41,8 @@ private:
     std::string mNamespace;
     std::string mSchemaInstanceNamespace;
     std::string mSchemaLocation;
+    /// Scheduled departure of the plan being written; 0 when it has none.
+    std::int64_t mScheduledDeparture = 0;
 };
 
 }  // namespace zuz::fplparser

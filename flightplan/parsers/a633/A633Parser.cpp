@@ -4,7 +4,6 @@
 #include "flightplan/parsers/a633/A633Xml.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
-#include "framework/time/DateTimeText.h"
 #include "framework/time/IsoDuration.h"
 
 #include <libxml/parser.h>
@@ -20,23 +19,6 @@ using namespace a633;
 namespace {
 
 constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
-
-/// Seconds of an extended ISO 8601 date-time ("2017-04-28T14:00:00Z"); 0 when the text is none.
-std::int64_t isoDateTimeOrZero(const std::string& text) {
-    const bool shaped =
-        text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' && text[16] == ':';
-    return shaped ? parseIsoDateTime(text, true) : 0;
-}
-
-/// "YYYY-MM-DDThh:mm:ssZ", the form of the plan's own times.
-std::string isoDateTimeText(std::int64_t seconds) {
-    std::string text = formatUtcDateTime(seconds);
-    if (text.size() == 19) {
-        text[10] = 'T';
-        text += 'Z';
-    }
-    return text;
-}
 
 struct Measured {
     double value = 0.0;
@@ -446,14 +428,11 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
             } else {
                 ZUZ_LOG(zuz::LOG_WARN, kModule, "Parsing: Cumulated flight time " << text << " is no duration.");
             }
+        } else if (mScheduledDeparture != 0) {
+            geometry.timeOverWaypoint = isoDateTimeText(mScheduledDeparture + *elapsed);
         } else {
-            geometry.cumulatedFlightTime = text;
-            if (mScheduledDeparture != 0) {
-                geometry.timeOverWaypoint = isoDateTimeText(mScheduledDeparture + *elapsed);
-            } else {
-                ZUZ_LOG(zuz::LOG_INFO, kModule,
-                        "Parsing missing: Cannot find scheduled departure for cumulated flight time.");
-            }
+            ZUZ_LOG(zuz::LOG_INFO, kModule,
+                    "Parsing missing: Cannot find scheduled departure for cumulated flight time.");
         }
     }
     if (xmlNode* value = estimatedValue(element, "TimeOverWaypoint", "EstimatedTime")) {

@@ -3,6 +3,7 @@
 
 #include "flightplan/records/FlightPlanWaypoint.h"
 #include "framework/logger/Logger.h"
+#include "framework/time/DateTimeText.h"
 
 #include <cerrno>
 #include <climits>
@@ -121,6 +122,21 @@ int functionOf(const std::string& text) {
                                                       {"TopOfDescent", kFunctionTopOfDescent}};
     const auto found = functions.find(text);
     return found == functions.end() ? kFunctionNone : found->second;
+}
+
+std::int64_t isoDateTimeOrZero(const std::string& text) {
+    const bool shaped =
+        text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' && text[16] == ':';
+    return shaped ? parseIsoDateTime(text, true) : 0;
+}
+
+std::string isoDateTimeText(std::int64_t seconds) {
+    std::string text = formatUtcDateTime(seconds);
+    if (text.size() == 19) {
+        text[10] = 'T';
+        text += 'Z';
+    }
+    return text;
 }
 
 }  // namespace zuz::fplparser::a633

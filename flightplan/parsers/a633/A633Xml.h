@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <string>
 
 /// Read-only navigation of an ARINC 633 document tree.
@@ -23,5 +24,9 @@ double altitudeToHundredsOfFeet(double value, const std::string& unit);
 double speedToKnots(double value, const std::string& unit);
 int constraintTypeOf(const std::string& text);
 int functionOf(const std::string& text);
+/// Seconds of an extended ISO 8601 date-time ("2017-04-28T14:00:00Z"); 0 when the text is none.
+std::int64_t isoDateTimeOrZero(const std::string& text);
+/// "YYYY-MM-DDThh:mm:ssZ", the form of the plan's own times.
+std::string isoDateTimeText(std::int64_t seconds);
 
 }  // namespace zuz::fplparser::a633

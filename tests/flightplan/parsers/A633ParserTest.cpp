@@ -220,11 +220,13 @@ TEST_F(A633ParserTest, CumulatedFlightTimeIsADurationFromTheScheduledDeparture) 
     ASSERT_TRUE(parser.Write(plan, written));
     EXPECT_NE(written.find("<CumulatedFlightTime>"), std::string::npos) << written;
     EXPECT_NE(written.find(">PT10M50S<"), std::string::npos) << written;
+    EXPECT_NE(written.find(">PT0S<"), std::string::npos) << written;
+    EXPECT_NE(written.find(">PT25H2M<"), std::string::npos) << written;  // P1DT1H2M
+    EXPECT_NE(written.find(">PT6M<"), std::string::npos) << written;     // the given time over the waypoint
     TFlightPlanElements again;
     ASSERT_EQ(parser.Parse(written, again), -1);
     ASSERT_EQ(again.waypoints.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(again.waypoints[i].geometry.cumulatedFlightTime, plan.waypoints[i].geometry.cumulatedFlightTime);
         EXPECT_EQ(again.waypoints[i].geometry.timeOverWaypoint, plan.waypoints[i].geometry.timeOverWaypoint);
     }
 }
@@ -243,7 +245,6 @@ TEST_F(A633ParserTest, CumulatedFlightTimeWithoutADepartureOrDurationGivesNoTime
     const TFlightPlanElements plan = parse(document);
     ASSERT_EQ(plan.waypoints.size(), 2u);
     EXPECT_EQ(plan.waypoints[0].geometry.timeOverWaypoint, "");
-    EXPECT_EQ(plan.waypoints[0].geometry.cumulatedFlightTime, "PT10M50S");
     EXPECT_EQ(plan.waypoints[1].geometry.timeOverWaypoint, "");
     EXPECT_TRUE(log.contains("Cumulated flight time ten minutes is no duration."));
 }

@@ -27,5 +27,16 @@ TEST(IsoDurationTest, TextsThatAreNoDurationAreRefused) {
     }
 }
 
+TEST(IsoDurationTest, SecondsAreWrittenAsHoursMinutesAndSeconds) {
+    EXPECT_EQ(formatIsoDuration(650), "PT10M50S");
+    EXPECT_EQ(formatIsoDuration(0), "PT0S");
+    EXPECT_EQ(formatIsoDuration(90120), "PT25H2M");
+    EXPECT_EQ(formatIsoDuration(3605), "PT1H5S");
+    EXPECT_EQ(formatIsoDuration(-1), "");
+    for (const std::int64_t seconds : {0, 1, 59, 60, 3599, 3600, 86399, 90120, 400000}) {
+        EXPECT_EQ(parseIsoDuration(formatIsoDuration(seconds)), seconds);
+    }
+}
+
 }  // namespace
 }  // namespace isodurationtest
