@@ -10,14 +10,15 @@ namespace {
 constexpr double TEXT_HEIGHT_MM = 4.43;
 constexpr double FLASH_LINE_MM = 0.4;
 constexpr const char* kTitle = "F-PLN contains errors";
-constexpr const char* kMarkedLine = "Errors to be corrected are identified using strikethrough.";
 }  // namespace
 
 FplnErrorWindow::FplnErrorWindow() : NotificationWindow("Misc/AlertCircle.png") {
     setFrameColors(GuiColors::modalDialogBackground, GuiColors::modalDialogBorder);
     setTextHeights(TEXT_HEIGHT_MM, TEXT_HEIGHT_MM);
     setColors(GuiColors::dlsText, GuiColors::dlsText);
-    setMessage(kTitle, std::string("One or more errors detected in your F-PLN.\n") + kMarkedLine);
+    setMessage(kTitle,
+               "One or more errors detected in your F-PLN.\n"
+               "Errors to be corrected are identified using strikethrough.");
     mFlash.setColor(GuiColors::dlsBlue);
     mFlash.setFilled(false);
     mFlash.setRoundedCorners(false);
