@@ -313,11 +313,9 @@ void GuiManagerBase::openForgottenPasswordPage() {
         return;
     }
     // The address comes from a file the user can edit: only a web link goes to the browser.
-    if (!ShellOpenPolicy::isOpenableLink(url)) {
+    if (!ShellOpenPolicy::isOpenableLink(url) || !OpenURL(url)) {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to open browser with given url: " << url);
-        return;
     }
-    OpenURL(url);
 }
 
 void GuiManagerBase::signOut() {

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/ConnectionType.h"
+#include "framework/config/AirbusClass2Settings.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
@@ -32,11 +33,7 @@ bool isAircraftLink(int type) {
 
 /// The link event text that means "connected", from "AppState.xml".
 std::string connectedEventValue() {
-    std::string value = "1";
-    if (zuz::IZavaConfigManager* config = getAppConfigManager()) {
-        config->getString("ConnectedEventValue", value, "AirbusClass2");
-    }
-    return value;
+    return AirbusClass2Settings(getAppConfigManager()).getConnectedEventValue();
 }
 
 }  // namespace

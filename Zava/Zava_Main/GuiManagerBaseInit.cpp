@@ -132,6 +132,8 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
         dispatcherController->setFlightManager(flightManager.get());
     }
     mWindowManager->initialize(mMapManager.get(), mViewMain, this);
+    // The large download's "Download" ends in the same hand-over as a small download.
+    mWindowManager->setStartupWindowClosedAction([this] { onStartupWindowClosed(); });
 }
 
 std::function<void(const std::string&, std::vector<nav::SearchResultEntry>&)> GuiManagerBase::navPointSearch(

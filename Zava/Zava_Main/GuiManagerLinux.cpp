@@ -58,8 +58,8 @@ void GuiManagerLinux::SystemMessage(const std::string& title, const std::string&
     mShell.systemMessage(title, text);
 }
 
-void GuiManagerLinux::OpenURL(const std::string& url) {
-    mShell.openUrl(url);
+bool GuiManagerLinux::OpenURL(const std::string& url) {
+    return mShell.openUrl(url);
 }
 
 void GuiManagerLinux::OpenDPF(const std::string& path) {

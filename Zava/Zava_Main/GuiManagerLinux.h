@@ -49,7 +49,7 @@ public:
     void setAgreementAcceptedCallback(std::function<void()> callback);
 
     void SystemMessage(const std::string& title, const std::string& text) override;
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
     void OpenDPF(const std::string& path) override;
     void SendIssueReport(const std::string& address, const std::string& subject, const std::string& body,
                          const std::string& archivePath) override;

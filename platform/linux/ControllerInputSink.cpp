@@ -3,8 +3,11 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 #include "framework/logger/Logger.h"
+#include "platform/linux/ClosingSequence.h"
 #include "platform/linux/IMainLoopApp.h"
 #include "platform/linux/MainWindow.h"
+
+#include <utility>
 
 namespace kivplatform {
 
@@ -110,13 +113,11 @@ void ControllerInputSink::onFocusLost() {
 }
 
 void ControllerInputSink::onClose() {
-    if (mController == nullptr) {
-        return;
+    // Once only: the application is stopped and the controller gone after the first.
+    if (GuiManagerBase* controller = std::exchange(mController, nullptr)) {
+        runClosingSequence(*controller, mApp, mPresenter);
     }
     ZUZ_LOG(zuz::LOG_INFO, zuz::moduleId("CORE"), "Closing main window...");
-    mController->onClosing();
-    mController = nullptr;
-    mApp.stop();
 }
 
 }  // namespace kivplatform

@@ -6,18 +6,19 @@ class GuiManagerBase;
 
 namespace kivplatform {
 
+class IFramePresenter;
 class IMainLoopApp;
 class MainWindow;
 
 /// The window's input for the GUI controller; the window's own state (full
 /// screen, minimised) from the window. A close request runs the closing
-/// sequence once: the controller hears of it, then the application stops
-/// while the window and its context still exist.
+/// sequence once, while the window and its context still exist.
 class ControllerInputSink final : public IInputSink {
 public:
     /// controller: none once the application stopped.
-    ControllerInputSink(MainWindow& window, IMainLoopApp& app, GuiManagerBase* controller)
-        : mWindow(window), mApp(app), mController(controller) {}
+    /// presenter: shows the closing frame.
+    ControllerInputSink(MainWindow& window, IMainLoopApp& app, IFramePresenter& presenter, GuiManagerBase* controller)
+        : mWindow(window), mApp(app), mPresenter(presenter), mController(controller) {}
 
     int getScreenHeight() override;
     void onCharacter(int code) override;
@@ -40,6 +41,7 @@ public:
 private:
     MainWindow& mWindow;
     IMainLoopApp& mApp;
+    IFramePresenter& mPresenter;
     GuiManagerBase* mController;
 };
 

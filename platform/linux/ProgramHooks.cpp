@@ -203,7 +203,6 @@ void runWindowAndLoop(const StartupPaths& paths) {
         });
     }
     IMainLoopApp& loop = soak ? static_cast<IMainLoopApp&>(*soak) : zavaLoop;
-    ControllerInputSink sink(window, loop, app.controller());
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;
     if (auto request = ScreenshotRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
@@ -211,6 +210,7 @@ void runWindowAndLoop(const StartupPaths& paths) {
         screenshot.emplace(window, std::move(*request), std::move(hooks));
     }
     IFramePresenter& presenter = screenshot ? static_cast<IFramePresenter&>(*screenshot) : window;
+    ControllerInputSink sink(window, loop, presenter, app.controller());
     runMainLoop(loop, sink, events, translator, presenter,
                 [&window, fullScreen = startFullScreenSwitch(app.controller(), window)] {
                     window.applyStartupWindowState(readStartWindowSettings(), fullScreen);

@@ -36,45 +36,17 @@ void SdlEventTranslator::setWindowSize(int width, int height) {
     mWindowHeight = height;
 }
 
-std::string SdlEventTranslator::kindName(Uint32 type) {
-    switch (type) {
-    case SDL_QUIT:
-        return "quit";
-    case SDL_WINDOWEVENT:
-        return "window";
-    case SDL_KEYDOWN:
-        return "key down";
-    case SDL_TEXTINPUT:
-        return "text input";
-    case SDL_MOUSEMOTION:
-        return "mouse motion";
-    case SDL_MOUSEBUTTONDOWN:
-        return "mouse button down";
-    case SDL_MOUSEBUTTONUP:
-        return "mouse button up";
-    case SDL_MOUSEWHEEL:
-        return "mouse wheel";
-    case SDL_FINGERDOWN:
-        return "finger down";
-    case SDL_FINGERUP:
-        return "finger up";
-    case SDL_FINGERMOTION:
-        return "finger motion";
-    default:
-        return "event " + std::to_string(type);
-    }
-}
-
 SdlEventTranslator::Result SdlEventTranslator::dispatch(const SDL_Event& event) {
+    // Logged with the window's own words and passed on: the main loop ends through its crash path.
     try {
         return handle(event);
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Input event " << kindName(event.type) << " failed: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "WndProcMain caught exception " << error.what() << "!");
+        throw;
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "WndProcMain caught unknown exception!");
+        throw;
     }
-    // A failed closing sequence still ends the loop.
-    const bool closing = event.type == SDL_QUIT ||
-                         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
-    return closing ? Result::Quit : Result::Continue;
 }
 
 SdlEventTranslator::Result SdlEventTranslator::handle(const SDL_Event& event) {

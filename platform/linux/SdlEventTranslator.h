@@ -34,9 +34,8 @@ public:
     void setWindowSize(int width, int height);
 
     /// Quit after a close request or a quit event (its closing sequence has run).
+    /// What a handler throws is logged and passed on to the main loop.
     Result dispatch(const SDL_Event& event);
-
-    static std::string kindName(Uint32 type);
 
 private:
     Result handle(const SDL_Event& event);

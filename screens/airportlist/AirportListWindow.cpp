@@ -126,7 +126,7 @@ ItemWindow* AirportListWindow::getRow(const std::string& code) {
 }
 
 AirportWxSummary AirportListWindow::buildSummary(const std::string& code) const {
-    return mModel != nullptr ? Gui::buildSummary(mModel->getAirportWeather(code)) : AirportWxSummary{};
+    return mModel != nullptr ? Gui::buildSummary(mModel->getAirportWeather(code), mConditionCodes) : AirportWxSummary{};
 }
 
 void AirportListWindow::favoriteAirportAdded(const std::string& code) {

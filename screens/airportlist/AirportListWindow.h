@@ -10,6 +10,7 @@
 #include "screens/airportlist/ContentWindow.h"
 #include "screens/airportlist/HeaderWindow.h"
 #include "screens/airportlist/ItemWindow.h"
+#include "weather/records/WxConditionCodes.h"
 
 #include <functional>
 #include <map>
@@ -84,6 +85,7 @@ private:
     std::map<std::string, Row> mRows;
     AirportListMode mMode = AirportListMode::NORMAL;
     RelatedAirports* mModel = nullptr;
+    WxConditionCodes mConditionCodes;
     std::function<void()> mItemClick;
 };
 

@@ -1,5 +1,6 @@
 #include "screens/airportlist/AirportWxSummary.h"
 
+#include "weather/records/WxConditionCodes.h"
 #include "weather/text/MetarReport.h"
 
 #include <map>
@@ -7,18 +8,6 @@
 namespace Gui {
 
 namespace {
-
-const std::map<std::string, std::int32_t>& cloudCoverTable() {
-    static const std::map<std::string, std::int32_t> table{
-        {"Clear", 0}, {"Ceiling and Visibility OK", 0}, {"Few", 1}, {"Scattered", 2}, {"Broken", 3}, {"Overcast", 4},
-        {"", 5}};
-    return table;
-}
-
-const std::map<std::string, std::int32_t>& conditionTable() {
-    static const std::map<std::string, std::int32_t> table{{"VMC", 0}, {"IMC", 1}, {"LIMC", 2}, {"", 3}};
-    return table;
-}
 
 void lookUp(const std::map<std::string, std::int32_t>& table, const std::string& text, std::int32_t& index) {
     const auto found = table.find(text);
@@ -35,15 +24,15 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-AirportWxSummary buildSummary(const AirportWxRecord& weather) {
+AirportWxSummary buildSummary(const AirportWxRecord& weather, const WxConditionCodes& codes) {
     AirportWxSummary summary;
     if (weather.metars.empty()) {
         return summary;
     }
     const MetarReport& newest = weather.metars.front();
     summary.text = newest.reportText;
-    lookUp(conditionTable(), newest.flightCategory, summary.condition);
-    lookUp(cloudCoverTable(), newest.cloudCover, summary.cloudCover);
+    lookUp(codes.flightCategoryCodes, newest.flightCategory, summary.condition);
+    lookUp(codes.cloudCoverCodes, newest.cloudCover, summary.cloudCover);
     // A report the map would not show as current counts as no data here too.
     summary.noData = !newest.valid || newest.outdated;
     while (!summary.text.empty() && isTrailingSpace(summary.text.back())) {

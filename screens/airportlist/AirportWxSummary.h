@@ -4,6 +4,7 @@
 #include <string>
 
 struct AirportWxRecord;
+class WxConditionCodes;
 
 namespace Gui {
 
@@ -18,7 +19,7 @@ struct AirportWxSummary {
 };
 
 /// The summary of the newest report; the defaults without one. Texts outside the
-/// condition and cloud-cover tables keep the unknown index.
-AirportWxSummary buildSummary(const AirportWxRecord& weather);
+/// condition and cloud-cover codes keep the unknown index.
+AirportWxSummary buildSummary(const AirportWxRecord& weather, const WxConditionCodes& codes);
 
 }  // namespace Gui

@@ -36,8 +36,7 @@ void UrlButton::pushTransform() {
 void UrlButton::openApplication() {
     ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
     // The link becomes one argument of the desktop's opener, never a shell command line.
-    if (delegate != nullptr && ShellOpenPolicy::isOpenableLink(mUrl)) {
-        delegate->OpenURL(mUrl);
+    if (delegate != nullptr && ShellOpenPolicy::isOpenableLink(mUrl) && delegate->OpenURL(mUrl)) {
         return;
     }
     ZUZ_LOG(zuz::LOG_ERROR, DRAW, "Can not open " << mUrl);

@@ -6,21 +6,13 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/time/CurrentTime.h"
+#include "screens/map/MonthNames.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 namespace Gui {
-
-namespace {
-
-constexpr std::array<const char*, 12> MONTHS = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-}  // namespace
 
 ClockWindow::ClockWindow() : mColour(NamedColors::white) {
     mFrame.setRoundedCorners(false);
@@ -51,8 +43,7 @@ void ClockWindow::update(double seconds) {
     mHoursText = text;
     std::snprintf(text, sizeof text, "%02dz", fields.tm_min);
     mMinutesText = text;
-    mDateText =
-        std::to_string(fields.tm_mday) + " " + MONTHS[static_cast<std::size_t>(std::clamp(fields.tm_mon, 0, 11))];
+    mDateText = std::to_string(fields.tm_mday) + " " + monthName(fields.tm_mon);
     mHoursWidth = mTextStyle.getTextWidth(mHoursText);
     mMinutesWidth = mTextStyle.getTextWidth(mMinutesText);
 }

@@ -212,6 +212,8 @@ unsigned int getNarrowChevronIcon(int size) { return getIcon(icons::NarrowChevro
 unsigned int getNarrowBoldChevronIcon(int size) { return getIcon(icons::NarrowBoldChevron, size); }
 unsigned int getPathNotchIcon(int size) { return getIcon(icons::PathNotch, size); }
 unsigned int getPathArrowIcon(int size) { return getIcon(icons::PathArrow, size); }
+unsigned int getPathEdgeIcon(int size) { return getNarrowChevronIcon(size); }
+unsigned int getPathEdgeBoldIcon(int size) { return getNarrowBoldChevronIcon(size); }
 unsigned int getUpArrowBlockIcon(int size) { return getIcon(icons::UpArrowBlock, size); }
 unsigned int getSquareIcon(int size) { return getIcon(icons::Square, size); }
 unsigned int getChevronIcon(int size) { return getIcon(icons::Chevron, size); }

@@ -21,6 +21,10 @@ unsigned int getNarrowChevronIcon(int size);
 unsigned int getNarrowBoldChevronIcon(int size);
 unsigned int getPathNotchIcon(int size);
 unsigned int getPathArrowIcon(int size);
+/// The chevron-shaped edge line of a path element, 1 pixel wide (the narrow chevron).
+unsigned int getPathEdgeIcon(int size);
+/// The same edge, 2 pixels wide.
+unsigned int getPathEdgeBoldIcon(int size);
 unsigned int getUpArrowBlockIcon(int size);
 unsigned int getSquareIcon(int size);
 unsigned int getChevronIcon(int size);

@@ -74,7 +74,8 @@ public:
     /// Any thread: closes the pop-up keyed by title and text on the GUI thread.
     virtual void HideNotification(const std::string& title, const std::string& text) = 0;
     virtual void SystemMessage(const std::string& title, const std::string& text) = 0;
-    virtual void OpenURL(const std::string& url) = 0;
+    /// Whether the link was handed to the application that opens it.
+    virtual bool OpenURL(const std::string& url) = 0;
     virtual void OpenDPF(const std::string& path) = 0;
     virtual void SendIssueReport(const std::string& address, const std::string& subject, const std::string& body,
                                  const std::string& archivePath) = 0;

@@ -48,7 +48,10 @@ public:
     }
 
     void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string& url) override { calls.push_back("OpenURL(" + url + ")"); }
+    bool OpenURL(const std::string& url) override {
+        calls.push_back("OpenURL(" + url + ")");
+        return opensLinks;
+    }
     void OpenDPF(const std::string&) override {}
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override { calls.push_back("ShowManual"); }
@@ -71,6 +74,7 @@ public:
 
     bool called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
+    bool opensLinks = true;
     Calls calls;
 };
 
@@ -258,6 +262,17 @@ TEST_F(GuiManagerBaseButtonsTest, TheForgottenPasswordPageOpensOnlyAsAWebLink) {
             EXPECT_TRUE(log.contains("Failed to open browser with given url: " + std::string(item.url)));
         }
     }
+}
+
+TEST_F(GuiManagerBaseButtonsTest, AForgottenPasswordPageTheBrowserCannotOpenIsLogged) {
+    ButtonsController& controller = start();
+    controller.opensLinks = false;
+    appState().setString("ForgotPasswordInfo", "https://efb.example.com/password-reset", "Internet");
+
+    controller.ButtonPressed(22);
+
+    EXPECT_EQ(controller.calls, Calls{"OpenURL(https://efb.example.com/password-reset)"});
+    EXPECT_TRUE(log.contains("Failed to open browser with given url: https://efb.example.com/password-reset"));
 }
 
 TEST_F(GuiManagerBaseButtonsTest, EachCheckButtonReachesItsHandler) {

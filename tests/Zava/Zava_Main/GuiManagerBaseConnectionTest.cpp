@@ -77,7 +77,7 @@ public:
     }
 
     void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string&) override {}
+    bool OpenURL(const std::string&) override { return true; }
     void OpenDPF(const std::string&) override {}
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override {}
@@ -251,6 +251,19 @@ TEST_F(GuiManagerBaseConnectionTest, ALinkEventNamesTheConnectionInTheSettings) 
         EXPECT_TRUE(controller.popUps.empty()) << item.eventText;
         EXPECT_TRUE(log.contains(std::string("GuiManagerBase received AirbusClass2 connection event ") +
                                  item.eventText));
+        made.reset();
+    }
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheConnectedEventValueComesFromTheApplicationState) {
+    getAppConfigManager()->setString("ConnectedEventValue", "7", "AirbusClass2");
+    for (const auto& [eventText, connectionName] : {std::pair{"7", "A/C COM"}, std::pair{"1", "Broadband"}}) {
+        start();
+        values().connectionType = "ACARS";
+
+        deviceEvent("airbusClass2Connection", eventText);
+
+        EXPECT_EQ(values().connectionType, connectionName) << eventText;
         made.reset();
     }
 }

@@ -135,7 +135,7 @@ public:
     }
 
     void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string&) override {}
+    bool OpenURL(const std::string&) override { return true; }
     void OpenDPF(const std::string&) override {}
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override {}

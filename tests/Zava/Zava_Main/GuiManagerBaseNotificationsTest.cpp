@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/interfaces/IFlightManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -54,7 +55,7 @@ public:
     }
 
     void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string&) override {}
+    bool OpenURL(const std::string&) override { return true; }
     void OpenDPF(const std::string& path) override { calls.push_back("OpenDPF(" + path + ")"); }
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override {}
@@ -575,6 +576,53 @@ TEST_F(GuiManagerBaseNotificationsTest, ClosingWithNothingPendingFreesBothWindow
     EXPECT_FALSE(controller.claimWxSettings());
     EXPECT_TRUE(controller.calls.empty());
     EXPECT_FALSE(isShown(windows().getAidSelectionWindow()));
+}
+
+/// Confirms the settings over the aircraft link with a download too large to go without asking.
+Gui::ButtonDialog& confirmLargeDownload(NotifyController& controller, NotifyConnectionServices& link,
+                                        kivtest::MainViewServices& services) {
+    link.acars = true;
+    services.downloader.estimate = 600000;
+    controller.EstimateUplinkSize({{0, -60}}, std::vector<bool>(WxDownloadSettings::coverageTileCount, true));
+    controller.getWxDownloadSettings()->currentSettings().connectionType = "Broadband";
+    controller.ButtonPressed(0);
+    return controller.getWindowManager()->getLargeDownloadDialog();
+}
+
+void pressDownload(Gui::ZavaWindowManager& windows, NotifyController& controller, Gui::ButtonDialog& dialog) {
+    controller.update(0.1);
+    controller.draw();
+    ASSERT_TRUE(dialog.isVisible() || windows.isModalQueued(&dialog)) << "the large download asks first";
+    Gui::PointerEvent event;
+    dialog.getButtons().at(1)->onClick(event);
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ALargeDownloadFromTheSettingsHandsOverToThePendingDeviceList) {
+    NotifyController& controller = start();
+    Gui::AidSelectionWindow& devices = windows().getAidSelectionWindow();
+    EXPECT_FALSE(controller.claimWxSettings());
+    hub.notify("UTAS: device list updated", "AID-1");
+    frame();
+    ASSERT_FALSE(isShown(devices));
+
+    Gui::ButtonDialog& dialog = confirmLargeDownload(controller, link, services);
+    EXPECT_FALSE(isShown(devices)) << "nothing is handed over before the crew decides";
+    pressDownload(windows(), controller, dialog);
+
+    EXPECT_TRUE(isShown(devices));
+    EXPECT_TRUE(log.contains("DOWNLOAD initiated"));
+    EXPECT_TRUE(controller.claimWxSettings()) << "the device selection shows now: the settings wait for it";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ALargeDownloadWithNothingPendingFreesTheStartupWindows) {
+    NotifyController& controller = start();
+    EXPECT_FALSE(controller.claimAidSelection());
+
+    Gui::ButtonDialog& dialog = confirmLargeDownload(controller, link, services);
+    pressDownload(windows(), controller, dialog);
+
+    EXPECT_FALSE(controller.claimWxSettings()) << "the device selection no longer counts as showing";
+    EXPECT_FALSE(controller.called("ShowRouteText(false)"));
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, NoDeviceChosenFallsBackToBroadbandAndHandsOverToTheSettings) {

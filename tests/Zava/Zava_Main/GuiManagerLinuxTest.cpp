@@ -5,6 +5,7 @@
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
 #include "Zava/Map/MapManager.h"
+#include "screens/map/UrlButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/ZoomSelector.h"
 #include "screens/menus/MenuBar.h"
@@ -27,7 +28,7 @@ using Calls = std::vector<std::string>;
 
 class RecordingLauncher final : public shell::IProcessLauncher {
 public:
-    explicit RecordingLauncher(Calls& calls) : mCalls(calls) {}
+    RecordingLauncher(Calls& calls, const bool& opens) : mCalls(calls), mOpens(opens) {}
 
     bool spawnDetached(const std::string& program, const std::vector<std::string>& args, ExitHandler) override {
         std::string call = "spawn " + program;
@@ -39,11 +40,12 @@ public:
     }
     bool openWithDefaultApp(const std::string& target, ExitHandler) override {
         mCalls.push_back("open " + target);
-        return true;
+        return mOpens;
     }
 
 private:
     Calls& mCalls;
+    const bool& mOpens;
 };
 
 class FixedNetwork final : public net::INetworkState {
@@ -87,7 +89,7 @@ protected:
 
     GuiManagerLinux& make(bool online = true) {
         GuiManagerLinux::Platform platform;
-        platform.launcher = std::make_unique<RecordingLauncher>(calls);
+        platform.launcher = std::make_unique<RecordingLauncher>(calls, launcherOpens);
         platform.network = std::make_unique<FixedNetwork>(online);
         platform.display = std::make_unique<kivtest::FakeDisplayDevice>(320, 240, 85, 64, 96.0);
         platform.folders.executable = (folder.path() / "bin").string();
@@ -126,6 +128,8 @@ protected:
     std::unique_ptr<ZavaViewMain> view = services.makeView();
     SilentNotifications notifications;
     Calls calls;
+    /// Whether the desktop's opener starts.
+    bool launcherOpens = true;
     std::unique_ptr<GuiManagerLinux> controller;
 };
 
@@ -147,6 +151,29 @@ TEST_F(GuiManagerLinuxTest, OnlyWebAndSuiteLinksReachTheOpenerAsOneArgument) {
 
         EXPECT_EQ(calls, c.opened ? Calls{"open " + c.url} : Calls{});
     }
+}
+
+TEST_F(GuiManagerLinuxTest, ASuiteButtonWhoseOpenerFailsReportsTheApplicationMissing) {
+    make();
+    launcherOpens = false;
+    Gui::UrlButton button("TakeOff", 0, "aibtoperf://takeoff/launch?x-source=airkiv", true);
+
+    button.openApplication();
+
+    EXPECT_EQ(calls, Calls{"open aibtoperf://takeoff/launch?x-source=airkiv"});
+    bool errorLine = false;
+    for (const auto& line : log.lines()) {
+        errorLine = errorLine ||
+                    (line.level == zuz::LOG_ERROR && line.text == "Can not open aibtoperf://takeoff/launch?x-source=airkiv\n");
+    }
+    EXPECT_TRUE(errorLine) << log.all();
+    EXPECT_TRUE(log.contains("Application load error\nFlySmart with Airbus TakeOff is not available. Please install it "
+                             "from your Apple AppStore."));
+
+    log.clear();
+    launcherOpens = true;
+    button.openApplication();
+    EXPECT_FALSE(log.contains("Can not open")) << "an opened link reports nothing";
 }
 
 TEST_F(GuiManagerLinuxTest, OnlyPdfFilesInsideTheDocumentFoldersAreOpened) {

@@ -87,7 +87,13 @@ TEST_F(KivProgramTest, TerminationRunsTheClosingSequenceAndEndsCleanly) {
     kill(kiv, SIGTERM);
     EXPECT_EQ(waitForExit(kiv), 0);
 
-    const std::string lines = kivtest::readFile(log);
+    // The start log ends with the first frame, which may be the closing frame: the rest is in the rotating files.
+    std::string lines = kivtest::readFile(log);
+    for (const char* rotating : {"Kiv-1.log", "Kiv-2.log"}) {
+        if (fs::exists(folder / "userdata" / rotating)) {
+            lines += kivtest::readFile(folder / "userdata" / rotating);
+        }
+    }
     const auto closing = lines.find("Closing main window...");
     const auto ended = lines.find("Main app loop ended");
     EXPECT_NE(closing, std::string::npos) << lines;

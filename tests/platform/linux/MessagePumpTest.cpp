@@ -1,5 +1,6 @@
 #include "platform/linux/MessagePump.h"
 
+#include "platform/linux/Entry.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/IFramePresenter.h"
 #include "platform/linux/IMainLoopApp.h"
@@ -7,6 +8,7 @@
 #include "platform/linux/SdlEventTranslator.h"
 #include "tests/platform/linux/RecordingInputSink.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -164,6 +167,41 @@ TEST_F(MessagePumpTest, AnExceptionFromUpdateEndsTheLoopWithTheCriticalLine) {
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().level, zuz::LOG_CRITICAL);
     EXPECT_EQ(log.lines().back().text, "Main app loop ended by exception!\n");
+}
+
+TEST_F(MessagePumpTest, AThrowingHandlerEndsTheRunThroughTheCrashPath) {
+    kivtest::TempPlatformFolders folders;
+    kivtest::CapturingLogWriter log;
+    sink.throwOn = "char 259";
+    events.batches = {{key(SDLK_LEFT), quitEvent()}};
+    std::vector<std::vector<std::string>> started;
+    kivplatform::EntryHooks hooks;
+    hooks.resolvePaths = [] { return kivplatform::StartupPaths{"/opt/kiv/bin", "/opt/kiv/", "/home"}; };
+    hooks.runWindowAndLoop = [this](const kivplatform::StartupPaths&) {
+        kivplatform::runMainLoop(app, sink, events, translator, presenter, nullptr);
+    };
+    hooks.startProgram = [&started](const std::vector<std::string>& arguments) { started.push_back(arguments); };
+    const char* argv[] = {"Kiv"};
+
+    EXPECT_EQ(kivplatform::runProgram(1, argv, hooks), -1);
+
+    EXPECT_EQ(started, (std::vector<std::vector<std::string>>{{"/opt/kiv/bin/Fennick", "--crash"}}));
+    EXPECT_EQ(sink.calls, std::vector<std::string>{}) << "no close after the failure";
+    EXPECT_TRUE(journal.empty()) << "the application is neither updated nor stopped";
+    // The failure's lines, in this order, among whatever else the run logs.
+    const std::vector<std::pair<int, std::string>> failure = {
+        {zuz::LOG_ERROR, "WndProcMain caught exception refused char 259!\n"},
+        {zuz::LOG_CRITICAL, "Main app loop ended by exception!\n"},
+        {zuz::LOG_CRITICAL, "Application terminated by exception: refused char 259"}};
+    std::size_t found = 0;
+    for (const auto& line : log.lines()) {
+        if (found < failure.size() && line.level == failure[found].first && line.text == failure[found].second) {
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, failure.size()) << log.all();
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().text, "Main thread ended.");
 }
 
 }  // namespace

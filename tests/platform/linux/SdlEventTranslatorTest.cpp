@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,23 +191,38 @@ TEST(SdlEventTranslator, WithoutAControllerOnlyQuitMatters) {
     EXPECT_EQ(exposed, 1);
 }
 
-TEST(SdlEventTranslator, AThrowingHandlerIsLoggedAndTheNextEventDelivered) {
+TEST(SdlEventTranslator, AThrowingHandlerIsLoggedAndPassedOn) {
     kivtest::CapturingLogWriter log;
     kivtest::RecordingInputSink sink;
     sink.throwOn = "char 97";
     SdlEventTranslator translator([] { return KMOD_NONE; });
     translator.setSink(&sink);
-    EXPECT_EQ(translator.dispatch(text("ab")), SdlEventTranslator::Result::Continue);
-    EXPECT_EQ(translator.dispatch(text("c")), SdlEventTranslator::Result::Continue);
-    EXPECT_EQ(sink.calls, std::vector<std::string>{"char 99"});
+    EXPECT_THROW(translator.dispatch(text("ab")), std::runtime_error);
+    EXPECT_TRUE(sink.calls.empty()) << "the rest of the event is not delivered";
     ASSERT_EQ(log.lines().size(), 1U);
     EXPECT_EQ(log.lines()[0].level, zuz::LOG_ERROR);
-    EXPECT_EQ(log.lines()[0].text, "Input event text input failed: refused char 97\n");
+    EXPECT_EQ(log.lines()[0].text, "WndProcMain caught exception refused char 97!\n");
 
+    log.clear();
     sink.throwOn = "close";
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EQ(translator.dispatch(quit), SdlEventTranslator::Result::Quit);
+    EXPECT_THROW(translator.dispatch(quit), std::runtime_error) << "a failed close is no clean end";
+    ASSERT_EQ(log.lines().size(), 1U);
+    EXPECT_EQ(log.lines()[0].text, "WndProcMain caught exception refused close!\n");
+}
+
+TEST(SdlEventTranslator, AnUnknownExceptionIsLoggedAndPassedOn) {
+    kivtest::CapturingLogWriter log;
+    struct ThrowingSink final : kivtest::RecordingInputSink {
+        void onCharacter(int) override { throw 7; }
+    } sink;
+    SdlEventTranslator translator([] { return KMOD_NONE; });
+    translator.setSink(&sink);
+    EXPECT_THROW(translator.dispatch(text("a")), int);
+    ASSERT_EQ(log.lines().size(), 1U);
+    EXPECT_EQ(log.lines()[0].level, zuz::LOG_ERROR);
+    EXPECT_EQ(log.lines()[0].text, "WndProcMain caught unknown exception!\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/airportlist/AirportListWindow.h"
 #include "screens/airportlist/AirportWxSummary.h"
+#include "weather/records/WxConditionCodes.h"
 #include "screens/airportlist/ItemWindow.h"
 #include "screens/floating/MetarFloatingWindow.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -114,8 +115,9 @@ TEST(AirportWxSummaryTest, TheNewestReportGivesTextConditionCoverAndNoData) {
          {"  LKPR\tCAVOK", 0, 0, false}},
         {"bytes above 127 stay", weatherOf(report("LKPR \xC2\xA0", "VMC", "Clear")), {"LKPR \xC2\xA0", 0, 0, false}},
     };
+    const WxConditionCodes codes;
     for (const Case& c : cases) {
-        const Gui::AirportWxSummary summary = Gui::buildSummary(c.weather);
+        const Gui::AirportWxSummary summary = Gui::buildSummary(c.weather, codes);
         EXPECT_EQ(summary.text, c.expected.text) << c.name;
         EXPECT_EQ(summary.condition, c.expected.condition) << c.name;
         EXPECT_EQ(summary.cloudCover, c.expected.cloudCover) << c.name;

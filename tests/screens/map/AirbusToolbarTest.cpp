@@ -85,5 +85,16 @@ TEST_F(AirbusToolbarTest, ALinkThePolicyRefusesIsLoggedAndShownNotOpened) {
                       "Please install it from your Apple AppStore.\")"});
 }
 
+TEST_F(AirbusToolbarTest, ALinkTheControllerCannotOpenIsLoggedAndShown) {
+    delegate.setOpensLinks(false);
+    Gui::UrlButton button("TakeOff", 0, "aibtoperf://takeoff/launch?x-source=airkiv", true);
+    button.openApplication();
+    EXPECT_TRUE(log.contains("Can not open aibtoperf://takeoff/launch?x-source=airkiv"));
+    EXPECT_EQ(delegate.calls(),
+              (Strings{"OpenURL(\"aibtoperf://takeoff/launch?x-source=airkiv\")",
+                       "SystemMessage(\"Application load error\", \"FlySmart with Airbus TakeOff is not available. "
+                       "Please install it from your Apple AppStore.\")"}));
+}
+
 }  // namespace
 }  // namespace airbustoolbartest

@@ -170,8 +170,9 @@ void RecordingApplicationDelegate::SystemMessage(const std::string& title, const
     record("SystemMessage(" + quoted(title) + ", " + quoted(text) + ")");
 }
 
-void RecordingApplicationDelegate::OpenURL(const std::string& url) {
+bool RecordingApplicationDelegate::OpenURL(const std::string& url) {
     record("OpenURL(" + quoted(url) + ")");
+    return mOpensLinks;
 }
 
 void RecordingApplicationDelegate::OpenDPF(const std::string& path) {

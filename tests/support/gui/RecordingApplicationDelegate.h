@@ -38,7 +38,7 @@ public:
     void ShowNotificationText(const std::string& title, const std::string& text, const std::string& icon) override;
     void HideNotification(const std::string& title, const std::string& text) override;
     void SystemMessage(const std::string& title, const std::string& text) override;
-    void OpenURL(const std::string& url) override;
+    bool OpenURL(const std::string& url) override;
     void OpenDPF(const std::string& path) override;
     void SendIssueReport(const std::string& address, const std::string& subject, const std::string& body,
                          const std::string& archivePath) override;
@@ -124,6 +124,8 @@ public:
         mManualFields = {std::move(departure), std::move(destination), std::move(route)};
     }
     void setInternetAvailable(bool available) { mInternetAvailable = available; }
+    /// The answer of OpenURL.
+    void setOpensLinks(bool opens) { mOpensLinks = opens; }
     /// The answer to UpdateProductTimes; none answers false.
     void setObservationData(std::function<bool(std::int64_t)> query) { mObservationData = std::move(query); }
     void setFirstStateFlag(bool set) { mFirstStateFlag = set; }
@@ -156,6 +158,7 @@ private:
     std::array<int, 3> mIcaoErrors{};
     std::array<std::string, 3> mManualFields;
     bool mInternetAvailable = true;
+    bool mOpensLinks = true;
     bool mFirstStateFlag = false;
     bool mSecondStateFlag = false;
     bool mLargeDownloadOverAcars = false;

@@ -1,7 +1,6 @@
 #include "framework/time/DateTimeText.h"
 #include "tests/support/FakeTime.h"
 #include "weather/text/MetarDecoder.h"
-#include "weather/text/WxConditionCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -245,20 +244,6 @@ TEST_F(MetarDecoderTest, TafValidity) {
         EXPECT_EQ(r.validTo, c.validTo ? at(c.validTo) : 0) << c.record;
         EXPECT_EQ(r.reportText, std::string(c.record).substr(11)) << c.record;
     }
-}
-
-TEST(WxConditionCodesTest, CodesGrowAsConditionsWorsen) {
-    const WxConditionCodes codes;
-    EXPECT_EQ(codes.cloudCoverCodes.at("Ceiling and Visibility OK"), 0);
-    EXPECT_EQ(codes.cloudCoverCodes.at("Clear"), 0);
-    EXPECT_EQ(codes.cloudCoverCodes.at("Few"), 1);
-    EXPECT_EQ(codes.cloudCoverCodes.at("Overcast"), 4);
-    EXPECT_EQ(codes.cloudCoverCodes.at(""), 5);
-    EXPECT_EQ(codes.cloudCoverCodes.count("clear"), 0U);
-    EXPECT_EQ(codes.flightCategoryCodes.at("VMC"), 0);
-    EXPECT_EQ(codes.flightCategoryCodes.at("IMC"), 1);
-    EXPECT_EQ(codes.flightCategoryCodes.at("LIMC"), 2);
-    EXPECT_EQ(codes.flightCategoryCodes.at(""), 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Drawer/TextRenderer.h"
 #include "Zava/Graphics/Drawer/TextTexture.h"
+#include "weather/records/WxConditionCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -42,19 +43,19 @@ double leadingNumber(const std::string& text) {
     return end == start ? -1.0 : value;
 }
 
+const WxConditionCodes& conditionCodes() {
+    static const WxConditionCodes codes;
+    return codes;
+}
+
 }  // namespace
 
 const std::map<std::string, std::int32_t>& MetarSymbol::coverTable() {
-    static const std::map<std::string, std::int32_t> table{{"Clear", 0},     {"Ceiling and Visibility OK", 0},
-                                                           {"Few", 1},       {"Scattered", 2},
-                                                           {"Broken", 3},    {"Overcast", 4},
-                                                           {"", 5}};
-    return table;
+    return conditionCodes().cloudCoverCodes;
 }
 
 const std::map<std::string, std::int32_t>& MetarSymbol::conditionTable() {
-    static const std::map<std::string, std::int32_t> table{{"VMC", 0}, {"IMC", 1}, {"LIMC", 2}, {"", 3}};
-    return table;
+    return conditionCodes().flightCategoryCodes;
 }
 
 std::string MetarSymbol::circleImage(int coverIndex) {

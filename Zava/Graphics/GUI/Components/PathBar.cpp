@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Line.h"
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/PathElementButton.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
@@ -187,15 +188,11 @@ void PathBar::drawChildren() {
     for (const PathElementRecord& segment : mSegments) {
         shown.push_back(segment.button.get());
     }
-    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    // The separators: each element's edges in white.
     for (const PathElementButton* element : shown) {
-        if (!element->isVisible()) {
-            continue;
+        if (element->isVisible()) {
+            element->drawEdges(false, NamedColors::white);
         }
-        // The seam after each element.
-        const double seam = element->getPosition().x + element->width() - element->getArrowWidth() / 2.0;
-        drawLine(seam, 0, seam + element->getArrowWidth() / 2.0, -mHeight / 2.0, white, 1.0);
-        drawLine(seam + element->getArrowWidth() / 2.0, -mHeight / 2.0, seam, -mHeight, white, 1.0);
     }
     const Color& border = GuiColors::dlsElementBorder;
     drawLine(0, 0, mWidth, 0, border, 1.0);
@@ -206,6 +203,7 @@ void PathBar::drawChildren() {
         if (!element->isVisible() || !element->isHighlighted()) {
             continue;
         }
+        element->drawEdges(true, GuiColors::dlsBlue);
         const double left = element->getPosition().x;
         const double right = left + element->width();
         if (element->isFirst()) {

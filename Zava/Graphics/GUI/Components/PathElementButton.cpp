@@ -46,6 +46,8 @@ int PathElementButton::layout() {
     if (mHeight > 0) {
         mNotchTexture = getPathNotchIcon(mHeight);
         mPointTexture = getPathArrowIcon(mHeight);
+        mEdgeTexture = getPathEdgeIcon(mHeight);
+        mBoldEdgeTexture = getPathEdgeBoldIcon(mHeight);
     }
     return MouseOverWindow::layout();
 }
@@ -67,6 +69,19 @@ void PathElementButton::pushTransform() {
     if (mPointTexture != 0) {
         drawFilledRect(mPointTexture, mWidth - half, 0, mArrowWidth, mHeight, background);
     }
+}
+
+void PathElementButton::drawEdges(bool bold, const Color& colour) const {
+    const unsigned int texture = bold ? mBoldEdgeTexture : mEdgeTexture;
+    if (texture == 0) {
+        return;
+    }
+    const int half = mArrowWidth / 2;
+    const Point position = getPosition();
+    if (!mIsFirst) {
+        drawFilledRect(texture, position.x - half, position.y, mArrowWidth, mHeight, colour);
+    }
+    drawFilledRect(texture, position.x + mWidth - half, position.y, mArrowWidth, mHeight, colour);
 }
 
 HomePathElementButton::HomePathElementButton() {

@@ -27,6 +27,9 @@ public:
     bool isCurrent() const { return mCurrent; }
     bool isFirst() const { return mIsFirst; }
     int getArrowWidth() const { return mArrowWidth; }
+    /// In the bar's frame: the edge on both sides of the element (only the right one for the first),
+    /// thin as the separator between elements or bold as the highlight's.
+    void drawEdges(bool bold, const Color& colour) const;
 
 protected:
     const Color& textColour() const;
@@ -38,6 +41,8 @@ protected:
     bool mIsFirst = false;
     unsigned int mNotchTexture = 0;
     unsigned int mPointTexture = 0;
+    unsigned int mEdgeTexture = 0;
+    unsigned int mBoldEdgeTexture = 0;
 };
 
 /// The bar's first element, for the browser's root: a house icon.

@@ -143,7 +143,7 @@ public:
     }
 
     void SystemMessage(const std::string&, const std::string&) override {}
-    void OpenURL(const std::string&) override {}
+    bool OpenURL(const std::string&) override { return true; }
     void OpenDPF(const std::string&) override {}
     void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
     void ShowManual() override {}

@@ -1,4 +1,5 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/PathBar.h"
 #include "Zava/Graphics/GUI/Components/PathElementButton.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +147,46 @@ TEST_F(PathBarTest, ClickingAnElementChoosesItsFolder) {
     const auto& x = *onScreen.getSegments()[0].button;
     driver.click(x.left() + x.width() / 2, x.top() - x.height() / 2);
     EXPECT_EQ(paths, (std::vector<std::string>{"/r/x/"}));
+    manager->removeAllChildren();
+}
+
+TEST_F(PathBarTest, AHoveredElementGetsBlueBoldEdgesOnBothSides) {
+    auto manager = makeManager();
+    Gui::PathBar onScreen;
+    onScreen.setPath("/r", "x/y");
+    onScreen.setPosition(0, 120);
+    onScreen.setSize(320, mmToPx(8.18));
+    manager->addChild(&onScreen);
+    drawFrame(*manager);
+    const auto& x = *onScreen.getSegments()[0].button;
+    const int half = x.getArrowWidth() / 2;
+    const int middle = x.top() - x.height() / 2;
+    const Color& b = GuiColors::dlsBlue;
+    const std::array<int, 4> blue{static_cast<int>(b.r * 255.0f + 0.5f), static_cast<int>(b.g * 255.0f + 0.5f),
+                                  static_cast<int>(b.b * 255.0f + 0.5f), 255};
+    // Near the chevron's tip on each side of the element: its left notch and its right point.
+    const auto blueNear = [&](int tipX) {
+        for (int px = tipX - 3; px <= tipX; ++px) {
+            for (int py = middle - 1; py <= middle + 1; ++py) {
+                if (kivtest::nearColor(pixel(px, py), blue, 24)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const int leftTip = x.left() - half + x.getArrowWidth() - 1;
+    const int rightTip = x.left() + x.width() - half + x.getArrowWidth() - 1;
+    EXPECT_FALSE(blueNear(leftTip)) << "not hovered yet";
+    EXPECT_FALSE(blueNear(rightTip)) << "not hovered yet";
+
+    kivtest::GuiDriver driver(*manager);
+    driver.move(x.left() + x.width() / 2, middle);
+    drawFrame(*manager);
+    ASSERT_TRUE(x.isHighlighted());
+
+    EXPECT_TRUE(blueNear(leftTip));
+    EXPECT_TRUE(blueNear(rightTip));
     manager->removeAllChildren();
 }
 

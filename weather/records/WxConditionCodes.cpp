@@ -1,4 +1,4 @@
-#include "weather/text/WxConditionCodes.h"
+#include "weather/records/WxConditionCodes.h"
 
 WxConditionCodes::WxConditionCodes()
     : cloudCoverCodes{{"Clear", 0},  {"Ceiling and Visibility OK", 0},
