@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct AirportData;
@@ -31,10 +32,14 @@ private:
     bool readCostIndex(xmlNode* root, TFlightPlanElements& record);
     void readWaypoints(xmlNode* waypoints, std::vector<FlightPlanWaypoint>& out, const std::string& flightPlanId);
     FlightPlanWaypoint readWaypoint(xmlNode* element);
+    /// Keeps what the plan lacks for the plan's one log line.
+    void noteMissing(const std::string& what);
 
     int mPlanCount = 0;
     int mAirportCount = 0;
     int mWaypointCount = 0;
+    /// What the plan being read lacks, in the order met, with how often.
+    std::vector<std::pair<std::string, int>> mMissing;
 };
 
 }  // namespace zuz::fplparser
