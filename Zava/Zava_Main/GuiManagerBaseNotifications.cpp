@@ -242,6 +242,12 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
     }
     const int state = connectionStateOf(text, IsInternetAvailable(), isUserSignedIn());
     brokerConnected = state == kEstablished;
+    if (state == kConnecting &&
+        (connectionState == kNoInternet || connectionState == kSignInNeeded || connectionState == kNoDataCenter)) {
+        // Another attempt after a failure: the failure stays the news until one succeeds, rather than the two
+        // pop-ups taking turns every few seconds.
+        return;
+    }
     if (state == kEstablished) {
         brokerEverConnected = true;
         if (mWindowManager) {

@@ -924,6 +924,23 @@ TEST_F(GuiManagerBaseNotificationsTest, AFailedConnectionNamesTheAddressTried) {
     EXPECT_TRUE(popUpTitles().empty()) << "the connection closes the pop-up that names the address too";
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, AttemptsAfterAFailureLeaveTheFailureOnScreen) {
+    signedIn = true;
+    start();
+    hub.notify("Connection", "INIT");
+    hub.notify("Connection", "FAILED");
+    framesFor(3.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No connection to data center|"});
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        hub.notify("Connection", "INIT");
+        framesFor(0.5);
+        hub.notify("Connection", "FAILED");
+        framesFor(4.0);
+        EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No connection to data center|"}) << attempt;
+    }
+}
+
 TEST_F(GuiManagerBaseNotificationsTest, AVerifiedSignInClaimsOnlineFunctionalityOnlyWhileConnected) {
     NotifyController& controller = start();
     hub.notify("Connection", "FAILED");
