@@ -181,8 +181,13 @@ TEST_F(AboutDialogTest, TheDialogFitsItsTextsAndTitleAndSitsInTheMiddle) {
     Gui::AboutDialog& about = open();
     const int margin = about.getMargin();
     const int textWidth = std::max(about.getInfo().width(), about.getContacts().width());
-    EXPECT_EQ(about.width(),
-              std::max(about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin, textWidth + 2 * margin));
+    const int buttonsWidth = 2 * mmToPx(Gui::TitledWindow::ROW_BUTTON_WIDTH_MM) +
+                             mmToPx(Gui::TitledWindow::ROW_SPACING_MM) + 2 * margin;
+    EXPECT_EQ(about.width(), std::max({about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin,
+                                       textWidth + 2 * margin, buttonsWidth}));
+    // Both buttons inside the frame, whatever the texts.
+    EXPECT_GE(about.getReportButton().getPosition().x, 0);
+    EXPECT_LE(about.getCloseButton().getPosition().x + about.getCloseButton().width(), about.width());
     EXPECT_GE(about.width(), about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin);
     EXPECT_EQ(about.getPosition().x, (640 - about.width()) / 2);
     // The buttons sit a margin above the lower edge, "Report Issue" first.
