@@ -8,25 +8,45 @@
 
 #include <map>
 
-void showConnectionNotification(int templateId) {
-    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
-    Gui::ZavaWindowManager* windows = delegate != nullptr ? delegate->getWindowManager() : nullptr;
+namespace {
+
+Gui::ZavaWindowManager* windowsOf(ApplicationDelegate* delegate) {
+    return delegate != nullptr ? delegate->getWindowManager() : nullptr;
+}
+
+}  // namespace
+
+void hideOtherConnectionNotifications(ApplicationDelegate& delegate, int templateId) {
+    Gui::ZavaWindowManager* windows = windowsOf(&delegate);
     if (windows == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("CORE"),
-                "showConnectionNotification: No notification because ZavaWindowManager is nullptr");
         return;
     }
     // Copied: closing pop-ups must not change the table being walked.
     const std::map<int, Gui::NotificationData> table = windows->getNotificationWindowManager().getConnectionTable();
     for (const auto& [id, row] : table) {
         if (id != templateId) {
-            delegate->HideNotification(row.title, row.text);
+            delegate.HideNotification(row.title, row.text);
         }
     }
+}
+
+void showConnectionNotification(int templateId) {
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    Gui::ZavaWindowManager* windows = windowsOf(delegate);
+    if (windows == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("CORE"),
+                "showConnectionNotification: No notification because ZavaWindowManager is nullptr");
+        return;
+    }
+    hideOtherConnectionNotifications(*delegate, templateId);
+    const std::map<int, Gui::NotificationData>& table = windows->getNotificationWindowManager().getConnectionTable();
     Gui::NotificationData notification;
     if (const auto found = table.find(templateId); found != table.end()) {
         notification = found->second;
     }
-    notification.autoHideSeconds = -1.0;
+    if (notification.title.empty() && notification.text.empty()) {
+        return;
+    }
+    Gui::NotificationWindowManager::disableAutoHide(notification);
     delegate->ShowNotification(notification);
 }

@@ -30,6 +30,11 @@ public:
     bool findStartupValue(const std::string& key, std::string& value) override {
         return Services::findStartupValue(key, value);
     }
+
+    std::string brokerAddress() override {
+        const Services* services = Services::existingInstance();
+        return services != nullptr ? services->getBrokerAddress() : std::string();
+    }
 };
 
 std::atomic<IConnectionServices*>& replacement() {

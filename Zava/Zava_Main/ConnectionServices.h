@@ -18,6 +18,8 @@ public:
     virtual bool setComAdapterType(int type) = 0;
     virtual bool isAcarsAdapter() = 0;
     virtual bool findStartupValue(const std::string& key, std::string& value) = 0;
+    /// The ground service's address as configured ("host:port"); empty when not known.
+    virtual std::string brokerAddress() { return {}; }
 };
 
 /// The process-wide services' answers, or the replacement set last. Without

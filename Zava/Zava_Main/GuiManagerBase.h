@@ -311,6 +311,10 @@ private:
 
     // Notification bodies on the GUI thread.
     void onConnectionEvent(const std::string& name, const std::string& text);
+    /// Shows the connection state's pop-up, naming the address tried where the state is a failure to reach it.
+    void showConnectionState(int state);
+    /// After a sign-in: a stale "sign in" request gives way to what is true now.
+    void onSignedInConnectionState();
     void onCustomizationChanged(const std::string& name, const std::string& text);
     void onCustomizationNotAvailable(const std::string& name, const std::string& text);
     void onCustomizationUnchanged(const std::string& name, const std::string& text);
@@ -483,6 +487,11 @@ private:
     bool customizationPending = false;
     /// GUI thread only: the broker connection is up, and the mode the dispatch side's polling was last set for.
     bool brokerConnected = false;
+    /// GUI thread only: a connection existed in this run; the last connection state the pop-ups reported;
+    /// the navigation-data offer that came while offline, made once the connection is up.
+    bool brokerEverConnected = false;
+    int connectionState = 0;
+    bool airacOfferPending = false;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

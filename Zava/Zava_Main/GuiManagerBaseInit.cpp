@@ -3,6 +3,7 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Map/services/AirportInfo.h"
+#include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/DispatcherController.h"
 #include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
@@ -161,6 +162,8 @@ void GuiManagerBase::hideSelectedNavPoint() {
 
 void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
     Gui::ZavaWindowManager& windows = *mWindowManager;
+    // The badge is built naming no link at all: it shows only once an aircraft link is in use.
+    showConnectionWindowFor(connectionServices().getComAdapterType());
     windows.getDispatcherWeatherWindow().setTimeSource(mWxDataManager);
     windows.getFlightListWindow().setProductTimeSource(mWxDataManager);
     windows.getLoadRouteDialog().setAirportSearch(navPointSearch(airac, kAirportSource));

@@ -70,6 +70,9 @@ constexpr double kStatusTextSeconds = 10.0;
 constexpr std::size_t kEtdMinimumLength = 18;
 constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr int kSignInRequestSent = 1;
+constexpr int kSignInVerified = 2;
+/// The verified row's second line while the ground service cannot be reached: nothing online works yet.
+constexpr const char* kVerifiedOfflineText = "Online functionality starts once the data center is reached";
 
 bool affectsVerticalProfile(int productId) {
     return productId == 7 || productId == 8 || productId == 9;
@@ -336,6 +339,9 @@ void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/
         for (const auto& [number, row] : table) {
             if (number != result) {
                 HideNotification(row.title, row.text);
+                if (number == kSignInVerified) {
+                    HideNotification(row.title, kVerifiedOfflineText);
+                }
             }
         }
         const auto shown = table.find(result);
@@ -344,7 +350,15 @@ void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/
             return;
         }
         Gui::NotificationData notification = shown->second;
-        Gui::NotificationWindowManager::disableAutoHide(notification);
+        if (result != kSignInVerified) {
+            // A refusal stays until read; a success is news for a moment only and leaves with its own time.
+            Gui::NotificationWindowManager::disableAutoHide(notification);
+        } else {
+            if (!brokerConnected) {
+                notification.text = kVerifiedOfflineText;
+            }
+            onSignedInConnectionState();
+        }
         ShowNotification(notification);
     });
 }

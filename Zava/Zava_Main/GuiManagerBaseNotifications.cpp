@@ -4,6 +4,7 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/ConnectionNotification.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/ConnectionType.h"
 #include "Zava/Zava_Main/FlightManager.h"
@@ -93,39 +94,6 @@ int connectionStateOf(const std::string& text, bool internetAvailable, bool sign
         return signedIn ? kNoDataCenter : kSignInNeeded;
     }
     return kUnknownState;
-}
-
-/// Closes the connection pop-ups of every state but the given one.
-void hideOtherConnectionStates(ApplicationDelegate& delegate, const std::map<int, Gui::NotificationData>& table,
-                               int state) {
-    for (const auto& [rowState, row] : table) {
-        if (rowState != state) {
-            delegate.HideNotification(row.title, row.text);
-        }
-    }
-}
-
-/// Shows the connection table's row of the state until it is closed, in place of the other states'.
-/// A state without a row of its own only clears the others: an empty pop-up that never hides would
-/// say nothing and stay in the crew's way.
-void showConnectionNotification(int state) {
-    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
-    Gui::ZavaWindowManager* windows = delegate != nullptr ? delegate->getWindowManager() : nullptr;
-    if (windows == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "showConnectionNotification: No notification because ZavaWindowManager is nullptr");
-        return;
-    }
-    const std::map<int, Gui::NotificationData>& table = windows->getNotificationWindowManager().getConnectionTable();
-    hideOtherConnectionStates(*delegate, table, state);
-    Gui::NotificationData row;
-    if (const auto found = table.find(state); found != table.end()) {
-        row = found->second;
-    }
-    if (row.title.empty() && row.text.empty()) {
-        return;
-    }
-    Gui::NotificationWindowManager::disableAutoHide(row);
-    delegate->ShowNotification(row);
 }
 
 }  // namespace
@@ -274,18 +242,54 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
     }
     const int state = connectionStateOf(text, IsInternetAvailable(), isUserSignedIn());
     brokerConnected = state == kEstablished;
+    if (state == kConnecting &&
+        (connectionState == kNoInternet || connectionState == kSignInNeeded || connectionState == kNoDataCenter)) {
+        // Another attempt after a failure: the failure stays the news until one succeeds, rather than the two
+        // pop-ups taking turns every few seconds.
+        return;
+    }
     if (state == kEstablished) {
+        brokerEverConnected = true;
         if (mWindowManager) {
-            hideOtherConnectionStates(*delegate, mWindowManager->getNotificationWindowManager().getConnectionTable(),
-                                      state);
+            hideOtherConnectionNotifications(*delegate, state);
             ApplyProductMinIntervals();
         }
+        if (airacOfferPending) {
+            airacOfferPending = false;
+            onAiracEvent("AiracDB", "NEW_DATA");
+        }
     } else if (!overAcars) {
-        showConnectionNotification(state);
+        // Before the first connection there is nothing to lose: the failure that follows says why.
+        if (state != kLost || brokerEverConnected) {
+            showConnectionState(state);
+        }
     }
+    connectionState = state;
     if (state != kConnecting && state != kEstablished) {
         client->CancelWxDownload();
         RefreshWindows();
+    }
+}
+
+void GuiManagerBase::showConnectionState(int state) {
+    if (mWindowManager && (state == kNoInternet || state == kNoDataCenter)) {
+        // The crew, or whoever they call, needs to know what could not be reached.
+        const std::string address = connectionServices().brokerAddress();
+        mWindowManager->getNotificationWindowManager().setConnectionText(
+            state, address.empty() ? std::string() : "Cannot reach " + address);
+    }
+    showConnectionNotification(state);
+}
+
+void GuiManagerBase::onSignedInConnectionState() {
+    // A failure reported while nobody was signed in asked for the sign-in that has now happened.
+    if (connectionState == kSignInNeeded && !connectionServices().isAcarsAdapter()) {
+        connectionState = kNoDataCenter;
+        showConnectionState(kNoDataCenter);
+    } else if (mWindowManager) {
+        const Gui::NotificationData& signInNeeded =
+            mWindowManager->getNotificationWindowManager().getConnectionTable().at(kSignInNeeded);
+        HideNotification(signInNeeded.title, signInNeeded.text);
     }
 }
 
@@ -368,6 +372,11 @@ void GuiManagerBase::onCustomizationNotAvailable(const std::string& /*name*/, co
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationNotAvailable(...): ZavaWindowManager is nullptr");
         return;
     }
+    if (!brokerConnected) {
+        // Offline the customization cannot come at all; the connection pop-up already says why.
+        ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationNotAvailable(...): offline, no dialog");
+        return;
+    }
     mWindowManager->getCustomizationNotAvailableDialog().show();
 }
 
@@ -421,6 +430,11 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         return;
     }
     if (text == "NEW_DATA") {
+        if (!brokerConnected) {
+            // Nothing can be fetched offline: the offer waits for the connection.
+            airacOfferPending = true;
+            return;
+        }
         if (!connectionServices().isAcarsAdapter() && mWindowManager) {
             mWindowManager->getNewAiracDialog().show();
         }

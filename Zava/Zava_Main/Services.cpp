@@ -288,8 +288,20 @@ void Services::activateAmqpAdapter() {
     const zuz::ServiceProperties properties = loadServiceProperties(kAmqpFile);
     mAmqpAdapter->activate(properties);
     std::string description = amqpDescription(properties);
+    std::string address = zuz::getProperty<std::string>(properties, "hostname", "");
+    if (address.empty()) {
+        address = zuz::getProperty<std::string>(properties, "srvRecordsName", "");
+    } else {
+        address += ":" + std::to_string(zuz::getProperty<int>(properties, "port", 0));
+    }
     const std::lock_guard lock(mTextMutex);
     mAmqpDescription = std::move(description);
+    mBrokerAddress = std::move(address);
+}
+
+std::string Services::getBrokerAddress() const {
+    const std::lock_guard lock(mTextMutex);
+    return mBrokerAddress;
 }
 
 void Services::iniCustomizationManager() {

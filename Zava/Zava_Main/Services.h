@@ -113,6 +113,8 @@ public:
     bool isDispatcherEdition() const { return mDispatcherEdition.load(); }
     /// The AMQP settings text followed by the default customization text.
     std::string getStatusText() const;
+    /// The broker the AMQP transport is configured for: "host:port", or the SRV record name.
+    std::string getBrokerAddress() const;
 
     /// Connects the chosen adapter.
     void ConnectComAdapter();
@@ -182,6 +184,7 @@ private:
     bool mShutDown = false;
     mutable std::mutex mTextMutex;
     std::string mAmqpDescription;
+    std::string mBrokerAddress;
     std::string mDefaultCustomizationText;
     std::atomic<bool> mDispatcherEdition{false};
     /// The services activated and not yet deactivated, by the names of the step lines.

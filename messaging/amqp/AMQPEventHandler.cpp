@@ -9,18 +9,19 @@ namespace {
 constexpr ModuleId AMQP = moduleId("AMQP");
 }
 
-AMQPEventHandler::AMQPEventHandler(std::string name) : mName(std::move(name)) {}
+AMQPEventHandler::AMQPEventHandler(std::string name) : mName(name), mFailures(std::move(name), AMQP) {}
 
 void AMQPEventHandler::post(const char* content) {
     if (mNotificationManager != nullptr) mNotificationManager->notify(mEventType, content);
 }
 
 void AMQPEventHandler::reportInit() {
-    ZUZ_LOG(LOG_INFO, AMQP, mName << ": connection attempt started");
+    ZUZ_LOG(isFailing() ? LOG_DEBG : LOG_INFO, AMQP, mName << ": connection attempt started");
     post("INIT");
 }
 
 void AMQPEventHandler::reportEstablished(const std::string& host, int port, const std::string& virtualHost) {
+    mFailures.succeeded();
     ZUZ_LOG(LOG_INFO, AMQP,
             mName << "\n    Connection with broker server ESTABLISHED\n    " << host << ":" << port << "(virtualhost:"
                   << virtualHost << ")");
@@ -33,17 +34,18 @@ void AMQPEventHandler::reportLost() {
 }
 
 void AMQPEventHandler::reportRefused() {
-    ZUZ_LOG(LOG_ERROR, AMQP, mName << ": login attempt failed");
+    mFailures.failed("login attempt failed");
     post("REFUSED");
 }
 
-void AMQPEventHandler::reportFailed() {
-    ZUZ_LOG(LOG_ERROR, AMQP, mName << ": reconnection attempt failed");
+void AMQPEventHandler::reportFailed(const std::string& reason) {
+    mFailures.failed(reason.empty() ? std::string("reconnection attempt failed")
+                                    : "reconnection attempt failed: " + reason);
     post("FAILED");
 }
 
 void AMQPEventHandler::reportConflict() {
-    ZUZ_LOG(LOG_ERROR, AMQP, mName << ": concurrent connection detected, the queue is held by another connection");
+    mFailures.failed("concurrent connection detected, the queue is held by another connection");
     post("CONFLICT");
 }
 

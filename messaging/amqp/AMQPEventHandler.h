@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/amqp/RepeatedFailureLog.h"
+
 #include <string>
 
 namespace zuz {
@@ -23,8 +25,11 @@ public:
     void reportEstablished(const std::string& host, int port, const std::string& virtualHost);
     void reportLost();
     void reportRefused();
-    void reportFailed();
+    /// `reason` says what went wrong and where (host and port, never credentials); empty when unknown.
+    void reportFailed(const std::string& reason = {});
     void reportConflict();
+    /// Attempts keep failing: their progress lines stay out of the log until one succeeds.
+    bool isFailing() const { return mFailures.isFailing(); }
 
 private:
     void post(const char* content);
@@ -32,6 +37,7 @@ private:
     std::string mName;
     INotificationManager* mNotificationManager = nullptr;
     std::string mEventType = "Connection";
+    RepeatedFailureLog mFailures;
 };
 
 }  // namespace zuz::com

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace zuz::com {
@@ -108,7 +109,7 @@ void AmqpConnector::handleConnectionError(const AmqpConnectException& e) {
         mEventHandler.reportRefused();
         break;
     case AmqpConnectException::SETUP_FAILED:
-        mEventHandler.reportFailed();
+        mEventHandler.reportFailed(mAttemptFailure);
         break;
     case AmqpConnectException::QUEUE_LOCKED:
         mEventHandler.reportConflict();
@@ -128,13 +129,16 @@ void AmqpConnector::InitConnection() {
         mEventHandler.reportFailed();
         return;
     }
-    ZUZ_LOG(LOG_INFO, AMQP, mName << ": RECONNECTION ATTEMPT IN PROGRES");
+    mAttemptFailure.clear();
+    // While attempts keep failing the same way, their progress says nothing new.
+    const int progress = mEventHandler.isFailing() ? LOG_DEBG : LOG_INFO;
+    ZUZ_LOG(progress, AMQP, mName << ": RECONNECTION ATTEMPT IN PROGRES");
     if (!newConnection()) {
         ZUZ_LOG(LOG_ERROR, AMQP, mName << ": Can not create amqp connection");
         throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
     }
     mEventHandler.reportInit();
-    ZUZ_LOG(LOG_INFO, AMQP, "   " << mName << ": InitConnection");
+    ZUZ_LOG(progress, AMQP, "   " << mName << ": InitConnection");
     if (!openAndLogin()) throw AmqpConnectException(AmqpConnectException::SETUP_FAILED);
 
     ZUZ_LOG(LOG_DEBG, AMQP, "   " << mName << ": InitConfirms");
@@ -239,11 +243,13 @@ bool AmqpConnector::openSocket() {
         mSocketOpenFailures = 0;
         return true;
     }
-    ZUZ_LOG(LOG_ERROR, AMQP,
-            mName << ": Can't open " << (mSettings.mUseSsl ? "SSL/TLS connection" : "TCP socket") << " (" << mHost
-                  << ":" << mPort << ")\n"
-                  << "  error=" << status << " (" << amqp_error_string2(status));
-    checkStatus(status, "amqp_socket_open");
+    // Said once, by the failed attempt's report: a broker out of reach fails the same way every few seconds.
+    std::ostringstream failure;
+    failure << "Can't open " << (mSettings.mUseSsl ? "SSL/TLS connection" : "TCP socket") << " (" << mHost << ":"
+            << mPort << "), error=" << status << " (" << amqp_error_string2(status) << ")";
+    mAttemptFailure = failure.str();
+    mChannelOpen = false;
+    mReady = false;
     if (++mSocketOpenFailures > 1) {
         nextServer();
         mSocketOpenFailures = 0;
@@ -357,8 +363,10 @@ bool AmqpConnector::selectConfirms() {
 
 void AmqpConnector::markLost() {
     mChannelOpen = false;
-    mReady = false;
-    mEventHandler.reportLost();
+    // Only a connection that was up can be lost; a failing attempt reports its own failure.
+    if (mReady.exchange(false)) {
+        mEventHandler.reportLost();
+    }
 }
 
 bool AmqpConnector::isAMQPResponseError(const amqp_rpc_reply_t& reply, const char* context) {

@@ -213,6 +213,8 @@ private:
     UndeliveredRequests mUndeliveredRequests{REQUEST_LIFETIME};
     std::atomic<bool> mWaitingForInput{false};
     std::atomic<bool> mReady{false};
+    /// Why the running attempt failed, for its report; connecting thread only.
+    std::string mAttemptFailure;
     std::atomic<bool> mChannelOpen{false};
     AMQPEventHandler mEventHandler;
     AmqpMessageTypes mAmqpMessageTypes;

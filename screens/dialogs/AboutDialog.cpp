@@ -60,7 +60,10 @@ int AboutDialog::layout() {
     const int textHeight = mInfo.height() + mContacts.height() + mMargin;
     const int buttonHeight = mmToPx(BUTTON_HEIGHT_MM);
     const int contentTop = getContentTop();
-    const int width = std::max(getTitleStyle().getTextWidth(getTitle()) + 4 * mMargin, textWidth + 2 * mMargin);
+    // The button row too: without contacts the texts alone would leave the buttons sticking out.
+    const int buttonsWidth = 2 * mmToPx(ROW_BUTTON_WIDTH_MM) + mmToPx(ROW_SPACING_MM) + 2 * mMargin;
+    const int width = std::max({getTitleStyle().getTextWidth(getTitle()) + 4 * mMargin, textWidth + 2 * mMargin,
+                                buttonsWidth});
     const int height = 2 * mMargin - contentTop + buttonHeight + textHeight;
     mSeparatorY = contentTop - mHalfMargin - mInfo.height();
 

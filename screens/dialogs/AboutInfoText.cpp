@@ -22,7 +22,7 @@ std::string airportsDatabaseName() {
     if (const zuz::IZavaConfigManager* settings = getAppConfigManager()) {
         settings->getString("AirportsDatabaseName", name, "Internet");
     }
-    return name.empty() ? "[airports database not configured]" : name;
+    return name;
 }
 
 }  // namespace
@@ -55,8 +55,11 @@ void AboutInfoText::rebuild() {
         addText("AIRAC valid from: " + validFrom + ", cycle: " + (cycle.size() > 2 ? cycle.substr(2) : std::string()));
     }
     if (getCustomizationString("mode") == OWN_DATABASE_MODE) {
-        addNewLine();
-        addText(airportsDatabaseName());
+        // Left out where the deployment names no database.
+        if (const std::string database = airportsDatabaseName(); !database.empty()) {
+            addNewLine();
+            addText(database);
+        }
     }
     arrangeBlocks();
 }

@@ -10,6 +10,7 @@ namespace Gui {
 namespace {
 
 constexpr const char* kAlert = "Misc/AlertCircle.png";
+constexpr const char* kPending = "Misc/LoadingCircle.png";
 constexpr double kGapMm = 0.77;
 
 NotificationData row(const std::string& icon, const std::string& title, const std::string& text) {
@@ -23,7 +24,7 @@ NotificationData row(const std::string& icon, const std::string& title, const st
 std::map<int, NotificationData> connectionRows() {
     return {
         {0, {}},
-        {1, row("Misc/LoadingCircle.png", "Connecting", "")},
+        {1, row(kPending, "Connecting", "")},
         {2, {}},
         {4, row(kAlert, "Connection lost", "")},
         {5, row(kAlert, "No Internet connection", "")},
@@ -37,7 +38,8 @@ std::map<int, NotificationData> signInRows() {
     const NotificationData unknown = row(kAlert, "Credentials verification failed", "Unknown error");
     return {
         {0, {}},
-        {1, row(kAlert, "Credentials verification", "Request sent")},
+        // A request under way, not a failure: the same icon as "Connecting".
+        {1, row(kPending, "Credentials verification", "Request sent")},
         {2, row("Misc/Checkmark.png", "Credentials verified", "Online functionality enabled")},
         {6, row(kAlert, "Credentials verification failed", "Please, contact airline EFB administrator")},
         {7, row(kAlert, "Credentials verification failed", "Failed to connect")},
@@ -59,6 +61,15 @@ NotificationWindowManager::~NotificationWindowManager() {
     for (Entry& entry : mShown) {
         removeChild(entry.popup.get());
     }
+}
+
+void NotificationWindowManager::setConnectionText(int state, const std::string& text) {
+    const auto found = mConnectionTable.find(state);
+    if (found == mConnectionTable.end() || found->second.text == text) {
+        return;
+    }
+    closeNotification(found->second.title + found->second.text);
+    found->second.text = text;
 }
 
 std::string NotificationWindowManager::className() const {

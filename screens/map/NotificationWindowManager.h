@@ -37,6 +37,8 @@ public:
     /// Ready-made pop-ups by connection state and by sign-in result; callers copy a row.
     const std::map<int, NotificationData>& getConnectionTable() const { return mConnectionTable; }
     const std::map<int, NotificationData>& getSignInTable() const { return mSignInTable; }
+    /// Gives the connection state's row a second line, closing a pop-up shown with the row's former text.
+    void setConnectionText(int state, const std::string& text);
     /// The records of the listed pop-ups, top of the stack first; a closed one stays listed until the next layout.
     std::vector<NotificationData> getShown() const;
     /// The listed pop-up of the key, or none.

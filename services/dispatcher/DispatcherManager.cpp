@@ -323,7 +323,8 @@ void DispatcherManager::requestProfile(const zuz::com::UniqueFlight& flight) {
     if (!profiles) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
     } else if (flight.FlightID.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "flightIdentification.flightId is empty");
+        // No flight selected, as after a sign-out: nothing to ask for, and nothing wrong.
+        ZUZ_LOG(zuz::LOG_DEBG, kModule, "flightIdentification.flightId is empty");
     } else {
         profiles->requestProfiles(flight);
     }

@@ -89,11 +89,31 @@ private:
     float w;
 };
 
-void airplane(Pen& p, const Color& color, float cx = 0.5f, float cy = 0.5f, float k = 1.0f) {
-    const auto at = [&](float x, float y) { return std::array<float, 2>{cx + (x - 0.5f) * k, cy + (y - 0.5f) * k}; };
+/// `aspect` is the picture's width over its height, so that the aircraft keeps its shape in a wide picture.
+void airplane(Pen& p, const Color& color, float cx = 0.5f, float cy = 0.5f, float k = 1.0f, float aspect = 1.0f) {
+    const auto at = [&](float x, float y) {
+        return std::array<float, 2>{cx + (x - 0.5f) * k / aspect, cy + (y - 0.5f) * k};
+    };
     p.fill({at(0.46f, 0.1f), at(0.54f, 0.1f), at(0.54f, 0.85f), at(0.46f, 0.85f)}, color);
     p.fill({at(0.08f, 0.55f), at(0.5f, 0.32f), at(0.92f, 0.55f), at(0.92f, 0.62f), at(0.5f, 0.5f), at(0.08f, 0.62f)}, color);
     p.fill({at(0.3f, 0.9f), at(0.5f, 0.76f), at(0.7f, 0.9f), at(0.7f, 0.95f), at(0.5f, 0.88f), at(0.3f, 0.95f)}, color);
+}
+
+/// The program's mark, an aircraft on a blue disc, centred at (cx, 0.5) in units of the picture's height.
+void kivMark(Pen& p, float aspect, float cx, float radius) {
+    p.disc(cx / aspect, 0.5f, radius, kBlue);
+    airplane(p, kWhite, cx / aspect, 0.5f, radius * 1.5f, aspect);
+}
+
+/// The name "KIV" in straight strokes from x0, between top and bottom; units of the picture's height.
+void kivWordmark(Pen& p, float aspect, float x0, float top, float bottom, float stroke, const Color& color) {
+    const float h = bottom - top;
+    const auto at = [&](float x, float y) { return std::array<float, 2>{(x0 + x * h) / aspect, top + y * h}; };
+    p.line({at(0.0f, 0.0f), at(0.0f, 1.0f)}, stroke, color);
+    p.line({at(0.62f, 0.0f), at(0.08f, 0.55f)}, stroke, color);
+    p.line({at(0.22f, 0.42f), at(0.66f, 1.0f)}, stroke, color);
+    p.line({at(1.12f, 0.0f), at(1.12f, 1.0f)}, stroke, color);
+    p.line({at(1.58f, 0.0f), at(2.02f, 1.0f), at(2.46f, 0.0f)}, stroke, color);
 }
 
 void zigzag(Pen& p, const Color& color) {
@@ -420,26 +440,28 @@ std::vector<Picture> pictures() {
         p.disc(0.5f, 0.35f, 0.2f, kGrey);
         p.pie(0.5f, 1.0f, 0.42f, 1.0f, kGrey);
     });
-    // The agreement's logos, a mark and a word-like bar: for the dark first page, and for the white text page.
+    // The agreement's logos, the mark and the name: white letters with a blue rule for the dark first page,
+    // dark letters in one line for the white text page.
     for (const auto& [path, width, height] :
          {std::tuple{"Images/Eula/Kiv/EulaLogo_548x170.png", 548, 170},
           std::tuple{"Images/Eula/Kiv/EulaLogo_1096x340.png", 1096, 340}}) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
         all.push_back({path, width, height,
-                       [](Pen& p) {
-                           p.disc(0.16f, 0.5f, 0.42f, kBlue);
-                           p.ring(0.16f, 0.5f, 0.3f, 0.06f, kWhite);
-                           p.box(0.36f, 0.32f, 0.95f, 0.5f, kWhite);
-                           p.box(0.36f, 0.6f, 0.75f, 0.72f, kBlue);
+                       [aspect](Pen& p) {
+                           kivMark(p, aspect, 0.5f, 0.44f);
+                           kivWordmark(p, aspect, 1.3f, 0.18f, 0.74f, 0.12f, kWhite);
+                           p.box(1.24f / aspect, 0.86f, 2.78f / aspect, 0.91f, kBlue);
                        },
                        -1});
     }
     for (const auto& [path, width, height] :
          {std::tuple{"Images/Eula/Kiv/EulaLogo2_375x25.png", 375, 25},
           std::tuple{"Images/Eula/Kiv/EulaLogo2_750x50.png", 750, 50}}) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
         all.push_back({path, width, height,
-                       [](Pen& p) {
-                           p.disc(0.035f, 0.5f, 0.45f, kBlue);
-                           p.box(0.09f, 0.2f, 0.5f, 0.8f, kDark);
+                       [aspect](Pen& p) {
+                           kivMark(p, aspect, 0.5f, 0.46f);
+                           kivWordmark(p, aspect, 1.3f, 0.16f, 0.84f, 0.14f, kDark);
                        },
                        -1});
     }

@@ -8,6 +8,7 @@
 
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <sstream>
@@ -129,6 +130,7 @@ bool A633Parser::WriteText(const TFlightPlanElements& record, std::string& text)
 
 bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     record.sequenceNumber = mPlanCount++;
+    mMissing.clear();
     mAirportCount = 0;
     mWaypointCount = 0;
 
@@ -159,13 +161,13 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
         record.aircraft.aircraftRegistration = "N/A";
     }
     if (record.aircraft.aircraftRegistration.empty() || record.aircraft.aircraftRegistration == "N/A") {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find aircraft registration.");
+        noteMissing("Cannot find aircraft registration.");
     }
     record.aircraft.aircraftIcaoType = textOf(findElement(supplementary, "AircraftICAOType"));
     record.flightIdentifier = textOf(findElement(supplementary, "FlightIdentifier"));
     record.airlineIataCode = attributeOf(findElement(supplementary, "FlightNumber"), "airlineIATACode", "");
     if (record.airlineIataCode.empty()) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find flight number.");
+        noteMissing("Cannot find flight number.");
     }
     current = findElement(supplementary, "Flight");
     record.departureArrival.flightOriginDate = attributeOf(current, "flightOriginDate", "");
@@ -175,7 +177,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     current = findElement(root, "DepartureAirport");
     record.departureArrival.departureAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
     if (current == nullptr || record.departureArrival.departureAirport.airportIcaoCode.empty()) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find departure airport ICAO.");
+        noteMissing("Cannot find departure airport ICAO.");
     }
     current = findElement(root, "ArrivalAirport");
     if (current == nullptr) {
@@ -183,7 +185,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     }
     record.departureArrival.arrivalAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
     if (current == nullptr || record.departureArrival.arrivalAirport.airportIcaoCode.empty()) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find arrival airport ICAO.");
+        noteMissing("Cannot find arrival airport ICAO.");
     }
 
     if (xmlNode* planHeader = findElement(root, "FlightPlanHeader")) {
@@ -231,12 +233,12 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     if (xmlNode* value = estimatedValue(root, "InTime", "EstimatedTime")) {
         record.inTime = textOf(value);
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find inTime.");
+        noteMissing("Cannot find inTime.");
     }
     if (xmlNode* value = estimatedValue(root, "OutTime", "EstimatedTime")) {
         record.outTime = textOf(value);
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find outTime.");
+        noteMissing("Cannot find outTime.");
     }
     if (xmlNode* value = estimatedValue(root, "TaxiOutTime", "EstimatedTime")) {
         record.taxiOutTime = textOf(value);
@@ -245,7 +247,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
         record.tripFuel = numberOf(textOf(value));
         record.tripFuelUnit = attributeOf(value, "unit", "N/A");
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find trip fuel weight, setting to 0.");
+        noteMissing("Cannot find trip fuel weight, setting to 0.");
         record.tripFuel = 0.0;
         record.tripFuelUnit = "N/A";
     }
@@ -253,13 +255,13 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
         record.zeroFuelWeight = numberOf(textOf(value));
         record.zeroFuelWeightUnit = attributeOf(value, "unit", "N/A");
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find zero fuel weight.");
+        noteMissing("Cannot find zero fuel weight.");
     }
     if (xmlNode* value = estimatedValue(root, "TakeOffFuel", "EstimatedWeight")) {
         record.takeOffFuel = numberOf(textOf(value));
         record.takeOffFuelUnit = attributeOf(value, "unit", "N/A");
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find takeoff fuel.");
+        noteMissing("Cannot find takeoff fuel.");
     }
     if (xmlNode* value = estimatedValue(root, "TaxiFuel", "EstimatedWeight")) {
         record.taxiFuel = numberOf(textOf(value));
@@ -272,13 +274,35 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     if (xmlNode* factor = findElement(root, "PerformanceFactor")) {
         record.performanceFactor = numberOf(textOf(factor));
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Cannot find performance factor.");
+        noteMissing("Cannot find performance factor.");
     }
     if (xmlNode* description = findElement(root, "RouteDescription")) {
         record.route.routeDescription = textOf(description);
     }
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing A633 XML Flight Plan done.");
+    // One line per plan: a ground service sends plans all day, and what they lack is the same every time.
+    if (mMissing.empty()) {
+        ZUZ_LOG(zuz::LOG_DEBG, kModule, "Parsing A633 XML Flight Plan done.");
+    } else {
+        std::ostringstream line;
+        line << "Parsing A633 XML Flight Plan done. Parsing missing:";
+        for (const auto& [what, times] : mMissing) {
+            line << " " << what;
+            if (times > 1) {
+                line << " (" << times << " times)";
+            }
+        }
+        ZUZ_LOG(zuz::LOG_INFO, kModule, line.str());
+    }
     return true;
+}
+
+void A633Parser::noteMissing(const std::string& what) {
+    const auto known = std::ranges::find_if(mMissing, [&what](const auto& entry) { return entry.first == what; });
+    if (known != mMissing.end()) {
+        ++known->second;
+    } else {
+        mMissing.emplace_back(what, 1);
+    }
 }
 
 AirportData A633Parser::readAirport(xmlNode* element, const std::string& flightPlanId) {
@@ -372,11 +396,11 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
     waypoint.waypointText1 = std::to_string(mWaypointCount++);
     waypoint.identifier = attributeOf(element, "waypointId", "N/A");
     if (waypoint.identifier == "N/A") {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Waypoint ID is not presented.");
+        noteMissing("Waypoint ID is not presented.");
     }
     waypoint.name = attributeOf(element, "waypointName", "N/A");
     if (waypoint.name == "N/A") {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Waypoint name is not presented.");
+        noteMissing("Waypoint name is not presented.");
     }
     waypoint.countryIcaoCode = attributeOf(element, "countryICAOCode", "N/A");
     waypoint.longName = attributeOf(element, "waypointLongName", "N/A");
@@ -446,7 +470,7 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
             geometry.remainingGroundDistanceUnit = measured.unit;
         }
     } else if (notLast) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Remaining ground distance at waypoint is not presented.");
+        noteMissing("Remaining ground distance at waypoint is not presented.");
     }
     geometry.estimatedAltitudeUnit = "ft/100";
     if (xmlNode* estimated = findElement(element, "EstimatedAltitude"); estimated != nullptr && valueOf(estimated, measured)) {
@@ -469,7 +493,7 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
         geometry.fuelOnBoard = measured.value;
         geometry.fuelOnBoardUnit = measured.unit;
     } else if (notLast) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Parsing missing: Fuel on board at waypoint is not presented.");
+        noteMissing("Fuel on board at waypoint is not presented.");
     }
     if (xmlNode* remaining = findElement(element, "RemainingFlightTime")) {
         if (xmlNode* value = findElement(remaining, "Value")) {

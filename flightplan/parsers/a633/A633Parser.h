@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct AirportData;
@@ -32,12 +33,16 @@ private:
     bool readCostIndex(xmlNode* root, TFlightPlanElements& record);
     void readWaypoints(xmlNode* waypoints, std::vector<FlightPlanWaypoint>& out, const std::string& flightPlanId);
     FlightPlanWaypoint readWaypoint(xmlNode* element);
+    /// Keeps what the plan lacks for the plan's one log line.
+    void noteMissing(const std::string& what);
 
     int mPlanCount = 0;
     int mAirportCount = 0;
     int mWaypointCount = 0;
     /// Scheduled departure of the plan being read; 0 when it has none.
     std::int64_t mScheduledDeparture = 0;
+    /// What the plan being read lacks, in the order met, with how often.
+    std::vector<std::pair<std::string, int>> mMissing;
 };
 
 }  // namespace zuz::fplparser

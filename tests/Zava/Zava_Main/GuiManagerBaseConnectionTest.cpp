@@ -12,6 +12,7 @@
 #include "screens/debug/DebugWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/services/support/FakeEfbClient.h"
 #include "tests/weather/download/MemoryConfig.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,7 +122,9 @@ protected:
 
     /// The controller as the application object starts it, on its first frame.
     ConnectionController& start() {
-        made = std::make_unique<ConnectionController>(environment(), &screen);
+        GuiManagerBase::Environment env = environment();
+        env.efbClient = [this] { return &efbClient; };
+        made = std::make_unique<ConnectionController>(std::move(env), &screen);
         made->setWxDataManager(&services.weather);
         made->setFlightPlanStorage(&services.storage);
         made->setFlightPlanManager(&services.fplManager);
@@ -156,7 +160,14 @@ protected:
 
     long posted(const std::string& name) { return std::count(hub.posted.begin(), hub.posted.end(), name); }
 
+    /// The broker connection's state as the transport announces it, then the frame that takes it.
+    void connectionEvent(const std::string& text) {
+        hub.notify("Connection", text);
+        made->update(0.1);
+    }
+
     FakeConnectionServices link;
+    kivtest::FakeEfbClient efbClient;
     wxdltest::MemoryConfig config;
     std::unique_ptr<ConnectionController> made;
 };
@@ -370,12 +381,15 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpStaysAndClosesTheOtherConne
     ConnectionController& controller = start();
     const auto table = controller.getWindowManager()->getNotificationWindowManager().getConnectionTable();
     ASSERT_TRUE(table.count(4) == 1);
+    ASSERT_TRUE(table.count(3) == 0);
+    connectionEvent("ESTABLISHED");
 
-    for (const int state : {4, 42}) {
+    // "LOST" is state 4, which has a row; "REFUSED" is state 3, which has none.
+    for (const auto& [text, state] : {std::pair{"LOST", 4}, std::pair{"REFUSED", 3}}) {
         controller.shown.clear();
         controller.hidden.clear();
 
-        showConnectionNotification(state);
+        connectionEvent(text);
 
         std::vector<std::string> others;
         for (const auto& [id, row] : table) {
@@ -383,12 +397,25 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpStaysAndClosesTheOtherConne
                 others.push_back(row.title + row.text);
             }
         }
-        EXPECT_EQ(controller.hidden, others) << state;
-        ASSERT_EQ(controller.shown.size(), 1U) << state;
-        Gui::NotificationData expected = state == 4 ? table.at(4) : Gui::NotificationData{};
-        expected.autoHideSeconds = -1.0;
-        EXPECT_EQ(controller.shown.front(), expected) << state;
+        EXPECT_EQ(controller.hidden, others) << text;
+        if (state == 4) {
+            ASSERT_EQ(controller.shown.size(), 1U);
+            Gui::NotificationData expected = table.at(4);
+            expected.autoHideSeconds = -1.0;
+            EXPECT_EQ(controller.shown.front(), expected);
+        } else {
+            // An empty pop-up that never hides would tell the crew nothing.
+            EXPECT_TRUE(controller.shown.empty());
+        }
     }
+}
+
+TEST_F(GuiManagerBaseConnectionTest, TheBadgeIsHiddenUntilAnAircraftLinkIsInUse) {
+    ConnectionController& controller = start();
+
+    const Gui::ConnectionWindow& badge = controller.getWindowManager()->getConnectionWindow();
+    EXPECT_FALSE(badge.isVisible()) << "broadband names no aircraft link";
+    EXPECT_EQ(badge.getText(), "Unknown");
 }
 
 TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpWithoutWindowsIsOnlyLogged) {

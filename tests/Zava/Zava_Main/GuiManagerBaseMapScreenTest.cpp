@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -331,14 +333,16 @@ TEST_F(GuiManagerBaseMapScreenTest, ASignInResultReplacesTheRequestPopUpWithItsO
         int result;
         const char* title;
         const char* text;
+        double autoHideSeconds;
     };
+    // No connection has come up here: a verified sign-in does not claim to be online, and leaves by itself.
     const std::array<Case, 6> cases{{
-        {2, "Credentials verified", "Online functionality enabled"},
-        {6, "Credentials verification failed", "Please, contact airline EFB administrator"},
-        {7, "Credentials verification failed", "Failed to connect"},
-        {8, "Credentials verification failed", "Unknown error"},
-        {9, "Credentials verification failed", "Unknown error"},
-        {10, "Credentials verification failed", "Unknown error"},
+        {2, "Credentials verified", "Online functionality starts once the data center is reached", 8.0},
+        {6, "Credentials verification failed", "Please, contact airline EFB administrator", -1.0},
+        {7, "Credentials verification failed", "Failed to connect", -1.0},
+        {8, "Credentials verification failed", "Unknown error", -1.0},
+        {9, "Credentials verification failed", "Unknown error", -1.0},
+        {10, "Credentials verification failed", "Unknown error", -1.0},
     }};
     MapScreenController& controller = start();
     const auto& table = windows().getNotificationWindowManager().getSignInTable();
@@ -355,8 +359,13 @@ TEST_F(GuiManagerBaseMapScreenTest, ASignInResultReplacesTheRequestPopUpWithItsO
         ASSERT_EQ(controller.shown.size(), 1u);
         EXPECT_EQ(controller.shown[0].title, c.title);
         EXPECT_EQ(controller.shown[0].text, c.text);
-        EXPECT_DOUBLE_EQ(controller.shown[0].autoHideSeconds, -1.0);
-        EXPECT_EQ(controller.hidden.size(), 1u + table.size() - 1u) << "every other row is closed";
+        EXPECT_DOUBLE_EQ(controller.shown[0].autoHideSeconds, c.autoHideSeconds);
+        for (const auto& [number, row] : table) {
+            if (number != c.result) {
+                EXPECT_NE(std::ranges::find(controller.hidden, row.title + "|" + row.text), controller.hidden.end())
+                    << "every other row is closed: " << number;
+            }
+        }
         for (const std::string& closed : controller.hidden) {
             EXPECT_EQ(closed.find("answer"), std::string::npos) << "the answer's texts are never shown";
         }
@@ -370,7 +379,8 @@ TEST_F(GuiManagerBaseMapScreenTest, AnUnknownSignInResultClosesThePopUpsAndShows
     controller.update(0.0);
 
     EXPECT_TRUE(controller.shown.empty());
-    EXPECT_EQ(controller.hidden.size(), 1u + windows().getNotificationWindowManager().getSignInTable().size());
+    // The request, every row, and the verified row's offline wording.
+    EXPECT_EQ(controller.hidden.size(), 2u + windows().getNotificationWindowManager().getSignInTable().size());
     EXPECT_TRUE(log.contains("Unknown sign-in result 3"));
 }
 
@@ -381,7 +391,7 @@ TEST_F(GuiManagerBaseMapScreenTest, TheSignInTablesHoldTheRowsTheControllerShows
 
     const Gui::NotificationData& requestSent = popUps.getSignInTable().at(1);
     EXPECT_EQ(requestSent.title + "|" + requestSent.text, "Credentials verification|Request sent");
-    EXPECT_EQ(requestSent.icon, "Misc/AlertCircle.png");
+    EXPECT_EQ(requestSent.icon, "Misc/LoadingCircle.png") << "a request under way is no error";
     EXPECT_EQ(popUps.getSignInTable().at(2).icon, "Misc/Checkmark.png");
     EXPECT_EQ(popUps.getConnectionTable().at(6).title, "Sign In to retrieve data from server");
     EXPECT_EQ(popUps.getConnectionTable().at(1).icon, "Misc/LoadingCircle.png");

@@ -43,8 +43,10 @@ public:
     bool setComAdapterType(int type) override { return type == getComAdapterType(); }
     bool isAcarsAdapter() override { return acars; }
     bool findStartupValue(const std::string&, std::string&) override { return false; }
+    std::string brokerAddress() override { return address; }
 
     std::atomic<bool> acars{false};
+    std::string address;
 };
 
 /// The controller with the operations of other topics that the notification bodies call recorded.
@@ -113,6 +115,12 @@ protected:
 
     void frame() { made->update(0.1); }
 
+    /// The broker connection comes up and the frame takes it.
+    void connect() {
+        hub.notify("Connection", "ESTABLISHED");
+        frame();
+    }
+
     /// Frames with their drawing, which lays the pop-ups out, until that much time has passed.
     void framesFor(double seconds) {
         for (double t = 0.0; t < seconds - 1e-9; t += 0.25) {
@@ -161,6 +169,8 @@ protected:
 struct NotificationEffectCase {
     const char* name;
     const char* text;
+    /// A broker connection came up before.
+    bool online;
     /// What the GUI thread shows once a frame ran; false before it.
     std::function<bool(GuiManagerBaseNotificationsTest&, NotifyController&)> effect;
 };
@@ -176,6 +186,9 @@ public:
 
 TEST_P(NotificationEffectTable, TakeEffectOnlyInTheNextFrame) {
     NotifyController& controller = start();
+    if (GetParam().online) {
+        connect();
+    }
 
     hub.notify(GetParam().name, GetParam().text);
     EXPECT_FALSE(effectOf(controller)) << "acted on the posting thread";
@@ -195,37 +208,37 @@ std::string notificationCaseName(const ::testing::TestParamInfo<NotificationEffe
 INSTANTIATE_TEST_SUITE_P(
     Table, NotificationEffectTable,
     ::testing::Values(
-        NotificationEffectCase{"UTAS: device connected", "",
+        NotificationEffectCase{"UTAS: device connected", "", false,
                          [](auto&, NotifyController& c) { return c.isSecondStateFlagSet(); }},
-        NotificationEffectCase{"UTAS: device list updated", "AID-1 AID-2",
+        NotificationEffectCase{"UTAS: device list updated", "AID-1 AID-2", false,
                          [](auto& t, NotifyController& c) {
                              auto& window = c.getWindowManager()->getAidSelectionWindow();
                              return window.getDevices() == std::vector<std::string>{"AID-1", "AID-2"} &&
                                     static_cast<NotificationEffectTable&>(t).shownDialog(window);
                          }},
-        NotificationEffectCase{"Connection", "LOST",
+        NotificationEffectCase{"Connection", "LOST", true,
                          [](auto& t, NotifyController& c) {
                              auto& test = static_cast<NotificationEffectTable&>(t);
                              return test.titles() == std::vector<std::string>{"Connection lost|"} &&
                                     test.cancels() == 1 && c.called("RefreshWindows");
                          }},
-        NotificationEffectCase{"Connection", "INIT",
+        NotificationEffectCase{"Connection", "INIT", false,
                          [](auto& t, NotifyController&) {
                              return static_cast<NotificationEffectTable&>(t).titles() ==
                                     std::vector<std::string>{"Connecting|"};
                          }},
-        NotificationEffectCase{"CustomizationNotAvailable", "",
+        NotificationEffectCase{"CustomizationNotAvailable", "", true,
                          [](auto& t, NotifyController& c) {
                              return static_cast<NotificationEffectTable&>(t).shownDialog(
                                  c.getWindowManager()->getCustomizationNotAvailableDialog());
                          }},
-        NotificationEffectCase{"CustomizationChanged", "",
+        NotificationEffectCase{"CustomizationChanged", "", false,
                          [](auto&, NotifyController& c) { return c.called("ShowRouteText(false)"); }},
-        NotificationEffectCase{"FlightPlan changed", "PRIMARY",
+        NotificationEffectCase{"FlightPlan changed", "PRIMARY", false,
                          [](auto&, NotifyController& c) { return c.called("OnFlightPlanStorageChange"); }},
-        NotificationEffectCase{"Active FlightPlan changed", "OTHER",
+        NotificationEffectCase{"Active FlightPlan changed", "OTHER", false,
                          [](auto&, NotifyController& c) { return c.called("OnActiveFPChange"); }},
-        NotificationEffectCase{"PreflightBriefing received", "ready",
+        NotificationEffectCase{"PreflightBriefing received", "ready", false,
                          [](auto& t, NotifyController& c) {
                              return static_cast<NotificationEffectTable&>(t).shownDialog(
                                  c.getWindowManager()->getPreflightDialog());
@@ -300,6 +313,7 @@ TEST_F(GuiManagerBaseNotificationsTest, PopUpsAskedForOnAnotherThreadReachTheWin
 
 TEST_F(GuiManagerBaseNotificationsTest, ConnectionStatesFollowEachOtherInThePopUps) {
     start();
+    connect();
 
     hub.notify("Connection", "INIT");
     framesFor(1.0);
@@ -408,6 +422,8 @@ struct ConnectionEventCase {
     bool acars;
     std::vector<std::string> shown;
     int cancels;
+    /// A broker connection came up before.
+    bool online = false;
 };
 
 class ConnectionEventTable : public GuiManagerBaseNotificationsTest, public ::testing::WithParamInterface<ConnectionEventCase> {
@@ -420,6 +436,9 @@ TEST_P(ConnectionEventTable, ShowTheStateAndCancelPendingWeatherUnlessConnecting
     signedIn = row.signedIn;
     NotifyController& controller = start();
     controller.internet = row.internet;
+    if (row.online) {
+        connect();
+    }
     link.acars = row.acars;
 
     hub.notify("Connection", row.text);
@@ -437,17 +456,19 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ConnectionEventTable,
     ::testing::Values(ConnectionEventCase{"INIT", true, false, false, {"Connecting|"}, 0},
                       ConnectionEventCase{"ESTABLISHED", true, false, false, {}, 0},
-                      ConnectionEventCase{"LOST", true, false, false, {"Connection lost|"}, 1},
+                      ConnectionEventCase{"LOST", true, false, false, {"Connection lost|"}, 1, true},
+                      ConnectionEventCase{"LOST", true, false, false, {}, 1},
                       ConnectionEventCase{"FAILED", false, true, false, {"No Internet connection|"}, 1},
                       ConnectionEventCase{"FAILED", true, true, false, {"No connection to data center|"}, 1},
                       ConnectionEventCase{"FAILED", true, false, false, {"Sign In to retrieve data from server|"}, 1},
                       ConnectionEventCase{"REFUSED", true, false, false, {}, 1},
                       ConnectionEventCase{"lost", true, false, false, {}, 1},
-                      ConnectionEventCase{"LOST", true, false, true, {}, 1},
+                      ConnectionEventCase{"LOST", true, false, true, {}, 1, true},
                       ConnectionEventCase{"INIT", true, false, true, {}, 0}));
 
 TEST_F(GuiManagerBaseNotificationsTest, EstablishedClosesTheOtherStatesAndAppliesTheProductIntervals) {
     start();
+    connect();
     hub.notify("Connection", "LOST");
     frame();
     hub.notify("Connection", "INIT");
@@ -881,6 +902,7 @@ TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
     controller.onAiracEvent("AiracDB", "DATA_SWITCH");
     EXPECT_TRUE(isShown(windows().getAiracSwitchedDialog()));
 
+    connect();
     link.acars = true;
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
@@ -888,6 +910,146 @@ TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
     link.acars = false;
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, NewNavigationDataFoundOfflineIsOfferedOnceTheConnectionIsUp) {
+    NotifyController& controller = start();
+
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    hub.notify("Connection", "FAILED");
+    frame();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog())) << "nothing can be downloaded offline";
+
+    connect();
+    EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, MissingCustomizationIsReportedOnlyWhileConnected) {
+    start();
+
+    hub.notify("CustomizationNotAvailable", "");
+    frame();
+    EXPECT_FALSE(isShown(windows().getCustomizationNotAvailableDialog()))
+        << "offline the connection pop-up tells why nothing came";
+
+    connect();
+    hub.notify("CustomizationNotAvailable", "");
+    frame();
+    EXPECT_TRUE(isShown(windows().getCustomizationNotAvailableDialog()));
+}
+
+// ---- What the pop-ups say about the connection and the sign-in ----
+
+TEST_F(GuiManagerBaseNotificationsTest, ALostConnectionIsReportedOnlyAfterOneExisted) {
+    start();
+
+    hub.notify("Connection", "LOST");
+    framesFor(0.25);
+    EXPECT_TRUE(popUpTitles().empty()) << "never connected: nothing was lost";
+
+    connect();
+    hub.notify("Connection", "LOST");
+    framesFor(0.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Connection lost|"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AFailedConnectionNamesTheAddressTried) {
+    signedIn = true;
+    NotifyController& controller = start();
+    link.address = "ground.example:5671";
+
+    hub.notify("Connection", "FAILED");
+    framesFor(0.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No connection to data center|Cannot reach ground.example:5671"});
+
+    controller.internet = false;
+    hub.notify("Connection", "FAILED");
+    framesFor(3.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No Internet connection|Cannot reach ground.example:5671"});
+
+    connect();
+    framesFor(3.25);
+    EXPECT_TRUE(popUpTitles().empty()) << "the connection closes the pop-up that names the address too";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AttemptsAfterAFailureLeaveTheFailureOnScreen) {
+    signedIn = true;
+    start();
+    hub.notify("Connection", "INIT");
+    hub.notify("Connection", "FAILED");
+    framesFor(3.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No connection to data center|"});
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        hub.notify("Connection", "INIT");
+        framesFor(0.5);
+        hub.notify("Connection", "FAILED");
+        framesFor(4.0);
+        EXPECT_EQ(popUpTitles(), std::vector<std::string>{"No connection to data center|"}) << attempt;
+    }
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AVerifiedSignInClaimsOnlineFunctionalityOnlyWhileConnected) {
+    NotifyController& controller = start();
+    hub.notify("Connection", "FAILED");
+    frame();
+
+    controller.onSignInResult(2, "", "");
+    framesFor(0.25);
+    const std::vector<std::string> shown = popUpTitles();
+    EXPECT_EQ(std::ranges::count(shown, "Credentials verified|Online functionality enabled"), 0);
+    EXPECT_EQ(std::ranges::count(shown, "Credentials verified|Online functionality starts once the data center is reached"), 1)
+        << testing::PrintToString(shown);
+
+    connect();
+    framesFor(8.0);
+    controller.onSignInResult(2, "", "");
+    framesFor(0.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Credentials verified|Online functionality enabled"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AVerifiedSignInLeavesByItselfAndARefusalStays) {
+    NotifyController& controller = start();
+    connect();
+
+    controller.onSignInResult(2, "", "");
+    framesFor(7.5);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Credentials verified|Online functionality enabled"});
+    framesFor(1.0);
+    EXPECT_TRUE(popUpTitles().empty()) << "gone after its 8 seconds";
+
+    controller.onSignInResult(6, "", "");
+    framesFor(60.0);
+    EXPECT_EQ(popUpTitles(),
+              std::vector<std::string>{"Credentials verification failed|Please, contact airline EFB administrator"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, SigningInAgainClosesTheRequestToSignIn) {
+    NotifyController& controller = start();
+    connect();
+
+    controller.ButtonPressed(24);
+    framesFor(3.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Sign In to retrieve data from server|"});
+
+    controller.onSignInResult(2, "", "");
+    framesFor(0.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Credentials verified|Online functionality enabled"});
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AFailureSignedOutBecomesNoConnectionOnceSignedIn) {
+    NotifyController& controller = start();
+    link.address = "ground.example:5671";
+    hub.notify("Connection", "FAILED");
+    framesFor(3.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Sign In to retrieve data from server|"});
+
+    controller.onSignInResult(2, "", "");
+    framesFor(0.25);
+    const std::vector<std::string> shown = popUpTitles();
+    EXPECT_EQ(std::ranges::count(shown, "Sign In to retrieve data from server|"), 0) << testing::PrintToString(shown);
+    EXPECT_EQ(std::ranges::count(shown, "No connection to data center|Cannot reach ground.example:5671"), 1)
+        << testing::PrintToString(shown);
 }
 
 /// The names the briefing dialog's recent list shows once its listing has arrived.

@@ -13,6 +13,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/TempDir.h"
 
@@ -138,6 +139,7 @@ protected:
 
         GuiManagerBase::Environment env = environment();
         env.customization = [this] { return &customization; };
+        env.efbClient = [this] { return &efbClient; };
         made = std::make_unique<SavedPlanController>(env, &screen);
         made->setWxDataManager(&services.weather);
         made->setFlightPlanStorage(&services.storage);
@@ -160,6 +162,7 @@ protected:
     }
 
     kivtest::FakeCustomizationManager customization;
+    kivtest::FakeEfbClient efbClient;
     SavedPlanAirac airac;
     std::unique_ptr<ZavaViewMain> savedPlanView;
     std::unique_ptr<SavedPlanController> made;
@@ -273,6 +276,9 @@ TEST_F(GuiManagerBaseSavedPlanTest, APlanOutsideTheCurrentCycleIsReported) {
 
 TEST_F(GuiManagerBaseSavedPlanTest, NewNavigationDataIsOfferedOnTheGuiThread) {
     SavedPlanController& controller = start();
+    // The offer needs the ground service to download from.
+    hub.notify("Connection", "ESTABLISHED");
+    controller.update(0.01);
     airac.newData = true;
 
     controller.postPendingAiracEvent();

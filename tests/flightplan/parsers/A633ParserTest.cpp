@@ -177,13 +177,34 @@ TEST_F(A633ParserTest, ReadsTheAlternativeNamesAndForms) {
     EXPECT_EQ(g.timeOverWaypoint, "2026-01-01T10:00:00Z");
     EXPECT_FALSE(plan.waypoints[1].geometry.positionValid);
 
-    for (const char* line : {"Parsing missing: Cannot find aircraft registration.",
-                             "Parsing missing: Cannot find flight number.",
-                             "Parsing missing: Cannot find departure airport ICAO.", "Parsing missing: Cannot find inTime.",
-                             "Parsing missing: Cannot find outTime.", "Parsing missing: Cannot find performance factor.",
-                             "Parsing missing: Remaining ground distance at waypoint is not presented.",
-                             "Parsing missing: Fuel on board at waypoint is not presented."}) {
-        EXPECT_TRUE(log.contains(line)) << line;
+    // All that is missing goes into the plan's one line.
+    std::vector<std::string> info;
+    for (const auto& line : log.lines()) {
+        if (line.level == zuz::LOG_INFO) {
+            info.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(info.size(), 1U) << testing::PrintToString(info);
+    EXPECT_EQ(info[0].rfind("Parsing A633 XML Flight Plan done. Parsing missing: ", 0), 0U) << info[0];
+    for (const char* missing : {"Cannot find aircraft registration.", "Cannot find flight number.",
+                                "Cannot find departure airport ICAO.", "Cannot find inTime.", "Cannot find outTime.",
+                                "Cannot find performance factor.",
+                                "Remaining ground distance at waypoint is not presented.",
+                                "Fuel on board at waypoint is not presented."}) {
+        EXPECT_NE(info[0].find(missing), std::string::npos) << missing;
+    }
+}
+
+TEST_F(A633ParserTest, EachPlanReadTakesAtMostOneLine) {
+    // Waypoints without names, distances or fuel, several times over.
+    for (int plan = 0; plan < 3; ++plan) {
+        log.clear();
+        parse(kivtest::a633::kFullPlan);
+        long shown = 0;
+        for (const auto& line : log.lines()) {
+            shown += line.level <= zuz::LOG_INFO ? 1 : 0;
+        }
+        EXPECT_LE(shown, 1) << plan;
     }
 }
 

@@ -103,7 +103,33 @@ TEST(AmqpConnectorBrokerTest, AClosedPortFailsTheAttempt) {
     ConnectorRig rig(kivtest::connectorSettings("127.0.0.1", kivtest::closedLoopbackPort()), {});
     ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
     EXPECT_FALSE(rig.connector.isReady());
-    EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "LOST", "FAILED"}));
+    // Nothing was connected, so nothing was lost.
+    EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "FAILED"}));
+}
+
+TEST(AmqpConnectorBrokerTest, AFailureThatComesBackIsLoggedOnceAndCountedWhenItEnds) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::CapturingLogWriter log;
+    AmqpConnectionSettings settings = kivtest::connectorSettings("127.0.0.1", kivtest::closedLoopbackPort());
+    settings.mAlternateAddresses.push_back({broker.port, broker.host});
+    ConnectorRig rig(settings, {});
+
+    // Two failures at the closed port, then the next broker answers.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
+    }
+    ASSERT_TRUE(rig.connector.isReady());
+
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines()) {
+        if (line.level <= LOG_ERROR) errors.push_back(line.text);
+    }
+    ASSERT_EQ(errors.size(), 1U) << testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("reconnection attempt failed: Can't open TCP socket (127.0.0.1:"), std::string::npos)
+        << errors[0];
+    EXPECT_TRUE(log.contains("came 2 times in a row"));
+    EXPECT_EQ(rig.recorder.count("FAILED"), 2);
+    EXPECT_EQ(rig.recorder.count("LOST"), 0);
 }
 
 TEST(AmqpConnectorBrokerTest, MissingCredentialsFailWithoutDialling) {
@@ -381,7 +407,7 @@ TEST(AmqpConnectorBrokerTest, TwoFailedOpensSwitchToTheNextBroker) {
     EXPECT_FALSE(rig.connector.isReady());  // the second moves on
     ASSERT_TRUE(reconnectWithin(rig.connector, 5s));
     EXPECT_TRUE(rig.connector.isReady());
-    EXPECT_EQ(rig.recorder.count("LOST"), 2);
+    EXPECT_EQ(rig.recorder.count("LOST"), 0) << "never connected before";
 }
 
 TEST(AmqpConnectorBrokerTest, SrvRecordsNameTheBroker) {

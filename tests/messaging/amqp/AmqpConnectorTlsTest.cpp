@@ -68,7 +68,7 @@ TEST_F(AmqpConnectorTlsTest, AServerSignedByAnotherCaIsRefused) {
     TlsRig rig(settingsFor("localhost", server.port(), certificates.otherCaFile()));
     EXPECT_TRUE(rig.log.contains("Can't open SSL/TLS connection"));
     EXPECT_FALSE(rig.log.contains("AmqpTls: - amqp_login"));
-    EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "LOST", "FAILED"}));
+    EXPECT_EQ(rig.recorder.contents(), (std::vector<std::string>{"INIT", "FAILED"}));
 }
 
 TEST_F(AmqpConnectorTlsTest, AHostNameTheCertificateDoesNotNameIsRefused) {

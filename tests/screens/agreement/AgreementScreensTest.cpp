@@ -9,6 +9,8 @@
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 #include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/RenderComparison.h"
 
@@ -163,6 +165,16 @@ TEST_F(AgreementScreensTest, TheFullScreenChoiceFollowsStartInFullScreen) {
         EXPECT_EQ(manager->isFullscreen(), std::string(value) != "No");
         releaseAppConfigManager();
     }
+}
+
+TEST_F(AgreementScreensTest, TheAgreementTextNamesTheButtonThatAcceptsIt) {
+    Gui::WindowsEulaWindow& agreement = start();
+    const std::string label = agreement.getInitialPage().getAgreeButton().getText();
+    ASSERT_EQ(agreement.getTextPage().getAgreeButton().getText(), label);
+
+    const std::string text = kivtest::readFile(kivtest::sourceDir() + "/Data/Images/Eula/Kiv_EULA.rtf");
+    EXPECT_NE(text.find("By choosing " + label + " you agree"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Accept"), std::string::npos) << "no button reads Accept";
 }
 
 TEST_F(AgreementScreensTest, AHighDensityDisplayGetsTheLargeLogos) {

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InfoCase{"TheMakersOperator", "202403", "2024-03-21", "ba", "Own Airports 7",
                                "Version: Kiv_V2.0.0.3\nAIRAC valid from: 20240321, cycle: 2403\nOwn Airports 7"},
                       InfoCase{"TheMakersOperatorWithoutData", "", "", "ba", "",
-                               "Version: Kiv_V2.0.0.3\n[airports database not configured]"},
+                               "Version: Kiv_V2.0.0.3"},
                       InfoCase{"AnotherModeAlmostAlike", "", "", "bat", "Own Airports 7", "Version: Kiv_V2.0.0.3"}),
     [](const ::testing::TestParamInfo<InfoCase>& info) { return std::string(info.param.name); });
 
@@ -127,8 +127,7 @@ TEST_F(AboutDialogTest, TheSupportAddressIsALinkToAFeedbackMail) {
     getAppConfigManager()->setString("SupportPhone1", "+1 800 555 0199", "Internet");
     Gui::AboutDialog& about = open();
     EXPECT_EQ(about.getContacts().getText(),
-              "For support please contact us at:\nE-mail: support@kiv.example\nTelephone: +1 800 555 0199 or "
-              "[support telephone 2 not configured], option 6");
+              "For support please contact us at:\nE-mail: support@kiv.example\nTelephone: +1 800 555 0199, option 6");
     const Gui::TextBlock* link = nullptr;
     for (const auto& block : about.getContacts().getBlocks()) {
         if (dynamic_cast<const Gui::TextBlockLink*>(block.get()) != nullptr) {
@@ -145,12 +144,50 @@ TEST_F(AboutDialogTest, TheSupportAddressIsALinkToAFeedbackMail) {
               std::vector<std::string>{"SendIssueReport(\"support@kiv.example\", \"Kiv Feedback\", \"\", \"\")"});
 }
 
+struct ContactsCase {
+    const char* name;
+    const char* email;
+    const char* phone1;
+    const char* phone2;
+    const char* text;
+};
+
+class AboutContactsTable : public AboutDialogTest, public ::testing::WithParamInterface<ContactsCase> {};
+
+TEST_P(AboutContactsTable, ShowOnlyTheContactsTheDeploymentHasSet) {
+    const ContactsCase& c = GetParam();
+    getAppConfigManager()->setString("SupportEmail", c.email, "Internet");
+    getAppConfigManager()->setString("SupportPhone1", c.phone1, "Internet");
+    getAppConfigManager()->setString("SupportPhone2", c.phone2, "Internet");
+    Gui::AboutDialog& about = open();
+
+    EXPECT_EQ(about.getContacts().getText(), c.text);
+    EXPECT_EQ(about.getContacts().getText().find("not configured"), std::string::npos);
+    EXPECT_TRUE(about.getReportButton().isVisible()) << "an issue can be reported without a contact";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AboutContactsTable,
+    ::testing::Values(
+        ContactsCase{"Nothing", "", "", "", ""},
+        ContactsCase{"OnlyTheSecondPhone", "", "", "+44 20 7946 0000",
+                     "For support please contact us at:\nTelephone: +44 20 7946 0000, option 6"},
+        ContactsCase{"OnlyTheAddress", "help@kiv.example", "", "", "For support please contact us at:\nE-mail: help@kiv.example"},
+        ContactsCase{"Everything", "help@kiv.example", "1", "2",
+                     "For support please contact us at:\nE-mail: help@kiv.example\nTelephone: 1 or 2, option 6"}),
+    [](const ::testing::TestParamInfo<ContactsCase>& info) { return std::string(info.param.name); });
+
 TEST_F(AboutDialogTest, TheDialogFitsItsTextsAndTitleAndSitsInTheMiddle) {
     Gui::AboutDialog& about = open();
     const int margin = about.getMargin();
     const int textWidth = std::max(about.getInfo().width(), about.getContacts().width());
-    EXPECT_EQ(about.width(),
-              std::max(about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin, textWidth + 2 * margin));
+    const int buttonsWidth = 2 * mmToPx(Gui::TitledWindow::ROW_BUTTON_WIDTH_MM) +
+                             mmToPx(Gui::TitledWindow::ROW_SPACING_MM) + 2 * margin;
+    EXPECT_EQ(about.width(), std::max({about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin,
+                                       textWidth + 2 * margin, buttonsWidth}));
+    // Both buttons inside the frame, whatever the texts.
+    EXPECT_GE(about.getReportButton().getPosition().x, 0);
+    EXPECT_LE(about.getCloseButton().getPosition().x + about.getCloseButton().width(), about.width());
     EXPECT_GE(about.width(), about.getTitleStyle().getTextWidth("About Aurivel") + 4 * margin);
     EXPECT_EQ(about.getPosition().x, (640 - about.width()) / 2);
     // The buttons sit a margin above the lower edge, "Report Issue" first.

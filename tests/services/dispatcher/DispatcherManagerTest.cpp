@@ -190,8 +190,12 @@ TEST_F(DispatcherManagerTest, DispatchStartsAndStopsTheStatusSender) {
 TEST_F(DispatcherManagerTest, ProfileRequestsAssignmentsAndSettingsReplies) {
     kivtest::CapturingLogWriter log;
     activate();
+    log.clear();
     manager.requestProfile(zuz::com::UniqueFlight());
     EXPECT_TRUE(log.contains("flightIdentification.flightId is empty"));
+    for (const auto& line : log.lines()) {
+        EXPECT_GT(line.level, zuz::LOG_INFO) << "no flight selected is no error: " << line.text;
+    }
     EXPECT_TRUE(client.profileRequests().empty());
 
     zuz::com::AocProfileAssignment assignment;

@@ -5,6 +5,7 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
+#include "tools/groundsim/lib/A633PlanParts.h"
 
 #include <array>
 #include <vector>
@@ -48,11 +49,11 @@ std::string arrivalOf(int i) {
     return kAirports[static_cast<std::size_t>(i + 2) % kAirports.size()];
 }
 
-/// A waypoint of the plan at airport number a of kAirports.
-std::string airportWaypoint(std::size_t a) {
+/// A waypoint of the plan at airport number a of kAirports; `figures` are the waypoint's distance and fuel.
+std::string airportWaypoint(std::size_t a, const std::string& figures = {}) {
     const std::string name = kAirports[a % kAirports.size()];
     return "<Waypoint waypointId=\"" + name + "\" waypointName=\"" + name + "\"><Coordinates " +
-           kAirportCoordinates[a % kAirports.size()] + "/></Waypoint>";
+           kAirportCoordinates[a % kAirports.size()] + "/>" + figures + "</Waypoint>";
 }
 
 std::string registrationOf(int i) {
@@ -78,7 +79,9 @@ std::string planText(const DispatcherFlights& flights, int i) {
            "\">"
            "<FlightIdentification><FlightIdentifier>" +
            flight.FlightID +
-           "</FlightIdentifier></FlightIdentification>"
+           "</FlightIdentifier>" +
+           a633FlightNumber(flight.FlightID) +
+           "</FlightIdentification>"
            "<DepartureAirport><AirportICAOCode>" +
            departureOf(i) +
            "</AirportICAOCode></DepartureAirport>"
@@ -88,10 +91,12 @@ std::string planText(const DispatcherFlights& flights, int i) {
            "<Aircraft aircraftRegistration=\"" +
            registrationOf(i) +
            "\"><AircraftModel><AircraftICAOType>A320"
-           "</AircraftICAOType></AircraftModel></Aircraft></M633SupplementaryHeader>\n"
+           "</AircraftICAOType></AircraftModel></Aircraft></M633SupplementaryHeader>\n" +
+           a633PlanFigures() +
            // A client drops a plan of fewer than two points: the route goes from airport to airport.
            "<Waypoints>" +
-           airportWaypoint(static_cast<std::size_t>(i)) + airportWaypoint(static_cast<std::size_t>(i) + 2) +
+           airportWaypoint(static_cast<std::size_t>(i), a633WaypointFigures(400, 7400)) +
+           airportWaypoint(static_cast<std::size_t>(i) + 2) +
            "</Waypoints>\n"
            "<FlightPlanSummary><OutTime><EstimatedTime><Value>" +
            isoTime(flights.outTime(i)) + "</Value></EstimatedTime></OutTime><InTime><EstimatedTime><Value>" +

@@ -10,6 +10,7 @@
 #include "messaging/payloads/JsonMembers.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/tiles/UplinkWxSettings.h"
+#include "tools/groundsim/lib/A633PlanParts.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 #include "tools/groundsim/lib/DispatcherFlights.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
@@ -77,14 +78,16 @@ std::string arinc633PlanText(const zuz::com::UniqueFlight& flight) {
            "<FlightPlan xmlns=\"http://aeec.aviation-ia.net/633\" flightPlanId=\"" + id + "\">\n"
            "<M633Header versionNumber=\"7\"/>\n"
            "<M633SupplementaryHeader><Flight flightOriginDate=\"" + date + "\">"
-           "<FlightIdentification><FlightIdentifier>" + id + "</FlightIdentifier></FlightIdentification>"
+           "<FlightIdentification><FlightIdentifier>" + id + "</FlightIdentifier>" + a633FlightNumber(id) +
+           "</FlightIdentification>"
            "<DepartureAirport><AirportICAOCode>" + from + "</AirportICAOCode></DepartureAirport>"
            "<ArrivalAirport><AirportICAOCode>LFPG</AirportICAOCode></ArrivalAirport></Flight>"
            "<Aircraft aircraftRegistration=\"D-AKIV\"><AircraftModel><AircraftICAOType>A320</AircraftICAOType>"
-           "</AircraftModel></Aircraft></M633SupplementaryHeader>\n"
-           "<Waypoints><Waypoint waypointId=\"" + from + "\" waypointName=\"" + from + "\">" + position + "</Waypoint>"
-           "<Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\"><Coordinates latitude=\"178200\" longitude=\"28800\"/>"
-           "</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\">"
+           "</AircraftModel></Aircraft></M633SupplementaryHeader>\n" + a633PlanFigures() +
+           "<Waypoints><Waypoint waypointId=\"" + from + "\" waypointName=\"" + from + "\">" + position +
+           a633WaypointFigures(240, 7400) + "</Waypoint>"
+           "<Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\"><Coordinates latitude=\"178200\" longitude=\"28800\"/>" +
+           a633WaypointFigures(20, 3600) + "</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\">"
            "<Coordinates latitude=\"176435\" longitude=\"9172\"/></Waypoint></Waypoints>\n"
            "<FlightPlanSummary><OutTime><EstimatedTime><Value>" + date + "T12:00:00Z</Value></EstimatedTime></OutTime>"
            "<InTime><EstimatedTime><Value>" + date + "T13:00:00Z</Value></EstimatedTime></InTime></FlightPlanSummary>\n"

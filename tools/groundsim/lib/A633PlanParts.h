@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace groundsim {
+
+/// The parts of an ARINC 633 plan that a dispatch system fills in beside the
+/// route, so that the simulator's plans are as complete as a real service's.
+
+/// The flight number element of the flight identification ("KV" and the digits of the flight id).
+std::string a633FlightNumber(const std::string& flightId);
+
+/// The plan's header with its performance factor and cruise cost index, and its fuel and weight headers.
+std::string a633PlanFigures();
+
+/// What a waypoint before the last carries for the legs after it: ground distance left and fuel on board.
+std::string a633WaypointFigures(int remainingNm, int fuelOnBoardKg);
+
+}  // namespace groundsim
