@@ -123,6 +123,21 @@ protected:
         return made;
     }
 
+    static void frame(GuiManagerLinux& made) {
+        made.update(1.0 / 60.0);
+        made.draw();
+    }
+
+    /// FPLN > Load > Clipboard, as the menu opens it.
+    static Gui::LoadRouteDialog& openClipboardPage(GuiManagerLinux& made) {
+        Gui::LoadRouteDialog& dialog = made.getWindowManager()->getLoadRouteDialog();
+        dialog.show();
+        dialog.getTabBar().setSelectedTab(dialog.getClipboardTab(), true);
+        frame(made);
+        frame(made);
+        return dialog;
+    }
+
     static TouchGesture gesture(int phase, double x1, double y1, double x2, double y2) {
         TouchGesture touch;
         touch.phase = phase;
@@ -260,21 +275,14 @@ TEST_F(GuiManagerLinuxTest, TheFlightPlanBoxPastesFromTheClipboardLentAfterItWas
     GuiManagerLinux& made = makeWithWindows();
     made.setClipboardManager(&clipboard);
     Gui::ZavaWindowManager& windows = *made.getWindowManager();
-    Gui::LoadRouteDialog& dialog = windows.getLoadRouteDialog();
-    dialog.show();
-    dialog.getTabBar().setSelectedTab(dialog.getClipboardTab(), true);
-    made.update(1.0 / 60.0);
-        made.draw();
-    made.update(1.0 / 60.0);
-        made.draw();
+    Gui::LoadRouteDialog& dialog = openClipboardPage(made);
     Gui::FlightPlanCopyPasteWindow& page = dialog.getPastePage();
     ASSERT_TRUE(page.getClearPasteButton().isVisible());
     kivtest::GuiDriver driver(windows);
     const auto clickOn = [&](const Gui::Window& window) {
         const Gui::Bounds b = window.getBounds();
         driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
-        made.update(1.0 / 60.0);
-        made.draw();
+        frame(made);
     };
 
     clipboard.setText("(FPL-KIV100-IS)");
@@ -292,20 +300,13 @@ TEST_F(GuiManagerLinuxTest, TheFlightPlanBoxPastesFromTheClipboardLentAfterItWas
 TEST_F(GuiManagerLinuxTest, ReturnBreaksTheFlightPlanBoxsLineAndKeysPutTheOnScreenKeyboardAway) {
     GuiManagerLinux& made = makeWithWindows();
     Gui::ZavaWindowManager& windows = *made.getWindowManager();
-    Gui::LoadRouteDialog& dialog = windows.getLoadRouteDialog();
-    dialog.show();
-    dialog.getTabBar().setSelectedTab(dialog.getClipboardTab(), true);
-    made.update(1.0 / 60.0);
-        made.draw();
-    made.update(1.0 / 60.0);
-        made.draw();
+    Gui::LoadRouteDialog& dialog = openClipboardPage(made);
     Gui::MultilineTextField& box = dialog.getPastePage().getMessageField();
     kivtest::GuiDriver driver(windows);
     const auto clickBox = [&] {
         const Gui::Bounds b = box.getBounds();
         driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
-        made.update(1.0 / 60.0);
-        made.draw();
+        frame(made);
     };
     clickBox();
     Gui::Keyboard& keyboard = *windows.getKeyboard();
@@ -314,8 +315,7 @@ TEST_F(GuiManagerLinuxTest, ReturnBreaksTheFlightPlanBoxsLineAndKeysPutTheOnScre
     for (const int code : std::vector<int>{'(', 'F', 'P', 'L', 13, '-', 'K'}) {
         made.onCharacter(code);
     }
-    made.update(1.0 / 60.0);
-        made.draw();
+    frame(made);
 
     EXPECT_EQ(box.getText(), "(FPL\n-K");
     EXPECT_FALSE(keyboard.isVisible());
