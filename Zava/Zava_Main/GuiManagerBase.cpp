@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "Zava/Graphics/GUI/Components/KeyEvent.h"
+#include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Map/Base/AnimationQueue.h"
 #include "Zava/Map/Base/RedrawDemand.h"
@@ -444,6 +445,10 @@ void GuiManagerBase::onKeyCommand(Gui::KeyEvent& event) {
 void GuiManagerBase::onCharacter(int code) {
     if (mWindowManager) {
         mWindowManager->setFrenzyMode(false);
+        // Keys from the platform come from a real keyboard, which needs no half screen of on-screen keys.
+        if (Gui::Keyboard* keyboard = mWindowManager->getKeyboard(); keyboard != nullptr) {
+            keyboard->useHardwareKeyboard();
+        }
         mWindowManager->hardwareKeyDown(code);
     }
 }

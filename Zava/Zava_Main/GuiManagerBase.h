@@ -292,6 +292,9 @@ protected:
     DisplayDevice* displayDevice = nullptr;
     IClipboardManager* clipboardManager = nullptr;
 
+    /// Tells the user in a pop-up what failed and what to do; the log has the details.
+    void showFailure(const std::string& what, const std::string& whatToDo);
+
 private:
     /// One product object's callback context: the controller and the id it queues.
     struct ProductBinding {
@@ -364,6 +367,8 @@ private:
     // Button dispatch.
     void runCheckButton(int identifier, bool state);
     void centreOnOwnPosition(bool pressed);
+    bool ownPositionKnown();
+    void tellNoOwnPosition();
     void requestFlightPlan();
     void requestCurrentFlightBriefing();
     void submitSignIn();

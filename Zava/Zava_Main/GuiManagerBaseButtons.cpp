@@ -35,6 +35,12 @@ namespace {
 const zuz::ModuleId kButtons = zuz::moduleId("CORE");
 
 constexpr int kLastProduct = 11;
+const char* const kNoPasswordPage = "Password reset page not available";
+const char* const kAskAdministrator = "No password-reset page is configured. Ask your administrator to reset it.";
+const char* const kNoOwnPosition = "No own position yet";
+const char* const kWaitForPosition =
+    "The map centres on the aircraft once its position arrives from the aircraft or the GPS.";
+
 constexpr int kSignInRequestSent = 1;
 constexpr int kSignInToRetrieveData = 6;
 
@@ -227,8 +233,25 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
     }
 }
 
+bool GuiManagerBase::ownPositionKnown() {
+    return mViewMain != nullptr && mViewMain->hasOwnPosition();
+}
+
+void GuiManagerBase::tellNoOwnPosition() {
+    ZUZ_LOG(zuz::LOG_INFO, kButtons, "No own position to centre the map on.");
+    showFailure(kNoOwnPosition, kWaitForPosition);
+}
+
 void GuiManagerBase::centreOnOwnPosition(bool pressed) {
     ZUZ_LOG(zuz::LOG_INFO, kButtons, "CENTER MAP button pressed");
+    // Without a fix there is nothing to centre on: the map would fly to 0 N 0 E.
+    if (pressed && !ownPositionKnown()) {
+        tellNoOwnPosition();
+        if (mWindowManager) {
+            mWindowManager->getMapCenterButton().setSelected(false);
+        }
+        return;
+    }
     const bool centringMark = getCustomizationBool("map_centering.enabled");
     const bool ownShip = getCustomizationBool("ownship_position.enabled");
     if (mMapManager && (centringMark || ownShip)) {
@@ -310,11 +333,14 @@ void GuiManagerBase::openForgottenPasswordPage() {
     const zuz::IZavaConfigManager* config = getAppConfigManager();
     if (config == nullptr || !config->getString("ForgotPasswordInfo", url, "Internet")) {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to find ForgotPasswordInfo URL among configuration data");
+        showFailure(kNoPasswordPage, kAskAdministrator);
         return;
     }
     // The address comes from a file the user can edit: only a web link goes to the browser.
     if (!ShellOpenPolicy::isOpenableLink(url) || !OpenURL(url)) {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to open browser with given url: " << url);
+        showFailure(kNoPasswordPage, kAskAdministrator);
+        return;
     }
 }
 

@@ -228,8 +228,17 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
     } else {
         adminAddress = getCustomizationString("AdminEmailAddress");
     }
-    if (!adminAddress.empty()) {
+    // Only configured addresses are joined: an empty first one would make the list start with ";".
+    if (address.empty()) {
+        address = adminAddress;
+    } else if (!adminAddress.empty()) {
         address += ";" + adminAddress;
+    }
+    if (address.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, kCore, "GuiManagerBase::SendReport: no support or admin e-mail address configured");
+        showFailure("Issue report not sent",
+                    "No support e-mail address is configured. Ask your administrator for the support address.");
+        return;
     }
     std::optional<std::string> userName;
     if (isUserSignedIn() && environment.userRecord) {

@@ -23,6 +23,7 @@
 #include "screens/floating/MetarFloatingWindow.h"
 #include "screens/map/DataRecencyWindow.h"
 #include "screens/map/FlightLevelSelector.h"
+#include "screens/map/MapCenterButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/dialogs/AidSelectionWindow.h"
@@ -246,6 +247,11 @@ void GuiManagerBase::wireSignInDialog() {
     dialog.setOnSignIn([this] { ButtonPressed(20); });
     dialog.setOnCancel([this] { ButtonPressed(21); });
     dialog.setOnForgotPassword([this] { ButtonPressed(22); });
+    mWindowManager->getMapCenterButton().setOnUnavailable([this] {
+        if (!ownPositionKnown()) {
+            tellNoOwnPosition();
+        }
+    });
 }
 
 std::unique_ptr<RelatedAirports> GuiManagerBase::createRelatedAirports(nav::IAiracDataManager* airac) {

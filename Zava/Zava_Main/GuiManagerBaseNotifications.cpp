@@ -117,6 +117,10 @@ void GuiManagerBase::ShowNotificationText(const std::string& title, const std::s
     ShowNotification(notification);
 }
 
+void GuiManagerBase::showFailure(const std::string& what, const std::string& whatToDo) {
+    ShowNotificationText(what, whatToDo, "Misc/AlertCircle.png");
+}
+
 void GuiManagerBase::HideNotification(const std::string& title, const std::string& text) {
     PostTask([this, key = title + text] {
         if (!mWindowManager) {

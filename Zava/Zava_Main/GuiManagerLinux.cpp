@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 
 #include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/ShellOpenPolicy.h"
 #include "framework/display/DisplayDevice.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/display/DisplayDeviceLinux.h"
@@ -38,6 +39,7 @@ GuiManagerLinux::Platform GuiManagerLinux::systemPlatform() {
     platform.folders.documents = {
         PlatformHelpers::getInstance().folderPath(1, "ZavaClient/PreflightBriefing"),
         (std::filesystem::path(platform.folders.executable) / ".." / "UserManual").lexically_normal().string(),
+        (std::filesystem::path(platform.folders.executable) / "UserManual").lexically_normal().string(),
     };
     return platform;
 }
@@ -47,6 +49,20 @@ GuiManagerLinux::GuiManagerLinux(Platform platform, Environment environment)
       mPlatform(std::move(platform)),
       mShell(*mPlatform.launcher, mPlatform.folders) {
     displayDevice = mPlatform.display.get();
+    // The launcher's threads end with the platform, before the controller's task queue goes.
+    mShell.setOnOpenFailed([this](const std::string& target) {
+        PostTask([this, target] { openFailed(target); });
+    });
+}
+
+void GuiManagerLinux::openFailed(const std::string& target) {
+    const std::string name = std::filesystem::path(target).filename().string();
+    if (ShellOpenPolicy::isOpenableLink(target)) {
+        showFailure("Link not opened", "No web browser could open the link. Install or set a default web browser.");
+    } else {
+        showFailure(name + " not opened",
+                    "No PDF viewer could open it. Install a PDF viewer (for example Evince) and try again.");
+    }
 }
 
 GuiManagerLinux::~GuiManagerLinux() {
@@ -152,7 +168,14 @@ bool GuiManagerLinux::IsInternetAvailable() {
 }
 
 void GuiManagerLinux::ShowManual() {
+    std::error_code error;
+    const bool installed = std::filesystem::is_regular_file(mShell.manualPath(), error);
+    // The log says what is missing; a manual that finds no viewer is told through the open-failure path.
     mShell.showManual();
+    if (!installed) {
+        showFailure("User manual not found",
+                    "The manual is not installed with this copy of Kiv. Reinstall Kiv or ask your administrator.");
+    }
 }
 
 std::unique_ptr<GuiManagerBase> createGuiManager() {

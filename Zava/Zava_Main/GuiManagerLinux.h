@@ -60,6 +60,9 @@ public:
     void ShowManual() override;
 
 private:
+    /// On the GUI thread: tells the user that a link or document found no program to open it.
+    void openFailed(const std::string& target);
+
     Platform mPlatform;
     ShellHandOff mShell;
     PinchZoom mPinch;

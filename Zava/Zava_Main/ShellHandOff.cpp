@@ -74,23 +74,33 @@ void ShellHandOff::systemMessage(const std::string& title, const std::string& te
 }
 
 std::string ShellHandOff::manualPath() const {
-    const std::filesystem::path manual =
-        std::filesystem::path(mFolders.executable) / ".." / "UserManual" / "User_Manual.pdf";
+    // An installation keeps the manual beside the program's folder; the build tree beside the program.
+    std::filesystem::path manual = std::filesystem::path(mFolders.executable) / ".." / "UserManual" / "User_Manual.pdf";
     std::error_code error;
+    if (const std::filesystem::path built = std::filesystem::path(mFolders.executable) / "UserManual" / "User_Manual.pdf";
+        !std::filesystem::is_regular_file(manual, error) && std::filesystem::is_regular_file(built, error)) {
+        manual = built;
+    }
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(manual, error);
     return (error ? manual.lexically_normal() : canonical).string();
 }
 
 bool ShellHandOff::openInShell(const std::string& target) {
     ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenInShell " << target << ".");
-    // The opener's verdict arrives on the launcher's thread; the log is all it reaches.
-    const bool started = mLauncher.openWithDefaultApp(target, [target](int status) {
+    // The opener's verdict arrives on the launcher's thread.
+    const bool started = mLauncher.openWithDefaultApp(target, [target, failed = mOnOpenFailed](int status) {
         if (status != 0) {
             ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << status << ".");
+            if (failed) {
+                failed(target);
+            }
         }
     });
     if (!started) {
         ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << -1 << ".");
+        if (mOnOpenFailed) {
+            mOnOpenFailed(target);
+        }
     }
     return started;
 }

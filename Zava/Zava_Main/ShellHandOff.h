@@ -2,6 +2,7 @@
 
 #include "Zava/Zava_Main/IssueReportFile.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     /// There is no message box of our own outside the window; the text goes to the log.
     void systemMessage(const std::string& title, const std::string& text) const;
 
+    /// Told, on the launcher's thread, of a link or document no program could open (for
+    /// example no PDF viewer installed), so that the user learns of it.
+    void setOnOpenFailed(std::function<void(const std::string& target)> handler) { mOnOpenFailed = std::move(handler); }
+
     /// The manual's path as the installation lays it out.
     std::string manualPath() const;
 
@@ -43,4 +48,5 @@ private:
 
     shell::IProcessLauncher& mLauncher;
     Folders mFolders;
+    std::function<void(const std::string&)> mOnOpenFailed;
 };

@@ -156,6 +156,7 @@ void ZavaViewMain::getOwnPosition(LatLon& position) {
 
 void ZavaViewMain::setOwnPosition(const LatLon& position, double altitude) {
     mOwnAircraft->set(position.latitude, position.longitude, altitude);
+    mOwnPositionSet = true;
 }
 
 CAirportWx* ZavaViewMain::airportWeather() const {

@@ -51,6 +51,8 @@ public:
 
     void getOwnPosition(LatLon& position) override;
     void setOwnPosition(const LatLon& position, double altitude);
+    /// True once a position of the own aircraft has been set; until then it is a placeholder at 0 N 0 E.
+    bool hasOwnPosition() const { return mOwnPositionSet; }
 
     /// Leaves the record as it was when neither the navigation data nor the weather knows the airport.
     void getAirportInfo(const std::string& code, AirportInfo& info) override;
@@ -95,6 +97,7 @@ private:
     CAirportWx* airportWeather() const;
 
     CAircraftState* const mOwnAircraft;
+    bool mOwnPositionSet = false;
     IWxDataManager* const mWxDataManager;
     IWxDownloader* const mWxDownloader;
     nav::IAiracDataManager* const mAiracDataManager;

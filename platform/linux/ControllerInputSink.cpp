@@ -83,9 +83,19 @@ void ControllerInputSink::onTouchGesture(const TouchGesture& gesture) {
 }
 
 void ControllerInputSink::onScreenResized(int width, int height) {
-    if (mController != nullptr) {
-        mController->onScreenResized(width, height);
+    if (mController == nullptr) {
+        return;
     }
+    // Without a window manager a full-screen request reports the display's size while the
+    // window keeps its own: the layout follows what the window really is.
+    int realWidth = 0;
+    int realHeight = 0;
+    mWindow.size(realWidth, realHeight);
+    if (realWidth > 0 && realHeight > 0) {
+        width = realWidth;
+        height = realHeight;
+    }
+    mController->onScreenResized(width, height);
 }
 
 bool ControllerInputSink::isFullScreen() {

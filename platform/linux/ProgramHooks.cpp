@@ -112,6 +112,16 @@ ScreenshotPresenter::Hooks screenshotHooks(MainWindow& window, const ScreenshotR
     return hooks;
 }
 
+/// Lays the window tree out for the size the window really has.
+void layOutForWindow(GuiManagerLinux& controller, const MainWindow& window) {
+    int width = 0;
+    int height = 0;
+    window.size(width, height);
+    if (width > 0 && height > 0) {
+        controller.onScreenResized(width, height);
+    }
+}
+
 /// The window's part in the controller: its size, clipboard, full-screen switch and smallest size.
 void connectController(GuiManagerBase* controller, MainWindow& window, ClipboardManagerSdl& clipboard) {
     auto* linuxController = dynamic_cast<GuiManagerLinux*>(controller);
@@ -119,14 +129,13 @@ void connectController(GuiManagerBase* controller, MainWindow& window, Clipboard
         return;
     }
     // The window tree was laid out for the display; the window may already differ.
-    int width = 0;
-    int height = 0;
-    window.size(width, height);
-    if (width > 0 && height > 0) {
-        linuxController->onScreenResized(width, height);
-    }
+    layOutForWindow(*linuxController, window);
     linuxController->setClipboardManager(&clipboard);
-    linuxController->setFullscreenCallback([&window](bool on) { window.setFullScreenWindow(on); });
+    linuxController->setFullscreenCallback([&window, linuxController](bool on) {
+        window.setFullScreenWindow(on);
+        // The request may be granted, changed or ignored (no window manager): lay out for the size taken.
+        layOutForWindow(*linuxController, window);
+    });
     linuxController->setClientSizeCallback([&window, linuxController](int clientWidth, int clientHeight) {
         // Through the controller, so the menu bar's full-screen button learns that full screen was left.
         linuxController->setFullscreen(false);

@@ -39,6 +39,8 @@ CredentialDialog::CredentialDialog()
     // User IDs and passwords keep the case they are typed in.
     mUserIdField.setUpperCaseMode(0);
     mPasswordField.setUpperCaseMode(0);
+    mUserIdField.getField().setOnEnter([this] { signIn(); });
+    mPasswordField.getField().setOnEnter([this] { signIn(); });
     mSignInButton.setRoundCorners(false);
     mCancelButton.setRoundCorners(false);
     mMessageLabel.setColor(GuiColors::dlsAmber);

@@ -72,6 +72,7 @@ bool FlightPlanCopyPasteWindow::loadFlightPlan() {
     mError.setReason(fplnErrorReason(errorLength, elementAt(text, from)));
     markLayoutDirty();
     mError.show();
+    markLayoutDirty();
     return false;
 }
 
@@ -83,13 +84,26 @@ void FlightPlanCopyPasteWindow::clearAndPaste() {
     mError.hide();
 }
 
+// The banner sits over the top of the text unless the marked line is there; then over its bottom.
+int FlightPlanCopyPasteWindow::errorBannerTop(int bannerHeight) {
+    const int top = bannerHeight / 2;
+    if (!mMessage.isHighlightOn()) {
+        return top;
+    }
+    const int line = mMessage.positionOfIndex(mMessage.getHighlightRange().first).line;
+    const auto [lineTop, lineBottom] = mMessage.lineExtentBelowTop(line);
+    const int fieldTop = mMessage.getPositionY();
+    const bool covered = fieldTop - lineBottom < top && fieldTop - lineTop > top - bannerHeight;
+    return covered ? mMessage.getBottom() + bannerHeight + mMargin : top;
+}
+
 int FlightPlanCopyPasteWindow::layout() {
     mMessage.setPosition(mMargin, -mMargin);
     mMessage.setSize(mWidth - 2 * mMargin, mHeight);
     mClearPaste.setPosition(mMargin, mMessage.getBottom() - 3 * mMargin);
     const Size error = mError.getPreferredSize();
     mError.setSize(error.width, error.height);
-    mError.setPosition((mWidth - error.width) / 2, error.height / 2);
+    mError.setPosition((mWidth - error.width) / 2, errorBannerTop(error.height));
     return Window::layout();
 }
 

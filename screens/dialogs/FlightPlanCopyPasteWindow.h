@@ -38,6 +38,8 @@ public:
     FplnErrorWindow& getErrorWindow() { return mError; }
 
 private:
+    int errorBannerTop(int bannerHeight);
+
     MultilineTextField mMessage;
     ClearPasteButton mClearPaste;
     FplnErrorWindow mError;

@@ -4,6 +4,7 @@
 #include "screens/flightlists/FlightData.h"
 #include "screens/flightlists/FlightWindow.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Gui {
@@ -16,6 +17,8 @@ struct FlightListEntry {
     FlightData data;
     /// While set, the list itself has hidden the flight on the map.
     bool hiddenByList = false;
+    /// Rises with every new entry: the younger of two entries of one flight number is a re-key.
+    std::uint64_t created = 0;
 };
 
 }  // namespace Gui

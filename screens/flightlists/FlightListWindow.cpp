@@ -155,10 +155,12 @@ void FlightListWindow::addOrUpdateFlight(const std::string& key, const FlightDat
         entry.card->attachProfileController(&getSelectAllBox());
         entry.card->attachVisibilityController(mHideAll.get());
         entry.group = classifyFlight(data.flightPlan, currentTime());
+        entry.created = ++mEntriesCreated;
         if (entry.group == OUT_OF_RANGE) {
             onOutOfRange(key);
         }
         it = mEntries.emplace(key, std::move(entry)).first;
+        followRekeyedSelection(key);
     }
     FlightListEntry& entry = it->second;
     updateMapVisibility(key, entry);
@@ -169,11 +171,47 @@ void FlightListWindow::addOrUpdateFlight(const std::string& key, const FlightDat
     requestRebuild();
 }
 
+// A flight whose block times move gets a new key; its card stays open when
+// the old key leaves before the new one comes (or the other way round).
+void FlightListWindow::followRekeyedSelection(const std::string& newKey) {
+    if (mServices.flights == nullptr) {
+        return;
+    }
+    const std::string selected = mServices.flights->getSelectedFlight();
+    if (!selected.empty() && selected != newKey && !mEntries.contains(selected) &&
+        dispatcher::flightNumberOfFlightKey(selected) == dispatcher::flightNumberOfFlightKey(newKey)) {
+        mServices.flights->selectFlight(newKey);
+    }
+}
+
+void FlightListWindow::passSelectionOfRemoved(const std::string& removedKey) {
+    if (mServices.flights == nullptr || mServices.flights->getSelectedFlight() != removedKey) {
+        return;
+    }
+    const std::uint64_t removedCreated = mEntries.at(removedKey).created;
+    const std::string number = dispatcher::flightNumberOfFlightKey(removedKey);
+    const FlightListEntry* youngest = nullptr;
+    std::string successor;
+    for (const auto& [key, entry] : mEntries) {
+        if (key != removedKey && entry.created > removedCreated && dispatcher::flightNumberOfFlightKey(key) == number &&
+            (youngest == nullptr || entry.created > youngest->created)) {
+            youngest = &entry;
+            successor = key;
+        }
+    }
+    if (youngest != nullptr) {
+        mServices.flights->selectFlight(successor);
+    }
+}
+
 void FlightListWindow::removeFlight(const std::string& key) {
     const auto it = mEntries.find(key);
     if (it == mEntries.end()) {
         return;
     }
+    passSelectionOfRemoved(key);
+    // The list may still be scrolling towards this card.
+    getList().scrollTo(nullptr);
     if (const auto group = mGroups.find(it->second.group); group != mGroups.end()) {
         group->second->removeItem(it->second.card.get());
     }

@@ -60,6 +60,8 @@ private:
     void onOutOfRange(const std::string& key);
     void updateMapVisibility(const std::string& key, FlightListEntry& entry);
     bool matchesSearch(const FlightListEntry& entry, const std::string& text) const;
+    void followRekeyedSelection(const std::string& newKey);
+    void passSelectionOfRemoved(const std::string& removedKey);
 
     std::unique_ptr<FramedLabeledCheckbox> mHideAll;
     std::unique_ptr<FramedLabeledCheckbox> mDisplayHidden;
@@ -70,6 +72,7 @@ private:
     IWxDataManager* mProductTimeSource = nullptr;
     std::map<std::string, FlightListEntry> mEntries;
     double mReclassifyTimer = 0.0;
+    std::uint64_t mEntriesCreated = 0;
     std::unique_ptr<Window> mSpacers[3];
 };
 

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 
 namespace Gui {
@@ -30,6 +31,20 @@ MapCenterButton::MapCenterButton()
 
 std::string MapCenterButton::className() const {
     return "MapCenterButton";
+}
+
+void MapCenterButton::mouseDown(PointerEvent& event) {
+    mPressedWhileDisabled = !isEnabled() && isVisible() && hitTest(event.x, event.y);
+    IconButton::mouseDown(event);
+}
+
+void MapCenterButton::mouseUp(PointerEvent& event) {
+    const bool unavailable = mPressedWhileDisabled && !isEnabled() && hitTest(event.x, event.y);
+    mPressedWhileDisabled = false;
+    IconButton::mouseUp(event);
+    if (unavailable && mOnUnavailable) {
+        mOnUnavailable();
+    }
 }
 
 void MapCenterButton::rescale() {

@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/IconButton.h"
 
+#include <functional>
 #include <string>
 
 namespace Gui {
@@ -19,6 +20,14 @@ public:
     std::string className() const override;
     /// Follows a change of screen scale with the standard button height.
     void rescale() override;
+    void mouseDown(PointerEvent& event) override;
+    void mouseUp(PointerEvent& event) override;
+    /// Called for a click while the button is disabled, as no own position is known yet.
+    void setOnUnavailable(std::function<void()> callback) { mOnUnavailable = std::move(callback); }
+
+private:
+    std::function<void()> mOnUnavailable;
+    bool mPressedWhileDisabled = false;
 };
 
 }  // namespace Gui

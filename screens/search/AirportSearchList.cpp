@@ -52,6 +52,11 @@ void AirportSearchList::setResults(std::vector<SearchResult> results) {
     listResults(std::min(mTotal, PAGE_SIZE));
 }
 
+void AirportSearchList::showNoResults() {
+    clear();
+    setItems({NO_RESULTS_TEXT});
+}
+
 void AirportSearchList::listResults(int shown) {
     std::vector<std::string> rows;
     {

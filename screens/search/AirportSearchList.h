@@ -16,6 +16,7 @@ public:
     static constexpr int PAGE_SIZE = 18;
     static constexpr int SCROLL_THRESHOLD = 6;
     static constexpr const char* MORE_TEXT = "Show more results...";
+    static constexpr const char* NO_RESULTS_TEXT = "No results";
 
     AirportSearchList();
     ~AirportSearchList() override;
@@ -28,6 +29,8 @@ public:
 
     /// Lists the first page; the current row is clamped into it without reporting a pick.
     void setResults(std::vector<SearchResult> results);
+    /// Holds no result and says so in one row that nothing picks.
+    void showNoResults();
     /// The result at a listed row. On the "Show more results..." row the next page is listed instead and
     /// nothing is returned.
     std::optional<SearchResult> getResult(int index);

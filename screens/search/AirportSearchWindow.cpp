@@ -203,7 +203,9 @@ bool AirportSearchWindow::searchFiltered(const std::string& text) {
     search(mAirportSearch, mFilter.airportsChecked(), AIRPORT);
     search(mNavaidSearch, mFilter.navaidsChecked(), NAVAID);
     search(mWaypointSearch, mFilter.waypointsChecked(), WAYPOINT);
-    if (results.empty()) {
+    if (results.empty() && !text.empty()) {
+        mResults.showNoResults();
+    } else if (results.empty()) {
         mResults.clear();
     } else {
         mResults.setResults(std::move(results));

@@ -402,12 +402,26 @@ std::vector<Picture> pictures() {
         p.box(0.1f, 0.82f, 0.9f, 0.92f, kWhite);
     });
     const std::pair<const char*, Color> legend[] = {
-        {"Cat-High", kRed},           {"Cat-Medium", kAmber},         {"Cat-Low", kGreen},
-        {"CbTops-210-300", kGreen},   {"CbTops-310-400", kYellow},    {"CbTops-410plus", kRed},
+        {"Cat-High", kRed},
+        {"Cat-Medium", kAmber},
+        {"Cat-Low", kGreen},
     };
     for (const auto& [name, color] : legend) {
         const Color c = color;
         add("GUI/Legend/" + std::string(name) + ".png", 24, [c](Pen& p) { p.box(0.1f, 0.1f, 0.9f, 0.9f, c); });
+    }
+    // The map's default Cb-tops colours: "cbTops" white at the alphas of its three levels, edged in "cbTops".
+    const std::pair<const char*, int> cbTops[] = {
+        {"CbTops-210-300", 0x4C},
+        {"CbTops-310-400", 0x73},
+        {"CbTops-410plus", 0xA6},
+    };
+    for (const auto& [name, alpha] : cbTops) {
+        const Color fill = rgb(255, 255, 255, alpha);
+        add("GUI/Legend/" + std::string(name) + ".png", 24, [fill](Pen& p) {
+            p.box(0.1f, 0.1f, 0.9f, 0.9f, fill);
+            p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, kWhite, true);
+        });
     }
     add("GUI/Legend/Icing.png", 24, [](Pen& p) { icing(p, 2, kIce); });
     add("GUI/Legend/Radar-NoCoverage.png", 24, [](Pen& p) {

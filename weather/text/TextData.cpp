@@ -5,9 +5,11 @@
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace {
 constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
@@ -64,9 +66,19 @@ std::int64_t TextData::getIssueTime(std::int64_t /*referenceTime*/, std::int64_t
     return mDescriptorManager->getIssueTime(mDownloadName, now, now);
 }
 
+// The frame search meets the oldest issue of the last day first, while the product shows the newest data
+// that arrived: the newest issue not later than now is the one drawn.
 std::int64_t TextData::getCurrentIssueTime() {
     const std::int64_t now = currentTime();
-    return getIssueTime(now, now);
+    std::vector<std::int64_t> issues;
+    getIssueTimes(issues);
+    std::int64_t newest = 0;
+    for (const std::int64_t issue : issues) {
+        if (issue <= now) {
+            newest = std::max(newest, issue);
+        }
+    }
+    return newest != 0 ? newest : getIssueTime(now, now);
 }
 
 bool TextData::waitUntilIdle(std::chrono::milliseconds timeout) {

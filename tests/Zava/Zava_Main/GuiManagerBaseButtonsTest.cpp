@@ -11,6 +11,7 @@
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/MapCenterButton.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
 #include "screens/dialogs/CredentialDialog.h"
@@ -172,7 +173,9 @@ TEST_F(GuiManagerBaseButtonsTest, EachPushButtonReachesItsHandler) {
         {19, nullptr, nullptr},
         {20, nullptr, "ShowNotification(Credentials verification|Request sent, stays)"},
         {21, nullptr, nullptr},
-        {22, "Failed to find ForgotPasswordInfo URL among configuration data", nullptr},
+        {22, "Failed to find ForgotPasswordInfo URL among configuration data",
+         "ShowNotification(Password reset page not available|No password-reset page is configured. Ask your "
+         "administrator to reset it.)"},
         {24, nullptr, "ShowNotification(Sign In to retrieve data from server|, stays)"},
     };
     start();
@@ -258,7 +261,9 @@ TEST_F(GuiManagerBaseButtonsTest, TheForgottenPasswordPageOpensOnlyAsAWebLink) {
             EXPECT_EQ(controller.calls, Calls{"OpenURL(" + std::string(item.url) + ")"});
             EXPECT_FALSE(log.contains("Failed to open browser"));
         } else {
-            EXPECT_TRUE(controller.calls.empty()) << testing::PrintToString(controller.calls);
+            // Nothing opens; the user is told why.
+            EXPECT_EQ(controller.calls, Calls{"ShowNotification(Password reset page not available|No password-reset "
+                                              "page is configured. Ask your administrator to reset it.)"});
             EXPECT_TRUE(log.contains("Failed to open browser with given url: " + std::string(item.url)));
         }
     }
@@ -296,6 +301,8 @@ TEST_F(GuiManagerBaseButtonsTest, EachCheckButtonReachesItsHandler) {
          [](Gui::ZavaWindowManager& windows) { return windows.getMapCenterButton().isSelected(); }},
     };
     ButtonsController& controller = start();
+    // Centring needs an own position to centre on.
+    view->setOwnPosition(LatLon(60.3, 24.9), 1000.0);
     for (const Case& item : cases) {
         SCOPED_TRACE(item.identifier);
         log.clear();

@@ -6,6 +6,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -416,6 +417,22 @@ TEST_F(GuiManagerBaseDownloadReportsTest, DeletingBriefingsAsksTheBriefingManage
     made->DeleteAllPreflightBriefings();
 
     EXPECT_EQ(briefings.calls, Calls{"deleteAllBriefings"});
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, AReportGoesOnlyToConfiguredAddressesOrSaysThatThereIsNone) {
+    getAppConfigManager()->setString("SupportEmail", "", "Internet");
+    customization.set("AdminEmailAddress", "wx-admin@example.org");
+    start();
+    made->SendReport("/logs/report.zip");
+    ASSERT_EQ(made->reports.size(), 1U);
+    EXPECT_EQ(made->reports.front().address, "wx-admin@example.org");
+
+    customization.set("AdminEmailAddress", "");
+    start();
+    made->SendReport("/logs/report.zip");
+    EXPECT_TRUE(made->reports.empty());
+    EXPECT_EQ(made->calls, Calls{"ShowNotification(Issue report not sent|No support e-mail address is configured. "
+                                 "Ask your administrator for the support address.|Misc/AlertCircle.png)"});
 }
 
 struct ReportCase {

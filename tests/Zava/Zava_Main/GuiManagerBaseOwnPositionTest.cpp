@@ -9,17 +9,22 @@
 #include "Zava/Zava_Main/position/LocatorGpsBuiltIn.h"
 #include "Zava/Zava_Main/position/Position.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/map/MapCenterButton.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
+#include "screens/startup/StartupWarningDialog.h"
 #include "services/customization/CustomizationManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/Zava/Zava_Main/support/FakeManagedComAdapter.h"
 #include "tests/Zava/Zava_Main/support/NmeaSentences.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/TempPlatformFolders.h"
+#include "tests/support/gui/GuiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -176,6 +181,30 @@ TEST_F(GuiManagerBaseOwnPositionTest, TheMapFollowsTheOwnPositionUntilTheLayersA
         made.update(0.05);
     }
     EXPECT_TRUE(near(MapManager::getCenterRef(), second)) << "stopped following";
+}
+
+TEST_F(GuiManagerBaseOwnPositionTest, TheCentreButtonWithoutAPositionSaysWhyItDoesNothing) {
+    TestController& made = start();
+    Gui::MapCenterButton& centreButton = made.getWindowManager()->getMapCenterButton();
+    ASSERT_FALSE(centreButton.isEnabled());
+    // The agreement accepted and the warning confirmed: the map is in front.
+    made.getWindowManager()->getAgreementWindow().hide();
+    made.getWindowManager()->getStartupWarningDialog().hide();
+    made.update(0.05);
+    made.draw();
+    ASSERT_TRUE(centreButton.isVisible(true));
+    kivtest::GuiDriver driver(*made.getWindowManager());
+    const Gui::Bounds b = centreButton.getBounds();
+    driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+    made.update(0.05);
+
+    EXPECT_FALSE(centreButton.isSelected());
+    const std::vector<Gui::NotificationData> shown =
+        made.getWindowManager()->getNotificationWindowManager().getShown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Gui::NotificationData& notification) {
+        return notification.title == "No own position yet";
+    }));
+    EXPECT_TRUE(near(MapManager::getCenterRef(), LatLon(0.0, 0.0)));
 }
 
 TEST_F(GuiManagerBaseOwnPositionTest, ALostFixDisablesTheCentreButtonAndHidesTheOwnShip) {

@@ -1,10 +1,15 @@
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 
+#include "Zava/Graphics/GUI/Components/Keyboard.h"
+#include "Zava/Graphics/GUI/Components/MultilineTextField.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/notifications/INotificationManager.h"
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
+#include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/MapManager.h"
+#include "screens/dialogs/LoadRouteDialog.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/UrlButton.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/ZoomSelector.h"
@@ -12,10 +17,12 @@
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,7 +35,8 @@ using Calls = std::vector<std::string>;
 
 class RecordingLauncher final : public shell::IProcessLauncher {
 public:
-    RecordingLauncher(Calls& calls, const bool& opens) : mCalls(calls), mOpens(opens) {}
+    RecordingLauncher(Calls& calls, const bool& opens, const int& openerStatus)
+        : mCalls(calls), mOpens(opens), mOpenerStatus(openerStatus) {}
 
     bool spawnDetached(const std::string& program, const std::vector<std::string>& args, ExitHandler) override {
         std::string call = "spawn " + program;
@@ -38,14 +46,22 @@ public:
         mCalls.push_back(call);
         return true;
     }
-    bool openWithDefaultApp(const std::string& target, ExitHandler) override {
+    bool openWithDefaultApp(const std::string& target, ExitHandler onExit) override {
         mCalls.push_back("open " + target);
-        return mOpens;
+        if (!mOpens) {
+            return false;
+        }
+        // The opener ends at once, as xdg-open does when it finds no program for the file.
+        if (onExit) {
+            onExit(mOpenerStatus);
+        }
+        return true;
     }
 
 private:
     Calls& mCalls;
     const bool& mOpens;
+    const int& mOpenerStatus;
 };
 
 class FixedNetwork final : public net::INetworkState {
@@ -89,7 +105,7 @@ protected:
 
     GuiManagerLinux& make(bool online = true) {
         GuiManagerLinux::Platform platform;
-        platform.launcher = std::make_unique<RecordingLauncher>(calls, launcherOpens);
+        platform.launcher = std::make_unique<RecordingLauncher>(calls, launcherOpens, openerStatus);
         platform.network = std::make_unique<FixedNetwork>(online);
         platform.display = std::make_unique<kivtest::FakeDisplayDevice>(320, 240, 85, 64, 96.0);
         platform.folders.executable = (folder.path() / "bin").string();
@@ -113,6 +129,21 @@ protected:
         return made;
     }
 
+    static void frame(GuiManagerLinux& made) {
+        made.update(1.0 / 60.0);
+        made.draw();
+    }
+
+    /// FPLN > Load > Clipboard, as the menu opens it.
+    static Gui::LoadRouteDialog& openClipboardPage(GuiManagerLinux& made) {
+        Gui::LoadRouteDialog& dialog = made.getWindowManager()->getLoadRouteDialog();
+        dialog.show();
+        dialog.getTabBar().setSelectedTab(dialog.getClipboardTab(), true);
+        frame(made);
+        frame(made);
+        return dialog;
+    }
+
     static TouchGesture gesture(int phase, double x1, double y1, double x2, double y2) {
         TouchGesture touch;
         touch.phase = phase;
@@ -128,8 +159,9 @@ protected:
     std::unique_ptr<ZavaViewMain> view = services.makeView();
     SilentNotifications notifications;
     Calls calls;
-    /// Whether the desktop's opener starts.
+    /// Whether the desktop's opener starts, and the status it ends with.
     bool launcherOpens = true;
+    int openerStatus = 0;
     std::unique_ptr<GuiManagerLinux> controller;
 };
 
@@ -216,6 +248,34 @@ TEST_F(GuiManagerLinuxTest, TheManualOpensOnlyWhenItExists) {
               Calls{"open " + std::filesystem::canonical(folder.path() / "UserManual" / "User_Manual.pdf").string()});
 }
 
+TEST_F(GuiManagerLinuxTest, AManualOrBriefingThatCannotBeOpenedIsToldToTheUser) {
+    std::ofstream(briefings() / "KIV100.pdf") << "%PDF-1.4";
+    GuiManagerLinux& made = makeWithWindows();
+    const auto shownTitles = [&made] {
+        // The failure reaches the controller's task queue, which shows the pop-up in a later frame.
+        made.update(0.05);
+        made.update(0.05);
+        std::vector<std::string> titles;
+        for (const Gui::NotificationData& shown : made.getWindowManager()->getNotificationWindowManager().getShown()) {
+            titles.push_back(shown.title);
+        }
+        return titles;
+    };
+
+    const auto shows = [](const std::vector<std::string>& titles, const std::string& title) {
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    };
+    made.ShowManual();
+    EXPECT_TRUE(shows(shownTitles(), "User manual not found"));
+
+    made.OpenDPF((briefings() / "KIV100.pdf").string());
+    EXPECT_FALSE(shows(shownTitles(), "KIV100.pdf not opened")) << "the viewer opened it";
+
+    openerStatus = 3;
+    made.OpenDPF((briefings() / "KIV100.pdf").string());
+    EXPECT_TRUE(shows(shownTitles(), "KIV100.pdf not opened"));
+}
+
 TEST_F(GuiManagerLinuxTest, TheInternetStateIsTheSystemsAnswer) {
     EXPECT_TRUE(make(true).IsInternetAvailable());
     controller.reset();
@@ -239,6 +299,73 @@ TEST_F(GuiManagerLinuxTest, TheClipboardIsLentByTheWindow) {
     made.setClipboardManager(&clipboard);
 
     EXPECT_EQ(made.getClipboardManager(), &clipboard);
+}
+
+// The program builds its windows before the window lends the clipboard.
+TEST_F(GuiManagerLinuxTest, TheFlightPlanBoxPastesFromTheClipboardLentAfterItWasBuilt) {
+    GuiManagerLinux& made = makeWithWindows();
+    made.setClipboardManager(&clipboard);
+    Gui::ZavaWindowManager& windows = *made.getWindowManager();
+    Gui::LoadRouteDialog& dialog = openClipboardPage(made);
+    Gui::FlightPlanCopyPasteWindow& page = dialog.getPastePage();
+    ASSERT_TRUE(page.getClearPasteButton().isVisible());
+    kivtest::GuiDriver driver(windows);
+    const auto clickOn = [&](const Gui::Window& window) {
+        const Gui::Bounds b = window.getBounds();
+        driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+        frame(made);
+    };
+
+    clipboard.setText("(FPL-KIV100-IS)");
+    clickOn(page.getClearPasteButton());
+    EXPECT_EQ(page.getMessageField().getText(), "(FPL-KIV100-IS)");
+
+    // Ctrl+V into the focused box, emptied first.
+    page.getMessageField().setText("");
+    clipboard.setText("(FPL-KIV200-IS)");
+    driver.command(22);
+    EXPECT_EQ(page.getMessageField().getText(), "(FPL-KIV200-IS)");
+}
+
+// Keys from the platform come from a hardware keyboard.
+TEST_F(GuiManagerLinuxTest, ReturnBreaksTheFlightPlanBoxsLineAndKeysPutTheOnScreenKeyboardAway) {
+    GuiManagerLinux& made = makeWithWindows();
+    Gui::ZavaWindowManager& windows = *made.getWindowManager();
+    Gui::LoadRouteDialog& dialog = openClipboardPage(made);
+    Gui::MultilineTextField& box = dialog.getPastePage().getMessageField();
+    kivtest::GuiDriver driver(windows);
+    const auto clickBox = [&] {
+        const Gui::Bounds b = box.getBounds();
+        driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+        frame(made);
+    };
+    clickBox();
+    Gui::Keyboard& keyboard = *windows.getKeyboard();
+    ASSERT_TRUE(keyboard.isVisible()) << "a tap on a box brings the on-screen keys";
+
+    for (const int code : std::vector<int>{'(', 'F', 'P', 'L', 13, '-', 'K'}) {
+        made.onCharacter(code);
+    }
+    frame(made);
+
+    EXPECT_EQ(box.getText(), "(FPL\n-K");
+    EXPECT_FALSE(keyboard.isVisible());
+    clickBox();
+    EXPECT_FALSE(keyboard.isVisible());
+    made.onCharacter('V');
+    EXPECT_EQ(box.getText(), "(FPL\n-KV");
+}
+
+TEST_F(GuiManagerLinuxTest, AWindowResizedFromOutsideIsDrawnAgainAtOnce) {
+    GuiManagerLinux& made = makeWithWindows();
+    made.draw();
+    RedrawDemand::destroyInstance();
+    ASSERT_EQ(RedrawDemand::instance().getLevel(), 0);
+
+    made.onScreenResized(300, 220);
+
+    EXPECT_GT(RedrawDemand::instance().getLevel(), 0);
+    EXPECT_EQ(made.getWindowManager()->width(), 300);
 }
 
 TEST_F(GuiManagerLinuxTest, APinchOverTheMapZoomsOneLevelPerCentimetre) {

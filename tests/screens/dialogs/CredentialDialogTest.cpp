@@ -83,6 +83,37 @@ protected:
     Gui::CredentialDialog::Credentials handedOver;
 };
 
+TEST_F(CredentialDialogTest, ReturnInThePasswordFieldSignsIn) {
+    Gui::CredentialDialog& d = open();
+    typeInto(d.getUserIdField(), "pilot1");
+    typeInto(d.getPasswordField(), "s3cret");
+    driver->key(13);
+    frame();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(handedOver.userId, "pilot1");
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(CredentialDialogTest, ReturnInTheUserIdFieldSignsInToo) {
+    Gui::CredentialDialog& d = open();
+    typeInto(d.getPasswordField(), "s3cret");
+    typeInto(d.getUserIdField(), "pilot1");
+    driver->key(13);
+    frame();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(CredentialDialogTest, ReturnWithAnEmptyFieldMarksItAndSignsNotIn) {
+    Gui::CredentialDialog& d = open();
+    typeInto(d.getUserIdField(), "pilot1");
+    driver->key(13);
+    frame();
+    EXPECT_EQ(signIns, 0);
+    EXPECT_FALSE(d.getPasswordField().getField().isInputValid());
+    EXPECT_TRUE(d.isVisible());
+}
+
 TEST_F(CredentialDialogTest, SignInHandsOverTheTrimmedUserIdAndThePasswordThenHides) {
     Gui::CredentialDialog& d = open();
     EXPECT_TRUE(log.contains("Login window shown."));

@@ -108,6 +108,40 @@ TEST_F(FlightPlanEntryTest, APastedMessageRejectedAtAPositionIsStruckThroughToTh
     }
 }
 
+TEST_F(FlightPlanEntryTest, TheErrorBannerLeavesTheMarkedElementInViewUncovered) {
+    std::string message = "(FPL-KIV100-IS\n-A320/M-SDE2E3FGHIJ1RWY/LB1\n-EDDF0745\n-N0450F350 ANEKI DCT";
+    for (int i = 0; i < 30; ++i) {
+        message += " WPT" + std::to_string(i) + " DCT";
+    }
+    message += " BADPOINT DCT\n-LFPG0105\n-PBN/A1B1)";
+    const int bad = static_cast<int>(message.find("BADPOINT"));
+    for (const int position : {1, 5, bad, static_cast<int>(message.size()) - 3}) {
+        SCOPED_TRACE(position);
+        Gui::FlightPlanCopyPasteWindow page;
+        showPage(page);
+        clipboard.setText(message);
+        click(page.getClearPasteButton());
+        delegate.setFlightPlanResult(false);
+        delegate.setIcaoErrors(0, -1, position);
+        ASSERT_FALSE(page.loadFlightPlan());
+        frame();
+        frame();
+
+        Gui::MultilineTextField& field = page.getMessageField();
+        const int line = field.positionOfIndex(field.getHighlightRange().first).line;
+        const auto [below, bottomBelow] = field.lineExtentBelowTop(line);
+        const int lineTop = field.top() - below;
+        const int lineBottom = field.top() - bottomBelow;
+        EXPECT_LE(lineTop, field.top());
+        EXPECT_GE(lineBottom, field.bottom());
+        const Gui::Window& banner = page.getErrorWindow();
+        ASSERT_TRUE(banner.isVisible());
+        EXPECT_TRUE(lineBottom >= banner.top() || lineTop <= banner.bottom())
+            << "line " << lineBottom << ".." << lineTop << ", banner " << banner.bottom() << ".." << banner.top();
+        manager->removeAllChildren();
+    }
+}
+
 TEST_F(FlightPlanEntryTest, PastingAfterAFailureRemovesTheMarksAndLoadingAnEmptyPageDoesNothing) {
     Gui::FlightPlanCopyPasteWindow page;
     showPage(page);

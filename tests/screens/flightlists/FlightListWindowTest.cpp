@@ -328,6 +328,76 @@ TEST_F(FlightListWindowTest, SelectingAFlightExpandsItsCardAloneAndClickingACard
     EXPECT_FALSE(card("F10_X_1").isExpanded());
 }
 
+// Moved block times give a flight a new key; the store drops the old one before
+// or after it reports the new one, in one refresh or over two.
+TEST_F(FlightListWindowTest, AnOpenCardStaysOpenWhenItsFlightIsReKeyed) {
+    struct Case {
+        const char* name;
+        bool removeFirst;
+        bool frameBetween;
+    };
+    const std::vector<Case> cases = {
+        {"new key reported, then old removed, one refresh", false, false},
+        {"old removed, then new key reported, one refresh", true, false},
+        {"old removed, new key reported a refresh later", true, true},
+        {"new key reported, old removed a refresh later", false, true},
+    };
+    const std::string oldKey = "KIV100_EFHK_2025-12-12_10:30";
+    const std::string newKey = "KIV100_EFHK_2025-12-12_10:31";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& key : flights.keys()) {
+            flights.erase(key);
+        }
+        flightManager.selectFlight("");
+        put({"KIV090_EFHK_2025-12-12_10:20", kHour, 3 * kHour});
+        put({oldKey, kHour, 3 * kHour});
+        put({"KIV200_EFHK_2025-12-12_10:30", kHour, 3 * kHour});
+        frame();
+        frame();
+        clickOn(card(oldKey).getHeader());
+        frame();
+        ASSERT_TRUE(card(oldKey).isExpanded());
+
+        const auto rekey = [&](bool remove) {
+            if (remove) {
+                flights.erase(oldKey);
+            } else {
+                put({newKey, kHour + 60, 3 * kHour + 60});
+            }
+            if (c.frameBetween) {
+                frame();
+            }
+        };
+        rekey(c.removeFirst);
+        rekey(!c.removeFirst);
+        frame();
+        frame();
+
+        EXPECT_EQ(flightManager.getSelectedFlight(), newKey);
+        EXPECT_FALSE(list->getEntries().contains(oldKey));
+        EXPECT_TRUE(card(newKey).isExpanded());
+        EXPECT_FALSE(card("KIV090_EFHK_2025-12-12_10:20").isExpanded());
+        EXPECT_FALSE(card("KIV200_EFHK_2025-12-12_10:30").isExpanded());
+    }
+}
+
+TEST_F(FlightListWindowTest, ANewFlightOfAnotherNumberDoesNotTakeAnOpenCardsSelection) {
+    put({"KIV100_EFHK_2025-12-12_10:30", kHour, 3 * kHour});
+    frame();
+    clickOn(card("KIV100_EFHK_2025-12-12_10:30").getHeader());
+    frame();
+    flights.erase("KIV100_EFHK_2025-12-12_10:30");
+    put({"KIV101_EFHK_2025-12-12_10:30", kHour, 3 * kHour});
+    put({"KIV100_ESSA_2025-12-12_10:30", kHour, 3 * kHour});
+    frame();
+    frame();
+
+    EXPECT_EQ(flightManager.getSelectedFlight(), "KIV100_EFHK_2025-12-12_10:30");
+    EXPECT_FALSE(card("KIV101_EFHK_2025-12-12_10:30").isExpanded());
+    EXPECT_FALSE(card("KIV100_ESSA_2025-12-12_10:30").isExpanded());
+}
+
 TEST_F(FlightListWindowTest, ARemovedFlightLeavesItsGroup) {
     put({"A1_X_1", -kHour, kHour});
     put({"A2_X_1", -kHour, kHour});

@@ -206,6 +206,28 @@ TEST_F(LegendsTest, SwatchesShowTheirNamedColours) {
     EXPECT_TRUE(markedRows(satellite, 6).empty());
 }
 
+// The map lays the Cb-tops colours over what lies beneath; the legend's swatches over its background.
+TEST_F(LegendsTest, CbTopsSwatchesShowTheMapsCbTopsColours) {
+    Gui::CbTopsLegend legend;
+    showInColumn({&legend});
+    const Color* levels[] = {&MapColors::cbTops210_300, &MapColors::cbTops310_400, &MapColors::cbTops410plus};
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const Color& level = *levels[row];
+        ASSERT_GT(level.a, 0.0f);
+        const int y = legend.top() + legend.rowY(row) + (legend.getRowHeight() - legend.getRowGap()) / 2;
+        const std::array<std::uint8_t, 4> background =
+            pixel(legend.left() + legend.getLabelColumn() + legend.getMargin() / 2, y);
+        const std::array<std::uint8_t, 4> swatch = swatchOf(legend, row);
+        const float channels[3] = {level.r, level.g, level.b};
+        for (int c = 0; c < 3; ++c) {
+            const float under = background[static_cast<std::size_t>(c)];
+            const float expected = under + (channels[c] * 255.0f - under) * level.a;
+            EXPECT_NEAR(swatch[static_cast<std::size_t>(c)], expected, 8.0) << "channel " << c;
+        }
+    }
+}
+
 TEST_F(LegendsTest, RendersAColumnOfLegendsEachWithAHighlightedRow) {
     Gui::RadarLegend radar;
     radar.setHighlight(2);

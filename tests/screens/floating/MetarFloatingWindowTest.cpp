@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace metarfloatingwindowtest {
 namespace {
@@ -233,6 +234,47 @@ TEST_F(MetarFloatingWindowTest, ALongTafIsCutAtTheHeightLimitButTheMetarTabIsNot
     drawFrame(*manager);
     EXPECT_EQ(window->getOverflow(), 0);
     EXPECT_LT(window->height(), limit);
+}
+
+// Pages of different heights move the tab bar; each click lands on the tab as drawn.
+TEST_F(MetarFloatingWindowTest, ClickingFromTabToTabKeepsTheWindowOpen) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const std::vector<Case> cases = {{"D-ATIS", "TAF"}, {"METAR", "TAF"}, {"D-ATIS", "METAR"}, {"TAF", "D-ATIS"},
+                                     {"TAF", "METAR"},  {"METAR", "D-ATIS"}};
+    AirportInfo info = helsinki();
+    info.datisText = "EFHK ARR AND DEP INFO K 0741Z\nEXPECT ILS APPROACH\nRWY 22L FOR ARRIVALS\nRWY 22R FOR "
+                     "DEPARTURES\nTRANSITION LEVEL 60\nWIND 240 DEG 10 KT\nVIS 10 KM\nCLOUDS FEW 3000 FT\nT 8 DP "
+                     "3\nQNH 1015\nACKNOWLEDGE INFO K";
+    info.tafText = "TAF EFHK 140500Z 1406/1512 24012KT 9999 SCT030 BECMG 1412/1414 27015G25KT 6000 -RA BKN012 "
+                   "TEMPO 1418/1424 3000 RA BKN008";
+    kivtest::GuiDriver driver(*manager);
+    const std::map<std::string, std::string> names = {{"METAR", "METAR"}, {"D-ATIS", "DATIS"}, {"TAF", "TAF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        build(allFeatures());
+        int lost = 0;
+        window->setFocusLostCallback([&lost] { ++lost; });
+        open(info);
+        for (const char* name : {c.first, c.second}) {
+            Gui::TextButton* tab = nullptr;
+            for (int i = 0; i < impl().tabCount(); ++i) {
+                if (impl().tab(i)->getText() == name) {
+                    tab = impl().tab(i);
+                }
+            }
+            ASSERT_NE(tab, nullptr);
+            const Gui::Bounds b = tab->getBounds();
+            driver.click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+            drawFrame(*manager);
+            drawFrame(*manager);
+            EXPECT_TRUE(window->isVisible()) << name;
+            EXPECT_EQ(window->getSelectedTabName(), names.at(name));
+        }
+        EXPECT_EQ(lost, 0);
+    }
 }
 
 TEST_F(MetarFloatingWindowTest, LosingTheFocusRunsTheCallbackAndHides) {

@@ -193,7 +193,28 @@ TEST_F(AirportSearchWindowTest, NoMatchClosesAPlainBoxButKeepsAFilteredOneOpen) 
     filtered.setText("EFX", true);
     EXPECT_TRUE(filtered.getResults().isVisible());
     EXPECT_TRUE(filtered.getFilter().isVisible());
-    EXPECT_EQ(filtered.getResults().getCount(), 0);
+    EXPECT_EQ(filtered.getResults().getTotal(), 0);
+}
+
+TEST_F(AirportSearchWindowTest, ATypedSearchWithoutAMatchSaysNoResultsWhichPicksNothing) {
+    Gui::AirportSearchWindow& search = makeFiltered();
+    clickField();
+    driver->type("ZZ");
+    frame();
+
+    EXPECT_TRUE(search.getResults().isVisible());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"No results"}));
+    driver->key(ENTER);
+    const Gui::Bounds b = search.getResults().getBounds();
+    driver->click((b.left + b.right) / 2, b.top - search.getResults().getRowHeight() / 2);
+    frame();
+    EXPECT_TRUE(picks.empty());
+    EXPECT_EQ(search.getText(), "ZZ");
+
+    airports.answer = {{"ZZZZ", "Somewhere", "SMW"}};
+    clickField();
+    driver->type("Z");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"ZZZZ  Somewhere  SMW"}));
 }
 
 TEST_F(AirportSearchWindowTest, EnterPicksTheCurrentRowWithItsKindAndPosition) {

@@ -20,6 +20,8 @@ public:
     int locks = 0;
     int unlocks = 0;
     std::vector<std::string> issueQueries;
+    /// The issue times getIssueTimes lists, by product name.
+    std::map<std::string, std::vector<std::int64_t>> storedIssues;
 
     /// Runs the callbacks registered under the name, as a stored package would.
     void deliver(const std::string& product) { mCallbacks.call(product); }
@@ -76,7 +78,10 @@ public:
         issueQueries.push_back(product);
         return issueTimes(product, ref, frame);
     }
-    void getIssueTimes(const std::string&, std::vector<std::int64_t>&) override {}
+    void getIssueTimes(const std::string& product, std::vector<std::int64_t>& out) override {
+        const auto found = storedIssues.find(product);
+        out = found != storedIssues.end() ? found->second : std::vector<std::int64_t>{};
+    }
     bool getValidity(const std::string&, std::int64_t, std::int64_t, std::int64_t&, std::int64_t&) override {
         return false;
     }

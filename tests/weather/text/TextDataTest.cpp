@@ -118,6 +118,20 @@ TEST(TextDataIssueTimeTest, TextProductsAskAtTheCurrentTime) {
     EXPECT_TRUE(manager.hasCallback("DATISTi"));
 }
 
+// Reports of a day stay stored; the panel names the issue of the newest, which is the one drawn.
+TEST(TextDataIssueTimeTest, TheCurrentIssueTimeIsTheNewestStoredIssueNotLaterThanNow) {
+    const std::int64_t now = 1800000000;
+    kivtest::FakeTime clock(now);
+    wxproducttest::FakeDescriptorManager manager;
+    manager.issueTimes = [now](const std::string&, std::int64_t, std::int64_t) { return now - 7200; };
+    manager.storedIssues["Sigmetsi"] = {now - 7200, now - 60, now - 3600, now + 600};
+    Sigmet sigmets(&manager);
+    EXPECT_EQ(sigmets.getCurrentIssueTime(), now - 60);
+
+    manager.storedIssues["Sigmetsi"] = {now + 600};
+    EXPECT_EQ(sigmets.getCurrentIssueTime(), now - 7200) << "without a stored issue the frame search answers";
+}
+
 TEST(TextDataIssueTimeTest, DestroyedProductsLeaveTheDescriptorManager) {
     wxproducttest::FakeDescriptorManager manager;
     { CAirportWx airports(&manager); }

@@ -126,6 +126,11 @@ void SigmetSymbol::projectOutline() {
         outline.vertices.push_back(static_cast<float>(refX - x / dpp));
         outline.vertices.push_back(static_cast<float>(refY - y / dpp));
     }
+    // An area is closed whether or not its report repeats the first point at the end.
+    if (offsets.size() >= 3 && !(std::fabs(offsets.back().first) <= 0.01 && std::fabs(offsets.back().second) <= 0.01)) {
+        outline.vertices.push_back(static_cast<float>(refX));
+        outline.vertices.push_back(static_cast<float>(refY));
+    }
 }
 
 void SigmetSymbol::updateAreaScreenBox() {

@@ -78,7 +78,14 @@ void Keyboard::setPage(int page, bool allowPageSwitch, bool mixedCase) {
 
 void Keyboard::attachObserver(Observer* observer, bool show) {
     mObserver = observer;
-    setVisible(show && observer != nullptr);
+    setVisible(show && observer != nullptr && !mHardwareKeyboard);
+}
+
+void Keyboard::useHardwareKeyboard() {
+    mHardwareKeyboard = true;
+    if (isVisible()) {
+        setVisible(false);
+    }
 }
 
 void Keyboard::detachObserver() {

@@ -58,6 +58,9 @@ public:
     /// The user closed the keyboard: the observer is told and let go.
     void detachObserver();
     Observer* getObserver() const { return mObserver; }
+    /// A hardware keyboard is in use: the on-screen keys give way to the text and stay hidden.
+    void useHardwareKeyboard();
+    bool isHardwareKeyboardInUse() const { return mHardwareKeyboard; }
 
     /// An on-screen key: the upper code while shift is on; a one-shot shift ends here.
     void keyPressed(int lowerCode, int upperCode);
@@ -108,6 +111,7 @@ protected:
     void clearKeys();
 
 private:
+    bool mHardwareKeyboard = false;
     std::array<ModeWindow, PAGE_COUNT> mPages;
     std::vector<std::unique_ptr<Window>> mOwnedKeys;
     std::vector<ShiftKey> mShiftKeys;

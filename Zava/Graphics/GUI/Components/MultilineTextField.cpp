@@ -210,8 +210,8 @@ int MultilineTextField::layout() {
     mTextStyle.setFontHeightMm(TEXT_HEIGHT_MM);
     updateLines();
     scrollToCaret();
-    if (!mEdited) {
-        // A text set from outside shows its end.
+    if (!mEdited && !mHighlightOn) {
+        // A text set from outside shows its end; a marked range stays in view.
         mScrollBar.setValueFromRange(mLineCount, false);
     }
     mFrame.setSize(mWidth, mHeight);
@@ -266,6 +266,11 @@ void MultilineTextField::scrollToCaret() {
 
 double MultilineTextField::scrollValue() const {
     return mScrollBar.isVisible() ? mScrollBar.value() : 0.0;
+}
+
+std::pair<int, int> MultilineTextField::lineExtentBelowTop(int line) const {
+    const double k = slotOf(line);
+    return {static_cast<int>((k - 1) * mLineHeight + 0.5) + mMargin, static_cast<int>(k * mLineHeight + 0.5) + mMargin};
 }
 
 double MultilineTextField::slotOf(int line) const {
@@ -327,10 +332,11 @@ void MultilineTextField::selectAll() {
 }
 
 void MultilineTextField::paste() {
-    if (mClipboard == nullptr) {
+    IClipboardManager* board = clipboard();
+    if (board == nullptr) {
         return;
     }
-    std::string pasted = mClipboard->getText();
+    std::string pasted = board->getText();
     if (pasted.empty()) {
         return;
     }

@@ -75,6 +75,8 @@ public:
                 indexOfPosition(mHighlightEnd.column, mHighlightEnd.line)};
     }
     VerticalSlider& getScrollBar() { return mScrollBar; }
+    /// How far below the field's top edge a line's top and bottom lie as scrolled now.
+    std::pair<int, int> lineExtentBelowTop(int line) const;
 
 private:
     /// One line's part of a range: columns from..to, to < 0 for the line's end.

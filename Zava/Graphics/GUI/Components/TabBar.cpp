@@ -85,19 +85,21 @@ void TabBar::setTabEnabled(int index, bool enabled) {
 }
 
 void TabBar::updatePages() {
-    for (int i = 0; i < tabCount(); ++i) {
-        Window* page = mPages[static_cast<size_t>(i)];
-        if (page == nullptr) {
-            continue;
-        }
-        if (i == mCurrent) {
+    // The new page first: hiding the page that holds the focus clears the focus, which closes a
+    // window that lives while it has the focus (the airport weather window).
+    if (inRange(mCurrent)) {
+        if (Window* page = mPages[static_cast<size_t>(mCurrent)]) {
             page->show();
             // A bar that is not on screen (a closed window being rebuilt) must not take the focus from where
             // the user is typing.
             if (isVisible(true)) {
                 page->requestFocus();
             }
-        } else {
+        }
+    }
+    for (int i = 0; i < tabCount(); ++i) {
+        Window* page = mPages[static_cast<size_t>(i)];
+        if (page != nullptr && i != mCurrent) {
             page->hide();
         }
     }

@@ -36,11 +36,6 @@ char toUpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-IClipboardManager* applicationClipboard() {
-    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
-    return delegate != nullptr ? delegate->getClipboardManager() : nullptr;
-}
-
 }  // namespace
 
 TextField::TextField()
@@ -55,7 +50,6 @@ TextField::TextField()
     mSelectionRect.setFillColor(GuiColors::textFieldTextBackgroundSelected);
     mCaretLine.setColor(GuiColors::textFieldText);
     mCaretLine.setLineWidth(CARET_WIDTH);
-    mClipboard = applicationClipboard();
     mTextX = mMargin;
     addChild(&mClearButton);
     mClearButton.setVisibleFlag(false);
@@ -262,9 +256,14 @@ void TextField::selectAll() {
     layout();
 }
 
+IClipboardManager* TextField::clipboard() {
+    ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
+    return delegate != nullptr ? delegate->getClipboardManager() : nullptr;
+}
+
 void TextField::cut() {
     // A masked text never leaves the field.
-    if (mClipboard == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
+    if (clipboard() == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
         return;
     }
     copy();
@@ -273,19 +272,21 @@ void TextField::cut() {
 }
 
 void TextField::copy() {
-    if (mClipboard == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
+    IClipboardManager* board = clipboard();
+    if (board == nullptr || !mSelectionActive || mDisplayMode == DISPLAY_MASKED) {
         return;
     }
     const int start = clampIndex(mSelectionStart);
     const int end = clampIndex(mSelectionEnd);
-    mClipboard->setText(mText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    board->setText(mText.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
 void TextField::paste() {
-    if (mClipboard == nullptr) {
+    IClipboardManager* board = clipboard();
+    if (board == nullptr) {
         return;
     }
-    std::string pasted = mClipboard->getText();
+    std::string pasted = board->getText();
     if (pasted.empty()) {
         return;
     }

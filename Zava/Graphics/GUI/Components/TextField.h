@@ -134,6 +134,8 @@ protected:
     void scrollCaretIntoViewRight();
     void scrollCaretIntoViewLeft();
     Keyboard* keyboard();
+    /// The clipboard the application lends now; a field may be built before it is lent.
+    static IClipboardManager* clipboard();
     int lineY() const;
     int clampIndex(int index) const;
     /// True for the field whose text runs over lines and keeps line feeds.
@@ -159,7 +161,6 @@ protected:
     Zava::Line mCaretLine;
     GlyphQuads mTextLayout;
     GlyphQuads mSuggestionLayout;
-    IClipboardManager* mClipboard = nullptr;
     int mTextX = 0;
     int mTextRight = 0;
     bool mDragging = false;

@@ -214,6 +214,8 @@ void WindowManager::screenResized(int width, int height) {
     mImpl->screenHeight = height;
     mImpl->relayoutRequested = true;
     mImpl->keeper.forget();
+    // The old picture no longer fits the window: the next frame is drawn without waiting for input.
+    requestRedraw();
     WindowCollection::screenResized(width, height);
 }
 

@@ -115,9 +115,12 @@ TEST_F(TextProductLayersTest, ASigmetTakesItsFirstCodeAndItsOutlineFollowsTheNex
                                             : dynamic_cast<const Zava::SigmetSymbol&>(*layer.getSymbols()[0])
                                                   .getOutline()
                                                   .vertices;
-    ASSERT_EQ(outline.size(), 8u);
+    // The four corners and the first again, which closes the area.
+    ASSERT_EQ(outline.size(), 10u);
     EXPECT_NEAR(outline[0], 500.0 - 100 - 200, 0.01);
     EXPECT_NEAR(outline[1], 500.0 - 200, 0.01);
+    EXPECT_EQ(outline[8], outline[0]);
+    EXPECT_EQ(outline[9], outline[1]);
     EXPECT_FALSE(dynamic_cast<const Zava::SigmetSymbol&>(*layer.getSymbols()[0]).isOutlineHidden());
 }
 

@@ -177,6 +177,37 @@ TEST_F(SigmetSymbolGlTest, OutlineLeavesWhenTheAreaGetsSmallerThanTheSymbol) {
     EXPECT_FALSE(symbol.isOutlineHidden());
 }
 
+// Reports list a rectangle by its four corners; the drawing closes it.
+TEST_F(SigmetSymbolGlTest, AnAreaWhoseLastPointIsNotItsFirstIsDrawnClosed) {
+    for (const bool repeated : {false, true}) {
+        SCOPED_TRACE(repeated ? "first point repeated" : "four corners only");
+        std::vector<LatLon> corners{LatLon(-20, -20), LatLon(-20, 20), LatLon(20, 20), LatLon(20, -20)};
+        if (repeated) {
+            corners.push_back(corners.front());
+        }
+        Zava::SigmetSymbol symbol;
+        symbol.setArea(8, corners);
+        symbol.setLineWidth(2.0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        state->usePlainColorShader();
+        symbol.drawOutline();
+        // Each side's white line, within a pixel of where the side lies.
+        const auto whiteNear = [this](int x, int y, int dx, int dy) {
+            for (int step = -1; step <= 1; ++step) {
+                if (nearColor(pixel(x + step * dx, y + step * dy), {255, 255, 255, 255}, 40)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(whiteNear(44, 64, 1, 0)) << "west side";
+        EXPECT_TRUE(whiteNear(84, 64, 1, 0)) << "east side";
+        EXPECT_TRUE(whiteNear(64, 44, 0, 1)) << "one of north and south";
+        EXPECT_TRUE(whiteNear(64, 84, 0, 1)) << "the other";
+        EXPECT_EQ(pixel(64, 64)[3], 0);
+    }
+}
+
 TEST_F(SigmetSymbolGlTest, OutlineDrawsOverItsHaloInTheSelectionColour) {
     Zava::SigmetSymbol symbol;
     symbol.setArea(8, {LatLon(-20, -20), LatLon(-20, 20), LatLon(20, 20), LatLon(20, -20), LatLon(-20, -20)});
