@@ -91,7 +91,7 @@ void Map::draw(int width, int height, double degreesAcross, double seconds) {
     const int windowHeight = mapWindowHeight();
     runPasses(windowWidth, windowHeight);
     MapPictureKey key;
-    const bool keepable = pictureKey(degreesAcross, key);
+    const bool keepable = mPictureKept && pictureKey(degreesAcross, key);
     // Animations and playback ask for frames: those frames are always drawn afresh.
     if (keepable && RedrawDemand::instance().getLevel() == 0 && mPicture.holds(key)) {
         mPicture.draw();
@@ -157,7 +157,7 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     const MapViewport viewport{0, windowWidth, 0, windowHeight};
     const std::size_t groundLayers = groundLayerCount();
     MapPictureKey key;
-    const bool keepable = groundLayers > 0 && groundKey(degreesAcross, groundLayers, key);
+    const bool keepable = mPictureKept && groundLayers > 0 && groundKey(degreesAcross, groundLayers, key);
     // Only a move by whole pixels is shifted, whoever asks for frames: a still frame, and any
     // change the ground layers report, draws the ground afresh.
     const std::optional<GroundPicture::Shift> shift = keepable ? mGround.shiftTo(key) : std::nullopt;

@@ -63,6 +63,13 @@ public:
         ++mGroundGeneration;
     }
     void setFlightLevel(int flightLevel);
+    /// Off, no picture of the whole map or of its ground is kept or put back, so every frame calls
+    /// the visible layers in full: what measurements of the layers' own drawing need.
+    void setPictureKept(bool kept) {
+        mPictureKept = kept;
+        mPicture.forget();
+        mGround.forget();
+    }
     /// While set the view may pass the poles.
     void setPoleClampSuspended(bool suspended) { mPoleClampSuspended = suspended; }
     void clearLayers();
@@ -138,6 +145,7 @@ private:
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
     MapPicture mPicture;
+    bool mPictureKept = true;
     GroundPicture mGround;
     /// Zoom, size, level and layer list changes: everything but moves the ground depends on.
     std::uint64_t mGroundGeneration = 0;

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/GuiPalette.h"
 #include "Zava/Graphics/GUI/Components/Window.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -59,13 +60,16 @@ void layoutPass(benchmark::State& state, const std::string& mode, bool withConte
         return;
     }
     setApplicationModeText(mode);
-    // Kept, never used by the layout.
+    // The map window lays out its map, so it gets a real one, without layers. The main
+    // view is only kept by the layout, so a stand-in address serves.
+    MapCollaborators collaborators;
+    collaborators.buildLayers = [](MapManager&) {};
+    MapManager map(collaborators);
     static long placeholder = 0;
     Gui::ZavaWindowManager manager(nullptr, nullptr);
     manager.setAiracUpdateQuery([] { return false; });
     manager.screenResized(SCREEN_WIDTH, SCREEN_HEIGHT);
-    manager.initialize(reinterpret_cast<MapManager*>(&placeholder), reinterpret_cast<ZavaViewMain*>(&placeholder),
-                       nullptr);
+    manager.initialize(&map, reinterpret_cast<ZavaViewMain*>(&placeholder), nullptr);
     manager.relayout();
     for (auto _ : state) {
         manager.relayout();

@@ -371,7 +371,8 @@ void BM_RendererFloorEveryLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererFloorEveryLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The frame with only the layer of that stack position visible: what each layer costs.
+/// The frame with only the layer of that stack position visible and drawn by it on a still view,
+/// without the map's kept pictures: what each layer costs.
 void BM_MapFrameOneLayer(benchmark::State& state) {
     MapScene* map = scene(state);
     if (map == nullptr) {
@@ -390,9 +391,16 @@ void BM_MapFrameOneLayer(benchmark::State& state) {
     }
     layers[index]->setVisible(true);
     state.SetLabel(layers[index]->getName());
+    // Put back, the whole map's kept picture would stand in for the layer at every frame.
+    map->manager->getMap().setPictureKept(false);
+    const std::uint64_t drawsBefore = map->manager->getMap().getDrawCount(index);
     for (auto _ : state) {
         map->frame(false);
     }
+    if (map->manager->getMap().getDrawCount(index) - drawsBefore != static_cast<std::uint64_t>(state.iterations())) {
+        state.SkipWithError("the layer was not drawn in every frame");
+    }
+    map->manager->getMap().setPictureKept(true);
     for (std::size_t i = 0; i < layers.size(); ++i) {
         layers[i]->setVisible(visible[i]);
     }

@@ -1,6 +1,6 @@
 // Building the weather request, and a whole download through the broker and the
-// ground simulator into the store beside the bare EFB-client round trip. The
-// broker figures need KIV_TEST_AMQP_HOST/PORT.
+// ground simulator into the store beside the bare EFB-client round trip, each from the
+// simulator's first answer. The broker figures need KIV_TEST_AMQP_HOST/PORT.
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -73,6 +74,32 @@ bool brokerFromEnvironment(groundsim::BrokerSettings& broker, const std::string&
     broker.routingKey = "kiv.bench.wxdownload." + std::to_string(::getpid()) + "." + key;
     return true;
 }
+
+/// The simulator models the weather of every tile before it sends its first answer, which takes
+/// longer than the download itself: the figures are timed from the first answer, and the wait
+/// for it is counted apart. Waits for the first progress step of an answer after the given
+/// number of progress notifications; false at the limit.
+bool waitForFirstAnswer(kivtest::RecordingNotifications& notifications, std::size_t seen,
+                        std::chrono::seconds limit) {
+    for (std::size_t wanted = seen + 1;; ++wanted) {
+        if (!notifications.waitFor("WxDownload progress", wanted, limit)) {
+            return false;
+        }
+        std::size_t progress = 0;
+        for (const auto& [type, content] : notifications.entries()) {
+            if (type == "WxDownload progress" && ++progress == wanted) {
+                // A request's start reports 0 and the end of all requests an empty text.
+                if (!content.empty() && content != "0") {
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+}
+
+/// Long enough for the simulator's weather of 1,632 tiles on a loaded machine.
+constexpr auto kDownloadLimit = 300s;
 
 /// The simulator and a connected client adapter on the broker.
 struct BrokerRoad {
@@ -138,28 +165,36 @@ void BM_DownloadToLastWxStateBroker(benchmark::State& state) {
     configure(downloader, 0);
 
     std::size_t expected = 0;
+    double answerSeconds = 0.0;
     for (auto _ : state) {
-        // A new hour each time, so that nothing asked for is stored yet.
-        clock.advance(3600);
+        // Three hours on each time, so that nothing asked for is stored yet: the forecasts come in
+        // frames of three hours, and a frame already stored is rightly not fetched again.
+        clock.advance(10800);
         expected += kRequestedSources;
-        const auto begin = Clock::now();
+        const std::size_t progress = notifications.count("WxDownload progress");
+        const auto asked = Clock::now();
         downloader.Download(false);
-        if (!notifications.waitFor("WxState", expected, 60s)) {
+        const bool answered = waitForFirstAnswer(notifications, progress, kDownloadLimit);
+        const auto begin = Clock::now();
+        if (!answered || !notifications.waitFor("WxState", expected, kDownloadLimit)) {
             const std::string why = "the download did not complete: " + std::to_string(notifications.count("WxState")) +
                                     " WxState, " + std::to_string(notifications.count("WxDownload error")) + " errors, " +
                                     std::to_string(notifications.count("WxDownload progress")) + " progress";
             state.SkipWithError(why.c_str());
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        const auto end = Clock::now();
+        answerSeconds += std::chrono::duration<double>(begin - asked).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     state.counters["tiles"] = static_cast<double>(kRequestedSources * 96);
+    state.counters["first_answer_s"] = benchmark::Counter(answerSeconds, benchmark::Counter::kAvgIterations);
     downloader.stop();
     road.reset();
     downloader.clearClient();
     downloader.clearDescriptorManager();
 }
-BENCHMARK(BM_DownloadToLastWxStateBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DownloadToLastWxStateBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 /// The same request straight through the EFB client to the simulator and back,
 /// without the downloader and the store.
@@ -185,18 +220,25 @@ void BM_EfbClientWeatherRoundTripBroker(benchmark::State& state) {
     const WxDescriptorSet request = requests.buildRequest(false);
 
     std::size_t done = 0;
+    double answerSeconds = 0.0;
     for (auto _ : state) {
-        const auto begin = Clock::now();
+        const std::size_t progress = notifications.count("WxDownload progress");
+        const auto asked = Clock::now();
         road->client.RequestWeatherData(request, "frame");
-        if (!notifications.waitFor("WxDownload done", ++done, 60s)) {
+        const bool answered = waitForFirstAnswer(notifications, progress, kDownloadLimit);
+        const auto begin = Clock::now();
+        if (!answered || !notifications.waitFor("WxDownload done", ++done, kDownloadLimit)) {
             state.SkipWithError("the download did not complete");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+        const auto end = Clock::now();
+        answerSeconds += std::chrono::duration<double>(begin - asked).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
     state.counters["tiles"] = static_cast<double>(kRequestedSources * 96);
+    state.counters["first_answer_s"] = benchmark::Counter(answerSeconds, benchmark::Counter::kAvgIterations);
     road.reset();
 }
-BENCHMARK(BM_EfbClientWeatherRoundTripBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EfbClientWeatherRoundTripBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

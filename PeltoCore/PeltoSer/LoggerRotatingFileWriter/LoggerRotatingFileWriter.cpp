@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <iostream>
+#include <sstream>
 
 namespace zuz {
 
@@ -61,10 +62,10 @@ void LoggerRotatingFileWriter::write(int level, ModuleId module, const std::stri
         return;
     }
     try {
+        std::ostringstream line;
+        formatLine(line, level, module, text, loggerName);
         std::lock_guard lock(mFile->mutex());
-        if (std::ostream* os = mFile->prepareForWrite()) {
-            formatLine(*os, level, module, text, loggerName);
-        }
+        mFile->writeLine(line.str());
     } catch (const std::exception&) {
         // Losing a log line is better than failing the code that logged it.
     }

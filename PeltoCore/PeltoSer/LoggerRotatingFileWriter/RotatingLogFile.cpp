@@ -45,6 +45,7 @@ bool RotatingLogFile::open(const std::string& name, std::ios::openmode mode) {
     mCurrentName = name;
     mStream.clear();
     mStream.open(name, mode);
+    mPosition = mStream.is_open() ? static_cast<std::streamoff>(mStream.tellp()) : 0;
     return mStream.is_open();
 }
 
@@ -61,6 +62,7 @@ void RotatingLogFile::switchFiles(const std::string& notice) {
     }
     if (open(fileName(mCounter == 1 ? "1" : "2"), std::ios::out | std::ios::trunc)) {
         mStream << "Rotating log #" << mCounter << "\n" << '\n';
+        mPosition = mStream.tellp();
     }
 }
 
@@ -77,6 +79,7 @@ std::ostream* RotatingLogFile::prepareForWrite() {
         } else if (mCounter == 0) {
             if (open(fileName("0"), std::ios::out | std::ios::trunc)) {
                 mStream << "Application start log\n" << '\n';
+                mPosition = mStream.tellp();
             }
         } else {
             open(fileName(mCounter == 1 ? "1" : "2"), std::ios::out | std::ios::trunc);
@@ -85,7 +88,7 @@ std::ostream* RotatingLogFile::prepareForWrite() {
     }
 
     // The line that crosses a limit stays in full in the old file.
-    const std::streamoff position = mStream.tellp();
+    const std::streamoff position = mPosition;
     if (mCounter == 0) {
         if (position > mStartupLimit) {
             mCounter = 1;
@@ -97,6 +100,14 @@ std::ostream* RotatingLogFile::prepareForWrite() {
         switchFiles("\nMaximal log file size reached. Logging continues in file " + fileName("2") + "\n");
     }
     return ready();
+}
+
+void RotatingLogFile::writeLine(const std::string& line) {
+    if (std::ostream* os = prepareForWrite()) {
+        os->write(line.data(), static_cast<std::streamsize>(line.size()));
+        os->flush();
+        mPosition += static_cast<std::streamoff>(line.size());
+    }
 }
 
 }  // namespace zuz

@@ -36,10 +36,10 @@ public:
     /// files are no error.
     void shiftPreviousRunLogs();
 
-    /// Opens or switches the file as the size limits demand. Call with mutex()
-    /// held; gives the stream to write the next line to, or null while no file
-    /// can be written.
-    std::ostream* prepareForWrite();
+    /// Opens or switches the file as the size limits demand, then writes and
+    /// flushes the line; a line is lost while no file can be written. Call with
+    /// mutex() held.
+    void writeLine(const std::string& line);
 
     /// Limits in bytes; a file switches once its size has passed its limit.
     void setSizeLimits(int startupLimit, int rotatingLimit);
@@ -53,6 +53,8 @@ public:
 private:
     bool open(const std::string& name, std::ios::openmode mode);
     void switchFiles(const std::string& notice);
+    /// The stream to write the next line to, or null while no file can be written.
+    std::ostream* prepareForWrite();
     std::ostream* ready();
 
     std::string mFolder;
@@ -60,6 +62,9 @@ private:
     std::string mExtension;
     std::string mCurrentName;
     std::ofstream mStream;
+    // The size of the open file, counted as lines are written: asking the stream
+    // for its position costs a system call per line.
+    std::streamoff mPosition = 0;
     // Set from the main thread while other threads log.
     std::atomic<int> mStartupLimit{DEFAULT_STARTUP_LIMIT};
     std::atomic<int> mRotatingLimit{DEFAULT_ROTATING_LIMIT};

@@ -228,5 +228,19 @@ TEST_F(MapPictureTest, WhileSomethingAsksForFramesTheMapIsDrawnAfresh) {
     EXPECT_EQ(draws() - before, layerCount());
 }
 
+TEST_F(MapPictureTest, WithoutAKeptPictureEveryStillFrameIsDrawnByTheLayersAlike) {
+    build();
+    frame();
+    const std::vector<std::uint8_t> kept = target().pixels();
+    manager->getMap().setPictureKept(false);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(frame(), layerCount()) << "still frame " << i;
+        EXPECT_EQ(largestDifference(target().pixels(), kept), 0);
+    }
+    manager->getMap().setPictureKept(true);
+    EXPECT_EQ(frame(), layerCount());
+    EXPECT_EQ(frame(), 0u);
+}
+
 }  // namespace
 }  // namespace mappicturetest
