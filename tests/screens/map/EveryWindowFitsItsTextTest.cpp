@@ -211,6 +211,7 @@ const std::vector<NamedWindow> DIALOGS = {
     KIV_WINDOW(getDispatchedWindow),
     KIV_WINDOW(getDispatcherProfilesDialog),
     KIV_WINDOW(getDispatcherWeatherWindow),
+    KIV_WINDOW(getFlightListsContainer),
     KIV_WINDOW(getFlightListWindow),
     KIV_WINDOW(getLoadInProgressDialog),
     KIV_WINDOW(getLoadRouteDialog),
