@@ -211,8 +211,21 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     frame();
     constexpr int COUNT = 10000;
     std::atomic<int> running{2};
-    const auto fire = [this, &running](const std::string& key) {
+    // Frames begun by the GUI loop. Each thread fires its first half only once the loop has
+    // begun drawing, and its second half only after another frame has begun, so that draws
+    // and notifications interleave however the threads are scheduled.
+    std::atomic<int> framesBegun{0};
+    const auto awaitFrameAfter = [&framesBegun](int seen) {
+        for (int now = framesBegun.load(); now <= seen; now = framesBegun.load()) {
+            framesBegun.wait(now);
+        }
+    };
+    const auto fire = [this, &running, &awaitFrameAfter, &framesBegun](const std::string& key) {
+        awaitFrameAfter(0);
         for (int i = 0; i < COUNT; ++i) {
+            if (i == COUNT / 2) {
+                awaitFrameAfter(framesBegun.load());
+            }
             flights.notify([&key, i](FlightManagerObserver& observer) {
                 switch (i % 3) {
                     case 0: observer.flightUpdated(key); break;
@@ -227,6 +240,8 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     std::thread second(fire, "A2");
     int frames = 0;
     while (running.load() > 0) {
+        ++framesBegun;
+        framesBegun.notify_all();
         frame();
         ++frames;
     }
@@ -237,7 +252,7 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     layer->flightUpdated("A1");
     layer->flightUpdated("A2");
     frame();
-    EXPECT_GT(frames, 0);
+    EXPECT_GE(frames, 2);
     EXPECT_EQ(layer->getFlights().size(), 2u);
     EXPECT_EQ(layer->getSymbols().size(), 2u);
 }
