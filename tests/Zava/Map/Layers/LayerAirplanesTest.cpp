@@ -6,6 +6,7 @@
 #include "Zava/Map/MapViewState.h"
 #include "tests/Zava/Map/Declutter/DeclutterView.h"
 #include "tests/Zava/Map/support/FakeFlights.h"
+#include "tests/support/FrameGate.h"
 
 #include <gtest/gtest.h>
 
@@ -211,20 +212,14 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     frame();
     constexpr int COUNT = 10000;
     std::atomic<int> running{2};
-    // Frames begun by the GUI loop. Each thread fires its first half only once the loop has
-    // begun drawing, and its second half only after another frame has begun, so that draws
-    // and notifications interleave however the threads are scheduled.
-    std::atomic<int> framesBegun{0};
-    const auto awaitFrameAfter = [&framesBegun](int seen) {
-        for (int now = framesBegun.load(); now <= seen; now = framesBegun.load()) {
-            framesBegun.wait(now);
-        }
-    };
-    const auto fire = [this, &running, &awaitFrameAfter, &framesBegun](const std::string& key) {
-        awaitFrameAfter(0);
+    // Each thread fires its first half once the GUI loop has begun drawing and its second
+    // half after another frame has begun, so that some draws overlap the notifications.
+    kivtest::FrameGate gate;
+    const auto fire = [this, &running, &gate](const std::string& key) {
+        gate.awaitFrameAfter(0);
         for (int i = 0; i < COUNT; ++i) {
             if (i == COUNT / 2) {
-                awaitFrameAfter(framesBegun.load());
+                gate.awaitNextFrame();
             }
             flights.notify([&key, i](FlightManagerObserver& observer) {
                 switch (i % 3) {
@@ -240,8 +235,7 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     std::thread second(fire, "A2");
     int frames = 0;
     while (running.load() > 0) {
-        ++framesBegun;
-        framesBegun.notify_all();
+        gate.beginFrame();
         frame();
         ++frames;
     }
