@@ -23,10 +23,13 @@ string(REPLACE "," ";" own_broker "${OWN_BROKER}")
 macro(kiv_flush_suite)
   if(NOT suite STREQUAL "" AND NOT suite IN_LIST elsewhere)
     # A broker node's start takes every core for seconds: one such suite at a
-    # time, so that the starts do not pile up on the other suites' waits.
+    # time, so that the starts do not pile up on the other suites' waits. Such a
+    # suite then mostly waits on its node for over a minute: started among the
+    # first, it waits beside the other suites instead of alone at the end.
     set(lock "")
     if(suite IN_LIST own_broker)
       set(lock " RESOURCE_LOCK kiv_own_broker_node")
+      set(cost 500)
     endif()
     string(APPEND content
       "add_test([==[${suite}.*]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"

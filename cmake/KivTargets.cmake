@@ -13,9 +13,13 @@ if(KIV_SANITIZE_THREADS)
   add_link_options(-fsanitize=thread)
 endif()
 
-# lld links a test program in a third of the time the default linker takes.
+# mold links the programs on all cores and fastest; lld in a third of the time
+# the default linker takes. Whichever the machine has, the default otherwise.
+find_program(KIV_MOLD mold)
 find_program(KIV_LLD ld.lld)
-if(KIV_LLD)
+if(KIV_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(KIV_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
@@ -85,17 +89,22 @@ function(kiv_library name)
     file(WRITE ${placeholder} "// ${name} has no sources yet\n")
     set(sources ${placeholder})
   endif()
+  list(LENGTH sources count)
+  set(alone ${KIV_LIBRARY_PCH_SKIPPED})
+  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/)
+  kiv_unity_batches(${name} ${KIV_LIBRARY_UNITY_BATCH_SIZE} "${alone}" sources ${sources})
   add_library(${name} STATIC ${sources})
   kiv_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   # Line tables only, as in the sanitizer builds: optimized code keeps few
   # variables to show, and full debug information costs a sixth of their compile time.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  # The sanitizer build's tests spent most of their time in the standard
-  # library's small functions that -O0 leaves as calls; -Og inlines them at the
-  # same compile cost, and the reports keep their file and line.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
-  list(LENGTH sources count)
+  # A debug build's tests spent most of their time in the standard library's
+  # small functions that -O0 leaves as calls; -Og inlines them at the same
+  # compile cost. The sanitizer build has -O1 throughout instead.
+  if(NOT KIV_SANITIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-Og>)
+  endif()
   if(count GREATER_EQUAL KIV_LIBRARY_PCH_MIN_SOURCES)
     kiv_cache_precompiled_headers(${name})
     target_precompile_headers(${name} PRIVATE ${KIV_LIBRARY_PCH_HEADERS})
@@ -156,51 +165,98 @@ function(kiv_test_precompiled_header)
   target_precompile_headers(kiv_test_pch PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream> <thread>)
 endfunction()
 
-# Test files are compiled in batches of this many (0: a whole test program in
-# one), so that the instantiations of GoogleTest's and the standard library's
-# templates they share are made once per batch, not once per file.
+# Sources are compiled in batches of this many (0: a whole target in one), so
+# that the headers and the instantiations of the standard library's and
+# GoogleTest's templates they share are parsed and made once per batch, not once
+# per file: on a cold cache that is most of the build's time.
 set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: a whole test program)")
+set(KIV_LIBRARY_UNITY_BATCH_SIZE 8 CACHE STRING "Library sources compiled together in one unit (0: a whole library, 1: each alone)")
 # Test files that keep a helper, constant or fake under the same name as
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
 set(KIV_TEST_FILES_COMPILED_ALONE "")
+# Library sources that keep a file-local name of the same spelling as another
+# source of their library are placed in different batches (scripts/unity-apart
+# finds them and writes the list).
+option(KIV_UNITY_APART_IGNORED "Batch library sources without regard to their clashes (for scripts/unity-apart)" OFF)
+set(KIV_UNITY_APART "")
+if(NOT KIV_UNITY_APART_IGNORED)
+  include(${CMAKE_CURRENT_LIST_DIR}/KivUnityApart.cmake)
+endif()
+foreach(group IN LISTS KIV_UNITY_APART)
+  string(REPLACE "," ";" members "${group}")
+  foreach(member IN LISTS members)
+    string(MAKE_C_IDENTIFIER "${member}" key)
+    set_property(GLOBAL APPEND PROPERTY KIV_APART_${key} ${members})
+  endforeach()
+endforeach()
 
-# The batches of one test program's files, written by us rather than by CMake's
-# unity build: CMake's include each file by its absolute path, so another
-# clone's batches differ and miss the compiler cache. Ours name each file from
-# the checkout's root, which is on every test program's include path. Files
-# compiled alone, and files with compile definitions of their own, stay apart.
-function(kiv_test_batches name out)
-  set(alone ${KIV_TEST_FILES_COMPILED_ALONE})
-  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+# The batches of one target's files, written by us rather than by CMake's unity
+# build: CMake's include each file by its absolute path, so another clone's
+# batches differ and miss the compiler cache. Ours name each file from the
+# checkout's root, which is on every target's include path. Files in `alone`
+# (absolute paths), files outside the checkout, C files and files with compile
+# definitions of their own stay apart. Each file goes to the first batch that
+# has room and holds no file it clashes with, so that batches keep the files'
+# order and change little when a file is added.
+function(kiv_unity_batches name size alone out)
   set(result "")
   set(batched "")
   foreach(source IN LISTS ARGN)
     get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
-    if(source IN_LIST alone OR definitions OR NOT source MATCHES "\\.cpp$")
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    if(size EQUAL 1 OR source IN_LIST alone OR definitions OR NOT source MATCHES "\\.cpp$"
+        OR relative MATCHES "^\\.\\./")
       list(APPEND result ${source})
     else()
-      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
       list(APPEND batched ${relative})
     endif()
   endforeach()
   list(LENGTH batched count)
-  set(size ${KIV_TEST_UNITY_BATCH_SIZE})
   if(size LESS_EQUAL 0)
     set(size ${count})
   endif()
-  set(first 0)
+  set(batches 0)
+  set(open 0)
+  foreach(member IN LISTS batched)
+    string(MAKE_C_IDENTIFIER "${member}" key)
+    get_property(avoid GLOBAL PROPERTY KIV_APART_${key})
+    set(index ${open})
+    while(TRUE)
+      if(index EQUAL batches)
+        set(batch_${index} "")
+        set(filled_${index} 0)
+        math(EXPR batches "${batches} + 1")
+      endif()
+      if(filled_${index} LESS size)
+        set(fits TRUE)
+        foreach(other IN LISTS batch_${index})
+          if(other IN_LIST avoid)
+            set(fits FALSE)
+            break()
+          endif()
+        endforeach()
+        if(fits)
+          list(APPEND batch_${index} ${member})
+          math(EXPR filled_${index} "${filled_${index}} + 1")
+          break()
+        endif()
+      endif()
+      math(EXPR index "${index} + 1")
+    endwhile()
+    while(open LESS batches AND NOT filled_${open} LESS size)
+      math(EXPR open "${open} + 1")
+    endwhile()
+  endforeach()
   set(index 0)
-  while(first LESS count)
-    list(SUBLIST batched ${first} ${size} members)
+  while(index LESS batches)
     set(content "")
-    foreach(member IN LISTS members)
+    foreach(member IN LISTS batch_${index})
       string(APPEND content "#include \"${member}\"\n")
     endforeach()
     set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${name}_${index}.cpp)
     file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
     list(APPEND result ${file})
-    math(EXPR first "${first} + ${size}")
     math(EXPR index "${index} + 1")
   endwhile()
   set(${out} ${result} PARENT_SCOPE)
@@ -243,7 +299,9 @@ function(kiv_test name)
   if(NOT sources)
     return()
   endif()
-  kiv_test_batches(${name} sources ${sources})
+  set(alone ${KIV_TEST_FILES_COMPILED_ALONE})
+  list(TRANSFORM alone PREPEND ${CMAKE_SOURCE_DIR}/tests/)
+  kiv_unity_batches(${name} ${KIV_TEST_UNITY_BATCH_SIZE} "${alone}" sources ${sources})
   add_executable(${name} ${sources})
   kiv_target_defaults(${name})
   kiv_test_compile_settings(${name})

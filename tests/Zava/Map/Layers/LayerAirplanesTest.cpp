@@ -6,6 +6,7 @@
 #include "Zava/Map/MapViewState.h"
 #include "tests/Zava/Map/Declutter/DeclutterView.h"
 #include "tests/Zava/Map/support/FakeFlights.h"
+#include "tests/support/FrameGate.h"
 
 #include <gtest/gtest.h>
 
@@ -211,8 +212,15 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     frame();
     constexpr int COUNT = 10000;
     std::atomic<int> running{2};
-    const auto fire = [this, &running](const std::string& key) {
+    // Each thread fires its first half once the GUI loop has begun drawing and its second
+    // half after another frame has begun, so that some draws overlap the notifications.
+    kivtest::FrameGate gate;
+    const auto fire = [this, &running, &gate](const std::string& key) {
+        gate.awaitFrameAfter(0);
         for (int i = 0; i < COUNT; ++i) {
+            if (i == COUNT / 2) {
+                gate.awaitNextFrame();
+            }
             flights.notify([&key, i](FlightManagerObserver& observer) {
                 switch (i % 3) {
                     case 0: observer.flightUpdated(key); break;
@@ -227,6 +235,7 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     std::thread second(fire, "A2");
     int frames = 0;
     while (running.load() > 0) {
+        gate.beginFrame();
         frame();
         ++frames;
     }
@@ -237,7 +246,7 @@ TEST_F(LayerAirplanesTest, NotificationsFromServiceThreadsWhileTheGuiThreadDraws
     layer->flightUpdated("A1");
     layer->flightUpdated("A2");
     frame();
-    EXPECT_GT(frames, 0);
+    EXPECT_GE(frames, 2);
     EXPECT_EQ(layer->getFlights().size(), 2u);
     EXPECT_EQ(layer->getSymbols().size(), 2u);
 }

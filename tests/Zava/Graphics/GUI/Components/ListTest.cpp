@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/SimpleList.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/display/DisplayScale.h"
+#include "tests/support/FrameGate.h"
 #include "tests/support/GlTarget.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
@@ -315,8 +316,15 @@ TEST_F(ListTest, AnotherThreadReplacesTheTextsWhileTheGuiThreadDraws) {
     place(list);
     constexpr int REPLACEMENTS = 10000;
     std::atomic<bool> done{false};
-    std::thread writer([&list, &done] {
+    // The writer replaces the first half once the GUI loop has begun drawing and the second
+    // half after another frame has begun, so that some draws overlap the replacements.
+    kivtest::FrameGate gate;
+    std::thread writer([&list, &done, &gate] {
+        gate.awaitFrameAfter(0);
         for (int i = 0; i < REPLACEMENTS; ++i) {
+            if (i == REPLACEMENTS / 2) {
+                gate.awaitNextFrame();
+            }
             list.setItems(numbered(i % 9));
         }
         list.setItems(numbered(6));
@@ -324,12 +332,13 @@ TEST_F(ListTest, AnotherThreadReplacesTheTextsWhileTheGuiThreadDraws) {
     });
     int frames = 0;
     while (!done.load()) {
+        gate.beginFrame();
         drawFrame(*manager);
         ++frames;
     }
     writer.join();
     drawFrame(*manager);
-    EXPECT_GT(frames, 0);
+    EXPECT_GE(frames, 2);
     EXPECT_EQ(list.getCount(), 6);
     EXPECT_EQ(list.getSelectedIndex(), 0);
     EXPECT_TRUE(list.isScrollBarShown());
