@@ -20,7 +20,6 @@ set(KIV_UNITY_APART
   Zava/Zava_Main/ApplicationGlobals.cpp,Zava/Zava_Main/IssueReportPackage.cpp,Zava/Zava_Main/RequestFailureNotifier.cpp,Zava/Zava_Main/WorkingFolders.cpp
   Zava/Zava_Main/ApplicationGlobals.cpp,screens/map/WxProductTimeHelper.cpp
   Zava/Zava_Main/ApplicationModeSync.cpp,Zava/Zava_Main/ZavaApp.cpp
-  Zava/Zava_Main/ConnectionNotification.cpp,Zava/Zava_Main/GuiManagerBaseNotifications.cpp
   Zava/Zava_Main/CustomizationKeySource.cpp,Zava/Zava_Main/DispatcherController.cpp,Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseConnection.cpp,Zava/Zava_Main/GuiManagerBaseDispatch.cpp,Zava/Zava_Main/GuiManagerBaseDownloadReports.cpp,Zava/Zava_Main/GuiManagerBaseInit.cpp,Zava/Zava_Main/GuiManagerBaseNotifications.cpp,Zava/Zava_Main/LogZipper.cpp,Zava/Zava_Main/Services.cpp,Zava/Zava_Main/ZavaApp.cpp,Zava/Zava_Main/ZavaViewMain.cpp
   Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseDispatch.cpp
   Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseNotifications.cpp
