@@ -3,6 +3,7 @@
 #include "framework/files/Archive.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,9 @@ struct WxDescriptorManagerParam {
     std::int64_t idleTime = 60;
     /// Bounds on what one received package may unpack; a package beyond them is refused whole.
     ArchiveLimits packageLimits = weatherPackageLimits();
+    /// Whether a received tile file (product, path) reads as the product's data; a file
+    /// that does not is not stored. Unset: every file is taken.
+    std::function<bool(const std::string& product, const std::string& path)> tileCheck;
 };
 
 }  // namespace Zava
