@@ -13,6 +13,7 @@
 #include <spawn.h>
 
 #include <exception>
+#include <optional>
 
 extern char** environ;
 
@@ -44,6 +45,18 @@ void log(int level, const std::string& text) {
 // crash records by the names it knows.
 std::string reporterPath(const StartupPaths& paths) {
     return paths.executableFolder.empty() ? "Fennick" : paths.executableFolder + "/Fennick";
+}
+
+/// Tells the user and the log that the program crashed, with the error's message when it has one; -1.
+int crashed(const std::optional<std::string>& message) {
+    if (message) {
+        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + *message);
+        log(zuz::LOG_CRITICAL, "Application terminated by exception: " + *message);
+    } else {
+        showFatalMessage(CAPTION, CRASHED);
+        log(zuz::LOG_CRITICAL, "Application terminated by unknown exception.");
+    }
+    return -1;
 }
 
 }  // namespace
@@ -90,7 +103,6 @@ int runProgram(int argc, const char* const* argv, const EntryHooks& hooks) {
     ThreadUtils::setCurrentThreadName("Main thread");
     StartupPaths paths;
     int result = 0;
-    bool crashed = false;
     try {
         bootstrapApplication(argc, argv, hooks, paths);
     } catch (const zuz::ConfigurationError& error) {
@@ -100,24 +112,14 @@ int runProgram(int argc, const char* const* argv, const EntryHooks& hooks) {
         log(zuz::LOG_CRITICAL, "Application stopped by a configuration error: " + message);
         result = kConfigurationErrorExit;
     } catch (const zuz::BaseException& error) {
-        const std::string message = withoutLineEnd(error.message());
-        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + message);
-        log(zuz::LOG_CRITICAL, "Application terminated by exception: " + message);
-        result = -1;
-        crashed = true;
+        result = crashed(withoutLineEnd(error.message()));
     } catch (const std::exception& error) {
-        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + error.what());
-        log(zuz::LOG_CRITICAL, std::string("Application terminated by exception: ") + error.what());
-        result = -1;
-        crashed = true;
+        result = crashed(error.what());
     } catch (...) {
-        showFatalMessage(CAPTION, CRASHED);
-        log(zuz::LOG_CRITICAL, "Application terminated by unknown exception.");
-        result = -1;
-        crashed = true;
+        result = crashed(std::nullopt);
     }
     endMainThread();
-    if (crashed) {
+    if (result == -1) {
         startCrashReporter(paths, hooks);
     }
     return result;

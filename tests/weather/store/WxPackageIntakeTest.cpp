@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <functional>
 
 namespace wxstoretest {
 namespace {
@@ -15,7 +14,7 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 class WxPackageIntakeTest : public WxStoreTest {
-public:
+protected:
     void storeBytes(Zava::WxDescriptorManager& manager, const std::string& bytes) {
         manager.storeReceivedData(bytes.data(), bytes.size());
     }
@@ -88,52 +87,33 @@ TEST_F(WxPackageIntakeTest, TheStoreTakesWeatherSizedLimitsUnlessTold) {
 }
 
 TEST_F(WxPackageIntakeTest, ABombIsRefusedWholeByTheWeatherLimits) {
-    struct Case {
-        const char* name;
-        std::function<std::string(WxPackageIntakeTest&)> package;
-        std::string why;
+    // A small package whose one tile is a zlib stream of 64 MiB of zeros.
+    kivtest::WxPackageBuilder inflated = samplePackage();
+    inflated.tile("Winds", T - 21600, T, T + 10800, {"22-0", std::string(64 * kMiB, '\0'), true, "", "", ""});
+    /// A radar tile of `size` zeros, deflated by the archive itself.
+    const auto zeros = [this](std::uint64_t size) {
+        kivtest::WxPackageBuilder named;
+        named.tile("MetRadar", T, T, T + 300, {"20-0", "", false, "", "MetRadar/MetRadar_20-0_x.wdp", ""});
+        kivtest::ZipBuilder zip;
+        zip.add("Descriptor.json", named.descriptor());
+        zip.addZeros("MetRadar/MetRadar_20-0_x.wdp", size);
+        return bytesOf(zip);
     };
-    const Case cases[] = {
-        // A small package whose one tile is a zlib stream of 64 MiB of zeros.
-        {"inflated tile",
-         [](WxPackageIntakeTest& test) {
-             kivtest::WxPackageBuilder package = test.samplePackage();
-             package.tile("Winds", T - 21600, T, T + 10800, {"22-0", std::string(64 * kMiB, '\0'), true, "", "", ""});
-             return package.bytes();
-         },
-         "inflates more than 100 times its compressed size"},
-        {"tile above the tile limit",
-         [](WxPackageIntakeTest& test) {
-             kivtest::WxPackageBuilder named;
-             named.tile("MetRadar", T, T, T + 300, {"20-0", "", false, "", "MetRadar/MetRadar_20-0_x.wdp", ""});
-             kivtest::ZipBuilder zip;
-             zip.add("Descriptor.json", named.descriptor());
-             zip.addZeros("MetRadar/MetRadar_20-0_x.wdp", 20 * kMiB);
-             return test.bytesOf(zip);
-         },
-         "bytes is too large"},
-        {"tile deflated far beyond the ratio",
-         [](WxPackageIntakeTest& test) {
-             kivtest::WxPackageBuilder named;
-             named.tile("MetRadar", T, T, T + 300, {"20-0", "", false, "", "MetRadar/MetRadar_20-0_x.wdp", ""});
-             kivtest::ZipBuilder zip;
-             zip.add("Descriptor.json", named.descriptor());
-             zip.addZeros("MetRadar/MetRadar_20-0_x.wdp", 8 * kMiB);
-             return test.bytesOf(zip);
-         },
-         "is too much inflation"},
+    const std::pair<std::string, std::string> cases[] = {
+        {inflated.bytes(), "inflates more than 100 times its compressed size"},
+        {zeros(20 * kMiB), "bytes is too large"},
+        {zeros(8 * kMiB), "is too much inflation"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [bytes, why] : cases) {
+        SCOPED_TRACE(why);
         log.clear();
         kivtest::TempDir tree;
         dataFolder = (tree.path() / "wx").string();
         auto manager = makeManager(259200, 60, Zava::WxDescriptorManagerParam().packageLimits);
         const std::size_t notified = notifications.taken().size();
-        const std::string bytes = c.package(*this);
         ASSERT_LT(bytes.size(), kMiB);
         storeBytes(*manager, bytes);
-        expectRefusedWhole(*manager, notified, c.why);
+        expectRefusedWhole(*manager, notified, why);
     }
 }
 
