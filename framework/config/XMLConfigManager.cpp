@@ -133,14 +133,13 @@ void XMLConfigManager::setAsideUnreadable() {
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     const std::string base = mPath + ".bad-" + stamp;
+    const auto taken = [](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+    };
     std::string target = base;
-    std::error_code error;
-    for (int n = 1; std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found;
-         ++n) {
+    for (int n = 1; !target.empty() && taken(target); ++n) {
         target = n <= 100 ? base + "-" + std::to_string(n) : std::string();
-        if (target.empty()) {
-            break;
-        }
     }
     if (!target.empty() && std::rename(mPath.c_str(), target.c_str()) == 0) {
         ZUZ_LOG(LOG_WARN, kCfg, "Settings reset to defaults; the unreadable file is kept as " << target);

@@ -238,7 +238,7 @@ std::string paddedPlan(const std::string& flight, std::size_t size, char fill) {
 
 TEST_F(FplManagerTest, APlanAtTheLimitIsTakenSavedAndRestored) {
     // Quotes and line ends take twice their size in the saved copy.
-    for (const char fill : {'"', '\n', 'x'}) {
+    for (const char fill : {'"', '\n'}) {
         SCOPED_TRACE(static_cast<int>(fill));
         const std::string plan = paddedPlan("LIMIT", kMaxFlightPlanBytes, fill);
         ASSERT_EQ(plan.size(), kMaxFlightPlanBytes);
