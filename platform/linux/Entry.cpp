@@ -108,7 +108,7 @@ int runProgram(int argc, const char* const* argv, const EntryHooks& hooks) {
     } catch (const zuz::ConfigurationError& error) {
         // The user can mend the file: no crash, and no crash report to send.
         const std::string message = withoutLineEnd(error.message());
-        showFatalMessage(CONFIGURATION_CAPTION, std::string(CONFIGURATION_STOP) + "\n" + message);
+        showStartupErrorMessage(CONFIGURATION_CAPTION, std::string(CONFIGURATION_STOP) + "\n" + message);
         log(zuz::LOG_CRITICAL, "Application stopped by a configuration error: " + message);
         result = kConfigurationErrorExit;
     } catch (const zuz::BaseException& error) {

@@ -113,6 +113,7 @@ TEST_F(EntryTest, AConfigurationErrorEndsTheStartNamingTheFileWithoutTheCrashRep
     EXPECT_EQ(shown.find("crashed"), std::string::npos) << shown;
     EXPECT_TRUE(log.contains("Application stopped by a configuration error: Config zuz__com__AmqpComAdapter.json"))
         << log.all();
+    ::unsetenv("KIV_NO_MESSAGE_BOX");
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().text, "Main thread ended.");
 }
