@@ -1,10 +1,13 @@
 #include "reporter/ReportDescriptionReader.h"
 
 #include "framework/exceptions/LoggedException.h"
+#include "framework/files/FileContents.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace fennick {
@@ -53,8 +56,16 @@ void ReportDescriptionReader::DocFree::operator()(_xmlDoc* doc) const {
 }
 
 _xmlNode* ReportDescriptionReader::readRoot(const std::string& path) {
-    // No options: external entities and DTDs are not loaded.
-    mDoc.reset(xmlReadFile(path.c_str(), nullptr, 0));
+    // The description is written by the program for this run: a few kilobytes.
+    constexpr std::size_t kMaxDescriptionBytes = 1024 * 1024;
+    std::string text;
+    if (Zava::ReadRegularFile(path, kMaxDescriptionBytes, text) == Zava::BoundedRead::Ok &&
+        text.size() <= static_cast<std::size_t>(INT_MAX)) {
+        // External entities and DTDs are not loaded, and nothing comes from the network.
+        mDoc.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr, XML_PARSE_NONET));
+    } else {
+        mDoc.reset();
+    }
     if (!mDoc) {
         throw LoggedException("Failed to parse issue confix XML" + path);
     }

@@ -161,6 +161,9 @@ GuiManagerBase::~GuiManagerBase() {
     if (requestThread.joinable()) {
         requestThread.join();
     }
+    if (fileLoadThread.joinable()) {
+        fileLoadThread.join();
+    }
 
     if (numbersCache) {
         numbersCache->removeObserver(flightManager.get());

@@ -468,6 +468,9 @@ private:
     std::string airportListsRouteKey;
     std::thread requestThread;
     std::atomic<bool> requestRunning{false};
+    /// Reads and parses a flight-plan file the user chose, away from the GUI thread.
+    std::thread fileLoadThread;
+    std::atomic<bool> fileLoadRunning{false};
     /// Handle per registered notification name; "AiracDB" is airacListener.
     std::map<std::string, int> notificationHandles;
     int airacListener = 0;

@@ -56,7 +56,36 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
         ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mViewMain is nullptr in ConfirmFlightPlanFromFile");
         return false;
     }
-    return mViewMain->loadFlightPlanFile(path);
+    if (fileLoadRunning) {
+        ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "A flight plan file is being loaded already: [" << path << "] is not loaded");
+        return false;
+    }
+    if (fileLoadThread.joinable()) {
+        fileLoadThread.join();
+    }
+    fileLoadRunning = true;
+    if (mWindowManager) {
+        Gui::LoadInProgressDialog& dialog = mWindowManager->getLoadInProgressDialog();
+        dialog.setText(Gui::LoadInProgressDialog::LOADING_TEXT);
+        dialog.show();
+    }
+    // A large plan takes seconds to parse: the map goes on drawing meanwhile. The outcome
+    // reaches the GUI through the flight-plan notifications, as a plan from the ground does.
+    fileLoadThread = std::thread([this, path] {
+        ThreadUtils::setCurrentThreadName("GuiManagerBase - Load flight plan file thread");
+        try {
+            mViewMain->loadFlightPlanFile(path);
+        } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "Loading the flight plan file failed: " << error.what());
+        }
+        fileLoadRunning = false;
+        PostTask([this] {
+            if (mWindowManager) {
+                mWindowManager->getLoadInProgressDialog().hide();
+            }
+        });
+    });
+    return true;
 }
 
 void GuiManagerBase::ClearRoute() {
@@ -270,6 +299,7 @@ void GuiManagerBase::requestFlightPlanThread() {
             PostTask([this] {
                 if (mWindowManager && requestRunning) {
                     Gui::LoadInProgressDialog& dialog = mWindowManager->getLoadInProgressDialog();
+                    dialog.setText(Gui::LoadInProgressDialog::TEXT);
                     dialog.setCancelButtonId(kCancelRequestButton);
                     dialog.show();
                 }

@@ -12,6 +12,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayDevice.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
@@ -218,6 +219,10 @@ void GuiManagerBase::wireFloatingWindows() {
         [this](const std::string& device) { onAidDeviceSelected(device); });
     // The warning's OK and the device selection take turns at start: whichever shows first, the other waits.
     mWindowManager->getStartupWarningDialog().setClaimSettings([this] { return claimWxSettings(); });
+    if (const zuz::IZavaConfigManager* config = getAppConfigManager(); config && !config->setAsideFile().empty()) {
+        mWindowManager->getStartupWarningDialog().setNotice(
+            Gui::StartupWarningDialog::settingsResetNotice(config->setAsideFile()));
+    }
 }
 
 void GuiManagerBase::registerConsoleCommands() {

@@ -2,6 +2,8 @@
 
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "flightplan/manager/FlightPlanLimit.h"
+#include "flightplan/manager/FplManager.h"
 #include "framework/logger/Logger.h"
 
 #include <map>
@@ -16,12 +18,15 @@ const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
 
+const std::string kTooLarge = "The flight plan is larger than the limit of " + fpln::flightPlanLimitText() + ".";
 const Texts kFlightPlanReceived = {{"EMPTY", "Requested flight plan is empty (no waypoints)."},
                                    {"INVALID", "Error in received flight plan."},
-                                   {"NONE", "Requested flight plan not found."}};
+                                   {"NONE", "Requested flight plan not found."},
+                                   {fpln::FplManager::kTooLargeContent, kTooLarge}};
 const Texts kFlightPlanLoaded = {{"EMPTY", "Loaded flight plan is empty (no waypoints)."},
                                  {"INVALID", "Error in loaded flight plan."},
-                                 {"NONE", "Loaded flight plan is empty (no data)."}};
+                                 {"NONE", "Loaded flight plan is empty (no data)."},
+                                 {fpln::FplManager::kTooLargeContent, kTooLarge}};
 const Texts kBriefingReceived = {{"EMPTY", "Requested preflight briefing not found."},
                                  {"INVALID", "Error in received preflight briefing."}};
 

@@ -1,5 +1,7 @@
 #include "flightplan/manager/FplManager.h"
 
+#include "flightplan/manager/FlightPlanLimit.h"
+
 #include "flightplan/parsers/IFplParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
@@ -17,6 +19,8 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightPayloads.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,8 +34,6 @@ namespace {
 constexpr zuz::ModuleId kModule = zuz::moduleId("FPLM");
 constexpr const char* kPrimary = "PRIMARY";
 constexpr const char* kSavedPlanName = "tmp.json";
-/// A saved plan larger than this is not ours.
-constexpr off_t kSavedPlanLimit = 16 * 1024 * 1024;
 
 const char* formatName(int format) {
     switch (format) {
@@ -43,32 +45,44 @@ const char* formatName(int format) {
 
 int formatOfText(const std::string& text) { return text.find("<FlightPlan") != std::string::npos ? 0 : 1; }
 
-/// Reads a regular file without following a link planted in its place.
-bool readPrivateFile(const std::string& path, std::string& content) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+/// Reads a regular file of at most `maxBytes` without following a link planted in its place.
+Zava::BoundedRead readPrivateFile(const std::string& path, std::size_t maxBytes, std::string& content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno == ENOENT ? Zava::BoundedRead::Missing : Zava::BoundedRead::Unreadable;
     }
     struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kSavedPlanLimit;
+    Zava::BoundedRead result = Zava::BoundedRead::Ok;
+    if (::fstat(fd, &info) != 0) {
+        result = Zava::BoundedRead::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        result = Zava::BoundedRead::NotRegularFile;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        result = Zava::BoundedRead::TooLarge;
+    }
     std::string text;
     char buffer[65536];
-    while (ok) {
+    while (result == Zava::BoundedRead::Ok) {
         const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
         if (count < 0) {
-            ok = false;
+            result = Zava::BoundedRead::Unreadable;
         } else if (count == 0) {
             break;
         } else {
             text.append(buffer, static_cast<std::size_t>(count));
-            ok = text.size() <= static_cast<std::size_t>(kSavedPlanLimit);
+            if (text.size() > maxBytes) {
+                result = Zava::BoundedRead::TooLarge;
+            }
         }
     }
     ::close(fd);
-    if (ok) {
+    if (result == Zava::BoundedRead::Ok) {
         content = std::move(text);
     }
-    return ok;
+    return result;
 }
 
 /// The raw plan of a reply: the payload itself, or the base64 "FlightPlan" of a reply object.
@@ -127,10 +141,24 @@ bool FplManager::RequestFlightPlanList(int hoursAhead) {
 bool FplManager::ProcessXml(const std::string& path) {
     ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessXml(...), path = " << path);
     std::string text;
-    if (!Zava::ReadFileToString(path, text)) {
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxFlightPlanBytes, text);
+    if (read == Zava::BoundedRead::TooLarge) {
+        // Refused before a byte is parsed: a plan this large would block for long and never reload.
+        refuseTooLarge("FlightPlan loaded");
+        return false;
+    }
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessXml(...), the file is not read: " << Zava::describeFailedRead(read, kMaxFlightPlanBytes));
         return false;
     }
     return ProcessFpln(text, 0, false);
+}
+
+void FplManager::refuseTooLarge(const std::string& notification) {
+    ZUZ_LOG(zuz::LOG_WARN, kModule,
+            "FplManager: flight plan refused, it is larger than the limit of " << kMaxFlightPlanBytes << " bytes");
+    post(notification, kTooLargeContent);
 }
 
 zuz::fplparser::IFplParser* FplManager::parserFor(int type) {
@@ -154,6 +182,10 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
         return false;
     }
     const std::string name = remotely ? "FlightPlan received" : "FlightPlan loaded";
+    if (rawFpln.size() > kMaxFlightPlanBytes) {
+        refuseTooLarge(name);
+        return false;
+    }
     if (rawFpln.empty()) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "rawFpln is empty.");
         post(name, "NONE");
@@ -194,6 +226,11 @@ int FplManager::ProcessFpln(const std::string& rawFpln, const std::string& planN
     if (rawFpln.empty()) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln - rawFpln is empty.");
         return kStoreEmptyText;
+    }
+    if (rawFpln.size() > kMaxFlightPlanBytes) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager::ProcessFpln - larger than the limit of " << kMaxFlightPlanBytes << " bytes.");
+        return kStoreParseError;
     }
     TFlightPlanElements plan;
     zuz::fplparser::IFplParser* parser = parserFor(formatOfText(rawFpln) == 0 ? zuz::fplparser::kFormatArinc633
@@ -299,6 +336,11 @@ void FplManager::saveLoadedFpln(const std::string& rawFpln, const std::string& t
     std::string ignored;
     getSourceInfo(sourceType, ignored);
     const std::string content = zuz::com::EncodeRawFpln(rawFpln, sourceType, timestamp);
+    if (content.size() > kMaxSavedFlightPlanBytes) {
+        // Never write what the next start would refuse to read.
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager::saveLoadedFpln: the flight plan is too large to be saved");
+        return;
+    }
     if (folder.empty()) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::saveLoadedFpln: file not found");
         return;
@@ -329,8 +371,17 @@ void FplManager::loadLastFpln() {
     }
     const std::string folder = savedPlanFolder();
     std::string content;
-    if (folder.empty() || !readPrivateFile(folder + kSavedPlanName, content)) {
+    const Zava::BoundedRead read = folder.empty() ? Zava::BoundedRead::Missing
+                                                  : readPrivateFile(folder + kSavedPlanName, kMaxSavedFlightPlanBytes,
+                                                                    content);
+    if (read == Zava::BoundedRead::Missing) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::loadLastFpln: saved file not found");
+        return;
+    }
+    if (read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager::loadLastFpln: the saved flight plan is not loaded: "
+                    << Zava::describeFailedRead(read, kMaxSavedFlightPlanBytes));
         return;
     }
     ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::loadLastFpln: loading fpln from file");
@@ -356,7 +407,10 @@ void FplManager::activate(const zuz::ServiceProperties* properties) {
         mFsaListener = mNotificationManager->registerListener(
             mFsaNotification, [this](const std::string&, const std::string& path) {
                 std::string text;
-                if (Zava::ReadFileToString(path, text)) {
+                if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxFlightPlanBytes, text);
+                    read == Zava::BoundedRead::TooLarge) {
+                    refuseTooLarge("FlightPlan loaded");
+                } else if (read == Zava::BoundedRead::Ok) {
                     ProcessFpln(text, 0, false);
                 }
             });

@@ -75,9 +75,14 @@ public:
     /// The folder of the saved last plan: private to the user (0700), made when missing.
     static std::string savedPlanFolder();
 
+    /// The content of "FlightPlan loaded" and "FlightPlan received" for a plan over
+    /// `kMaxFlightPlanBytes`.
+    static constexpr const char* kTooLargeContent = "TOO_LARGE";
+
 private:
     zuz::fplparser::IFplParser* parserFor(int type);
     void post(const std::string& name, const std::string& content);
+    void refuseTooLarge(const std::string& notification);
 
     zuz::INotificationManager* mNotificationManager = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;

@@ -39,6 +39,7 @@ public:
     bool setString(const std::string& key, const std::string& value, const std::string& section) override {
         return settings().setString(key, value, section);
     }
+    std::string setAsideFile() const override { return settings().setAsideFile(); }
 
 protected:
     /// The manager every typed setting goes to.

@@ -23,6 +23,10 @@ public:
     virtual bool setDouble(const std::string& key, double value, const std::string& section) = 0;
     virtual bool setInt(const std::string& key, int value, const std::string& section) = 0;
     virtual bool setString(const std::string& key, const std::string& value, const std::string& section) = 0;
+
+    /// Where a settings file that existed but could not be read was moved aside when
+    /// the settings were reset to defaults; empty when nothing was reset.
+    virtual std::string setAsideFile() const { return {}; }
 };
 
 }  // namespace zuz

@@ -1,5 +1,6 @@
 #include "framework/config/XMLConfigManager.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
 #include "framework/logger/Logger.h"
 
@@ -8,8 +9,11 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <locale>
 #include <sstream>
 
@@ -98,16 +102,54 @@ XMLConfigManager::~XMLConfigManager() {
 }
 
 bool XMLConfigManager::parse() {
-    // Parser messages stay quiet: a broken file is reported by the line below.
-    mDoc.reset(xmlReadFile(mPath.c_str(), nullptr, XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (mDoc && !xmlDocGetRootElement(mDoc.get())) {
-        mDoc.reset();
+    mDoc.reset();
+    std::string text;
+    const Zava::BoundedRead read = Zava::ReadRegularFile(mPath, kMaxFileBytes, text);
+    if (read == Zava::BoundedRead::Ok && text.size() <= static_cast<std::size_t>(INT_MAX)) {
+        // Parser messages stay quiet: a broken file is reported by the line below.
+        mDoc.reset(xmlReadMemory(text.data(), static_cast<int>(text.size()), mPath.c_str(), nullptr,
+                                 XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NONET));
+        if (mDoc && !xmlDocGetRootElement(mDoc.get())) {
+            mDoc.reset();
+        }
     }
     if (!mDoc) {
-        ZUZ_LOG(LOG_ERROR, kCfg, "Failed to parse " << mPath);
+        ZUZ_LOG(LOG_ERROR, kCfg, "Failed to parse " << mPath << Zava::failedReadDetail(read, kMaxFileBytes));
+        if (read != Zava::BoundedRead::Missing) {
+            setAsideUnreadable();
+        }
         return false;
     }
+    mSaveBlocked = false;
     return true;
+}
+
+void XMLConfigManager::setAsideUnreadable() {
+    // The user's settings may still be in there: keep them for a look or a repair
+    // instead of writing the defaults over them.
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    const std::string base = mPath + ".bad-" + stamp;
+    const auto taken = [](const std::string& name) {
+        std::error_code error;
+        return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+    };
+    std::string target = base;
+    for (int n = 1; !target.empty() && taken(target); ++n) {
+        target = n <= 100 ? base + "-" + std::to_string(n) : std::string();
+    }
+    if (!target.empty() && std::rename(mPath.c_str(), target.c_str()) == 0) {
+        ZUZ_LOG(LOG_WARN, kCfg, "Settings reset to defaults; the unreadable file is kept as " << target);
+        mSetAside = target;
+        mSaveBlocked = false;
+        return;
+    }
+    ZUZ_LOG(LOG_ERROR, kCfg, "The unreadable file " << mPath << " cannot be moved aside; settings will not be saved");
+    mSetAside = mPath;
+    mSaveBlocked = true;
 }
 
 void XMLConfigManager::createEmpty() {
@@ -127,7 +169,7 @@ bool XMLConfigManager::reload() {
 bool XMLConfigManager::save() {
     ZUZ_LOG(LOG_DEBG, kCfg, "Save config file: " << mPath);
     bool saved = false;
-    if (mDoc) {
+    if (mDoc && !mSaveBlocked) {
         xmlChar* text = nullptr;
         int size = 0;
         xmlDocDumpFormatMemory(mDoc.get(), &text, &size, 1);

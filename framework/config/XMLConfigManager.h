@@ -2,6 +2,7 @@
 
 #include "framework/config/IConfigManager.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ namespace zuz {
 
 /// One XML settings file kept in memory. The file is parsed once (a missing or broken
 /// file gives an empty document), every write changes only the document, and the file
-/// is written back by `save` and by the destructor. Values are stored as escaped text,
+/// is written back by `save` and by the destructor. A file that exists but cannot be
+/// read or parsed is renamed aside ("<name>.bad-<UTC time>") before anything is saved
+/// over it; when that rename fails nothing is saved at all. Values are stored as escaped text,
 /// so any text reads back as it was written. Calls must not overlap.
 class XMLConfigManager : public IConfigManager {
 public:
@@ -41,6 +44,10 @@ public:
     virtual bool setIfMissing(const std::string& key, const std::string& value, const std::string& section);
 
     const std::string& path() const { return mPath; }
+    std::string setAsideFile() const override { return mSetAside; }
+
+    /// Settings files are small; anything beyond this is not one.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // Element-level access for settings that are tables rather than single keys.
     Node* rootElement() const;
@@ -69,11 +76,15 @@ private:
 
     Node* lookupSection(const std::string& section, bool create) const;
     bool parse();
+    void setAsideUnreadable();
     void createEmpty();
 
     std::string mPath;
     std::string mRootName;
     std::unique_ptr<_xmlDoc, DocFree> mDoc;
+    std::string mSetAside;
+    /// The file could be neither read nor moved aside: saving would destroy it.
+    bool mSaveBlocked = false;
 };
 
 }  // namespace zuz

@@ -21,6 +21,18 @@ struct ArchiveLimits {
     std::uint64_t maxTotalSize = defaultMaxTotalSize;
     /// Most entries in one archive, folder entries included.
     std::uint64_t maxEntries = defaultMaxEntries;
+    /// Largest ratio of what an entry unpacks to (inflated, where inflated) to its
+    /// compressed size in the archive; 0: any. Entries that unpack to no more than
+    /// `ratioFreeSize` are not checked: small files of one repeated byte compress
+    /// far better than any bomb needs to.
+    std::uint64_t maxInflationRatio = 0;
+    std::uint64_t ratioFreeSize = 1024 * 1024;
+
+    /// Whether `unpacked` bytes out of `compressed` ones pass the ratio.
+    bool withinRatio(std::uint64_t unpacked, std::uint64_t compressed) const {
+        return maxInflationRatio == 0 || unpacked <= ratioFreeSize ||
+               unpacked / maxInflationRatio <= compressed;
+    }
 };
 
 /// Statuses of an extraction beside 0 (success), libzip's error codes (archive

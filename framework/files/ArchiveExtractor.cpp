@@ -126,6 +126,8 @@ struct ArchiveExtractor::Entry {
     std::string path;
     bool folder = false;
     bool inflate = false;
+    /// Bytes the entry takes in the archive, for the inflation ratio.
+    std::uint64_t compressedSize = 0;
 };
 
 ArchiveExtractor::ArchiveExtractor(zip_t* archive, const std::string& destination, const ExtractOptions& options)
@@ -215,6 +217,12 @@ std::int32_t ArchiveExtractor::accept(zip_uint64_t index, const zip_stat_t& st, 
     if ((st.valid & ZIP_STAT_SIZE) && st.size > mOptions.limits.maxEntrySize) {
         return refuseEntry(entry.name, std::to_string(st.size) + " bytes is too large");
     }
+    if ((st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE) &&
+        !mOptions.limits.withinRatio(st.size, st.comp_size)) {
+        return refuseEntry(entry.name, std::to_string(st.size) + " bytes from " + std::to_string(st.comp_size) +
+                                           " is too much inflation");
+    }
+    entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     entry.folder = entry.name.ends_with('/');
     const EntryPlacement placement = mOptions.place ? mOptions.place(name, entry.folder) : EntryPlacement{name, false};
     if (placement.path.empty()) {
@@ -262,12 +270,17 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     }
 
     bool writeFailed = false;
+    bool tooMuchInflation = false;
     std::uint64_t written = 0;
     std::optional<ZlibInflater> inflater;
     if (entry.inflate) {
         inflater.emplace(
             mOptions.limits.maxEntrySize,
             [&](const unsigned char* data, std::size_t length) {
+                if (!mOptions.limits.withinRatio(written + length, entry.compressedSize)) {
+                    tooMuchInflation = true;
+                    return false;
+                }
                 if (!countTowardsTotal(length)) {
                     return false;
                 }
@@ -293,12 +306,20 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
         if (read > mOptions.limits.maxEntrySize) {
             return refuseEntry(entry.name, "too large");
         }
+        if (!mOptions.limits.withinRatio(read, entry.compressedSize)) {
+            tooMuchInflation = true;
+        }
         const auto length = static_cast<std::size_t>(count);
         if (inflater) {
             inflated = inflater->feed(mBuffer.data(), length);
         } else if (countTowardsTotal(length)) {
             written += length;
             writeFailed = !output.write(mBuffer.data(), length);
+        }
+        if (tooMuchInflation) {
+            // A bomb, not a damaged entry: the whole package goes.
+            return refuseEntry(entry.name, "inflates more than " + std::to_string(mOptions.limits.maxInflationRatio) +
+                                               " times its compressed size");
         }
         if (mTotalPassed) {
             return EXTRACT_ARCHIVE_TOO_LARGE;

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +15,8 @@
 
 namespace Zava {
 
-bool ReadFileToString(const std::string& path, std::string& content) {
-    std::ifstream in(path);
-    if (!in) {
-        return false;
-    }
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+bool ReadFileToString(const std::string& path, std::string& content, std::size_t maxBytes) {
+    return ReadRegularFile(path, maxBytes, content) == BoundedRead::Ok;
 }
 
 BoundedRead ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content) {

@@ -7,10 +7,15 @@
 // Whole-file reads and writes, moves and folder listings.
 namespace Zava {
 
-bool ReadFileToString(const std::string& path, std::string& content);
-
 /// How a bounded whole-file read ended.
 enum class BoundedRead { Ok, Missing, NotRegularFile, TooLarge, Unreadable };
+
+/// The largest file a whole-file read takes unless its caller knows a smaller bound.
+constexpr std::size_t kMaxWholeFileBytes = 64 * 1024 * 1024;
+
+/// `ReadRegularFile` for callers that only need to know whether it worked: false,
+/// with `content` left alone, for a missing, oversized or not regular file.
+bool ReadFileToString(const std::string& path, std::string& content, std::size_t maxBytes = kMaxWholeFileBytes);
 /// Reads a regular file of at most `maxBytes` whole. A FIFO, a device or a folder
 /// under the name is refused without waiting on it, and a file that grows past
 /// the limit while it is read is refused too; on any failure `content` is left alone.

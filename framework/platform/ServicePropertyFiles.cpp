@@ -2,6 +2,7 @@
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 
@@ -21,7 +22,13 @@ void readNamed(const std::string& fileName, const std::string& path, zuz::Servic
     try {
         zuz::readPropertiesFromJsonFile(path, props);
     } catch (const zuz::BaseException& e) {
-        ZUZ_RAISE("Config " << fileName << " cannot be read (" << path << "): " << e.message());
+        std::string reason = e.message();
+        while (!reason.empty() && reason.back() == '\n') {
+            reason.pop_back();
+        }
+        const std::string message = "Config " + fileName + " cannot be read (" + path + "): " + reason + "\n";
+        ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
+        throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message);
     }
 }
 

@@ -15,5 +15,5 @@ std::string serviceFileName(const std::string& qualifiedClassName, std::optional
 /// when something is there, else the installation's default under
 /// "configurations" in the resources folder; empty (and an ERROR line) when
 /// neither exists. A file that cannot be read as a JSON object raises
-/// zuz::BaseException naming the file.
+/// zuz::ConfigurationError naming the file.
 zuz::ServiceProperties loadServiceProperties(const std::string& fileName);

@@ -1,6 +1,8 @@
 #include "platform/linux/Entry.h"
 
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "framework/logger/Logger.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/ThreadUtils.h"
 #include "platform/linux/FatalMessage.h"
@@ -11,6 +13,7 @@
 #include <spawn.h>
 
 #include <exception>
+#include <optional>
 
 extern char** environ;
 
@@ -21,6 +24,15 @@ namespace {
 const zuz::ModuleId CORE = zuz::moduleId("CORE");
 constexpr const char* CAPTION = "Kiv exception";
 constexpr const char* CRASHED = "The application has encountered an unexpected situation and crashed.";
+constexpr const char* CONFIGURATION_CAPTION = "Kiv configuration error";
+constexpr const char* CONFIGURATION_STOP = "Kiv cannot start because a configuration file cannot be used.";
+
+std::string withoutLineEnd(std::string text) {
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
 
 void log(int level, const std::string& text) {
     zuz::Logger& logger = zuz::Logger::getInstance();
@@ -33,6 +45,18 @@ void log(int level, const std::string& text) {
 // crash records by the names it knows.
 std::string reporterPath(const StartupPaths& paths) {
     return paths.executableFolder.empty() ? "Fennick" : paths.executableFolder + "/Fennick";
+}
+
+/// Tells the user and the log that the program crashed, with the error's message when it has one; -1.
+int crashed(const std::optional<std::string>& message) {
+    if (message) {
+        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + *message);
+        log(zuz::LOG_CRITICAL, "Application terminated by exception: " + *message);
+    } else {
+        showFatalMessage(CAPTION, CRASHED);
+        log(zuz::LOG_CRITICAL, "Application terminated by unknown exception.");
+    }
+    return -1;
 }
 
 }  // namespace
@@ -81,17 +105,21 @@ int runProgram(int argc, const char* const* argv, const EntryHooks& hooks) {
     int result = 0;
     try {
         bootstrapApplication(argc, argv, hooks, paths);
+    } catch (const zuz::ConfigurationError& error) {
+        // The user can mend the file: no crash, and no crash report to send.
+        const std::string message = withoutLineEnd(error.message());
+        showStartupErrorMessage(CONFIGURATION_CAPTION, std::string(CONFIGURATION_STOP) + "\n" + message);
+        log(zuz::LOG_CRITICAL, "Application stopped by a configuration error: " + message);
+        result = kConfigurationErrorExit;
+    } catch (const zuz::BaseException& error) {
+        result = crashed(withoutLineEnd(error.message()));
     } catch (const std::exception& error) {
-        showFatalMessage(CAPTION, std::string(CRASHED) + "\nError message: " + error.what());
-        log(zuz::LOG_CRITICAL, std::string("Application terminated by exception: ") + error.what());
-        result = -1;
+        result = crashed(error.what());
     } catch (...) {
-        showFatalMessage(CAPTION, CRASHED);
-        log(zuz::LOG_CRITICAL, "Application terminated by unknown exception.");
-        result = -1;
+        result = crashed(std::nullopt);
     }
     endMainThread();
-    if (result != 0) {
+    if (result == -1) {
         startCrashReporter(paths, hooks);
     }
     return result;

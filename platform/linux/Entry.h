@@ -22,9 +22,14 @@ struct EntryHooks {
 /// The hooks of the real program.
 EntryHooks programHooks();
 
+/// The exit code of a start that a configuration file stopped.
+constexpr int kConfigurationErrorExit = 2;
+
 /// The whole run: names the main thread, bootstraps under a guard that turns
 /// any exception into the fatal message and -1, ends the main thread's
-/// logging, and after a failure starts "<executable folder>/Fennick --crash".
+/// logging, and after such a failure starts "<executable folder>/Fennick --crash".
+/// A zuz::ConfigurationError instead ends with a message naming the file and
+/// `kConfigurationErrorExit`, without the crash reporter.
 int runProgram(int argc, const char* const* argv, const EntryHooks& hooks);
 
 /// Start-up up to and including the main loop.

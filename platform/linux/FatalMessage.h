@@ -9,4 +9,8 @@ namespace kivplatform {
 /// "1" (tests, virtual displays).
 void showFatalMessage(const std::string& caption, const std::string& text);
 
+/// The same for an error the user can mend before the next start: the box is shown
+/// even when the program ended before its window came up, as long as there is a display.
+void showStartupErrorMessage(const std::string& caption, const std::string& text);
+
 }  // namespace kivplatform

@@ -93,7 +93,7 @@ void LoadInProgressDialog::cancel() {
 void LoadInProgressDialog::drawSelf() {
     ModalWindow::drawSelf();
     mTextStyle.setColor(GuiColors::dlsText);
-    const std::string text = TEXT;
+    const std::string& text = mText;
     mDrawnText = text + std::string(static_cast<std::size_t>(dotsAt(mAnimationTime)), '.');
     // The text starts where the text without dots would be centred, so the dots do not move it.
     const int x = (mWidth - mTextStyle.getTextWidth(text)) / 2 - mMargin;

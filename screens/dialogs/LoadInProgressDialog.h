@@ -19,6 +19,8 @@ class LoadInProgressDialog : public ModalWindow {
 public:
     static constexpr int DEFAULT_CANCEL_ID = 14;
     static constexpr const char* TEXT = "Requesting flight plan";
+    /// The text while a flight-plan file is read and parsed.
+    static constexpr const char* LOADING_TEXT = "Loading flight plan";
 
     LoadInProgressDialog();
     ~LoadInProgressDialog() override;
@@ -29,6 +31,10 @@ public:
     void hide() override;
     void drawSelf() override;
     int layout() override;
+
+    /// What the notice says, without the dots (GUI thread).
+    void setText(std::string text) { mText = std::move(text); }
+    const std::string& getText() const { return mText; }
 
     /// The identifier Cancel passes to ApplicationDelegate::ButtonPressed.
     void setCancelButtonId(int identifier) { mCancelId = identifier; }
@@ -43,6 +49,7 @@ private:
     void cancel();
 
     TextButton mCancel;
+    std::string mText = TEXT;
     double mAnimationTime = 0.0;
     std::string mDrawnText;
     std::atomic<int> mCancelId{DEFAULT_CANCEL_ID};

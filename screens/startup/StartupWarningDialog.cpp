@@ -33,16 +33,33 @@ void StartupWarningDialog::acknowledge() {
     }
 }
 
+void StartupWarningDialog::setNotice(std::string notice) {
+    mNotice = std::move(notice);
+    // Shown with the window manager, before the controller knows what to add.
+    if (isVisible()) {
+        layout();
+    }
+}
+
+std::string StartupWarningDialog::settingsResetNotice(const std::string& keptAs) {
+    return "Your settings could not be read and were reset to the defaults. The unreadable file is kept as " +
+           keptAs + ".\n";
+}
+
+std::string StartupWarningDialog::text() const {
+    return mNotice.empty() ? std::string(MESSAGE) : std::string(MESSAGE) + "\n" + mNotice;
+}
+
 void StartupWarningDialog::drawSelf() {
     mTextStyle.setColor(GuiColors::dlsText);
-    mTextStyle.printWrapped(MESSAGE, mTextX, mTextY, mWidth - 2 * mMargin);
+    mTextStyle.printWrapped(text(), mTextX, mTextY, mWidth - 2 * mMargin);
 }
 
 int StartupWarningDialog::layout() {
     layoutTitle();
     const int width = mmToPx(WIDTH_MM);
     const int buttonHeight = mmToPx(ROW_BUTTON_HEIGHT_MM);
-    const int textHeight = mTextStyle.getWrappedHeight(MESSAGE, width - 2 * mMargin);
+    const int textHeight = mTextStyle.getWrappedHeight(text(), width - 2 * mMargin);
     const int titleArea = -getContentTop();
     setSize(width, 2 * mMargin + titleArea + textHeight + buttonHeight);
     const int preferred = ModalWindow::layout();

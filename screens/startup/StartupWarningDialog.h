@@ -30,12 +30,18 @@ public:
     void setClaimSettings(std::function<bool()> claim) { mClaim = std::move(claim); }
     /// As "OK": hides, then offers the settings unless the claim says they wait.
     void acknowledge();
+    /// A paragraph shown below the warning at this start (empty: none).
+    void setNotice(std::string notice);
+    /// The paragraph telling that the settings file could not be read, naming where it was kept.
+    static std::string settingsResetNotice(const std::string& keptAs);
+    std::string text() const;
 
     TextButton& getOkButton() { return mOk; }
     Point getTextPosition() const { return {mTextX, mTextY}; }
 
 private:
     std::function<bool()> mClaim;
+    std::string mNotice;
     TextButton mOk;
     int mTextX = 0;
     int mTextY = 0;

@@ -1,5 +1,6 @@
 #include "services/customization/CustomizationManager.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
 #include "framework/logger/Logger.h"
@@ -34,6 +35,8 @@ namespace {
 const ModuleId kCust = moduleId("CUST");
 const char* const kFileName = "default";
 const char* const kFileExtension = "cust";
+/// The feature set is a few kilobytes; a file far beyond that is not one.
+constexpr std::size_t kMaxCustomizationFileBytes = 4 * 1024 * 1024;
 
 std::string removeWhitespace(const std::string& text) {
     std::string out;
@@ -290,12 +293,15 @@ bool CustomizationManager::ReadCustomizationFromFile(const char* folder, const c
                 "CustomizationManager::ReadCustomizationFromFile(...): '" << name << "' cannot be read or does not exist.");
         return false;
     }
-    std::ifstream file(path, mUseEncryption.load() ? std::ios::in | std::ios::binary : std::ios::in);
-    if (!file) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::ReadCustomizationFromFile(...): Cannot open '" << name << "'");
+    // Binary or text is the same here: the bytes come as they are.
+    std::string content;
+    if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxCustomizationFileBytes, content);
+        read != Zava::BoundedRead::Ok) {
+        ZUZ_LOG(LOG_WARN, kCust,
+                "CustomizationManager::ReadCustomizationFromFile(...): Cannot open '"
+                    << name << "'" << Zava::failedReadDetail(read, kMaxCustomizationFileBytes));
         return false;
     }
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ReadCustomization(std::move(content));
 }
 
@@ -424,6 +430,9 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
         } else {
             ZUZ_LOG(LOG_WARN, kCust,
                     "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n" << text);
+            // The customization in use stays: a start that waits for the reply goes on with it,
+            // as after an empty reply, instead of waiting for one that never comes.
+            postNotification("CustomizationUnchanged", std::string());
         }
     } else {
         ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received.");

@@ -126,7 +126,7 @@ TEST_F(JsonPropsTest, AFolderRaisesCannotOpen) {
         readPropertiesFromJsonFile(path, props);
         FAIL();
     } catch (const BaseException& e) {
-        EXPECT_EQ(e.message(), "Cannot open: fname=\"" + path + "\" \n");
+        EXPECT_EQ(e.message(), "Cannot open: fname=\"" + path + "\" (it is no regular file)\n");
     }
 }
 
@@ -136,7 +136,7 @@ TEST_F(JsonPropsTest, AFifoOrAnOversizedFileRaisesCannotOpenWithoutWaiting) {
     const std::string large = (dir / "large.json").string();
     kivtest::writeFile(large, std::string(16 * 1024 * 1024 + 1, ' '));
     const std::pair<std::string, std::string> cases[] = {
-        {fifo, "Cannot open: fname=\"" + fifo + "\" \n"},
+        {fifo, "Cannot open: fname=\"" + fifo + "\" (it is no regular file)\n"},
         {large, "Cannot open: fname=\"" + large + "\" (it is larger than 16777216 bytes)\n"},
     };
     for (const auto& [path, message] : cases) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+
 namespace fennick {
 namespace {
 
@@ -116,6 +120,30 @@ TEST_F(ReaderTest, AMissingFileIsAParseErrorThatIsLogged) {
         EXPECT_EQ(std::string(e.what()), "Failed to parse issue confix XML" + path);
     }
     EXPECT_EQ(log.all(), "Exception: Failed to parse issue confix XML" + path + "\n");
+}
+
+TEST_F(ReaderTest, AFifoFolderOrHugeFileIsAParseErrorWithoutWaiting) {
+    const std::string path = (dir / "odd.xml").string();
+    const std::function<void()> makers[] = {
+        [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+        [&] { std::filesystem::create_directory(path); },
+        [&] {
+            kivtest::writeFile(path, "<IssueReport><MailAddress>a@b</MailAddress><Subject>S</Subject><Body>" +
+                                         std::string(2 * 1024 * 1024, 'x') + "</Body></IssueReport>");
+        },
+    };
+    kivtest::CapturingLogWriter log;
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(path);
+        make();
+        ReportDescription description;
+        try {
+            ReportDescriptionReader().read(path, description);
+            ADD_FAILURE() << "read";
+        } catch (const LoggedException& e) {
+            EXPECT_EQ(std::string(e.what()), "Failed to parse issue confix XML" + path);
+        }
+    }
 }
 
 }  // namespace

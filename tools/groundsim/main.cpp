@@ -3,7 +3,7 @@
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
 //             [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]
-//             [--print-client-config]
+//             [--damage-tiles random|third] [--print-client-config]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --dispatcher-flights-at serves them around the fixed moment S (seconds since 1970);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
@@ -65,7 +65,7 @@ int usage() {
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
                  "                 [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]\n"
-                 "                 [--print-client-config]\n"
+                 "                 [--damage-tiles random|third] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     std::optional<std::int64_t> weatherEpoch;
     std::optional<std::int64_t> dispatcherMoment;
     std::string renameSuffix;
+    using Damage = groundsim::WeatherPackageGenerator::TileDamage;
+    Damage tileDamage = Damage::None;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
         broker.password = password;
     }
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
             else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
             else if (option == "--dispatcher-flights-at") dispatcherMoment = std::stoll(value);
             else if (option == "--rename-saved") renameSuffix = value;
+            else if (option == "--damage-tiles" && value == "random") tileDamage = Damage::RandomBytes;
+            else if (option == "--damage-tiles" && value == "third") tileDamage = Damage::CutToAThird;
             else return usage();
         }
     } catch (const std::exception&) {
@@ -171,6 +175,7 @@ int main(int argc, char** argv) {
         service.simulator().setWeatherEpoch(*weatherEpoch);
     }
     service.simulator().setRenameSuffix(renameSuffix);
+    service.simulator().setTileDamage(tileDamage);
     if (!assignmentFile.empty()) {
         std::ifstream file(assignmentFile, std::ios::binary);
         const std::string document{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

@@ -144,6 +144,12 @@ void WxDataManager::Init(const DataManagerParam& param) {
     descriptorParam.defaultMaxAge = mParam.maxAge;
     descriptorParam.maxAgeByProduct = mParam.maxAgeByProduct;
     descriptorParam.idleTime = 60;
+    // A received tile is read as the map would read it before it is stored: one that does
+    // not decode is refused and the frame it was to replace stays.
+    descriptorParam.tileCheck = [](const std::string& product, const std::string& path) {
+        const std::unique_ptr<Zava::BaseTileData> probe = Zava::TileDataFactory::Instance().Create(product);
+        return probe == nullptr || probe->LoadFromWdp(path, 0, nullptr);
+    };
     if (auto* sigmets = dynamic_cast<IWxKeepExpired*>(mProducts[kSigmets].get())) {
         sigmets->SetKeepExpired(mParam.keepExpiredSigmets != 0);
     }

@@ -18,6 +18,7 @@ void mergeEntry(std::map<std::string, WxTileEntry>& entries, const std::string& 
         it->second.file = entry.file;
         it->second.dir = entry.dir;
         it->second.tileData = entry.tileData;
+        it->second.unreadable = entry.unreadable;
     }
 }
 

@@ -41,6 +41,8 @@ struct WxTileEntry {
     /// Shared by copies; owned by the descriptor manager.
     std::shared_ptr<Zava::BaseTileData> tileData;
     std::int64_t lastAccess = 0;
+    /// The file did not decode when loaded: no data here until a new file replaces it.
+    bool unreadable = false;
 };
 
 /// One frame: tile entries and fragment entries by id.

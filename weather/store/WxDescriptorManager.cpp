@@ -14,6 +14,7 @@
 #include "weather/store/WxTreeLoader.h"
 #include "weather/tiledata/BaseTileData.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <iostream>
@@ -172,6 +173,7 @@ void WxDescriptorManager::storeReceivedData(const char* data, std::size_t length
     std::string dataFolder;
     std::string workingFolder;
     ArchiveLimits limits;
+    WxPackageStorage::TileCheck tileCheck;
     {
         const StoreLock guard = lockStore();
         if (!guard.owns_lock()) {
@@ -180,12 +182,13 @@ void WxDescriptorManager::storeReceivedData(const char* data, std::size_t length
         dataFolder = mParam.dataFolder;
         workingFolder = mWorkingFolder;
         limits = mParam.packageLimits;
+        tileCheck = mParam.tileCheck;
     }
     {
         const std::lock_guard stored(mStoredProductsMutex);
         mStoredProducts.clear();
     }
-    const WxPackageStorage storage(dataFolder, workingFolder, limits);
+    const WxPackageStorage storage(dataFolder, workingFolder, limits, tileCheck);
     storage.store(
         data, length,
         [this](const std::string& product) {
@@ -337,8 +340,9 @@ std::shared_ptr<BaseTileData> WxDescriptorManager::loadEntry(WxTileEntry& entry,
         return nullptr;
     }
     if (!created->LoadFromWdp(entry.file, frameTime, loadContext)) {
-        // Not handed out: an unloaded object is no data.
+        // Not handed out: an unloaded object is no data, and the map shows the tile as missing.
         ZUZ_LOG(zuz::LOG_ERROR, kWxds, "LoadFromWdp isn't successful: " << entry.file << "\n");
+        entry.unreadable = true;
         return nullptr;
     }
     if (!entry.descFile.empty()) {
@@ -396,7 +400,7 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
         WxTileEntry& entry = *entries[i];
         entry.lastAccess = now;
         std::shared_ptr<BaseTileData> data = entry.tileData;
-        if (!data) {
+        if (!data && !entry.unreadable) {
             data = loadEntry(entry, product, validity.start, loadContext, descriptorContext);
         }
         if (i == 0) {
@@ -486,7 +490,8 @@ bool WxDescriptorManager::containsTile(const std::string& product, std::int64_t 
     WxTileEntry entry;
     WxFrame frame;
     return mStore.findTileEntry(product, referenceTime, frameTime, zuz::com::tileIdText(column, row), entry, frame,
-                                1);
+                                1) &&
+           !entry.unreadable;
 }
 
 // ---- times ----
@@ -494,7 +499,17 @@ bool WxDescriptorManager::containsTile(const std::string& product, std::int64_t 
 std::int64_t WxDescriptorManager::getIssueTime(const std::string& product, std::int64_t referenceTime,
                                                std::int64_t frameTime) {
     const StoreLock guard = lockStore();
-    return guard.owns_lock() ? mStore.issueTimeOf(product, referenceTime, frameTime) : 0;
+    if (!guard.owns_lock()) {
+        return 0;
+    }
+    // A frame whose every tile failed to decode is no data: it claims no issue time.
+    WxTimeRange validity;
+    if (const WxFrame* frame = findStoredFrame(product, referenceTime, frameTime, validity);
+        frame != nullptr && !frame->tiles.empty() &&
+        std::all_of(frame->tiles.begin(), frame->tiles.end(), [](const auto& tile) { return tile.second.unreadable; })) {
+        return 0;
+    }
+    return mStore.issueTimeOf(product, referenceTime, frameTime);
 }
 
 void WxDescriptorManager::getIssueTimes(const std::string& product, std::vector<std::int64_t>& times) {

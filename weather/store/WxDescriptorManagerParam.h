@@ -3,10 +3,22 @@
 #include "framework/files/Archive.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace Zava {
+
+/// What one weather package may unpack to. Tiles are a few kilobytes and text
+/// products rarely more than a megabyte; anything far beyond is broken or hostile.
+constexpr ArchiveLimits weatherPackageLimits() {
+    ArchiveLimits limits;
+    limits.maxEntrySize = 16ull * 1024 * 1024;
+    limits.maxTotalSize = 256ull * 1024 * 1024;
+    limits.maxEntries = 50000;
+    limits.maxInflationRatio = 100;
+    return limits;
+}
 
 struct WxDescriptorManagerParam {
     /// Root of the stored products; "/temp" under it is the working folder.
@@ -18,7 +30,10 @@ struct WxDescriptorManagerParam {
     /// Loaded tile data unused for longer is unloaded; negative: never.
     std::int64_t idleTime = 60;
     /// Bounds on what one received package may unpack; a package beyond them is refused whole.
-    ArchiveLimits packageLimits;
+    ArchiveLimits packageLimits = weatherPackageLimits();
+    /// Whether a received tile file (product, path) reads as the product's data; a file
+    /// that does not is not stored. Unset: every file is taken.
+    std::function<bool(const std::string& product, const std::string& path)> tileCheck;
 };
 
 }  // namespace Zava

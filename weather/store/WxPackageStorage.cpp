@@ -38,8 +38,12 @@ void logRefused(std::int32_t status) {
 
 }  // namespace
 
-WxPackageStorage::WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits)
-    : mDataFolder(std::move(dataFolder)), mWorkingFolder(std::move(workingFolder)), mLimits(limits) {
+WxPackageStorage::WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits,
+                                   TileCheck tileCheck)
+    : mDataFolder(std::move(dataFolder)),
+      mWorkingFolder(std::move(workingFolder)),
+      mLimits(limits),
+      mTileCheck(std::move(tileCheck)) {
     TrimTrailingPathSeparators(mWorkingFolder);
 }
 
@@ -70,7 +74,7 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
             productHook(product.name);
         }
         for (const std::size_t frame : product.frames) {
-            placeFrame(plan, frame, product.tiles, *staged, inPlace);
+            placeFrame(plan, product.name, frame, product.tiles, *staged, inPlace);
         }
         for (const std::size_t tile : product.tiles) {
             if (inPlace[tile]) {
@@ -102,7 +106,7 @@ std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(ZipArchive
     return staged;
 }
 
-void WxPackageStorage::placeFrame(const WxPackagePlan& plan, std::size_t frameIndex,
+void WxPackageStorage::placeFrame(const WxPackagePlan& plan, const std::string& product, std::size_t frameIndex,
                                   const std::vector<std::size_t>& productTiles, const StagedFiles& staged,
                                   std::vector<bool>& inPlace) const {
     const WxPackagePlan::Frame& frame = plan.frames()[frameIndex];
@@ -119,6 +123,12 @@ void WxPackageStorage::placeFrame(const WxPackagePlan& plan, std::size_t frameIn
         }
         if (file->second == 0 && !tile.zlibStream) {
             // An empty product file is no tile; it must not reach the tree with its folder.
+            ::unlink((mWorkingFolder + "/" + file->first).c_str());
+            continue;
+        }
+        if (mTileCheck && !mTileCheck(product, mWorkingFolder + "/" + file->first)) {
+            // Stored, it would only fail when drawn and hide the frame it replaces.
+            ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Wx tile refused (it does not read as " << product << " data): " << tile.source);
             ::unlink((mWorkingFolder + "/" + file->first).c_str());
             continue;
         }

@@ -27,8 +27,11 @@ class ZipArchive;
 class WxPackageStorage {
 public:
     using ProductHook = std::function<void(const std::string& product)>;
+    /// Whether a staged product file reads as a tile of the product would; unset: every file does.
+    using TileCheck = std::function<bool(const std::string& product, const std::string& path)>;
 
-    WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits = {});
+    WxPackageStorage(std::string dataFolder, std::string workingFolder, ArchiveLimits limits = {},
+                     TileCheck tileCheck = {});
 
     /// Calls productHook once per accepted product before its files, and sink once per
     /// stored file. False when the archive was refused or could not be unpacked: nothing
@@ -43,14 +46,17 @@ private:
     /// The files written to the staging folders; nullopt (logged) when the archive was refused.
     std::optional<StagedFiles> unpack(ZipArchive& archive, const WxPackagePlan& plan) const;
     /// Puts a staged frame folder into the tree and marks the tiles whose file is now in place.
-    void placeFrame(const WxPackagePlan& plan, std::size_t frame, const std::vector<std::size_t>& productTiles,
-                    const StagedFiles& staged, std::vector<bool>& inPlace) const;
+    /// A file that fails the tile check is left out (logged): a frame the tree has keeps its own file.
+    void placeFrame(const WxPackagePlan& plan, const std::string& product, std::size_t frame,
+                    const std::vector<std::size_t>& productTiles, const StagedFiles& staged,
+                    std::vector<bool>& inPlace) const;
     void storeTile(const WxPackagePlan& plan, std::size_t tile, const StagedFiles& staged,
                    const WxStoredEntrySink& sink) const;
 
     std::string mDataFolder;
     std::string mWorkingFolder;
     ArchiveLimits mLimits;
+    TileCheck mTileCheck;
 };
 
 }  // namespace Zava

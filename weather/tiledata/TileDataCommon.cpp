@@ -1,14 +1,13 @@
 #include "weather/tiledata/TileDataCommon.h"
 
 #include "flightplan/geodesy/Geodesy.h"
+#include "framework/files/FileContents.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 #include "weather/tiledata/RunLength.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 
 namespace Zava {
@@ -87,27 +86,23 @@ bool TileDataCommon<T>::decodeRead(const std::string& path, std::int64_t frameTi
 
 template <typename T>
 bool TileDataCommon<T>::readFile(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size < kTileHeaderSize) {
-        return rejectFile(path, "missing or shorter than its header");
-    }
-    if (size > TileDecodeLimits::current().maxFileBytes) {
+    std::string bytes;
+    switch (ReadRegularFile(path, TileDecodeLimits::current().maxFileBytes, bytes)) {
+    case BoundedRead::Ok:
+        break;
+    case BoundedRead::TooLarge:
         return rejectFile(path, "too large");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    case BoundedRead::Missing:
+    case BoundedRead::NotRegularFile:
+        return rejectFile(path, "missing or shorter than its header");
+    case BoundedRead::Unreadable:
         return rejectFile(path, "cannot open");
     }
-    in.read(reinterpret_cast<char*>(mHeader.data()), static_cast<std::streamsize>(mHeader.size()));
-    if (!in) {
-        return rejectFile(path, "header unreadable");
+    if (bytes.size() < kTileHeaderSize) {
+        return rejectFile(path, "missing or shorter than its header");
     }
-    mPayload.resize(static_cast<std::size_t>(size) - kTileHeaderSize);
-    in.read(reinterpret_cast<char*>(mPayload.data()), static_cast<std::streamsize>(mPayload.size()));
-    if (!in) {
-        return rejectFile(path, "payload unreadable");
-    }
+    std::memcpy(mHeader.data(), bytes.data(), kTileHeaderSize);
+    mPayload.assign(bytes.begin() + kTileHeaderSize, bytes.end());
     return true;
 }
 

@@ -18,11 +18,11 @@ void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
     std::string content;
     const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxJsonFileBytes, content);
     if (read != Zava::BoundedRead::Ok) {
-        // Only the limit is news to a reader of "Cannot open"; the rest keeps the plain text.
-        const std::string limit = read == Zava::BoundedRead::TooLarge
-                                      ? "(" + Zava::describeFailedRead(read, kMaxJsonFileBytes) + ")"
-                                      : std::string();
-        ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" " << limit);
+        // What "Cannot open" alone does not tell: a FIFO or folder in the file's place, or the limit.
+        const std::string reason = read == Zava::BoundedRead::TooLarge || read == Zava::BoundedRead::NotRegularFile
+                                       ? "(" + Zava::describeFailedRead(read, kMaxJsonFileBytes) + ")"
+                                       : std::string();
+        ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" " << reason);
     }
     // Parsed up to the first NUL, as a C text; the document copies its strings.
     doc.Parse(content.c_str());

@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Zava_Main/RelatedAirports.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
 #include "flightplan/manager/IFplManager.h"
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -20,6 +21,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,7 +101,7 @@ public:
         return sendOnAttempt > 0 && attempt >= sendOnAttempt;
     }
     bool RequestFlightPlanList(int) override { return false; }
-    bool ProcessXml(const std::string&) override { return false; }
+    bool ProcessXml(const std::string& path) override { return onProcessXml && onProcessXml(path); }
     int ProcessFpln(const std::string&, const std::string&) override { return 0; }
     zuz::com::UniqueFlight getRequestedFlight() override { return {}; }
     void setSourceInfo(const std::string& sourceType, const std::string& timestamp) override {
@@ -121,6 +124,7 @@ public:
     void loadLastFpln() override {}
     void setPersistLastFlightPlan(bool) override {}
 
+    std::function<bool(const std::string&)> onProcessXml;
     std::atomic<int> sendOnAttempt{1};
     std::atomic<int> attempts{0};
     std::mutex mutex;
@@ -168,14 +172,25 @@ protected:
         ControllerFixture::TearDown();
     }
 
-    FlightPlansController& start() {
+    /// The controller over the fixture's view, or over one whose plans go to `fplManager`.
+    FlightPlansController& start(bool viewWithThisManager = false) {
+        if (viewWithThisManager) {
+            ZavaViewMainParam param;
+            param.ownAircraft = &services.ownAircraft;
+            param.wxDataManager = &services.weather;
+            param.wxDownloader = &services.downloader;
+            param.airacDataManager = &services.airac;
+            param.fplManager = &fplManager;
+            param.preflightBriefingManager = &services.briefings;
+            fileView = std::make_unique<ZavaViewMain>(param, [] { return nullptr; });
+        }
         made = std::make_unique<FlightPlansController>(environment(), &screen);
         made->setWxDataManager(&services.weather);
         made->setFlightPlanStorage(&services.storage);
         made->setFlightPlanManager(&fplManager);
         made->setPbManager(&services.briefings);
         made->setIcaoParser(&parser);
-        made->InitWindow(&services.airac, view.get());
+        made->InitWindow(&services.airac, viewWithThisManager ? fileView.get() : view.get());
         made->draw();
         return *made;
     }
@@ -193,6 +208,7 @@ protected:
 
     ScriptedIcaoParser parser;
     RequestingFplManager fplManager;
+    std::unique_ptr<ZavaViewMain> fileView;
     std::unique_ptr<FlightPlansController> made;
 };
 
@@ -520,6 +536,38 @@ TEST_F(GuiManagerBaseFlightPlansTest, ARequestWithoutConnectionShowsTheLoadingNo
     controller.ButtonPressed(14);
     ASSERT_TRUE(waitFor([this] { return log.contains("Flight plan request thread ended."); }));
     controller.update(0.01);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, AFlightPlanFileIsReadAwayFromTheGuiThreadBehindTheLoadingNotice) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> reading{false};
+    std::thread::id readingThread;
+    fplManager.onProcessXml = [&](const std::string&) {
+        readingThread = std::this_thread::get_id();
+        reading = true;
+        released.wait();
+        return true;
+    };
+    FlightPlansController& controller = start(true);
+    Gui::LoadInProgressDialog& dialog = windows().getLoadInProgressDialog();
+    const auto shown = [this, &dialog] { return dialog.isVisible() || windows().isModalQueued(&dialog); };
+
+    EXPECT_TRUE(controller.ConfirmFlightPlanFromFile("/plans/route.xml")) << "returns while the file is read";
+    ASSERT_TRUE(waitFor([&reading] { return reading.load(); }));
+    EXPECT_NE(readingThread, std::this_thread::get_id());
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(dialog.getText(), Gui::LoadInProgressDialog::LOADING_TEXT);
+    controller.update(0.01);
+    EXPECT_TRUE(shown()) << "the notice stays while the file is read";
+    EXPECT_FALSE(controller.ConfirmFlightPlanFromFile("/plans/other.xml")) << "one file at a time";
+
+    release.set_value();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shown() && std::chrono::steady_clock::now() < end) {
+        controller.update(0.01);
+    }
     EXPECT_FALSE(shown());
 }
 

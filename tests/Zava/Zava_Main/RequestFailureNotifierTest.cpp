@@ -54,6 +54,8 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"FlightPlan loaded", "EMPTY", plan + "Loaded flight plan is empty (no waypoints)." + icon},
         {"FlightPlan loaded", "INVALID", plan + "Error in loaded flight plan." + icon},
         {"FlightPlan loaded", "NONE", plan + "Loaded flight plan is empty (no data)." + icon},
+        {"FlightPlan loaded", "TOO_LARGE", plan + "The flight plan is larger than the limit of 4 MB." + icon},
+        {"FlightPlan received", "TOO_LARGE", plan + "The flight plan is larger than the limit of 4 MB." + icon},
         {"PreflightBriefing received", "EMPTY", briefing + "Requested preflight briefing not found." + icon},
         {"PreflightBriefing received", "INVALID", briefing + "Error in received preflight briefing." + icon},
         {"PreflightBriefing received", "NONE", std::nullopt},

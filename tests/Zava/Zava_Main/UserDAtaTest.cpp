@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +27,14 @@ TEST_F(UserDAtaTest, RoundTrip) {
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(UserDAtaTest, AFifoOrAFolderGivesNoIdWithoutWaitingOrThrowing) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(UserDAta(path).getUserId(), "");
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(UserDAta(path).getUserId(), "");
 }
 
 TEST_F(UserDAtaTest, AnEmptyIdIsWrittenAsAnEmptyText) {

@@ -1,5 +1,7 @@
 #include "flightplan/manager/FplManager.h"
 
+#include "flightplan/manager/FlightPlanLimit.h"
+
 #include "flightplan/parsers/a633/A633Parser.h"
 #include "flightplan/parsers/IcaoParser.h"
 #include "flightplan/parsers/json/JsonParser.h"
@@ -222,6 +224,69 @@ TEST_F(FplManagerTest, TheSavedPlanIsRestoredAfterARestart) {
     std::string timestamp;
     restarted.getSourceInfo(sourceType, timestamp);
     EXPECT_EQ(sourceType, "1");
+}
+
+/// The plan padded with a comment of `fill` up to `size` bytes.
+std::string paddedPlan(const std::string& flight, std::size_t size, char fill) {
+    std::string plan = a633Plan(flight);
+    const std::string open = "<!--";
+    const std::string close = "-->";
+    plan.insert(plan.find("<Waypoints>"),
+                open + std::string(size - plan.size() - open.size() - close.size(), fill) + close);
+    return plan;
+}
+
+TEST_F(FplManagerTest, APlanAtTheLimitIsTakenSavedAndRestored) {
+    // Quotes and line ends take twice their size in the saved copy.
+    for (const char fill : {'"', '\n'}) {
+        SCOPED_TRACE(static_cast<int>(fill));
+        const std::string plan = paddedPlan("LIMIT", kMaxFlightPlanBytes, fill);
+        ASSERT_EQ(plan.size(), kMaxFlightPlanBytes);
+        ASSERT_TRUE(manager.ProcessFpln(plan, 0, false));
+
+        FlightPlanStorage freshStorage;
+        FplManager restarted;
+        bind(restarted);
+        restarted.setFlightPlanStorage(&freshStorage);
+        restarted.loadLastFpln();
+        EXPECT_EQ(freshStorage.getFlightPlan("PRIMARY").flightIdentifier, "LIMIT") << log.all().substr(0, 2000);
+    }
+}
+
+TEST_F(FplManagerTest, APlanOverTheLimitIsRefusedAtOnceWhereverItComesFrom) {
+    const std::string plan = paddedPlan("HUGE", kMaxFlightPlanBytes + 1, 'x');
+    const std::string path = folders.root().path().string() + "/huge.xml";
+    ASSERT_TRUE(Zava::WriteStringToFile(path, plan));
+    EXPECT_FALSE(manager.ProcessXml(path));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan loaded:TOO_LARGE");
+    EXPECT_TRUE(log.contains("flight plan refused, it is larger than the limit of 4194304 bytes")) << log.all();
+    EXPECT_FALSE(log.contains("FplManager::ProcessFpln(...), format")) << "nothing of it is parsed";
+
+    EXPECT_FALSE(manager.ProcessFpln(plan, 0, true));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan received:TOO_LARGE");
+    EXPECT_EQ(manager.ProcessFpln(plan, std::string("OTHER")), kStoreParseError);
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+    EXPECT_FALSE(storage.hasFlightPlan("OTHER"));
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+}
+
+TEST_F(FplManagerTest, AFifoOrFolderIsNoPlanAndNothingWaits) {
+    const std::string path = folders.root().path().string() + "/odd.xml";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(manager.ProcessXml(path));
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_FALSE(manager.ProcessXml(path));
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+}
+
+TEST_F(FplManagerTest, AnOversizedSavedCopyIsNotLoadedAndSaysWhy) {
+    std::filesystem::create_directories(folders.folder(1) + "tmp");
+    ASSERT_TRUE(Zava::WriteStringToFile(savedPlanPath(), std::string(kMaxSavedFlightPlanBytes + 1, ' ')));
+    manager.loadLastFpln();
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+    EXPECT_TRUE(log.contains("FplManager::loadLastFpln: the saved flight plan is not loaded: it is larger than"))
+        << log.all();
 }
 
 TEST_F(FplManagerTest, TheSavedPlanIsNotReadThroughALink) {

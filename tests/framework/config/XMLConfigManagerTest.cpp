@@ -6,7 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -184,17 +191,94 @@ TEST_F(XMLConfigManagerTest, CharactersXmlCannotHoldAreReplacedNotLost) {
     EXPECT_EQ(value, "\xc3\xa9");
 }
 
-TEST_F(XMLConfigManagerTest, MalformedFileIsReplacedAtTheNextSave) {
-    kivtest::writeFile(file(), "<Root><S><k>1</k></S>");
+std::vector<fs::path> setAsideCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("config.xml.bad-", 0) == 0) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+TEST_F(XMLConfigManagerTest, AnUnreadableFileIsMovedAsideAndKeptNotOverwritten) {
+    const std::string cut = "<?xml version=\"1.0\"?>\n<Root><S><k>1</k></S>";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"cut short", [&](const fs::path& path) { kivtest::writeFile(path, cut); }},
+        {"no root element", [](const fs::path& path) { kivtest::writeFile(path, "<?xml version=\"1.0\"?>\n"); }},
+        {"larger than any settings file",
+         [](const fs::path& path) { kivtest::writeFile(path, std::string(XMLConfigManager::kMaxFileBytes + 1, ' ')); }},
+        // Without a writer an ordinary open of a FIFO waits for good.
+        {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::TempDir here;
+        const fs::path path = here / "config.xml";
+        c.make(path);
+        const auto kind = fs::symlink_status(path).type();
+        const std::uintmax_t size = kind == fs::file_type::regular ? fs::file_size(path) : 0;
+        {
+            XMLConfigManager config(path.string(), "Root");
+            EXPECT_TRUE(log.contains("Failed to parse " + path.string()));
+            std::string value;
+            EXPECT_FALSE(config.getString("k", value, "S"));
+            const auto copies = setAsideCopies(here.path());
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(config.setAsideFile(), copies[0].string());
+            EXPECT_EQ(fs::symlink_status(copies[0]).type(), kind);
+            config.setString("n", "2", "T");
+        }
+        const auto copies = setAsideCopies(here.path());
+        ASSERT_EQ(copies.size(), 1u);
+        if (kind == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(copies[0]), size);
+        }
+        if (std::string(c.name) == "cut short") {
+            EXPECT_EQ(kivtest::readFile(copies[0]), cut);
+        }
+        XMLConfigManager again(path.string(), "Root");
+        std::string value;
+        EXPECT_TRUE(again.getString("n", value, "T")) << "the fresh settings are saved in the file's place";
+        EXPECT_EQ(again.setAsideFile(), "");
+    }
+}
+
+TEST_F(XMLConfigManagerTest, AMissingFileIsNoReset) {
     XMLConfigManager config(file(), "Root");
-    EXPECT_TRUE(log.contains("Failed to parse " + file()));
+    EXPECT_EQ(config.setAsideFile(), "");
+    EXPECT_TRUE(setAsideCopies(dir.path()).empty());
+}
+
+TEST_F(XMLConfigManagerTest, ACrashWhileSavingLeavesTheOldFileWhole) {
+    writeConfig("<S><k>old</k></S>");
+    const std::string before = kivtest::readFile(file());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The save is stopped half way: the process dies while the new text is written.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        XMLConfigManager config(file(), "Root");
+        config.setString("k", std::string(4096, 'n'), "S");
+        config.save();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was to die mid-save";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(kivtest::readFile(file()), before);
+    XMLConfigManager config(file(), "Root");
     std::string value;
-    EXPECT_FALSE(config.getString("k", value, "S"));
-    config.setString("n", "2", "T");
-    EXPECT_TRUE(config.save());
-    XMLConfigManager again(file(), "Root");
-    EXPECT_TRUE(again.getString("n", value, "T"));
-    EXPECT_FALSE(again.getString("k", value, "S"));
+    EXPECT_TRUE(config.getString("k", value, "S"));
+    EXPECT_EQ(value, "old");
 }
 
 TEST_F(XMLConfigManagerTest, ReloadDropsUnsavedChanges) {

@@ -49,6 +49,25 @@ TEST(FileContentsTest, BoundedReadsTakeOnlyRegularFilesUpToTheirLimit) {
     EXPECT_EQ(Zava::failedReadDetail(Zava::BoundedRead::NotRegularFile, 9), " (it is no regular file)");
 }
 
+TEST(FileContentsTest, WholeFileReadsRefuseFifosFoldersAndFilesOverTheirLimit) {
+    kivtest::TempDir dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    Zava::WriteStringToFile((dir / "ten.txt").string(), "0123456789");
+    for (const char* name : {"folder", "fifo"}) {
+        std::string content = "kept";
+        EXPECT_FALSE(Zava::ReadFileToString((dir / name).string(), content)) << name;
+        EXPECT_EQ(content, "kept") << name;
+    }
+    std::string content = "kept";
+    EXPECT_FALSE(Zava::ReadFileToString((dir / "ten.txt").string(), content, 9));
+    EXPECT_EQ(content, "kept");
+    EXPECT_TRUE(Zava::ReadFileToString((dir / "ten.txt").string(), content, 10));
+    EXPECT_EQ(content, "0123456789");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(Zava::ReadFileByParts((dir / "pipe.txt").string(), content));
+}
+
 TEST(FileContentsTest, WritesAndReadsWholeFiles) {
     kivtest::TempDir dir;
     const std::string file = (dir / "a.txt").string();

@@ -1,6 +1,7 @@
 #include "framework/platform/ServicePropertyFiles.h"
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +74,26 @@ TEST_F(ServicePropertyFilesFolders, UnreadableFilesRaiseNamingTheFile) {
             ADD_FAILURE() << "no exception for " << content;
         } catch (const zuz::BaseException& e) {
             EXPECT_NE(e.message().find(name), std::string::npos) << e.message();
+        }
+    }
+}
+
+TEST_F(ServicePropertyFilesFolders, AFifoOrFolderIsAConfigurationErrorNamingTheFileAndWhatIsWrong) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        std::filesystem::remove_all(userCopy());
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(userCopy().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(userCopy());
+        }
+        try {
+            (void)loadServiceProperties(name);
+            ADD_FAILURE() << "no exception";
+        } catch (const zuz::ConfigurationError& e) {
+            EXPECT_EQ(e.fileName(), name);
+            EXPECT_NE(e.message().find("Config fpln__FplManager.json cannot be read"), std::string::npos) << e.message();
+            EXPECT_NE(e.message().find("it is no regular file"), std::string::npos) << e.message();
         }
     }
 }

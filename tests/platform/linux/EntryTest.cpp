@@ -1,5 +1,7 @@
 #include "platform/linux/Entry.h"
 
+#include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/platform/IPlatformHelpers.h"
 #include "platform/linux/Logging.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -71,6 +74,9 @@ TEST_F(EntryTest, FailuresEndWithMinusOneAndTheReporterInCrashMode) {
          "/opt/kiv/bin/Fennick"},
         {"unknown exception", {"/opt/kiv/bin", "/opt/kiv/", "/home"}, [] { throw 7; },
          "Application terminated by unknown exception.", "/opt/kiv/bin/Fennick"},
+        {"framework exception", {"/opt/kiv/bin", "/opt/kiv/", "/home"},
+         [] { throw zuz::BaseException("f.cpp", 1, "no pool\n"); }, "Application terminated by exception: no pool",
+         "/opt/kiv/bin/Fennick"},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -88,6 +94,28 @@ TEST_F(EntryTest, FailuresEndWithMinusOneAndTheReporterInCrashMode) {
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines().back().text, "Main thread ended.") << c.name;
     }
+}
+
+TEST_F(EntryTest, AConfigurationErrorEndsTheStartNamingTheFileWithoutTheCrashReporter) {
+    ::setenv("KIV_NO_MESSAGE_BOX", "1", 1);
+    failure = [] {
+        throw zuz::ConfigurationError("f.cpp", 1, "zuz__com__AmqpComAdapter.json",
+                                      "Config zuz__com__AmqpComAdapter.json cannot be read (/home/u/"
+                                      "zuz__com__AmqpComAdapter.json): (it is no regular file)\n");
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(), kivplatform::kConfigurationErrorExit);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started.empty()) << "no crash report";
+    EXPECT_NE(shown.find("Kiv configuration error"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("zuz__com__AmqpComAdapter.json cannot be read"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("it is no regular file"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("crashed"), std::string::npos) << shown;
+    EXPECT_TRUE(log.contains("Application stopped by a configuration error: Config zuz__com__AmqpComAdapter.json"))
+        << log.all();
+    ::unsetenv("KIV_NO_MESSAGE_BOX");
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back().text, "Main thread ended.");
 }
 
 TEST_F(EntryTest, StartRotatesTheCrashRecords) {

@@ -92,6 +92,18 @@ TEST_F(StartupNoticesTest, OkHidesTheWarningAndOffersTheSettingsUnlessTheDeviceS
     }
 }
 
+TEST_F(StartupNoticesTest, ANoticeFollowsTheWarningAndTheDialogGrowsForIt) {
+    Gui::StartupWarningDialog warning;
+    showModal(warning);
+    const int plainHeight = warning.height();
+    EXPECT_EQ(warning.text(), Gui::StartupWarningDialog::MESSAGE);
+    warning.setNotice(Gui::StartupWarningDialog::settingsResetNotice("AppState.xml.bad-20260101T000000Z"));
+    EXPECT_EQ(warning.text(), std::string(Gui::StartupWarningDialog::MESSAGE) +
+                                  "\nYour settings could not be read and were reset to the defaults. The unreadable "
+                                  "file is kept as AppState.xml.bad-20260101T000000Z.\n");
+    EXPECT_GT(warning.height(), plainHeight);
+}
+
 TEST_F(StartupNoticesTest, WithoutAClaimInstalledOkOffersTheSettings) {
     Gui::StartupWarningDialog warning;
     showModal(warning);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -175,6 +177,21 @@ TEST_F(CustomizationManagerTest, PlainFileGetsALineEndAndCorruptFileKeepsDefault
     EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
 }
 
+TEST_F(CustomizationManagerTest, AFifoOrFolderInPlaceOfTheFileKeepsTheDefaultsWithoutWaiting) {
+    manager.SetUseEncryption(false);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        std::filesystem::remove_all(filePath());
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(filePath().c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directory(filePath());
+        }
+        EXPECT_FALSE(manager.ReadCustomizationFromFile("", "default", "cust"));
+        EXPECT_TRUE(log.contains("Cannot open 'default' (it is no regular file)"));
+    }
+}
+
 TEST_F(CustomizationManagerTest, ModifiedStopsAtAMistypedPropertyAndSkipsInit) {
     manager.modified(nullptr);
     EXPECT_TRUE(log.contains("CustomizationManager::modified - us::ServiceProperties pointer is NULL."));
@@ -243,8 +260,10 @@ TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
     manager.ProcessFeaturesData(&client, reply("{ not json"));
     EXPECT_TRUE(log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n{ not json"));
     EXPECT_FALSE(std::filesystem::exists(filePath()));
-    EXPECT_EQ(recorded.posted().size(), 1u) << "nothing for a document that cannot be read";
+    ASSERT_EQ(recorded.posted().size(), 2u) << "a document that cannot be read changes nothing, as an empty one";
+    EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
     EXPECT_EQ(manager.lastReceivedData(), "{ not json");
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled())) << "the customization in use stays";
 }
 
 TEST_F(CustomizationManagerTest, AdminAddressFromAReplyHeaderNeverReplacesAKnownOne) {

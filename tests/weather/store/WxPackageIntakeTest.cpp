@@ -78,6 +78,45 @@ TEST_F(WxPackageIntakeTest, ATileInflatingBeyondTheTotalLimitTakesTheWholePackag
     EXPECT_EQ(describeStore(*manager).size(), 5u);
 }
 
+TEST_F(WxPackageIntakeTest, TheStoreTakesWeatherSizedLimitsUnlessTold) {
+    const Zava::ArchiveLimits limits = Zava::WxDescriptorManagerParam().packageLimits;
+    EXPECT_EQ(limits.maxEntrySize, 16 * kMiB);
+    EXPECT_EQ(limits.maxTotalSize, 256 * kMiB);
+    EXPECT_EQ(limits.maxInflationRatio, 100u);
+    EXPECT_LT(limits.maxEntries, Zava::ArchiveLimits::defaultMaxEntries);
+}
+
+TEST_F(WxPackageIntakeTest, ABombIsRefusedWholeByTheWeatherLimits) {
+    // A small package whose one tile is a zlib stream of 64 MiB of zeros.
+    kivtest::WxPackageBuilder inflated = samplePackage();
+    inflated.tile("Winds", T - 21600, T, T + 10800, {"22-0", std::string(64 * kMiB, '\0'), true, "", "", ""});
+    /// A radar tile of `size` zeros, deflated by the archive itself.
+    const auto zeros = [this](std::uint64_t size) {
+        kivtest::WxPackageBuilder named;
+        named.tile("MetRadar", T, T, T + 300, {"20-0", "", false, "", "MetRadar/MetRadar_20-0_x.wdp", ""});
+        kivtest::ZipBuilder zip;
+        zip.add("Descriptor.json", named.descriptor());
+        zip.addZeros("MetRadar/MetRadar_20-0_x.wdp", size);
+        return bytesOf(zip);
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {inflated.bytes(), "inflates more than 100 times its compressed size"},
+        {zeros(20 * kMiB), "bytes is too large"},
+        {zeros(8 * kMiB), "is too much inflation"},
+    };
+    for (const auto& [bytes, why] : cases) {
+        SCOPED_TRACE(why);
+        log.clear();
+        kivtest::TempDir tree;
+        dataFolder = (tree.path() / "wx").string();
+        auto manager = makeManager(259200, 60, Zava::WxDescriptorManagerParam().packageLimits);
+        const std::size_t notified = notifications.taken().size();
+        ASSERT_LT(bytes.size(), kMiB);
+        storeBytes(*manager, bytes);
+        expectRefusedWhole(*manager, notified, why);
+    }
+}
+
 TEST_F(WxPackageIntakeTest, APackageWithMoreEntriesThanTheLimitIsRefusedWhole) {
     Zava::ArchiveLimits limits;
     limits.maxEntries = 10000;

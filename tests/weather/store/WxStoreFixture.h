@@ -62,7 +62,7 @@ protected:
     static std::int64_t at(const char* text) { return parseIsoDateTime(text, false); }
 
     std::unique_ptr<Zava::WxDescriptorManager> makeManager(std::int64_t maxAge = 259200, std::int64_t idle = 60,
-                                                           const Zava::ArchiveLimits& limits = {});
+                                                           const Zava::ArchiveLimits& limits = Zava::weatherPackageLimits());
     void store(Zava::WxDescriptorManager& manager, const kivtest::WxPackageBuilder& package);
     /// product -> issue time -> validity -> "tile:<id>=<file>" / "fragment:<id>=<file>", for comparing stores.
     std::vector<std::string> describeStore(Zava::WxDescriptorManager& manager);

@@ -65,6 +65,8 @@ public:
     void setDispatcherFlightsMoment(std::int64_t moment) { mGenerator.setDispatcherFlightsMoment(moment); }
     /// See ReplyGenerator::setWeatherEpoch; from now on. Set before start().
     void setWeatherEpoch(std::int64_t epoch);
+    /// See ReplyGenerator::setTileDamage. Set before start().
+    void setTileDamage(WeatherPackageGenerator::TileDamage damage) { mGenerator.setTileDamage(damage); }
     /// Saved profiles are acknowledged as renamed (the name and the suffix). Set before start().
     void setRenameSuffix(const std::string& suffix) { mGenerator.setRenameSuffix(suffix); }
 

@@ -55,6 +55,8 @@ public:
     /// Gridded weather as it was (or will be) at `epoch` now, drifting on from there; set
     /// before the generator answers on another thread.
     void setWeatherEpoch(std::int64_t epoch, std::int64_t now) { mPackages.setWeatherTimeShift(epoch - now); }
+    /// Breaks every gridded tile of the weather packages from now on.
+    void setTileDamage(WeatherPackageGenerator::TileDamage damage) { mPackages.setTileDamage(damage); }
 
     /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
     /// flight-plan lists. Set before the generator answers on another thread.

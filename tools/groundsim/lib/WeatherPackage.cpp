@@ -12,7 +12,9 @@
 
 #include <zip.h>
 
+#include <functional>
 #include <memory>
+#include <random>
 #include <set>
 
 namespace groundsim {
@@ -148,7 +150,8 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
                 for (const auto& [tileId, entry] : frame.tiles) {
                     const std::string name = fileName(product, tileId, validity.start);
                     outFrame.tiles[tileId] = WxTileEntry(name, std::string());
-                    files.emplace_back(name, productFile(mWeather, product, tileId, validity, name, mTileBytes));
+                    std::string file = productFile(mWeather, product, tileId, validity, name, mTileBytes);
+                    files.emplace_back(name, TextProductFiles::isTextProduct(product) ? file : damaged(file, name));
                 }
                 for (const auto& [fragmentId, entry] : frame.fragments) {
                     const std::string name = fileName(product, fragmentId, validity.start);
@@ -165,6 +168,25 @@ std::string WeatherPackageGenerator::makePackage(const WxDescriptor& content) co
     zuz::com::EncodeWxDescriptor(described, document);
     files.emplace(files.begin(), "Descriptor.json", zuz::com::JsonToString(document));
     return writeZipArchive(files);
+}
+
+std::string WeatherPackageGenerator::damaged(std::string tile, const std::string& name) const {
+    switch (mDamage) {
+    case TileDamage::None:
+        break;
+    case TileDamage::RandomBytes: {
+        // The same bytes for the same file in every run.
+        std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(name)));
+        for (char& byte : tile) {
+            byte = static_cast<char>(random() & 0xFF);
+        }
+        break;
+    }
+    case TileDamage::CutToAThird:
+        tile.resize(tile.size() / 3);
+        break;
+    }
+    return tile;
 }
 
 std::vector<WxDescriptor> WeatherPackageGenerator::splitByFrame(const WxDescriptor& request) {

@@ -15,6 +15,10 @@ namespace groundsim {
 /// '#'-separated records (TextProductFiles); the others are deterministic bytes.
 class WeatherPackageGenerator {
 public:
+    /// How every gridded tile of a package is broken on purpose: none, replaced by
+    /// random bytes of its size, or cut to its first third.
+    enum class TileDamage { None, RandomBytes, CutToAThird };
+
     /// Size of each generated product file in bytes, gridded tiles apart.
     explicit WeatherPackageGenerator(std::size_t tileBytes = 1024) : mTileBytes(tileBytes) {}
 
@@ -42,9 +46,13 @@ public:
 
     /// See GriddedWeather::setTimeShift.
     void setWeatherTimeShift(std::int64_t seconds) { mWeather.setTimeShift(seconds); }
+    void setTileDamage(TileDamage damage) { mDamage = damage; }
 
 private:
+    std::string damaged(std::string tile, const std::string& name) const;
+
     std::size_t mTileBytes;
+    TileDamage mDamage = TileDamage::None;
     GriddedWeather mWeather;
 };
 
