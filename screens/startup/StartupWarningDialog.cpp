@@ -47,7 +47,13 @@ std::string StartupWarningDialog::settingsResetNotice(const std::string& keptAs)
 }
 
 std::string StartupWarningDialog::text() const {
-    return mNotice.empty() ? std::string(MESSAGE) : std::string(MESSAGE) + "\n" + mNotice;
+    // Appended in place: GCC 12 takes the temporaries of `+` for a bounds fault at -O2.
+    std::string result(MESSAGE);
+    if (!mNotice.empty()) {
+        result += '\n';
+        result += mNotice;
+    }
+    return result;
 }
 
 void StartupWarningDialog::drawSelf() {
