@@ -37,6 +37,7 @@ const zuz::ModuleId kButtons = zuz::moduleId("CORE");
 constexpr int kLastProduct = 11;
 const char* const kNoPasswordPage = "Password reset page not available";
 const char* const kAskAdministrator = "No password-reset page is configured. Ask your administrator to reset it.";
+const char* const kPageNotOpened = "The password-reset page could not be opened. Ask your administrator to reset it.";
 const char* const kNoOwnPosition = "No own position yet";
 const char* const kWaitForPosition =
     "The map centres on the aircraft once its position arrives from the aircraft or the GPS.";
@@ -337,9 +338,10 @@ void GuiManagerBase::openForgottenPasswordPage() {
         return;
     }
     // The address comes from a file the user can edit: only a web link goes to the browser.
-    if (!ShellOpenPolicy::isOpenableLink(url) || !OpenURL(url)) {
+    const bool openable = ShellOpenPolicy::isOpenableLink(url);
+    if (!openable || !OpenURL(url)) {
         ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to open browser with given url: " << url);
-        showFailure(kNoPasswordPage, kAskAdministrator);
+        showFailure(kNoPasswordPage, openable ? kPageNotOpened : kAskAdministrator);
         return;
     }
 }

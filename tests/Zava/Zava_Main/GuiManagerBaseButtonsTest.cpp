@@ -276,7 +276,9 @@ TEST_F(GuiManagerBaseButtonsTest, AForgottenPasswordPageTheBrowserCannotOpenIsLo
 
     controller.ButtonPressed(22);
 
-    EXPECT_EQ(controller.calls, Calls{"OpenURL(https://efb.example.com/password-reset)"});
+    EXPECT_EQ(controller.calls, (Calls{"OpenURL(https://efb.example.com/password-reset)",
+                                       "ShowNotification(Password reset page not available|The password-reset "
+                                       "page could not be opened. Ask your administrator to reset it.)"}));
     EXPECT_TRUE(log.contains("Failed to open browser with given url: https://efb.example.com/password-reset"));
 }
 

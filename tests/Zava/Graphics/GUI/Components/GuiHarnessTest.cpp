@@ -75,6 +75,8 @@ TEST_F(GuiHarnessTest, A_LeavesProcessWideStateBehind) {
 }
 
 TEST_F(GuiHarnessTest, B_FindsEverythingReset) {
+    // Looked at before the manager is made: a manager given its screen asks for a frame of its own.
+    EXPECT_EQ(RedrawDemand::instance().getLevel(), 0);
     auto manager = makeManager();
     Gui::BlackBoxWindow backdrop;
     manager->addChild(&backdrop);
@@ -82,7 +84,6 @@ TEST_F(GuiHarnessTest, B_FindsEverythingReset) {
     // Black at 0x88 over the screen's (32, 32, 32), drawn in this test's context as well.
     EXPECT_TRUE(kivtest::nearColor(pixel(80, 60), {15, 15, 15, pixel(80, 60)[3]})) << int(pixel(80, 60)[0]);
 
-    EXPECT_EQ(RedrawDemand::instance().getLevel(), 0);
     EXPECT_EQ(DisplayScale::getInstance().getHmiScale(), 1.0);
     EXPECT_FALSE(isDispatcherMode());
     EXPECT_EQ(mmToPx(20.0), 76);
