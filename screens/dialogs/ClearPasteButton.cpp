@@ -4,8 +4,6 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 
-#include <algorithm>
-
 namespace Gui {
 
 namespace {
@@ -20,7 +18,7 @@ unsigned int clearPasteIcon() {
 ClearPasteButton::ClearPasteButton(std::function<void()> onClick)
     : IconTextButton("Clear & Paste", makeFlatIconTextButtonStyle(), clearPasteIcon(), std::move(onClick)) {
     setRoundCorners(false);
-    setSize(std::max(mmToPx(WIDTH_MM), getPreferredWidth()), mmToPx(HEIGHT_MM));
+    setSize(mmToPx(WIDTH_MM), mmToPx(HEIGHT_MM));
 }
 
 std::string ClearPasteButton::className() const {
@@ -29,7 +27,7 @@ std::string ClearPasteButton::className() const {
 
 void ClearPasteButton::rescale() {
     IconTextButton::rescale();
-    setSize(std::max(mmToPx(WIDTH_MM), getPreferredWidth()), mmToPx(HEIGHT_MM));
+    setSize(mmToPx(WIDTH_MM), mmToPx(HEIGHT_MM));
 }
 
 }  // namespace Gui

@@ -212,8 +212,7 @@ int ManualFplDialog::layout() {
 
     const int buttonRowTop = mMargin + rowHeight - mHeight;
     layoutButtonRow({&mCancel, &mOk}, buttonRowTop);
-    mClearPaste.setSize(std::max(mmToPx(ClearPasteButton::WIDTH_MM), mClearPaste.getPreferredWidth()),
-                        mmToPx(ClearPasteButton::HEIGHT_MM));
+    mClearPaste.setSize(mmToPx(ClearPasteButton::WIDTH_MM), mmToPx(ClearPasteButton::HEIGHT_MM));
     mClearPaste.setPosition(mMargin, mMargin + mClearPaste.height() - mHeight);
 
     const Size error = mError.getPreferredSize();

@@ -1,4 +1,3 @@
-#include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "screens/uplink/ProfileRenamedDialog.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"
