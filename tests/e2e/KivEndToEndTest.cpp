@@ -1633,7 +1633,7 @@ namespace {
 
 // On the 1280x800 screen of 339 mm: the "FPLN" group and its items "Load...", "Create..."/"Edit..."
 // and "Clear"; the flight-plan entry dialog's fields and buttons; "Yes" of the clear-route question;
-// the key of the on-screen keyboard that hides it; "Cancel" of the weather settings that an activated
+// "Cancel" of the weather settings that an activated
 // plan opens, and their "Uplink" button.
 constexpr int kFplnMenuX = 49, kFplnMenuY = 22;
 constexpr int kFplnEditItemX = 49, kFplnEditItemY = 108;
@@ -1644,7 +1644,6 @@ constexpr int kRouteFieldX = 640, kRouteFieldY = 445;
 constexpr int kEntryOkX = 745, kEntryOkY = 535;
 constexpr int kEntryCancelX = 540, kEntryCancelY = 535;
 constexpr int kClearYesX = 745, kClearYesY = 408;
-constexpr int kHideKeyboardX = 973, kHideKeyboardY = 762;
 constexpr int kSettingsUplinkX = 745, kSettingsUplinkY = 607;
 constexpr int kSettingsCancelX = 540, kSettingsCancelY = 607;
 
@@ -1678,7 +1677,12 @@ bool routeDrawn(const fs::path& input) {
     return routePixels() > 300;
 }
 
-/// Types into the route field, then hides the on-screen keyboard that the field opens over the buttons.
+/// Keys typed on a keyboard put the on-screen keyboard away, so the dialog's "OK" stays in view to be clicked.
+bool typedKeysLeaveTheButtonsInView() {
+    return kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+}
+
+/// Types into the route field; the on-screen keyboard the click opened goes with the first key.
 bool typeRoute(const std::string& route, const fs::path& input) {
     if (!clickAt(kRouteFieldX, kRouteFieldY, input)) {
         return false;
@@ -1688,11 +1692,7 @@ bool typeRoute(const std::string& route, const fs::path& input) {
     if (!xdotool(keys, input) || !typeText(route, input)) {
         return false;
     }
-    if (!kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT) ||
-        !clickAt(kHideKeyboardX, kHideKeyboardY, input)) {
-        return false;
-    }
-    return kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+    return typedKeysLeaveTheButtonsInView();
 }
 
 /// The "FPLN" group's list is open: its dark background right of the items' captions.
@@ -1908,10 +1908,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     ASSERT_TRUE(typeText("KIV123", input));
     ASSERT_TRUE(clickAt(kBriefingAirportX, kBriefingAirportY, input));
     ASSERT_TRUE(typeText("EDDF", input));
-    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT))
-        << "the on-screen keyboard did not open over the buttons";
-    ASSERT_TRUE(clickAt(kHideKeyboardX, kHideKeyboardY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(typedKeysLeaveTheButtonsInView()) << "the on-screen keyboard stayed over the buttons";
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).size() == 1; }, START_LIMIT))
         << readText(newestLog());
@@ -2002,10 +1999,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
     ASSERT_TRUE(replaceText(kFlightNumberX, kFlightNumberY, "KIV123", input));
     ASSERT_TRUE(replaceText(kFlightDateX, kFlightDateY, todayDigits(), input));
     ASSERT_TRUE(replaceText(kBriefingAirportX, kBriefingAirportY, "EDDF", input));
-    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT))
-        << "the on-screen keyboard did not open over the buttons";
-    ASSERT_TRUE(clickAt(kHideKeyboardX, kHideKeyboardY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(typedKeysLeaveTheButtonsInView()) << "the on-screen keyboard stayed over the buttons";
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "LoadRouteDialog hidden by OK button."); },
                                     START_LIMIT))

@@ -19,7 +19,7 @@ constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;
 constexpr int kHelpMenuX = 441, kHelpMenuY = 22;
 constexpr int kAboutItemX = 431, kAboutItemY = 144;
 constexpr int kSignInItemX = 431, kSignInItemY = 72;
-constexpr int kReportIssueX = 540, kReportIssueY = 478;
+constexpr int kReportIssueX = 573, kReportIssueY = 443;
 
 // The product menu along the bottom edge: the "Observations" header, and once its list is open
 // above it, the "Radar" item's row beside its check box.
