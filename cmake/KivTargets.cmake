@@ -171,6 +171,11 @@ endfunction()
 # per file: on a cold cache that is most of the build's time.
 set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: a whole test program)")
 set(KIV_LIBRARY_UNITY_BATCH_SIZE 8 CACHE STRING "Library sources compiled together in one unit (0: a whole library, 1: each alone)")
+# The thread-test program compiles some library sources of its own beside the
+# libraries: a batch pulled from an archive would define them twice.
+if(KIV_SANITIZE_THREADS)
+  set(KIV_LIBRARY_UNITY_BATCH_SIZE 1)
+endif()
 # Test files that keep a helper, constant or fake under the same name as
 # another test file of their program (under tests/): they are compiled alone.
 # A batch size of 0 shows every such clash at once.
