@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -21,9 +20,8 @@ namespace {
 std::vector<std::string> levelTexts() {
     std::vector<std::string> texts;
     for (int level = 60; level <= 500; level += 10) {
-        char text[8];
-        std::snprintf(text, sizeof text, "FL%.3d", level);
-        texts.push_back(text);
+        const std::string digits = std::to_string(level);
+        texts.push_back("FL" + std::string(3 - digits.size(), '0') + digits);
     }
     return texts;
 }
