@@ -1,5 +1,7 @@
 #include "platform/shell/SdlUserNotice.h"
 
+#include "platform/shell/ProcessLauncher.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -13,8 +15,11 @@ void SdlUserNotice::show(const std::string& title, const std::string& text) {
     if (suppress != nullptr && std::string(suppress) == "1") {
         return;
     }
-    // Works before SDL is set up; without a display it fails and standard error is all there is.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+    // Works before SDL is set up. SDL's own box needs fonts a bare X server may lack: then the X
+    // toolkit's message tool; without a display both fail and standard error is all there is.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) != 0) {
+        ProcessLauncher::run({"xmessage", "-center", "-title", title, text});
+    }
 }
 
 }  // namespace shell
