@@ -17,7 +17,8 @@ constexpr const char* LOGGER_NAME = "UTIL";
 
 }  // namespace
 
-ReportApp::ReportApp(shell::IMailLauncher& launcher) : mLauncher(launcher) {}
+ReportApp::ReportApp(shell::IMailLauncher& launcher, shell::IUserNotice& notice)
+    : mLauncher(launcher), mNotice(notice) {}
 
 ReportApp::~ReportApp() {
     if (mNamedWriter) {
@@ -50,7 +51,7 @@ int ReportApp::run(int argc, const char* const argv[]) {
     setUpLogging();
     ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Fennick started.\n");
     const std::string argument = takeReportArgument(argc, argv);
-    sendReport(argument, mLauncher);
+    sendReport(argument, mLauncher, mNotice);
     ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Fennick finished.\n");
     return 0;
 }

@@ -6,6 +6,7 @@
 
 namespace shell {
 class IMailLauncher;
+class IUserNotice;
 }
 namespace zuz {
 class LoggerFileWriter;
@@ -19,7 +20,7 @@ class NamedLogWriter;
 /// sends the report. Unregisters and closes its log when destroyed.
 class ReportApp {
 public:
-    explicit ReportApp(shell::IMailLauncher& launcher);
+    ReportApp(shell::IMailLauncher& launcher, shell::IUserNotice& notice);
     ~ReportApp();
     ReportApp(const ReportApp&) = delete;
     ReportApp& operator=(const ReportApp&) = delete;
@@ -33,6 +34,7 @@ public:
 
 private:
     shell::IMailLauncher& mLauncher;
+    shell::IUserNotice& mNotice;
     std::unique_ptr<zuz::LoggerFileWriter> mWriter;
     std::unique_ptr<NamedLogWriter> mNamedWriter;
 };

@@ -7,6 +7,7 @@
 #include "reporter/MapiMailer.h"
 #include "reporter/ReportArchive.h"
 #include "reporter/ReportDescriptionReader.h"
+#include "reporter/UndeliveredReport.h"
 
 #include <filesystem>
 #include <system_error>
@@ -20,8 +21,11 @@ constexpr const char* INTERNATIONAL_SUPPORT_NUMBER = "+1-202-555-0147";
 
 }  // namespace
 
+// Appended in place: GCC 12 takes a temporary's concatenation for a bounds fault.
 std::string crashSubject() {
-    return std::string("Kiv feedback - issue report from a user: ") + "None";
+    std::string subject = "Kiv feedback - issue report from a user: ";
+    subject += "None";
+    return subject;
 }
 
 std::string crashBody() {
@@ -29,8 +33,8 @@ std::string crashBody() {
     body +=
         "Thank you for your feedback. Your report message will be processed and forwarded to support team. If you "
         "expect immediate reply, please contact KVT support team at numbers:\n";
-    body += std::string("    US Toll Free: ") + US_SUPPORT_NUMBER + "\n";
-    body += std::string("    International: ") + INTERNATIONAL_SUPPORT_NUMBER + ", option 6" + "\n";
+    body.append("    US Toll Free: ").append(US_SUPPORT_NUMBER).append("\n");
+    body.append("    International: ").append(INTERNATIONAL_SUPPORT_NUMBER).append(", option 6").append("\n");
     return body;
 }
 
@@ -65,7 +69,7 @@ void buildReportDescription(const std::string& argument, ReportDescription& desc
     reader.read(argument, description);
 }
 
-void sendReport(const std::string& argument, shell::IMailLauncher& launcher) {
+void sendReport(const std::string& argument, shell::IMailLauncher& launcher, shell::IUserNotice& notice) {
     ReportDescription description;
     buildReportDescription(argument, description);
     MapiMailer mailer(launcher);
@@ -74,6 +78,7 @@ void sendReport(const std::string& argument, shell::IMailLauncher& launcher) {
     }
     ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "MAPI error report failed. Trying mailto.\n");
     if (!sendByMailto(description, launcher)) {
+        UndeliveredReport::keepAndTell(description, notice);
         throw LoggedException("Could not open mail client to report!\n");
     }
 }

@@ -6,6 +6,7 @@
 
 namespace shell {
 class IMailLauncher;
+class IUserNotice;
 }
 
 namespace fennick {
@@ -31,7 +32,8 @@ std::string crashSubject();
 std::string crashBody();
 
 /// Builds the description and hands it to the mail client: the composer first,
-/// a "mailto:" link second. Throws LoggedException when both fail.
-void sendReport(const std::string& argument, shell::IMailLauncher& launcher);
+/// a "mailto:" link second. When both fail the mail is saved and the user told where
+/// and whom to send it to, then LoggedException is thrown.
+void sendReport(const std::string& argument, shell::IMailLauncher& launcher, shell::IUserNotice& notice);
 
 }  // namespace fennick

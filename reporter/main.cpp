@@ -1,3 +1,4 @@
+#include "platform/shell/SdlUserNotice.h"
 #include "platform/shell/XdgMailLauncher.h"
 #include "reporter/ReportApp.h"
 
@@ -7,11 +8,12 @@
 // "--crash" after a crash. Runs without a window; the user sees only the mail client.
 int main(int argc, char* argv[]) {
     shell::XdgMailLauncher launcher;
+    shell::SdlUserNotice notice;
     try {
         int result = 0;
         {
             // The application (and with it the log) is gone before an error is reported.
-            fennick::ReportApp app(launcher);
+            fennick::ReportApp app(launcher, notice);
             result = app.run(argc, argv);
         }
         return result;

@@ -6,10 +6,12 @@
 #include "platform/gl/LoadedLibraryPin.h"
 #include "platform/gl/SdlGlPlatform.h"
 #include "platform/linux/SplashImage.h"
+#include "platform/linux/X11WindowSize.h"
 
 #include <GL/gl.h>
 
 #include <memory>
+#include <tuple>
 
 namespace kivplatform {
 
@@ -89,6 +91,9 @@ void MainWindow::setIcon() {
 
 void MainWindow::size(int& width, int& height) const {
     SDL_GetWindowSize(mWindow, &width, &height);
+    if (const auto real = x11WindowSize(mWindow)) {
+        std::tie(width, height) = *real;
+    }
 }
 
 void MainWindow::presentFrame() {
@@ -111,7 +116,7 @@ bool MainWindow::drawSplash() {
     }
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    size(width, height);
     RgbaImage image = loadRgbaImage(resourcePath(SPLASH_PATH));
     if (image.pixels.empty() || width <= 0 || height <= 0) {
         return false;

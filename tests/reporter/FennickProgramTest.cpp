@@ -83,6 +83,8 @@ protected:
             dup2(out, STDOUT_FILENO);
             setenv("PATH", bin().c_str(), 1);
             setenv("KIV_USER_DATA_DIR", userData().c_str(), 1);
+            // A message box would wait for a user on a test machine with a display.
+            setenv("KIV_NO_MESSAGE_BOX", "1", 1);
             std::vector<char*> argv = {const_cast<char*>(PROGRAM.c_str())};
             for (const auto& arg : args) {
                 argv.push_back(const_cast<char*>(arg.c_str()));
@@ -151,6 +153,7 @@ TEST_F(FennickProgramTest, FailsWhenNeitherHandOffWorks) {
     EXPECT_EQ(run.output, "Error: Could not open mail client to report!\n");
     EXPECT_NE(programLog().find(" [ERROR:UTIL] Exception: Could not open mail client to report!\n"),
               std::string::npos);
+    EXPECT_EQ(kivtest::readFile(userData() / "Kiv-issue-report.txt"), "To: help@kiv.example\nSubject: S\n\nB\n");
 }
 
 TEST_F(FennickProgramTest, CrashModeMailsTheArchiveToTheSupportAddress) {

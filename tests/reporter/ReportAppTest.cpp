@@ -3,8 +3,10 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/shell/IMailLauncher.h"
+#include "platform/shell/IUserNotice.h"
 #include "framework/exceptions/LoggedException.h"
 #include "reporter/ReportSender.h"
+#include "reporter/UndeliveredReport.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
@@ -38,6 +40,13 @@ public:
     std::vector<std::string> links;
 };
 
+class RecordingNotice final : public shell::IUserNotice {
+public:
+    void show(const std::string& title, const std::string& text) override { shown.emplace_back(title, text); }
+
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+
 /// Each test runs in its own current folder with its own platform folders.
 class ReportAppTest : public ::testing::Test {
 protected:
@@ -57,7 +66,7 @@ protected:
             argv.push_back(arg.c_str());
         }
         try {
-            ReportApp app(launcher);
+            ReportApp app(launcher, notice);
             const int code = app.run(static_cast<int>(argv.size()), argv.data());
             if (result != nullptr) {
                 *result = code;
@@ -76,6 +85,7 @@ protected:
     kivtest::TempDir cwd;
     kivtest::ScopedWorkingFolder working{cwd.path()};
     FakeMailLauncher launcher;
+    RecordingNotice notice;
 };
 
 TEST_F(ReportAppTest, AReportTheComposerTakesIsNotSentTwice) {
@@ -108,6 +118,45 @@ TEST_F(ReportAppTest, BothHandOffsFailingFailTheRun) {
     EXPECT_EQ(runApp({writeReport("Map freezes")}), "Could not open mail client to report!\n");
     EXPECT_NE(programLog().find(" [ERROR:UTIL] Exception: Could not open mail client to report!\n\n"),
               std::string::npos);
+    // The user is told what failed and how to send the report, whose mail is kept beside the log.
+    const std::string saved = folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + "Kiv-issue-report.txt";
+    ASSERT_EQ(notice.shown.size(), 1u);
+    EXPECT_EQ(notice.shown[0].first, "Kiv issue report not sent");
+    EXPECT_EQ(notice.shown[0].second, "No mail client could be opened to send the issue report.\n\nThe report was saved in\n" +
+                                          saved + "\nPlease send its text by e-mail to help@kiv.example.");
+    EXPECT_EQ(kivtest::readFile(saved), "To: help@kiv.example\nSubject: Map freezes\n\na & b\n");
+    EXPECT_NE(programLog().find(" [INFO:UTIL] Report saved to " + saved), std::string::npos);
+}
+
+TEST_F(ReportAppTest, AnUndeliveredCrashReportNamesItsArchiveAndTheSupportAddress) {
+    launcher.composeResult = false;
+    launcher.linkResult = false;
+    kivtest::writeFile(cwd / "AppState.xml",
+                       "<ZavaPlus><Internet><SupportEmail>support@kiv.example</SupportEmail></Internet></ZavaPlus>");
+    EXPECT_EQ(runApp({"--crash"}), "Could not open mail client to report!\n");
+    ASSERT_EQ(notice.shown.size(), 1u);
+    const std::string& text = notice.shown[0].second;
+    EXPECT_NE(text.find("by e-mail to support@kiv.example, attaching the file\n" + crashArchivePath() + "."),
+              std::string::npos)
+        << text;
+    const std::string saved =
+        kivtest::readFile(folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + "Kiv-issue-report.txt");
+    EXPECT_EQ(saved.rfind("To: support@kiv.example\nSubject: " + crashSubject() + "\nAttach: " + crashArchivePath() +
+                              "\n\n" + crashBody(),
+                          0),
+              0u)
+        << saved;
+}
+
+TEST_F(ReportAppTest, AnUnsavableReportIsToldWithItsSubject) {
+    ReportDescription description;
+    description.mailAddress = "help@kiv.example";
+    description.subject = "Map freezes";
+    const std::string path = (cwd / "missing" / "report.txt").string();
+    EXPECT_FALSE(UndeliveredReport::save(description, path));
+    EXPECT_EQ(UndeliveredReport::message(description, path, false),
+              "No mail client could be opened to send the issue report.\n\n"
+              "Please send an e-mail to help@kiv.example with the subject \"Map freezes\".");
 }
 
 TEST_F(ReportAppTest, TakesExactlyOneArgument) {

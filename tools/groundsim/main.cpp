@@ -3,7 +3,7 @@
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
 //             [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]
-//             [--damage-tiles random|third] [--print-client-config]
+//             [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --dispatcher-flights-at serves them around the fixed moment S (seconds since 1970);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
@@ -11,14 +11,18 @@
 // "pilot" makes the client a crew's, "dispatcher" a dispatcher's); --weather-epoch serves the
 // gridded weather as it was at S (seconds since 1970) at the start, whatever the time of day;
 // --rename-saved acknowledges every saved profile as renamed to its name followed by SUFFIX;
+// --tile-sizes writes the sizes of the weather tiles it sends into FILE, the client's tile size
+// database ("tilesize.sqlite3" in its cache folder), while it answers;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
 // Every request is printed as "groundsim: request <type> <payload>", one line each.
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/time/CurrentTime.h"
 #include "tools/groundsim/lib/AiracCycleResponder.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/DemoAiracCycles.h"
+#include "tools/groundsim/lib/TileSizeTable.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -65,7 +69,7 @@ int usage() {
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
                  "                 [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]\n"
-                 "                 [--damage-tiles random|third] [--print-client-config]\n"
+                 "                 [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
     std::optional<std::int64_t> weatherEpoch;
     std::optional<std::int64_t> dispatcherMoment;
     std::string renameSuffix;
+    std::string tileSizesFile;
     using Damage = groundsim::WeatherPackageGenerator::TileDamage;
     Damage tileDamage = Damage::None;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
             else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
             else if (option == "--dispatcher-flights-at") dispatcherMoment = std::stoll(value);
             else if (option == "--rename-saved") renameSuffix = value;
+            else if (option == "--tile-sizes") tileSizesFile = value;
             else if (option == "--damage-tiles" && value == "random") tileDamage = Damage::RandomBytes;
             else if (option == "--damage-tiles" && value == "third") tileDamage = Damage::CutToAThird;
             else return usage();
@@ -205,6 +211,21 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Measuring every tile takes longer than a client's start: it runs beside the answers.
+    std::thread tileSizes;
+    if (!tileSizesFile.empty()) {
+        tileSizes = std::thread([&service, &tileSizesFile] {
+            std::string error;
+            const groundsim::TileSizeTable sizes(service.simulator().packages());
+            const bool written = sizes.write(tileSizesFile, currentTime(), error, [] { return gStop != 0; });
+            const std::lock_guard lock(gOutput);
+            if (written) {
+                std::cout << "groundsim: tile sizes in " << tileSizesFile << std::endl;
+            } else {
+                std::cerr << "groundsim: no tile sizes in " << tileSizesFile << ": " << error << std::endl;
+            }
+        });
+    }
     std::unique_lock output(gOutput);
     std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey
               << (airac ? " and " + groundsim::airacRoutingKey(broker) : std::string()) << " on " << broker.host << ":"
@@ -212,6 +233,9 @@ int main(int argc, char** argv) {
     output.unlock();
     while (gStop == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (tileSizes.joinable()) {
+        tileSizes.join();
     }
     if (cycles) {
         cycles->stop();

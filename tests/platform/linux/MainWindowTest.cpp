@@ -6,6 +6,8 @@
 #include "tests/support/TestPaths.h"
 
 #include <GL/gl.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +18,18 @@
 using kivplatform::MainWindow;
 
 namespace {
+
+/// The window's size as the X server has it.
+std::pair<int, int> serverSize(const MainWindow& window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes attributes{};
+    if (SDL_GetWindowWMInfo(window.window(), &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+        return {-1, -1};
+    }
+    return {attributes.width, attributes.height};
+}
 
 // A virtual X server with no client left resets, and a connection made during
 // the reset fails; SDL then quietly takes its offscreen driver, whose window is
@@ -134,6 +148,23 @@ TEST_F(MainWindowTest, ClientSizeLeavesFullScreenAndReportsTheSizeTaken) {
         window->size(w, h);
         return w == 1024 && h == 768 && (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_MAXIMIZED) == 0;
     }));
+}
+
+TEST_F(MainWindowTest, SizeIsTheWindowsOwnWhenFullScreenIsNotGranted) {
+    // The display of these tests has no window manager: a full-screen request leaves the X window as
+    // it is, although SDL then reports the display's size.
+    ASSERT_EQ(window->setClientSize(800, 600), (std::pair<int, int>{800, 600}));
+    ASSERT_TRUE(settles([&] { return serverSize(*window) == std::pair<int, int>{800, 600}; }));
+    window->setFullScreenWindow(true);
+    SDL_PumpEvents();
+    int width = 0;
+    int height = 0;
+    window->size(width, height);
+    EXPECT_EQ((std::pair<int, int>{width, height}), serverSize(*window));
+    window->setFullScreenWindow(false);
+    SDL_PumpEvents();
+    window->size(width, height);
+    EXPECT_EQ((std::pair<int, int>{width, height}), serverSize(*window));
 }
 
 TEST_F(MainWindowTest, SplashIsDrawnBeforeTheFirstFrame) {

@@ -67,6 +67,7 @@ public:
     void setWeatherEpoch(std::int64_t epoch);
     /// See ReplyGenerator::setTileDamage. Set before start().
     void setTileDamage(WeatherPackageGenerator::TileDamage damage) { mGenerator.setTileDamage(damage); }
+    const WeatherPackageGenerator& packages() const { return mGenerator.packages(); }
     /// Saved profiles are acknowledged as renamed (the name and the suffix). Set before start().
     void setRenameSuffix(const std::string& suffix) { mGenerator.setRenameSuffix(suffix); }
 

@@ -57,6 +57,8 @@ public:
     void setWeatherEpoch(std::int64_t epoch, std::int64_t now) { mPackages.setWeatherTimeShift(epoch - now); }
     /// Breaks every gridded tile of the weather packages from now on.
     void setTileDamage(WeatherPackageGenerator::TileDamage damage) { mPackages.setTileDamage(damage); }
+    /// The weather packages as this generator makes them.
+    const WeatherPackageGenerator& packages() const { return mPackages; }
 
     /// Serves a dispatcher's 40 flights (DispatcherFlights) in the flight and
     /// flight-plan lists. Set before the generator answers on another thread.

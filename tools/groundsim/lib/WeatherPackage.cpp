@@ -220,6 +220,25 @@ bool readPackageEntries(const std::string& package, std::vector<std::pair<std::s
     return true;
 }
 
+bool readPackedEntries(const std::string& package, std::vector<PackedEntry>& out) {
+    auto archive = openArchive(package);
+    if (!archive) {
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) !=
+                (ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) {
+            return false;
+        }
+        out.push_back(PackedEntry{stat.name, static_cast<std::int64_t>(stat.size),
+                                  static_cast<std::int64_t>(stat.comp_size)});
+    }
+    return true;
+}
+
 bool readPackageDescriptor(const std::string& package, WxDescriptor& out) {
     auto archive = openArchive(package);
     if (!archive) {

@@ -56,6 +56,15 @@ private:
     GriddedWeather mWeather;
 };
 
+/// One entry of a package with its size and the size the archive stores it in.
+struct PackedEntry {
+    std::string name;
+    std::int64_t size = 0;
+    std::int64_t packedSize = 0;
+};
+
+/// Every entry of a package with its sizes; false when the bytes are no zip.
+bool readPackedEntries(const std::string& package, std::vector<PackedEntry>& out);
 /// Reads "Descriptor.json" of a package; false when the bytes are no zip or it is missing.
 bool readPackageDescriptor(const std::string& package, WxDescriptor& out);
 /// Every entry of a package by name; false when the bytes are no zip.

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "tools/groundsim/lib/WeatherPackage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace groundsim {
+
+/// What one tile of a product weighs in the packages the simulator sends.
+struct TileSize {
+    std::string tileId;
+    std::int64_t fullSize = 0;
+    /// As the package carries it.
+    std::int64_t packedSize = 0;
+};
+
+/// The sizes of what the simulator sends, in the tile size database that the client reads
+/// for its download estimate ("tilesize.sqlite3" in its cache folder): one table per product
+/// download name of the catalogue, one row per coverage tile. The ground service keeps that
+/// file filled; the client only reads it.
+class TileSizeTable {
+public:
+    /// The products of the catalogue unless others are named.
+    explicit TileSizeTable(const WeatherPackageGenerator& generator,
+                           std::vector<std::string> products = productNames())
+        : mGenerator(generator), mProducts(std::move(products)) {}
+
+    /// Every coverage tile of the product as its frame valid from `moment` is packed.
+    std::vector<TileSize> sizes(const std::string& product, std::int64_t moment) const;
+    /// Measures every product (which takes a while), then creates the tables where
+    /// missing and writes the rows in one short transaction, replacing older ones; false (with
+    /// the reason in `error`) when SQLite refuses.
+    /// `stopped` ends the measuring early (nothing is written then).
+    bool write(const std::string& path, std::int64_t moment, std::string& error,
+               const std::function<bool()>& stopped = [] { return false; }) const;
+
+    /// The download names of the catalogue, each once.
+    static std::vector<std::string> productNames();
+
+private:
+    const WeatherPackageGenerator& mGenerator;
+    std::vector<std::string> mProducts;
+};
+
+}  // namespace groundsim
