@@ -60,7 +60,8 @@ void AircraftStatusMsg::setDispatchedFlight(const std::string& flight) {
 }
 
 void AircraftStatusMsg::onStateNotification(const std::string& type, const std::string& content) {
-    if (!mEnabled.load()) {
+    // The controller's empty "WxState" only says a download ended: the stored products post their own states.
+    if (!mEnabled.load() || content.empty()) {
         return;
     }
     zuz::com::AocEfbStateNotification state;

@@ -83,6 +83,15 @@ TEST_F(AircraftStatusMsgTest, OlderWeatherStatesAreDroppedAtTheListener) {
     EXPECT_EQ(items[1].issueTime, 100);
 }
 
+TEST_F(AircraftStatusMsgTest, TheEmptyWeatherNoticeOfAFinishedDownloadIsNoStateAndNoWarning) {
+    // Posted after every weather download of a crew; the stored products follow with their own states.
+    notifications.notify("WxState", "");
+    notifications.notify("AircraftState", "");
+    status.send();
+    EXPECT_TRUE(client.sentStates().empty());
+    EXPECT_FALSE(log.contains("StringToJson (empty string)"));
+}
+
 TEST_F(AircraftStatusMsgTest, ProfileStatesAreSentAtOnceAndGatedAfterAnError) {
     status.addState(state("profile", "", "P1_5", 1));
     status.addState(state("profile", "", "P1_4", 2));
