@@ -3,10 +3,8 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
 #include "tests/Zava/Map/support/MapFixture.h"
-#include "tests/support/TempPlatformFolders.h"
+#include "tests/Zava/Map/support/StoredWeather.h"
 #include "tests/support/gui/RenderComparison.h"
-#include "weather/data/WxDataManager.h"
-#include "weather/store/WxDescriptorManager.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -42,28 +40,11 @@ class MapBeforeWeatherRenderTest : public kivtest::MapFixture {
 protected:
     MapBeforeWeatherRenderTest() : MapFixture(WIDTH, HEIGHT) {}
 
-    void SetUp() override {
-        MapFixture::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        data.setDescriptorManager(&descriptors);
-        data.activate();
-        DataManagerParam param;
-        param.dataFolder = (folders.root() / "wx").string() + "/";
-        data.Init(param);
-    }
-
-    void TearDown() override {
-        manager.reset();
-        MapFixture::TearDown();
-    }
-
     void showMap(double latitude, double longitude, double zoom, const std::vector<unsigned>& products) {
         screen.setMapWindow(0, 0, WIDTH, HEIGHT);
         MapCollaborators collaborators;
         collaborators.screen = &screen;
-        collaborators.weather = &data;
+        collaborators.weather = &weather.data;
         collaborators.mainView = &mainView;
         collaborators.airportLists = &airportLists;
         collaborators.requestedTiles = [this](std::vector<std::string>& tiles) { tiles = requested; };
@@ -100,9 +81,7 @@ protected:
         return static_cast<int>(x);
     }
 
-    kivtest::TempPlatformFolders folders;
-    Zava::WxDescriptorManager descriptors;
-    WxDataManager data;
+    kivtest::StoredWeather weather;
     /// The demo's coverage: 36 W to 24 E, 20 N to 60 N.
     std::vector<std::string> requested = {"25-5", "25-6", "26-5", "26-6"};
 };
