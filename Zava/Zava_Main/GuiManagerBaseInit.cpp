@@ -129,10 +129,8 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
     collaborators.mainView = mViewMain;
     collaborators.airportLists = relatedAirports.get();
     // Only the tiles the download asks for can miss weather; the map shows its terrain everywhere else.
-    Services* services = Services::existingInstance();
-    if (IWxDownloader* downloader = services != nullptr ? services->getWxDownloader() : nullptr) {
-        collaborators.requestedTiles = [downloader](std::vector<std::string>& tiles) { downloader->getCoverage(tiles); };
-    }
+    ZavaViewMain* view = mViewMain;
+    collaborators.requestedTiles = [view](std::vector<std::string>& tiles) { view->getRequestedTiles(tiles); };
     // No layer builder of its own: the map's default one also registers its console command "TOGGLE-LAYER".
     mMapManager = std::make_unique<MapManager>(std::move(collaborators));
     if (dispatcherController) {
