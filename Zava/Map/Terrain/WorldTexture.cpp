@@ -27,8 +27,9 @@ struct Picture {
 
     bool valid() const { return pixels != nullptr && width > 0 && height > 0 && channels > 0; }
     const unsigned char* at(int x, int y) const {
-        return pixels.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                                  static_cast<std::size_t>(channels);
+        return pixels.get() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                   static_cast<std::size_t>(channels);
     }
 };
 
