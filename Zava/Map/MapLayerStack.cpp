@@ -115,7 +115,12 @@ LayerTextureManager* textureManagerOf(MapLayerContext& context, std::string_view
 template <typename CoverageLayer>
 std::unique_ptr<Layer> makeTileCoverage(MapLayerContext& context, std::string_view name) {
     IWxDataManager* weather = context.collaborators.weather;
-    return weather != nullptr ? std::make_unique<CoverageLayer>(std::string(name), weather) : nullptr;
+    if (weather == nullptr) {
+        return nullptr;
+    }
+    auto layer = std::make_unique<CoverageLayer>(std::string(name), weather);
+    layer->setRequestedTiles(context.collaborators.requestedTiles);
+    return layer;
 }
 
 std::unique_ptr<Layer> makeCoverage(std::string_view name, TileTextureProvider provider, bool allTilesCovered) {
@@ -138,6 +143,7 @@ std::unique_ptr<Layer> makeRadar(MapLayerContext& context, std::string_view name
                                  std::string_view coverage, bool allTilesCovered) {
     auto layer = std::make_unique<LayerRadar>(std::string(name), shader(&GlState::getRadarShader),
                                               context.collaborators.weather);
+    layer->setRequestedTiles(context.collaborators.requestedTiles);
     layer->setTextureManager(std::make_unique<LayerTextureManagerInterpolationCoverageChck>(std::move(provider)));
     layer->setCoverageTextureManager(textureManagerOf(context, coverage));
     layer->setAllTilesCovered(allTilesCovered);

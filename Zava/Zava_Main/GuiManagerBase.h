@@ -421,6 +421,8 @@ private:
 
     // Weather settings confirmation, download start and tiles.
     void confirmSettings();
+    /// Puts the saved download settings in force; the tiles asked for decide where the map misses weather.
+    void readDownloadSettings();
     void confirmUplink();
     void cancelTiles(bool answer);
     void logSettingsConfirm();

@@ -128,6 +128,9 @@ void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
     collaborators.airac = airac;
     collaborators.mainView = mViewMain;
     collaborators.airportLists = relatedAirports.get();
+    // Only the tiles the download asks for can miss weather; the map shows its terrain everywhere else.
+    ZavaViewMain* view = mViewMain;
+    collaborators.requestedTiles = [view](std::vector<std::string>& tiles) { view->getRequestedTiles(tiles); };
     // No layer builder of its own: the map's default one also registers its console command "TOGGLE-LAYER".
     mMapManager = std::make_unique<MapManager>(std::move(collaborators));
     if (dispatcherController) {

@@ -34,8 +34,8 @@ constexpr std::size_t kTilesPendingMask = 2;
 void GuiManagerBase::confirmSettings() {
     logSettingsConfirm();
     wxDownloadSettings.save();
+    readDownloadSettings();
     if (mViewMain) {
-        mViewMain->readDownloadSettings();
         mViewMain->startDownloader();
     }
     autoTileSelectionDone = false;
@@ -58,6 +58,15 @@ void GuiManagerBase::confirmSettings() {
         mWindowManager->getAidSelectionWindow().show();
     }
     downloadAfterAidSelection = true;
+}
+
+void GuiManagerBase::readDownloadSettings() {
+    if (mViewMain) {
+        mViewMain->readDownloadSettings();
+    }
+    if (mMapManager) {
+        mMapManager->updateCoverageLayers();
+    }
 }
 
 void GuiManagerBase::confirmUplink() {
@@ -87,9 +96,7 @@ void GuiManagerBase::cancelTiles(bool answer) {
 
 void GuiManagerBase::DownloadWeatherData() {
     ZUZ_LOG(zuz::LOG_INFO, kSettings, "DOWNLOAD initiated");
-    if (mViewMain) {
-        mViewMain->readDownloadSettings();
-    }
+    readDownloadSettings();
     WxDownloadValues& values = wxDownloadSettings.currentSettings();
     const bool anySelected = std::any_of(values.products.begin(), values.products.end(),
                                          [](const WxProductChoice& choice) { return choice.enabled; });

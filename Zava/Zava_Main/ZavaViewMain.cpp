@@ -321,6 +321,12 @@ void ZavaViewMain::readDownloadSettings() {
     mWxDownloader->readSettings();
 }
 
+void ZavaViewMain::getRequestedTiles(std::vector<std::string>& tiles) {
+    if (mWxDownloader != nullptr) {
+        mWxDownloader->getCoverage(tiles);
+    }
+}
+
 std::uint32_t ZavaViewMain::estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles) {
     return mWxDownloader->estimateDownloadSize(sources, tiles);
 }

@@ -81,6 +81,8 @@ public:
     /// The weather downloader's product list, which the download settings save the crew's choices into.
     void getProducts(std::vector<WxProductSetting>& products) override;
     void readDownloadSettings();
+    /// The ids of the coverage tiles the weather download asks for.
+    void getRequestedTiles(std::vector<std::string>& tiles);
     std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles);
 
     bool isNewAiracDataPending();

@@ -5,6 +5,7 @@
 #include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
+#include "flightplan/geodesy/TileIds.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/BasicData.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -15,6 +16,32 @@ namespace {
 constexpr std::array<int, 9> SOURCE_GROUPS = {PRODUCT_RADAR,  PRODUCT_SATELLITE, PRODUCT_LIGHTNING,
                                               PRODUCT_ICING,  PRODUCT_CB_TOPS,   PRODUCT_WINDS,
                                               PRODUCT_TURBULENCE, PRODUCT_NOWCAST, PRODUCT_CONRAD};
+
+using TileFlags = std::array<bool, TileStateTable::COUNT>;
+
+std::size_t tileIndex(int column, int row) {
+    return static_cast<std::size_t>(column * TileStateTable::ROWS + row);
+}
+
+/// Whether the download asks for each tile; every tile without a source to ask.
+TileFlags requestedTiles(const LayerTileInfoBase::RequestedTileIds& source) {
+    TileFlags requested{};
+    if (!source) {
+        requested.fill(true);
+        return requested;
+    }
+    std::vector<std::string> ids;
+    source(ids);
+    for (const std::string& id : ids) {
+        int column = 0;
+        int row = 0;
+        if (zuz::com::TileIdToTileIndexes(id.c_str(), column, row) && zuz::com::isTileInGrid(column, row)) {
+            requested[tileIndex(column, row)] = true;
+        }
+    }
+    return requested;
+}
+
 }  // namespace
 
 LayerTileInfoBase::LayerTileInfoBase(IWxDataManager* weather)
@@ -28,6 +55,8 @@ LayerTileInfoBase::LayerTileInfoBase(IWxDataManager* weather)
 void LayerTileInfoBase::updateTileStates() {
     std::vector<CoverageTile> tiles;
     copyVisibleCoverageTiles(tiles);
+    // A product serves more tiles than the download asks for: the others have no data to miss.
+    const TileFlags asked = requestedTiles(mRequestedTiles);
     const bool radarOn = DrawManager::getProductFlag(PRODUCT_RADAR);
     const bool conRadOn = DrawManager::getProductFlag(PRODUCT_CONRAD);
     for (const auto& [column, row] : tiles) {
@@ -46,7 +75,8 @@ void LayerTileInfoBase::updateTileStates() {
             // Products are looked up at each pass: the data manager makes them after the layers.
             CBasicData* product = mWeather != nullptr ? mWeather->GetWxProduct(group) : nullptr;
             const bool present = product != nullptr && product->hasCurrentTileData(column, row);
-            const bool requested = product != nullptr && product->isTileCovered(column, row);
+            const bool requested = product != nullptr && product->isTileCovered(column, row) &&
+                                   asked[tileIndex(column, row)];
             if (group == PRODUCT_RADAR) {
                 state.radarCovered = isRadarCoverageTile(column, row);
             }

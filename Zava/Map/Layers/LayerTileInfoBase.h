@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ public:
         std::string name;
     };
 
+    /// Fills in the ids ("2<row>-<column>") of the tiles the weather download asks for.
+    using RequestedTileIds = std::function<void(std::vector<std::string>&)>;
+
     /// weather may be none: every switched-on product then counts as missing.
     explicit LayerTileInfoBase(IWxDataManager* weather);
     virtual ~LayerTileInfoBase() = default;
@@ -26,11 +30,14 @@ public:
     /// Recomputes the screen rectangle of every visible tile.
     void updateTileGeometry();
     const std::vector<ProductSource>& getProductSources() const { return mSources; }
+    /// Without a source every tile a product serves counts as asked for.
+    void setRequestedTiles(RequestedTileIds source) { mRequestedTiles = std::move(source); }
 
 protected:
     double degreesPerPixel;
 
 private:
     IWxDataManager* mWeather;
+    RequestedTileIds mRequestedTiles;
     std::vector<ProductSource> mSources;
 };

@@ -3,7 +3,6 @@
 #include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/SimpleTextureShader.h"
-#include "Zava/Graphics/Utils/ImageLoader.h"
 #include "Zava/Graphics/Utils/MapTexturesManager.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/DrawManager.h"
@@ -44,7 +43,7 @@ TerrainTextureSet::TerrainTextureSet(SimpleTextureShader* terrainShader, SimpleT
 }
 
 TerrainTextureSet::~TerrainTextureSet() {
-    for (const unsigned int texture : {mWestTexture, mEastTexture}) {
+    for (const unsigned int texture : {mWorld.west.name, mWorld.east.name}) {
         if (texture != 0) {
             FrameRecorder::noteTextureContent();
             glDeleteTextures(1, &texture);
@@ -95,16 +94,14 @@ void TerrainTextureSet::registerTiles(const std::string& area) {
 }
 
 void TerrainTextureSet::loadWorldTextures() {
-    std::string path;
-    if (Zava::ComposeFilePath(mFolder + WORLD_FOLDER, "PA_ALL_2048_tile_d-0", "png", path)) {
-        mWestTexture = LoadOpenGLTexture(path);
-    }
-    if (Zava::ComposeFilePath(mFolder + WORLD_FOLDER, "PA_ALL_2048_tile_d-1", "png", path)) {
-        mEastTexture = LoadOpenGLTexture(path);
-    }
+    const auto installed = [this](const char* name) {
+        std::string path;
+        return Zava::ComposeFilePath(mFolder + WORLD_FOLDER, name, "png", path) ? path : std::string();
+    };
+    mWorld = loadWorldTexturePair(installed("PA_ALL_2048_tile_d-0"), installed("PA_ALL_2048_tile_d-1"));
     // Without them the map has no land or sea at all, which looks like a fault of the display rather than of
     // the installation; one line says where the pictures were expected.
-    if (mWestTexture == 0 || mEastTexture == 0) {
+    if (mWorld.west.name == 0 || mWorld.east.name == 0) {
         ZUZ_LOG(zuz::LOG_ERROR, zuz::moduleId("MAP "),
                 "Terrain world pictures missing or unreadable in " << mFolder + WORLD_FOLDER
                                                                    << ": the map is drawn without terrain");
@@ -132,30 +129,34 @@ void TerrainTextureSet::draw(const LatLonBox& visible, double zoom) {
     }
 }
 
-void TerrainTextureSet::drawQuad(unsigned int texture, bool bind, double west, double south, double east,
-                                 double north) {
+void TerrainTextureSet::drawQuad(unsigned int texture, bool bind, float inset, double west, double south,
+                                 double east, double north) {
     const float w = static_cast<float>(west);
     const float s = static_cast<float>(south);
     const float e = static_cast<float>(east);
     const float n = static_cast<float>(north);
     const float positions[8] = {w, s, e, s, e, n, w, n};
-    const float texCoords[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const float left = inset;
+    const float right = 1.0f - inset;
+    const float texCoords[8] = {left, 0, right, 0, right, 1, left, 1};
     mCurrentShader->drawTexturedQuad(positions, texCoords, texture, bind);
 }
 
 void TerrainTextureSet::drawWorld(const LatLonBox& visible) {
-    if (mWestTexture != 0) {
-        drawQuad(mWestTexture, true, -180, -90, 0, 90);
+    const WorldTexture& westHalf = mWorld.west;
+    const WorldTexture& eastHalf = mWorld.east;
+    if (westHalf.name != 0) {
+        drawQuad(westHalf.name, true, westHalf.inset, -180, -90, 0, 90);
     }
-    if (mEastTexture != 0) {
-        drawQuad(mEastTexture, true, 0, -90, 180, 90);
+    if (eastHalf.name != 0) {
+        drawQuad(eastHalf.name, true, eastHalf.inset, 0, -90, 180, 90);
     }
     // The copy beyond the antimeridian on the side the view leans to.
     const double centre = visible.centerLongitude();
-    if (centre > 0.0 && mWestTexture != 0) {
-        drawQuad(mWestTexture, true, 180, -90, 360, 90);
-    } else if (centre < 0.0 && mEastTexture != 0) {
-        drawQuad(mEastTexture, true, -360, -90, -180, 90);
+    if (centre > 0.0 && westHalf.name != 0) {
+        drawQuad(westHalf.name, true, westHalf.inset, 180, -90, 360, 90);
+    } else if (centre < 0.0 && eastHalf.name != 0) {
+        drawQuad(eastHalf.name, true, eastHalf.inset, -360, -90, -180, 90);
     }
 }
 
@@ -184,7 +185,7 @@ void TerrainTextureSet::drawTiles(const LatLonBox& visible, MapTexturesManager& 
             if (bound) {
                 const double west = column * 10.0 - 180.0 + offset;
                 const double north = 90.0 - row * 10.0;
-                drawQuad(cache.boundTexture(), false, west, north - 10.0, west + 10.0, north);
+                drawQuad(cache.boundTexture(), false, 0.0f, west, north - 10.0, west + 10.0, north);
             }
             if (!bound) {
                 mComplete = false;

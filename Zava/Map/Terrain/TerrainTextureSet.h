@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Zava/Map/Terrain/WorldTexture.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -41,8 +43,8 @@ public:
     void update(double seconds);
 
     bool hasTile(int column, int row) const { return mPresence[static_cast<std::size_t>(row * COLUMNS + column)]; }
-    unsigned int getWestTexture() const { return mWestTexture; }
-    unsigned int getEastTexture() const { return mEastTexture; }
+    unsigned int getWestTexture() const { return mWorld.west.name; }
+    unsigned int getEastTexture() const { return mWorld.east.name; }
     MapTexturesManager& getFineCache() { return *mFine; }
     MapTexturesManager& getCoarseCache() { return *mCoarse; }
 
@@ -57,14 +59,14 @@ private:
     void loadWorldTextures();
     void drawWorld(const LatLonBox& visible);
     void drawTiles(const LatLonBox& visible, MapTexturesManager& cache);
-    void drawQuad(unsigned int texture, bool bind, double west, double south, double east, double north);
+    /// The texture's s from inset to 1 - inset on the quad.
+    void drawQuad(unsigned int texture, bool bind, float inset, double west, double south, double east, double north);
 
     std::string mFolder;
     std::unique_ptr<MapTexturesManager> mFine;
     std::unique_ptr<MapTexturesManager> mCoarse;
     std::array<bool, COLUMNS * ROWS> mPresence{};
-    unsigned int mWestTexture = 0;
-    unsigned int mEastTexture = 0;
+    WorldTexturePair mWorld;
     bool mPlain = false;
     bool mComplete = true;
     SimpleTextureShader* mPlainShader;

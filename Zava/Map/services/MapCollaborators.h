@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class IAirportLists;
 class IMainView;
@@ -20,6 +22,8 @@ struct MapCollaborators {
     nav::IAiracDataManager* airac = nullptr;
     IMainView* mainView = nullptr;
     IAirportLists* airportLists = nullptr;
+    /// Fills in the ids of the coverage tiles the weather download asks for; empty: every tile.
+    std::function<void(std::vector<std::string>&)> requestedTiles;
     /// Builds the layer stack in place of MapManager::createLayers; empty: createLayers.
     std::function<void(MapManager&)> buildLayers;
 };

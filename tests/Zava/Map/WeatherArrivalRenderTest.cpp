@@ -3,8 +3,8 @@
 #include "Zava/Map/ProductFlags.h"
 #include "framework/time/CurrentTime.h"
 #include "tests/Zava/Map/support/MapFixture.h"
+#include "tests/Zava/Map/support/StoredWeather.h"
 #include "tests/support/FakeTime.h"
-#include "tests/support/TempPlatformFolders.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "tools/wxtiles/TileFileWriter.h"
 #include "weather/data/WxDataManager.h"
@@ -30,19 +30,8 @@ class WeatherArrivalRenderTest : public kivtest::MapFixture {
 protected:
     WeatherArrivalRenderTest() : MapFixture(WIDTH, HEIGHT) {}
 
-    void SetUp() override {
-        MapFixture::SetUp();
-        data.setDescriptorManager(&descriptors);
-        data.activate();
-        DataManagerParam param;
-        param.dataFolder = (folders.root() / "wx").string() + "/";
-        data.Init(param);
-    }
-
     void TearDown() override {
         manager.reset();
-        data.deactivate();
-        descriptors.joinPurgeThread();
         MapFixture::TearDown();
     }
 
@@ -105,9 +94,9 @@ protected:
         return count;
     }
 
-    kivtest::TempPlatformFolders folders;
-    Zava::WxDescriptorManager descriptors;
-    WxDataManager data;
+    kivtest::StoredWeather weather;
+    WxDataManager& data = weather.data;
+    Zava::WxDescriptorManager& descriptors = weather.descriptors;
 };
 
 TEST_F(WeatherArrivalRenderTest, SatelliteDownloadedAfterStartDrawsOnTheMap) {

@@ -1,5 +1,11 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Map/CoverageTileGrid.h"
+#include "Zava/Map/Layers/TileStateTable.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/ProductFlags.h"
+#include "flightplan/geodesy/TileIds.h"
+#include "screens/map/MapWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "framework/exceptions/LoggedException.h"
@@ -92,6 +98,34 @@ TEST_F(GuiManagerBaseWeatherSettingsTest, ConfirmingPutsTheCrewsOwnSettingsBackI
 
     EXPECT_TRUE(settings.getSelector());
     EXPECT_EQ(services.downloader.downloads, std::vector<bool>{false});
+}
+
+TEST_F(GuiManagerBaseWeatherSettingsTest, OnlyTheTilesTheConfirmedSettingsAskForCanMissWeatherOnTheMap) {
+    TestController& made = start();
+    MapManager* map = made.getWindowManager()->getMapWindow().getMapManager();
+    ASSERT_NE(map, nullptr);
+    services.weather.add(PRODUCT_SATELLITE);  // without data in any tile
+    map->setProductState(PRODUCT_SATELLITE, true);
+    values().connectionType = "Broadband";
+    values().products = {{PRODUCT_SATELLITE, -60, true}};
+    layOut();
+    std::vector<CoverageTile> visible;
+    copyVisibleCoverageTiles(visible);
+    ASSERT_GE(visible.size(), 2U);
+    const auto [column, row] = visible.front();
+
+    for (const bool asked : {true, false}) {
+        services.downloader.coverage.clear();
+        if (asked) {
+            services.downloader.coverage.push_back(zuz::com::tileIdText(column, row));
+        }
+        made.ButtonPressed(0);  // confirm
+        layOut();
+        for (const auto& [c, r] : visible) {
+            EXPECT_EQ(TileStateTable::at(c, r).missing, asked && c == column && r == row)
+                << "tile " << c << " " << r << (asked ? ", one asked for" : ", none asked for");
+        }
+    }
 }
 
 TEST_F(GuiManagerBaseWeatherSettingsTest, NothingSelectedRequestsNoDownload) {

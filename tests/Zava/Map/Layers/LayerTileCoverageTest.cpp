@@ -144,6 +144,28 @@ TEST_F(LayerTileCoverageTest, OnlyIcingMissingNamesItAndAsksToCheckTheSettings) 
     }
 }
 
+TEST_F(LayerTileCoverageTest, OnlyATileTheDownloadAsksForCanMissData) {
+    switchOn(PRODUCT_ICING, {{6, 5}, {7, 5}});
+    for (LayerTileInfoBase* layer : std::vector<LayerTileInfoBase*>{radarFill, bottom, top}) {
+        layer->setRequestedTiles([](std::vector<std::string>& tiles) { tiles = {"25-7", "not a tile", "29-7"}; });
+    }
+    drawFrame();
+    const TileState& asked = TileStateTable::at(7, 5);
+    EXPECT_TRUE(asked.missing);
+    EXPECT_TRUE(nearRgb(at(22.0, 27.0), {0, 0, 0, 255}));
+    // Not asked for: the icing is not missing there, so neither fill nor outline nor text box.
+    const TileState& other = TileStateTable::at(6, 5);
+    EXPECT_FALSE(other.missing);
+    EXPECT_EQ(other.missingCount, 1);
+    EXPECT_TRUE(other.missingProducts.empty());
+    EXPECT_TRUE(nearRgb(at(30.0, 10.0), background));
+    EXPECT_TRUE(nearRgb(at(39.9, 10.0), background));
+    EXPECT_TRUE(boxOver(6, 5) == nullptr || boxOver(6, 5)->getLines().empty());
+    // Where the product has data the tile is whole, asked for or not.
+    EXPECT_FALSE(TileStateTable::at(6, 6).missing);
+    EXPECT_TRUE(nearRgb(at(45.0, 10.0), background));
+}
+
 TEST_F(LayerTileCoverageTest, WithNoProductOnNothingIsDrawnButTheGridWhenAsked) {
     drawFrame();
     for (const auto& [column, row] : VIEW_TILES) {

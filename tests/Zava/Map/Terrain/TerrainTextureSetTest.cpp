@@ -13,8 +13,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,13 +85,14 @@ protected:
         ASSERT_TRUE(icongen::writeBmp(folder + name, 4, 4, rgb));
     }
 
-    void writeWorld(int half, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    /// A square world picture of one colour, size pixels wide (64: 2.8 degrees a pixel).
+    void writeWorld(int half, std::uint8_t r, std::uint8_t g, std::uint8_t b, int size = 64) {
         std::vector<std::uint8_t> rgba;
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < size * size; ++k) {
             rgba.insert(rgba.end(), {r, g, b, 255});
         }
         ASSERT_TRUE(icongen::writePng(
-            dir.str() + "v1b_w_PA_ALL_1024_128/PA_ALL_2048_tile_d-" + std::to_string(half) + ".png", 4, 4, rgba));
+            dir.str() + "v1b_w_PA_ALL_1024_128/PA_ALL_2048_tile_d-" + std::to_string(half) + ".png", size, size, rgba));
     }
 
     std::unique_ptr<TerrainTextureSet> makeSet() {
@@ -327,6 +332,45 @@ TEST_F(TerrainTextureSetTest, TheWorldTexturesCoverBothHalvesAndThePlainModeMute
     EXPECT_EQ(west[0], west[1]);
     EXPECT_EQ(west[1], west[2]);
     EXPECT_GT(west[0], 0);
+}
+
+TEST_F(TerrainTextureSetTest, TheHalvesBlendIntoEachOtherAtZeroAndAtTheAntimeridianWithoutASeam) {
+    // Pictures of four pixels, 45 degrees each: red west, blue east. Between the last pixel centre of one half
+    // and the first of the next (22.5 degrees either side of the edge) the colour goes over smoothly, as it
+    // does inside a picture; a hard edge is the seam.
+    writeWorld(0, 255, 0, 0, 4);
+    writeWorld(1, 0, 0, 255, 4);
+    useDisplayInches(10);
+    const auto set = makeSet();
+    // The share of blue a pixel shows at that many degrees east of the edge.
+    const auto blend = [](double degreesEast) {
+        const double blue = std::clamp((degreesEast + 22.5) / 45.0, 0.0, 1.0);
+        return std::array<int, 4>{static_cast<int>(std::lround(255 * (1.0 - blue))), 0,
+                                  static_cast<int>(std::lround(255 * blue)), 255};
+    };
+    // One pixel a degree; pixel x shows the longitude west + x + 0.5.
+    const struct {
+        const char* edge;
+        double west;
+        double edgeLongitude;
+        bool blueWest;  // the eastern picture lies west of the edge at the antimeridian
+    } edges[] = {{"0", -32, 0, false}, {"180", 148, 180, true}};
+    for (const auto& e : edges) {
+        const LatLonBox view(-10, e.west, 10, e.west + 64);
+        project(view);
+        set->draw(view, 0.0);
+        glFinish();
+        for (const int x : {4, 20, 31, 32, 43, 60}) {
+            const double east = e.west + x + 0.5 - e.edgeLongitude;
+            std::array<int, 4> expected = blend(east);
+            if (e.blueWest) {
+                std::swap(expected[0], expected[2]);
+            }
+            EXPECT_TRUE(kivtest::nearColor(pixel(x, 32), expected, 4))
+                << "edge " << e.edge << ", " << east << " degrees east of it: " << int(pixel(x, 32)[0]) << " "
+                << int(pixel(x, 32)[2]);
+        }
+    }
 }
 
 }  // namespace

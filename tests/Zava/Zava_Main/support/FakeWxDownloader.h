@@ -18,7 +18,7 @@ public:
     void setFavouriteItems(const WxItemsBySource& items) override { favourites.push_back(items); }
     void setSuspended(bool) override {}
     void setSingleMode(bool) override {}
-    void getCoverage(std::vector<std::string>&) override {}
+    void getCoverage(std::vector<std::string>& tiles) override { tiles = coverage; }
     void getProducts(std::vector<WxProductSetting>& out) override { out = products; }
     void readSettings() override { ++settingsReads; }
     std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles) override {
@@ -27,6 +27,7 @@ public:
     }
 
     std::uint32_t estimate = 4711;
+    std::vector<std::string> coverage;
     int starts = 0;
     int settingsReads = 0;
     std::vector<bool> downloads;
