@@ -444,15 +444,17 @@ TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedra
     }
     EXPECT_EQ(radar->getTileDraws(), radarDraws);
     EXPECT_EQ(target().pixels(), kept);
-    // Without a position fix the program hides the own ship at every pass: hiding it again changes nothing.
-    constexpr unsigned HIDE_OWN_SHIP = 13;
-    manager->setLayerState(HIDE_OWN_SHIP);
-    while (frame() != 0) {
-        ASSERT_LT(++settling, 10) << "the map never stood still";
-    }
-    for (int i = 0; i < 10; ++i) {
-        manager->setLayerState(HIDE_OWN_SHIP);
-        ASSERT_EQ(frame(), 0u) << "own ship hidden again, frame " << i;
+    // Hides the program repeats: the own ship's at every pass without a position fix, the animation
+    // mark's (which also ends a suspended pole clamp) at every drag event. Hiding again changes nothing.
+    for (const auto& [command, what] : {std::pair{13u, "own ship"}, {9u, "animation mark"}}) {
+        manager->setLayerState(command);
+        while (frame() != 0) {
+            ASSERT_LT(++settling, 20) << "the map never stood still";
+        }
+        for (int i = 0; i < 10; ++i) {
+            manager->setLayerState(command);
+            ASSERT_EQ(frame(), 0u) << what << " hidden again, frame " << i;
+        }
     }
 
     struct Change {
