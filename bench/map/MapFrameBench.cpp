@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -259,9 +260,14 @@ void BM_MapFrameFullStack(benchmark::State& state) {
     if (state.range(0) == 0) {
         map->settle();
     }
+    const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) {
         map->frame(state.range(0) != 0);
     }
+    // All threads, the renderer's too: the work of a frame, which the load does not stretch.
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC,
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

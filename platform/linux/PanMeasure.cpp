@@ -1,5 +1,6 @@
 #include "platform/linux/PanMeasure.h"
 
+#include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
 #include "framework/logger/Logger.h"
@@ -55,6 +56,8 @@ std::optional<PanMeasureRequest> PanMeasureRequest::fromEnvironment(
     }
     const char* scene = lookup("KIV_PAN_MEASURE_SCENE");
     request.benchScene = scene != nullptr && std::string(scene) == "bench";
+    const char* mapOnly = lookup("KIV_PAN_MEASURE_MAP_ONLY");
+    request.mapOnly = mapOnly != nullptr && std::string(mapOnly) == "1";
     return request;
 }
 
@@ -63,7 +66,8 @@ std::string PanMeasure::Result::text() const {
     out.setf(std::ios::fixed);
     out.precision(1);
     out << "Pan measure: " << frames << " frames, map " << mapWidth << " x " << mapHeight << ", median frame "
-        << frame << " ms: draw " << draw << " ms, update " << update << " ms, swap and events " << rest << " ms";
+        << frame << " ms: draw " << draw << " ms, update " << update << " ms, swap and events " << rest
+        << " ms; the ground moved in " << groundShifts << " of them; process CPU " << processCpu << " ms a frame";
     return out.str();
 }
 
@@ -84,6 +88,9 @@ double PanMeasure::Update() {
         if (mHooks.now() - mSettledAt >= static_cast<std::int64_t>(mRequest.settleSeconds) * PAN_NS_PER_S) {
             mPhase = Phase::Dragging;
             mHooks.hideDialogs();
+            if (mRequest.mapOnly && mMap != nullptr) {
+                hideAllButMap(*mMap);
+            }
             pushButton(true);
         }
         break;
@@ -115,6 +122,10 @@ void PanMeasure::Draw() {
     if (mDragFrames > WARM_UP_FRAMES) {
         mDraws.push_back(mHooks.now() - start);
     }
+    if (mDragFrames == WARM_UP_FRAMES + 1) {
+        mFirstGroundShifts = groundShifts();
+        mFirstProcessCpu = mHooks.processCpu();
+    }
     if (mFrames.size() >= mRequest.frames) {
         finish();
     }
@@ -134,6 +145,7 @@ void PanMeasure::startScene(Gui::MapWindow& map) {
             }
         }
     }
+    mMap = &map;
     mMapWidth = map.width();
     mMapHeight = map.height();
     mPressX = map.left() + map.width() / 2;
@@ -170,6 +182,27 @@ void PanMeasure::pushMotion() {
     mHooks.pushEvent(event);
 }
 
+void PanMeasure::hideAllButMap(Gui::MapWindow& map) {
+    for (Gui::Window* child : map.children()) {
+        child->setVisible(false);
+    }
+    Gui::Window* kept = &map;
+    for (Gui::WindowCollection* parent = map.getParent(); parent != nullptr;) {
+        for (Gui::Window* child : parent->children()) {
+            if (child != kept) {
+                child->setVisible(false);
+            }
+        }
+        kept = dynamic_cast<Gui::Window*>(parent);
+        parent = kept != nullptr ? kept->getParent() : nullptr;
+    }
+}
+
+std::uint64_t PanMeasure::groundShifts() const {
+    MapManager* manager = mMap != nullptr ? mMap->getMapManager() : nullptr;
+    return manager != nullptr ? manager->getMap().getGroundShiftCount() : 0;
+}
+
 void PanMeasure::finish() {
     mPhase = Phase::Ended;
     pushButton(false);
@@ -181,6 +214,9 @@ void PanMeasure::finish() {
     result.rest = panMedianMs(mRests);
     result.mapWidth = mMapWidth;
     result.mapHeight = mMapHeight;
+    result.groundShifts = groundShifts() - mFirstGroundShifts;
+    result.processCpu = static_cast<double>(mHooks.processCpu() - mFirstProcessCpu) / PAN_NS_PER_MS /
+                        static_cast<double>(result.frames);
     mResult = result;
     const std::string text = result.text();
     ZUZ_LOG(zuz::LOG_INFO, PAN_LOG, text);

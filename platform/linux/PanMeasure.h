@@ -18,7 +18,8 @@ namespace kivplatform {
 
 /// What a pan measurement asks for: KIV_PAN_MEASURE=<frames timed>, KIV_PAN_MEASURE_SETTLE=<seconds
 /// the map stands before the drag>, KIV_PAN_MEASURE_SCENE=bench for map_bench's scene (every
-/// product and layer group on, zoom 4 over the Alps) in place of the user's.
+/// product and layer group on, zoom 4 over the Alps) in place of the user's, KIV_PAN_MEASURE_MAP_ONLY=1
+/// to hide every window but the map during the drag, which shows what the windows over it cost.
 struct PanMeasureRequest {
     static constexpr std::uint64_t DEFAULT_FRAMES = 100;
     static constexpr std::uint64_t DEFAULT_SETTLE_SECONDS = 8;
@@ -26,6 +27,7 @@ struct PanMeasureRequest {
     std::uint64_t frames = DEFAULT_FRAMES;
     std::uint64_t settleSeconds = DEFAULT_SETTLE_SECONDS;
     bool benchScene = false;
+    bool mapOnly = false;
 
     /// None without a KIV_PAN_MEASURE that is a positive number; the variables are read through the lookup.
     static std::optional<PanMeasureRequest> fromEnvironment(const std::function<const char*(const char*)>& lookup);
@@ -50,6 +52,8 @@ public:
         std::function<void(SDL_Event&)> pushEvent;
         /// Monotonic nanoseconds.
         std::function<std::int64_t()> now;
+        /// CPU nanoseconds of the whole process, all threads (the renderer's too).
+        std::function<std::int64_t()> processCpu;
     };
 
     /// The medians of the timed frames, in milliseconds.
@@ -60,8 +64,12 @@ public:
         double update = 0.0;
         /// Everything else of a frame: the swap, waiting and event handling.
         double rest = 0.0;
+        /// The process's CPU time over the frames timed, per frame (mean): the work, whatever the load.
+        double processCpu = 0.0;
         int mapWidth = 0;
         int mapHeight = 0;
+        /// Of the frames timed, those that moved the ground's kept picture instead of drawing it afresh.
+        std::uint64_t groundShifts = 0;
 
         std::string text() const;
     };
@@ -83,9 +91,11 @@ private:
     enum class Phase { WaitingForMap, Settling, Dragging, Ended };
 
     void startScene(Gui::MapWindow& map);
+    static void hideAllButMap(Gui::MapWindow& map);
     void pushButton(bool down);
     void pushMotion();
     void finish();
+    std::uint64_t groundShifts() const;
 
     IMainLoopApp& mApp;
     PanMeasureRequest mRequest;
@@ -98,6 +108,9 @@ private:
     int mMapHeight = 0;
     bool mMovedOut = false;
     std::uint64_t mDragFrames = 0;
+    Gui::MapWindow* mMap = nullptr;
+    std::uint64_t mFirstGroundShifts = 0;
+    std::int64_t mFirstProcessCpu = 0;
     std::int64_t mUpdateTime = 0;
     std::int64_t mLastDrawStart = -1;
     std::vector<std::int64_t> mFrames;

@@ -36,6 +36,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -237,6 +238,11 @@ void runWindowAndLoop(const StartupPaths& paths) {
         };
         hooks.pushEvent = [](SDL_Event& event) { SDL_PushEvent(&event); };
         hooks.now = monotonicNanoseconds;
+        hooks.processCpu = [] {
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            return static_cast<std::int64_t>(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+        };
         panMeasure.emplace(soakOrApp, *request, std::move(hooks));
     }
     IMainLoopApp& loop = panMeasure ? static_cast<IMainLoopApp&>(*panMeasure) : soakOrApp;

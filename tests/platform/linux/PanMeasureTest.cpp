@@ -37,11 +37,15 @@ TEST(PanMeasureRequestTest, NeedsAPositiveFrameCount) {
     EXPECT_EQ(plain->frames, 40u);
     EXPECT_EQ(plain->settleSeconds, PanMeasureRequest::DEFAULT_SETTLE_SECONDS);
     EXPECT_FALSE(plain->benchScene);
-    const auto full =
-        requestOf({{"KIV_PAN_MEASURE", "40"}, {"KIV_PAN_MEASURE_SETTLE", "2"}, {"KIV_PAN_MEASURE_SCENE", "bench"}});
+    EXPECT_FALSE(plain->mapOnly);
+    const auto full = requestOf({{"KIV_PAN_MEASURE", "40"},
+                                 {"KIV_PAN_MEASURE_SETTLE", "2"},
+                                 {"KIV_PAN_MEASURE_SCENE", "bench"},
+                                 {"KIV_PAN_MEASURE_MAP_ONLY", "1"}});
     ASSERT_TRUE(full);
     EXPECT_EQ(full->settleSeconds, 2u);
     EXPECT_TRUE(full->benchScene);
+    EXPECT_TRUE(full->mapOnly);
     EXPECT_FALSE(requestOf({{"KIV_PAN_MEASURE", "40"}, {"KIV_PAN_MEASURE_SCENE", "other"}})->benchScene);
 }
 
@@ -68,6 +72,9 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     map.setPosition(0, 40);
     map.setSize(400, 300);
     manager->addChild(&map);
+    Gui::Window overMap;
+    overMap.setSize(400, 40);
+    manager->addChild(&overMap);
     drawFrame(*manager);
 
     std::int64_t now = 0;
@@ -78,12 +85,15 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     PanMeasureRequest request;
     request.frames = 5;
     request.settleSeconds = 2;
+    request.mapOnly = true;
     PanMeasure::Hooks hooks;
     hooks.mapWindow = [&shown] { return shown; };
     hooks.hideDialogs = [&dialogsHidden] { ++dialogsHidden; };
     hooks.windowHeight = [&manager] { return manager->height(); };
     hooks.pushEvent = [&events](SDL_Event& event) { events.push_back(event); };
     hooks.now = [&now] { return now; };
+    // The renderer's threads work alongside: the process takes twice the wall time in CPU.
+    hooks.processCpu = [&now] { return 2 * now; };
     PanMeasure measure(app, request, std::move(hooks));
     // One loop pass: the update, the draw and 5 ms of swap and events.
     const auto pass = [&] {
@@ -102,6 +112,8 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     pass();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(dialogsHidden, 1);
+    EXPECT_TRUE(map.isVisible());
+    EXPECT_FALSE(overMap.isVisible()) << "asked for the map alone";
     ASSERT_EQ(events[0].type, SDL_MOUSEBUTTONDOWN);
     const int pressX = map.left() + map.width() / 2;
     const int pressY = manager->height() - 1 - (map.bottom() + map.height() / 2);
@@ -132,6 +144,7 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     EXPECT_DOUBLE_EQ(result.draw, 20.0);
     EXPECT_DOUBLE_EQ(result.update, 1.0);
     EXPECT_DOUBLE_EQ(result.rest, 5.0);
+    EXPECT_DOUBLE_EQ(result.processCpu, 52.0);
     EXPECT_EQ(result.mapWidth, 400);
     EXPECT_EQ(result.mapHeight, 300);
     EXPECT_TRUE(log.contains(result.text()));
@@ -140,6 +153,7 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     const std::size_t after = events.size();
     pass();
     EXPECT_EQ(events.size(), after) << "nothing more once measured";
+    manager->removeChild(&overMap);
     manager->removeChild(&map);
 }
 
