@@ -1,5 +1,6 @@
 // Requests through the EFB client to the ground simulator and back, beside the
 // bare transport round trip. The broker figures need KIV_TEST_AMQP_HOST/PORT.
+#include "bench/support/RunOnce.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
@@ -133,7 +134,7 @@ void BM_ClientRequestsBroker(benchmark::State& state) {
     ground.stop();
     client.DestroyThread();
 }
-BENCHMARK(BM_ClientRequestsBroker)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRequestsBroker)->UseRealTime()->Iterations(kivbench::iterations(20))->Unit(benchmark::kMillisecond);
 
 /// The bare transport: an adapter's request answered by the simulator, without the client.
 void BM_TransportRoundTripBroker(benchmark::State& state) {
@@ -167,10 +168,10 @@ void BM_TransportRoundTripBroker(benchmark::State& state) {
     adapter.deactivate();
     ground.stop();
 }
-BENCHMARK(BM_TransportRoundTripBroker)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransportRoundTripBroker)->UseRealTime()->Iterations(kivbench::iterations(20))->Unit(benchmark::kMillisecond);
 
-/// 19 products of 96 tiles of 10 KB, one frame each: time from the first
-/// weather reply to the last, as the client hands them to the weather delegate.
+/// 19 products of 96 tiles of 10 KB (two tiles when run once), one frame each: time from
+/// the first weather reply to the last, as the client hands them to the weather delegate.
 void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
     groundsim::BrokerSettings broker;
     if (!brokerFromEnvironment(broker, "weather")) {
@@ -178,7 +179,7 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         return;
     }
     constexpr int kProducts = 19;
-    constexpr int kTiles = 96;
+    const int tiles = kivbench::runOnce() ? 2 : 96;
     groundsim::AmqpGroundService ground(broker, groundsim::Faults(), 10 * 1024);
     zuz::NotificationManager adapterNotifications;
     zuz::NotificationManager clientNotifications;
@@ -219,7 +220,7 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
     const std::int64_t issue = 1796904000;
     for (int p = 0; p < kProducts; ++p) {
         WxFrame& frame = request["Product" + std::to_string(p)][WxTimeRange(issue)][WxTimeRange(issue, issue + 300)];
-        for (int t = 0; t < kTiles; ++t) {
+        for (int t = 0; t < tiles; ++t) {
             frame.tiles["2" + std::to_string(t) + "-" + std::to_string(p)] = WxTileEntry();
         }
     }
@@ -235,11 +236,11 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(last - first).count());
     }
-    state.counters["tiles"] = kProducts * kTiles;
+    state.counters["tiles"] = kProducts * tiles;
     adapter.deactivate();
     ground.stop();
     client.DestroyThread();
 }
-BENCHMARK(BM_WeatherFirstToLastReplyBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WeatherFirstToLastReplyBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kivbench::iterations(5));
 
 }  // namespace

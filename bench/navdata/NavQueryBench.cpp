@@ -7,6 +7,7 @@
 // had before, with the text put into LIKE patterns, through bare sqlite3 on an untouched copy
 // of the same file, in the same run.
 
+#include "bench/support/RunOnce.h"
 #include "navdata/airac/Airport.h"
 #include "navdata/airac/Navaid.h"
 #include "navdata/airac/Way.h"
@@ -278,7 +279,7 @@ void BM_FirstOpenBuildsSearchIndexes(benchmark::State& state) {
     }
     std::filesystem::remove(copy);
 }
-BENCHMARK(BM_FirstOpenBuildsSearchIndexes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenBuildsSearchIndexes)->Iterations(kivbench::iterations(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// One statement of the searches as they were, on a bare connection to the untouched file.
 class BareStatement {
