@@ -1,11 +1,11 @@
 // Requests through the EFB client to the ground simulator and back, beside the
 // bare transport round trip. The broker figures need KIV_TEST_AMQP_HOST/PORT.
-#include "bench/support/RunOnce.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/CollectingWxDelegate.h"
 #include "tools/groundsim/lib/GroundSimulator.h"

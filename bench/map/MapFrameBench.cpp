@@ -8,9 +8,9 @@
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Layers/LayerTerrain.h"
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
-#include "Zava/Map/ProductFlags.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/time/CurrentTime.h"
@@ -68,12 +68,7 @@ public:
         manager->resize();
         manager->setZoom(4.0);
         manager->setCenter(46.0, 10.0);
-        for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
-            manager->setProductState(id, true);
-        }
-        for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
-            manager->setLayerState(command);
-        }
+        showFullStack(*manager);
         TFlightPlanElements plan;
         for (int i = 0; i < 6; ++i) {
             FlightPlanWaypoint waypoint;

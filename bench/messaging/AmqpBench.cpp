@@ -1,10 +1,10 @@
 // Publish throughput and request-to-reply latency of the AMQP adapter on the
 // loopback test broker, beside a bare rabbitmq-c publish loop as the ceiling.
 // Needs KIV_TEST_AMQP_HOST and KIV_TEST_AMQP_PORT (source scripts/broker; broker_start).
-#include "bench/support/RunOnce.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/com/IComDelegate.h"
+#include "tests/support/BenchRunOnce.h"
 
 #include <amqp.h>
 #include <amqp_tcp_socket.h>

@@ -7,12 +7,12 @@
 // had before, with the text put into LIKE patterns, through bare sqlite3 on an untouched copy
 // of the same file, in the same run.
 
-#include "bench/support/RunOnce.h"
 #include "navdata/airac/Airport.h"
 #include "navdata/airac/Navaid.h"
 #include "navdata/airac/Way.h"
 #include "navdata/airac/Waypoint.h"
 #include "navdata/sql/SqlLiteServer.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tools/navdb/NavDbGenerator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Building the weather request, and a whole download through the broker and the
 // ground simulator into the store beside the bare EFB-client round trip, each from the
 // simulator's first answer. The broker figures need KIV_TEST_AMQP_HOST/PORT.
-#include "bench/support/RunOnce.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempPlatformFolders.h"

@@ -1,8 +1,8 @@
 #include "platform/linux/PanMeasure.h"
 
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
-#include "Zava/Map/ProductFlags.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/MapWindow.h"
 
@@ -136,13 +136,7 @@ void PanMeasure::startScene(Gui::MapWindow& map) {
         if (MapManager* manager = map.getMapManager()) {
             manager->setZoom(4.0);
             manager->setCenter(46.0, 10.0);
-            for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
-                manager->setProductState(id, true);
-            }
-            // Navigation points, airports and their weather, SIGMETs, the route and the grid, as map_bench.
-            for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
-                manager->setLayerState(command);
-            }
+            showFullStack(*manager);
         }
     }
     mMap = &map;

@@ -5,6 +5,7 @@
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
@@ -396,12 +397,7 @@ TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedra
     manager->resize();
     manager->setZoom(7.0);
     manager->setCenter(46.0, 10.0);
-    for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
-        manager->setProductState(id, true);
-    }
-    for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
-        manager->setLayerState(command);
-    }
+    showFullStack(*manager);
     TFlightPlanElements plan;
     for (const auto& [latitude, longitude] : {std::pair{44.0, 4.0}, {47.5, 15.0}}) {
         FlightPlanWaypoint waypoint;
