@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -231,7 +232,10 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         client.RequestWeatherData(request, "frame");
         lock.lock();
         if (!done.wait_for(lock, 60s, [&] { return steps >= kProducts; })) {
-            state.SkipWithError("the download did not complete");
+            const std::string why = "the download did not complete: " + std::to_string(steps) + " of " +
+                                    std::to_string(kProducts) + " products in iteration " +
+                                    std::to_string(state.iterations() + 1);
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(last - first).count());
