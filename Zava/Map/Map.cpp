@@ -162,6 +162,7 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     // change the ground layers report, draws the ground afresh.
     const std::optional<GroundPicture::Shift> shift = keepable ? mGround.shiftTo(key) : std::nullopt;
     if (shift) {
+        ++mGroundShifts;
         drawUncoveredGround(*shift, groundLayers, viewport);
     }
     for (std::size_t i = 0; i < groundLayers; ++i) {

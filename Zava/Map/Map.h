@@ -42,6 +42,8 @@ public:
     /// How often the layer at that list position drew; its picture kept by the map does not count,
     /// a frame in which it drew only the strips a pan uncovered counts once.
     std::uint64_t getDrawCount(std::size_t index) const;
+    /// How many frames moved the ground's kept picture in place of drawing the ground afresh.
+    std::uint64_t getGroundShiftCount() const { return mGroundShifts; }
     /// Takes a centre only when it moved by more than 1e-4 degrees.
     void setProjectionCenter(const LatLon& center);
     /// Floating windows follow, the visible tiles are recomputed, every layer learns the zoom.
@@ -152,4 +154,5 @@ private:
     /// Per layer: how far move notices moved its change generation.
     std::vector<std::uint64_t> mMoveSteps;
     std::vector<std::uint64_t> mDrawCounts;
+    std::uint64_t mGroundShifts = 0;
 };

@@ -278,11 +278,13 @@ void MapManager::setLayerState(unsigned command) {
         markChanged();
         return;
     }
-    // The own-ship hide comes at every pass without a position fix: a show or hide that changes
-    // nothing must not reload the coverage layers and redraw the map each time.
+    // The own-ship hide comes at every pass without a position fix, and the animation mark's hide
+    // with every drag event: a show or hide that changes nothing must not reload the coverage
+    // layers, which would draw the whole ground afresh at every frame of a pan.
     const auto changesNothing = [this, row] {
         const bool show = row->effect == GroupEffect::SHOW;
-        if ((!show && row->effect != GroupEffect::HIDE) || row->invalidates || row->poleClamp != 0 ||
+        if ((!show && row->effect != GroupEffect::HIDE) || row->invalidates ||
+            (row->poleClamp != 0 && mMap->isPoleClampSuspended() != (row->poleClamp > 0)) ||
             (row->group != GROUP_FLAG_COUNT && ProductFlags::getGroup(row->group) != row->groupValue)) {
             return false;
         }

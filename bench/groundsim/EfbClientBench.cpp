@@ -5,6 +5,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/CollectingWxDelegate.h"
 #include "tools/groundsim/lib/GroundSimulator.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -133,7 +135,7 @@ void BM_ClientRequestsBroker(benchmark::State& state) {
     ground.stop();
     client.DestroyThread();
 }
-BENCHMARK(BM_ClientRequestsBroker)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientRequestsBroker)->UseRealTime()->Iterations(kivbench::iterations(20))->Unit(benchmark::kMillisecond);
 
 /// The bare transport: an adapter's request answered by the simulator, without the client.
 void BM_TransportRoundTripBroker(benchmark::State& state) {
@@ -167,10 +169,10 @@ void BM_TransportRoundTripBroker(benchmark::State& state) {
     adapter.deactivate();
     ground.stop();
 }
-BENCHMARK(BM_TransportRoundTripBroker)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransportRoundTripBroker)->UseRealTime()->Iterations(kivbench::iterations(20))->Unit(benchmark::kMillisecond);
 
-/// 19 products of 96 tiles of 10 KB, one frame each: time from the first
-/// weather reply to the last, as the client hands them to the weather delegate.
+/// 19 products of 96 tiles of 10 KB (two tiles when run once), one frame each: time from
+/// the first weather reply to the last, as the client hands them to the weather delegate.
 void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
     groundsim::BrokerSettings broker;
     if (!brokerFromEnvironment(broker, "weather")) {
@@ -178,7 +180,7 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         return;
     }
     constexpr int kProducts = 19;
-    constexpr int kTiles = 96;
+    const int tiles = kivbench::runOnce() ? 2 : 96;
     groundsim::AmqpGroundService ground(broker, groundsim::Faults(), 10 * 1024);
     zuz::NotificationManager adapterNotifications;
     zuz::NotificationManager clientNotifications;
@@ -219,7 +221,7 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
     const std::int64_t issue = 1796904000;
     for (int p = 0; p < kProducts; ++p) {
         WxFrame& frame = request["Product" + std::to_string(p)][WxTimeRange(issue)][WxTimeRange(issue, issue + 300)];
-        for (int t = 0; t < kTiles; ++t) {
+        for (int t = 0; t < tiles; ++t) {
             frame.tiles["2" + std::to_string(t) + "-" + std::to_string(p)] = WxTileEntry();
         }
     }
@@ -230,16 +232,19 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         client.RequestWeatherData(request, "frame");
         lock.lock();
         if (!done.wait_for(lock, 60s, [&] { return steps >= kProducts; })) {
-            state.SkipWithError("the download did not complete");
+            const std::string why = "the download did not complete: " + std::to_string(steps) + " of " +
+                                    std::to_string(kProducts) + " products in iteration " +
+                                    std::to_string(state.iterations() + 1);
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(last - first).count());
     }
-    state.counters["tiles"] = kProducts * kTiles;
+    state.counters["tiles"] = kProducts * tiles;
     adapter.deactivate();
     ground.stop();
     client.DestroyThread();
 }
-BENCHMARK(BM_WeatherFirstToLastReplyBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WeatherFirstToLastReplyBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kivbench::iterations(5));
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Layers/LayerTerrain.h"
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
-#include "Zava/Map/ProductFlags.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/time/CurrentTime.h"
@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -67,12 +68,7 @@ public:
         manager->resize();
         manager->setZoom(4.0);
         manager->setCenter(46.0, 10.0);
-        for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
-            manager->setProductState(id, true);
-        }
-        for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
-            manager->setLayerState(command);
-        }
+        showFullStack(*manager);
         TFlightPlanElements plan;
         for (int i = 0; i < 6; ++i) {
             FlightPlanWaypoint waypoint;
@@ -259,9 +255,14 @@ void BM_MapFrameFullStack(benchmark::State& state) {
     if (state.range(0) == 0) {
         map->settle();
     }
+    const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) {
         map->frame(state.range(0) != 0);
     }
+    // All threads, the renderer's too: the work of a frame, which the load does not stretch.
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC,
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

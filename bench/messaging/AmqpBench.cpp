@@ -4,6 +4,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/com/IComDelegate.h"
+#include "tests/support/BenchRunOnce.h"
 
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
@@ -308,7 +309,7 @@ void BM_AdapterRoundTrip(benchmark::State& state) {
     }
     reportLatencies(state, micros);
 }
-BENCHMARK(BM_AdapterRoundTrip)->UseManualTime()->Iterations(1000);
+BENCHMARK(BM_AdapterRoundTrip)->UseManualTime()->Iterations(kivbench::iterations(1000));
 
 /// The same round trip from a bare rabbitmq-c client that waits for each reply
 /// on its own queue: what the broker and the machine take, without the adapter.
@@ -353,6 +354,6 @@ void BM_BareRoundTrip(benchmark::State& state) {
     reportLatencies(state, micros);
     amqp_destroy_connection(c);
 }
-BENCHMARK(BM_BareRoundTrip)->UseManualTime()->Iterations(1000);
+BENCHMARK(BM_BareRoundTrip)->UseManualTime()->Iterations(kivbench::iterations(1000));
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "navdata/airac/Way.h"
 #include "navdata/airac/Waypoint.h"
 #include "navdata/sql/SqlLiteServer.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tools/navdb/NavDbGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -278,7 +279,7 @@ void BM_FirstOpenBuildsSearchIndexes(benchmark::State& state) {
     }
     std::filesystem::remove(copy);
 }
-BENCHMARK(BM_FirstOpenBuildsSearchIndexes)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenBuildsSearchIndexes)->Iterations(kivbench::iterations(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// One statement of the searches as they were, on a bare connection to the untouched file.
 class BareStatement {

@@ -4,6 +4,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/amqp/AmqpComAdapter.h"
 #include "messaging/efb/EfbClient.h"
+#include "tests/support/BenchRunOnce.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingNotifications.h"
 #include "tests/support/TempPlatformFolders.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,17 +31,30 @@ constexpr std::int64_t kStart = 1796904000;
 /// Every source but CB nowcast and ConRad, which are never asked for.
 constexpr std::size_t kRequestedSources = 17;
 
-std::string allTiles() {
-    std::string tiles;
+/// The tiles asked for: all 96, or, when run once, one in each radar source's region (Europe, the
+/// United States, Japan, Australia), so that every source has data.
+std::vector<std::string> tileIds() {
+    if (kivbench::runOnce()) {
+        return {"26-5", "25-3", "25-10", "22-10"};
+    }
+    std::vector<std::string> tiles;
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 12; ++column) {
-            tiles += "2" + std::to_string(row) + "-" + std::to_string(column) + ",";
+            tiles.push_back("2" + std::to_string(row) + "-" + std::to_string(column));
         }
     }
     return tiles;
 }
 
-/// All 19 sources active over the given span, 15 minutes apart, over all 96 tiles.
+std::string allTiles() {
+    std::string tiles;
+    for (const std::string& tile : tileIds()) {
+        tiles += tile + ",";
+    }
+    return tiles;
+}
+
+/// All 19 sources active over the given span, 15 minutes apart, over all tiles.
 void configure(WxDownloader& downloader, int minutes) {
     std::vector<WxProductSetting> products;
     for (WPDSource::Type type = 0; type < WxProductCatalogue::rowCount; ++type) {
@@ -99,7 +114,7 @@ bool waitForFirstAnswer(kivtest::RecordingNotifications& notifications, std::siz
 }
 
 /// Long enough for the simulator's weather of 1,632 tiles on a loaded machine.
-constexpr auto kDownloadLimit = 300s;
+const std::chrono::seconds kDownloadLimit = kivbench::runOnce() ? 60s : 300s;
 
 /// The simulator and a connected client adapter on the broker.
 struct BrokerRoad {
@@ -187,14 +202,14 @@ void BM_DownloadToLastWxStateBroker(benchmark::State& state) {
         answerSeconds += std::chrono::duration<double>(begin - asked).count();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
-    state.counters["tiles"] = static_cast<double>(kRequestedSources * 96);
+    state.counters["tiles"] = static_cast<double>(kRequestedSources * tileIds().size());
     state.counters["first_answer_s"] = benchmark::Counter(answerSeconds, benchmark::Counter::kAvgIterations);
     downloader.stop();
     road.reset();
     downloader.clearClient();
     downloader.clearDescriptorManager();
 }
-BENCHMARK(BM_DownloadToLastWxStateBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadToLastWxStateBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kivbench::iterations(3));
 
 /// The same request straight through the EFB client to the simulator and back,
 /// without the downloader and the store.
@@ -235,10 +250,10 @@ void BM_EfbClientWeatherRoundTripBroker(benchmark::State& state) {
         answerSeconds += std::chrono::duration<double>(begin - asked).count();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
     }
-    state.counters["tiles"] = static_cast<double>(kRequestedSources * 96);
+    state.counters["tiles"] = static_cast<double>(kRequestedSources * tileIds().size());
     state.counters["first_answer_s"] = benchmark::Counter(answerSeconds, benchmark::Counter::kAvgIterations);
     road.reset();
 }
-BENCHMARK(BM_EfbClientWeatherRoundTripBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EfbClientWeatherRoundTripBroker)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kivbench::iterations(3));
 
 }  // namespace

@@ -19,10 +19,13 @@
 #include "platform/linux/ClipboardManagerSdl.h"
 #include "platform/linux/ControllerInputSink.h"
 #include "platform/linux/FrenzySoak.h"
+#include "framework/time/MonotonicClock.h"
+#include "screens/map/MapWindow.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/Logging.h"
 #include "platform/linux/MainLoop.h"
 #include "platform/linux/MainWindow.h"
+#include "platform/linux/PanMeasure.h"
 #include "platform/linux/ScreenshotPresenter.h"
 #include "platform/linux/WeatherScreenshotMoment.h"
 #include "platform/linux/SdlEventTranslator.h"
@@ -33,6 +36,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -211,7 +215,37 @@ void runWindowAndLoop(const StartupPaths& paths) {
             return controller != nullptr ? controller->getWindowManager() : nullptr;
         });
     }
-    IMainLoopApp& loop = soak ? static_cast<IMainLoopApp&>(*soak) : zavaLoop;
+    IMainLoopApp& soakOrApp = soak ? static_cast<IMainLoopApp&>(*soak) : zavaLoop;
+    std::optional<PanMeasure> panMeasure;
+    if (auto request = PanMeasureRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {
+        PanMeasure::Hooks hooks;
+        hooks.mapWindow = [&app]() -> Gui::MapWindow* {
+            GuiManagerBase* controller = app.controller();
+            Gui::ZavaWindowManager* manager = controller != nullptr ? controller->getWindowManager() : nullptr;
+            return manager != nullptr ? &manager->getMapWindow() : nullptr;
+        };
+        hooks.hideDialogs = [&app] {
+            GuiManagerBase* controller = app.controller();
+            if (Gui::ZavaWindowManager* manager = controller != nullptr ? controller->getWindowManager() : nullptr) {
+                manager->hideAllModals();
+            }
+        };
+        hooks.windowHeight = [&window] {
+            int width = 0;
+            int height = 0;
+            window.size(width, height);
+            return height;
+        };
+        hooks.pushEvent = [](SDL_Event& event) { SDL_PushEvent(&event); };
+        hooks.now = monotonicNanoseconds;
+        hooks.processCpu = [] {
+            timespec cpu{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            return static_cast<std::int64_t>(cpu.tv_sec) * 1000000000 + cpu.tv_nsec;
+        };
+        panMeasure.emplace(soakOrApp, *request, std::move(hooks));
+    }
+    IMainLoopApp& loop = panMeasure ? static_cast<IMainLoopApp&>(*panMeasure) : soakOrApp;
     SdlEventSource events;
     std::optional<ScreenshotPresenter> screenshot;
     if (auto request = ScreenshotRequest::fromEnvironment([](const char* name) { return std::getenv(name); })) {

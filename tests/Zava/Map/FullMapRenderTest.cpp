@@ -5,6 +5,7 @@
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
@@ -396,12 +397,7 @@ TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedra
     manager->resize();
     manager->setZoom(7.0);
     manager->setCenter(46.0, 10.0);
-    for (unsigned id = 0; id <= PRODUCT_NOWCAST; ++id) {
-        manager->setProductState(id, true);
-    }
-    for (const unsigned command : {0u, 2u, 4u, 6u, 12u, 14u, 16u}) {
-        manager->setLayerState(command);
-    }
+    showFullStack(*manager);
     TFlightPlanElements plan;
     for (const auto& [latitude, longitude] : {std::pair{44.0, 4.0}, {47.5, 15.0}}) {
         FlightPlanWaypoint waypoint;
@@ -444,15 +440,17 @@ TEST_F(FullMapRenderTest, StillFramesOfTheFullStackDrawNoLayerAndEachChangeRedra
     }
     EXPECT_EQ(radar->getTileDraws(), radarDraws);
     EXPECT_EQ(target().pixels(), kept);
-    // Without a position fix the program hides the own ship at every pass: hiding it again changes nothing.
-    constexpr unsigned HIDE_OWN_SHIP = 13;
-    manager->setLayerState(HIDE_OWN_SHIP);
-    while (frame() != 0) {
-        ASSERT_LT(++settling, 10) << "the map never stood still";
-    }
-    for (int i = 0; i < 10; ++i) {
-        manager->setLayerState(HIDE_OWN_SHIP);
-        ASSERT_EQ(frame(), 0u) << "own ship hidden again, frame " << i;
+    // Hides the program repeats: the own ship's at every pass without a position fix, the animation
+    // mark's (which also ends a suspended pole clamp) at every drag event. Hiding again changes nothing.
+    for (const auto& [command, what] : {std::pair{13u, "own ship"}, {9u, "animation mark"}}) {
+        manager->setLayerState(command);
+        while (frame() != 0) {
+            ASSERT_LT(++settling, 20) << "the map never stood still";
+        }
+        for (int i = 0; i < 10; ++i) {
+            manager->setLayerState(command);
+            ASSERT_EQ(frame(), 0u) << what << " hidden again, frame " << i;
+        }
     }
 
     struct Change {

@@ -1,0 +1,223 @@
+#include "platform/linux/PanMeasure.h"
+
+#include "Zava/Map/FullStack.h"
+#include "Zava/Map/Map.h"
+#include "Zava/Map/MapManager.h"
+#include "framework/logger/Logger.h"
+#include "screens/map/MapWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+namespace kivplatform {
+
+namespace {
+
+const zuz::ModuleId PAN_LOG = zuz::moduleId("CORE");
+constexpr double PAN_NS_PER_MS = 1e6;
+constexpr std::int64_t PAN_NS_PER_S = 1000000000;
+
+/// The whole text as a positive number.
+std::optional<std::uint64_t> panPositiveNumber(const char* text) {
+    if (text == nullptr || *text < '0' || *text > '9') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || value == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double panMedianMs(std::vector<std::int64_t> values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return static_cast<double>(*middle) / PAN_NS_PER_MS;
+}
+
+}  // namespace
+
+std::optional<PanMeasureRequest> PanMeasureRequest::fromEnvironment(
+    const std::function<const char*(const char*)>& lookup) {
+    const std::optional<std::uint64_t> frames = panPositiveNumber(lookup("KIV_PAN_MEASURE"));
+    if (!frames) {
+        return std::nullopt;
+    }
+    PanMeasureRequest request;
+    request.frames = *frames;
+    if (const std::optional<std::uint64_t> settle = panPositiveNumber(lookup("KIV_PAN_MEASURE_SETTLE"))) {
+        request.settleSeconds = *settle;
+    }
+    const char* scene = lookup("KIV_PAN_MEASURE_SCENE");
+    request.benchScene = scene != nullptr && std::string(scene) == "bench";
+    const char* mapOnly = lookup("KIV_PAN_MEASURE_MAP_ONLY");
+    request.mapOnly = mapOnly != nullptr && std::string(mapOnly) == "1";
+    return request;
+}
+
+std::string PanMeasure::Result::text() const {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(1);
+    out << "Pan measure: " << frames << " frames, map " << mapWidth << " x " << mapHeight << ", median frame "
+        << frame << " ms: draw " << draw << " ms, update " << update << " ms, swap and events " << rest
+        << " ms; the ground moved in " << groundShifts << " of them; process CPU " << processCpu << " ms a frame";
+    return out.str();
+}
+
+PanMeasure::PanMeasure(IMainLoopApp& app, PanMeasureRequest request, Hooks hooks)
+    : mApp(app), mRequest(request), mHooks(std::move(hooks)) {}
+
+double PanMeasure::Update() {
+    const std::int64_t start = mHooks.now();
+    const double due = mApp.Update();
+    mUpdateTime = mHooks.now() - start;
+    switch (mPhase) {
+    case Phase::WaitingForMap:
+        if (Gui::MapWindow* map = mHooks.mapWindow(); map != nullptr && map->isVisible() && map->width() > 0) {
+            startScene(*map);
+        }
+        break;
+    case Phase::Settling:
+        if (mHooks.now() - mSettledAt >= static_cast<std::int64_t>(mRequest.settleSeconds) * PAN_NS_PER_S) {
+            mPhase = Phase::Dragging;
+            mHooks.hideDialogs();
+            if (mRequest.mapOnly && mMap != nullptr) {
+                hideAllButMap(*mMap);
+            }
+            pushButton(true);
+        }
+        break;
+    case Phase::Dragging:
+        if (due <= 0.0) {
+            pushMotion();
+        }
+        break;
+    case Phase::Ended:
+        break;
+    }
+    return due;
+}
+
+void PanMeasure::Draw() {
+    const std::int64_t start = mHooks.now();
+    if (mPhase == Phase::Dragging && mLastDrawStart >= 0 && mDragFrames > WARM_UP_FRAMES) {
+        const std::int64_t frame = start - mLastDrawStart;
+        mFrames.push_back(frame);
+        mUpdates.push_back(mUpdateTime);
+        mRests.push_back(frame - mDraws.back() - mUpdateTime);
+    }
+    mApp.Draw();
+    if (mPhase != Phase::Dragging) {
+        return;
+    }
+    ++mDragFrames;
+    mLastDrawStart = start;
+    if (mDragFrames > WARM_UP_FRAMES) {
+        mDraws.push_back(mHooks.now() - start);
+    }
+    if (mDragFrames == WARM_UP_FRAMES + 1) {
+        mFirstGroundShifts = groundShifts();
+        mFirstProcessCpu = mHooks.processCpu();
+    }
+    if (mFrames.size() >= mRequest.frames) {
+        finish();
+    }
+}
+
+void PanMeasure::startScene(Gui::MapWindow& map) {
+    if (mRequest.benchScene) {
+        if (MapManager* manager = map.getMapManager()) {
+            manager->setZoom(4.0);
+            manager->setCenter(46.0, 10.0);
+            showFullStack(*manager);
+        }
+    }
+    mMap = &map;
+    mMapWidth = map.width();
+    mMapHeight = map.height();
+    mPressX = map.left() + map.width() / 2;
+    mPressY = mHooks.windowHeight() - 1 - (map.bottom() + map.height() / 2);
+    mSettledAt = mHooks.now();
+    mPhase = Phase::Settling;
+    ZUZ_LOG(zuz::LOG_INFO, PAN_LOG,
+            "Pan measure: the map stands for " << mRequest.settleSeconds << " s, then " << mRequest.frames
+                                               << " frames are timed");
+}
+
+void PanMeasure::pushButton(bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = mPressX;
+    event.button.y = mPressY;
+    mHooks.pushEvent(event);
+}
+
+void PanMeasure::pushMotion() {
+    // Out and back, so that the view stays over the same data.
+    mMovedOut = !mMovedOut;
+    const int sign = mMovedOut ? 1 : -1;
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.state = SDL_BUTTON_LMASK;
+    event.motion.x = mPressX + (mMovedOut ? PAN_STEP_X : 0);
+    event.motion.y = mPressY + (mMovedOut ? PAN_STEP_Y : 0);
+    event.motion.xrel = sign * PAN_STEP_X;
+    event.motion.yrel = sign * PAN_STEP_Y;
+    mHooks.pushEvent(event);
+}
+
+void PanMeasure::hideAllButMap(Gui::MapWindow& map) {
+    for (Gui::Window* child : map.children()) {
+        child->setVisible(false);
+    }
+    Gui::Window* kept = &map;
+    for (Gui::WindowCollection* parent = map.getParent(); parent != nullptr;) {
+        for (Gui::Window* child : parent->children()) {
+            if (child != kept) {
+                child->setVisible(false);
+            }
+        }
+        kept = dynamic_cast<Gui::Window*>(parent);
+        parent = kept != nullptr ? kept->getParent() : nullptr;
+    }
+}
+
+std::uint64_t PanMeasure::groundShifts() const {
+    MapManager* manager = mMap != nullptr ? mMap->getMapManager() : nullptr;
+    return manager != nullptr ? manager->getMap().getGroundShiftCount() : 0;
+}
+
+void PanMeasure::finish() {
+    mPhase = Phase::Ended;
+    pushButton(false);
+    Result result;
+    result.frames = mFrames.size();
+    result.frame = panMedianMs(mFrames);
+    result.draw = panMedianMs(mDraws);
+    result.update = panMedianMs(mUpdates);
+    result.rest = panMedianMs(mRests);
+    result.mapWidth = mMapWidth;
+    result.mapHeight = mMapHeight;
+    result.groundShifts = groundShifts() - mFirstGroundShifts;
+    result.processCpu = static_cast<double>(mHooks.processCpu() - mFirstProcessCpu) / PAN_NS_PER_MS /
+                        static_cast<double>(result.frames);
+    mResult = result;
+    const std::string text = result.text();
+    ZUZ_LOG(zuz::LOG_INFO, PAN_LOG, text);
+    std::cout << text << std::endl;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    mHooks.pushEvent(quit);
+}
+
+}  // namespace kivplatform
