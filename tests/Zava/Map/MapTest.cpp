@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,7 +297,7 @@ TEST_F(MapViewTest, AWaypointWithoutAPositionIsNeitherDrawnNorJoinedNorBoxed) {
     plan.waypoints = {waypoint("EGLL", LatLon(), false), waypoint("DVR", LatLon(51.16, 1.36), true),
                       waypoint("KOK", LatLon(51.09, 2.65), true), waypoint("EBBR", LatLon(50.9, 4.48), true)};
     map.setFlightPlan(plan);
-    ASSERT_EQ(map.getRoutePoints().size(), 3u);
+    EXPECT_EQ(map.getRoutePoints().size(), 3u);
     EXPECT_EQ(map.getRoutePoints().front().waypoint.identifier, "DVR");
     const LatLonBox box = map.routeBoundingBox();
     EXPECT_GT(box.south, 50.0);
@@ -312,9 +313,11 @@ TEST_F(MapViewTest, AWaypointWithoutAPositionIsNeitherDrawnNorJoinedNorBoxed) {
     renderer.prepare();
     const std::vector<float> vertices = renderer.copyVertices();
     ASSERT_FALSE(vertices.empty());
-    for (std::size_t i = 0; i + 1 < vertices.size(); i += 2) {
-        EXPECT_GT(vertices[i + 1], 50.0f) << "vertex at longitude " << vertices[i];
+    float southmost = 90.0f;
+    for (std::size_t i = 1; i < vertices.size(); i += 2) {
+        southmost = std::min(southmost, vertices[i]);
     }
+    EXPECT_GT(southmost, 50.0f);
 
     plan.waypoints.resize(2);
     map.setFlightPlan(plan);
