@@ -21,6 +21,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "flightplan/utils/FlightPlanUtils.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/Logger.h"
@@ -122,7 +123,7 @@ MapManager* MapManager::getInstance() {
 void MapManager::setFlightPlan(const TFlightPlanElements& plan) {
     mRoutePoints.clear();
     mRoutePoints.reserve(plan.waypoints.size());
-    for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
+    for (const FlightPlanWaypoint& waypoint : FlightPlanUtils::positionedWaypoints(plan.waypoints)) {
         mRoutePoints.push_back(RoutePoint{waypoint, false});
     }
     ProductFlags::setGroup(GROUP_ROUTE_PRESENT, hasRoute());

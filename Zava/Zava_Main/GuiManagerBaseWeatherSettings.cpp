@@ -12,6 +12,7 @@
 #include "flightplan/geodesy/TileIds.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "flightplan/utils/FlightPlanUtils.h"
 
 #include <algorithm>
 #include <sstream>
@@ -129,11 +130,7 @@ bool GuiManagerBase::autoTileSelection(const std::string& flightPlanId) {
         return false;
     }
     const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(flightPlanId);
-    std::vector<LatLon> route;
-    route.reserve(plan.waypoints.size());
-    for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
-        route.push_back(waypoint.geometry.position);
-    }
+    const std::vector<LatLon> route = FlightPlanUtils::knownPositions(plan.waypoints);
     std::vector<std::string> tiles;
     autoTileSelectionDone = zuz::com::routeCorridorTileIds(route, tiles, kRouteCorridorHalfWidthNm);
     if (!autoTileSelectionDone) {

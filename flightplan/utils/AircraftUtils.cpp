@@ -25,6 +25,8 @@ std::int64_t endpointTime(const FlightPlanWaypoint& waypoint, const std::string&
 
 void AircraftUtils::setFlightPlan(const TFlightPlanElements& newPlan) {
     plan = newPlan;
+    // The aircraft is placed between known points only, never towards 0N 0E.
+    plan.waypoints = FlightPlanUtils::positionedWaypoints(newPlan.waypoints);
     planChanged = true;
     dirty = false;
 }

@@ -4,7 +4,9 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -29,19 +31,42 @@ std::string FlightPlanUtils::GetWaypointName(const FlightPlanWaypoint& waypoint)
 
 LatLon FlightPlanUtils::waypointPosition(const FlightPlanWaypoint& waypoint) { return waypoint.geometry.position; }
 
+std::vector<FlightPlanWaypoint> FlightPlanUtils::positionedWaypoints(const std::vector<FlightPlanWaypoint>& waypoints) {
+    std::vector<FlightPlanWaypoint> positioned;
+    std::copy_if(waypoints.begin(), waypoints.end(), std::back_inserter(positioned),
+                 [](const FlightPlanWaypoint& waypoint) { return waypoint.geometry.positionValid; });
+    return positioned;
+}
+
+std::vector<LatLon> FlightPlanUtils::knownPositions(const std::vector<FlightPlanWaypoint>& waypoints) {
+    std::vector<LatLon> positions;
+    for (const FlightPlanWaypoint& waypoint : waypoints) {
+        if (waypoint.geometry.positionValid) {
+            positions.push_back(waypoint.geometry.position);
+        }
+    }
+    return positions;
+}
+
 bool FlightPlanUtils::recomputeRemainingDistances() {
     if (mPlan == nullptr || mPlan->waypoints.empty()) {
         return false;
     }
     std::vector<FlightPlanWaypoint>& waypoints = mPlan->waypoints;
     waypoints.back().geometry.remainingGroundDistance = 0.0;
+    // The legs join known positions only: an unknown one is no place at 0N 0E.
+    const WaypointGeometry* nextKnown = waypoints.back().geometry.positionValid ? &waypoints.back().geometry : nullptr;
     bool computed = false;
     for (std::size_t i = waypoints.size() - 1; i > 0; --i) {
         WaypointGeometry& earlier = waypoints[i - 1].geometry;
         const WaypointGeometry& later = waypoints[i].geometry;
-        const double km = distanceKm(earlier.position, later.position, false);
+        const bool measured = earlier.positionValid && nextKnown != nullptr;
+        const double km = measured ? distanceKm(earlier.position, nextKnown->position, false) : 0.0;
         earlier.remainingGroundDistance =
             later.remainingGroundDistance + convertUnit(km, "km", earlier.remainingGroundDistanceUnit);
+        if (earlier.positionValid) {
+            nextKnown = &earlier;
+        }
         computed = true;
     }
     return computed;

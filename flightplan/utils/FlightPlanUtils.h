@@ -17,7 +17,13 @@ public:
     bool isEmpty() const;
     static std::string GetWaypointName(const FlightPlanWaypoint& waypoint);
     static LatLon waypointPosition(const FlightPlanWaypoint& waypoint);
-    /// Remaining ground distances from the last waypoint backwards, in each waypoint's unit.
+    /// The waypoints whose position is known, in route order: drawing and
+    /// measuring skip the others rather than put them at 0N 0E.
+    static std::vector<FlightPlanWaypoint> positionedWaypoints(const std::vector<FlightPlanWaypoint>& waypoints);
+    /// The known positions of the waypoints, in route order.
+    static std::vector<LatLon> knownPositions(const std::vector<FlightPlanWaypoint>& waypoints);
+    /// Remaining ground distances from the last waypoint backwards, in each waypoint's unit;
+    /// a waypoint without a position adds no leg and keeps the distance of the one after it.
     bool recomputeRemainingDistances();
     /// Fills runs of zero altitudes between known ones along the remaining distance.
     static bool interpolateAltitudes(std::vector<FlightPlanWaypoint>& waypoints);

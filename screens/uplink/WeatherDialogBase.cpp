@@ -8,6 +8,7 @@
 #include "flightplan/geodesy/TileIds.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "flightplan/utils/FlightPlanUtils.h"
 #include "framework/logger/Logger.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "screens/uplink/DownloadSettingsAccess.h"
@@ -210,13 +211,13 @@ void WeatherDialogBase::showRoutes(const std::vector<std::string>& flightNumbers
     std::vector<Route> routes;
     for (const std::string& number : flightNumbers) {
         const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(number);
-        if (plan.waypoints.size() < 2) {
+        const std::vector<LatLon> positions = FlightPlanUtils::knownPositions(plan.waypoints);
+        if (positions.size() < 2) {
             continue;
         }
         Route route;
-        route.reserve(plan.waypoints.size());
-        for (const FlightPlanWaypoint& waypoint : plan.waypoints) {
-            LatLon position = waypoint.geometry.position;
+        route.reserve(positions.size());
+        for (LatLon position : positions) {
             position.normalize();
             route.emplace_back(static_cast<float>(position.longitude), static_cast<float>(position.latitude));
         }

@@ -152,13 +152,14 @@ void VerticalProfileManager::rebuildRoute() {
     sampleDistances.clear();
     totalDistance = 0.0;
     computeDistancePerStep();
-    if (flightPlan.waypoints.size() < 2) {
+    const std::vector<FlightPlanWaypoint> waypoints = FlightPlanUtils::positionedWaypoints(flightPlan.waypoints);
+    if (waypoints.size() < 2) {
         resampleProducts();
         return;
     }
     double running = 0.0;
-    for (std::size_t i = 0; i < flightPlan.waypoints.size(); ++i) {
-        const FlightPlanWaypoint& waypoint = flightPlan.waypoints[i];
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        const FlightPlanWaypoint& waypoint = waypoints[i];
         ProfileRoutePoint point;
         point.flightLevel = static_cast<int>(waypoint.geometry.altitude);
         point.position = waypoint.geometry.position;
@@ -166,7 +167,7 @@ void VerticalProfileManager::rebuildRoute() {
         point.label = " " + FlightPlanUtils::GetWaypointName(waypoint) + " ";
         point.labelWidth = textStyle.font != nullptr ? textStyle.getTextWidth(point.label) : 0;
         if (i > 0) {
-            const LatLon& from = flightPlan.waypoints[i - 1].geometry.position;
+            const LatLon& from = waypoints[i - 1].geometry.position;
             double legNm = haversineNm(from, point.position);
             if (!std::isfinite(legNm)) {
                 legNm = 0.0;

@@ -112,6 +112,7 @@ protected:
         for (const LatLon& point : points) {
             FlightPlanWaypoint waypoint;
             waypoint.geometry.position = point;
+            waypoint.geometry.positionValid = true;
             plan.waypoints.push_back(waypoint);
         }
         manager->setFlightPlan(plan);

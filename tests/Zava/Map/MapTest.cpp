@@ -1,11 +1,14 @@
 #include "Zava/Map/Base/RedrawDemand.h"
+#include "Zava/Map/Layers/LayerFlightPlan.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapViewState.h"
+#include "Zava/Map/Route/FlightPlanRenderer.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "tests/Zava/Map/support/MapFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,10 +274,54 @@ TEST_F(MapViewTest, AMapWithoutCollaboratorsKeepsItsViewAndCopiesTheRoute) {
     EXPECT_EQ(MapManager::getScreenWidth(), 100);
     TFlightPlanElements plan;
     plan.waypoints.resize(3);
+    for (FlightPlanWaypoint& waypoint : plan.waypoints) {
+        waypoint.geometry.positionValid = true;
+    }
     map.setFlightPlan(plan);
     EXPECT_TRUE(map.hasRoute());
     EXPECT_EQ(map.getRoutePoints().size(), 3u);
     EXPECT_TRUE(map.getMap().isMoved());
+}
+
+TEST_F(MapViewTest, AWaypointWithoutAPositionIsNeitherDrawnNorJoinedNorBoxed) {
+    MapManager map;
+    const auto waypoint = [](const std::string& ident, const LatLon& position, bool known) {
+        FlightPlanWaypoint w;
+        w.identifier = ident;
+        w.geometry.position = position;
+        w.geometry.positionValid = known;
+        return w;
+    };
+    // A departure the reader found no coordinates for stays at 0N 0E, marked unknown.
+    TFlightPlanElements plan;
+    plan.waypoints = {waypoint("EGLL", LatLon(), false), waypoint("DVR", LatLon(51.16, 1.36), true),
+                      waypoint("KOK", LatLon(51.09, 2.65), true), waypoint("EBBR", LatLon(50.9, 4.48), true)};
+    map.setFlightPlan(plan);
+    EXPECT_EQ(map.getRoutePoints().size(), 3u);
+    EXPECT_EQ(map.getRoutePoints().front().waypoint.identifier, "DVR");
+    const LatLonBox box = map.routeBoundingBox();
+    EXPECT_GT(box.south, 50.0);
+    EXPECT_GT(box.west, 1.0);
+
+    auto* layer = dynamic_cast<LayerFlightPlan*>(map.findLayer("FlightPlan"));
+    ASSERT_NE(layer, nullptr);
+    for (const LatLon& item : layer->getItemPositions()) {
+        EXPECT_GT(item.latitude, 50.0);
+    }
+    FlightPlanRenderer& renderer = layer->getRenderer();
+    renderer.setClipBoxes(LatLonBox(-90.0, -180.0, 90.0, 180.0), {}, {});
+    renderer.prepare();
+    const std::vector<float> vertices = renderer.copyVertices();
+    ASSERT_FALSE(vertices.empty());
+    float southmost = 90.0f;
+    for (std::size_t i = 1; i < vertices.size(); i += 2) {
+        southmost = std::min(southmost, vertices[i]);
+    }
+    EXPECT_GT(southmost, 50.0f);
+
+    plan.waypoints.resize(2);
+    map.setFlightPlan(plan);
+    EXPECT_FALSE(map.hasRoute());
 }
 
 }  // namespace

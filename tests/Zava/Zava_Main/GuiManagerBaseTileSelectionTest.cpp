@@ -52,6 +52,7 @@ TFlightPlanElements planThrough(const std::vector<LatLon>& points) {
     for (const LatLon& point : points) {
         FlightPlanWaypoint waypoint;
         waypoint.geometry.position = point;
+        waypoint.geometry.positionValid = true;
         plan.waypoints.push_back(waypoint);
     }
     return plan;
@@ -107,6 +108,19 @@ TEST_F(GuiManagerBaseTileSelectionTest, TheTilesWithinTwoHundredMilesOfAStoredPl
         }
         EXPECT_EQ(dialog().getAreaGroup().getSelectedTiles(), expected) << item.name;
     }
+}
+
+TEST_F(GuiManagerBaseTileSelectionTest, AWaypointWithoutAPositionAddsNoTile) {
+    TileController& controller = start();
+    TFlightPlanElements plan = planThrough({LatLon(), LatLon(10, 0), LatLon(12, 5)});
+    plan.waypoints.front().geometry.positionValid = false;
+    services.storage.setFlightPlan("unknown departure", plan);
+
+    EXPECT_TRUE(controller.autoTileSelection("unknown departure"));
+
+    Tiles expected(kRows * kColumns, false);
+    expected[tileBit(4, 6)] = true;
+    EXPECT_EQ(dialog().getAreaGroup().getSelectedTiles(), expected);
 }
 
 TEST_F(GuiManagerBaseTileSelectionTest, AnUnknownPlanIsReportedAndLeavesTheDialogsTiles) {

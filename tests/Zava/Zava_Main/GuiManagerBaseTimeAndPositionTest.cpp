@@ -257,6 +257,7 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, AnActiveRouteWinsOverTheStoredStartPos
     for (const LatLon& point : {LatLon(60.3, 24.9), LatLon(59.4, 17.9), LatLon(55.6, 12.6)}) {
         FlightPlanWaypoint waypoint;
         waypoint.geometry.position = point;
+        waypoint.geometry.positionValid = true;
         plan.waypoints.push_back(waypoint);
     }
     map().setFlightPlan(plan);
@@ -300,6 +301,7 @@ TEST_F(GuiManagerBaseTimeAndPositionTest, AnOwnPositionWinsOverTheRouteAndTheSto
     for (const LatLon& point : {LatLon(60.3, 24.9), LatLon(55.6, 12.6)}) {
         FlightPlanWaypoint waypoint;
         waypoint.geometry.position = point;
+        waypoint.geometry.positionValid = true;
         plan.waypoints.push_back(waypoint);
     }
     map().setFlightPlan(plan);

@@ -47,6 +47,17 @@ TEST_F(AircraftUtilsTest, BeforeDepartureAndAfterArrival) {
     EXPECT_EQ(position, LatLon(0, 2));
 }
 
+TEST_F(AircraftUtilsTest, AWaypointWithoutAPositionIsNoPlaceOnTheWay) {
+    FlightPlanWaypoint unknown = at(0, 0, "2026-03-05T10:00:00");
+    unknown.geometry.positionValid = false;
+    plan.waypoints = {unknown, at(50, 1, "2026-03-05T10:20:00"), at(50, 2, "2026-03-05T10:40:00")};
+    aircraft.setFlightPlan(plan);
+    for (const char* when : {"2026-03-05T09:55:00", "2026-03-05T10:10:00", "2026-03-05T10:30:00"}) {
+        EXPECT_NE(predict(when), AircraftUtils::kFailed) << when;
+        EXPECT_NEAR(position.latitude, 50, 0.1) << when;
+    }
+}
+
 TEST_F(AircraftUtilsTest, EnRouteOnTheLegOfTheTime) {
     EXPECT_EQ(predict("2026-03-05T10:30:00"), AircraftUtils::kEnRoute);
     EXPECT_NEAR(position.latitude, 0, 1e-9);

@@ -54,6 +54,21 @@ TEST(FlightPlanUtilsTest, RemainingDistancesInEachWaypointsUnit) {
     EXPECT_FALSE(FlightPlanUtils(&single).recomputeRemainingDistances());
 }
 
+TEST(FlightPlanUtilsTest, WaypointsWithoutAPositionAddNoLegToTheRemainingDistance) {
+    FlightPlanWaypoint unknown = at("EGLL", 0, 0);
+    unknown.geometry.positionValid = false;
+    TFlightPlanElements plan;
+    plan.waypoints = {unknown, at("A", 50, 8), unknown, at("B", 50, 9), unknown};
+    ASSERT_TRUE(FlightPlanUtils(&plan).recomputeRemainingDistances());
+    const double legNm = distanceKm(LatLon(50, 8), LatLon(50, 9), false) / 1.852;
+    const double expected[] = {legNm, legNm, 0.0, 0.0, 0.0};
+    for (std::size_t i = 0; i < plan.waypoints.size(); ++i) {
+        EXPECT_NEAR(plan.waypoints[i].geometry.remainingGroundDistance, expected[i], 1e-6) << i;
+    }
+    EXPECT_EQ(FlightPlanUtils::knownPositions(plan.waypoints), (std::vector<LatLon>{LatLon(50, 8), LatLon(50, 9)}));
+    EXPECT_EQ(FlightPlanUtils::positionedWaypoints(plan.waypoints).size(), 2u);
+}
+
 TEST(FlightPlanUtilsTest, InterpolatesAltitudesAlongTheRemainingDistance) {
     std::vector<FlightPlanWaypoint> waypoints(4);
     const double distances[] = {300, 200, 100, 0};

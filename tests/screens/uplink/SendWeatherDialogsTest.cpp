@@ -292,6 +292,20 @@ TEST_F(SendWeatherTest, SendToOneDrawsOnlyItsTargetsRoute) {
     EXPECT_TRUE(one->getAreaGroup().getTileSelector().getRoutes().empty()) << "no flight number, no route";
 }
 
+TEST_F(SendWeatherTest, TheRouteLeavesOutAWaypointWithoutAPosition) {
+    weatherdialogtest::FakeStorage storage;
+    storage.put("n2", {{0.0, 0.0}, {55.6, 12.6}, {52.3, 4.8}});
+    storage.plans["n2"].waypoints.front().geometry.positionValid = false;
+    one->setFlightPlanStorage(&storage);
+    numbers.put("n2", "CD456");
+    one->setTarget("CD456");
+    ASSERT_NO_FATAL_FAILURE(open(*one));
+    const auto& routes = one->getAreaGroup().getTileSelector().getRoutes();
+    ASSERT_EQ(routes.size(), 1U);
+    ASSERT_EQ(routes.front().size(), 2U);
+    EXPECT_FLOAT_EQ(routes.front().front().first, 12.6F);
+}
+
 TEST_F(SendWeatherTest, RendersTheManyDialogInSettingsMode) {
     activateProfileFor({"KIV2", "KIV1", "AB123"});
     many->setSendMode(1);

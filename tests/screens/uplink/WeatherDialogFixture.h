@@ -98,6 +98,7 @@ public:
         for (const auto& [latitude, longitude] : points) {
             FlightPlanWaypoint waypoint;
             waypoint.geometry.position = LatLon(latitude, longitude);
+            waypoint.geometry.positionValid = true;
             plan.waypoints.push_back(waypoint);
         }
         plans[name] = plan;

@@ -110,6 +110,23 @@ TEST_F(VerticalProfileManagerTest, ARouteOf123MilesIsPaddedToEightStepsLabelledF
     EXPECT_LE(std::abs(gridEnd - profile->getRoutePoints().back().x), 1);
 }
 
+TEST_F(VerticalProfileManagerTest, AWaypointWithoutAPositionIsLeftOutOfTheProfile) {
+    TFlightPlanElements plan;
+    FlightPlanWaypoint unknown = waypoint("EGLL", LatLon(), 0);
+    unknown.geometry.positionValid = false;
+    LatLon first;
+    LatLon second;
+    destinationPointNm(LatLon(0.0, 0.0), 90.0, 100.0, first);
+    destinationPointNm(LatLon(0.0, 0.0), 90.0, 130.0, second);
+    plan.waypoints = {unknown, waypoint("WP1", first, 350), waypoint("WP2", second, 350)};
+    profile->setFlightPlan(plan);
+    profile->rebuildIfDirty();
+    ASSERT_EQ(profile->getRoutePoints().size(), 2u);
+    EXPECT_EQ(profile->getRoutePoints()[0].label, " WP1 ");
+    EXPECT_NEAR(profile->getTotalDistance(), 30.0, 1e-6);
+    EXPECT_NEAR(profile->getSampleDistances().front(), 0.0, 1e-6);
+}
+
 TEST_F(VerticalProfileManagerTest, SamplesLieEveryFiveMilesAlongEachLeg) {
     setRoute({0.0, 12.0, 20.0});
     const std::vector<double> expected{0.0, 5.0, 10.0, 12.0, 17.0};
