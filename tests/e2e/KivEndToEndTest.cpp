@@ -1060,6 +1060,14 @@ bool mainButtonAt(int x, int y) {
     return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
 }
 
+/// Declines the offer of navigation data and waits for it to go: clicked again while still drawn, the
+/// second click would land on what lies behind the offer.
+void declineAiracOffer(const fs::path& input) {
+    clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
+                        std::chrono::seconds(10));
+}
+
 bool typeText(const std::string& text, const fs::path& output) {
     return xdotool({"type", "--delay", "20", text}, output);
 }
@@ -1153,7 +1161,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
                 return true;
             }
             if (mainButtonAt(kAiracYesX, kAiracYesY)) {
-                clickAt(kAiracNoX, kAiracNoY, input);
+                declineAiracOffer(input);
             }
             return false;
         },
@@ -2762,7 +2770,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+                declineAiracOffer(input);
                 return false;
             }
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
@@ -3436,7 +3444,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+                declineAiracOffer(input);
             }
             return headerAt(253) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
                                                                                  firststart::kAiracYesY);
