@@ -114,7 +114,7 @@ int HmiTab::layout() {
     rows.addStretchedWidth(&mPlus);
     rows.addStretchedWidth(&mMinus);
     rows.newRow();
-    mFactorField.setLabelWidth(mmToPx(LABEL_COLUMN_MM));
+    mFactorField.setLabelWidth(std::max(mmToPx(LABEL_COLUMN_MM), mFactorField.getLabelTextWidth() + getMargin()));
     rows.addStretchedWidth(&mFactorField);
     rows.newRow();
     rows.add(&mSimSize);

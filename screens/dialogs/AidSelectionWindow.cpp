@@ -81,6 +81,7 @@ int AidSelectionWindow::layout() {
     for (const auto& button : mDeviceButtons) {
         width = std::max(width, button->getPreferredWidth());
     }
+    width = std::max(width, mCancelButton.getPreferredWidth() + 8 * m);
     const int rowHeight = static_cast<int>(std::lround(1.5 * rowBase));
     int y = getContentTop();
     int lowest = y;

@@ -4,6 +4,8 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 
+#include <algorithm>
+
 namespace Gui {
 
 namespace {
@@ -18,7 +20,7 @@ unsigned int clearPasteIcon() {
 ClearPasteButton::ClearPasteButton(std::function<void()> onClick)
     : IconTextButton("Clear & Paste", makeFlatIconTextButtonStyle(), clearPasteIcon(), std::move(onClick)) {
     setRoundCorners(false);
-    setSize(mmToPx(WIDTH_MM), mmToPx(HEIGHT_MM));
+    setSize(std::max(mmToPx(WIDTH_MM), getPreferredWidth()), mmToPx(HEIGHT_MM));
 }
 
 std::string ClearPasteButton::className() const {
@@ -27,7 +29,7 @@ std::string ClearPasteButton::className() const {
 
 void ClearPasteButton::rescale() {
     IconTextButton::rescale();
-    setSize(mmToPx(WIDTH_MM), mmToPx(HEIGHT_MM));
+    setSize(std::max(mmToPx(WIDTH_MM), getPreferredWidth()), mmToPx(HEIGHT_MM));
 }
 
 }  // namespace Gui

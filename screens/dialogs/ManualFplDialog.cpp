@@ -212,7 +212,8 @@ int ManualFplDialog::layout() {
 
     const int buttonRowTop = mMargin + rowHeight - mHeight;
     layoutButtonRow({&mCancel, &mOk}, buttonRowTop);
-    mClearPaste.setSize(mmToPx(ClearPasteButton::WIDTH_MM), mmToPx(ClearPasteButton::HEIGHT_MM));
+    mClearPaste.setSize(std::max(mmToPx(ClearPasteButton::WIDTH_MM), mClearPaste.getPreferredWidth()),
+                        mmToPx(ClearPasteButton::HEIGHT_MM));
     mClearPaste.setPosition(mMargin, mMargin + mClearPaste.height() - mHeight);
 
     const Size error = mError.getPreferredSize();

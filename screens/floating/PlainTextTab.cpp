@@ -65,12 +65,13 @@ void PlainTextTab::wrapText() {
     bool scrolling = false;
     const int lineHeight = mTextStyle.getLineHeight();
     if (!mText.empty() && mWidth > 0 && mHeight > 0 && mTextStyle.font != nullptr && lineHeight > 0) {
-        mLineCount = mTextStyle.font->wrapLines(mText, mWidth - 3 * mMargin, 2, mLines);
+        mLineCount = mTextStyle.font->wrapLines(mText, std::max(mWidth - 3 * mMargin, mTextStyle.getTextWidth("M")), 2, mLines);
         mVisibleLines = static_cast<float>(mHeight) / static_cast<float>(lineHeight);
         if (mVisibleLines < static_cast<float>(mLineCount)) {
             // Narrower, to leave room for the scroll bar.
             mLines.clear();
-            mLineCount = mTextStyle.font->wrapLines(mText, mWidth - 2 * mMargin - mmToPx(SCROLL_BAR_MM), 2, mLines);
+            mLineCount = mTextStyle.font->wrapLines(
+                mText, std::max(mWidth - 2 * mMargin - mmToPx(SCROLL_BAR_MM), mTextStyle.getTextWidth("M")), 2, mLines);
             scrolling = true;
         }
     }

@@ -1,5 +1,6 @@
 // The layout pass of the window manager: every member window placed for the screen size.
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -177,6 +178,10 @@ void ZavaWindowManager::placeSelectors(const LayoutContext& context, int product
         m.mapCenterButton.setVisible(false);
         zoom.setAvailableHeight(zoom.maximumHeight());
         zoom.setPosition(left, context.profileTop + margin + zoom.preferredHeight());
+        // The zoom stands in the map's lower left corner here: the scale bar starts right of it.
+        if (m.mapManager != nullptr) {
+            m.mapManager->setScaleLayerPosition(left + zoom.selectorWidth() + margin, 0);
+        }
         return;
     }
     levels.setAnchor(left, productMenuHeight + levels.getPreferredHeight() + margin + context.profileTop);

@@ -28,10 +28,19 @@ std::string DispatcherProductLine::className() const {
     return "ProductLine";
 }
 
+int DispatcherProductLine::nameWidth() const {
+    return std::max(mmToPx(NAME_WIDTH_MM), mNameLabel.getTextWidth());
+}
+
+int DispatcherProductLine::getPreferredWidth() const {
+    const int time = std::max(mIssueTimeLabel.getTextWidth(), mIssueTimeLabel.getTextStyle().getTextWidth("0000z"));
+    return nameWidth() + mMargin + time + mMargin + mIssueTimeLabel.getLineHeight();
+}
+
 int DispatcherProductLine::layout() {
     const int preferred = Window::layout();
     const int box = mHeight;
-    const int name = mmToPx(NAME_WIDTH_MM);
+    const int name = nameWidth();
     mNameLabel.setPosition(0, 0);
     mNameLabel.setSize(name, mHeight);
     mIssueTimeLabel.setPosition(name + mMargin, 0);

@@ -27,6 +27,8 @@ public:
                           const WxProductTimeHelper* timeLookup, SwitchHandler onSwitched);
 
     std::string className() const override;
+    /// Room for the whole name, an issue time and the switch.
+    int getPreferredWidth() const;
     int layout() override;
 
     /// Without notification; the issue time shows exactly while on.
@@ -44,6 +46,8 @@ public:
 
 protected:
     void showIssueTime(std::int64_t issueTime, bool outdated);
+    /// The usual name column, or the name's whole width when that is more.
+    int nameWidth() const;
 
     const int mProductId;
     LabelText mNameLabel;

@@ -272,7 +272,7 @@ int DispatcherProfilesDialog::layout() {
                                mProfileListGroup.getPreferredHeight();
     layoutProfilesAndFlights(top - m, minimumFlights, true);
     const int lowest = std::min(mForecastsGroup.getBottom(), mAutoUpdateGroup.getBottom());
-    mEstimateLabel.setSize(mWidth, t);
+    mEstimateLabel.setSize(mWidth - 2 * m, t);
     mEstimateLabel.setPosition(m, lowest - h);
     layoutButtonRow({&mCloseButton}, mEstimateLabel.getBottom() - h);
     return preferred;

@@ -1,6 +1,7 @@
 #include "screens/uplink/DispatcherTimerGroup.h"
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/GUI/Components/ComboBoxWidth.h"
 #include "Zava/Zava_Main/DispatcherController.h"
 
 #include <algorithm>
@@ -52,6 +53,12 @@ void DispatcherTimerGroup::reloadFromController() {
 
 void DispatcherTimerGroup::attachPopup(Window* host) {
     mInterval.attachPopup(host);
+}
+
+int DispatcherTimerGroup::getPreferredWidth() const {
+    const int row = mmToPx(ROW_HEIGHT_MM);
+    const int box = row - mMargin;
+    return mMargin + box + mMargin + mLabel.getTextWidth() + mMargin + comboBoxWidthForItems(mInterval, row) + mMargin;
 }
 
 int DispatcherTimerGroup::getPreferredHeight() const {

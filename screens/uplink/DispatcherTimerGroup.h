@@ -29,6 +29,7 @@ public:
     void reloadFromController();
     void attachPopup(Window* host);
     int getPreferredHeight() const;
+    int getPreferredWidth() const;
 
     CheckBox& getSwitch() { return mOnOff; }
     ComboBoxMinutes& getInterval() { return mInterval; }

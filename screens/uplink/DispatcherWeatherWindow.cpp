@@ -1,6 +1,7 @@
 #include "screens/uplink/DispatcherWeatherWindow.h"
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
+#include "Zava/Graphics/GUI/Components/ComboBoxWidth.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
@@ -197,7 +198,16 @@ void DispatcherWeatherWindow::openSendDialog(int mode) {
 
 Size DispatcherWeatherWindow::getPreferredSize() const {
     const auto [width, height] = mmToPxPair(WIDTH_MM, HEIGHT_MM);
-    return {width, height};
+    const int m = mMargin;
+    const int row = mmToPx(ROW_HEIGHT_MM);
+    int rowWidth = mProfileLabel.getTextWidth() + m + comboBoxWidthForItems(mProfileCombo.getCombo(), row);
+    for (const ProductGroup* group : {&mObservations, &mForecasts}) {
+        for (const auto& line : group->getLines()) {
+            rowWidth = std::max(rowWidth, line->getPreferredWidth() + 2 * m);
+        }
+    }
+    rowWidth = std::max(rowWidth, mTimer.getPreferredWidth());
+    return {std::max(width, rowWidth + 4 * m), height};
 }
 
 int DispatcherWeatherWindow::layout() {

@@ -22,8 +22,33 @@ std::string ProductsGroup::className() const {
     return "ProductsGroup";
 }
 
+// The columns keep their places unless a text needs more room: then the combo
+// and the second column move right, and the group grows, by what the texts measure.
 int ProductsGroup::width() const {
-    return mmToPx(WIDTH_MM);
+    int needed = comboX() + mmToPx(CONTROL_WIDTH_MM) + mMargin;
+    const std::vector<LabeledCheckBox*> boxes = const_cast<ProductsGroup*>(this)->checkBoxes();
+    const std::vector<std::pair<int, int>> places = checkBoxPlaces();
+    const int second = secondColumnX();
+    for (std::size_t k = 0; k < boxes.size() && k < places.size(); ++k) {
+        needed = std::max(needed, (places[k].first == 0 ? mMargin : second) + boxes[k]->width() + mMargin);
+    }
+    return std::max(mmToPx(WIDTH_MM), needed);
+}
+
+int ProductsGroup::comboX() const {
+    return std::max(mmToPx(COMBO_X_MM), 2 * mMargin + mOffsetLabel.getTextWidth());
+}
+
+int ProductsGroup::secondColumnX() const {
+    int x = mmToPx(COLUMN_2_MM);
+    const std::vector<LabeledCheckBox*> boxes = const_cast<ProductsGroup*>(this)->checkBoxes();
+    const std::vector<std::pair<int, int>> places = checkBoxPlaces();
+    for (std::size_t k = 0; k < boxes.size() && k < places.size(); ++k) {
+        if (places[k].first == 0) {
+            x = std::max(x, 2 * mMargin + boxes[k]->width());
+        }
+    }
+    return x;
 }
 
 int ProductsGroup::height() const {
@@ -36,13 +61,14 @@ int ProductsGroup::layout() {
     const int top = getContentTop();
     const int rowHeight = mmToPx(ROW_HEIGHT_MM);
     const int controlWidth = mmToPx(CONTROL_WIDTH_MM);
+    const int combo = comboX();
     mOffsetLabel.setPosition(mMargin, top);
-    mOffsetLabel.setSize(controlWidth, rowHeight);
-    mOffsetCombo.setPosition(mmToPx(COMBO_X_MM), top);
+    mOffsetLabel.setSize(combo - 2 * mMargin, rowHeight);
+    mOffsetCombo.setPosition(combo, top);
     mOffsetCombo.setSize(controlWidth, rowHeight);
     const std::vector<LabeledCheckBox*> boxes = checkBoxes();
     const std::vector<std::pair<int, int>> places = checkBoxPlaces();
-    const int columns[2] = {mMargin, mmToPx(COLUMN_2_MM)};
+    const int columns[2] = {mMargin, secondColumnX()};
     for (std::size_t k = 0; k < boxes.size() && k < places.size(); ++k) {
         const auto [column, row] = places[k];
         boxes[k]->setPosition(columns[column], top - row * rowHeight - mMargin);

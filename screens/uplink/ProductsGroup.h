@@ -74,6 +74,11 @@ protected:
     std::function<void()> mOnChange;
 
 private:
+    /// Where the offset combo and the second column of boxes start: their usual
+    /// places, or further right when the texts before them need more room.
+    int comboX() const;
+    int secondColumnX() const;
+
     std::vector<ProductEntry>& mTable;
     LabelText mOffsetLabel;
     ComboBoxMinutes mOffsetCombo;

@@ -38,6 +38,7 @@ public:
     void setFocused(bool focused) { mCombo.setFocused(focused); }
 
     ComboBox& getCombo() { return mCombo; }
+    const ComboBox& getCombo() const { return mCombo; }
 
 private:
     std::string keyAt(int index) const;

@@ -158,7 +158,7 @@ int ReceivedSettingsDialog::layout() {
     mObservationsGroup.screenResized(width, height);
     mForecastsGroup.screenResized(width, height);
     mEstimateLabel.setPosition(m, y1);
-    mEstimateLabel.setSize(width, b);
+    mEstimateLabel.setSize(width - 2 * m, b);
     layoutButtonRow({&mCancelButton, &mUplinkButton}, yButtons);
     return preferred;
 }

@@ -121,7 +121,7 @@ int SendWeatherToMany::layout() {
     const Window& products = settings ? static_cast<const Window&>(mAutoUpdateGroup) : mForecastsGroup;
     const int lowest = std::min(products.getPositionY() - products.height(),
                                 mMessageGroup.getPositionY() - mMessageGroup.height());
-    mEstimateLabel.setSize(mWidth, labelHeight);
+    mEstimateLabel.setSize(mWidth - 2 * m, labelHeight);
     mEstimateLabel.setPosition(m, lowest - h);
     layoutButtonRow({&mCancelButton, &mSendButton}, -mHeight + m + b);
     return preferred;

@@ -151,7 +151,7 @@ int SendWeatherToOne::layout() {
                                  mForecastsGroup.getPositionY() - mForecastsGroup.height() - m);
     const int lowest = std::min(mAutoUpdateGroup.getPositionY() - autoUpdateHeight,
                                 mMessageGroup.getPositionY() - mMessageGroup.height());
-    mEstimateLabel.setSize(mWidth, labelHeight);
+    mEstimateLabel.setSize(mWidth - 2 * m, labelHeight);
     mEstimateLabel.setPosition(m, lowest - h);
     layoutButtonRow({&mCancelButton, &mSendWxButton, &mSendSettingsButton}, -mHeight + m + b);
     return preferred;

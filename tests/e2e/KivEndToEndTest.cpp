@@ -1060,6 +1060,14 @@ bool mainButtonAt(int x, int y) {
     return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
 }
 
+/// Declines the offer of navigation data and waits for it to go: clicked again while still drawn, the
+/// second click would land on what lies behind the offer.
+void declineAiracOffer(const fs::path& input) {
+    clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
+                        std::chrono::seconds(10));
+}
+
 bool typeText(const std::string& text, const fs::path& output) {
     return xdotool({"type", "--delay", "20", text}, output);
 }
@@ -1153,7 +1161,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
                 return true;
             }
             if (mainButtonAt(kAiracYesX, kAiracYesY)) {
-                clickAt(kAiracNoX, kAiracNoY, input);
+                declineAiracOffer(input);
             }
             return false;
         },
@@ -1632,9 +1640,8 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
 namespace {
 
 // On the 1280x800 screen of 339 mm: the "FPLN" group and its items "Load...", "Create..."/"Edit..."
-// and "Clear"; the flight-plan entry dialog's fields and buttons; "Yes" of the clear-route question;
-// "Cancel" of the weather settings that an activated
-// plan opens, and their "Uplink" button.
+// and "Clear"; the flight-plan entry dialog's fields and buttons; "Yes" of the clear-route question.
+// The weather settings that an activated plan opens are the crew's, with their points in the shared layout.
 constexpr int kFplnMenuX = 49, kFplnMenuY = 22;
 constexpr int kFplnEditItemX = 49, kFplnEditItemY = 108;
 constexpr int kFplnClearItemX = 37, kFplnClearItemY = 144;
@@ -1644,8 +1651,6 @@ constexpr int kRouteFieldX = 640, kRouteFieldY = 445;
 constexpr int kEntryOkX = 745, kEntryOkY = 535;
 constexpr int kEntryCancelX = 540, kEntryCancelY = 535;
 constexpr int kClearYesX = 745, kClearYesY = 408;
-constexpr int kSettingsUplinkX = 745, kSettingsUplinkY = 607;
-constexpr int kSettingsCancelX = 540, kSettingsCancelY = 607;
 
 /// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
 /// are about, and each start would ask for it again.
@@ -1670,8 +1675,8 @@ std::size_t routePixels() {
 /// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
 /// on the way, as they cover the map.
 bool routeDrawn(const fs::path& input) {
-    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
-        clickAt(kSettingsCancelX, kSettingsCancelY, input);
+    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
+        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
         return false;
     }
     return routePixels() > 300;
@@ -1708,9 +1713,9 @@ bool flightPlanMenuOpen() {
 
 /// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input.
 void dismissWeatherSettings(const fs::path& input) {
-    if (mainButtonAt(kSettingsUplinkX, kSettingsUplinkY)) {
-        clickAt(kSettingsCancelX, kSettingsCancelY, input);
-        kivtest::eventually([] { return !mainButtonAt(kSettingsUplinkX, kSettingsUplinkY); }, START_LIMIT);
+    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
+        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
+        kivtest::eventually([] { return !mainButtonAt(firststart::kConfirmX, firststart::kConfirmY); }, START_LIMIT);
     }
 }
 
@@ -2147,18 +2152,19 @@ namespace {
 
 // On the 1280x800 screen of 339 mm: the "Uplink Wx" group and its "Check Dispatcher..." and "Settings..."
 // items; "Uplink" and "Cancel" of the dialog with the dispatcher's settings and of the crew's settings, and
-// the crew's "Radar", "Satellite" and "Lightning" check boxes; the message box of the dispatcher's settings.
+// the crew's "Radar", "Satellite" and "Lightning" check boxes (the crew's from the shared layout); the message
+// box of the dispatcher's settings.
 constexpr int kUplinkWxMenuX = 147, kUplinkWxMenuY = 22;
 constexpr int kCheckDispatcherItemX = 187, kCheckDispatcherItemY = 72;
 constexpr int kUplinkSettingsItemX = 153, kUplinkSettingsItemY = 144;
 constexpr int kReceivedUplinkX = 705, kReceivedUplinkY = 648;
 constexpr int kReceivedCancelX = 573, kReceivedCancelY = 648;
-constexpr int kCrewUplinkX = 705, kCrewUplinkY = 606;
-constexpr int kCrewCancelX = 573, kCrewCancelY = 606;
-constexpr int kCrewRadarX = 703, kCrewRadarY = 283;
-constexpr int kCrewSatelliteX = 703, kCrewSatelliteY = 314;
-constexpr int kCrewLightningX = 703, kCrewLightningY = 345;
-constexpr int kMessageLeft = 308, kMessageTop = 497, kMessageRight = 668, kMessageBottom = 577;
+constexpr int kCrewUplinkX = firststart::kConfirmX, kCrewUplinkY = firststart::kConfirmY;
+constexpr int kCrewCancelX = firststart::kSettingsCancelX, kCrewCancelY = firststart::kSettingsCancelY;
+constexpr int kCrewRadarX = firststart::kRadarBoxX, kCrewRadarY = firststart::kRadarBoxY;
+constexpr int kCrewSatelliteX = firststart::kSatelliteBoxX, kCrewSatelliteY = firststart::kSatelliteBoxY;
+constexpr int kCrewLightningX = firststart::kLightningBoxX, kCrewLightningY = firststart::kLightningBoxY;
+constexpr int kMessageLeft = 296, kMessageTop = 497, kMessageRight = 655, kMessageBottom = 577;
 
 /// The dispatcher's profile for the crew's flight KIV7: two products over two tiles that the first start does
 /// not download (it takes the route's tile, 26-6), so that a request for them can only come from this profile.
@@ -2764,7 +2770,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+                declineAiracOffer(input);
                 return false;
             }
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
@@ -3325,10 +3331,11 @@ constexpr int kArrivedLabelLeft = 417, kArrivedLabelTop = 418, kArrivedLabelRigh
 /// The map between the panels, for the aircraft layer.
 constexpr int kMapLeft = 350, kMapTop = 50, kMapRight = 1040, kMapBottom = 740;
 /// The dispatcher's "Send Wx", and in the send-to-many dialog: the number list's boxes of KIV101
-/// and KIV103, the "Selected Flight Numbers" items (112 px apart), Cancel and Send.
+/// and KIV103, the "Selected Flight Numbers" items (116 px apart: the dialog's width shared by its columns),
+/// Cancel and Send.
 constexpr int kPanelSendWxX = 1208, kPanelSendWxY = 528;
 constexpr int kSelectionNumberBoxX = 254, kNumber101Y = 241, kNumber103Y = 297;
-constexpr int kChipLeft = 313, kChipTop = 195, kChipWidth = 106, kChipBottom = 222, kChipPitch = 112;
+constexpr int kChipLeft = 313, kChipTop = 195, kChipWidth = 110, kChipBottom = 222, kChipPitch = 116;
 constexpr int kManyCancelX = 580, kManyCancelY = 726;
 constexpr int kManySendX = 711, kManySendY = 726;
 /// The send-to-one dialog's title "Send to KIV10x", its last digit from 680 on.
@@ -3437,7 +3444,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
+                declineAiracOffer(input);
             }
             return headerAt(253) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
                                                                                  firststart::kAiracYesY);

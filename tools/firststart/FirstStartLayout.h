@@ -13,6 +13,14 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 616;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
+// The crew's settings dialog, as the first start shows it and the menu opens it again: its "Cancel"
+// beside "Uplink" (kConfirm), and the box of "Radar" with those of "Satellite" and "Lightning" in the
+// rows under it. The boxes follow the observation group, which widens with its labels' texts.
+constexpr int kSettingsCancelX = 573, kSettingsCancelY = kConfirmY;
+constexpr int kRadarBoxX = 690, kRadarBoxY = 283;
+constexpr int kProductRowPitch = 31;
+constexpr int kSatelliteBoxX = kRadarBoxX, kSatelliteBoxY = kRadarBoxY + kProductRowPitch;
+constexpr int kLightningBoxX = kRadarBoxX, kLightningBoxY = kRadarBoxY + 2 * kProductRowPitch;
 // The menu bar's groups, three of their items and the about dialog's "Report Issue".
 constexpr int kOverlaysMenuX = 245, kOverlaysMenuY = 22;
 constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;

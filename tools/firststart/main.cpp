@@ -34,6 +34,8 @@ namespace {
 constexpr auto STEP_LIMIT = 120s;
 constexpr auto POLL = 100ms;
 constexpr auto CONFIRM_AGAIN = 5s;
+/// How long an answered offer may stay drawn before it is answered again.
+constexpr auto ANSWER_LIMIT = 10s;
 
 int usage() {
     std::cerr << "usage: firststart --user ID --logs FOLDER [--airac yes|no]   (password on standard input)\n";
@@ -152,7 +154,10 @@ int main(int argc, char** argv) {
             } else if (screen.mainButtonAt(kNoticeOkX, kNoticeOkY)) {
                 input.clickAt(kNoticeOkX, kNoticeOkY);
             } else if (screen.mainButtonAt(kAiracYesX, kAiracYesY)) {
+                // The offer stays drawn until the program has taken the answer; a second answer then would
+                // land on the settings behind it (the forecasts' offset list opens over their Confirm).
                 input.clickAt(airacAnswerX, airacAnswerY);
+                eventually([&screen] { return !screen.mainButtonAt(kAiracYesX, kAiracYesY); }, ANSWER_LIMIT);
             }
             return false;
         },

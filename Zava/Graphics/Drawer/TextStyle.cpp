@@ -4,6 +4,18 @@
 #include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 
+#include <algorithm>
+
+namespace {
+
+// A window laid out narrower than one character, or not laid out yet, wraps to
+// the narrowest width the wrapper takes rather than to none.
+int minimumWrapWidth(const BitmapFont& font) {
+    return font.getTextWidth("M");
+}
+
+}  // namespace
+
 TextStyle::TextStyle(BitmapFont* font, const Color& color) : color(color), font(font) {}
 
 BitmapFont* TextStyle::setFontHeightMm(double millimetres) {
@@ -28,11 +40,11 @@ int TextStyle::getMaxLineWidth(const std::string& text) const {
 }
 
 int TextStyle::getWrappedLineCount(const std::string& text, int maxWidth) const {
-    return font->getWrappedLineCount(text, maxWidth);
+    return font->getWrappedLineCount(text, std::max(maxWidth, minimumWrapWidth(*font)));
 }
 
 int TextStyle::getWrappedHeight(const std::string& text, int maxWidth) const {
-    return font->getWrappedHeight(text, maxWidth);
+    return font->getWrappedHeight(text, std::max(maxWidth, minimumWrapWidth(*font)));
 }
 
 void TextStyle::print(const std::string& text, int x, int y) const {
@@ -44,7 +56,7 @@ void TextStyle::print(const std::string& text, int x, int y) const {
 int TextStyle::printWrapped(const std::string& text, int x, int y, int maxWidth) const {
     glState->usePlainTextureShader();
     font->bindTexture();
-    return font->printWrapped(text, x, y, color, maxWidth, wrapMode);
+    return font->printWrapped(text, x, y, color, std::max(maxWidth, minimumWrapWidth(*font)), wrapMode);
 }
 
 void TextStyle::layoutText(const std::string& text, int x, int y, GlyphQuads& quads) const {

@@ -37,8 +37,13 @@ LayerScale::LayerScale(std::string name) : Layer(std::move(name)), mTickLength(1
 }
 
 void LayerScale::setPosition(int anchorX, int verticalOffset) {
+    if (anchorX == mAnchorX && verticalOffset == mVerticalOffset) {
+        return;
+    }
     mAnchorX = anchorX;
     mVerticalOffset = verticalOffset;
+    // A new place takes effect now, not at the map's next move.
+    recompute();
     markChanged();
 }
 

@@ -56,10 +56,13 @@ protected:
     std::vector<std::string> chosen;
 };
 
-TEST_F(AidSelectionWindowTest, AnEmptyListShowsTheTitleAndCancelTwentyFiveMillimetresWide) {
+// At least 25 mm wide, and wide enough for Cancel to stand inside the frame.
+TEST_F(AidSelectionWindowTest, AnEmptyListShowsTheTitleAndCancelInsideTheFrame) {
     Gui::AidSelectionWindow& w = open({});
     EXPECT_EQ(w.getTitle(), "Select TIM device");
-    EXPECT_EQ(w.width(), mmToPx(25.0));
+    EXPECT_GE(w.width(), mmToPx(25.0));
+    EXPECT_GT(w.getCancelButton().left(), w.left());
+    EXPECT_LT(w.getCancelButton().right(), w.right());
     EXPECT_TRUE(w.getDeviceButtons().empty());
     const int margin = mmToPx(Gui::TitledWindow::MARGIN_MM);
     EXPECT_EQ(w.getCancelButton().bottom() - w.bottom(), margin);

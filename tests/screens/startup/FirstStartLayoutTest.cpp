@@ -8,6 +8,8 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/MenuBar.h"
 #include "screens/search/AirportSearchWindow.h"
+#include "screens/uplink/ObservationsProductsGroup.h"
+#include "screens/uplink/ProductEntry.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "tests/screens/map/WindowManagerFixture.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +124,25 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     Gui::SettingsDialog& settings = windows.getSettingsDialog();
     ASSERT_NO_FATAL_FAILURE(showOnly(settings));
     expectOn(settings.getUplinkButton(), {"settings Uplink", kConfirmX, kConfirmY, true});
+    expectOn(settings.getCancelButton(), {"settings Cancel", kSettingsCancelX, kSettingsCancelY, false});
+    const auto boxOf = [&settings](std::int32_t product) -> const Gui::Window* {
+        for (const Gui::ProductEntry& entry : settings.getProductEntries()) {
+            if (entry.productId == ProductGroupId(product) && entry.checkBox != nullptr) {
+                return &entry.checkBox->getBox();
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& [product, point] :
+         {std::pair{Gui::ObservationsProductsGroup::RADAR, Point{"Radar box", kRadarBoxX, kRadarBoxY, false}},
+          std::pair{Gui::ObservationsProductsGroup::SATELLITE,
+                    Point{"Satellite box", kSatelliteBoxX, kSatelliteBoxY, false}},
+          std::pair{Gui::ObservationsProductsGroup::LIGHTNING,
+                    Point{"Lightning box", kLightningBoxX, kLightningBoxY, false}}}) {
+        const Gui::Window* box = boxOf(product);
+        ASSERT_NE(box, nullptr) << point.name;
+        expectOn(*box, point);
+    }
     const auto isMain = [this](int x, int y) {
         const auto pixel = target().pixel(x, SCREEN_HEIGHT - y);
         return firststart::isMainButtonFill(pixel[0], pixel[1], pixel[2]);

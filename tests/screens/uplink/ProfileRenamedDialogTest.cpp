@@ -1,3 +1,4 @@
+#include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "screens/uplink/ProfileRenamedDialog.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"

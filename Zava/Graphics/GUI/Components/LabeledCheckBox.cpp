@@ -41,7 +41,7 @@ int LabeledCheckBox::layout() {
     const int top = -(naturalHeight - edge) / 2;
     mBox.setSize(edge, edge);
     mBox.setPosition(0, top);
-    mLabel.setSize(naturalWidth - 2 * mMargin - edge, edge);
+    mLabel.setSize(naturalWidth - mMargin - edge, edge);
     mLabel.setPosition(edge + mMargin, top);
     mLabel.setAlignment(0, 1);
     return Window::layout();

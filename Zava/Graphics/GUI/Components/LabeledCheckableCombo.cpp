@@ -78,7 +78,7 @@ int LabeledCheckableCombo::layout() {
     const int box = h - mMargin;
     mBox.setSize(box, box);
     mBox.setPosition(0, -mMargin / 2);
-    mText.setSize(w - 2 * mMargin - comboWidth - box, box);
+    mText.setSize(w - mMargin - comboWidth - box, box);
     mText.setPosition(box + mMargin, -mMargin / 2);
     mMinutes.setSize(comboWidth, h);
     mMinutes.setPosition(w - comboWidth, 0);

@@ -25,6 +25,12 @@ bool endsWithLineBreak(const std::string& line) {
     return !line.empty() && line.back() == '\n';
 }
 
+// A field laid out narrower than one character, or before it has a width, wraps
+// to the narrowest width the wrapper takes rather than to none.
+int wrapWidthFor(const TextStyle& style, int space) {
+    return style.font == nullptr ? space : std::max(space, style.getTextWidth("M"));
+}
+
 }  // namespace
 
 MultilineTextField::MultilineTextField() : mScrollBar(0.0, 0.0, 1.0) {
@@ -226,14 +232,14 @@ void MultilineTextField::updateLines() {
     mVisibleLineCount = static_cast<int>(std::floor(visible));
     const int caretIndex = mPendingCaretIndex.value_or(indexOfPosition(mCaret, mCaretLineNumber));
     mPendingCaretIndex.reset();
-    mWrapWidth = mWidth - 2 * mMargin;
+    mWrapWidth = wrapWidthFor(mTextStyle, mWidth - 2 * mMargin);
     if (!mWrapValid) {
         wrapText();
     }
     wrapSuggestion();
     if (mLineCount > visible) {
         const int barWidth = mmToPx(SCROLL_BAR_WIDTH_MM);
-        mWrapWidth = mWidth - 2 * mMargin - barWidth;
+        mWrapWidth = wrapWidthFor(mTextStyle, mWidth - 2 * mMargin - barWidth);
         wrapText();
         wrapSuggestion();
         keepCaretAtIndex(caretIndex);
@@ -576,7 +582,7 @@ void MultilineTextField::keepCaretAtIndex(int index) {
 void MultilineTextField::wrapText() {
     mLines.clear();
     if (mTextStyle.font != nullptr) {
-        LineParsingTextWrapper wrapper(mTextStyle.font, mText, mWrapWidth, mLines);
+        LineParsingTextWrapper wrapper(mTextStyle.font, mText, wrapWidthFor(mTextStyle, mWrapWidth), mLines);
         wrapper.setWrapMode(0);
         wrapper.setSkipLineBreaks(false);
         wrapper.process();
@@ -588,7 +594,8 @@ void MultilineTextField::wrapText() {
 void MultilineTextField::wrapSuggestion() {
     mSuggestionLines.clear();
     if (mTextStyle.font != nullptr) {
-        LineParsingTextWrapper wrapper(mTextStyle.font, mSuggestion, mWrapWidth, mSuggestionLines);
+        LineParsingTextWrapper wrapper(mTextStyle.font, mSuggestion, wrapWidthFor(mTextStyle, mWrapWidth),
+                                       mSuggestionLines);
         wrapper.setWrapMode(0);
         wrapper.setSkipLineBreaks(false);
         wrapper.process();

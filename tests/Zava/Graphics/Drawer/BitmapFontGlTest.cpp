@@ -167,7 +167,10 @@ TEST_F(BitmapFontGlTest, WrappedTextGoesDownOneLineHeightPerLine) {
 
     const TextStyle style(&font, NamedColors::white);
     EXPECT_EQ(style.getWrappedHeight("II II II", 12), 3 * font.getLineHeight());
-    EXPECT_EQ(style.printWrapped("II II II", 2, 50, 5), 0);  // narrower than "M"
+    // The font alone prints nothing narrower than "M"; the style wraps as at the width of "M".
+    EXPECT_EQ(font.printWrapped("II II II", 2, 50, NamedColors::white, 5, 2), 0);
+    EXPECT_EQ(style.printWrapped("II II II", 2, 50, 5), style.getWrappedHeight("II II II", font.getTextWidth("M")));
+    EXPECT_GT(style.printWrapped("II II II", 2, 50, 5), 0);
 }
 
 TEST_F(BitmapFontGlTest, StyleDrawsWithTheCallersProjectionAndBlendMode) {

@@ -41,6 +41,17 @@ TEST_F(TextStyleTest, MeasuresWithItsFont) {
     EXPECT_EQ(style.getWrappedLineCount("aa bb cc", 5), 2);
 }
 
+// A width below one "M" (a window not laid out yet, or laid out too narrow)
+// wraps as at the width of "M" instead of giving no lines at all.
+TEST_F(TextStyleTest, WrapsToAtLeastTheWidthOfOneCharacter) {
+    const TextStyle style(&font, NamedColors::white);
+    for (const int width : {-43, 0, 1}) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(style.getWrappedLineCount("a b", width), 2);
+        EXPECT_EQ(style.getWrappedHeight("a b", width), 2 * style.getLineHeight());
+    }
+}
+
 TEST_F(TextStyleTest, ElidesToTheWidth) {
     struct Case {
         std::string text;

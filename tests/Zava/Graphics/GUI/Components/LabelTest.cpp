@@ -129,7 +129,9 @@ TEST_F(LabeledCheckBoxTest, HasItsNaturalSizeWhateverSizeWasSet) {
     EXPECT_EQ(box.getBox().getPosition(), (Point{0, 0}));
     EXPECT_EQ(box.getBox().size(), (Gui::Size{edge, edge}));
     EXPECT_EQ(box.getLabel().getPosition(), (Point{edge + box.getMargin(), 0}));
-    EXPECT_EQ(box.getLabel().size(), (Gui::Size{width - 2 * box.getMargin() - edge, edge}));
+    // The label is as wide as its text: it ends where the natural width ends.
+    EXPECT_EQ(box.getLabel().size(), (Gui::Size{box.getLabel().getTextWidth(), edge}));
+    EXPECT_EQ(box.getLabel().getPosition().x + box.getLabel().width(), width);
     EXPECT_EQ(box.className(), "LabeledCheckBox");
 }
 

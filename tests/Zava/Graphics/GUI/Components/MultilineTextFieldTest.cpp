@@ -125,6 +125,22 @@ TEST_F(MultilineTextFieldTest, TheScrollBarShowsOnlyWhenTheLinesDoNotFitAndNarro
     EXPECT_EQ(field->getScrollBar().width(), mmToPx(4.0));
 }
 
+// A field laid out with no room, as a dialog's page before its first real
+// layout, still wraps (to one character's width) and logs no fault.
+TEST_F(MultilineTextFieldTest, AFieldNarrowerThanACharacterWrapsToOneCharacter) {
+    const int oneCharacter = field->getTextStyle().getTextWidth("M");
+    for (const int width : {0, field->getMargin(), 2 * field->getMargin() + 1}) {
+        SCOPED_TRACE(width);
+        field->setSize(width, 80);
+        field->setText("AB CD");
+        draw();
+        EXPECT_EQ(field->getWrapWidth(), oneCharacter);
+        EXPECT_EQ(joined(field->getLines()), "AB CD");
+        EXPECT_GE(field->getLineCount(), 2);
+        EXPECT_FALSE(log.contains("too narrow")) << log.all();
+    }
+}
+
 TEST_F(MultilineTextFieldTest, SettingATextShowsItsEndAndTheWheelScrollsByLines) {
     field->setText(linesOf(20));
     draw();
