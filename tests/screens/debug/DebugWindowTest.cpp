@@ -311,6 +311,32 @@ TEST_F(DebugWindowTest, TheWarningButtonsKeepTheirProportionsAfterAScaleChange) 
     }
 }
 
+TEST_F(DebugWindowTest, TheWarningTextKeepsAMarginFromTheFrameAtEveryScale) {
+    for (const double hmi : {1.0, 1.5}) {
+        SCOPED_TRACE(hmi);
+        DisplayScale::getInstance().setHmiScale(hmi);
+        Gui::DebugWindow& debug = open();
+        debug.rescale();
+        frame();
+        Gui::Private::WarningWindow& warning = debug.getWarningWindow();
+        const int m = warning.getMargin();
+        Gui::FormattedText& text = warning.getText();
+        const Gui::Point at = text.getPosition();
+        int lines = 0;
+        for (const std::unique_ptr<Gui::TextBlock>& block : text.getBlocks()) {
+            if (block->getText().empty()) {
+                continue;
+            }
+            ++lines;
+            const Gui::TextBlock::Box& box = block->getBox();
+            EXPECT_GE(at.x + box.left, 2 * m) << block->getText();
+            EXPECT_LE(at.x + box.right, warning.width() - 2 * m) << block->getText();
+            EXPECT_LE(at.y + box.top, -m) << block->getText();
+        }
+        EXPECT_GE(lines, 7);
+    }
+}
+
 TEST_F(DebugWindowTest, CommandsAddedThroughTheWindowRunInItsConsole) {
     Gui::DebugWindow& debug = openConfirmed();
     std::vector<std::string> ran;
