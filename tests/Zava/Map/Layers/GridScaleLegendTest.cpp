@@ -98,6 +98,35 @@ TEST_F(GridScaleLegendTest, MajorLinesAreStrongAndTheEquatorAndPrimeMeridianVery
     EXPECT_EQ(lineLabelled(lines, "00\xB0")->x2, 1000.0);
 }
 
+TEST_F(GridScaleLegendTest, LabelsKeepOutFromUnderTheControlsOverTheMap) {
+    manager->setZoom(3.0);
+    centreOn(0.0, 0.0);
+    LayerLatLonGrid grid;
+    grid.setZoom(3.0);
+    grid.setVisible(true);
+    grid.onMapMoved();
+    const auto before = grid.getGridLines();
+    const auto* equator = lineLabelled(before, "00\xB0");
+    const auto* meridian = lineLabelled(before, "000\xB0");
+    const auto* north = lineLabelled(before, "10\xB0" "N");
+    ASSERT_TRUE(equator != nullptr && meridian != nullptr && north != nullptr);
+    ASSERT_TRUE(equator->labelShown && meridian->labelShown && north->labelShown);
+    // A zoom control at the left edge across the equator, and a button over the prime meridian's label.
+    MapControlAreas controls;
+    controls.add({0, equator->labelY - 40, 45, equator->labelY + 40});
+    controls.add({meridian->labelX - 5, meridian->labelY - 5, meridian->labelX + 30, meridian->labelY + 30});
+    grid.setControlAreas(controls);
+    const auto after = grid.getGridLines();
+    const auto* movedEquator = lineLabelled(after, "00\xB0");
+    ASSERT_TRUE(movedEquator != nullptr && movedEquator->labelShown);
+    EXPECT_GT(movedEquator->labelX, 45);
+    EXPECT_EQ(movedEquator->labelY, equator->labelY);
+    EXPECT_FALSE(lineLabelled(after, "000\xB0")->labelShown);
+    // A label clear of the controls keeps its place.
+    EXPECT_EQ(lineLabelled(after, "10\xB0" "N")->labelX, north->labelX);
+    EXPECT_TRUE(lineLabelled(after, "10\xB0" "N")->labelShown);
+}
+
 TEST_F(GridScaleLegendTest, TheAntimeridianIsVeryStrongAndNearThePoleMinutesShow) {
     manager->setZoom(11.0);
     centreOn(89.5, 180.0);
