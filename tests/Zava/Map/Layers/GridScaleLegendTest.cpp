@@ -35,6 +35,15 @@ protected:
         manager->update(0.05);
     }
 
+    /// The grid shown, the map at zoom 3 centred where the equator meets the prime meridian.
+    void showAtZoomThreeOverTheEquator(LayerLatLonGrid& grid) {
+        manager->setZoom(3.0);
+        centreOn(0.0, 0.0);
+        grid.setZoom(3.0);
+        grid.setVisible(true);
+        grid.onMapMoved();
+    }
+
     /// The grid line with that label.
     static const LayerLatLonGrid::GridLine* lineLabelled(const std::vector<LayerLatLonGrid::GridLine>& lines,
                                                         const std::string& label) {
@@ -75,12 +84,8 @@ TEST_F(GridScaleLegendTest, LabelsCarryTheDegreeSignAndMinutesWhenThereAreAny) {
 }
 
 TEST_F(GridScaleLegendTest, MajorLinesAreStrongAndTheEquatorAndPrimeMeridianVeryStrong) {
-    manager->setZoom(3.0);
-    centreOn(0.0, 0.0);
     LayerLatLonGrid grid;
-    grid.setZoom(3.0);
-    grid.setVisible(true);
-    grid.onMapMoved();
+    showAtZoomThreeOverTheEquator(grid);
     ASSERT_EQ(grid.getSpacing(), 5.0);
     const auto lines = grid.getGridLines();
     const std::map<std::string, const Color*> expected = {
@@ -99,12 +104,8 @@ TEST_F(GridScaleLegendTest, MajorLinesAreStrongAndTheEquatorAndPrimeMeridianVery
 }
 
 TEST_F(GridScaleLegendTest, LabelsKeepOutFromUnderTheControlsOverTheMap) {
-    manager->setZoom(3.0);
-    centreOn(0.0, 0.0);
     LayerLatLonGrid grid;
-    grid.setZoom(3.0);
-    grid.setVisible(true);
-    grid.onMapMoved();
+    showAtZoomThreeOverTheEquator(grid);
     const auto before = grid.getGridLines();
     const auto* equator = lineLabelled(before, "00\xB0");
     const auto* meridian = lineLabelled(before, "000\xB0");
