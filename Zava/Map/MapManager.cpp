@@ -8,6 +8,7 @@
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerFlightPlan.h"
 #include "Zava/Map/Layers/LayerScale.h"
+#include "Zava/Map/Layers/LayerLatLonGrid.h"
 #include "Zava/Map/Layers/LayerTileCoverageTop.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapLayerStack.h"
@@ -869,6 +870,15 @@ void MapManager::toggleDebugLayer(const std::string& argument) {
     }
     reloadLegend();
     mMap->invalidate();
+}
+
+void MapManager::setControlAreas(const MapControlAreas& areas) {
+    if (auto* grid = dynamic_cast<LayerLatLonGrid*>(findLayer("LatLonGrid"))) {
+        grid->setControlAreas(areas);
+    }
+    if (auto* top = dynamic_cast<LayerTileCoverageTop*>(findLayer(TILE_COVERAGE_TOP))) {
+        top->setControlAreas(areas);
+    }
 }
 
 void MapManager::setScaleLayerPosition(int anchorX, int verticalOffset) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zava/Map/DrawManager.h"
+#include "Zava/Map/Layers/MapControlAreas.h"
 #include "Zava/Map/MapProductTable.h"
 #include "Zava/Map/services/IMapProductControl.h"
 #include "Zava/Map/services/MapCollaborators.h"
@@ -168,6 +169,8 @@ public:
     void toggleDebugLayer(const std::string& argument);
     /// Where the scale bar sits: its left end and its height above the map's bottom edge.
     void setScaleLayerPosition(int anchorX, int verticalOffset);
+    /// The controls standing over the map, in map pixels: the layers keep their edge texts out of them.
+    void setControlAreas(const MapControlAreas& areas);
 
 private:
     void onFavoriteAirportsChanged();

@@ -1,6 +1,7 @@
 #include "screens/debug/ConnectTab.h"
 
 #include "Zava/Graphics/GUI/Components/LayoutStackedRows.h"
+#include "screens/debug/DebugPageButton.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "screens/debug/ConsoleLine.h"
 #include "services/customization/ICustomizationManager.h"
@@ -38,10 +39,10 @@ int ConnectTab::layout() {
     rows.addWithWidth(&mBack, b);
     rows.add(&mTitle);
     rows.newRow();
-    rows.add(&mAid);
-    rows.add(&mRequestCustomization);
-    rows.add(&mEfbState);
-    rows.add(&mRequestAircraft);
+    addDebugButton(rows, mAid, width(), getMargin());
+    addDebugButton(rows, mRequestCustomization, width(), getMargin());
+    addDebugButton(rows, mEfbState, width(), getMargin());
+    addDebugButton(rows, mRequestAircraft, width(), getMargin());
     rows.apply(0, 0);
     return result;
 }

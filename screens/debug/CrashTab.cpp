@@ -1,6 +1,7 @@
 #include "screens/debug/CrashTab.h"
 
 #include "Zava/Graphics/GUI/Components/LayoutStackedRows.h"
+#include "screens/debug/DebugPageButton.h"
 #include "framework/console/DebugConsole.h"
 
 namespace Gui::Private {
@@ -34,13 +35,13 @@ int CrashTab::layout() {
     rows.addWithWidth(&mBack, b);
     rows.add(&mTitle);
     rows.newRow();
-    rows.add(&mStack);
-    rows.add(&mAbort);
-    rows.add(&mSegv);
-    rows.add(&mDeferredSegv);
+    addDebugButton(rows, mStack, width(), getMargin());
+    addDebugButton(rows, mAbort, width(), getMargin());
+    addDebugButton(rows, mSegv, width(), getMargin());
+    addDebugButton(rows, mDeferredSegv, width(), getMargin());
     rows.newRow();
-    rows.add(&mExcept);
-    rows.add(&mDeferredExcept);
+    addDebugButton(rows, mExcept, width(), getMargin());
+    addDebugButton(rows, mDeferredExcept, width(), getMargin());
     rows.apply(0, 0);
     return result;
 }

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace Gui {
+class LayoutStackedRows;
+}
+
 namespace Gui::Private {
 
 /// A button of the debug pages: the ordinary look with square corners.
@@ -15,5 +19,9 @@ public:
 
 /// B of the debug pages' layouts: one button height, in pixels.
 int debugButtonSize();
+
+/// Adds a button to a page's rows at the rows' item size, or wider when its label needs it;
+/// a button that would reach past the page's width starts the next row.
+void addDebugButton(LayoutStackedRows& rows, DebugPageButton& button, int pageWidth, int spacing);
 
 }  // namespace Gui::Private

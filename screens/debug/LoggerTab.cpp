@@ -1,6 +1,7 @@
 #include "screens/debug/LoggerTab.h"
 
 #include "Zava/Graphics/GUI/Components/LayoutStackedRows.h"
+#include "screens/debug/DebugPageButton.h"
 
 #include <array>
 
@@ -66,8 +67,8 @@ int LoggerTab::layout() {
     rows.addWithWidth(&mBack, b);
     rows.add(&mTitle);
     rows.newRow();
-    rows.add(&mMaxAll);
-    rows.add(&mRefresh);
+    addDebugButton(rows, mMaxAll, width(), getMargin());
+    addDebugButton(rows, mRefresh, width(), getMargin());
     rows.newRow();
     rows.addStretchedWidth(&mModule);
     rows.addStretchedWidth(&mLevel);

@@ -1,6 +1,7 @@
 #include "screens/debug/MapTab.h"
 
 #include "Zava/Graphics/GUI/Components/LayoutStackedRows.h"
+#include "screens/debug/DebugPageButton.h"
 #include "screens/debug/ConsoleLine.h"
 
 namespace Gui::Private {
@@ -43,20 +44,20 @@ int MapTab::layout() {
     rows.addWithWidth(&mBack, b);
     rows.add(&mTitle);
     rows.newRow();
-    rows.add(&mTileGrid);
+    addDebugButton(rows, mTileGrid, width(), getMargin());
     rows.newRow();
     rows.add(&mConradLabel);
     rows.newRow();
-    rows.add(&mIcons);
-    rows.add(&mPatches);
-    rows.add(&mAircrafts);
+    addDebugButton(rows, mIcons, width(), getMargin());
+    addDebugButton(rows, mPatches, width(), getMargin());
+    addDebugButton(rows, mAircrafts, width(), getMargin());
     rows.newRow();
     rows.add(&mDeclutterLabel);
     rows.newRow();
-    rows.add(&mSymbols);
-    rows.add(&mProducts);
-    rows.add(&mShapes);
-    rows.add(&mQuadtree);
+    addDebugButton(rows, mSymbols, width(), getMargin());
+    addDebugButton(rows, mProducts, width(), getMargin());
+    addDebugButton(rows, mShapes, width(), getMargin());
+    addDebugButton(rows, mQuadtree, width(), getMargin());
     rows.apply(0, 0);
     return result;
 }

@@ -1,6 +1,7 @@
 #include "screens/debug/RootTab.h"
 
 #include "Zava/Graphics/GUI/Components/LayoutStackedRows.h"
+#include "screens/debug/DebugPageButton.h"
 
 namespace Gui::Private {
 
@@ -30,14 +31,14 @@ int RootTab::layout() {
     LayoutStackedRows rows(0, 0, 2 * b, b, getMargin());
     rows.add(&mTitle);
     rows.newRow();
-    rows.add(&mInfo);
-    rows.add(&mLogger);
+    addDebugButton(rows, mInfo, width(), getMargin());
+    addDebugButton(rows, mLogger, width(), getMargin());
     rows.newRow();
-    rows.add(&mApp);
-    rows.add(&mMap);
+    addDebugButton(rows, mApp, width(), getMargin());
+    addDebugButton(rows, mMap, width(), getMargin());
     rows.newRow();
-    rows.add(&mConnect);
-    rows.add(&mCrash);
+    addDebugButton(rows, mConnect, width(), getMargin());
+    addDebugButton(rows, mCrash, width(), getMargin());
     rows.apply(0, 0);
     return result;
 }

@@ -7,7 +7,9 @@
 #include "Zava/Graphics/GUI/Components/TextBlockNewLine.h"
 #include "Zava/Graphics/GUI/Components/TextBlockString.h"
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 
 namespace Gui::Private {
 
@@ -58,16 +60,62 @@ void WarningWindow::rescale() {
     buildText();
 }
 
+std::vector<std::string> WarningWindow::wrapParagraph(const std::vector<std::string>& lines) const {
+    const bool fits = mTextWidth <= 0 || mTextStyle.font == nullptr ||
+                      std::all_of(lines.begin(), lines.end(),
+                                  [this](const std::string& line) { return mTextStyle.getTextWidth(line) <= mTextWidth; });
+    if (fits) {
+        return lines;
+    }
+    // A line too wide for the window carries its end over into the rest of its paragraph.
+    std::string text;
+    for (const std::string& line : lines) {
+        text += (text.empty() ? "" : " ") + line;
+    }
+    std::vector<std::string> wrapped;
+    std::istringstream words(text);
+    std::string word;
+    std::string current;
+    while (words >> word) {
+        const std::string longer = current.empty() ? word : current + " " + word;
+        if (!current.empty() && mTextStyle.getTextWidth(longer) > mTextWidth) {
+            wrapped.push_back(current);
+            current = word;
+        } else {
+            current = longer;
+        }
+    }
+    wrapped.push_back(current);
+    return wrapped;
+}
+
 void WarningWindow::buildText() {
     BitmapFont* font = mTextStyle.font;
     mText.clearBlocks();
-    bool first = true;
+    std::vector<std::string> lines;
+    std::vector<std::string> paragraph;
+    const auto endParagraph = [&] {
+        for (const std::string& line : wrapParagraph(paragraph)) {
+            lines.push_back(line);
+        }
+        paragraph.clear();
+    };
     for (const char* line : LINES) {
+        if (*line == '\0') {
+            endParagraph();
+            lines.emplace_back();
+        } else {
+            paragraph.emplace_back(line);
+        }
+    }
+    endParagraph();
+    bool first = true;
+    for (const std::string& line : lines) {
         if (!first) {
             mText.addBlock(std::make_unique<TextBlockNewLine>(font));
         }
         first = false;
-        if (*line != '\0') {
+        if (!line.empty()) {
             mText.addBlock(std::make_unique<TextBlockString>(font, line, GuiColors::dlsText));
         }
     }
@@ -88,8 +136,15 @@ int WarningWindow::layout() {
     const int b = mmToPx(BUTTON_HEIGHT_MM);
     mBackground.setPosition(0, 0);
     mBackground.setSize(mWidth, mHeight);
-    mText.setSize(mWidth - 2 * m, mHeight);
-    mText.setPosition(m, 0);
+    // The text keeps a margin from the frame on top of the buttons' inset, and wraps a line
+    // that would otherwise run into the frame.
+    const int textWidth = std::max(0, mWidth - 4 * m);
+    if (textWidth != mTextWidth) {
+        mTextWidth = textWidth;
+        buildText();
+    }
+    mText.setSize(textWidth, mHeight - 2 * m);
+    mText.setPosition(2 * m, -m);
     mCloseButton.setSize(mWidth - 2 * m, 2 * b);
     mCloseButton.setPosition(m, 3 * b + 2 * m - mHeight);
     mOkButton.setSize(mWidth - 2 * m, b);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Gui::Private {
 
@@ -30,11 +31,14 @@ public:
 private:
     /// The blocks keep the font they were made with: made again when the scale changes.
     void buildText();
+    /// The lines of one paragraph of the notice, broken again between words when one is too wide.
+    std::vector<std::string> wrapParagraph(const std::vector<std::string>& lines) const;
 
     BorderedRoundedRect mBackground;
     FormattedText mText;
     TextButton mCloseButton;
     TextButton mOkButton;
+    int mTextWidth = 0;
 };
 
 }  // namespace Gui::Private

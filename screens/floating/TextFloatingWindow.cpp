@@ -107,27 +107,55 @@ void TextFloatingWindow::hide() {
     ZUZ_LOG(zuz::LOG_DEBG, DRAW, "TextFloatingWindow hidden.");
 }
 
+int TextFloatingWindow::iconCount(const TextProductInfo& product) {
+    int icons = 0;
+    for (const std::int32_t id : product.symbolIds) {
+        if (id != UNKNOWN_PHENOMENON && !SymbolTypeTable::instance().getImageName(id).empty()) {
+            ++icons;
+        }
+    }
+    return icons;
+}
+
+std::pair<int, int> TextFloatingWindow::titleSpan(const TextProductInfo& product, int width) const {
+    const int m = getMargin();
+    const int buttonWidth = mBackButton.width();
+    const int left = iconCount(product) * (buttonWidth + m) + buttonWidth + 2 * m;
+    // The page label is widest when the index has as many digits as the count.
+    const std::string widestLabel = count() < 2 ? "" : std::to_string(count()) + "/" + std::to_string(count());
+    const int labelWidth = mTextStyle.font != nullptr && !widestLabel.empty() ? mTextStyle.getTextWidth(widestLabel) : 0;
+    const int right = widestLabel.empty() ? width - m - mForwardButton.width() - m
+                                          : width - 2 * m - mForwardButton.width() - labelWidth - m;
+    return {left, right - left};
+}
+
 int TextFloatingWindow::layout() {
     FloatingWindow::layout();
     const int m = getMargin();
     const int h = getHalfMargin();
     const int width = mmToPx(WIDTH_MM);
-    mHeaderHeight = mBackButton.height() + 2 * m + h;
+    const int lineHeight = mTextStyle.font != nullptr ? mTextStyle.getLineHeight() : 0;
+    // A title longer than its place in the header wraps there, and the header grows by its extra
+    // lines: the longest of all products, so that paging keeps the window's size.
+    int titleLines = 1;
     int body = 0;
     if (mTextStyle.font != nullptr) {
         for (const TextProductInfo& product : mProducts) {
             body = std::max(body, mTextStyle.getWrappedHeight(product.body, width - 2 * m) + m);
+            const int titleWidth = titleSpan(product, width).second;
+            titleLines = std::max(titleLines, mTextStyle.getWrappedLineCount(product.title, titleWidth));
         }
     }
+    mHeaderHeight = mBackButton.height() + 2 * m + h + (titleLines - 1) * lineHeight;
     setSize(width, body + mHeaderHeight);
     reposition(false);
 
-    const int lineHeight = mTextStyle.font != nullptr ? mTextStyle.getLineHeight() : 0;
     const int buttonWidth = mBackButton.width();
     mIconY = -m - h;
     placeHazardIcons(buttonWidth + 2 * m);
     const int iconCount = static_cast<int>(mHazardIcons.size());
     mTitleX = iconCount * (buttonWidth + m) + buttonWidth + 2 * m;
+    mTitleWidth = mProducts.empty() ? 0 : titleSpan(mProducts[static_cast<std::size_t>(mIndex)], width).second;
     mTitleY = -static_cast<int>((mBackButton.height() + lineHeight) / 2.0 + 0.5) - h - m;
     mTextX = m;
     mTextY = -mHeaderHeight - (lineHeight + h);
@@ -183,12 +211,8 @@ void TextFloatingWindow::drawSelf() {
     const int m = getMargin();
     const std::string label = getPageLabel();
     const int labelX = width() - 2 * m - mForwardButton.width() - style.getTextWidth(label);
-    // A long title behind several icons is cut before the page label instead of running into it.
-    const int titleEnd = (label.empty() ? mForwardButton.getPosition().x : labelX) - m;
-    if (titleEnd > mTitleX) {
-        pushScissor(mTitleX, 0, titleEnd - mTitleX, mHeaderHeight, true);
-        style.print(product.title, mTitleX, mTitleY);
-        popScissor();
+    if (mTitleWidth > 0) {
+        style.printWrapped(product.title, mTitleX, mTitleY, mTitleWidth);
     }
     if (!label.empty()) {
         style.print(label, labelX, mTitleY);

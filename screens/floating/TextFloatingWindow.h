@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Gui {
@@ -46,6 +47,9 @@ public:
     /// The shown product's hazard icons as last laid out, in its order.
     const std::vector<Zava::Symbol>& getHazardIcons() const { return mHazardIcons; }
     int getTitleX() const { return mTitleX; }
+    /// The width the shown product's title is wrapped to, left of the page label.
+    int getTitleWidth() const { return mTitleWidth; }
+    int getHeaderHeight() const { return mHeaderHeight; }
     IconButton& getBackButton() { return mBackButton; }
     IconButton& getForwardButton() { return mForwardButton; }
 
@@ -53,6 +57,10 @@ private:
     int count() const { return static_cast<int>(mProducts.size()); }
     /// The shown product's icons from the left of the header, after the back button.
     void placeHazardIcons(int x);
+    /// Icons a product shows: its phenomena but the one without an icon.
+    static int iconCount(const TextProductInfo& product);
+    /// Where a product's title starts and how wide it may be, in a window of that width.
+    std::pair<int, int> titleSpan(const TextProductInfo& product, int width) const;
 
     /// The phenomenon with no icon of its own.
     static constexpr std::int32_t UNKNOWN_PHENOMENON = 11;
@@ -70,6 +78,7 @@ private:
     int mHeaderHeight = 0;
     int mIconY = 0;
     int mTitleX = 0;
+    int mTitleWidth = 0;
     int mTitleY = 0;
     int mTextX = 0;
     int mTextY = 0;

@@ -259,6 +259,8 @@ private:
     void placePanelsAndStatus(const LayoutContext& context);
     void placeSelectors(const LayoutContext& context, int productMenuHeight);
     void placeDispatcherWindows(const LayoutContext& context);
+    /// The map's layers keep their edge texts out from under the controls over the map.
+    void tellMapItsControls(int mapLeft, int mapBottom);
     void sizeDialogButtons();
     void checkOrientation();
     void checkIdleReset();

@@ -127,8 +127,29 @@ void ZavaWindowManager::relayout() {
              &m.dispatcherProfiles, &m.sendWeatherToMany, &m.timeBar, &m.menuBar, &m.productMenu}) {
         keepOnScreen(*window, screenWidth, screenHeight);
     }
+    tellMapItsControls(mapLeft, context.profileTop);
     sizeDialogButtons();
     m.laidOut = true;
+}
+
+void ZavaWindowManager::tellMapItsControls(int mapLeft, int mapBottom) {
+    Implementation& m = *mImpl;
+    if (m.mapManager == nullptr) {
+        return;
+    }
+    MapControlAreas areas;
+    const auto add = [&areas, mapLeft, mapBottom](const Window& window, int width) {
+        if (!window.isVisible() || width <= 0 || window.height() <= 0) {
+            return;
+        }
+        const Point at = window.getPosition();
+        areas.add({at.x - mapLeft, at.y - window.height() - mapBottom, at.x - mapLeft + width, at.y - mapBottom});
+    };
+    add(m.mapCenterButton, m.mapCenterButton.width());
+    add(m.zoomSelector, m.zoomSelector.selectorWidth());
+    add(m.flightLevelSelector, m.flightLevelSelector.width());
+    add(m.dataRecency, m.dataRecency.width());
+    m.mapManager->setControlAreas(areas);
 }
 
 void ZavaWindowManager::placePanelsAndStatus(const LayoutContext& context) {

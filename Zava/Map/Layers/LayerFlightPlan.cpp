@@ -134,6 +134,7 @@ void LayerFlightPlan::reloadData() {
     itemPositions.clear();
     labels.clear();
     names.clear();
+    repeatedEndAirports.clear();
     if (route == nullptr) {
         declutterPositions.clear();
         renderer->setPoints(itemPositions);
@@ -162,8 +163,23 @@ void LayerFlightPlan::reloadData() {
         for (std::size_t item = 2; item < count; ++item) {
             std::string ident;
             if (navData->findAirportInBox(itemPositions[item], extent, ident)) {
+                // A point at the departure or destination airport (the plan repeats it, or a first fix
+                // lies within its symbol) would show that airport's name and symbol a second time
+                // beside the first: it keeps its line but not its label.
+                if (ident == names[0] || ident == names[1]) {
+                    repeatedEndAirports.insert(static_cast<int>(item));
+                    continue;
+                }
                 names[static_cast<int>(item)] = ident;
                 labels[item].setText(ident);
+            }
+        }
+    }
+    if (count >= 3) {
+        for (std::size_t item = 2; item < count; ++item) {
+            const std::string text = labels[item].copyTextMember();
+            if (text == names[0] || text == names[1]) {
+                repeatedEndAirports.insert(static_cast<int>(item));
             }
         }
     }
@@ -173,6 +189,10 @@ void LayerFlightPlan::reloadData() {
     }
     setNeedsLayout(true);
     updateAirportSymbols();
+}
+
+bool LayerFlightPlan::isLabelDrawn(int item) const {
+    return repeatedEndAirports.count(item) == 0;
 }
 
 LatLon LayerFlightPlan::labelExtent(const LatLon& position) const {
@@ -366,7 +386,7 @@ void LayerFlightPlan::drawLabels(const MapViewport& viewport) {
     }
     font->beginPrint();
     for (const int item : labelledItems) {
-        if (item < 0 || item >= static_cast<int>(labels.size())) {
+        if (item < 0 || item >= static_cast<int>(labels.size()) || !isLabelDrawn(item)) {
             continue;
         }
         const Bounds bounds = labels[item].GetBounds();
@@ -380,7 +400,7 @@ void LayerFlightPlan::drawLabels(const MapViewport& viewport) {
 
 bool LayerFlightPlan::labelContains(int item, double x, double y) {
     // Only labelled items have a placed label; the others still sit at (0, 0).
-    return std::find(labelledItems.begin(), labelledItems.end(), item) != labelledItems.end() &&
+    return isLabelDrawn(item) && std::find(labelledItems.begin(), labelledItems.end(), item) != labelledItems.end() &&
            item < static_cast<int>(labels.size()) && labels[item].Contains(x, y);
 }
 

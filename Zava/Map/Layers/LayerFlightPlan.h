@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     const std::vector<LatLon>& getItemPositions() const { return itemPositions; }
     const std::vector<Label>& getLabels() const { return labels; }
     const std::map<int, std::string>& getNames() const { return names; }
+    /// Whether the item's label is drawn when the declutter places it: not for a point that only
+    /// repeats the departure or destination airport beside it.
+    bool isLabelDrawn(int item) const;
     const std::map<int, Zava::MetarSymbol>& getAirportSymbols() const { return airportSymbols; }
     const std::vector<int>& getAirportSymbolItems() const { return airportSymbolItems; }
     const std::vector<int>& getVisibleItems() const { return visibleItems; }
@@ -124,6 +128,8 @@ private:
     std::vector<std::pair<double, double>> declutterPositions;
     std::vector<Label> labels;
     std::map<int, std::string> names;
+    /// Items between departure and destination that name one of those two airports again.
+    std::set<int> repeatedEndAirports;
     std::vector<int> visibleItems;
     std::vector<int> labelledItems;
     std::vector<std::pair<double, double>> labelOffsets;

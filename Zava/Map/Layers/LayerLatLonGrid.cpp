@@ -100,7 +100,7 @@ const Color& LayerLatLonGrid::colourOf(int index, bool veryStrong) const {
     return index % mMajorStep != 0 ? MapColors::latLonGridFaintLine : MapColors::latLonGridStrongLine;
 }
 
-void LayerLatLonGrid::addLine(const GridLine& line, int labelX, int labelY) {
+void LayerLatLonGrid::addLine(GridLine line, int labelX, int labelY, bool alongLeftEdge) {
     if (static_cast<std::size_t>(mLineCount) == mLines.size()) {
         mLines.emplace_back();
     }
@@ -109,10 +109,30 @@ void LayerLatLonGrid::addLine(const GridLine& line, int labelX, int labelY) {
     shape.setColor(line.colour);
     shape.setLineWidth(1.0);
     ++mLineCount;
-    mGridLines.push_back(line);
     if (mLabelStyle.font != nullptr) {
-        mLabelStyle.layoutText(line.label, labelX, labelY, mLabelLayout);
+        const MapControlAreas::Area box{labelX, labelY, labelX + mLabelStyle.getTextWidth(line.label),
+                                        labelY + mLabelStyle.getLineHeight()};
+        // A latitude label slides along its line out from under the controls at the map's left edge;
+        // a longitude label would leave its line, so it is left out there.
+        if (alongLeftEdge) {
+            labelX = mControlAreas.clearLeft(box, mLabelMargin);
+        }
+        line.labelShown = alongLeftEdge || !mControlAreas.covers(box);
+        line.labelX = labelX;
+        line.labelY = labelY;
+        if (line.labelShown) {
+            mLabelStyle.layoutText(line.label, labelX, labelY, mLabelLayout);
+        }
     }
+    mGridLines.push_back(line);
+}
+
+void LayerLatLonGrid::setControlAreas(const MapControlAreas& areas) {
+    if (areas == mControlAreas) {
+        return;
+    }
+    mControlAreas = areas;
+    chooseSpacingAndRebuild();
 }
 
 void LayerLatLonGrid::rebuild() {
@@ -134,7 +154,7 @@ void LayerLatLonGrid::rebuild() {
         const bool veryStrong = k == 0 || k == meridians;
         const GridLine line{x, 0.0, x, height, colourOf(k, veryStrong),
                             formatLabel(std::abs(k * mSpacing), 3) + letter};
-        addLine(line, static_cast<int>(std::lround(x)) + mLabelMargin, mViewHeight - mLabelDrop);
+        addLine(line, static_cast<int>(std::lround(x)) + mLabelMargin, mViewHeight - mLabelDrop, false);
     };
     meridian(0, "");
     meridian(meridians, "");
@@ -152,7 +172,7 @@ void LayerLatLonGrid::rebuild() {
             return;
         }
         const GridLine line{0.0, y, width, y, colourOf(k, k == 0), formatLabel(std::abs(k * mSpacing), 2) + letter};
-        addLine(line, mLabelMargin, static_cast<int>(std::lround(y)) - mLabelDrop);
+        addLine(line, mLabelMargin, static_cast<int>(std::lround(y)) - mLabelDrop, true);
     };
     parallel(0, "");
     for (int i = 1; i < parallels; ++i) {

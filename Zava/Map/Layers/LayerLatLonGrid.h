@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/Line.h"
 #include "Zava/Graphics/Drawer/TextStyle.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/Layers/MapControlAreas.h"
 
 #include <mutex>
 #include <string>
@@ -23,6 +24,10 @@ public:
         double y2 = 0.0;
         Color colour;
         std::string label;
+        /// Where the label is laid out; none shown when it would lie under a control.
+        int labelX = 0;
+        int labelY = 0;
+        bool labelShown = false;
     };
 
     explicit LayerLatLonGrid(std::string name = "LatLonGrid");
@@ -33,6 +38,8 @@ public:
     void onMapMoved() override;
     void setVisible(bool visible) override;
     void setZoom(double zoom) override;
+    /// The controls over the map: latitude labels move right of them, longitude labels under them are left out.
+    void setControlAreas(const MapControlAreas& areas);
 
     /// Degrees between lines and the major step for a zoom.
     static void spacingFor(double zoom, double& spacing, int& majorStep);
@@ -46,7 +53,7 @@ public:
 private:
     void chooseSpacingAndRebuild();
     void rebuild();
-    void addLine(const GridLine& line, int labelX, int labelY);
+    void addLine(GridLine line, int labelX, int labelY, bool alongLeftEdge);
     const Color& colourOf(int index, bool veryStrong) const;
 
     std::vector<Zava::Line> mLines;
@@ -60,5 +67,6 @@ private:
     int mMajorStep = 3;
     int mViewWidth = 0;
     int mViewHeight = 0;
+    MapControlAreas mControlAreas;
     mutable std::mutex mMutex;
 };

@@ -42,7 +42,7 @@ void LayerTileCoverageTop::draw(const LatLonBox&, const MapViewport& viewport) {
             continue;
         }
         TileTextBox box(mLargeLine, mSmallLine);
-        box.layout(tile, getProductSources(), viewport, getScaleRatio());
+        box.layout(tile, getProductSources(), viewport, getScaleRatio(), mControlAreas);
         box.draw();
         mLastBoxes.push_back(std::move(box));
     }

@@ -17,6 +17,10 @@ public:
         mShowAllTileEdges = show;
         markChanged();
     }
+    void setControlAreas(const MapControlAreas& areas) {
+        mControlAreas = areas;
+        markChanged();
+    }
     /// The boxes laid out by the last draw (for the layer's tests).
     const std::vector<TileTextBox>& getLastBoxes() const { return mLastBoxes; }
 
@@ -25,4 +29,5 @@ private:
     float mLargeLine;
     float mSmallLine;
     std::vector<TileTextBox> mLastBoxes;
+    MapControlAreas mControlAreas;
 };

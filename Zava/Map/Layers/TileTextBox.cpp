@@ -35,7 +35,7 @@ float TileTextBox::textWidth(const std::string& text, bool large, const Color& c
 }
 
 void TileTextBox::layout(const TileState& tile, const std::vector<LayerTileInfoBase::ProductSource>& sources,
-                         const MapViewport& viewport, double scaleRatio) {
+                         const MapViewport& viewport, double scaleRatio, const MapControlAreas& controls) {
     mLines.clear();
     mWidth = 0.0f;
     mHeight = 0.0f;
@@ -55,13 +55,15 @@ void TileTextBox::layout(const TileState& tile, const std::vector<LayerTileInfoB
     const float checkWidth = missing ? textWidth(CHECK_LABEL, false, info) : 0.0f;
     const bool checkOwnLine = missing && tile.missingProducts.size() < 2;
     if (missing) {
-        mWidth = std::max(mWidth, 2.0f * checkWidth);
+        // "Missing data: " ends at the centre and the names start there after their indent: the box is
+        // wide enough for both halves, so that keeping it in view keeps all of its text in view.
+        mWidth = std::max({mWidth, 2.0f * checkWidth, 2.0f * labelWidth, labelWidth + checkWidth});
         if (checkOwnLine) {
             mHeight += mSmallLine;
         }
         for (const int index : tile.missingProducts) {
             const std::string& name = sources.at(static_cast<std::size_t>(index)).name;
-            mWidth = std::max(mWidth, 2.0f * textWidth(name, true, text));
+            mWidth = std::max(mWidth, 2.0f * textWidth(NAME_INDENT + name, true, text));
             mHeight += mLargeLine;
         }
     }
@@ -80,6 +82,14 @@ void TileTextBox::layout(const TileState& tile, const std::vector<LayerTileInfoB
     mCentreY = clampCentre(static_cast<float>(tile.screenY), halfHeight, static_cast<float>(viewport.bottom) + margin,
                            static_cast<float>(viewport.top));
     mCentreY = clampCentre(mCentreY, halfHeight, tileBottom, tileTop);
+    const MapControlAreas::Area box{static_cast<int>(std::floor(mCentreX - halfWidth)),
+                                    static_cast<int>(std::floor(mCentreY - halfHeight)),
+                                    static_cast<int>(std::ceil(mCentreX + halfWidth)),
+                                    static_cast<int>(std::ceil(mCentreY + halfHeight))};
+    if (controls.covers(box)) {
+        const float left = static_cast<float>(controls.clearLeft(box, static_cast<int>(mSmallLine / 2.0f)));
+        mCentreX = clampCentre(left + halfWidth, halfWidth, tileLeft, tileRight);
+    }
 
     float baseline = mCentreY + std::round(halfHeight - mLargeLine);
     if (missing) {

@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/Color.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerTileInfoBase.h"
+#include "Zava/Map/Layers/MapControlAreas.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ public:
     TileTextBox(float largeLine, float smallLine);
 
     /// Measures and places the box of the tile; nothing to draw leaves no lines.
+    /// Controls over the map push the box right, out from under them, where the tile lets it.
     void layout(const TileState& tile, const std::vector<LayerTileInfoBase::ProductSource>& sources,
-                const MapViewport& viewport, double scaleRatio);
+                const MapViewport& viewport, double scaleRatio, const MapControlAreas& controls = {});
     void draw() const;
 
     const std::vector<Line>& getLines() const { return mLines; }

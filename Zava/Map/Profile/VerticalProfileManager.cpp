@@ -532,7 +532,7 @@ void VerticalProfileManager::drawGrid(bool selectorShown) {
         const std::string text = distanceLabel(qPrime + i);
         if (!text.empty() && textStyle.font != nullptr) {
             const int numberWidth = textStyle.getTextWidth(text.substr(0, text.size() - 3));
-            const int labelX = std::max(marginPx, static_cast<int>(fx) - numberWidth / 2);
+            const int labelX = distanceLabelLeft(static_cast<int>(fx), numberWidth, textStyle.getTextWidth(text));
             textStyle.font->beginPrint();
             textStyle.print(text, labelX, bottomY - textStyle.getLineHeight());
             textStyle.font->endPrint();
@@ -585,7 +585,18 @@ void VerticalProfileManager::drawWaypoints() {
     if (textStyle.font == nullptr) {
         return;
     }
+    const std::vector<std::optional<int>> lefts = waypointLabelLefts();
     textStyle.font->beginPrint();
+    for (std::size_t i = 0; i < routePoints.size(); ++i) {
+        if (lefts[i]) {
+            textStyle.print(routePoints[i].label, *lefts[i], topY + 4);
+        }
+    }
+    textStyle.font->endPrint();
+}
+
+std::vector<std::optional<int>> VerticalProfileManager::waypointLabelLefts() const {
+    std::vector<std::optional<int>> lefts(routePoints.size());
     for (std::size_t i = 0; i < routePoints.size(); ++i) {
         const ProfileRoutePoint& point = routePoints[i];
         if (!point.labelShown) {
@@ -603,9 +614,25 @@ void VerticalProfileManager::drawWaypoints() {
             }
             left = marginPx;
         }
-        textStyle.print(point.label, left, topY + 4);
+        lefts[i] = left;
     }
-    textStyle.font->endPrint();
+    // The destination's name, centred on the route end, would be cut by the window's right edge when
+    // the route end lies near it: it ends at the edge instead, and a name it then covers gives way.
+    if (routePoints.size() >= 2 && lefts.back() && *lefts.back() + routePoints.back().labelWidth > window.width) {
+        const int left = std::max(marginPx, window.width - routePoints.back().labelWidth);
+        lefts.back() = left;
+        for (std::size_t i = 0; i + 1 < routePoints.size(); ++i) {
+            if (lefts[i] && *lefts[i] + routePoints[i].labelWidth > left) {
+                lefts[i].reset();
+            }
+        }
+    }
+    return lefts;
+}
+
+int VerticalProfileManager::distanceLabelLeft(int gridX, int numberWidth, int textWidth) const {
+    // The last label sits on the route end, which may lie at the window's right edge.
+    return std::max(marginPx, std::min(gridX - numberWidth / 2, window.width - textWidth));
 }
 
 void VerticalProfileManager::drawProductNames() {

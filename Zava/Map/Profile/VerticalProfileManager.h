@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     float flightLevelY(int flightLevel) const;
     /// The planned path's segments inside the band, as (x0, y0, x1, y1), in window pixels.
     std::vector<std::array<float, 4>> plannedPathSegments() const;
+    /// Window x of each route point's printed name, none where the name is not printed.
+    std::vector<std::optional<int>> waypointLabelLefts() const;
+    /// Window x of a distance label of that width under the grid line at gridX.
+    int distanceLabelLeft(int gridX, int numberWidth, int textWidth) const;
     /// The message shown instead of the profile; empty when the profile is drawn.
     std::string messageText() const;
 

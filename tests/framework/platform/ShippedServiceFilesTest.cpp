@@ -1,5 +1,7 @@
 // The default service property files shipped under "configurations": every file
 // the start-up reads is there and carries the keys its service reads.
+#include "framework/console/LoggerGraphicsWriter.h"
+#include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/platform/ServicePropertyFiles.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,7 +40,7 @@ const ShippedFile kShippedFiles[] = {
     {"sql__SqlLiteServer_factory-14.json", {"storage_type", "db_file_name"}},
     {"LocatorGpsBuiltIn.json", {"DataPool"}},
     {"zuz__LoggerRotatingFileWriter_factory-41.json", {}},
-    {"zuz__LoggerGraphicsWriter_factory-41.json", {"clearingThreshold", "clearingStep"}},
+    {"zuz__LoggerGraphicsWriter_factory-41.json", {"Format", "clearingThreshold", "clearingStep"}},
     {"LoggerLevels.json", {"MAIN", "AMQP", "SQLS", "FPLM", "ACRS"}},
 };
 
@@ -56,6 +59,24 @@ TEST(ShippedServiceFilesTest, EveryFileTheStartUpReadsIsShippedWithItsKeys) {
             EXPECT_TRUE(properties.empty()) << file.name << " holds keys nothing reads";
         }
     }
+}
+
+// The console's list is a few centimetres wide: its lines begin with the time and the
+// module, not with the date, so that the text itself shows.
+TEST(ShippedServiceFilesTest, TheOnScreenLogShowsTheTimeAndModuleBeforeTheText) {
+    kivtest::TempPlatformFolders folders;
+    std::filesystem::copy(kivtest::sourceDir() + "/configurations",
+                          folders.folder(IPlatformHelpers::FOLDER_RESOURCES) + "configurations");
+    zuz::ServiceProperties properties = loadServiceProperties("zuz__LoggerGraphicsWriter_factory-41.json");
+    properties.emplace("VerbosityLevels", zuz::Any(zuz::ServiceProperties{{"CORE", zuz::Any("INFO")}}));
+    Gui::LoggerGraphicsWriter writer;
+    writer.modified(properties);
+    writer.write(zuz::LOG_INFO, zuz::moduleId("CORE"), "Flight plan requested.\n", "DAVI");
+    std::vector<std::string> lines;
+    writer.takeMessages([&lines](const std::string& line) { lines.push_back(line); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"([0-9]{2}:[0-9]{2}:[0-9]{2} CORE Flight plan requested\.)")))
+        << lines[0];
 }
 
 }  // namespace

@@ -118,6 +118,38 @@ TEST_F(DebugWindowPagesTest, EveryCommandPageIsReachedFromTheMenuAndLeadsBack) {
     }
 }
 
+/// Labels wider than their button, and buttons reaching out of the page, under the root.
+void collectUnfitButtons(const Gui::Window& root, int pageWidth, std::vector<std::string>& unfit) {
+    for (const Gui::Window* child : root.children()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        if (const auto* button = dynamic_cast<const Gui::TextButton*>(child)) {
+            const int textWidth = button->getTextStyle().getMaxLineWidth(button->getText());
+            if (textWidth > button->width() || button->getPosition().x + button->width() > pageWidth) {
+                unfit.push_back(button->getText());
+            }
+        }
+        collectUnfitButtons(*child, pageWidth, unfit);
+    }
+}
+
+TEST_F(DebugWindowPagesTest, EveryCommandPageButtonShowsItsWholeLabelInsideThePage) {
+    selectTab(DebugWindow::COMMANDS);
+    CommandsTab& tab = commands();
+    for (const std::string label : {"App", "Connect", "Crash", "Info", "Logger", "Map"}) {
+        SCOPED_TRACE(label);
+        std::vector<std::string> unfit;
+        collectUnfitButtons(tab.getRootTab(), tab.width(), unfit);
+        press(label);
+        Gui::Window* page = tab.getShownPage();
+        ASSERT_NE(page, nullptr);
+        collectUnfitButtons(*page, page->width(), unfit);
+        EXPECT_EQ(unfit, std::vector<std::string>{});
+        press("<");
+    }
+}
+
 TEST_F(DebugWindowPagesTest, TheAppPageActsOnTheWindowManagerItLivesIn) {
     selectTab(DebugWindow::COMMANDS);
     press("App");

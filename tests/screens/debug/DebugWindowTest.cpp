@@ -29,6 +29,15 @@ public:
 
 class DebugWindowTest : public debugwindowfixture::DebugWindowFixture {
 protected:
+    /// Opened, its warning up, after the screen scale changed to hmi.
+    Gui::DebugWindow& openAtHmiScale(double hmi) {
+        DisplayScale::getInstance().setHmiScale(hmi);
+        Gui::DebugWindow& debug = open();
+        debug.rescale();
+        frame();
+        return debug;
+    }
+
     Size standardSize() const {
         const auto [width, height] = mmToPxPair(Gui::DebugWindow::WIDTH_MM, Gui::DebugWindow::HEIGHT_MM);
         return {width, height};
@@ -294,10 +303,7 @@ TEST_F(DebugWindowTest, AScreenSizeChangeRedocksADockedWindowAndKeepsAFreeOneOnT
 TEST_F(DebugWindowTest, TheWarningButtonsKeepTheirProportionsAfterAScaleChange) {
     for (const double hmi : {1.0, 1.5}) {
         SCOPED_TRACE(hmi);
-        DisplayScale::getInstance().setHmiScale(hmi);
-        Gui::DebugWindow& debug = open();
-        debug.rescale();
-        frame();
+        Gui::DebugWindow& debug = openAtHmiScale(hmi);
         const Gui::Private::WarningWindow& warning = debug.getWarningWindow();
         const int b = mmToPx(8.18);
         const int m = warning.getMargin();
@@ -308,6 +314,29 @@ TEST_F(DebugWindowTest, TheWarningButtonsKeepTheirProportionsAfterAScaleChange) 
         EXPECT_EQ(close.width(), warning.width() - 2 * m);
         EXPECT_EQ(ok.bottom() - warning.bottom(), m);
         EXPECT_EQ(close.bottom() - ok.top(), m);
+    }
+}
+
+TEST_F(DebugWindowTest, TheWarningTextKeepsAMarginFromTheFrameAtEveryScale) {
+    for (const double hmi : {1.0, 1.5}) {
+        SCOPED_TRACE(hmi);
+        Gui::DebugWindow& debug = openAtHmiScale(hmi);
+        Gui::Private::WarningWindow& warning = debug.getWarningWindow();
+        const int m = warning.getMargin();
+        Gui::FormattedText& text = warning.getText();
+        const Gui::Point at = text.getPosition();
+        int lines = 0;
+        for (const std::unique_ptr<Gui::TextBlock>& block : text.getBlocks()) {
+            if (block->getText().empty()) {
+                continue;
+            }
+            ++lines;
+            const Gui::TextBlock::Box& box = block->getBox();
+            EXPECT_GE(at.x + box.left, 2 * m) << block->getText();
+            EXPECT_LE(at.x + box.right, warning.width() - 2 * m) << block->getText();
+            EXPECT_LE(at.y + box.top, -m) << block->getText();
+        }
+        EXPECT_GE(lines, 7);
     }
 }
 

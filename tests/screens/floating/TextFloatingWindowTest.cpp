@@ -204,6 +204,23 @@ TEST_F(TextFloatingWindowTest, EachKnownHazardGetsAnIconInOrderAndTheTitleFollow
     }
 }
 
+TEST_F(TextFloatingWindowTest, ALongTitleWrapsBesideTheIconsAndThePageLabelAndTheHeaderGrows) {
+    const std::string title = "SIGMET 2 VALID 140600/141000 LFPW- LFFF PARIS FIR SEV TURB";
+    const TextProductInfo other = withHazards(product("SIGMET 1", "TEXT"), {8});
+    open({withHazards(product("SIGMET 3", "TEXT"), {8}), other, other}, nullptr);
+    const int shortHeight = window->height();
+    window->hide();
+    open({withHazards(product(title, "TEXT"), {8}), other, other}, nullptr);
+    const TextStyle& style = window->getTextStyle();
+    const int m = window->getMargin();
+    const int labelX = window->width() - 2 * m - window->getForwardButton().width() - style.getTextWidth("3/3");
+    EXPECT_LE(window->getTitleX() + window->getTitleWidth(), labelX - m);
+    const int lines = style.getWrappedLineCount(title, window->getTitleWidth());
+    ASSERT_GE(lines, 2);
+    // The window grows by the title's extra lines, so the text below keeps its place under the header.
+    EXPECT_EQ(window->height(), shortHeight + (lines - 1) * style.getLineHeight());
+}
+
 TEST_F(TextFloatingWindowTest, PagingShowsEachProductsOwnIcons) {
     open({withHazards(product("A", "a"), {8}), withHazards(product("B", "b"), {100, 200, 4})}, nullptr);
     EXPECT_EQ(window->getHazardIcons().size(), 1u);

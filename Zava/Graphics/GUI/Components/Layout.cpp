@@ -99,4 +99,12 @@ Layout::SizeMode Layout::checkSizeMode(int flag) {
     }
 }
 
+int Layout::addedWidth() const {
+    int width = 0;
+    for (const Element& element : mElements) {
+        width += element.width;
+    }
+    return mElements.empty() ? 0 : width + mSpacing * static_cast<int>(mElements.size() - 1);
+}
+
 }  // namespace Gui

@@ -57,6 +57,8 @@ public:
     int getWidth() const { return mWidth; }
     int getHeight() const { return mHeight; }
     bool isApplied() const { return mApplied; }
+    /// Along a row: the widths of the elements added so far and the spacing between them.
+    int addedWidth() const;
 
     /// The placing step common to every apply.
     void placeElements(int x, int y);

@@ -18,6 +18,10 @@ void LayoutStackedRows::newRow() {
     LayoutStack::addLayout(mCurrentRow);
 }
 
+int LayoutStackedRows::currentRowWidth() const {
+    return mCurrentRow != nullptr ? mCurrentRow->addedWidth() : 0;
+}
+
 LayoutStackedRows::Element* LayoutStackedRows::currentRowElement() {
     if (mCurrentRow == nullptr || mElements.empty() || mElements.back().layout != mCurrentRow) {
         return nullptr;

@@ -31,6 +31,8 @@ public:
 
     /// Starts the next row, of the default item size.
     void newRow();
+    /// What the current row takes so far along its width; 0 when it is empty or there is none.
+    int currentRowWidth() const;
 
 private:
     /// The stack's element of the current row, or none.

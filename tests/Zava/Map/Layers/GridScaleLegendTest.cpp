@@ -35,6 +35,15 @@ protected:
         manager->update(0.05);
     }
 
+    /// The grid shown, the map at zoom 3 centred where the equator meets the prime meridian.
+    void showAtZoomThreeOverTheEquator(LayerLatLonGrid& grid) {
+        manager->setZoom(3.0);
+        centreOn(0.0, 0.0);
+        grid.setZoom(3.0);
+        grid.setVisible(true);
+        grid.onMapMoved();
+    }
+
     /// The grid line with that label.
     static const LayerLatLonGrid::GridLine* lineLabelled(const std::vector<LayerLatLonGrid::GridLine>& lines,
                                                         const std::string& label) {
@@ -75,12 +84,8 @@ TEST_F(GridScaleLegendTest, LabelsCarryTheDegreeSignAndMinutesWhenThereAreAny) {
 }
 
 TEST_F(GridScaleLegendTest, MajorLinesAreStrongAndTheEquatorAndPrimeMeridianVeryStrong) {
-    manager->setZoom(3.0);
-    centreOn(0.0, 0.0);
     LayerLatLonGrid grid;
-    grid.setZoom(3.0);
-    grid.setVisible(true);
-    grid.onMapMoved();
+    showAtZoomThreeOverTheEquator(grid);
     ASSERT_EQ(grid.getSpacing(), 5.0);
     const auto lines = grid.getGridLines();
     const std::map<std::string, const Color*> expected = {
@@ -96,6 +101,31 @@ TEST_F(GridScaleLegendTest, MajorLinesAreStrongAndTheEquatorAndPrimeMeridianVery
     // Meridians span the view height, parallels its width.
     EXPECT_EQ(lineLabelled(lines, "000\xB0")->y2, 500.0);
     EXPECT_EQ(lineLabelled(lines, "00\xB0")->x2, 1000.0);
+}
+
+TEST_F(GridScaleLegendTest, LabelsKeepOutFromUnderTheControlsOverTheMap) {
+    LayerLatLonGrid grid;
+    showAtZoomThreeOverTheEquator(grid);
+    const auto before = grid.getGridLines();
+    const auto* equator = lineLabelled(before, "00\xB0");
+    const auto* meridian = lineLabelled(before, "000\xB0");
+    const auto* north = lineLabelled(before, "10\xB0" "N");
+    ASSERT_TRUE(equator != nullptr && meridian != nullptr && north != nullptr);
+    ASSERT_TRUE(equator->labelShown && meridian->labelShown && north->labelShown);
+    // A zoom control at the left edge across the equator, and a button over the prime meridian's label.
+    MapControlAreas controls;
+    controls.add({0, equator->labelY - 40, 45, equator->labelY + 40});
+    controls.add({meridian->labelX - 5, meridian->labelY - 5, meridian->labelX + 30, meridian->labelY + 30});
+    grid.setControlAreas(controls);
+    const auto after = grid.getGridLines();
+    const auto* movedEquator = lineLabelled(after, "00\xB0");
+    ASSERT_TRUE(movedEquator != nullptr && movedEquator->labelShown);
+    EXPECT_GT(movedEquator->labelX, 45);
+    EXPECT_EQ(movedEquator->labelY, equator->labelY);
+    EXPECT_FALSE(lineLabelled(after, "000\xB0")->labelShown);
+    // A label clear of the controls keeps its place.
+    EXPECT_EQ(lineLabelled(after, "10\xB0" "N")->labelX, north->labelX);
+    EXPECT_TRUE(lineLabelled(after, "10\xB0" "N")->labelShown);
 }
 
 TEST_F(GridScaleLegendTest, TheAntimeridianIsVeryStrongAndNearThePoleMinutesShow) {

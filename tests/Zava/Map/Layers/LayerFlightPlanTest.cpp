@@ -175,6 +175,23 @@ TEST_F(LayerFlightPlanTest, WaypointsThatAreAirportsAreNamedAfterThemAndGetAnAir
     EXPECT_GT(navData.extents.front().longitude, 0.0);
 }
 
+TEST_F(LayerFlightPlanTest, APointThatRepeatsTheDepartureOrDestinationAirportIsNotLabelledAgain) {
+    // Items: departure, destination, the third and the second waypoint.
+    setRoute({{-300, 0}, {-296, 0}, {100, 0}, {300, 0}});
+    route[0].waypoint.identifier = "EGLL";
+    route[3].waypoint.identifier = "LFPG";
+    route[2].waypoint.identifier = "LFPG";  // the plan repeats its destination as a route point
+    navData.airports.push_back({route[1].waypoint.geometry.position, "EGLL"});  // a first fix within EGLL
+    makeLayer().reloadData();
+    pass();
+    EXPECT_TRUE(layer->isLabelDrawn(0));
+    EXPECT_TRUE(layer->isLabelDrawn(1));
+    EXPECT_FALSE(layer->isLabelDrawn(2));
+    EXPECT_FALSE(layer->isLabelDrawn(3));
+    EXPECT_EQ(layer->getNames().size(), 2u);
+    EXPECT_EQ(layer->getAirportSymbols().size(), 2u);
+}
+
 TEST_F(LayerFlightPlanTest, ZoomChoosesDotsWithoutLabelsOrSymbolsWithLabels) {
     struct Case {
         double zoom;

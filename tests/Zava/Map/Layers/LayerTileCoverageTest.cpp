@@ -281,5 +281,30 @@ TEST_F(LayerTileCoverageTest, ABoxStaysInsideTheViewportWithoutLeavingItsTile) {
     EXPECT_FLOAT_EQ(box.getLines()[3].y, box.getLines()[1].y);
 }
 
+TEST_F(LayerTileCoverageTest, ABoxAtTheLeftEdgeShowsAllOfItsTextAndClearsTheControls) {
+    const auto sources = top->getProductSources();
+    TileState tile;
+    tile.screenX = 0.0;  // the tile's centre on the view's left edge
+    tile.screenY = 128.0;
+    tile.halfWidth = 300.0;
+    tile.halfHeight = 100.0;
+    tile.missingProducts = {0};  // "Radar": a name much shorter than "Missing data: "
+    const MapViewport view{0, 512, 0, 256};
+    TileTextBox box(17.0f, 14.0f);
+    box.layout(tile, sources, view, 1.0);
+    ASSERT_FALSE(box.getLines().empty());
+    const float left = box.getCentreX() - box.getWidth() / 2.0f;
+    for (const TileTextBox::Line& line : box.getLines()) {
+        EXPECT_GE(line.x, left) << line.text;
+        EXPECT_GE(line.x, 0.0f) << line.text;
+    }
+    // The map-centre button and the zoom control stand in the view's upper left corner.
+    MapControlAreas controls;
+    controls.add({5, 100, 40, 256});
+    box.layout(tile, sources, view, 1.0, controls);
+    EXPECT_GE(box.getCentreX() - box.getWidth() / 2.0f, 40.0f);
+    EXPECT_GE(box.getLines().front().x, 40.0f);
+}
+
 }  // namespace
 }  // namespace layertilecoveragetest

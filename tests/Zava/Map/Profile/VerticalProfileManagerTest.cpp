@@ -329,6 +329,30 @@ TEST_F(VerticalProfileManagerTest, TheViewFollowsTheRoutePartTheMapShows) {
     EXPECT_EQ(profile->getScrollPx(), profile->getRouteLengthPx() + profile->getCoordLabelWidth() - w);
 }
 
+TEST_F(VerticalProfileManagerTest, TheDestinationsNameEndsAtTheRightEdgeWhenTheRouteEndsThere) {
+    // A route that just fits: no scrolling, its end two pixels inside the window's right edge.
+    const double pxPerNm = profile->getStepPx() / profile->getDistancePerStep();
+    const double nm = (profile->getDataWidth() - 2) / pxPerNm;
+    setRoute({0.0, nm / 2.0, nm});
+    profile->layoutRoute();
+    profile->updateScroll();
+    ASSERT_EQ(profile->getScrollPx(), 0);
+    const int width = profile->getWindowMetrics().width;
+    const std::vector<std::optional<int>> lefts = profile->waypointLabelLefts();
+    const std::vector<ProfileRoutePoint>& points = profile->getRoutePoints();
+    ASSERT_EQ(lefts.size(), 3u);
+    ASSERT_TRUE(lefts[2].has_value());
+    EXPECT_LE(*lefts[2] + points[2].labelWidth, width);
+    EXPECT_GE(*lefts[0], profile->getMarginPx());
+    ASSERT_TRUE(lefts[1].has_value());
+    EXPECT_LE(*lefts[1] + points[1].labelWidth, *lefts[2]);
+    // The distance label "0 NM" on the route end ends inside the window too.
+    const int routeEndX = profile->getMarginPx() + profile->getRouteLengthPx();
+    EXPECT_LE(profile->distanceLabelLeft(routeEndX, 10, 40) + 40, width);
+    EXPECT_EQ(profile->distanceLabelLeft(200, 10, 40), 195);
+    EXPECT_EQ(profile->distanceLabelLeft(0, 10, 40), profile->getMarginPx());
+}
+
 TEST_F(VerticalProfileManagerTest, UnknownLayerKindsThrow) {
     EXPECT_THROW(profile->getLayerData(3, 0, 100, 0), std::exception);
 }
