@@ -229,6 +229,9 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         std::unique_lock lock(mutex);
         steps = 0;
         lock.unlock();
+        // Every run asks for the same tiles: left collected, the client's periodic check would
+        // find nothing missing and end the request before its replies.
+        weather.clear();
         client.RequestWeatherData(request, "frame");
         lock.lock();
         if (!done.wait_for(lock, 60s, [&] { return steps >= kProducts; })) {
