@@ -239,8 +239,7 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
         lock.lock();
         if (!done.wait_for(lock, 60s, [&] { return steps >= kProducts; })) {
             const std::string why = "the download did not complete: " + std::to_string(steps) + " of " +
-                                    std::to_string(kProducts) + " products in iteration " +
-                                    std::to_string(run);
+                                    std::to_string(kProducts) + " products in iteration " + std::to_string(run);
             state.SkipWithError(why.c_str());
             break;
         }
