@@ -225,16 +225,21 @@ void BM_WeatherFirstToLastReplyBroker(benchmark::State& state) {
             frame.tiles["2" + std::to_string(t) + "-" + std::to_string(p)] = WxTileEntry();
         }
     }
+    // The range loop counts its iterations apart from state.iterations(), which stays 0 inside it.
+    int run = 0;
     for (auto _ : state) {
+        ++run;
         std::unique_lock lock(mutex);
         steps = 0;
         lock.unlock();
+        // Every run asks for the same tiles: left collected, the client's periodic check would
+        // find nothing missing and end the request before its replies.
+        weather.clear();
         client.RequestWeatherData(request, "frame");
         lock.lock();
         if (!done.wait_for(lock, 60s, [&] { return steps >= kProducts; })) {
             const std::string why = "the download did not complete: " + std::to_string(steps) + " of " +
-                                    std::to_string(kProducts) + " products in iteration " +
-                                    std::to_string(state.iterations() + 1);
+                                    std::to_string(kProducts) + " products in iteration " + std::to_string(run);
             state.SkipWithError(why.c_str());
             break;
         }

@@ -81,6 +81,28 @@ TEST_F(EfbLoopbackTest, WeatherRequestIsAnsweredFrameByFrame) {
     EXPECT_EQ(client.pendingCount(), 0u);
 }
 
+TEST_F(EfbLoopbackTest, RepeatedRequestCountsEveryReplyOnceTheDelegateForgetsItsTiles) {
+    groundsim::Faults faults;
+    faults.delay = std::chrono::milliseconds(200);
+    start(faults);
+    const WxDescriptor request = weatherRequest(1, 2, 3, clock.now());
+    client.RequestWeatherData(request, "frame");
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 1, std::chrono::seconds(60)));
+    weather.clear();
+    EXPECT_EQ(weather.packages(), 0u);
+    EXPECT_EQ(weather.tiles(), 0u);
+    client.RequestWeatherData(request, "frame");
+    // "0" to "100" and the empty progress of the first download, then "0" and the first reply.
+    ASSERT_TRUE(notifications.waitFor("WxDownload progress", 7, std::chrono::seconds(60)));
+    // The completeness check runs while the other replies are on their way: holding the
+    // first download's tiles, the delegate would let it end the request here.
+    clock.advance(6);
+    ASSERT_TRUE(notifications.waitFor("WxDownload done", 2, std::chrono::seconds(60)));
+    EXPECT_EQ(notifications.contents("WxDownload progress"),
+              (std::vector<std::string>{"0", "33", "66", "100", "", "0", "33", "66", "100", ""}));
+    EXPECT_EQ(weather.packages(), 3u);
+}
+
 TEST_F(EfbLoopbackTest, FlightPlanRequestReachesTheFlightPlanDelegate) {
     start();
     ASSERT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight("AY123", "20261210", "1200", "EFHK")));

@@ -59,6 +59,13 @@ std::size_t CollectingWxDelegate::tiles() const {
     return mTiles.size();
 }
 
+void CollectingWxDelegate::clear() {
+    std::lock_guard lock(mMutex);
+    mTiles.clear();
+    mPackages = 0;
+    mUnreadable = 0;
+}
+
 bool CollectingWxDelegate::waitForPackages(std::size_t count, std::chrono::milliseconds limit) const {
     std::unique_lock lock(mMutex);
     return mChanged.wait_for(lock, limit, [&] { return mPackages >= count; });

@@ -24,6 +24,10 @@ public:
     std::size_t unreadable() const;
     std::size_t tiles() const;
     bool waitForPackages(std::size_t count, std::chrono::milliseconds limit) const;
+    /// Forgets every package so far: a repeated request then finds all its tiles
+    /// missing again, as a client that has not stored them would, and is not
+    /// taken as complete by the client's periodic check before its replies arrive.
+    void clear();
 
 private:
     using TileKey = std::tuple<std::string, std::int64_t, std::int64_t, std::string>;
