@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "framework/logger/Logger.h"
+#include "platform/linux/EnvironmentNumber.h"
 
 #include <cstdlib>
 #include <memory>
@@ -14,30 +15,17 @@ namespace {
 
 const zuz::ModuleId CORE = zuz::moduleId("CORE");
 
-/// The whole text as a non-negative number.
-std::optional<std::uint64_t> numberOf(const char* text) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0') {
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 std::optional<FrenzySoakRequest> FrenzySoakRequest::fromEnvironment(
     const std::function<const char*(const char*)>& lookup) {
-    const std::optional<std::uint64_t> seed = numberOf(lookup("KIV_FRENZY_SEED"));
+    const std::optional<std::uint64_t> seed = environmentNumber(lookup("KIV_FRENZY_SEED"));
     if (!seed) {
         return std::nullopt;
     }
     FrenzySoakRequest request;
     request.seed = static_cast<std::uint32_t>(*seed);
-    if (const std::optional<std::uint64_t> steps = numberOf(lookup("KIV_FRENZY_STEPS"))) {
+    if (const std::optional<std::uint64_t> steps = environmentNumber(lookup("KIV_FRENZY_STEPS"))) {
         request.steps = *steps;
     }
     return request;

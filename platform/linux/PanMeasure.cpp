@@ -4,6 +4,7 @@
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "framework/logger/Logger.h"
+#include "platform/linux/EnvironmentNumber.h"
 #include "screens/map/MapWindow.h"
 
 #include <algorithm>
@@ -21,15 +22,8 @@ constexpr std::int64_t PAN_NS_PER_S = 1000000000;
 
 /// The whole text as a positive number.
 std::optional<std::uint64_t> panPositiveNumber(const char* text) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return std::nullopt;
-    }
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    if (*end != '\0' || value == 0) {
-        return std::nullopt;
-    }
-    return value;
+    const std::optional<std::uint64_t> value = environmentNumber(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 double panMedianMs(std::vector<std::int64_t> values) {
