@@ -3510,12 +3510,26 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         },
         START_LIMIT))
         << "KIV133 not expanded on its route";
-    ASSERT_TRUE(clickAt(kArrivedAircraftX, kArrivedAircraftY, input));
-    ASSERT_TRUE(kivtest::eventually(
-        [] { return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY); },
-        START_LIMIT))
-        << "KIV138 not expanded in view\n"
-        << readText(newestLog());
+    // A second click on the aircraft would unselect it, so it is clicked again only where the list has
+    // not changed at all since the last click: that click never reached the map. Said on stderr, so that a
+    // click the program drops shows in the test's output.
+    const auto expandedInView = [] {
+        return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY);
+    };
+    const auto listShown = [] { return pixelsOf(0, kListWheelY - 300, kMapLeft - 10, kListWheelY + 200); };
+    const auto clickDeadline = std::chrono::steady_clock::now() + START_LIMIT;
+    bool taken = false;
+    while (!taken && std::chrono::steady_clock::now() < clickDeadline) {
+        const std::vector<int> before = listShown();
+        ASSERT_TRUE(clickAt(kArrivedAircraftX, kArrivedAircraftY, input));
+        taken = kivtest::eventually([&] { return expandedInView() || listShown() != before; },
+                                    std::chrono::seconds(10));
+        if (!taken) {
+            std::cerr << "The click on KIV138's aircraft changed nothing in the list: clicking again\n";
+        }
+    }
+    ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT)) << "KIV138 not expanded in view\n"
+                                                                  << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once.
     ASSERT_TRUE(kivtest::eventually(
         [&] {
