@@ -144,8 +144,10 @@ function(kiv_test_compile_settings target)
   # checks, which took a third of its compile time. A null dereference still ends
   # in AddressSanitizer's report. The libraries keep the checks, except in an
   # inline function whose copy the linker takes from a test.
+  # They get -Og there, not the build's -O1: instrumented, a test batch took
+  # about twice as long to compile at -O1, and the suites ran no faster for it.
   if(KIV_SANITIZE)
-    target_compile_options(${target} PRIVATE -fno-sanitize=null,alignment,vptr)
+    target_compile_options(${target} PRIVATE -Og -fno-sanitize=null,alignment,vptr)
   endif()
   kiv_cache_precompiled_headers(${target})
 endfunction()
