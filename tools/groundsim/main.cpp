@@ -47,7 +47,7 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-// The simulator's thread prints requests while the main thread prints its own lines.
+// The simulator's threads print requests while the main thread prints its own lines.
 std::mutex gOutput;
 
 void onSignal(int) { gStop = 1; }

@@ -6,14 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 using zuz::com::Message;
 
-Message request(int type, const std::string& correlationId) {
+constexpr const char* kWeatherPayload = R"({"Weather":{"Products":[]}})";
+
+Message request(int type, const std::string& correlationId, const std::string& payload = kWeatherPayload) {
     auto* meta = new Message::AbstractMetaData();
     meta->mHeaders["responsePolicy"] = "single";
-    Message message(type, std::string(R"({"Weather":{"Products":[]}})"), meta, false);
+    Message message(type, payload, meta, false);
     message.mCorrelationId = correlationId;
     return message;
 }
@@ -45,6 +51,62 @@ TEST(GroundSimulatorTest, RepliesAnswerTheirRequest) {
         std::string package;
         reply.getPayloadString(package);
         EXPECT_TRUE(groundsim::readPackageDescriptor(package, described));
+    }
+}
+
+/// A weather package on its way out, its first part held back by the transport,
+/// holds up no request that comes after it, whatever its kind: another package
+/// neither.
+TEST(GroundSimulatorTest, ARequestIsAnsweredWhileAWeatherPackageIsStillGoingOut) {
+    struct Kind {
+        int requestType;
+        int replyType;
+        std::string payload = "{}";
+    };
+    const std::vector<Kind> kinds = {{3, 4},   {11, 12}, {15, 16}, {17, 18}, {19, 20},
+                                     {23, 24}, {25, 26}, {30, 31}, {32, 33}, {6, 7, kWeatherPayload}};
+    for (const auto& [requestType, replyType, payload] : kinds) {
+        SCOPED_TRACE(requestType);
+        kivtest::FakeComAdapter transport;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t published = 0;
+        bool released = false;
+        transport.setOnPublish([&](const Message&) {
+            std::unique_lock lock(mutex);
+            if (++published == 1) {
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+            }
+        });
+        std::vector<int> recorded;
+        groundsim::GroundSimulator simulator(groundsim::Faults(), 32);
+        simulator.setRecorder([&](int type, const std::string&) {
+            const std::lock_guard lock(mutex);
+            recorded.push_back(type);
+        });
+        simulator.setComAdapter(&transport);
+        simulator.start();
+        simulator.onMessage(&transport, request(6, "package"));
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return published == 1; }));
+        }
+        simulator.onMessage(&transport, request(requestType, "later", payload));
+
+        const bool answered = transport.waitForPublished(2, std::chrono::seconds(20));
+        {
+            const std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
+        simulator.stop();
+        ASSERT_TRUE(answered);
+        const std::vector<Message> sent = transport.published();
+        EXPECT_EQ(sent[0].mCorrelationId, "corr-1");
+        EXPECT_EQ(sent[1].mMessageType, replyType);
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(recorded, (std::vector<int>{6, requestType}));
     }
 }
 

@@ -14,6 +14,7 @@ namespace groundsim {
 
 namespace {
 constexpr zuz::ModuleId kSimModule = zuz::moduleId("GSIM");
+constexpr int kWeatherRequest = 6;
 constexpr int kProfileRequest = 23;
 constexpr int kProfileList = 24;
 constexpr int kProfileSend = 25;
@@ -29,11 +30,21 @@ void GroundSimulator::setWeatherEpoch(std::int64_t epoch) { mGenerator.setWeathe
 
 void GroundSimulator::start() {
     std::lock_guard lock(mLifecycle);
-    if (!mWorker.joinable()) {
-        mStopping = false;
-        mQueue.reset();
-        mWorker = std::thread(&GroundSimulator::run, this);
+    if (mWorker.joinable()) {
+        return;
     }
+    mStopping = false;
+    mQueue.reset();
+    mPackages.reset();
+    // Numbered faults pick a reply by its place in the one order of all answers.
+    const bool numbered = !mFaults.drop.empty() || !mFaults.duplicate.empty() || !mFaults.corrupt.empty();
+    mPackagesAside = !numbered;
+    if (mPackagesAside) {
+        for (std::size_t i = 0; i < kPackageWorkers; ++i) {
+            mPackageWorkers.emplace_back(&GroundSimulator::answerPackages, this);
+        }
+    }
+    mWorker = std::thread(&GroundSimulator::takeRequests, this);
 }
 
 void GroundSimulator::stop() {
@@ -44,9 +55,14 @@ void GroundSimulator::stop() {
         mDelayWake.notify_all();
     }
     mQueue.stop();
+    mPackages.stop();
     if (mWorker.joinable()) {
         mWorker.join();
     }
+    for (std::thread& worker : mPackageWorkers) {
+        worker.join();
+    }
+    mPackageWorkers.clear();
 }
 
 void GroundSimulator::onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message& message) {
@@ -55,32 +71,49 @@ void GroundSimulator::onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::
 
 void GroundSimulator::onComEvent(int, const std::string&) {}
 
-void GroundSimulator::run() {
-    ThreadUtils::setCurrentThreadName("GroundSimulator");
+void GroundSimulator::drain(WaitQueue<zuz::com::Message>& queue,
+                            const std::function<void(const zuz::com::Message&)>& handle) {
     while (true) {
         {
-            std::unique_lock waitLock(mQueue.waitMutex());
-            mQueue.waitUntilQueuedOrStopped(waitLock);
+            std::unique_lock waitLock(queue.waitMutex());
+            queue.waitUntilQueuedOrStopped(waitLock);
         }
         zuz::com::Message request;
-        while (!mQueue.stopped() && mQueue.pop(request)) {
+        while (!queue.stopped() && queue.pop(request)) {
             try {
-                answer(request);
+                handle(request);
             } catch (const std::exception& e) {
                 ZUZ_LOG(zuz::LOG_ERROR, kSimModule, "GroundSimulator: request " << request.mMessageType << " - " << e.what());
             }
         }
-        if (mQueue.stopped()) {
+        if (queue.stopped()) {
             return;
         }
     }
 }
 
-void GroundSimulator::answer(const zuz::com::Message& request) {
-    ++mRequests;
-    if (request.mIsResponse) {
-        return;  // our own replies, when a transport loops them back
-    }
+void GroundSimulator::takeRequests() {
+    ThreadUtils::setCurrentThreadName("GroundSimulator");
+    drain(mQueue, [this](const zuz::com::Message& request) {
+        ++mRequests;
+        if (request.mIsResponse) {
+            return;  // our own replies, when a transport loops them back
+        }
+        std::optional<Reply> assigned = take(request);
+        if (request.mMessageType == kWeatherRequest && mPackagesAside) {
+            mPackages.push(request);
+            return;
+        }
+        answer(request, std::move(assigned));
+    });
+}
+
+void GroundSimulator::answerPackages() {
+    ThreadUtils::setCurrentThreadName("GroundSimulator - Packages");
+    drain(mPackages, [this](const zuz::com::Message& request) { answer(request, std::nullopt); });
+}
+
+std::optional<Reply> GroundSimulator::take(const zuz::com::Message& request) {
     {
         std::lock_guard lock(mLastRequestMutex);
         mLastRequestMetaData = request.mMetaData;
@@ -96,9 +129,16 @@ void GroundSimulator::answer(const zuz::com::Message& request) {
         mAssignments.assign(payload);
     } else if (request.mMessageType == kProfileRequest) {
         if (std::optional<std::string> assigned = mAssignments.answer(payload)) {
-            send(request, Reply{kProfileList, std::move(*assigned)}, ++mReplyNumber);
-            return;
+            return Reply{kProfileList, std::move(*assigned)};
         }
+    }
+    return std::nullopt;
+}
+
+void GroundSimulator::answer(const zuz::com::Message& request, std::optional<Reply> assigned) {
+    if (assigned) {
+        send(request, std::move(*assigned), ++mReplyNumber);
+        return;
     }
     for (Reply& reply : mGenerator.repliesTo(request)) {
         send(request, std::move(reply), ++mReplyNumber);
