@@ -1,26 +1,17 @@
 # Written by scripts/unity-apart: library sources that keep a file-local name of the
 # same spelling, so that no two of one line share a batch.
 set(KIV_UNITY_APART
-  Zava/Graphics/Drawer/BatchSymbol.cpp,Zava/Graphics/Drawer/Symbols/AircraftSymbol.cpp
-  Zava/Graphics/Drawer/BitmapFont.cpp,Zava/Graphics/Drawer/Canvas.cpp,Zava/Graphics/Drawer/GlExtensions.cpp,Zava/Graphics/Drawer/GlShaders.cpp,Zava/Graphics/Drawer/GlState.cpp,Zava/Graphics/Drawer/NamedColors.cpp,Zava/Graphics/Drawer/Symbols/Label.cpp,Zava/Graphics/Drawer/TextWrapper.cpp,Zava/Graphics/Utils/ImageLoader.cpp
   Zava/Graphics/Drawer/BitmapFont.cpp,Zava/Graphics/Utils/ImageLoader.cpp
   Zava/Graphics/Drawer/IconTextures.cpp,Zava/Graphics/Drawer/WindBarbTexture.cpp
   Zava/Graphics/GUI/Components/ButtonStylePresets.cpp,Zava/Graphics/GUI/Components/KeyboardKeyStyles.cpp
-  Zava/Graphics/GUI/Components/ComboBox.cpp,Zava/Graphics/GUI/Components/ComboBoxMinutes.cpp,Zava/Graphics/GUI/Components/DirectoryLoader.cpp,Zava/Graphics/GUI/Components/FileBrowserWithDeleteAllButton.cpp,Zava/Graphics/GUI/Components/IconTextButton.cpp,Zava/Graphics/GUI/Components/Window.cpp,Zava/Graphics/GUI/Components/WindowManager.cpp
   Zava/Graphics/GUI/Components/FileBrowser.cpp,Zava/Graphics/GUI/Components/PathBar.cpp,Zava/Graphics/GUI/Components/PathElementButton.cpp
   Zava/Graphics/GUI/Components/FileBrowserWithDeleteAllButton.cpp,Zava/Graphics/GUI/Components/TextButton.cpp
-  Zava/Graphics/Utils/LayerTextureManager.cpp,Zava/Graphics/Utils/MapTexturesManager.cpp
   Zava/Graphics/Utils/SymbolManager.cpp,Zava/Graphics/Utils/SymbolTypeTable.cpp
-  Zava/Map/Declutter/DeclutterIndex.cpp,Zava/Map/Declutter/TextProductGrouping.cpp,Zava/Map/Layers/LayerFlightPlan.cpp,Zava/Map/Map.cpp,Zava/Map/Terrain/ShapefileOutline.cpp
-  Zava/Map/Declutter/Quadtree.cpp,Zava/Map/Layers/CompleteTextItems.cpp,Zava/Map/Layers/LayerAirplanes.cpp,Zava/Map/Layers/LayerWind.cpp,Zava/Map/Profile/VerticalProfileShifter.cpp
-  Zava/Map/DrawManager.cpp,Zava/Map/MapManager.cpp
   Zava/Map/Layers/LayerHailLightning.cpp,Zava/Map/Layers/LayerRadarATPoints.cpp
+  Zava/Map/Layers/LayerPatches.cpp,Zava/Map/Layers/LayerTileInfoBase.cpp
   Zava/Map/Layers/LayerScale.cpp,Zava/Map/MapManager.cpp
   Zava/Map/Layers/TileStateTable.cpp,Zava/Map/ProductFlags.cpp
-  Zava/Zava_Main/ApplicationGlobals.cpp,Zava/Zava_Main/IssueReportPackage.cpp,Zava/Zava_Main/RequestFailureNotifier.cpp,Zava/Zava_Main/WorkingFolders.cpp
-  Zava/Zava_Main/ApplicationGlobals.cpp,screens/map/WxProductTimeHelper.cpp
   Zava/Zava_Main/ApplicationModeSync.cpp,Zava/Zava_Main/ZavaApp.cpp
-  Zava/Zava_Main/CustomizationKeySource.cpp,Zava/Zava_Main/DispatcherController.cpp,Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseConnection.cpp,Zava/Zava_Main/GuiManagerBaseDispatch.cpp,Zava/Zava_Main/GuiManagerBaseDownloadReports.cpp,Zava/Zava_Main/GuiManagerBaseInit.cpp,Zava/Zava_Main/GuiManagerBaseNotifications.cpp,Zava/Zava_Main/LogZipper.cpp,Zava/Zava_Main/Services.cpp,Zava/Zava_Main/ZavaApp.cpp,Zava/Zava_Main/ZavaViewMain.cpp
   Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseDispatch.cpp
   Zava/Zava_Main/GuiManagerBase.cpp,Zava/Zava_Main/GuiManagerBaseNotifications.cpp
   Zava/Zava_Main/GuiManagerBaseButtons.cpp,Zava/Zava_Main/GuiManagerBaseMapScreen.cpp
@@ -33,25 +24,15 @@ set(KIV_UNITY_APART
   Zava/Zava_Main/GuiManagerBaseMapOps.cpp,Zava/Zava_Main/ZavaViewMain.cpp
   Zava/Zava_Main/GuiManagerBaseMapScreen.cpp,Zava/Zava_Main/ZavaViewMain.cpp
   Zava/Zava_Main/interfaces/ApplicationDelegate.cpp,Zava/Zava_Main/interfaces/UsageEventTracker.cpp
-  Zava/Zava_Main/position/LocatorGpsBuiltIn.cpp,Zava/Zava_Main/position/LocatorGpsSerial.cpp
   flightplan/manager/FplManager.cpp,flightplan/storage/FlightPlanStorage.cpp
   flightplan/parsers/FullICAOFPLParser.cpp,flightplan/parsers/IcaoRouteReader.cpp
-  flightplan/parsers/IcaoParser.cpp,flightplan/parsers/a633/A633Export.cpp,flightplan/parsers/a633/A633Parser.cpp,flightplan/parsers/json/JsonParser.cpp
-  flightplan/parsers/a633/A633Xml.cpp,flightplan/parsers/json/JsonParser.cpp
-  flightplan/postprocess/FlightPlanPostProcessHandler.cpp,flightplan/utils/AircraftUtils.cpp,flightplan/utils/FlightPlanUtils.cpp
-  framework/files/FileSystemUtils.cpp,framework/files/Inflate.cpp
-  messaging/amqp/AMQPEventHandler.cpp,messaging/amqp/AmqpComAdapter.cpp,messaging/amqp/AmqpConnector.cpp,messaging/amqp/AmqpConnectorPublish.cpp,messaging/amqp/BrokerDiscovery.cpp
+  flightplan/parsers/IcaoParser.cpp,flightplan/parsers/json/JsonParser.cpp
   messaging/amqp/AmqpConnector.cpp,messaging/amqp/AmqpConnectorPublish.cpp
   messaging/payloads/DispatcherPayloads.cpp,messaging/payloads/FlightPayloads.cpp
-  navdata/airac/AiracDataManager.cpp,navdata/airac/AiracDataManagerCycle.cpp,navdata/airac/AirportNameIndex.cpp,navdata/airac/DatabaseFileKeeper.cpp,navdata/airac/SearchIndexes.cpp,navdata/airac/SystemConstraints.cpp
-  navdata/sql/SqlClient.cpp,navdata/sql/SqlLiteServer.cpp
-  platform/linux/Entry.cpp,platform/linux/FrenzySoak.cpp,platform/linux/Logging.cpp,platform/linux/MainLoop.cpp,platform/linux/MainWindow.cpp,platform/linux/ScreenshotPresenter.cpp,platform/linux/SdlEventTranslator.cpp,platform/linux/StartupPaths.cpp,platform/linux/SystemReport.cpp,platform/linux/ThreadCensus.cpp,platform/linux/WeatherScreenshotMoment.cpp
   platform/linux/Entry.cpp,platform/linux/StartupPaths.cpp
-  screens/debug/ConsoleLine.cpp,screens/debug/ConsoleTab.cpp
   screens/debug/ConsoleTab.cpp,screens/debug/WarningWindow.cpp
   screens/debug/DebugWindow.cpp,screens/dialogs/AboutDialog.cpp,screens/dialogs/LoadInProgressDialog.cpp,screens/dialogs/LoadRouteDialog.cpp,screens/dialogs/PreflightDialog.cpp
   screens/debug/LayoutTestWindow.cpp,screens/uplink/WeatherDialogBase.cpp
-  screens/dialogs/AboutDialog.cpp,screens/dialogs/CredentialDialog.cpp,screens/dialogs/CustomizationUpdatedDialog.cpp,screens/dialogs/LoadInProgressDialog.cpp,screens/dialogs/LoadRouteDialog.cpp,screens/dialogs/ManualFplDialog.cpp,screens/dialogs/PreflightDialog.cpp,screens/flightlists/FlightWindow.cpp,screens/flightlists/FlightWindowBody.cpp,screens/flightlists/MultiCheckboxController.cpp,screens/floating/AiracFloatingWindow.cpp,screens/floating/LegendFloatingWindow.cpp,screens/floating/MetarFloatingWindow.cpp,screens/floating/MetarInfoTab.cpp,screens/floating/TextFloatingWindow.cpp,screens/map/ExerciserActions.cpp,screens/map/UrlButton.cpp,screens/map/VerticalProfileWindow.cpp,screens/map/ZavaWindowManager.cpp,screens/map/ZavaWindowManagerImplementation.cpp,screens/menus/ProductMenu.cpp,screens/menus/TopMenu.cpp,screens/startup/UnsupportedResolutionWindow.cpp,screens/timebar/ForecastsSliderWindow.cpp,screens/timebar/ObservationsSliderWindow.cpp,screens/uplink/DispatcherProfilesDialog.cpp,screens/uplink/ReceivedSettingsDialog.cpp,screens/uplink/SendWeatherToMany.cpp,screens/uplink/SendWeatherToOne.cpp,screens/uplink/SettingsDialog.cpp,screens/uplink/TileSelector.cpp,screens/uplink/WeatherDialogBase.cpp,screens/uplink/WeatherDialogWithProfiles.cpp
   screens/dialogs/FlightIdWindow.cpp,screens/dialogs/ManualFplDialog.cpp
   screens/dialogs/FplnErrorWindow.cpp,screens/startup/UnsupportedResolutionWindow.cpp
   screens/dialogs/LoadInProgressDialog.cpp,screens/dialogs/LoadRouteDialog.cpp,screens/dialogs/ManualFplDialog.cpp,screens/dialogs/PreflightDialog.cpp
@@ -70,11 +51,6 @@ set(KIV_UNITY_APART
   screens/uplink/SendWeatherToMany.cpp,screens/uplink/SendWeatherToOne.cpp
   screens/uplink/WeatherDialogBase.cpp,screens/uplink/WeatherDialogWithProfiles.cpp
   services/briefing/BriefingIntake.cpp,services/briefing/PreflightBriefingManager.cpp
-  services/customization/CustomizationManager.cpp,services/customization/CustomizationRequester.cpp
-  services/dispatcher/AircraftStatusMsg.cpp,services/dispatcher/DispatcherManager.cpp,services/dispatcher/FlightNumbersDB.cpp,services/dispatcher/ProfilesManager.cpp
-  services/dispatcher/AircraftsAndFlights.cpp,services/dispatcher/FlightPlanNumbers.cpp
-  weather/convective/ConRadIcon.cpp,weather/convective/Nowcast.cpp,weather/convective/NowcastReader.cpp,weather/convective/RadarArpts.cpp,weather/data/WxDataManager.cpp,weather/text/CAirportWx.cpp,weather/text/Pirep.cpp,weather/text/PirepDecoder.cpp,weather/text/Sigmet.cpp,weather/text/SigmetDecoder.cpp,weather/text/TextData.cpp
   weather/download/WxDownloadSettings.cpp,weather/download/WxDownloader.cpp
-  weather/store/TileReportDB.cpp,weather/store/TileSizeDB.cpp,weather/store/WxDescriptorManager.cpp,weather/store/WxPackagePlan.cpp,weather/store/WxPackageStorage.cpp
   weather/tiledata/TileData3d.cpp,weather/tiledata/TileDataCommon.cpp
 )

@@ -5,6 +5,7 @@
 #include "framework/display/DisplayDevice.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr std::array<double, DrawManager::ZOOM_LEVEL_COUNT> MILES_PER_INCH = {1000, 700, 500,  300, 200,  150, 100,
                                                                               75,   50,  37.5, 25,  17.5, 10};

@@ -13,6 +13,7 @@
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/services/IMapScreen.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -27,7 +28,7 @@
 
 namespace {
 
-const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+using zuz::modules::MAP;
 
 /// Projection centres closer than this are the same.
 constexpr double CENTER_TOLERANCE = 1e-4;

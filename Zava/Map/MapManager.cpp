@@ -25,6 +25,7 @@
 #include "flightplan/utils/FlightPlanUtils.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/BasicData.h"
@@ -40,7 +41,7 @@
 namespace {
 
 MapManager* gInstance = nullptr;
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr std::string_view TILE_COVERAGE_RADAR = "Tile coverage fake Radar";
 constexpr std::string_view TILE_COVERAGE_BOTTOM = "Tile coverage bottom";

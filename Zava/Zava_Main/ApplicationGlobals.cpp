@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::CORE;
+using zuz::modules::DRAW;
 
 const std::string kFlightSection = "Flight";
 

@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/CustomizationKeySource.h"
 
 #include "framework/console/ErrorNumberText.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 // A key is short; anything longer is not one.
 constexpr std::size_t kMaxKeyFile = 4096;
 
@@ -66,21 +67,21 @@ std::optional<std::string> CustomizationKeySource::fileKey() const {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (file.get() < 0) {
         if (errno != ENOENT) {
-            ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not read: " << errorNumberText(errno));
+            ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not read: " << errorNumberText(errno));
         }
         return std::nullopt;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not used: not a regular file");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not used: not a regular file");
         return std::nullopt;
     }
     if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not used: it must belong to the user and have the mode 0600");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not used: it must belong to the user and have the mode 0600");
         return std::nullopt;
     }
     if (static_cast<std::size_t>(info.st_size) > kMaxKeyFile) {
-        ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not used: too long for a key");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not used: too long for a key");
         return std::nullopt;
     }
     std::string text;
@@ -89,14 +90,14 @@ std::optional<std::string> CustomizationKeySource::fileKey() const {
         const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
         if (got < 0) {
             if (errno == EINTR) continue;
-            ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not read: " << errorNumberText(errno));
+            ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not read: " << errorNumberText(errno));
             return std::nullopt;
         }
         if (got == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(got));
     }
     if (text.size() > kMaxKeyFile) {
-        ZUZ_LOG(zuz::LOG_WARN, kCore, kFileName << " not used: too long for a key");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, kFileName << " not used: too long for a key");
         return std::nullopt;
     }
     return trimmed(std::move(text));

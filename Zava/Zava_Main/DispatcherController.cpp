@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "framework/config/IConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
@@ -17,7 +18,7 @@
 #include <vector>
 
 namespace {
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 }  // namespace
 
 DispatcherController::Sources DispatcherController::globalSources() {
@@ -45,7 +46,7 @@ DispatcherController::~DispatcherController() {
 int DispatcherController::listen(const char* name, std::atomic<bool>& flag) {
     zuz::INotificationManager* const notifications = mSources.notifications ? mSources.notifications() : nullptr;
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "DispatcherController: unable to register " << name);
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "DispatcherController: unable to register " << name);
         return 0;
     }
     // Posted on the profiles manager's threads, often under its lock: only mark.
@@ -125,7 +126,7 @@ void DispatcherController::reloadActiveProfile() {
     WeatherProfile active;
     const std::string activeId = profiles->getActiveProfileId();
     if (!activeId.empty() && !profiles->getProfile(activeId, active)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Active profile Id not found.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Active profile Id not found.");
         active = WeatherProfile();
     }
     mProfile = std::move(active);
@@ -148,7 +149,7 @@ void DispatcherController::applyFlights(dispatcher::IProfilesManager& profiles) 
         return;
     }
     if (mFlightManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "DispatcherController: flightManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "DispatcherController: flightManager not initialized");
         return;
     }
     flight::IFlightPlanNumbers* const numbers = mFlightManager->getFlightPlanNumbers();
@@ -179,7 +180,7 @@ void DispatcherController::switchProduct(std::int32_t group, bool on) {
     // The delegate switches the map and keeps the menus and stored states in step.
     ApplicationDelegate* const delegate = mSources.delegate ? mSources.delegate() : nullptr;
     if (delegate == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "ApplicationDelegate is nullptr in DispatcherController::switchProduct");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "ApplicationDelegate is nullptr in DispatcherController::switchProduct");
         return;
     }
     delegate->ButtonStateChanged(group, on);
@@ -187,7 +188,7 @@ void DispatcherController::switchProduct(std::int32_t group, bool on) {
 
 bool DispatcherController::getWeatherProductState(std::int32_t group) {
     if (mMap == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "DispatcherController::getWeatherProductState() : mapManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "DispatcherController::getWeatherProductState() : mapManager not initialized");
         return false;
     }
     return mMap->GetProductState(static_cast<unsigned>(group));

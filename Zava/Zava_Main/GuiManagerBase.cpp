@@ -18,6 +18,7 @@
 #include "Zava/Zava_Main/position/Position.h"
 #include "PeltoCore/PeltoSer/DataPool/include/DataPool.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kPilotClientMode = 2;
 constexpr int kDispatcherClientMode = 1;
@@ -65,7 +66,7 @@ const char* const kUnregisterOrder[] = {
 };
 
 void logMissing(const char* member, const char* operation) {
-    ZUZ_LOG(zuz::LOG_ERROR, kCore, member << " is nullptr in " << operation);
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, member << " is nullptr in " << operation);
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ GuiManagerBase::GuiManagerBase(Environment env)
     taskQueue.post([this] { runStartupTask(); });
 
     if (ApplicationDelegate::getInstance() != nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Multiple GuiManager instances!");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Multiple GuiManager instances!");
     }
     try {
         ApplicationDelegate::setInstance(this);
@@ -244,7 +245,7 @@ void GuiManagerBase::registerConstructorNotifications() {
             connectionPreferenceText = text;
             connectionPreferenceChanged = true;
         }
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "GuiManagerBase received AirbusClass2 connection event " << text);
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "GuiManagerBase received AirbusClass2 connection event " << text);
     });
     listen("WxDownload progress", [this](const std::string& name, const std::string& text) {
         postNotificationTask(name, text, &GuiManagerBase::OnEfbWxDownloadProgress);
@@ -274,7 +275,7 @@ void GuiManagerBase::registerConstructorNotifications() {
     });
     // Both act on windows and on state the GUI thread owns, so they only hand the work over.
     listen("CustomizationReceived", [this](const std::string& name, const std::string&) {
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationReceived(...)");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "OnCustomizationReceived(...)");
         if (name == "CustomizationReceived") {
             PostTask([this] {
                 ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
@@ -285,7 +286,7 @@ void GuiManagerBase::registerConstructorNotifications() {
         }
     });
     listen("CustomizationNotAvailable", [this](const std::string& name, const std::string& text) {
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationNotAvailable(...)");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "OnCustomizationNotAvailable(...)");
         if (name == "CustomizationNotAvailable") {
             postNotificationTask(name, text, &GuiManagerBase::onCustomizationNotAvailable);
         }
@@ -338,7 +339,7 @@ void GuiManagerBase::InitWindow(nav::IAiracDataManager* airac, ZavaViewMain* vie
         // The download settings save the crew's product choices into the view's product list.
         wxDownloadSettings.setView(view);
         if (mWxDataManager == nullptr) {
-            throw LoggedException("GuiManagerBase mWxDataManager == nullptr!", kCore);
+            throw LoggedException("GuiManagerBase mWxDataManager == nullptr!", CORE);
         }
         const auto [width, height] = getAndLogResolution();
         mVertProfileManager = std::make_unique<VerticalProfileManager>(mWxDataManager);
@@ -357,7 +358,7 @@ void GuiManagerBase::InitWindow(nav::IAiracDataManager* airac, ZavaViewMain* vie
     } catch (const std::exception& error) {
         mWindowManager.reset();
         mVertProfileManager.reset();
-        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "GuiManagerBase::InitWindow: Caught exception: " << error.what() << ". Re-throwing.");
         throw std::runtime_error(error.what());
     }

@@ -10,6 +10,7 @@
 #include "flightplan/geodesy/LatLon.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const zuz::ModuleId kButtons = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kLastProduct = 11;
 const char* const kNoPasswordPage = "Password reset page not available";
@@ -86,10 +87,10 @@ std::unique_ptr<IAccountSignIn> GuiManagerBase::makeAccountSignIn() {
 
 void GuiManagerBase::ButtonStateChanged(int productId, bool on) {
     if (productId < 0 || productId > kLastProduct) {
-        throw LoggedException("Bad ButtonStateChanged identifier " + std::to_string(productId), kButtons);
+        throw LoggedException("Bad ButtonStateChanged identifier " + std::to_string(productId), CORE);
     }
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mMapManager is nullptr in ButtonStateChanged");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in ButtonStateChanged");
         return;
     }
     const auto product = static_cast<unsigned>(productId);
@@ -97,7 +98,7 @@ void GuiManagerBase::ButtonStateChanged(int productId, bool on) {
         return;
     }
     const std::string& key = WxProductCatalogue::getGroupKey(productId);
-    ZUZ_LOG(zuz::LOG_INFO, kButtons, key << " button " << (on ? "pressed" : "released"));
+    ZUZ_LOG(zuz::LOG_INFO, CORE, key << " button " << (on ? "pressed" : "released"));
     mMapManager->setProductState(product, on);
     showOrHideIssueTime(productId, on);
     if (mWindowManager) {
@@ -150,8 +151,8 @@ void GuiManagerBase::ButtonPressed(int identifier) {
         [](GuiManagerBase& self) { self.requestRunning = false; },
         [](GuiManagerBase& self) { self.requestCurrentFlightBriefing(); },
         [](GuiManagerBase& self) { self.ShowManual(); },
-        [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, kButtons, "Google analytics enabled."); },
-        [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, kButtons, "Google analytics disabled."); },
+        [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, CORE, "Google analytics enabled."); },
+        [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, CORE, "Google analytics disabled."); },
         [](GuiManagerBase& self) {
             if (self.mWindowManager) {
                 self.mWindowManager->relayoutKeepingPanels();
@@ -165,14 +166,14 @@ void GuiManagerBase::ButtonPressed(int identifier) {
     };
     if (identifier < 0 || identifier >= static_cast<int>(actions.size()) ||
         actions[static_cast<std::size_t>(identifier)] == nullptr) {
-        throw LoggedException("Bad ButtonPressed identifier " + std::to_string(identifier), kButtons);
+        throw LoggedException("Bad ButtonPressed identifier " + std::to_string(identifier), CORE);
     }
     actions[static_cast<std::size_t>(identifier)](*this);
 }
 
 void GuiManagerBase::CheckButtonPressed(int identifier, bool state) {
     if (identifier < 0 || identifier > 9) {
-        throw LoggedException("Bad CheckButtonPressed identifier " + std::to_string(identifier), kButtons);
+        throw LoggedException("Bad CheckButtonPressed identifier " + std::to_string(identifier), CORE);
     }
     runCheckButton(identifier, state);
 }
@@ -195,13 +196,13 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
     }};
     switch (identifier) {
     case 0:
-        ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? "Airport List button pressed" : "Airport List closed"));
+        ZUZ_LOG(zuz::LOG_INFO, CORE, (state ? "Airport List button pressed" : "Airport List closed"));
         if (mWindowManager) {
             mWindowManager->setAirportListOpen(state && !mWindowManager->isAirportListOpen());
         }
         return;
     case 1:
-        ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? "Vertical button pressed" : "Vertical button released"));
+        ZUZ_LOG(zuz::LOG_INFO, CORE, (state ? "Vertical button pressed" : "Vertical button released"));
         if (mWindowManager) {
             mWindowManager->setVerticalProfileOpen(state && !mWindowManager->isVerticalProfileOpen());
         }
@@ -212,7 +213,7 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
         }
         return;
     case 3:
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Dispatcher profile view not implemented!");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Dispatcher profile view not implemented!");
         return;
     case 9:
         centreOnOwnPosition(state);
@@ -221,7 +222,7 @@ void GuiManagerBase::runCheckButton(int identifier, bool state) {
         break;
     }
     const LayerButton& button = layerButtons.at(static_cast<std::size_t>(identifier - 4));
-    ZUZ_LOG(zuz::LOG_INFO, kButtons, (state ? button.pressed : button.released));
+    ZUZ_LOG(zuz::LOG_INFO, CORE, (state ? button.pressed : button.released));
     if (mMapManager) {
         if (identifier == 7) {
             mMapManager->setPlainMap(state);
@@ -239,12 +240,12 @@ bool GuiManagerBase::ownPositionKnown() {
 }
 
 void GuiManagerBase::tellNoOwnPosition() {
-    ZUZ_LOG(zuz::LOG_INFO, kButtons, "No own position to centre the map on.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "No own position to centre the map on.");
     showFailure(kNoOwnPosition, kWaitForPosition);
 }
 
 void GuiManagerBase::centreOnOwnPosition(bool pressed) {
-    ZUZ_LOG(zuz::LOG_INFO, kButtons, "CENTER MAP button pressed");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "CENTER MAP button pressed");
     // Without a fix there is nothing to centre on: the map would fly to 0 N 0 E.
     if (pressed && !ownPositionKnown()) {
         tellNoOwnPosition();
@@ -268,7 +269,7 @@ void GuiManagerBase::centreOnOwnPosition(bool pressed) {
             mViewMain->getOwnPosition(position);
             AnimateMapTo(position, MapManager::getZoom(), true);
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mViewMain is nullptr in centreOnOwnPosition");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in centreOnOwnPosition");
         }
     }
     if (mWindowManager) {
@@ -278,9 +279,9 @@ void GuiManagerBase::centreOnOwnPosition(bool pressed) {
 }
 
 void GuiManagerBase::requestFlightPlan() {
-    ZUZ_LOG(zuz::LOG_INFO, kButtons, "Flight plan requested.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Flight plan requested.");
     if (requestRunning) {
-        ZUZ_LOG(zuz::LOG_INFO, kButtons,
+        ZUZ_LOG(zuz::LOG_INFO, CORE,
                 "Flight plan request already running. It must be stopped before starting a new one.");
         return;
     }
@@ -295,7 +296,7 @@ void GuiManagerBase::requestFlightPlan() {
         try {
             requestFlightPlanThread();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Flight plan request failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Flight plan request failed: " << error.what());
             requestRunning = false;
         }
     });
@@ -312,7 +313,7 @@ void GuiManagerBase::requestCurrentFlightBriefing() {
 
 void GuiManagerBase::submitSignIn() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "mWindowManager is nullptr in submitSignIn");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in submitSignIn");
         return;
     }
     Gui::NotificationData requestSent =
@@ -324,7 +325,7 @@ void GuiManagerBase::submitSignIn() {
     if (accountSignIn) {
         accountSignIn->signIn(credentials.userId, credentials.password);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "accountSignIn is nullptr in submitSignIn");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "accountSignIn is nullptr in submitSignIn");
     }
     OPENSSL_cleanse(credentials.password.data(), credentials.password.size());
 }
@@ -333,14 +334,14 @@ void GuiManagerBase::openForgottenPasswordPage() {
     std::string url;
     const zuz::IZavaConfigManager* config = getAppConfigManager();
     if (config == nullptr || !config->getString("ForgotPasswordInfo", url, "Internet")) {
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to find ForgotPasswordInfo URL among configuration data");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Failed to find ForgotPasswordInfo URL among configuration data");
         showFailure(kNoPasswordPage, kAskAdministrator);
         return;
     }
     // The address comes from a file the user can edit: only a web link goes to the browser.
     const bool openable = ShellOpenPolicy::isOpenableLink(url);
     if (!openable || !OpenURL(url)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kButtons, "Failed to open browser with given url: " << url);
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Failed to open browser with given url: " << url);
         showFailure(kNoPasswordPage, openable ? kPageNotOpened : kAskAdministrator);
         return;
     }

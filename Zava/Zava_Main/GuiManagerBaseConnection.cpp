@@ -5,6 +5,7 @@
 #include "Zava/Zava_Main/ConnectionType.h"
 #include "framework/config/AirbusClass2Settings.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kBroadband = 0;
 constexpr int kAcars = 1;
@@ -53,7 +54,7 @@ void GuiManagerBase::pickAndSetConnectionType() {
     if (mWindowManager) {
         mWindowManager->getSettingsDialog().refreshConnectionTypes();
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager us nullptr in pickAndSetConnectionType");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager us nullptr in pickAndSetConnectionType");
     }
     if (!link.isAcarsAdapter()) {
         return;
@@ -110,7 +111,7 @@ void GuiManagerBase::switchCommunicationManager(int connectionType) {
         switched = false;
     }
     if (!switched) {
-        ZUZ_LOG(zuz::LOG_DEBG, kCore, "Communication manager was not switched");
+        ZUZ_LOG(zuz::LOG_DEBG, CORE, "Communication manager was not switched");
         ShowNotificationText("Error", "Switch to " + target.name + " unsuccessful", "Misc/AlertCircle.png");
         return;
     }
@@ -165,7 +166,7 @@ void GuiManagerBase::showConnectionWindowFor(int connectionType) {
 void GuiManagerBase::disconnectAid() {
     zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications are nullptr in disconnectAid");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "notifications are nullptr in disconnectAid");
         return;
     }
     notifications->notify("UTAS: device selected", "");
@@ -181,7 +182,7 @@ void GuiManagerBase::debugWindowToggleConnection(const std::string& argument) {
     }
     zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications is nullptr in debugWindowToggleConnection");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "notifications is nullptr in debugWindowToggleConnection");
         return;
     }
     notifications->notify("airbusClass2Connection",

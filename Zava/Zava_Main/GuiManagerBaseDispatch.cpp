@@ -7,6 +7,7 @@
 #include "flightplan/manager/IFplManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/TimedSignal.h"
 #include "framework/time/CurrentTime.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr std::int64_t kDispatchMarginSeconds = 3 * 3600;
 constexpr double kUpToDateSeconds = 10.0;
@@ -46,7 +47,7 @@ constexpr std::size_t kOncePending = 1;
 constexpr std::size_t kTilesPending = 2;
 
 void logMissing(const char* member, const char* operation) {
-    ZUZ_LOG(zuz::LOG_ERROR, kCore, member << " is nullptr in " << operation);
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, member << " is nullptr in " << operation);
 }
 
 /// The timers count in 32-bit milliseconds; a longer wait is cut to the longest they hold,
@@ -74,10 +75,10 @@ std::int32_t ceilTo(std::int32_t value, std::int32_t step) {
 }  // namespace
 
 void GuiManagerBase::startDispatch(const std::string& flightId) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "startDispatch()");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "startDispatch()");
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher manager is null in startDispatch");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher manager is null in startDispatch");
         return;
     }
     dispatcher->startDispatch(flightId);
@@ -90,10 +91,10 @@ void GuiManagerBase::startDispatch(const std::string& flightId) {
 }
 
 void GuiManagerBase::stopDispatch() {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "stopDispatch()");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "stopDispatch()");
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher manager is null in stopDispatch");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher manager is null in stopDispatch");
         return;
     }
     dispatcher->stopDispatch();
@@ -114,7 +115,7 @@ void GuiManagerBase::showDispatchModeDialog(const std::string& title, const std:
 }
 
 void GuiManagerBase::dispatchToFpln(const std::string& flightPlanId) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "dispatchToFpln()");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "dispatchToFpln()");
     if (mFlightPlanStorage == nullptr) {
         logMissing("mFlightPlanStorage", "dispatchToFpln");
         return;
@@ -133,13 +134,13 @@ bool GuiManagerBase::checkAutoDispatchWindow(const std::string& etd, const std::
     if (departure - kDispatchMarginSeconds > now) {
         const std::int64_t wait = departure - kDispatchMarginSeconds - now;
         showDispatchModeDialog(kNotAvailableTitle, "Flight will be dispatched 3 hours before ETD.");
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "Time left to auto dispatch: " << wait << " s");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Time left to auto dispatch: " << wait << " s");
         autoDispatchTimer->start(delayMs(wait));
         return false;
     }
     if (now <= arrival + kDispatchMarginSeconds) {
         const std::int64_t wait = arrival + kDispatchMarginSeconds - now;
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "Time when will be executed auto undispatch: " << wait << " s");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Time when will be executed auto undispatch: " << wait << " s");
         autoUndispatchTimer->start(delayMs(wait));
         return true;
     }
@@ -173,7 +174,7 @@ void GuiManagerBase::checkDispatcherSettingsReceived() {
     const std::string activeId = mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : "";
     const std::shared_ptr<dispatcher::IProfilesManager> profiles = profilesManager();
     if (!profiles) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "profilesManager is nullptr in checkDispatcherSettingsReceived");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "profilesManager is nullptr in checkDispatcherSettingsReceived");
         return;
     }
     if (!activeId.empty() && profiles->isDispatched()) {
@@ -210,7 +211,7 @@ void GuiManagerBase::handleProfileRename() {
     const rapidjson::Value* oldName = stringMember("oldName");
     const rapidjson::Value* newName = stringMember("newName");
     if (oldName == nullptr || newName == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Invalid JSON message for duplicate profile renamed notification.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Invalid JSON message for duplicate profile renamed notification.");
         return;
     }
     if (!mWindowManager) {
@@ -232,7 +233,7 @@ void GuiManagerBase::processReceivedProfiles(const std::map<std::string, Weather
         return;
     }
     if (profiles.size() > 2) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Number of received profiles incorrect: " << profiles.size());
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Number of received profiles incorrect: " << profiles.size());
         return;
     }
     const WeatherProfile* once = nullptr;
@@ -240,16 +241,16 @@ void GuiManagerBase::processReceivedProfiles(const std::map<std::string, Weather
     for (const auto& [key, profile] : profiles) {
         if (profile.subType == "once") {
             if (once != nullptr) {
-                ZUZ_LOG(zuz::LOG_ERROR, kCore, "Multiple once-weather profiles received.");
+                ZUZ_LOG(zuz::LOG_ERROR, CORE, "Multiple once-weather profiles received.");
             }
             once = &profile;
         } else if (profile.subType == "periodic") {
             if (periodic != nullptr) {
-                ZUZ_LOG(zuz::LOG_ERROR, kCore, "Multiple settings profiles received.");
+                ZUZ_LOG(zuz::LOG_ERROR, CORE, "Multiple settings profiles received.");
             }
             periodic = &profile;
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "Unknown received profile subtype: " << profile.subType);
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Unknown received profile subtype: " << profile.subType);
         }
     }
     if (once != nullptr) {
@@ -392,12 +393,12 @@ void GuiManagerBase::resendSettingsState() {
 void GuiManagerBase::dispatcherAssociateProfile(const zuz::com::AocProfileAssignment& assignment) {
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher is nullptr in dispatcherAssociateProfile");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher is nullptr in dispatcherAssociateProfile");
         return;
     }
     const std::shared_ptr<dispatcher::IProfilesManager> profiles = dispatcher->getProfilesManager();
     if (!profiles) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "profiles is nullptr in dispatcherAssociateProfile");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "profiles is nullptr in dispatcherAssociateProfile");
         return;
     }
     zuz::com::AocProfileAssignment sent = assignment;
@@ -412,7 +413,7 @@ void GuiManagerBase::dispatcherAssociateProfile(const zuz::com::AocProfileAssign
     }
     // Flights must not be told to use a profile that does not exist.
     if (sent.profileId.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "No profile to assign in dispatcherAssociateProfile");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "No profile to assign in dispatcherAssociateProfile");
         return;
     }
     dispatcher->assignProfile(sent);
@@ -423,7 +424,7 @@ void GuiManagerBase::dispatcherAssociateProfile(const zuz::com::AocProfileAssign
 
 void GuiManagerBase::dispatcherAssociateProfileToMany(const std::string& subType) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in dispatcherAssociateProfileToMany");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in dispatcherAssociateProfileToMany");
         return;
     }
     const Gui::SendWeatherToMany& dialog = mWindowManager->getSendWeatherToMany();
@@ -436,7 +437,7 @@ void GuiManagerBase::dispatcherAssociateProfileToMany(const std::string& subType
 
 void GuiManagerBase::dispatcherAssociateProfileToOne(const std::string& subType) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in dispatcherAssociateProfileToOne");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in dispatcherAssociateProfileToOne");
         return;
     }
     const Gui::SendWeatherToOne& dialog = mWindowManager->getSendWeatherToOne();
@@ -449,14 +450,14 @@ void GuiManagerBase::dispatcherAssociateProfileToOne(const std::string& subType)
 
 void GuiManagerBase::uplinkDispatcher() {
     if (mFlightPlanManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mFlightPlanManager is nullptr in uplinkDispatcher");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanManager is nullptr in uplinkDispatcher");
         return;
     }
     zuz::com::UniqueFlight flight;
     mFlightPlanManager->getActiveUniqueFlight(flight);
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher is nuppltr in uplinkDispatcher");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher is nuppltr in uplinkDispatcher");
         return;
     }
     dispatcher->requestProfile(flight);
@@ -465,7 +466,7 @@ void GuiManagerBase::uplinkDispatcher() {
 void GuiManagerBase::findCurrentSettings(WeatherProfile& settings) {
     const std::shared_ptr<dispatcher::IProfilesManager> profiles = profilesManager();
     if (!profiles) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "profilesManager is nullptr in findCurrentSettings");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "profilesManager is nullptr in findCurrentSettings");
         return;
     }
     std::map<std::string, WeatherProfile> all;
@@ -473,7 +474,7 @@ void GuiManagerBase::findCurrentSettings(WeatherProfile& settings) {
     const auto periodic = std::find_if(all.begin(), all.end(),
                                        [](const auto& entry) { return entry.second.subType == "periodic"; });
     if (periodic == all.end()) {
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "No assigned profile found for this flight, settings not modifed.");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "No assigned profile found for this flight, settings not modifed.");
         return;
     }
     settings = periodic->second;

@@ -4,6 +4,7 @@
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/IssueReportTexts.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr double kUpToDateSeconds = 10.0;
 constexpr int kCompletePercent = 100;
@@ -71,7 +72,7 @@ void GuiManagerBase::OnEfbWxDownloadProgress(const std::string& /*name*/, const 
     }
     const std::optional<int> percent = wholePercentage(text);
     if (!percent) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "not a whole percentage, ignored: " << text);
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, prefix << "not a whole percentage, ignored: " << text);
         return;
     }
     // The window takes fractions from 0 to 1 only.
@@ -83,7 +84,7 @@ void GuiManagerBase::OnEfbWxDownloadProgress(const std::string& /*name*/, const 
     if (!isDispatcherMode()) {
         zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
         if (notifications == nullptr) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications is nullptr in OnEfbWxDownloadProgress");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "notifications is nullptr in OnEfbWxDownloadProgress");
         } else {
             notifications->notify("WxState", "");
         }
@@ -113,7 +114,7 @@ void GuiManagerBase::OnEfbWxDownloadSuppress(const std::string& /*name*/, const 
 
 void GuiManagerBase::DataDownloadingWillStart() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingWillStart");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingWillStart");
         return;
     }
     resendSettingsState();
@@ -124,7 +125,7 @@ void GuiManagerBase::DataDownloadingWillStart() {
 
 void GuiManagerBase::DataDownloadingDidFinish() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingDidFinish");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingDidFinish");
         return;
     }
     if (downloadRequestedByUser) {
@@ -137,7 +138,7 @@ void GuiManagerBase::DataDownloadingDidFinish() {
 
 void GuiManagerBase::DataDownloadingProgress(float fraction) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingProgress");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingProgress");
         return;
     }
     showDownloadProgress(fraction);
@@ -145,7 +146,7 @@ void GuiManagerBase::DataDownloadingProgress(float fraction) {
 
 void GuiManagerBase::DataDownloadingError(const std::string& error) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingError");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingError");
         return;
     }
     if (error.empty() || error == kProgressReset) {
@@ -166,7 +167,7 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
 
 void GuiManagerBase::DataDownloadingSupress() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DataDownloadingSupress");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingSupress");
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
@@ -187,28 +188,28 @@ void GuiManagerBase::DataDownloadingSupress() {
 
 void GuiManagerBase::RequestPdfBriefing(const zuz::com::UniqueFlight& flight) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in RequestPdfBriefing");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in RequestPdfBriefing");
         return;
     }
     if (mPbManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in RequestPdfBriefing");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mPbManager is nullptr in RequestPdfBriefing");
         return;
     }
     mPbManager->setFlag(!isDispatcherMode());
     mPbManager->requestPreflightBriefing(flight);
     ShowNotificationText("Request for PDF briefing was sent", "", "Misc/CheckmarkWhite.png");
-    ZUZ_LOG(zuz::LOG_INFO, kCore,
+    ZUZ_LOG(zuz::LOG_INFO, CORE,
             "RequestPreflightBriefing (" << flight.FlightID << "," << flight.DepartureDate << ","
                                          << flight.DepartureTime << "," << flight.DepartureAirport << ")");
 }
 
 void GuiManagerBase::DeleteAllPreflightBriefings() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in DeleteAllPreflightBriefings");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DeleteAllPreflightBriefings");
         return;
     }
     if (mPbManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in DeleteAllPreflightBriefings");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mPbManager is nullptr in DeleteAllPreflightBriefings");
         return;
     }
     mPbManager->deleteAllBriefings();
@@ -216,7 +217,7 @@ void GuiManagerBase::DeleteAllPreflightBriefings() {
 
 void GuiManagerBase::SendReport(const std::string& archivePath) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in SendReport");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in SendReport");
         return;
     }
     std::string address = getSupportEmail();
@@ -235,7 +236,7 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
         address += ";" + adminAddress;
     }
     if (address.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "GuiManagerBase::SendReport: no support or admin e-mail address configured");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "GuiManagerBase::SendReport: no support or admin e-mail address configured");
         showFailure("Issue report not sent",
                     "No support e-mail address is configured. Ask your administrator for the support address.");
         return;
@@ -248,6 +249,6 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
         }
     }
     const std::string subject = makeIssueSubject(userName);
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "GuiManagerBase::SendReport address = " << address);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "GuiManagerBase::SendReport address = " << address);
     SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText()), archivePath);
 }

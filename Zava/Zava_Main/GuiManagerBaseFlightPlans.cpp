@@ -9,6 +9,7 @@
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "framework/threads/TimedSignal.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-const zuz::ModuleId kFlightPlans = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr const char* kFromIcaoMessage = "2";
@@ -51,13 +52,13 @@ std::string loadingTime() {
 }  // namespace
 
 bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
-    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Confirmed Fpl from file: [" << path << "]");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Confirmed Fpl from file: [" << path << "]");
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mViewMain is nullptr in ConfirmFlightPlanFromFile");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in ConfirmFlightPlanFromFile");
         return false;
     }
     if (fileLoadRunning) {
-        ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "A flight plan file is being loaded already: [" << path << "] is not loaded");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "A flight plan file is being loaded already: [" << path << "] is not loaded");
         return false;
     }
     if (fileLoadThread.joinable()) {
@@ -76,7 +77,7 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
         try {
             mViewMain->loadFlightPlanFile(path);
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "Loading the flight plan file failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Loading the flight plan file failed: " << error.what());
         }
         fileLoadRunning = false;
         PostTask([this] {
@@ -90,10 +91,10 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
 
 void GuiManagerBase::ClearRoute() {
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "FlightPlanStorage not yet set in GuiManager.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "FlightPlanStorage not yet set in GuiManager.");
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Clearing route...");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Clearing route...");
     mFlightPlanStorage->removeFlightPlan(mFlightPlanStorage->getActiveFlightPlanName());
     // The manager's own saved copy would bring the cleared plan back at the next start.
     if (mFlightPlanManager != nullptr) {
@@ -137,7 +138,7 @@ void GuiManagerBase::OnFlightPlanStorageChange() {
 
 void GuiManagerBase::OnActiveFPChange() {
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in OnActiveFPChange");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in OnActiveFPChange");
         return;
     }
     activeFlightPlanName = mFlightPlanStorage->getActiveFlightPlanName();
@@ -158,7 +159,7 @@ void GuiManagerBase::OnActiveFPChange() {
         }
         notifyVerticalProfileFlightPlanChanged(plan);
         const bool noWaypoints = plan.waypoints.empty();
-        ZUZ_LOG(zuz::LOG_DEBG, kFlightPlans, "OnActiveFPChange - wayPoints emty: " << (noWaypoints ? 1 : 0));
+        ZUZ_LOG(zuz::LOG_DEBG, CORE, "OnActiveFPChange - wayPoints emty: " << (noWaypoints ? 1 : 0));
         if (mWindowManager) {
             mWindowManager->getTopMenu().updateFlightPlanItems(noWaypoints);
         }
@@ -183,7 +184,7 @@ void GuiManagerBase::OnActiveFPChange() {
 bool GuiManagerBase::LoadFullIcaoFlightPlan(const std::string& message, int& errorCode, int& errorPosition) {
     TFlightPlanElements plan;
     if (mIcaoParser == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mIcaoParser is nullptr in LoadFullIcaoFlightPlan");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mIcaoParser is nullptr in LoadFullIcaoFlightPlan");
         errorPosition = 0;
         return false;
     }
@@ -194,7 +195,7 @@ bool GuiManagerBase::LoadFullIcaoFlightPlan(const std::string& message, int& err
         return false;
     }
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in LoadFullIcaoFlightPlan");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in LoadFullIcaoFlightPlan");
         errorPosition = 0;
         return false;
     }
@@ -230,7 +231,7 @@ bool GuiManagerBase::LoadIcaoFlightPlanRoute(const std::string& departure, const
     const std::string routeInput = route.empty() ? std::string() : route + "-";
 
     if (mIcaoParser == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "GuiManagerBase::LoadIcaoFlightPlanRoute - null IcaoParser");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "GuiManagerBase::LoadIcaoFlightPlanRoute - null IcaoParser");
         errorPosition = 0;
         errorPart = kNoParserPart;
         return false;
@@ -251,7 +252,7 @@ bool GuiManagerBase::LoadIcaoFlightPlanRoute(const std::string& departure, const
         return false;
     }
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kFlightPlans, "mFlightPlanStorage is nullptr in LoadIcaoFlightPlanRoute");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in LoadIcaoFlightPlanRoute");
         return false;
     }
     if (plan.departureArrival.flightOriginDate.empty()) {
@@ -279,10 +280,10 @@ void GuiManagerBase::GetManualFlightPlanFields(std::string& departure, std::stri
 }
 
 void GuiManagerBase::requestFlightPlanThread() {
-    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Flight plan request thread started.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Flight plan request thread started.");
     ThreadUtils::setCurrentThreadName("GuiManagerBase - Request flight plan thread");
     const zuz::com::UniqueFlight flight = loadFlightIdentity();
-    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans,
+    ZUZ_LOG(zuz::LOG_INFO, CORE,
             "(" << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
                 << flight.DepartureAirport << ")");
     // Windows belong to the GUI thread; this thread only asks it to show or hide the notice.
@@ -291,7 +292,7 @@ void GuiManagerBase::requestFlightPlanThread() {
             if (mFlightPlanManager != nullptr && mFlightPlanManager->RequestFlightPlan(flight)) {
                 requestRunning = false;
             } else {
-                ZUZ_LOG(zuz::LOG_VER1, kFlightPlans, "Flight plan request waiting for connection/connection lock...");
+                ZUZ_LOG(zuz::LOG_VER1, CORE, "Flight plan request waiting for connection/connection lock...");
             }
             std::this_thread::sleep_for(kAttemptPause);
         }
@@ -312,5 +313,5 @@ void GuiManagerBase::requestFlightPlanThread() {
             mWindowManager->getLoadInProgressDialog().hide();
         }
     });
-    ZUZ_LOG(zuz::LOG_INFO, kFlightPlans, "Flight plan request thread ended.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Flight plan request thread ended.");
 }

@@ -16,6 +16,7 @@
 #include "framework/display/DisplayDevice.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/airportlist/AirportListWindow.h"
@@ -55,7 +56,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 /// The AIRAC data manager's point sources.
 constexpr int kAirportSource = 0;
@@ -82,7 +83,7 @@ constexpr unsigned kPilotRouteLayer = 15;
 
 void GuiManagerBase::initApplicationMode() {
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mFlightPlanStorage is nullptr in initApplicationMode");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in initApplicationMode");
     } else {
         const bool dispatcher = isDispatcherMode();
         mFlightPlanStorage->setActiveFlightPlan(dispatcher ? std::string() : std::string("PRIMARY"));
@@ -95,7 +96,7 @@ void GuiManagerBase::initApplicationMode() {
 
 void GuiManagerBase::applySignInState() {
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mViewMain is nullptr in applySignInState");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in applySignInState");
         return;
     }
     switch (mViewMain->getSignInMode()) {
@@ -120,7 +121,7 @@ void GuiManagerBase::applySignInState() {
 
 void GuiManagerBase::InitMap(nav::IAiracDataManager* airac) {
     if (!mWindowManager || !mVertProfileManager || mWxDataManager == nullptr) {
-        throw LoggedException("GuiManagerBase::InitMap: uninitialized prerequisities", kCore);
+        throw LoggedException("GuiManagerBase::InitMap: uninitialized prerequisities", CORE);
     }
     MapCollaborators collaborators;
     collaborators.screen = mWindowManager.get();
@@ -188,7 +189,7 @@ void GuiManagerBase::wireMapScreenWindows(nav::IAiracDataManager* airac) {
 
 void GuiManagerBase::InitWindows(nav::IAiracDataManager* airac) {
     if (mPbManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mPbManager is nullptr in InitWindows");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mPbManager is nullptr in InitWindows");
         return;
     }
     Gui::PreflightDialog& briefing = mWindowManager->getPreflightDialog();
@@ -248,7 +249,7 @@ void GuiManagerBase::bindFlightPlanStorageToDialogs() {
 
 void GuiManagerBase::wireSignInDialog() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in wireSignInDialog");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in wireSignInDialog");
         return;
     }
     Gui::CredentialDialog& dialog = mWindowManager->getCredentialDialog();
@@ -303,7 +304,7 @@ std::vector<std::string> GuiManagerBase::flightLevelTexts() {
 
 void GuiManagerBase::fillFlightLevelList() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in fillFlightLevelList");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in fillFlightLevelList");
         return;
     }
     Gui::FlightLevelSelector& selector = mWindowManager->getFlightLevelSelector();
@@ -315,7 +316,7 @@ void GuiManagerBase::fillFlightLevelList() {
 std::pair<int, int> GuiManagerBase::getAndLogResolution() {
     DisplayDevice* device = getDisplayDevice();
     if (device == nullptr) {
-        throw LoggedException("displayDevice is nullptr in getAndLogResolution", kCore);
+        throw LoggedException("displayDevice is nullptr in getAndLogResolution", CORE);
     }
     int width = 0;
     int height = 0;
@@ -329,14 +330,14 @@ std::pair<int, int> GuiManagerBase::getAndLogResolution() {
          << "    Dimensions: " << widthInches << " x " << heightInches << " in\n"
          << "    PPI:        " << device->getPixelsPerInch() << "\n"
          << "    Scale ratio:" << DisplayScale::getInstance().getScaleRatio();
-    ZUZ_LOG(zuz::LOG_INFO, kCore, text.str());
+    ZUZ_LOG(zuz::LOG_INFO, CORE, text.str());
     return {width, height};
 }
 
 void GuiManagerBase::ApplyProductMinIntervals() {
     dispatcher::IDispatcherManager* dispatcher = environment.dispatcher ? environment.dispatcher() : nullptr;
     if (dispatcher == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dispatcher is nullptr in ApplyProductMinIntervals");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher is nullptr in ApplyProductMinIntervals");
         return;
     }
     pollingForDispatcher = isDispatcherMode();
@@ -373,7 +374,7 @@ void GuiManagerBase::setWxDataManager(IWxDataManager* manager) {
 
 void GuiManagerBase::unsetService(IWxDataManager* /*manager*/) {
     if (mWxDataManager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Calling unsetService(IWxDataManager*) on nullptr mWxDataManager");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Calling unsetService(IWxDataManager*) on nullptr mWxDataManager");
         return;
     }
     for (const int id : kProductOrder) {

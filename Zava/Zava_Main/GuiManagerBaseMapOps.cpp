@@ -13,6 +13,7 @@
 #include "Zava/Zava_Main/position/Position.h"
 #include "flightplan/geodesy/Geodesy.h"
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 #include "screens/map/FlightLevelSelector.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-const zuz::ModuleId kMapOps = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr unsigned kRefreshLayers = 9;
 constexpr unsigned kHideOwnShip = 13;
@@ -160,7 +161,7 @@ double GuiManagerBase::getZoomLevel() {
 }
 
 void GuiManagerBase::SetFlightLevel(int flightLevel, bool updateProfile, bool updateSelector) {
-    ZUZ_LOG(zuz::LOG_INFO, kMapOps, "SetFlightLevel " << flightLevel);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "SetFlightLevel " << flightLevel);
     if (mMapManager) {
         mMapManager->setFlightLevel(flightLevel);
     }
@@ -169,7 +170,7 @@ void GuiManagerBase::SetFlightLevel(int flightLevel, bool updateProfile, bool up
         if (mWindowManager) {
             mWindowManager->getFlightLevelSelector().selectLevel(flightLevel);
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mWindowManager is nullptr in SetFlightLevel");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in SetFlightLevel");
         }
     }
     if (updateProfile) {
@@ -177,14 +178,14 @@ void GuiManagerBase::SetFlightLevel(int flightLevel, bool updateProfile, bool up
             // The profile counts in thousands of feet.
             mVertProfileManager->setFlightLevel(flightLevel / 10);
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mVertProfileManager is nullptr in SetFlightLevel");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "mVertProfileManager is nullptr in SetFlightLevel");
         }
     }
 }
 
 void GuiManagerBase::ShowPositionOnMap(const std::string& name, NavPointType type, const LatLon* position) {
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mMapManager is nullptr in ShowPositionOnMap");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in ShowPositionOnMap");
         return;
     }
     LatLon target;
@@ -194,7 +195,7 @@ void GuiManagerBase::ShowPositionOnMap(const std::string& name, NavPointType typ
         // Only airports can be found by name; a point that is not found must not send the map to 0, 0.
         const bool found = type == NavPointType::Airport && mViewMain && mViewMain->findAirportPosition(name, target);
         if (!found) {
-            ZUZ_LOG(zuz::LOG_WARN, kMapOps, "ShowPositionOnMap: no position for " << name);
+            ZUZ_LOG(zuz::LOG_WARN, CORE, "ShowPositionOnMap: no position for " << name);
             return;
         }
     }
@@ -205,7 +206,7 @@ void GuiManagerBase::ShowPositionOnMap(const std::string& name, NavPointType typ
 
 void GuiManagerBase::ClearMapLayers() {
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mMapManager is nullptr in ClearMapLayers");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in ClearMapLayers");
         return;
     }
     mMapManager->clearTextProductSelection();
@@ -213,7 +214,7 @@ void GuiManagerBase::ClearMapLayers() {
 
 void GuiManagerBase::LoadInitialPosition() {
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mMapManager is nullptr in LoadInitialPosition");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in LoadInitialPosition");
         return;
     }
     double latitude = 0.0;
@@ -252,7 +253,7 @@ void GuiManagerBase::LoadInitialPosition() {
 void GuiManagerBase::SaveInitialPosition() {
     // Without the map the view state holds no real position; writing it would lose the stored one.
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mMapManager is nullptr in SaveInitialPosition");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in SaveInitialPosition");
         return;
     }
     zuz::IZavaConfigManager* config = getAppConfigManager();
@@ -374,21 +375,21 @@ int GuiManagerBase::EstimateUplinkSize(const std::vector<std::pair<int, int>>& p
 
 void GuiManagerBase::SetObservationTime(std::int64_t time, bool duringAnimation) {
     if (duringAnimation) {
-        ZUZ_LOG(zuz::LOG_VER1, kMapOps, "Set observation time during animation to: " << utcHourMinute(time));
+        ZUZ_LOG(zuz::LOG_VER1, CORE, "Set observation time during animation to: " << utcHourMinute(time));
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, kMapOps, "Set observation time to: " << utcHourMinute(time));
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Set observation time to: " << utcHourMinute(time));
     }
     if (!mViewMain) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mViewMain is nullptr in SetObservationTime");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in SetObservationTime");
         return;
     }
     mViewMain->setObservationTime(time);
 }
 
 void GuiManagerBase::SetForecastTime(std::int64_t time) {
-    ZUZ_LOG(zuz::LOG_INFO, kMapOps, "Set forecast time to: " << utcHourMinute(time));
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Set forecast time to: " << utcHourMinute(time));
     if (!mViewMain) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mViewMain is nullptr in SetForecastTime");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in SetForecastTime");
         return;
     }
     mViewMain->setForecastTime(time);
@@ -396,7 +397,7 @@ void GuiManagerBase::SetForecastTime(std::int64_t time) {
 
 bool GuiManagerBase::UpdateProductTimes(std::int64_t time) {
     if (!mViewMain) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapOps, "mViewMain is nullptr in UpdateProductTimes");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in UpdateProductTimes");
         return false;
     }
     return mViewMain->hasObservationDataAt(time, MapManager::getProductFlag(kRadar),

@@ -15,6 +15,7 @@
 #include "flightplan/geodesy/LatLon.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
@@ -43,7 +44,7 @@
 
 namespace {
 
-const zuz::ModuleId kMapScreen = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kAirportWeather = 5;
 constexpr int kAirportWxListFavourites = 4;
@@ -95,7 +96,7 @@ void GuiManagerBase::onFocusLost() {
 
 void GuiManagerBase::tryUpdateLocation() {
     if (!mPosition) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mPosition is nullptr in tryUpdateLocation");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mPosition is nullptr in tryUpdateLocation");
         return;
     }
     Gui::MapCenterButton* centreButton = mWindowManager ? &mWindowManager->getMapCenterButton() : nullptr;
@@ -118,7 +119,7 @@ void GuiManagerBase::tryUpdateLocation() {
         return;
     }
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mViewMain is nullptr in tryUpdateLocation");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in tryUpdateLocation");
         return;
     }
     LatLon held;
@@ -135,7 +136,7 @@ void GuiManagerBase::tryUpdateLocation() {
 
 void GuiManagerBase::tryPerformDataEvent() {
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mMapManager is nullptr in tryPerformDataEvent");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in tryPerformDataEvent");
         return;
     }
     bool airportWeather = false;
@@ -167,7 +168,7 @@ void GuiManagerBase::notifyAirportWxListProductChanged() {
         relatedAirports->refreshFavoriteAirports();
     }
     if (!mMapManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mMapManager is nullptr in notifyAirportWxListProductChanged");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mMapManager is nullptr in notifyAirportWxListProductChanged");
         return;
     }
     mMapManager->setAirportWxListProducts(kAirportWxListFavourites);
@@ -175,7 +176,7 @@ void GuiManagerBase::notifyAirportWxListProductChanged() {
 
 void GuiManagerBase::notifyVerticalProfileProductChanged() {
     if (!mVertProfileManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mVertProfileManager is nullptr in notifyVerticalProfileProductChanged");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mVertProfileManager is nullptr in notifyVerticalProfileProductChanged");
         return;
     }
     mVertProfileManager->resampleProducts();
@@ -183,7 +184,7 @@ void GuiManagerBase::notifyVerticalProfileProductChanged() {
 
 void GuiManagerBase::notifyVerticalProfileFlightPlanChanged(const TFlightPlanElements& plan) {
     if (!mVertProfileManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mVertProfileManager is nullptr in notifyVerticalProfileFlightPlanChanged");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mVertProfileManager is nullptr in notifyVerticalProfileFlightPlanChanged");
         return;
     }
     mVertProfileManager->setFlightPlan(plan);
@@ -191,7 +192,7 @@ void GuiManagerBase::notifyVerticalProfileFlightPlanChanged(const TFlightPlanEle
 
 void GuiManagerBase::updateFlightLevelSelectorProducts() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in updateFlightLevelSelectorProducts");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in updateFlightLevelSelectorProducts");
         return;
     }
     mWindowManager->getFlightLevelSelector().setProducts(
@@ -257,7 +258,7 @@ void GuiManagerBase::showStatusText(const std::string& text, bool sticky) {
 
 void GuiManagerBase::showOrHideIssueTime(int productId, bool show) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in showOrHideIssueTime");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in showOrHideIssueTime");
         return;
     }
     if (show) {
@@ -287,7 +288,7 @@ void GuiManagerBase::sendPreflightAircraftState(const TFlightPlanElements& plan)
         parseUtcDateTime(briefing.issueTime), -1);
     zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "notifications is nullptr in sendPreflightAircraftState");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "notifications is nullptr in sendPreflightAircraftState");
         return;
     }
     notifications->notify("AircraftState", zuz::com::EncodeAocEfbStateNotification(state));
@@ -298,7 +299,7 @@ void GuiManagerBase::sendPrimaryAircraftState() {
         return;
     }
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mFlightPlanStorage is nullptr in sendPrimaryAircraftState");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in sendPrimaryAircraftState");
         return;
     }
     sendPreflightAircraftState(mFlightPlanStorage->getFlightPlan(kPrimaryPlan));
@@ -317,7 +318,7 @@ std::string GuiManagerBase::flightPlanEditTime(const std::string& text) {
     case 20:
         return text.substr(11, 2) + text.substr(14, 2);
     default:
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "Unknown time format for edit flightplan: '" << text << "'. Using now.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Unknown time format for edit flightplan: '" << text << "'. Using now.");
         return formatUtcDateTimeCompact(currentTime()).substr(9, 4);
     }
 }
@@ -346,7 +347,7 @@ void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/
         }
         const auto shown = table.find(result);
         if (shown == table.end()) {
-            ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "Unknown sign-in result " << result);
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Unknown sign-in result " << result);
             return;
         }
         Gui::NotificationData notification = shown->second;
@@ -376,7 +377,7 @@ void GuiManagerBase::ShowRouteText(bool force) {
         return;
     }
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in ShowRouteText");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in ShowRouteText");
         return;
     }
     Gui::SettingsDialog& settings = mWindowManager->getSettingsDialog();
@@ -390,7 +391,7 @@ void GuiManagerBase::ShowRouteText(bool force) {
 
 void GuiManagerBase::ShowStatusMessage(bool inputValid, const std::string& text) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kMapScreen, "mWindowManager is nullptr in ShowStatusMessage");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in ShowStatusMessage");
         return;
     }
     Gui::CredentialDialog& signIn = mWindowManager->getCredentialDialog();

@@ -12,6 +12,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/efb/EfbClient.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kBroadband = 0;
 constexpr int kPilotClientMode = 2;
@@ -102,7 +103,7 @@ void GuiManagerBase::ShowNotification(const Gui::NotificationData& notification)
     // Any thread may ask; the pop-ups belong to the GUI thread.
     PostTask([this, notification] {
         if (!mWindowManager) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in ShowNotification");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in ShowNotification");
             return;
         }
         mWindowManager->getNotificationWindowManager().showNotification(notification);
@@ -124,7 +125,7 @@ void GuiManagerBase::showFailure(const std::string& what, const std::string& wha
 void GuiManagerBase::HideNotification(const std::string& title, const std::string& text) {
     PostTask([this, key = title + text] {
         if (!mWindowManager) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in HideNotification");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in HideNotification");
             return;
         }
         mWindowManager->getNotificationWindowManager().closeNotification(key);
@@ -133,7 +134,7 @@ void GuiManagerBase::HideNotification(const std::string& title, const std::strin
 
 void GuiManagerBase::OnCustomizationReceived() {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): ZavaWindowManager is nullptr");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OnCustomizationReceived(...): ZavaWindowManager is nullptr");
         return;
     }
     zuz::ICustomizationManager* customization = nullptr;
@@ -151,7 +152,7 @@ void GuiManagerBase::OnCustomizationReceived() {
         return;
     }
     if (customization == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationReceived(...): customization manager is nullptr");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OnCustomizationReceived(...): customization manager is nullptr");
     } else {
         customization->ApplyReceivedCustomization();
     }
@@ -208,7 +209,7 @@ bool GuiManagerBase::checkDelegate(const void* delegate, const std::string& pref
     if (delegate != nullptr) {
         return true;
     }
-    ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "appDelegate is NULL");
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, prefix << "appDelegate is NULL");
     return false;
 }
 
@@ -216,7 +217,7 @@ bool GuiManagerBase::checkServices(const void* services, const std::string& pref
     if (services != nullptr) {
         return true;
     }
-    ZUZ_LOG(zuz::LOG_ERROR, kCore, prefix << "services is NULL");
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, prefix << "services is NULL");
     return false;
 }
 
@@ -232,7 +233,7 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
     const std::string prefix = "ConnectionEvent(...): ";
     const bool overAcars = connectionServices().isAcarsAdapter();
     if (overAcars) {
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "Messages are disabled. Hidden message: (" << name << " " << text << ")");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Messages are disabled. Hidden message: (" << name << " " << text << ")");
     }
     zuz::com::IEfbClient* client = nullptr;
     if (environment.efbClient) {
@@ -361,7 +362,7 @@ void GuiManagerBase::onCustomizationChangedForFlightPlan() {
         ClearRoute();
     }
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mFlightPlanStorage is nullptr in CustomizationChangedForFlightPlan");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in CustomizationChangedForFlightPlan");
         return;
     }
     const bool dispatcherMode = isDispatcherMode();
@@ -373,12 +374,12 @@ void GuiManagerBase::onCustomizationChangedForFlightPlan() {
 
 void GuiManagerBase::onCustomizationNotAvailable(const std::string& /*name*/, const std::string& /*text*/) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OnCustomizationNotAvailable(...): ZavaWindowManager is nullptr");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OnCustomizationNotAvailable(...): ZavaWindowManager is nullptr");
         return;
     }
     if (!brokerConnected) {
         // Offline the customization cannot come at all; the connection pop-up already says why.
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "OnCustomizationNotAvailable(...): offline, no dialog");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "OnCustomizationNotAvailable(...): offline, no dialog");
         return;
     }
     mWindowManager->getCustomizationNotAvailableDialog().show();
@@ -406,7 +407,7 @@ void GuiManagerBase::onBriefingReceived(const std::string& /*name*/, const std::
         return;
     }
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in onBriefingReceived");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in onBriefingReceived");
         return;
     }
     Gui::PreflightDialog& dialog = mWindowManager->getPreflightDialog();
@@ -483,7 +484,7 @@ void GuiManagerBase::checkChangedFlightPlans() {
 
 void GuiManagerBase::showAidDeviceList(const std::vector<std::string>& devices) {
     if (!mWindowManager) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "mWindowManager is nullptr in showAidDeviceList");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in showAidDeviceList");
         return;
     }
     Gui::AidSelectionWindow& window = mWindowManager->getAidSelectionWindow();
@@ -496,7 +497,7 @@ void GuiManagerBase::showAidDeviceList(const std::vector<std::string>& devices) 
 void GuiManagerBase::onAidDeviceSelected(const std::string& device) {
     zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr;
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "notifications is nullptr in aidSelectionWindow callback");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "notifications is nullptr in aidSelectionWindow callback");
         return;
     }
     if (device.empty()) {

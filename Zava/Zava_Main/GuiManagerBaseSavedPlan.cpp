@@ -12,6 +12,7 @@
 #include "framework/config/IConfigManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-const zuz::ModuleId kSavedPlan = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr const char* kLatestFlightPlanFile = "LatestFlightPlan.json";
@@ -52,7 +53,7 @@ void GuiManagerBase::saveLatestFlightPlan(const TFlightPlanElements& plan) {
     zuz::fplparser::A633Parser parser;
     std::string rawPlan;
     if (!parser.Write(plan, rawPlan)) {
-        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan, "Latest flight plan can not be written as ARINC 633.");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Latest flight plan can not be written as ARINC 633.");
         return;
     }
     std::string sourceType;
@@ -71,11 +72,11 @@ void GuiManagerBase::restoreSavedFlightPlan() {
     std::string text;
     const Zava::BoundedRead read = Zava::ReadRegularFile(latestFlightPlanPath(), kMaxSavedPlanBytes, text);
     if (read == Zava::BoundedRead::Missing) {
-        ZUZ_LOG(zuz::LOG_INFO, kSavedPlan, "No saved flight plan.");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "No saved flight plan.");
         return;
     }
     if (read != Zava::BoundedRead::Ok) {
-        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan,
+        ZUZ_LOG(zuz::LOG_WARN, CORE,
                 "Saved flight plan " << latestFlightPlanPath() << " not read: "
                                      << Zava::describeFailedRead(read, kMaxSavedPlanBytes));
         return;
@@ -87,11 +88,11 @@ void GuiManagerBase::restoreSavedFlightPlan() {
     TFlightPlanElements plan;
     const int errorPosition = parser.Parse(rawPlan, plan);
     if (errorPosition >= 0) {
-        ZUZ_LOG(zuz::LOG_WARN, kSavedPlan, "Saved flight plan can not be loaded. Error at " << errorPosition);
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Saved flight plan can not be loaded. Error at " << errorPosition);
         return;
     }
     if (mFlightPlanStorage == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mFlightPlanStorage is nullptr in restoreSavedFlightPlan");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mFlightPlanStorage is nullptr in restoreSavedFlightPlan");
         return;
     }
     airportListsRouteKey = routeKey(plan);
@@ -103,7 +104,7 @@ void GuiManagerBase::restoreSavedFlightPlan() {
 
 void GuiManagerBase::restoreFavouriteAirports() {
     if (!relatedAirports) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "relatedAirports is nullptr in restoreFavouriteAirports");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "relatedAirports is nullptr in restoreFavouriteAirports");
         return;
     }
     std::string codes;
@@ -119,7 +120,7 @@ void GuiManagerBase::restoreFavouriteAirports() {
 
 void GuiManagerBase::addRouteFavourites(const TFlightPlanElements& plan) {
     if (!relatedAirports) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "relatedAirports is nullptr in addRouteFavourites");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "relatedAirports is nullptr in addRouteFavourites");
         return;
     }
     // The favourites restored at start belong to the restored plan; only that plan's first activation keeps them.
@@ -162,7 +163,7 @@ void GuiManagerBase::postAiracEvent(const std::string& name, const std::string& 
 
 void GuiManagerBase::postPendingAiracEvent() {
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in postPendingAiracEvent");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in postPendingAiracEvent");
         return;
     }
     if (mViewMain->isNewAiracDataPending()) {
@@ -174,9 +175,9 @@ void GuiManagerBase::confirmAiracDownload() {
     if (isSecondStateFlagSet()) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kSavedPlan, "AIRAC Download confirmed.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "AIRAC Download confirmed.");
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in confirmAiracDownload");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in confirmAiracDownload");
         return;
     }
     mViewMain->confirmAiracDownload();
@@ -184,7 +185,7 @@ void GuiManagerBase::confirmAiracDownload() {
 
 void GuiManagerBase::checkAiracCycleOfPlan(const TFlightPlanElements& plan) {
     if (mViewMain == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kSavedPlan, "mViewMain is nullptr in checkAiracCycleOfPlan");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in checkAiracCycleOfPlan");
         return;
     }
     std::string currentFrom;

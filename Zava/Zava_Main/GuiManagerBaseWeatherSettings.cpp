@@ -5,6 +5,7 @@
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/dialogs/AidSelectionWindow.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-const zuz::ModuleId kSettings = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 /// Above this estimate a download over the ACARS link asks first.
 constexpr int kLargeAcarsDownloadBytes = 524288;
@@ -71,7 +72,7 @@ void GuiManagerBase::readDownloadSettings() {
 }
 
 void GuiManagerBase::confirmUplink() {
-    ZUZ_LOG(zuz::LOG_INFO, kSettings, "UPLINK CONFIRM pressed");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "UPLINK CONFIRM pressed");
     if (isLargeDownloadOverAcars()) {
         if (mWindowManager) {
             mWindowManager->getLargeUplinkDialog().show();
@@ -86,7 +87,7 @@ void GuiManagerBase::cancelTiles(bool answer) {
     if (mViewMain) {
         mViewMain->startDownloader();
     }
-    ZUZ_LOG(zuz::LOG_INFO, kSettings, "CANCEL TILES button pressed");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "CANCEL TILES button pressed");
     onStartupWindowClosed();
     if (!isDispatcherMode() && answer) {
         WeatherProfile current;
@@ -96,7 +97,7 @@ void GuiManagerBase::cancelTiles(bool answer) {
 }
 
 void GuiManagerBase::DownloadWeatherData() {
-    ZUZ_LOG(zuz::LOG_INFO, kSettings, "DOWNLOAD initiated");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "DOWNLOAD initiated");
     readDownloadSettings();
     WxDownloadValues& values = wxDownloadSettings.currentSettings();
     const bool anySelected = std::any_of(values.products.begin(), values.products.end(),
@@ -126,7 +127,7 @@ bool GuiManagerBase::isLargeDownloadOverAcars() {
 
 bool GuiManagerBase::autoTileSelection(const std::string& flightPlanId) {
     if (mFlightPlanStorage == nullptr || !mFlightPlanStorage->hasFlightPlan(flightPlanId)) {
-        ZUZ_LOG(zuz::LOG_WARN, kSettings, "autoTileSelection - mFlightPlanStorage not set or flight plan not exist!");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "autoTileSelection - mFlightPlanStorage not set or flight plan not exist!");
         return false;
     }
     const TFlightPlanElements plan = mFlightPlanStorage->getFlightPlan(flightPlanId);
@@ -166,5 +167,5 @@ void GuiManagerBase::logSettingsConfirm() {
             text << "\n";
         }
     }
-    ZUZ_LOG(zuz::LOG_INFO, kSettings, text.str());
+    ZUZ_LOG(zuz::LOG_INFO, CORE, text.str());
 }

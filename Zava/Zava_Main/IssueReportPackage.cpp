@@ -2,6 +2,7 @@
 
 #include "Zava/Zava_Main/LogZipper.h"
 #include "framework/files/AddFileToZip.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/crash/CrashDumpFiles.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 }  // namespace
 

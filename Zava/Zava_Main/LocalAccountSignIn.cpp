@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/AccountCredential.h"
 #include "Zava/Zava_Main/UserDAta.h"
 #include "framework/config/IConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-const zuz::ModuleId kSignIn = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 }  // namespace
 
@@ -29,12 +30,12 @@ LocalAccountSignIn::~LocalAccountSignIn() {
 void LocalAccountSignIn::signIn(const std::string& userId, const std::string& password) {
     // Neither the user id nor the password goes into the log.
     if (mChecking) {
-        ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in ignored: the previous attempt is still being checked");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Sign-in ignored: the previous attempt is still being checked");
         return;
     }
     std::optional<AccountCredential> account = configuredAccount();
     if (!account) {
-        ZUZ_LOG(zuz::LOG_WARN, kSignIn, "Sign-in refused: no local account is configured");
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Sign-in refused: no local account is configured");
         finishAttempt(false, {});
         return;
     }
@@ -56,7 +57,7 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
         try {
             accepted = account.matches(userId, secret);
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kSignIn, "Sign-in check failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Sign-in check failed: " << error.what());
         }
         OPENSSL_cleanse(secret.data(), secret.size());
         try {
@@ -66,7 +67,7 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
                 }
             });
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kSignIn, "Sign-in answer lost: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Sign-in answer lost: " << error.what());
         }
     });
 }
@@ -77,7 +78,7 @@ void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId)
         mSignedIn = true;
         mUserId = userId;
         mUserData.setUserId(userId);
-        ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in accepted");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Sign-in accepted");
         if (mAnswers.userInfo) {
             mAnswers.userInfo(true);
         }
@@ -86,7 +87,7 @@ void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId)
         }
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Sign-in refused");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Sign-in refused");
     // A refused attempt must not leave an earlier user signed in behind the dialog.
     endSignIn();
     if (mAnswers.result) {
@@ -96,7 +97,7 @@ void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId)
 
 void LocalAccountSignIn::signOut() {
     if (mSignedIn) {
-        ZUZ_LOG(zuz::LOG_INFO, kSignIn, "Signed out");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Signed out");
     }
     endSignIn();
 }
@@ -127,7 +128,7 @@ std::optional<AccountCredential> LocalAccountSignIn::configuredAccount() const {
         std::optional<AccountCredential> account = AccountCredential::readFile(mSources.accountFile, refusal);
         if (!refusal.empty()) {
             // No fall-back to the application state: a file someone else could have written decides nothing.
-            ZUZ_LOG(zuz::LOG_ERROR, kSignIn,
+            ZUZ_LOG(zuz::LOG_ERROR, CORE,
                     "The local account file " << mSources.accountFile << " is not used: " << refusal);
             return std::nullopt;
         }

@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/LogZipper.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <zip.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 std::string logFileName(const std::string& suffix) {
     return "Kiv-" + suffix + ".log";
@@ -29,15 +30,15 @@ LogZipper::LogZipper(std::string folder)
 
 std::string LogZipper::zipLogs() {
     errors.str({});
-    ZUZ_LOG(zuz::LOG_DEBG, kCore,
+    ZUZ_LOG(zuz::LOG_DEBG, CORE,
             "Zipping current log files " << logFolder << "Kiv-XXX.log\n    to " << zipPath);
     std::remove(zipPath.c_str());
 
     int error = 0;
     zip_t* archive = zip_open(zipPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (archive == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Zip could not open file " << zipPath << ", error: " << error);
-        ZUZ_LOG(zuz::LOG_INFO, kCore, "Log zipping ended.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Zip could not open file " << zipPath << ", error: " << error);
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Log zipping ended.");
         return {};
     }
     for (const char* suffix : {"0", "1", "2", "prev.0", "prev.1", "prev.2"}) {
@@ -50,20 +51,20 @@ std::string LogZipper::zipLogs() {
 
     const std::string failure = errors.str();
     if (!failure.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, failure);
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, failure);
         // A half-built archive must not be taken for the report's.
         std::remove(zipPath.c_str());
     }
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "Log zipping ended.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Log zipping ended.");
     return failure.empty() ? zipPath : std::string();
 }
 
 void LogZipper::addLogFile(zip* archive, const std::string& suffix) {
     const std::string name = logFileName(suffix);
     const std::string source = logFolder + name;
-    ZUZ_LOG(zuz::LOG_DEBG, kCore, "Trying to add file " << source);
+    ZUZ_LOG(zuz::LOG_DEBG, CORE, "Trying to add file " << source);
     if (!std::ifstream(source)) {
-        ZUZ_LOG(zuz::LOG_DEBG, kCore, "File can not be opened");
+        ZUZ_LOG(zuz::LOG_DEBG, CORE, "File can not be opened");
         return;
     }
     zip_source_t* data = zip_source_file(archive, source.c_str(), 0, -1);
@@ -72,5 +73,5 @@ void LogZipper::addLogFile(zip* archive, const std::string& suffix) {
         errors << "Error while adding file " << name << " to zip " << zipPath << ": " << zip_strerror(archive) << '\n';
         return;
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kCore, "File added");
+    ZUZ_LOG(zuz::LOG_DEBG, CORE, "File added");
 }

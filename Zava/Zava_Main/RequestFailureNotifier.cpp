@@ -4,13 +4,14 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "flightplan/manager/FlightPlanLimit.h"
 #include "flightplan/manager/FplManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <map>
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 const std::array<std::string, 4> kNotifications = {"FlightPlan received", "FlightPlan loaded",
                                                    "PreflightBriefing received", "RequestFailed"};

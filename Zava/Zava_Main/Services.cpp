@@ -15,6 +15,7 @@
 #include "flightplan/storage/FlightPlanStorage.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/events/EventService.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/NotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -40,7 +41,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr const char* kAirbusClass2Refused = "Can not use AdapterType::AirbusClass2 in this build.";
 
 constexpr const char* kAmqpFile = "zuz__com__AmqpComAdapter.json";
@@ -127,9 +128,9 @@ Services::~Services() {
         try {
             shutdown();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "Services shutdown failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Services shutdown failed: " << error.what());
         } catch (const zuz::BaseException& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "Services shutdown failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Services shutdown failed: " << error.what());
         }
     }
     destroyServices();
@@ -351,7 +352,7 @@ void Services::shutdown() {
 
 void Services::activating(const std::string& service) {
     // One line per step, so that the order can be read from the log.
-    ZUZ_LOG(zuz::LOG_DEBG, kCore, "Activating " << service);
+    ZUZ_LOG(zuz::LOG_DEBG, CORE, "Activating " << service);
     mActive.insert(service);
 }
 
@@ -361,7 +362,7 @@ void Services::deactivate(const std::string& service, const std::function<void()
     if (mActive.erase(service) == 0) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kCore, "Deactivating " << service);
+    ZUZ_LOG(zuz::LOG_DEBG, CORE, "Deactivating " << service);
     deactivation();
 }
 

@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/ShellHandOff.h"
 
 #include "Zava/Zava_Main/ShellOpenPolicy.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/shell/IProcessLauncher.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr const char* kReportFile = "report.xml";
 /// Refused texts come from outside; the log keeps their start only.
 constexpr std::size_t kLoggedLength = 200;
@@ -24,34 +25,34 @@ ShellHandOff::ShellHandOff(shell::IProcessLauncher& launcher, Folders folders)
     : mLauncher(launcher), mFolders(std::move(folders)) {}
 
 bool ShellHandOff::sendIssueReport(const IssueReport& report) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "Sending issue report...");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Sending issue report...");
     if (!IssueReportFile::write(kReportFile, report)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Send report failed to write " << kReportFile << ", Fennick not launched.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report failed to write " << kReportFile << ", Fennick not launched.");
         return false;
     }
     const std::string program = (std::filesystem::path(mFolders.executable) / "Fennick").string();
     if (!mLauncher.spawnDetached(program, {kReportFile})) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Send report failed to launch Fennick, " << program);
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report failed to launch Fennick, " << program);
         return false;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "Fennick launched.");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Fennick launched.");
     return true;
 }
 
 bool ShellHandOff::openUrl(const std::string& url) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenURL url=\"" << shortened(url) << "\" \n");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "OpenURL url=\"" << shortened(url) << "\" \n");
     if (!ShellOpenPolicy::isOpenableLink(url)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenURL refused a link that is no web or suite link: " << shortened(url));
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OpenURL refused a link that is no web or suite link: " << shortened(url));
         return false;
     }
     return openInShell(url);
 }
 
 bool ShellHandOff::openDocument(const std::string& path) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenDPF path=\"" << shortened(path) << "\" \n");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "OpenDPF path=\"" << shortened(path) << "\" \n");
     const auto document = ShellOpenPolicy::openableDocument(path, mFolders.documents);
     if (!document) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "OpenDPF refused " << shortened(path) << ": no PDF file inside the briefing or manual folders");
         return false;
     }
@@ -59,18 +60,18 @@ bool ShellHandOff::openDocument(const std::string& path) {
 }
 
 bool ShellHandOff::showManual() {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "Show manual...");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Show manual...");
     const std::string manual = manualPath();
     std::error_code error;
     if (!std::filesystem::is_regular_file(manual, error)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << manual << " error code " << ENOENT << ".");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OpenInShell " << manual << " error code " << ENOENT << ".");
         return false;
     }
     return openDocument(manual);
 }
 
 void ShellHandOff::systemMessage(const std::string& title, const std::string& text) const {
-    ZUZ_LOG(zuz::LOG_ERROR, kCore, "SystemMessage is not implemented on this platform.\n" << title << "\n" << text);
+    ZUZ_LOG(zuz::LOG_ERROR, CORE, "SystemMessage is not implemented on this platform.\n" << title << "\n" << text);
 }
 
 std::string ShellHandOff::manualPath() const {
@@ -86,18 +87,18 @@ std::string ShellHandOff::manualPath() const {
 }
 
 bool ShellHandOff::openInShell(const std::string& target) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "OpenInShell " << target << ".");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "OpenInShell " << target << ".");
     // The opener's verdict arrives on the launcher's thread.
     const bool started = mLauncher.openWithDefaultApp(target, [target, failed = mOnOpenFailed](int status) {
         if (status != 0) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << status << ".");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "OpenInShell " << target << " error code " << status << ".");
             if (failed) {
                 failed(target);
             }
         }
     });
     if (!started) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "OpenInShell " << target << " error code " << -1 << ".");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "OpenInShell " << target << " error code " << -1 << ".");
         if (mOnOpenFailed) {
             mOnOpenFailed(target);
         }

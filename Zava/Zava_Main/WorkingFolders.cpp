@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/WorkingFolders.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 #include "flightplan/storage/FlightPlanStorage.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/profiler/Profiler.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int kDefaultPurgeSeconds = 259200;
 constexpr int kNoHistory = -1;
@@ -51,7 +52,7 @@ constexpr const char* kCustomizationChanged = "CustomizationChanged";
 constexpr const char* kCustomizationWillChange = "CustomizationWillChange";
 
 void logInfo(const char* text) {
-    ZUZ_LOG(zuz::LOG_INFO, kCore, text);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, text);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ ZavaApp::ZavaApp(const std::string& applicationRoot, ControllerFactory factory) 
         initUtas();
         Services::Instance()->ConnectComAdapter();
         if (!registerNotifications()) {
-            ZUZ_LOG(zuz::LOG_ERROR, kCore, "ZavaApp::ZavaApp(...): registerNotifications(...) failed");
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "ZavaApp::ZavaApp(...): registerNotifications(...) failed");
         }
     } catch (...) {
         // What was built must not outlive the window's context or keep threads running.
@@ -95,7 +96,7 @@ ZavaApp::~ZavaApp() {
 
 void ZavaApp::initDataFolders(const std::string& applicationRoot) {
     // The folders are formed by kind, so the root only tells where the program runs.
-    ZUZ_LOG(zuz::LOG_INFO, kCore, "Application root: " << applicationRoot);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Application root: " << applicationRoot);
     mFolders = WorkingFolders::resolve();
 }
 
@@ -217,7 +218,7 @@ void ZavaApp::sendReport() {
 
 bool ZavaApp::registerNotifications() {
     if (getNotifications() == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "ZavaApp::ZavaApp(...): Could not register customization notification, Services or "
                 "NotifcationManager is NULL");
         return false;
@@ -269,7 +270,7 @@ double ZavaApp::Update() {
         UsageEventTracker::getInstance().tick();
         return 0.0;
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "ZavaApp::Update: Re-throwing exception.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "ZavaApp::Update: Re-throwing exception.");
         throw;
     }
 }
@@ -283,7 +284,7 @@ void ZavaApp::Draw() {
             mAfterDraw();
         }
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "ZavaApp::Draw: Re-throwing exception.");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "ZavaApp::Draw: Re-throwing exception.");
         throw;
     }
 }

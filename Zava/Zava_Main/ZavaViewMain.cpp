@@ -12,11 +12,12 @@
 #include "weather/products/Grid2D.h"
 #include "weather/products/Radar_01.h"
 #include "weather/text/CAirportWx.h"
+#include "framework/logger/LogModules.h"
 
 #include <sstream>
 
 namespace {
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 // Product ids of the weather data manager.
 constexpr std::int32_t kRadar = 0;
@@ -58,7 +59,7 @@ const char* missingService(const ZavaViewMainParam& param) {
 const ZavaViewMainParam& checked(const ZavaViewMainParam& param) {
     if (const char* missing = missingService(param)) {
         throw LoggedException(std::string("ZavaViewMain: Invalid ZavaViewMainParam. ") + missing + " is nullptr",
-                              kCore);
+                              CORE);
     }
     return param;
 }

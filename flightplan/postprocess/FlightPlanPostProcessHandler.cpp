@@ -4,6 +4,7 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/utils/FlightPlanUtils.h"
 #include "framework/customization/IFeatureQueries.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 bool missing(const std::string& text) { return text.empty() || text == "N/A"; }
 
@@ -46,7 +47,7 @@ void FlightPlanPostProcessHandler::postProcessing(TFlightPlanElements& plan) con
     }
     if (plan.waypoints.size() < 2) {
         plan.valid = false;
-        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "FlightPlanPostProcessHandler::postProcessing: Flight plan contains less then 2 waypoints - invalid "
                 "flight plan");
     }
@@ -57,7 +58,7 @@ void FlightPlanPostProcessHandler::verifyMandatoryElements(TFlightPlanElements& 
         return;
     }
     if (!plan.valid) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanPostProcessHandler:verifyMandatoryElements: valid is false!");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "FlightPlanPostProcessHandler:verifyMandatoryElements: valid is false!");
         return;
     }
     const std::pair<const char*, const std::string*> elements[] = {
@@ -70,14 +71,14 @@ void FlightPlanPostProcessHandler::verifyMandatoryElements(TFlightPlanElements& 
     };
     for (const auto& [name, value] : elements) {
         if (missing(*value)) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanPostProcessHandler:verifyMandatoryElements: missing " << name);
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "FlightPlanPostProcessHandler:verifyMandatoryElements: missing " << name);
             plan.valid = false;
         }
     }
 }
 
 void FlightPlanPostProcessHandler::interpolateElevations(TFlightPlanElements& plan) const {
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, "FlightPlanPostProcessHandler:interpolateElevations");
+    ZUZ_LOG(zuz::LOG_DEBG, CORE, "FlightPlanPostProcessHandler:interpolateElevations");
     std::string departure = plan.departureArrival.departureAirport.airportIcaoCode;
     std::string arrival = plan.departureArrival.arrivalAirport.airportIcaoCode;
     std::vector<FlightPlanWaypoint>& waypoints = plan.waypoints;
@@ -90,7 +91,7 @@ void FlightPlanPostProcessHandler::interpolateElevations(TFlightPlanElements& pl
         nav::NavPointInfo arrivalData;
         const bool departureFound = mAiracDataManager->findNavPoint(departure, departureData, {nav::kAirport});
         const bool arrivalFound = mAiracDataManager->findNavPoint(arrival, arrivalData, {nav::kAirport});
-        ZUZ_LOG(zuz::LOG_DEBG, kModule,
+        ZUZ_LOG(zuz::LOG_DEBG, CORE,
                 "FlightPlanPostProcessHandler:interpolateElevations with: departureArpt=\""
                     << departure << "\" departureAirportFound=\"" << departureFound
                     << "\" departureAirportData.altitude=\"" << departureData.elevation << "\" arrivalArpt=\""
@@ -103,7 +104,7 @@ void FlightPlanPostProcessHandler::interpolateElevations(TFlightPlanElements& pl
             waypoints.back().geometry.altitude = arrivalData.elevation / 100.0;
         }
     } else {
-        ZUZ_LOG(zuz::LOG_WARN, kModule,
+        ZUZ_LOG(zuz::LOG_WARN, CORE,
                 "FlightPlanPostProcessHandler:interpolateElevations: Could not correct airports altitudes.");
     }
     FlightPlanUtils(&plan).recomputeRemainingDistances();

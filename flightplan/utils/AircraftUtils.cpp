@@ -2,6 +2,7 @@
 
 #include "flightplan/geodesy/Geodesy.h"
 #include "flightplan/utils/FlightPlanUtils.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("DAVI");
+using zuz::modules::DAVI;
 constexpr double kTrackTolerance = 0.785398;
 
 std::int64_t timeOver(const FlightPlanWaypoint& waypoint) {
@@ -73,12 +74,12 @@ void AircraftUtils::recomputeDelayCorrectionByLastPosition(std::int64_t departur
 
 int AircraftUtils::predictPosition(std::int64_t now, LatLon& position, double& bearing) {
     if (dirty) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "AircraftUtils::predictPosition failed - fpln dirty.");
+        ZUZ_LOG(zuz::LOG_WARN, DAVI, "AircraftUtils::predictPosition failed - fpln dirty.");
         return kFailed;
     }
     const std::vector<FlightPlanWaypoint>& waypoints = plan.waypoints;
     if (waypoints.size() < 2) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftUtils::predictPosition failed - require at least 2 waypoints.");
+        ZUZ_LOG(zuz::LOG_ERROR, DAVI, "AircraftUtils::predictPosition failed - require at least 2 waypoints.");
         return kFailed;
     }
     const std::int64_t departure = endpointTime(waypoints.front(), plan.outTime);

@@ -2,6 +2,7 @@
 
 #include "flightplan/geodesy/Geodesy.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("DAVI");
+using zuz::modules::DAVI;
 
 bool known(const std::string& text) { return !text.empty() && text != "N/A"; }
 
@@ -110,7 +111,7 @@ bool FlightPlanUtils::FindNextWaypointGeom(const LatLon& position, double track,
     std::multimap<double, int> byDistance;
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
         const LatLon& w = waypoints[i].geometry.position;
-        ZUZ_LOG(zuz::LOG_DEBG, kModule, "FlightPlanUtils::FindNextWaypointGeom Waypoint " << waypoints[i].name);
+        ZUZ_LOG(zuz::LOG_DEBG, DAVI, "FlightPlanUtils::FindNextWaypointGeom Waypoint " << waypoints[i].name);
         const double dLat = std::fabs(w.latitude - p.latitude) * kmPerDegree.latitude;
         const double dLon = std::fabs(longitudeDifference(w.longitude, p.longitude)) * kmPerDegree.longitude;
         const double d = std::sqrt(dLat * dLat + dLon * dLon);

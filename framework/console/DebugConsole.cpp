@@ -1,6 +1,7 @@
 #include "framework/console/DebugConsole.h"
 
 #include "framework/console/CallStack.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId MODULE_UTIL = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 
 std::string toUpper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -54,10 +55,10 @@ bool DebugConsole::execute(const std::string& line) {
 
     const auto it = mCommands.find(name);
     if (it == mCommands.end()) {
-        ZUZ_LOG(zuz::LOG_WARN, MODULE_UTIL, "Unknown command " << name);
+        ZUZ_LOG(zuz::LOG_WARN, UTIL, "Unknown command " << name);
         return false;
     }
-    ZUZ_LOG(zuz::LOG_INFO, MODULE_UTIL, "Execute command: " << upper);
+    ZUZ_LOG(zuz::LOG_INFO, UTIL, "Execute command: " << upper);
     it->second.handler(arguments);
     return true;
 }
@@ -67,12 +68,12 @@ void DebugConsole::printHelp() const {
     for (const auto& [name, command] : mCommands) {
         text += "\n    " + name + " " + command.help;
     }
-    ZUZ_LOG(zuz::LOG_DEBG, MODULE_UTIL, text);
+    ZUZ_LOG(zuz::LOG_DEBG, UTIL, text);
 }
 
 void DebugConsole::crash(const std::string& parameter) {
     if (parameter == "STACK") {
-        ZUZ_LOG(zuz::LOG_ERROR, MODULE_UTIL, "Stack test print:");
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Stack test print:");
         printCallStack();
     } else if (parameter == "SIGABRT") {
         std::abort();
@@ -83,12 +84,12 @@ void DebugConsole::crash(const std::string& parameter) {
     } else if (parameter == "SIGILL") {
         std::raise(SIGILL);
     } else if (parameter == "EXCEPT") {
-        ZUZ_LOG(zuz::LOG_ERROR, MODULE_UTIL, "Ugly test exception");
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Ugly test exception");
         throw std::runtime_error("Ugly test exception");
     } else {
-        ZUZ_LOG(zuz::LOG_INFO, MODULE_UTIL, "Unknown crash parameter");
+        ZUZ_LOG(zuz::LOG_INFO, UTIL, "Unknown crash parameter");
     }
-    ZUZ_LOG(zuz::LOG_DEBG, MODULE_UTIL, "Crash command end");
+    ZUZ_LOG(zuz::LOG_DEBG, UTIL, "Crash command end");
 }
 
 void DebugConsole::setDeferredCrash(const std::string& parameter) {

@@ -5,6 +5,7 @@
 #include "framework/files/SafePath.h"
 #include "framework/files/TempFile.h"
 #include "framework/files/ZlibInflater.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -17,7 +18,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kUtil = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr std::size_t kShownNameLength = 200;
 
@@ -114,7 +115,7 @@ EntryOutput::Opened EntryOutput::open(const std::string& path, bool overwrite) {
 }
 
 std::int32_t refuseEntry(const std::string& name, const std::string& why) {
-    ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Refused zip entry (" << why << "): " << shown(name));
+    ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Refused zip entry (" << why << "): " << shown(name));
     return EXTRACT_ENTRY_REFUSED;
 }
 
@@ -155,7 +156,7 @@ ExtractionResult ArchiveExtractor::run() {
 bool ArchiveExtractor::withinArchiveLimits(zip_uint64_t count) {
     const ArchiveLimits& limits = mOptions.limits;
     if (count > limits.maxEntries) {
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil,
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL,
                 "Wx ExtractArchive: Refused archive (" << count << " entries, more than the limit of "
                                                        << limits.maxEntries << "); nothing written to "
                                                        << mDestination);
@@ -171,7 +172,7 @@ bool ArchiveExtractor::withinArchiveLimits(zip_uint64_t count) {
             continue;
         }
         if (st.size > limits.maxTotalSize - declared) {
-            ZUZ_LOG(zuz::LOG_ERROR, kUtil,
+            ZUZ_LOG(zuz::LOG_ERROR, UTIL,
                     "Wx ExtractArchive: Refused archive (its entries declare more than the limit of "
                         << limits.maxTotalSize << " bytes); nothing written to " << mDestination);
             mResult.status = EXTRACT_ARCHIVE_TOO_LARGE;
@@ -244,7 +245,7 @@ std::int32_t ArchiveExtractor::accept(zip_uint64_t index, const zip_stat_t& st, 
     case SafeFolderTree::Outcome::ThroughLink:
         return refuseEntry(entry.name, why);
     case SafeFolderTree::Outcome::Failed:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil,
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL,
                 "Wx ExtractArchive: Error creating the folders of " << shown(entry.name) << " (" << why << ")");
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
@@ -255,7 +256,7 @@ std::int32_t ArchiveExtractor::accept(zip_uint64_t index, const zip_stat_t& st, 
 std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(mArchive, index, 0));
     if (!file) {
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Error opening zip file: " << shown(entry.name));
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error opening zip file: " << shown(entry.name));
         return EXTRACT_ENTRY_OPEN_ERROR;
     }
     EntryOutput output;
@@ -265,7 +266,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     case EntryOutput::Opened::ThroughLink:
         return refuseEntry(entry.name, "name passes through a link");
     case EntryOutput::Opened::No:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Error writing file: " << entry.path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << entry.path);
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
 
@@ -295,7 +296,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     while (inflated == Z_OK || inflated == Z_STREAM_END) {
         const zip_int64_t count = zip_fread(file.get(), mBuffer.data(), mBuffer.size());
         if (count < 0) {
-            ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Error reading zip file: " << shown(entry.name));
+            ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error reading zip file: " << shown(entry.name));
             return EXTRACT_ENTRY_READ_ERROR;
         }
         if (count == 0) {
@@ -325,14 +326,14 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
             return EXTRACT_ARCHIVE_TOO_LARGE;
         }
         if (writeFailed) {
-            ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Error writing file: " << output.path());
+            ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << output.path());
             return EXTRACT_ENTRY_WRITE_ERROR;
         }
     }
     if (inflater && !inflater->finished()) {
         // Only this entry is unusable: it is left out and the others go on.
         if (inflated == Z_BUF_ERROR) {
-            ZUZ_LOG(zuz::LOG_ERROR, kUtil,
+            ZUZ_LOG(zuz::LOG_ERROR, UTIL,
                     "Wx zioerr: inflated size above " << mOptions.limits.maxEntrySize << " bytes: " << output.path());
         } else {
             ReportZlibError(output.path(), inflated == Z_OK ? Z_DATA_ERROR : inflated);
@@ -340,7 +341,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
         return EXTRACT_OK;
     }
     if (!output.commit()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx ExtractArchive: Error writing file: " << output.path());
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << output.path());
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
     mResult.paths.push_back(output.path());
@@ -361,7 +362,7 @@ std::int32_t ArchiveExtractor::refuseAsTooLarge(std::int32_t status) {
     mFolders.removeCreatedFolders();
     mResult.paths.clear();
     mResult.sizes.clear();
-    ZUZ_LOG(zuz::LOG_ERROR, kUtil,
+    ZUZ_LOG(zuz::LOG_ERROR, UTIL,
             "Wx ExtractArchive: Refused archive (it unpacks to more than the limit of "
                 << mOptions.limits.maxTotalSize << " bytes); removed what it wrote under " << mDestination);
     return status;

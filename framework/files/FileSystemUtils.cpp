@@ -1,5 +1,6 @@
 #include "framework/files/FileSystemUtils.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -12,7 +13,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kUtil = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 
 bool isFolder(const std::string& path) {
     struct stat st {};
@@ -20,7 +21,7 @@ bool isFolder(const std::string& path) {
 }
 
 void logCreateDirFailure(const std::string& path, int error) {
-    ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Zava::CreateDir(\"" << path << "\") failed with error - " << std::strerror(error));
+    ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Zava::CreateDir(\"" << path << "\") failed with error - " << std::strerror(error));
 }
 
 /// One attempt without creating parents; errno is kept for the caller.

@@ -2,6 +2,7 @@
 
 #include "framework/files/TempFile.h"
 #include "framework/files/ZlibInflater.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kUtil = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 constexpr std::size_t kChunk = 16384;
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -45,7 +46,7 @@ int inflateAll(FILE* in, TempFile& out, std::uint64_t limit, const std::string& 
         case Z_STREAM_END:
             break;
         case Z_BUF_ERROR:
-            ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: inflated size above " << limit << " bytes: " << source);
+            ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: inflated size above " << limit << " bytes: " << source);
             return result;
         case Z_ERRNO:
             ReportZlibError(destination, Z_ERRNO);
@@ -98,22 +99,22 @@ void ReportZlibError(const std::string& path, int code) {
     case 1:
         return;
     case Z_VERSION_ERROR:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: zlib version mismatch: " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: zlib version mismatch: " << path);
         return;
     case Z_MEM_ERROR:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: out of memory: " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: out of memory: " << path);
         return;
     case Z_DATA_ERROR:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: invalid or incomplete deflate data: " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: invalid or incomplete deflate data: " << path);
         return;
     case Z_STREAM_ERROR:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: invalid compression level: " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: invalid compression level: " << path);
         return;
     case Z_ERRNO:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: error reading stdin: " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: error reading stdin: " << path);
         return;
     default:
-        ZUZ_LOG(zuz::LOG_ERROR, kUtil, "Wx zioerr: Unknown lzip or io error no.: " << code << ", " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx zioerr: Unknown lzip or io error no.: " << code << ", " << path);
         return;
     }
 }

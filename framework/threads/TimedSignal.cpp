@@ -1,5 +1,6 @@
 #include "framework/threads/TimedSignal.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 
@@ -9,7 +10,7 @@
 namespace ThreadUtils {
 namespace {
 
-const zuz::ModuleId UTIL = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 #include "messaging/amqp/AMQPEventHandler.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 
 namespace zuz::com {
 
 namespace {
-constexpr ModuleId AMQP = moduleId("AMQP");
+using zuz::modules::AMQP;
 }
 
 AMQPEventHandler::AMQPEventHandler(std::string name) : mName(name), mFailures(std::move(name), AMQP) {}

@@ -2,6 +2,7 @@
 
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/config/IConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/ThreadUtils.h"
@@ -16,7 +17,7 @@ namespace zuz::com {
 
 namespace {
 
-constexpr ModuleId AMQP = moduleId("AMQP");
+using zuz::modules::AMQP;
 constexpr auto CONSUMER_ERROR_PAUSE = std::chrono::milliseconds(5);
 constexpr int ERRORS_BEFORE_PAUSE = 100;
 

@@ -1,5 +1,6 @@
 #include "messaging/amqp/AmqpConnector.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <amqp_ssl_socket.h>
@@ -16,7 +17,7 @@ namespace zuz::com {
 
 namespace {
 
-constexpr ModuleId AMQP = moduleId("AMQP");
+using zuz::modules::AMQP;
 constexpr std::int64_t SLEEP_SLICE_MICROS = 100'000;
 constexpr int FRAME_MAX = 131072;
 constexpr std::uint16_t REPLY_RESOURCE_LOCKED = 405;

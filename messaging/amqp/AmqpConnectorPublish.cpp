@@ -1,6 +1,7 @@
 // The wire side of the connector: deliveries into messages, messages onto the broker.
 #include "messaging/amqp/AmqpConnector.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/coding/ContentCoding.h"
 #include "messaging/coding/ContentType.h"
@@ -15,7 +16,7 @@ namespace zuz::com {
 
 namespace {
 
-constexpr ModuleId AMQP = moduleId("AMQP");
+using zuz::modules::AMQP;
 const char* const PREFERRED_RESPONSE_ENCODING = "preferredResponseEncoding";
 const char* const EXPIRATION_MILLISECONDS = "600000";
 

@@ -1,5 +1,6 @@
 #include "messaging/amqp/BrokerDiscovery.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "platform/dns/ResolvSrvLookup.h"
@@ -7,7 +8,7 @@
 namespace zuz::com {
 
 namespace {
-constexpr ModuleId AMQP = moduleId("AMQP");
+using zuz::modules::AMQP;
 }
 
 BrokerDiscovery::BrokerDiscovery(std::string name, ISrvLookup* lookup) : mName(std::move(name)), mLookup(lookup) {}

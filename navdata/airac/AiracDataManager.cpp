@@ -1,5 +1,6 @@
 #include "navdata/airac/AiracDataManager.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "navdata/airac/AiracDataManagerError.h"
@@ -21,13 +22,13 @@ namespace nav {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 const std::string kBanner(30, '*');
 
 void logBanner(const char* operation) {
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, kBanner);
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, operation);
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, kBanner);
+    ZUZ_LOG(zuz::LOG_DEBG, ARDM, kBanner);
+    ZUZ_LOG(zuz::LOG_DEBG, ARDM, operation);
+    ZUZ_LOG(zuz::LOG_DEBG, ARDM, kBanner);
 }
 
 std::string formatUtcDate(AiracTime time, const char* format) {
@@ -71,7 +72,7 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
     }
     if (mWorker.joinable()) {
         // A second worker would replace the objects the first one is using.
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AiracDataManager: already active, deactivate first");
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "AiracDataManager: already active, deactivate first");
         return;
     }
     try {
@@ -85,7 +86,7 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         mRunning = true;
         mWorker = std::thread([this] { run(); });
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
     }
 }
 
@@ -125,7 +126,7 @@ void AiracDataManager::deactivate() {
         unregisterListeners();
         destroyQueryObjects();
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
     }
 }
 
@@ -243,7 +244,7 @@ bool AiracDataManager::findFixBySection(const std::string& ident, const std::str
         return mWaypoint->findByIdentAndLabel(ident, icaoCode, info) ||
                mNavaid->findByIdentAndLabel(ident, icaoCode, info);
     }
-    ZUZ_LOG(zuz::LOG_ERROR, kModule, "unknown navpoint section");
+    ZUZ_LOG(zuz::LOG_ERROR, ARDM, "unknown navpoint section");
     return false;
 }
 

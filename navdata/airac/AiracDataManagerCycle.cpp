@@ -3,6 +3,7 @@
 #include "navdata/airac/AiracDataManager.h"
 
 #include "framework/customization/IFeatureQueries.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/threads/ThreadUtils.h"
@@ -22,7 +23,7 @@ namespace nav {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 
 /// Keeps the master database closed to every other user while its file is replaced.
 class BlockedDatabase {
@@ -74,11 +75,11 @@ void AiracDataManager::runGuarded(const std::function<void()>& step) {
     try {
         step();
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Unhandled exception caught: " << e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Unhandled exception caught: " << e.what());
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught unknown exception");
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Caught unknown exception");
     }
 }
 
@@ -133,7 +134,7 @@ void AiracDataManager::evaluateCurrentDatabase(AiracTime at) {
         }
         mCurrentState = state;
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, e.what());
         mCurrentState = kCurrentMissing;
     }
 }
@@ -147,7 +148,7 @@ void AiracDataManager::evaluateNextDatabase(AiracTime at) {
         }
         mNextState = nextStateAt(validity, at);
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, e.what());
         mNextState = kNextMissing;
     }
 }
@@ -284,7 +285,7 @@ bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed
         checkDownloadedDatabase(downloaded, *mDatabaseUtility, zuz::com::airacTypeText(requestedAiracType()));
         return true;
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Downloaded Airac database refused: " << e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Downloaded Airac database refused: " << e.what());
         boost::system::error_code ignored;
         boost::filesystem::remove(downloaded, ignored);
         notify("DATA_ERROR");
@@ -293,7 +294,7 @@ bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed
 }
 
 void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed) {
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Database for next cycle downloaded");
+    ZUZ_LOG(zuz::LOG_INFO, ARDM, "Database for next cycle downloaded");
     if (!storeAndCheckDownload(compressed)) {
         return;
     }
@@ -306,19 +307,19 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     if (!storeAndCheckDownload(compressed)) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "New database for current one");
+    ZUZ_LOG(zuz::LOG_INFO, ARDM, "New database for current one");
     bool moved = false;
     {
         BlockedDatabase blocked(*mMasterDb);
         moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
     }
     if (!moved) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Failed to switch downloaded Airac database for current one");
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
         return;
     }
     evaluateBoth(now());
     refreshNavData();
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Switched downloaded database for current");
+    ZUZ_LOG(zuz::LOG_INFO, ARDM, "Switched downloaded database for current");
 }
 
 void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::Message& message) {
@@ -335,7 +336,7 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "New airac database recieved");
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
         mQueue.push([this, compressed = std::move(compressed)] { storeCurrentDatabaseTask(compressed); });
         break;
@@ -347,7 +348,7 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         break;
     }
     default:
-        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Unknown response: " << static_cast<int>(code) << " no idea how to process it");
         break;
     }
@@ -381,13 +382,13 @@ void AiracDataManager::sendRequest(int action) {
     }
     switch (action) {
     case kCheck:
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Asking KVT, if there is available data for next cycle");
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "Asking KVT, if there is available data for next cycle");
         break;
     case kCurrent:
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Requesting current cycle data download");
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "Requesting current cycle data download");
         break;
     default:
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Requesting next cycle data download");
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "Requesting next cycle data download");
         break;
     }
     pendingFlagOf(action) = false;

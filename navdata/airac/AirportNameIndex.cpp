@@ -1,5 +1,6 @@
 #include "navdata/airac/AirportNameIndex.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/sql/ISqlClient.h"
@@ -11,7 +12,7 @@ namespace nav {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 
 const char* const kStateTable =
     "CREATE TABLE IF NOT EXISTS `kiv_search_indexes` (`name` TEXT PRIMARY KEY, `version` INTEGER, "
@@ -67,13 +68,13 @@ bool AirportNameIndex::current(sql::ISqlClient& client) const {
 }
 
 void AirportNameIndex::build(sql::ISqlClient& client) {
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Building the airport name index");
+    ZUZ_LOG(zuz::LOG_INFO, ARDM, "Building the airport name index");
     const auto start = std::chrono::steady_clock::now();
     for (const char* statement : kBuild) {
         run(client, statement);
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Built the airport name index in " << took.count() << " ms");
+    ZUZ_LOG(zuz::LOG_INFO, ARDM, "Built the airport name index in " << took.count() << " ms");
 }
 
 void AirportNameIndex::refresh(sql::ISqlClient& client) {
@@ -85,7 +86,7 @@ void AirportNameIndex::refresh(sql::ISqlClient& client) {
         }
         mReady = true;
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "Airport names cannot be indexed, name searches scan the table: " << e.what());
+        ZUZ_LOG(zuz::LOG_WARN, ARDM, "Airport names cannot be indexed, name searches scan the table: " << e.what());
     }
 }
 

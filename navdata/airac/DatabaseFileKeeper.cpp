@@ -1,6 +1,7 @@
 #include "navdata/airac/DatabaseFileKeeper.h"
 
 #include "framework/files/TempFile.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "navdata/airac/AiracDataManagerError.h"
@@ -16,7 +17,7 @@ namespace nav {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 constexpr std::size_t kChunk = 32768;
 // 15 window bits and 32: a zlib or a gzip header is recognised.
 constexpr int kAutoHeaderWindowBits = 47;
@@ -149,7 +150,7 @@ bool DatabaseFileKeeper::moveFile(int operation) {
             return true;
         }
     } catch (const DatabaseFileKeeperError& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
         return false;
     }
     return true;

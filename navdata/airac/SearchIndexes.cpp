@@ -1,5 +1,6 @@
 #include "navdata/airac/SearchIndexes.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/sql/ISqlClient.h"
@@ -7,7 +8,7 @@
 namespace nav {
 
 namespace {
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 }
 
 bool createSearchIndexes(sql::ISqlClient& client, std::span<const char* const> statements,
@@ -20,7 +21,7 @@ bool createSearchIndexes(sql::ISqlClient& client, std::span<const char* const> s
         }
         return true;
     } catch (const AiracDataManagerError& e) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule,
+        ZUZ_LOG(zuz::LOG_WARN, ARDM,
                 clientName << ": search indexes cannot be created, searches scan the table: " << e.what());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "navdata/airac/SystemConstraints.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/airac/CruiseLevelRules.h"
@@ -17,7 +18,7 @@ namespace nav {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("ARDM");
+using zuz::modules::ARDM;
 
 bool isEmptyOrNull(const std::string& text) {
     return text.empty() || text == "NULL";
@@ -101,7 +102,7 @@ bool SystemConstraints::applySystemConstraints(const std::vector<ConstraintWaypo
     }
     const LegMap legs = getAirwaysInfo(normal);
     if (!waypointsPostProcess(normal, legs)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "System constraints - waypointsPostProcess error!");
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "System constraints - waypointsPostProcess error!");
         return false;
     }
     std::vector<PointLevelBands> courseBands;
@@ -195,7 +196,7 @@ bool SystemConstraints::waypointsPostProcess(std::vector<ConstraintPoint>& point
         !anyHas([](const ConstraintPoint& p) { return p.legFound; }) ||
         !anyHas([](const ConstraintPoint& p) { return !isEmptyOrNull(p.minAltitude); }) ||
         !anyHas([](const ConstraintPoint& p) { return !isEmptyOrNull(p.maxAltitude); })) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "WaypointsPostProcess - Missing information in wPtsPostProcess!");
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "WaypointsPostProcess - Missing information in wPtsPostProcess!");
         return false;
     }
 

@@ -1,5 +1,6 @@
 #include "navdata/sql/SqlClient.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/sql/ISqlServerSupport.h"
 #include "navdata/sql/LockedSqlStatementWrapper.h"
@@ -12,7 +13,7 @@
 namespace sql {
 
 namespace {
-constexpr zuz::ModuleId kModule = zuz::moduleId("SQLS");
+using zuz::modules::SQLS;
 }
 
 SqlClient::SqlClient(ISqlServerSupport& server, ServerCallbacks& callbacks, std::string name, bool logProblems)
@@ -23,13 +24,13 @@ SqlClient::~SqlClient() {
 }
 
 void SqlClient::initialize(ISqlServerSupport& server) {
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Initializing client " << mName);
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, "Initializing client " << mName);
     mServer = &server;
     mRefused = false;
     const int stored = mServer->getClientVersion(mName);
     const int current = mCallbacks.getVersion();
     if (stored == -1) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "SQL Client " << mName << " will create tables");
+        ZUZ_LOG(zuz::LOG_INFO, SQLS, "SQL Client " << mName << " will create tables");
         mCallbacks.createTables(*this);
         mServer->insertClientVersion(mName, mCallbacks.getVersion());
         mCallbacks.onOpened(*this);
@@ -42,7 +43,7 @@ void SqlClient::initialize(ISqlServerSupport& server) {
     if (stored > current || stored < -1) {
         // A schema written by a newer build (or a damaged version row) cannot be stepped up
         // to ours; using its tables would read data of an unknown layout.
-        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS,
                 "SQL Client " << mName << " found schema version " << stored
                               << " in the database, which this build cannot use (its version is " << current
                               << "); the database is incompatible");
@@ -50,7 +51,7 @@ void SqlClient::initialize(ISqlServerSupport& server) {
         return;
     }
     for (int version = stored + 1;; ++version) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Migrating client " << mName << " to " << version);
+        ZUZ_LOG(zuz::LOG_INFO, SQLS, "Migrating client " << mName << " to " << version);
         mCallbacks.migrate(version, *this);
         mServer->updateClientVersion(mName, version);
         if (version >= current) {
@@ -73,7 +74,7 @@ bool SqlClient::usable() {
 }
 
 void SqlClient::clean() {
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Cleaning after client " << mName);
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, "Cleaning after client " << mName);
     for (auto& [id, statement] : mStatements) {
         sqlite3_stmt* handle = statement->detach();
         statement.reset();
@@ -93,7 +94,7 @@ SqlStatement* SqlClient::loadStatement(int statementId) {
         cached->second->reset();
         return cached->second.get();
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, "Loading statement " << statementId << " of client " << mName);
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, "Loading statement " << statementId << " of client " << mName);
     const std::string sqlText = mCallbacks.getStatementSql(statementId);
     if (sqlText.empty()) {
         reportProblem("Missing SQL for statement with ID " + std::to_string(statementId));
@@ -152,8 +153,8 @@ int SqlClient::checkResult(int resultCode) {
     }
     const std::string text = sqliteResultText(resultCode);
     if (mLogProblems) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, mName << " SQL client has received error of : " << text);
-        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, mName << " SQL client has received error of : " << text);
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS,
                 mName << " SQL client has received internal error of : " << sqlite3_errstr(resultCode));
     }
     mCallbacks.onProblem(text);
@@ -165,7 +166,7 @@ void SqlClient::reportProblem(const std::string& problem) {
         return;
     }
     if (mLogProblems) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, mName << " SQL client has received error of : " << problem);
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, mName << " SQL client has received error of : " << problem);
     }
     mCallbacks.onProblem(problem);
 }

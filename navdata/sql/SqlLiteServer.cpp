@@ -1,5 +1,6 @@
 #include "navdata/sql/SqlLiteServer.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/sql/ServerCallbacks.h"
 #include "navdata/sql/SqlClient.h"
@@ -15,7 +16,7 @@
 namespace sql {
 
 namespace {
-constexpr zuz::ModuleId kModule = zuz::moduleId("SQLS");
+using zuz::modules::SQLS;
 const std::string kStars(30, '*');
 
 const char* const kCreateVersionTable =
@@ -34,7 +35,7 @@ SqlLiteServer::~SqlLiteServer() {
     try {
         closeDatabase();
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught expection during DB close");
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, "Caught expection during DB close");
     }
     if (mDatabase != nullptr) {
         // Every statement of ours is finalized by now; let SQLite close once the rest goes.
@@ -60,12 +61,12 @@ int SqlLiteServer::storageKind(const std::string& storageType) {
 }
 
 bool SqlLiteServer::activate(const zuz::ServiceProperties& properties) {
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, kStars);
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, "SqlLiteServer::activate()");
-    ZUZ_LOG(zuz::LOG_DEBG, kModule, kStars);
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, kStars);
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, "SqlLiteServer::activate()");
+    ZUZ_LOG(zuz::LOG_DEBG, SQLS, kStars);
 
     if (const auto report = threadSafetyReport(sqlite3_threadsafe(), mOpenFlags)) {
-        ZUZ_LOG(report->level, kModule, report->text);
+        ZUZ_LOG(report->level, SQLS, report->text);
     }
 
     const auto storage = properties.find("storage_type");
@@ -96,9 +97,9 @@ void SqlLiteServer::finalizeVersionStatements() {
 }
 
 bool SqlLiteServer::openDatabase() {
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Opening database");
+    ZUZ_LOG(zuz::LOG_INFO, SQLS, "Opening database");
     if (mDatabasePath.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Cannot open DB without db_file_name parameter");
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, "Cannot open DB without db_file_name parameter");
         return false;
     }
     if (mDatabase != nullptr) {
@@ -113,7 +114,7 @@ bool SqlLiteServer::openDatabase() {
             checkResult(result);
             return false;
         }
-        ZUZ_LOG(zuz::LOG_CRITICAL, kModule,
+        ZUZ_LOG(zuz::LOG_CRITICAL, SQLS,
                 "Cannot open database " << mDatabasePath << " : "
                                         << (database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
         mDatabase = database;
@@ -149,13 +150,13 @@ bool SqlLiteServer::closeDatabase() {
     }
     finalizeVersionStatements();
     if (mDatabase != nullptr) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule, "Closing database");
+        ZUZ_LOG(zuz::LOG_INFO, SQLS, "Closing database");
         const int result = sqlite3_close(mDatabase);
         if (result == SQLITE_OK) {
             mDatabase = nullptr;
-            ZUZ_LOG(zuz::LOG_INFO, kModule, "Database closed");
+            ZUZ_LOG(zuz::LOG_INFO, SQLS, "Database closed");
         } else if (result == SQLITE_BUSY) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule,
+            ZUZ_LOG(zuz::LOG_ERROR, SQLS,
                     "Database cannot be closed because some statements exists or sqlite3_backup call has not "
                     "finished");
         } else {
@@ -166,17 +167,17 @@ bool SqlLiteServer::closeDatabase() {
 }
 
 void SqlLiteServer::closeAndBlock() {
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Closing and blocking server instance " << static_cast<const void*>(this));
+    ZUZ_LOG(zuz::LOG_INFO, SQLS, "Closing and blocking server instance " << static_cast<const void*>(this));
     mMutex.lock();
     try {
         closeDatabase();
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Caught expection during DB close");
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, "Caught expection during DB close");
     }
 }
 
 void SqlLiteServer::unblock() {
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "Unblocking server instance " << static_cast<const void*>(this));
+    ZUZ_LOG(zuz::LOG_INFO, SQLS, "Unblocking server instance " << static_cast<const void*>(this));
     // The lock taken by closeAndBlock is given back even when a client fails to initialize,
     // so a failed reopen cannot leave every other thread waiting for ever.
     std::unique_lock<std::recursive_mutex> blocked(mMutex, std::adopt_lock);
@@ -184,7 +185,7 @@ void SqlLiteServer::unblock() {
 }
 
 ISqlClient* SqlLiteServer::registerClient(const std::string& name, ServerCallbacks& callbacks, bool logProblems) {
-    ZUZ_LOG(zuz::LOG_INFO, kModule,
+    ZUZ_LOG(zuz::LOG_INFO, SQLS,
             "Registering client " << name << " to instance " << static_cast<const void*>(this));
     auto client = std::make_unique<SqlClient>(*this, callbacks, name, logProblems);
     if (mDatabase != nullptr) {
@@ -198,10 +199,10 @@ void SqlLiteServer::releaseClient(ISqlClient* client) {
     const auto found = std::find_if(mClients.begin(), mClients.end(),
                                     [client](const auto& registered) { return registered.get() == client; });
     if (found == mClients.end()) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "Unknown client is trying to unregister");
+        ZUZ_LOG(zuz::LOG_WARN, SQLS, "Unknown client is trying to unregister");
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kModule,
+    ZUZ_LOG(zuz::LOG_INFO, SQLS,
             "Releasing client " << (*found)->name() << " from instance " << static_cast<const void*>(this));
     mClients.erase(found);
 }
@@ -241,15 +242,15 @@ bool SqlLiteServer::insertClientVersion(const std::string& name, int version) {
 int SqlLiteServer::checkResult(int resultCode) {
     const std::string text = sqliteResultText(resultCode);
     if (!text.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Internal error : " << text);
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Last error from SQLite 3  : " << sqlite3_errstr(resultCode));
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, "Internal error : " << text);
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, "Last error from SQLite 3  : " << sqlite3_errstr(resultCode));
     }
     return resultCode;
 }
 
 void SqlLiteServer::reportProblem(const std::string& problem) {
     if (!problem.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, problem);
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS, problem);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dns/ResolvSrvLookup.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId UTIL = zuz::moduleId("UTIL");
+using zuz::modules::UTIL;
 constexpr int MAX_ANSWER = 65536;
 
 /// A resolver state that is always closed again.

@@ -1,6 +1,7 @@
 #include "platform/linux/Entry.h"
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/ConfigurationError.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -21,7 +22,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr const char* CAPTION = "Kiv exception";
 constexpr const char* CRASHED = "The application has encountered an unexpected situation and crashed.";
 constexpr const char* CONFIGURATION_CAPTION = "Kiv configuration error";

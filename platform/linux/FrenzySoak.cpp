@@ -1,6 +1,7 @@
 #include "platform/linux/FrenzySoak.h"
 
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/EnvironmentNumber.h"
 
@@ -13,7 +14,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/LoggerRotatingFileWriter.h"
 #include "framework/console/LoggerGraphicsWriter.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/ServicePropertyFiles.h"
 #include "platform/crash/CrashDumpFiles.h"
@@ -13,7 +14,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr int STARTUP_LOG_LIMIT = 102400;
 constexpr int ROTATING_LOG_LIMIT = 1048576;
 

@@ -1,5 +1,6 @@
 #include "platform/linux/MainLoop.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/MessagePump.h"
 #include "platform/linux/SdlEventTranslator.h"
@@ -8,7 +9,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 void log(int level, const char* text) {
     zuz::Logger& logger = zuz::Logger::getInstance();

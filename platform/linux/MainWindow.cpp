@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/gl/LoadedLibraryPin.h"
 #include "platform/gl/SdlGlPlatform.h"
@@ -17,7 +18,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr int START_WIDTH = 1024;
 constexpr int START_HEIGHT = 800;
 // The grey behind the splash, as the window's background was.

@@ -3,6 +3,7 @@
 #include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/EnvironmentNumber.h"
 #include "screens/map/MapWindow.h"
@@ -16,7 +17,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId PAN_LOG = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr double PAN_NS_PER_MS = 1e6;
 constexpr std::int64_t PAN_NS_PER_S = 1000000000;
 
@@ -140,7 +141,7 @@ void PanMeasure::startScene(Gui::MapWindow& map) {
     mPressY = mHooks.windowHeight() - 1 - (map.bottom() + map.height() / 2);
     mSettledAt = mHooks.now();
     mPhase = Phase::Settling;
-    ZUZ_LOG(zuz::LOG_INFO, PAN_LOG,
+    ZUZ_LOG(zuz::LOG_INFO, CORE,
             "Pan measure: the map stands for " << mRequest.settleSeconds << " s, then " << mRequest.frames
                                                << " frames are timed");
 }
@@ -207,7 +208,7 @@ void PanMeasure::finish() {
                         static_cast<double>(result.frames);
     mResult = result;
     const std::string text = result.text();
-    ZUZ_LOG(zuz::LOG_INFO, PAN_LOG, text);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, text);
     std::cout << text << std::endl;
     SDL_Event quit{};
     quit.type = SDL_QUIT;

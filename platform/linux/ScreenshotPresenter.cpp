@@ -1,5 +1,6 @@
 #include "platform/linux/ScreenshotPresenter.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -15,7 +16,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr int CHANNELS = 4;
 
 }  // namespace

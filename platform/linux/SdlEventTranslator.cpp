@@ -3,6 +3,7 @@
 #include "Zava/Graphics/GUI/Components/KeyEvent.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/interfaces/TextEncoding.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/linux/IInputSink.h"
 
@@ -14,7 +15,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 constexpr int KEY_UP = 257;
 constexpr int KEY_DOWN = 258;

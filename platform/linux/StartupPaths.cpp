@@ -1,5 +1,6 @@
 #include "platform/linux/StartupPaths.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <filesystem>
@@ -10,7 +11,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 std::string withoutTrailingSlash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') {

@@ -1,5 +1,6 @@
 #include "platform/linux/SystemReport.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <sched.h>
@@ -15,7 +16,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr std::uint64_t MIB = 1048576;
 constexpr const char* CLIENT_VERSION = "Kiv_V2.0.0.3";
 // The x86-64 user address space ends below 2^47.

@@ -1,5 +1,6 @@
 #include "platform/linux/WeatherScreenshotMoment.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <utility>
@@ -8,7 +9,7 @@ namespace kivplatform {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 /// Frames in a row that drew weather before the picture.
 constexpr int FRAMES_WITH_WEATHER = 2;
 

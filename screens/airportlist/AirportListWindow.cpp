@@ -8,6 +8,7 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 constexpr double HANDLE_EXTRA_WIDTH_MM = 1.0;
 constexpr double HANDLE_EXTRA_HEIGHT_MM = 2.0;
 

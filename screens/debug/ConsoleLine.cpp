@@ -1,6 +1,7 @@
 #include "screens/debug/ConsoleLine.h"
 
 #include "framework/console/DebugConsole.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <exception>
@@ -8,7 +9,7 @@
 namespace Gui::Private {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 void runConsoleLine(DebugConsole& console, const std::string& line) {

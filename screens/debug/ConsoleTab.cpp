@@ -5,6 +5,7 @@
 #include "Zava/Graphics/GUI/Components/LayoutStack.h"
 #include "framework/console/DebugConsole.h"
 #include "framework/console/LoggerGraphicsWriter.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <exception>
@@ -16,8 +17,8 @@ namespace Gui::Private {
 namespace {
 
 constexpr double BUTTON_HEIGHT_MM = 8.18;
-constexpr zuz::ModuleId DRAW = zuz::moduleId("DRAW");
-constexpr zuz::ModuleId UTIL = zuz::moduleId("UTIL");
+using zuz::modules::DRAW;
+using zuz::modules::UTIL;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/GUI/Components/TextBlockLink.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(CredentialDialog::TRIMMED);

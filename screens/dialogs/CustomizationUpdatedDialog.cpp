@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "services/customization/ICustomizationManager.h"
 
@@ -9,7 +10,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 }  // namespace
 

@@ -5,13 +5,14 @@
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double WIDTH_MM = 60.0;
 constexpr double BUTTON_WIDTH_MM = 28.86;
 constexpr double BUTTON_HEIGHT_MM = 8.18;

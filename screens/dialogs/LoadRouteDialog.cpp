@@ -5,6 +5,7 @@
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/dialogs/ChosenFile.h"
 
@@ -12,7 +13,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double WIDTH_MM = 120.0;
 constexpr double HEIGHT_MM = 90.0;
 constexpr double TAB_HEIGHT_MM = 11.06;

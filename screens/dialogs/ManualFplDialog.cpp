@@ -4,6 +4,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/dialogs/FlightPlanCopyPasteWindow.h"
 #include "screens/dialogs/FplnErrorReason.h"
@@ -14,7 +15,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double WIDTH_MM = 120.0;
 constexpr double HEIGHT_MM = 90.0;
 constexpr double ROW_HEIGHT_MM = 8.18;

@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/IFlightManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/flightlists/MultiCheckboxController.h"
 
@@ -12,7 +13,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 IFlightManager* flightManager() {
     ApplicationDelegate* delegate = ApplicationDelegate::getInstance();
     return delegate != nullptr ? delegate->getFlightManager() : nullptr;

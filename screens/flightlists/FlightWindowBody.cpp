@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
@@ -20,7 +21,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double TEXT_MM = 3.544;
 constexpr const char* MIDDLE_COLUMN_TEXT = "Destination:";
 constexpr const char* VALUE_COLUMN_TEXT = "MMMM, MMMM,";

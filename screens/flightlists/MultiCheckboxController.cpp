@@ -1,5 +1,6 @@
 #include "screens/flightlists/MultiCheckboxController.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/flightlists/MultiCheckboxClient.h"
 
@@ -8,7 +9,7 @@
 namespace Gui {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 MultiCheckboxController::MultiCheckboxController() = default;

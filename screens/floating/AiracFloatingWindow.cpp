@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 namespace Gui {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double TITLE_HEIGHT_MM = 4.43;
 constexpr double ANCHOR_DISTANCE_MM = 2.8;
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 std::unique_ptr<BorderedRoundedRect> makeFrame(const Color& outer, const Color& inner, int x, int y, int width,
                                                int height) {

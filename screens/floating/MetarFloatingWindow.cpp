@@ -5,6 +5,7 @@
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/floating/MetarFloatingWindowImplementation.h"
 
@@ -15,7 +16,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 const char* const kAirportListFeature = "airport_list.enabled";
 

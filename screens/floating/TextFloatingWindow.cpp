@@ -6,6 +6,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/Utils/SymbolTypeTable.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/floating/TextProductCleaner.h"
 
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 }  // namespace
 

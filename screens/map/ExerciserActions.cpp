@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/map/FlightLevelSelector.h"
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 constexpr int SEQUENCE_LENGTH = 10;
 /// Process-wide and never reset: only the first remote test of a run gets the whole sequence.

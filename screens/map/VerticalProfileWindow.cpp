@@ -10,6 +10,7 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -18,7 +19,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double TAB_BUTTON_MM = 8.18;
 constexpr double TAB_EXTRA_WIDTH_MM = 2.0;
 constexpr double TAB_EXTRA_HEIGHT_MM = 1.0;

@@ -1,6 +1,7 @@
 #include "screens/map/WxProductTimeHelper.h"
 
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/data/IWxDataManager.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
+#include "framework/logger/LogModules.h"
 
 #include <algorithm>
 
@@ -19,7 +20,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 /// The dispatcher screen needs the lists, the map and the weather panel side by side.
 constexpr Size DISPATCHER_MINIMUM_SIZE{1000, 730};

@@ -6,12 +6,13 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "framework/exceptions/LoggedException.h"
 #include "platform/settings/AgreementRecord.h"
+#include "framework/logger/LogModules.h"
 
 namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 const std::string LARGE_DOWNLOAD_TEXT =
     "Amount of data to download exceeds 512 kB.\nIt may take a lot of time to uplink.\nConsider deselecting tiles or "

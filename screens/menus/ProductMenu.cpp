@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/records/WxProductCatalogue.h"
 
@@ -13,7 +14,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 constexpr double MENU_HEIGHT_MM = 9.0;
 constexpr double GROUP_WIDTH_MM = 38.0;

@@ -9,6 +9,7 @@
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -24,7 +25,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 constexpr double MENU_HEIGHT_MM = 12.0;
 constexpr double GROUP_WIDTH_MM = 26.0;

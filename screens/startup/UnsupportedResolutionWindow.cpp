@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 constexpr double TEXT_HEIGHT_MM = 8.86;
 

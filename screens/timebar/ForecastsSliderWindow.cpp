@@ -6,6 +6,7 @@
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr std::int64_t HALF_INTERVAL_SECONDS = 5400;
 constexpr int INTERVAL_MINUTES = 180;
 

@@ -8,6 +8,7 @@
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/time/CurrentTime.h"
+#include "framework/logger/LogModules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +17,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double BUTTON_WIDTH_MM = 15.0;
 constexpr double ICON_SCALE = 0.4;
 constexpr double LOOP_SECONDS = 3.0;

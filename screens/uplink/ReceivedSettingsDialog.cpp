@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "services/dispatcher/WeatherProfile.h"
 #include "weather/download/WxDownloadSettings.h"
@@ -14,7 +15,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 // The controller's button identifiers of the crew's answer.
 constexpr int kAcceptOnce = 0;
 constexpr int kDeclineOnce = 1;

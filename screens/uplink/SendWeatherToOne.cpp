@@ -6,6 +6,7 @@
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "services/dispatcher/IProfilesManager.h"
 
@@ -15,7 +16,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 // The controller's button identifiers: a single uplink or periodic settings to the one aircraft.
 constexpr int kSendWeather = 7;
 constexpr int kSendSettings = 8;

@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "screens/uplink/DownloadSettingsAccess.h"
 #include "weather/download/WxDownloadSettings.h"
@@ -17,7 +18,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr int kConfirmSettings = 0;
 constexpr int kCancelSettings = 1;
 constexpr int kBroadband = 0;

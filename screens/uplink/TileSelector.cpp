@@ -15,6 +15,7 @@
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "framework/display/DisplayScale.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/download/WxDownloadSettings.h"
 
@@ -28,7 +29,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 const char* const WORLD_IMAGE = "CoverageWorld.png";
 
 /// The coverage bit of a selector tile; selector rows count from the north, tile rows from the south.

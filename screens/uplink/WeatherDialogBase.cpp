@@ -9,6 +9,7 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
 #include "flightplan/utils/FlightPlanUtils.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "screens/uplink/DownloadSettingsAccess.h"
@@ -21,7 +22,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr const char* RELATED_AIRPORTS = "FAV_AIRPORTS";
 constexpr int ROWS = 8;
 constexpr int COLUMNS = 12;

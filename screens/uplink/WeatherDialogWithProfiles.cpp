@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/DispatcherController.h"
 #include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "services/dispatcher/IProfilesManager.h"
@@ -12,7 +13,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr const char* RELATED_AIRPORTS = "FAV_AIRPORTS";
 
 }  // namespace

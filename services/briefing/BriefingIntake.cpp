@@ -2,6 +2,7 @@
 
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
@@ -20,7 +21,7 @@ namespace preflight {
 
 namespace {
 
-const zuz::ModuleId kPblm = zuz::moduleId("PBLM");
+using zuz::modules::PBLM;
 
 // One flight's briefing is one PDF document of a few megabytes, and the whole package
 // comes in one broker message (128 MiB at most by default): far below the weather bounds.
@@ -41,7 +42,7 @@ public:
         std::error_code error;
         fs::remove_all(mPath, error);
         if (error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                     "PreflightBriefingManager: cannot remove " << mPath.string() << ": " << error.message());
         }
     }
@@ -72,7 +73,7 @@ std::optional<std::vector<fs::path>> documentsOf(const std::vector<std::string>&
     for (const std::string& path : paths) {
         const fs::path relative = fs::path(path).lexically_relative(root);
         if (!seen.insert(relative.string()).second) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                     "PreflightBriefingManager: the package holds " << relative.string() << " twice; briefing not stored.");
             return std::nullopt;
         }
@@ -82,14 +83,14 @@ std::optional<std::vector<fs::path>> documentsOf(const std::vector<std::string>&
     }
     for (const fs::path& document : documents) {
         if (seen.count(document.string() + ".meta") != 0) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                     "PreflightBriefingManager: the package holds the meta file of " << document.string()
                                                                                     << "; briefing not stored.");
             return std::nullopt;
         }
     }
     if (documents.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: the package holds no document.");
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: the package holds no document.");
     }
     return documents;
 }
@@ -184,7 +185,7 @@ void exchange(const fs::path& folder, const fs::path& next, StagingFolder& stagi
     fs::rename(previous, folder, restoreError);
     if (restoreError) {
         staging.keep();
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: the stored briefings could not be put back; they are in "
                     << previous.string() << ": " << restoreError.message());
     }
@@ -214,7 +215,7 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
         const Zava::ExtractionResult extracted =
             Zava::ExtractArchive(archivePath, unpacked.string(), true, mSettings.limits);
         if (extracted.status != Zava::EXTRACT_OK) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "Error " << extracted.status << " in unzipPreflightBriefing.");
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM, "Error " << extracted.status << " in unzipPreflightBriefing.");
             return {};
         }
         const std::optional<std::vector<fs::path>> documents = documentsOf(extracted.paths, unpacked);
@@ -249,7 +250,7 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
         }
         return outcome;
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: briefing not stored: " << e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << e.what());
         return {};
     }
 }

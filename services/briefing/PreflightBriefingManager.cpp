@@ -6,6 +6,7 @@
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -27,7 +28,7 @@ namespace preflight {
 
 namespace {
 
-const zuz::ModuleId kPblm = zuz::moduleId("PBLM");
+using zuz::modules::PBLM;
 const char* const kReceived = "PreflightBriefing received";
 const char* const kFiles = "PreflightBriefing files";
 
@@ -100,10 +101,10 @@ PreflightBriefingManager::~PreflightBriefingManager() { deactivate(); }
 
 void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties) {
     if (mNotificationManager.load() == nullptr) {
-        throw LoggedException("PreflightBriefingManager::activate - notificationManager is Invalid.", kPblm);
+        throw LoggedException("PreflightBriefingManager::activate - notificationManager is Invalid.", PBLM);
     }
     if (properties == nullptr) {
-        ZUZ_LOG(zuz::LOG_WARN, kPblm, "PreflightBriefingManager::activate called with nullptr props!");
+        ZUZ_LOG(zuz::LOG_WARN, PBLM, "PreflightBriefingManager::activate called with nullptr props!");
         return;
     }
     const bool saveHistory = zuz::getProperty<bool>(*properties, "SaveHistory", false);
@@ -137,7 +138,7 @@ void PreflightBriefingManager::setPath(const std::string& folder) {
     mPath = resolved;
     mPathDedicated = dedicated;
     if (!dedicated) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: Path '" << folder
                                                    << "' is not a folder of its own; briefings are not stored.");
         return;
@@ -164,7 +165,7 @@ void PreflightBriefingManager::notify(const std::string& type, const std::string
 // ---------------------------------------------------------------- requests
 
 void PreflightBriefingManager::requestPreflightBriefing(const zuz::com::UniqueFlight& flight) {
-    ZUZ_LOG(zuz::LOG_INFO, kPblm,
+    ZUZ_LOG(zuz::LOG_INFO, PBLM,
             "Requesting preflight briefing - (" << flight.FlightID << "," << flight.DepartureDate << ","
                                                 << flight.DepartureTime << "," << flight.DepartureAirport << ")");
     std::lock_guard<std::mutex> lock(mRequestMutex);
@@ -174,7 +175,7 @@ void PreflightBriefingManager::requestPreflightBriefing(const zuz::com::UniqueFl
         try {
             mRequestThread = std::thread(&PreflightBriefingManager::requestLoop, this);
         } catch (const std::exception& e) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: request thread not started: " << e.what());
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: request thread not started: " << e.what());
             mRequests.clear();
             return;
         }
@@ -207,7 +208,7 @@ void PreflightBriefingManager::sendRequest(const zuz::com::UniqueFlight& flight)
             client->RequestPreflightBriefing(flight);
         }
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: request failed: " << e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: request failed: " << e.what());
     }
 }
 
@@ -216,10 +217,10 @@ void PreflightBriefingManager::sendRequest(const zuz::com::UniqueFlight& flight)
 void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, const zuz::com::Message& message) {
     zuz::ICustomizationManager* customization = mCustomizationManager.load();
     if (customization != nullptr && !customization->QueryBool(zuz::featureKeyPreflightBriefingEnabled())) {
-        ZUZ_LOG(zuz::LOG_INFO, kPblm, "Preflight briefing not allowed by customization");
+        ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefing not allowed by customization");
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kPblm, "Preflight briefing received");
+    ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefing received");
     std::string payload;
     if (!message.getPayloadString(payload) || payload.empty()) {
         notify(kReceived, "EMPTY");
@@ -237,12 +238,12 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         const std::string& path = files[i];
         if (i > 0) {
             content += ';';
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager is not fully prepared for multiple files in message!");
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager is not fully prepared for multiple files in message!");
         }
         content += path;
         BriefingName parsed;
         if (!parseBriefingName(fs::path(path).filename().string(), parsed)) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: Bad file name format!");
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: Bad file name format!");
         }
     }
     notify(kReceived, content);
@@ -252,7 +253,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
                                                                          const BriefingTimes& times) {
     std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
     if (!mPathDedicated) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: Path '" << mPath << "' is not a folder of its own; briefing not stored.");
         return {};
     }
@@ -261,7 +262,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
     {
         Zava::TempFile file(archive);
         if (!file.write(payload.data(), payload.size()) || !file.commit()) {
-            ZUZ_LOG(zuz::LOG_ERROR, kPblm, "PreflightBriefingManager: cannot write " << archive);
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: cannot write " << archive);
             return {};
         }
     }
@@ -289,7 +290,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
 void PreflightBriefingManager::deleteAllBriefings() {
     std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
     if (!mPathDedicated) {
-        ZUZ_LOG(zuz::LOG_ERROR, kPblm,
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: Path '" << mPath << "' is not a folder of its own; nothing deleted.");
         return;
     }
@@ -348,7 +349,7 @@ PreflightBriefingFile PreflightBriefingManager::findLatestBriefing(const zuz::co
     const std::string metaPath = result.path + ".meta";
     std::error_code error;
     if (!fs::is_regular_file(metaPath, error)) {
-        ZUZ_LOG(zuz::LOG_WARN, kPblm, "Meta file " << metaPath << " not found!");
+        ZUZ_LOG(zuz::LOG_WARN, PBLM, "Meta file " << metaPath << " not found!");
         return result;
     }
     try {
@@ -361,7 +362,7 @@ PreflightBriefingFile PreflightBriefingManager::findLatestBriefing(const zuz::co
             result.preflightTime = *it->second.heldPointer<std::string>();
         }
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_WARN, kPblm, "Meta file " << metaPath << " unreadable: " << e.what());
+        ZUZ_LOG(zuz::LOG_WARN, PBLM, "Meta file " << metaPath << " unreadable: " << e.what());
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -32,7 +33,7 @@ namespace zuz {
 
 namespace {
 
-const ModuleId kCust = moduleId("CUST");
+using zuz::modules::CUST;
 const char* const kFileName = "default";
 const char* const kFileExtension = "cust";
 /// The feature set is a few kilobytes; a file far beyond that is not one.
@@ -121,7 +122,7 @@ void CustomizationManager::activate(const ServiceProperties& properties) {
 
 void CustomizationManager::modified(const ServiceProperties* properties) {
     if (properties == nullptr) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::modified - us::ServiceProperties pointer is NULL.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::modified - us::ServiceProperties pointer is NULL.");
         return;
     }
     try {
@@ -154,7 +155,7 @@ void CustomizationManager::modified(const ServiceProperties* properties) {
             InitFromSettings();
         }
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::modified: Caught exception: " << e.what());
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::modified: Caught exception: " << e.what());
     }
 }
 
@@ -172,7 +173,7 @@ void CustomizationManager::deactivate() {
 }
 
 void CustomizationManager::ConnectionEvent(const std::string& type, const std::string& content) {
-    ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::ConnectionEvent() reason = " << type << " text = " << content);
+    ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ConnectionEvent() reason = " << type << " text = " << content);
     if (content == "ESTABLISHED" && mRequestNeeded.load()) {
         Request();
     }
@@ -221,18 +222,18 @@ void CustomizationManager::Init(const std::string& folder, bool useEncryption, c
     SetEncryptionKey(key);
     SetUpDefaults();
     if (CopyCustomizationFileToCache(folder.c_str(), kFileName, kFileExtension)) {
-        ZUZ_LOG(LOG_INFO, kCust, "Customization file copied to the cache folder.");
+        ZUZ_LOG(LOG_INFO, CUST, "Customization file copied to the cache folder.");
     } else {
-        ZUZ_LOG(LOG_INFO, kCust, "Customization file not copied to the cache folder.");
+        ZUZ_LOG(LOG_INFO, CUST, "Customization file not copied to the cache folder.");
     }
     if (ReadCustomizationFromFile(folder.c_str(), kFileName, kFileExtension)) {
-        ZUZ_LOG(LOG_INFO, kCust, "Customization from file loaded.");
+        ZUZ_LOG(LOG_INFO, CUST, "Customization from file loaded.");
     } else {
-        ZUZ_LOG(LOG_WARN, kCust, "Customization from file NOT loaded.");
+        ZUZ_LOG(LOG_WARN, CUST, "Customization from file NOT loaded.");
     }
     SetInitialized(true);
-    ZUZ_LOG(LOG_INFO, kCust, "Customization is using encryption: " << (IsUsingEncryption() ? 1 : 0));
-    ZUZ_LOG(LOG_INFO, kCust, "Customization hash: " << GetHash());
+    ZUZ_LOG(LOG_INFO, CUST, "Customization is using encryption: " << (IsUsingEncryption() ? 1 : 0));
+    ZUZ_LOG(LOG_INFO, CUST, "Customization hash: " << GetHash());
 }
 
 bool CustomizationManager::SetUpDefaults() {
@@ -242,7 +243,7 @@ bool CustomizationManager::SetUpDefaults() {
         text = CustomizationCipher::encrypt(text, encryptionKey());
     }
     if (!ReadCustomization(text)) {
-        ZUZ_LOG(LOG_WARN, kCust,
+        ZUZ_LOG(LOG_WARN, CUST,
                 "CustomizationManager::SetUpDefaults(): Cannot set-up default values,"
                 " probably invalid default customization data.");
         return false;
@@ -257,7 +258,7 @@ bool CustomizationManager::ReadCustomization(std::string text) {
     rapidjson::Document document;
     document.Parse(text.data(), text.size());
     if (document.HasParseError()) {
-        ZUZ_LOG(LOG_WARN, kCust,
+        ZUZ_LOG(LOG_WARN, CUST,
                 "CustomizationManager::ReadCustomization(...): Parse error: " << static_cast<int>(document.GetParseError()));
         return false;
     }
@@ -284,12 +285,12 @@ std::string CustomizationManager::folderOf(const char* folder) {
 
 bool CustomizationManager::ReadCustomizationFromFile(const char* folder, const char* name, const char* extension) {
     if (isMissing(folder) || isMissing(name) || isMissing(extension)) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::ReadCustomizationFromFile(...): NULL arguments.");
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::ReadCustomizationFromFile(...): NULL arguments.");
         return false;
     }
     std::string path;
     if (!Zava::ComposeFilePath(folderOf(folder), name, extension, path)) {
-        ZUZ_LOG(LOG_WARN, kCust,
+        ZUZ_LOG(LOG_WARN, CUST,
                 "CustomizationManager::ReadCustomizationFromFile(...): '" << name << "' cannot be read or does not exist.");
         return false;
     }
@@ -297,7 +298,7 @@ bool CustomizationManager::ReadCustomizationFromFile(const char* folder, const c
     std::string content;
     if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxCustomizationFileBytes, content);
         read != Zava::BoundedRead::Ok) {
-        ZUZ_LOG(LOG_WARN, kCust,
+        ZUZ_LOG(LOG_WARN, CUST,
                 "CustomizationManager::ReadCustomizationFromFile(...): Cannot open '"
                     << name << "'" << Zava::failedReadDetail(read, kMaxCustomizationFileBytes));
         return false;
@@ -312,14 +313,14 @@ bool CustomizationManager::ReadCustomizationFromDefaultFile() {
 bool CustomizationManager::WriteCustomizationToFile(const char* folder, const char* name, const char* extension,
                                                     const std::string& data) {
     if (isMissing(folder) || isMissing(name) || isMissing(extension)) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::WriteCustomizationToFile(...): NULL arguments.");
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::WriteCustomizationToFile(...): NULL arguments.");
         return false;
     }
     std::string path;
     if (Zava::ComposeFilePath(folderOf(folder), name, extension, path)) {
-        ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::WriteCustomizationToFile(...): File exists.");
+        ZUZ_LOG(LOG_INFO, CUST, "CustomizationManager::WriteCustomizationToFile(...): File exists.");
     } else {
-        ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::WriteCustomizationToFile(...): File not yet exists.");
+        ZUZ_LOG(LOG_INFO, CUST, "CustomizationManager::WriteCustomizationToFile(...): File not yet exists.");
     }
     std::string bytes = data;
     if (mUseEncryption.load()) {
@@ -330,11 +331,11 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
     // Written beside and renamed into place: a reader on another thread never sees half a file.
     Zava::TempFile file(path);
     if (!file.isOpen()) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::WriteCustomizationToFile(...): Cannot open '" << name << "'");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::WriteCustomizationToFile(...): Cannot open '" << name << "'");
         return false;
     }
     if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::WriteCustomizationToFile(...): Cannot write '" << name << "'");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::WriteCustomizationToFile(...): Cannot write '" << name << "'");
         return false;
     }
     return true;
@@ -364,7 +365,7 @@ std::string CustomizationManager::ExtractValue(const std::string& json, const st
         }
     } catch (const std::regex_error& e) {
         // A key with regular-expression syntax in it must not end the caller.
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::ExtractValue(...): bad key '" << key << "': " << e.what());
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::ExtractValue(...): bad key '" << key << "': " << e.what());
     }
     return std::string();
 }
@@ -390,7 +391,7 @@ void CustomizationManager::ResetCustomization() {
     if (CustomizationFileExists()) {
         std::error_code error;
         if (!std::filesystem::remove(workingFolder() + kFileName + "." + kFileExtension, error)) {
-            ZUZ_LOG(LOG_WARN, kCust, "Unable to delete customization file");
+            ZUZ_LOG(LOG_WARN, CUST, "Unable to delete customization file");
         }
     }
     SetUpDefaults();
@@ -405,7 +406,7 @@ void CustomizationManager::ResetCustomization() {
 void CustomizationManager::Request() { mRequester->Request(); }
 
 void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Message& message) {
-    ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::ProcessFeaturesData()");
+    ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ProcessFeaturesData()");
     mRequestNeeded.store(false);
     mRequester->replyReceived();
     std::string text;
@@ -413,7 +414,7 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
     if (message.mMetaData) {
         const auto& headers = message.mMetaData->mHeaders;
         if (const auto it = headers.find("AdminEmailAddress"); it != headers.end()) {
-            ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::ProcessFeaturesData() Received email " << it->second);
+            ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ProcessFeaturesData() Received email " << it->second);
             std::unique_lock<std::shared_mutex> lock(mDataMutex);
             mData.emplace("AdminEmailAddress", it->second);
         }
@@ -423,23 +424,23 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
         mLastReceivedData = text;
     }
     if (!text.empty()) {
-        ZUZ_LOG(LOG_VER1, kCust, "CustomizationManager::ProcessFeaturesData (" << text << ")");
+        ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::ProcessFeaturesData (" << text << ")");
         if (IsValidCustomization(text)) {
             WriteCustomizationToFile("", kFileName, kFileExtension, text);
             postNotification("CustomizationReceived", std::string());
         } else {
-            ZUZ_LOG(LOG_WARN, kCust,
+            ZUZ_LOG(LOG_WARN, CUST,
                     "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n" << text);
             // The customization in use stays: a start that waits for the reply goes on with it,
             // as after an empty reply, instead of waiting for one that never comes.
             postNotification("CustomizationUnchanged", std::string());
         }
     } else {
-        ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received.");
+        ZUZ_LOG(LOG_INFO, CUST, "CustomizationManager::ProcessFeaturesData - empty data (acknowledge) received.");
         // A sign-in that awaits its customization must learn that the one in use is it.
         postNotification("CustomizationUnchanged", std::string());
     }
-    ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::ProcessFeaturesData() END");
+    ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ProcessFeaturesData() END");
 }
 
 // ---------------------------------------------------------------- settings
@@ -498,7 +499,7 @@ void CustomizationManager::notifyOrRethrow(const char* type, const std::string& 
     try {
         postNotification(type, content);
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::" << operation << ": Caught exception: " << e.what()
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::" << operation << ": Caught exception: " << e.what()
                                                            << ". Re-throwing.");
         throw std::runtime_error(e.what());
     }
@@ -532,7 +533,7 @@ bool CustomizationManager::Query(const std::string& key, double& value) {
     }
     std::string text;
     if (!findValue(key, text) || !parseDoubleStrict(text, value)) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::Query(..., double): Key '" << key << "' not found.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::Query(..., double): Key '" << key << "' not found.");
         return false;
     }
     return true;
@@ -544,7 +545,7 @@ bool CustomizationManager::Query(const std::string& key, int& value) {
     }
     std::string text;
     if (!findValue(key, text) || !parseIntStrict(text, value)) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::Query(..., int): Key '" << key << "' not found.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::Query(..., int): Key '" << key << "' not found.");
         return false;
     }
     return true;
@@ -555,7 +556,7 @@ bool CustomizationManager::Query(const std::string& key, std::string& value) {
         return false;
     }
     if (!findValue(key, value)) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::Query(..., string): Key '" << key << "' not found.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::Query(..., string): Key '" << key << "' not found.");
         return false;
     }
     return true;
@@ -567,7 +568,7 @@ bool CustomizationManager::Query(const std::string& key, bool& value) {
     }
     std::string text;
     if (!findValue(key, text) || !parseBool(text, value)) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationManager::Query(..., bool): Key '" << key << "' not found.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::Query(..., bool): Key '" << key << "' not found.");
         return false;
     }
     return true;

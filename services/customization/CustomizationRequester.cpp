@@ -1,5 +1,6 @@
 #include "services/customization/CustomizationRequester.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/efb/IEfbClient.h"
@@ -11,7 +12,7 @@ namespace zuz {
 
 namespace {
 
-const ModuleId kCust = moduleId("CUST");
+using zuz::modules::CUST;
 
 /// Opens the request gate however the send ends, so that a failed send never
 /// blocks every later request. It is the only place that opens it after a start.
@@ -35,7 +36,7 @@ CustomizationRequester::~CustomizationRequester() { stop(); }
 void CustomizationRequester::Request() {
     bool open = true;
     if (!mGateOpen.compare_exchange_strong(open, false)) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationRequester::Request(...): There's already a pending request, returning.");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationRequester::Request(...): There's already a pending request, returning.");
         return;
     }
     // The previous send opened the gate as its last step; it is ending, if not gone.
@@ -52,7 +53,7 @@ void CustomizationRequester::Request() {
         mSendThread = std::thread(&CustomizationRequester::SendRequest, this);
         ++mSendsStarted;
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationRequester::Request(...): exception caught, msg='" << e.what() << "'");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationRequester::Request(...): exception caught, msg='" << e.what() << "'");
         mGateOpen.store(true);
     }
 }
@@ -62,14 +63,14 @@ void CustomizationRequester::SendRequest() {
     try {
         sendSteps();
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::SendRequest(...): " << e.what());
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::SendRequest(...): " << e.what());
     } catch (...) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::SendRequest(...): unknown exception");
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::SendRequest(...): unknown exception");
     }
 }
 
 void CustomizationRequester::sendSteps() {
-    ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::SendRequest started.");
+    ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::SendRequest started.");
     ThreadUtils::setCurrentThreadName("CustomizationManager - Send request thread");
     {
         std::unique_lock<std::mutex> lock(mMutex);
@@ -81,22 +82,22 @@ void CustomizationRequester::sendSteps() {
         }
     }
     mReplyReceived.store(false);
-    ZUZ_LOG(LOG_VER1, kCust, "CustomizationManager::SendRequest(...): Starting request");
+    ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::SendRequest(...): Starting request");
     WaitForReply();
     com::IEfbClient* client = mManager.efbClient();
     if (client == nullptr) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::SendRequest(...): EfbClient not set");
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::SendRequest(...): EfbClient not set");
         return;
     }
     client->RequestFeatures(mManager.GetHash());
-    ZUZ_LOG(LOG_VER1, kCust, "CustomizationManager::SendRequest(...): Request done");
+    ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::SendRequest(...): Request done");
     // The gate opens as this thread's very last step (SendRequest): opened any
     // earlier, the next send could start twice.
-    ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::CustomizationRequest::SendRequest ended.");
+    ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::CustomizationRequest::SendRequest ended.");
 }
 
 void CustomizationRequester::WaitForReply() {
-    ZUZ_LOG(LOG_VER1, kCust, "CustomizationRequester::WaitForReply(...)");
+    ZUZ_LOG(LOG_VER1, CUST, "CustomizationRequester::WaitForReply(...)");
     std::thread finished;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -120,7 +121,7 @@ void CustomizationRequester::WaitForReply() {
         mWaitActive = true;
         mRearm = false;
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_WARN, kCust, "CustomizationRequester::WaitForReply(...): exception caught, msg='" << e.what() << "'");
+        ZUZ_LOG(LOG_WARN, CUST, "CustomizationRequester::WaitForReply(...): exception caught, msg='" << e.what() << "'");
     }
 }
 
@@ -132,25 +133,25 @@ void CustomizationRequester::WaitForReplyThread() {
     } endCount{mWatchersEnded};
     bool notAvailable = false;
     try {
-        ZUZ_LOG(LOG_DEBG, kCust, "CustomizationManager::WaitForReplyThread(...)");
+        ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::WaitForReplyThread(...)");
         ThreadUtils::setCurrentThreadName("CustomizationManager - Wait for reply thread");
         std::unique_lock<std::mutex> lock(mMutex);
         notAvailable = waitSteps(lock);
         mWaitActive = false;
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::WaitForReplyThread(...): " << e.what());
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::WaitForReplyThread(...): " << e.what());
         std::lock_guard<std::mutex> lock(mMutex);
         mWaitActive = false;
         return;
     }
     try {
         if (notAvailable) {
-            ZUZ_LOG(LOG_INFO, kCust, "CustomizationRequest::WaitForReplyThread(...): CustomizationNotAvailable.");
+            ZUZ_LOG(LOG_INFO, CUST, "CustomizationRequest::WaitForReplyThread(...): CustomizationNotAvailable.");
             mManager.postNotification("CustomizationNotAvailable", std::string());
         }
-        ZUZ_LOG(LOG_DEBG, kCust, "CustomizationRequest::WaitForReplyThread(...): done.");
+        ZUZ_LOG(LOG_DEBG, CUST, "CustomizationRequest::WaitForReplyThread(...): done.");
     } catch (const std::exception& e) {
-        ZUZ_LOG(LOG_ERROR, kCust, "CustomizationManager::WaitForReplyThread(...): " << e.what());
+        ZUZ_LOG(LOG_ERROR, CUST, "CustomizationManager::WaitForReplyThread(...): " << e.what());
     }
 }
 
@@ -167,7 +168,7 @@ bool CustomizationRequester::waitSteps(std::unique_lock<std::mutex>& lock) {
             continue;
         }
         if (mReplyReceived.load()) {
-            ZUZ_LOG(LOG_INFO, kCust, "CustomizationManager::WaitForReplyThread(...): reply already received.");
+            ZUZ_LOG(LOG_INFO, CUST, "CustomizationManager::WaitForReplyThread(...): reply already received.");
             return false;
         }
         ++mWatchTimeouts;

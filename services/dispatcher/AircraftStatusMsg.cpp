@@ -1,5 +1,6 @@
 #include "services/dispatcher/AircraftStatusMsg.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/efb/IEfbClient.h"
@@ -9,7 +10,7 @@ namespace dispatcher {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 const char* const kAircraftState = "AircraftState";
 const char* const kWxState = "WxState";
 
@@ -18,7 +19,7 @@ const char* const kWxState = "WxState";
 AircraftStatusMsg::AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
     : mEfbClient(efbClient), mNotifications(notifications) {
     if (mNotifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr.");
         return;
     }
     const auto listener = [this](const std::string& type, const std::string& content) {
@@ -34,16 +35,16 @@ AircraftStatusMsg::~AircraftStatusMsg() {
             mNotifications->unregister(kAircraftState, mStateHandle);
             mStateHandle = 0;
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - notifyHandle already 0.");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::~AircraftStatusMsg - notifyHandle already 0.");
         }
         if (mWxHandle != 0) {
             mNotifications->unregister(kWxState, mWxHandle);
             mWxHandle = 0;
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - wxHandle already 0.");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::~AircraftStatusMsg - wxHandle already 0.");
         }
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg::~AircraftStatusMsg - notificationManager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::~AircraftStatusMsg - notificationManager is nullptr.");
     }
     mWorker.requestStop();
     mWorker.join();
@@ -113,7 +114,7 @@ void AircraftStatusMsg::addState(const zuz::com::AocEfbStateNotification& state)
 
 void AircraftStatusMsg::send() {
     if (mEfbClient == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg client not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg client not initialized");
         return;
     }
     if (!mEnabled.load() || !mEfbClient->isReady() || mPending.isEmpty()) {
@@ -153,9 +154,9 @@ void AircraftStatusMsg::sendLoop(std::int64_t periodMicros) {
                 send();
             }
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg - sending the states failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg - sending the states failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftStatusMsg - sending the states failed");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg - sending the states failed");
         }
         mWorker.sleep(periodMicros);
     }

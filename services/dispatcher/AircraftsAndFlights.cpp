@@ -1,6 +1,7 @@
 #include "services/dispatcher/AircraftsAndFlights.h"
 
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/efb/IEfbClient.h"
@@ -19,7 +20,7 @@ namespace flight {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 
 }  // namespace
 
@@ -69,7 +70,7 @@ bool AircraftsAndFlights::getPosition(const std::string& key, std::int64_t time,
     std::unique_ptr<IAircraftUtils>& prediction = mPredictions[key];
     if (!prediction || prediction->isDirty()) {
         if (mStorage == nullptr || !mStorage->hasFlightPlan(key) || !mPredictionFactory) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "getPosition - flight plan not exist");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "getPosition - flight plan not exist");
             if (!prediction) {
                 mPredictions.erase(key);
             }
@@ -168,9 +169,9 @@ void AircraftsAndFlights::pollLoop(std::int64_t periodMicros) {
         try {
             requestFlights();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftsAndFlights - flight list request failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftsAndFlights - flight list request failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftsAndFlights - flight list request failed");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftsAndFlights - flight list request failed");
         }
         mWorker.sleep(periodMicros);
     }
@@ -194,7 +195,7 @@ void AircraftsAndFlights::requestFlights() {
 void AircraftsAndFlights::processReceivedData(const zuz::com::Message& message) {
     zuz::com::FlightList decoded;
     if (!zuz::com::DecodeFlightList(message.getPayloadText(), decoded)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "AircraftsAndFlights::processReceivedData: DecodeFlightList failed.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftsAndFlights::processReceivedData: DecodeFlightList failed.");
         return;
     }
 
@@ -321,7 +322,7 @@ void AircraftsAndFlights::updateEfbsState(const FlightEntry& flight,
                     state->profileStatus = 4;
                 }
             } else {
-                ZUZ_LOG(zuz::LOG_WARN, kModule, "updateEfbsState: Unknown type '" << item.type);
+                ZUZ_LOG(zuz::LOG_WARN, DISP, "updateEfbsState: Unknown type '" << item.type);
             }
             if (item.updatedAt > state->lastUpdate) {
                 state->lastUpdate = item.updatedAt;

@@ -1,6 +1,7 @@
 #include "services/dispatcher/DispatcherManager.h"
 
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/threads/ThreadUtils.h"
@@ -19,7 +20,7 @@ namespace dispatcher {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 const char* const kFlightPlanChangedAny = "FlightPlan changed-any";
 constexpr int kPilotMode = 2;
 
@@ -38,7 +39,7 @@ const zuz::ServiceProperties* nestedProperties(const zuz::ServiceProperties& pro
 }
 
 void logListSettingsReset(const std::string& error) {
-    ZUZ_LOG(zuz::LOG_ERROR, kModule,
+    ZUZ_LOG(zuz::LOG_ERROR, DISP,
             "Exception while parsing activate props (aircraftsAndFlights): '" << error << "' - reset to default");
 }
 
@@ -91,7 +92,7 @@ void DispatcherManager::resetPeriods(const std::string& error) {
     mFlightPlanNumbersSec = 300;
     mProfilesManagerSec = 300;
     mAircraftStatusMsgSec = 20;
-    ZUZ_LOG(zuz::LOG_ERROR, kModule, "Exception while parsing activate props: '" << error << "' - reset to default");
+    ZUZ_LOG(zuz::LOG_ERROR, DISP, "Exception while parsing activate props: '" << error << "' - reset to default");
 }
 
 void DispatcherManager::readPeriods(const zuz::ServiceProperties& properties) {
@@ -112,12 +113,12 @@ void DispatcherManager::readPeriods(const zuz::ServiceProperties& properties) {
 void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
     if (mEfbClient.load() == nullptr) {
         const char* const text = "DispatcherManager::activate - efbClient is null.";
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, text);
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, text);
         throw std::runtime_error(text);
     }
     if (mNotificationManager.load() == nullptr) {
         const char* const text = "DispatcherManager::activate - notificationManager is null.";
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, text);
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, text);
         throw std::runtime_error(text);
     }
     const zuz::ServiceProperties empty;
@@ -171,7 +172,7 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
         created = Components();
 
         if (mFlightPlanLoadHandle != 0) {
-            ZUZ_LOG(zuz::LOG_WARN, kModule, "DispatcherManager::activate - flightPlanLoadHandle not 0.");
+            ZUZ_LOG(zuz::LOG_WARN, DISP, "DispatcherManager::activate - flightPlanLoadHandle not 0.");
         } else {
             // The notification manager holds its lock while listeners run, and the
             // components post notifications while this object's locks are held: the
@@ -190,12 +191,12 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
 void DispatcherManager::deactivate() {
     zuz::INotificationManager* const notifications = mNotificationManager.load();
     if (notifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::deactivate - notificationManager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::deactivate - notificationManager is nullptr.");
     } else if (mFlightPlanLoadHandle != 0) {
         notifications->unregister(kFlightPlanChangedAny, mFlightPlanLoadHandle);
         mFlightPlanLoadHandle = 0;
     } else {
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "DispatcherManager::deactivate - flightPlanLoadHandle already 0.");
+        ZUZ_LOG(zuz::LOG_WARN, DISP, "DispatcherManager::deactivate - flightPlanLoadHandle already 0.");
     }
     // A starter or stopper still on its way ends before the components go.
     joinOneShots();
@@ -209,7 +210,7 @@ void DispatcherManager::deactivate() {
     if (released.status) {
         released.status->stopAutoUpdate();
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::deactivate - aircraftStatusMsg is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::deactivate - aircraftStatusMsg is nullptr.");
     }
     released.profiles.reset();
     released.flights.reset();
@@ -236,9 +237,9 @@ void DispatcherManager::launchOneShot(const char* name, void (DispatcherManager:
         try {
             (this->*work)();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, name << " failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, name << " failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, name << " failed");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, name << " failed");
         }
     });
 }
@@ -267,7 +268,7 @@ void DispatcherManager::runStarter() {
         if (const auto flights = getAircraftsAndFlights()) {
             flights->startAutoUpdate(mAircraftsAndFlightsSec.load());
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftsAndFlights not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftsAndFlights not initialized");
         }
     }
     {
@@ -275,7 +276,7 @@ void DispatcherManager::runStarter() {
         if (const auto numbers = getFlightPlanNumbers()) {
             numbers->startAutoUpdate(mFlightPlanNumbersSec.load());
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "flightPlanNumbers not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "flightPlanNumbers not initialized");
         }
     }
     {
@@ -283,7 +284,7 @@ void DispatcherManager::runStarter() {
         if (const auto profiles = getProfilesManager()) {
             profiles->startAutoUpdate(mProfilesManagerSec.load());
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManager not initialized");
         }
     }
 }
@@ -294,7 +295,7 @@ void DispatcherManager::runStopper() {
         if (const auto flights = getAircraftsAndFlights()) {
             flights->stopAutoUpdate();
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftsAndFlights not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftsAndFlights not initialized");
         }
     }
     {
@@ -302,7 +303,7 @@ void DispatcherManager::runStopper() {
         if (const auto numbers = getFlightPlanNumbers()) {
             numbers->stopAutoUpdate();
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "flightPlanNumbers not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "flightPlanNumbers not initialized");
         }
     }
     {
@@ -310,7 +311,7 @@ void DispatcherManager::runStopper() {
         if (const auto profiles = getProfilesManager()) {
             profiles->stopAutoUpdate();
         } else {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManager not initialized");
         }
     }
 }
@@ -321,10 +322,10 @@ void DispatcherManager::requestProfile(const zuz::com::UniqueFlight& flight) {
     std::lock_guard lock(mM2);
     const auto profiles = getProfilesManager();
     if (!profiles) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManager not initialized");
     } else if (flight.FlightID.empty()) {
         // No flight selected, as after a sign-out: nothing to ask for, and nothing wrong.
-        ZUZ_LOG(zuz::LOG_DEBG, kModule, "flightIdentification.flightId is empty");
+        ZUZ_LOG(zuz::LOG_DEBG, DISP, "flightIdentification.flightId is empty");
     } else {
         profiles->requestProfiles(flight);
     }
@@ -333,7 +334,7 @@ void DispatcherManager::requestProfile(const zuz::com::UniqueFlight& flight) {
 void DispatcherManager::assignProfile(const zuz::com::AocProfileAssignment& assignment) {
     zuz::com::IEfbClient* const client = mEfbClient.load();
     if (client == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "efbClient not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "efbClient not initialized");
         return;
     }
     client->AocAssignProfile(assignment);
@@ -350,7 +351,7 @@ void DispatcherManager::startDispatch(const std::string& text) {
     if (fpln::IFplManager* const manager = mFplManager.load()) {
         manager->createFplnNotification(text);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::startDispatch - fplManager manager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::startDispatch - fplManager manager is nullptr.");
     }
     createDispatchNotification(text);
     std::lock_guard lock(mM5);
@@ -358,7 +359,7 @@ void DispatcherManager::startDispatch(const std::string& text) {
         status->setDispatchedFlight(text);
         status->startAutoUpdate(mAircraftStatusMsgSec.load());
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftStatusMsg not initialized, could not start auto update thread");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftStatusMsg not initialized, could not start auto update thread");
     }
 }
 
@@ -366,7 +367,7 @@ void DispatcherManager::stopDispatch() {
     if (fpln::IFplManager* const manager = mFplManager.load()) {
         manager->createFplnNotification(std::string());
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::stopDispatch - fplManager manager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::stopDispatch - fplManager manager is nullptr.");
     }
     createDispatchNotification(std::string());
     std::lock_guard lock(mM5);
@@ -374,7 +375,7 @@ void DispatcherManager::stopDispatch() {
         status->setDispatchedFlight(std::string());
         status->stopAutoUpdate();
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftStatusMsg not initialized, could not stop auto update thread");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftStatusMsg not initialized, could not stop auto update thread");
     }
 }
 
@@ -382,7 +383,7 @@ void DispatcherManager::createDispatchNotification(const std::string& text) {
     std::string value;
     fpln::IFplManager* const manager = mFplManager.load();
     if (manager == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::createDispatchNotification - fplManager manager is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::createDispatchNotification - fplManager manager is nullptr.");
     } else if (!text.empty()) {
         zuz::com::UniqueFlight flight;
         manager->getActiveUniqueFlight(flight);
@@ -391,14 +392,14 @@ void DispatcherManager::createDispatchNotification(const std::string& text) {
     if (const auto status = getAircraftStatusMsg()) {
         status->addState(zuz::com::AocEfbStateNotification("dispatch", "", value, -1, -1));
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftStatusMsg not initialized, could not add notification about dispatchMe");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftStatusMsg not initialized, could not add notification about dispatchMe");
     }
 }
 
 bool DispatcherManager::isDispatched() {
     const auto status = getAircraftStatusMsg();
     if (!status) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "DispatcherManager::isDispatched - aircraftStatusMsg is nullptr.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "DispatcherManager::isDispatched - aircraftStatusMsg is nullptr.");
         return false;
     }
     return !status->getDispatchedFlight().empty();
@@ -411,7 +412,7 @@ void DispatcherManager::ProcessFlightsData(zuz::com::IEfbClient*, const zuz::com
     if (const auto flights = getAircraftsAndFlights()) {
         flights->processReceivedData(message);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "aircraftsAndFlights not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "aircraftsAndFlights not initialized");
     }
 }
 
@@ -420,7 +421,7 @@ void DispatcherManager::ProcessFlightPlansData(zuz::com::IEfbClient*, const zuz:
     if (const auto numbers = getFlightPlanNumbers()) {
         numbers->processReceivedData(message);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "flightPlanNumbers not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "flightPlanNumbers not initialized");
     }
 }
 
@@ -428,7 +429,7 @@ void DispatcherManager::ProcessAocSettingsData(zuz::com::IEfbClient*, const zuz:
     std::lock_guard lock(mM2);
     const auto profiles = getProfilesManager();
     if (!profiles) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManager not initialized");
         return;
     }
     profiles->processReceivedProfiles(message);
@@ -437,7 +438,7 @@ void DispatcherManager::ProcessAocSettingsData(zuz::com::IEfbClient*, const zuz:
         message.getPayloadString(payload);
         notifications->notify("DispatcherSettingsReceived", payload);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "notificationManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "notificationManager not initialized");
     }
 }
 
@@ -446,7 +447,7 @@ void DispatcherManager::ProcessAocSettingsPushAck(zuz::com::IEfbClient*, const z
     if (const auto profiles = getProfilesManager()) {
         profiles->processReceivedSaveAck(message);
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManager not initialized");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManager not initialized");
     }
 }
 

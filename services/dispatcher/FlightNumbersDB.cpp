@@ -1,5 +1,6 @@
 #include "services/dispatcher/FlightNumbersDB.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ISqlServer.h"
@@ -8,7 +9,7 @@ namespace dispatcher {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 const char* const kLastUpdateId = "Last";
 
 }  // namespace
@@ -140,7 +141,7 @@ void FlightNumbersDB::createTables(sql::ISqlClient& client) {
 }
 
 void FlightNumbersDB::onProblem(const std::string& problem) {
-    ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanNumbers Database: " << problem);
+    ZUZ_LOG(zuz::LOG_ERROR, DISP, "FlightPlanNumbers Database: " << problem);
 }
 
 }  // namespace dispatcher

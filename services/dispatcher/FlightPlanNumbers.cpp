@@ -1,6 +1,7 @@
 #include "services/dispatcher/FlightPlanNumbers.h"
 
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "messaging/efb/IEfbClient.h"
@@ -12,7 +13,7 @@ namespace flight {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 
 }  // namespace
 
@@ -93,15 +94,15 @@ void FlightPlanNumbers::pollLoop(std::int64_t periodMicros) {
             mLoaded.store(true);
         }
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanNumbers: loading the local cache failed: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "FlightPlanNumbers: loading the local cache failed: " << error.what());
     }
     while (!mWorker.isStopRequested()) {
         try {
             requestFlightPlans();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanNumbers: flight plans request failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "FlightPlanNumbers: flight plans request failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "FlightPlanNumbers: flight plans request failed");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "FlightPlanNumbers: flight plans request failed");
         }
         mWorker.sleep(periodMicros);
     }
@@ -109,7 +110,7 @@ void FlightPlanNumbers::pollLoop(std::int64_t periodMicros) {
 
 void FlightPlanNumbers::loadFromLocalCache() {
     const std::vector<FlightPlanEntry> rows = mCache.readAll();
-    ZUZ_LOG(zuz::LOG_INFO, kModule, "FlightPlanNumbers: Loading " << rows.size() << " flight numbers from local cache.");
+    ZUZ_LOG(zuz::LOG_INFO, DISP, "FlightPlanNumbers: Loading " << rows.size() << " flight numbers from local cache.");
     for (const FlightPlanEntry& row : rows) {
         if (!row.rawData.empty() && mFplManager != nullptr) {
             mFplManager->ProcessFpln(row.rawData, row.key);

@@ -1,5 +1,6 @@
 #include "services/dispatcher/ProfilesManager.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/threads/ThreadUtils.h"
@@ -18,7 +19,7 @@ namespace dispatcher {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 const char* const kProfileList = "DispatcherProfileList";
 const char* const kActiveProfile = "DispatcherActiveProfile";
 const char* const kTemporary = "temporary";
@@ -49,7 +50,7 @@ ProfilesManager::~ProfilesManager() {
 
 void ProfilesManager::notify(const std::string& content) {
     if (mNotifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "notificationManager is nullptr in ProfilesManager::notify");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "notificationManager is nullptr in ProfilesManager::notify");
         return;
     }
     mNotifications->notify(kProfileList, content);
@@ -57,7 +58,7 @@ void ProfilesManager::notify(const std::string& content) {
 
 void ProfilesManager::notifyActive(const std::string& content) {
     if (mNotifications == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "notificationManager is nullptr in ProfilesManager::notify");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "notificationManager is nullptr in ProfilesManager::notify");
         return;
     }
     mNotifications->notify(kActiveProfile, content);
@@ -74,7 +75,7 @@ void ProfilesManager::sendProfile(const WeatherProfile& profile) {
 
 void ProfilesManager::sendProfiles() {
     if (!clientReady()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Client is not ready to send AOC profiles!");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Client is not ready to send AOC profiles!");
         return;
     }
     mEfbClient->SendAocProfiles(mStore.getAllUpdates());
@@ -125,9 +126,9 @@ void ProfilesManager::requestLoop(const zuz::com::AocProfileRequest& request) {
         }
         if (!mRequestWorker.isStopRequested()) sendRequest(request);
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager - profile request failed: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - profile request failed: " << error.what());
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager - profile request failed");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - profile request failed");
     }
 }
 
@@ -148,9 +149,9 @@ void ProfilesManager::autoUpdateLoop(std::int64_t periodMicros) {
             requestProfileUpdates();
             sendProfiles();
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager - AutoUpdate pass failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - AutoUpdate pass failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager - AutoUpdate pass failed");
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - AutoUpdate pass failed");
         }
         mAutoUpdateWorker.sleep(periodMicros);
     }
@@ -161,22 +162,22 @@ void ProfilesManager::autoUpdateLoop(std::int64_t periodMicros) {
 bool ProfilesManager::load(const std::string& path) {
     if (mStore.isOpen()) mStore.close();
     if (!mStore.open(path.c_str())) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Could not open profilesManagerDB " << path << "!");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Could not open profilesManagerDB " << path << "!");
     } else {
         const int columns = mStore.countColumns();
         if (columns != 0 && columns != kExpectedColumnCount) {
             try {
                 mStore.dropTable(ProfilesManagerDB::kTable);
-                ZUZ_LOG(zuz::LOG_INFO, kModule, "Profile table dropped.");
+                ZUZ_LOG(zuz::LOG_INFO, DISP, "Profile table dropped.");
             } catch (const std::exception& error) {
-                ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager::load - " << error.what());
+                ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager::load - " << error.what());
             }
         }
         mStore.prepareTable(ProfilesManagerDB::kTable);
     }
     std::map<std::string, WeatherProfile> loaded = mStore.loadProfiles();
     if (!mStore.isGood()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "profilesManagerDB is not good!");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "profilesManagerDB is not good!");
         return false;
     }
     std::lock_guard lock(mMutex);
@@ -203,12 +204,12 @@ std::string ProfilesManager::addProfile(WeatherProfile& profile) {
             profile.profileId = id;
             // The default profile cannot be saved over; that is no saved profile.
             if (!updateProfileLocked(profile)) return std::string();
-            ZUZ_LOG(zuz::LOG_VER1, kModule, "Profile overwritten via Save as: " << profile.name);
+            ZUZ_LOG(zuz::LOG_VER1, DISP, "Profile overwritten via Save as: " << profile.name);
             return id;
         }
     }
     if (mProfiles.count(profile.profileId) != 0) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Profile not added, already existing: " << profile.profileId);
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Profile not added, already existing: " << profile.profileId);
         return std::string();
     }
     profile.profileId = newProfileId();
@@ -227,7 +228,7 @@ bool ProfilesManager::updateProfile(WeatherProfile& profile) {
 
 bool ProfilesManager::updateProfileLocked(WeatherProfile& profile) {
     if (mProfiles.count(profile.profileId) == 0 || profile.profileId == kDefaultProfileId) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Profile to update does not exist: " << profile.profileId);
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Profile to update does not exist: " << profile.profileId);
         return false;
     }
     profile.acked = false;
@@ -245,12 +246,12 @@ bool ProfilesManager::deleteProfile(const std::string& profileId) {
 
 bool ProfilesManager::deleteProfileLocked(const std::string& profileId, bool send) {
     if (profileId == kDefaultProfileId) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Removing of default profile can not be allowed.");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Removing of default profile can not be allowed.");
         return false;
     }
     const auto found = mProfiles.find(profileId);
     if (found == mProfiles.end()) {
-        ZUZ_LOG(zuz::LOG_VER1, kModule, "Trying to delete nonexistent profile " << profileId << ".");
+        ZUZ_LOG(zuz::LOG_VER1, DISP, "Trying to delete nonexistent profile " << profileId << ".");
         return false;
     }
     WeatherProfile& profile = found->second;
@@ -267,13 +268,13 @@ bool ProfilesManager::deleteProfileLocked(const std::string& profileId, bool sen
 
 bool ProfilesManager::renameProfile(const std::string& profileId, const std::string& newName) {
     if (newName == kDefaultProfileName) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Profile can not be allowed to be renamed to default profile name");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Profile can not be allowed to be renamed to default profile name");
         return false;
     }
     std::lock_guard lock(mMutex);
     const auto found = mProfiles.find(profileId);
     if (found == mProfiles.end()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager::renameProfile - profile not found:" << profileId);
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager::renameProfile - profile not found:" << profileId);
         return false;
     }
     if (profileId != mActiveProfileId) {
@@ -286,7 +287,7 @@ bool ProfilesManager::renameProfile(const std::string& profileId, const std::str
         }
         if (!other.empty()) {
             deleteProfileLocked(other, true);
-            ZUZ_LOG(zuz::LOG_WARN, kModule, "Profile overwritten by renaming: " << newName);
+            ZUZ_LOG(zuz::LOG_WARN, DISP, "Profile overwritten by renaming: " << newName);
         }
     }
     WeatherProfile profile = mProfiles.at(profileId);
@@ -347,7 +348,7 @@ bool ProfilesManager::setActiveProfile(const std::string& profileId) {
 
 bool ProfilesManager::setActiveProfileLocked(const std::string& profileId) {
     if (mProfiles.count(profileId) == 0) {
-        if (!profileId.empty()) ZUZ_LOG(zuz::LOG_WARN, kModule, "Trying to set nonexistent active profile.");
+        if (!profileId.empty()) ZUZ_LOG(zuz::LOG_WARN, DISP, "Trying to set nonexistent active profile.");
         return false;
     }
     const bool wasModified = mActiveModified;
@@ -400,7 +401,7 @@ bool ProfilesManager::parseReceivedSettings(const std::string& json, DispatcherS
         error = failure.what();
     } catch (...) {
     }
-    ZUZ_LOG(zuz::LOG_ERROR, kModule, "Can not fill dispatcher settings: " << (error.empty() ? "Can not parse" : error));
+    ZUZ_LOG(zuz::LOG_ERROR, DISP, "Can not fill dispatcher settings: " << (error.empty() ? "Can not parse" : error));
     settings = DispatcherSettings();
     return false;
 }
@@ -450,7 +451,7 @@ void ProfilesManager::processReceivedProfiles(const zuz::com::Message& message) 
         WeatherProfile profile = makeProfile(item);
         if (profile.profileId.empty()) {
             // Without an id it could be neither stored nor told apart from others.
-            ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager - received profile without id ignored: " << item.pid);
+            ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - received profile without id ignored: " << item.pid);
             continue;
         }
         bool known = false;
@@ -496,7 +497,7 @@ void ProfilesManager::processReceivedSaveAck(const zuz::com::Message& message) {
             zuz::com::AddStringMember(rename, "newName", item.name, rename.GetAllocator());
             zuz::com::AddStringMember(rename, "oldName", oldName, rename.GetAllocator());
             if (mNotifications == nullptr) {
-                ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManager::processReceivedSaveAck - notificationManager is nullptr.");
+                ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager::processReceivedSaveAck - notificationManager is nullptr.");
             } else {
                 mNotifications->notify("ProfileRename", zuz::com::JsonToString(rename));
             }

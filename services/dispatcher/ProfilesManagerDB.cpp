@@ -1,5 +1,6 @@
 #include "services/dispatcher/ProfilesManagerDB.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "services/dispatcher/WeatherProfileJson.h"
@@ -10,7 +11,7 @@ namespace dispatcher {
 
 namespace {
 
-const zuz::ModuleId kModule = zuz::moduleId("DISP");
+using zuz::modules::DISP;
 const char* const kNoTable = "Profile table does not exist";
 
 const char* const kColumns =
@@ -27,7 +28,7 @@ const char* const kColumns =
 // Table names never come from outside text; anything but the one table is refused.
 bool isKnownTable(const std::string& tableName) {
     if (tableName == ProfilesManagerDB::kTable) return true;
-    ZUZ_LOG(zuz::LOG_ERROR, kModule, "ProfilesManagerDB: unknown table refused: " << tableName);
+    ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManagerDB: unknown table refused: " << tableName);
     return false;
 }
 
@@ -38,13 +39,13 @@ std::string column(const zuz::SqliteWrapper::Row& row, std::size_t index) {
 }  // namespace
 
 bool ProfilesManagerDB::prepareTable(const std::string& tableName) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::prepareTable (" << tableName << ")");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::prepareTable (" << tableName << ")");
     if (!isKnownTable(tableName)) return false;
     return ExecuteSQL(std::string("CREATE TABLE IF NOT EXISTS ") + kTable + " (" + kColumns + ")", false);
 }
 
 bool ProfilesManagerDB::dropTable(const std::string& tableName) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::dropTable ");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::dropTable ");
     if (!isKnownTable(tableName)) return false;
     if (!ExecuteSQL(std::string("DROP TABLE ") + kTable + ";", true)) throw std::runtime_error(kNoTable);
     return true;
@@ -55,7 +56,7 @@ int ProfilesManagerDB::countColumns() {
 }
 
 bool ProfilesManagerDB::addProfile(const WeatherProfile& profile) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule,
+    ZUZ_LOG(zuz::LOG_VER1, DISP,
             "ProfilesManagerDB::addProfile (" << profile.profileId << ", " << profile.name << ", " << profile.type
                                               << ")");
     if (profile.profileId.empty()) return false;
@@ -68,7 +69,7 @@ bool ProfilesManagerDB::addProfile(const WeatherProfile& profile) {
 }
 
 bool ProfilesManagerDB::updateProfile(const WeatherProfile& profile, const std::string& createdAt) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule,
+    ZUZ_LOG(zuz::LOG_VER1, DISP,
             "ProfilesManagerDB::updateProfile (" << profile.name << ", " << profile.type << ", " << createdAt << ")");
     return Execute("UPDATE Profile SET raw_data = ?, name = ?, type = ?, subType = ?, created_at = ?, "
                    "meta_data = ?, ack_status = ? WHERE profileId = ?",
@@ -79,7 +80,7 @@ bool ProfilesManagerDB::updateProfile(const WeatherProfile& profile, const std::
 }
 
 bool ProfilesManagerDB::renameProfile(const zuz::com::AocProfile& item) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::renameProfile (" << item.pid << ")");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::renameProfile (" << item.pid << ")");
     return Execute("UPDATE Profile SET name = ?, raw_data = ?, created_at = ?, ack_status = 'ACK' "
                    "WHERE profileId = ?",
                    {item.name, item.data, item.createdAt, item.pid}, false)
@@ -87,29 +88,29 @@ bool ProfilesManagerDB::renameProfile(const zuz::com::AocProfile& item) {
 }
 
 bool ProfilesManagerDB::ackProfile(const std::string& profileId) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::ackProfile (" << profileId << ")");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::ackProfile (" << profileId << ")");
     return Execute("UPDATE Profile SET ack_status = 'ACK' WHERE profileId = ?", {profileId}, false).ok;
 }
 
 bool ProfilesManagerDB::deleteProfile(const std::string& profileId) {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::deleteProfile (" << profileId << ")");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::deleteProfile (" << profileId << ")");
     return Execute("DELETE FROM Profile WHERE profileId = ?", {profileId}, false).ok;
 }
 
 bool ProfilesManagerDB::clearProfiles() {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::clearProfiles (...)");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::clearProfiles (...)");
     return Execute("DELETE FROM Profile", {}, false).ok;
 }
 
 zuz::com::AocFlightProfiles ProfilesManagerDB::getAllUpdates() {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::getAllUpdates ( ... )");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::getAllUpdates ( ... )");
     const Result result = Execute("SELECT profileId, name, type, subType, created_at, raw_data, meta_data, "
                                   "infoMessage FROM Profile WHERE ack_status = 'NOACK'",
                                   {}, true);
     if (!result.ok) throw std::runtime_error(kNoTable);
     zuz::com::AocFlightProfiles updates;
     if (result.rows.empty()) {
-        ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::getAllUpdates (...) no updates");
+        ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::getAllUpdates (...) no updates");
     }
     for (const Row& row : result.rows) {
         updates.profiles.emplace_back(column(row, 0), column(row, 1), column(row, 2), column(row, 3), column(row, 4),
@@ -119,7 +120,7 @@ zuz::com::AocFlightProfiles ProfilesManagerDB::getAllUpdates() {
 }
 
 std::string ProfilesManagerDB::getTimeOfLastUpdate() {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::getTimeOfLastUpdate(...)");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::getTimeOfLastUpdate(...)");
     const Result result = Execute("SELECT created_at FROM Profile WHERE created_at = "
                                   "(SELECT max(created_at) FROM Profile WHERE ack_status = 'ACK')",
                                   {}, true);
@@ -128,14 +129,14 @@ std::string ProfilesManagerDB::getTimeOfLastUpdate() {
 }
 
 std::map<std::string, WeatherProfile> ProfilesManagerDB::loadDb() {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::loadDb ");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::loadDb ");
     const Result result = Execute("SELECT profileId, name, type, subType, created_at, raw_data, meta_data, "
                                   "infoMessage FROM Profile WHERE type != 'deleted'",
                                   {}, true);
     if (!result.ok) throw std::runtime_error(kNoTable);
     std::map<std::string, WeatherProfile> profiles;
     if (result.rows.empty()) {
-        ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::loadDb (...) empty DB");
+        ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::loadDb (...) empty DB");
         return profiles;
     }
     for (const Row& row : result.rows) {
@@ -153,17 +154,17 @@ std::map<std::string, WeatherProfile> ProfilesManagerDB::loadDb() {
 }
 
 std::map<std::string, WeatherProfile> ProfilesManagerDB::loadProfiles() {
-    ZUZ_LOG(zuz::LOG_VER1, kModule, "ProfilesManagerDB::loadProfiles (...) ");
+    ZUZ_LOG(zuz::LOG_VER1, DISP, "ProfilesManagerDB::loadProfiles (...) ");
     try {
         std::map<std::string, WeatherProfile> profiles = loadDb();
         mGood.store(true);
         return profiles;
     } catch (const std::exception& error) {
         const std::string text = error.what();
-        ZUZ_LOG(zuz::LOG_ERROR, kModule,
+        ZUZ_LOG(zuz::LOG_ERROR, DISP,
                 "Can not load dispatcher manager profiles from DB: " << (text.empty() ? "Can not parse" : text));
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Can not load dispatcher manager profiles from DB: Can not parse");
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "Can not load dispatcher manager profiles from DB: Can not parse");
     }
     mGood.store(false);
     return {};

@@ -2,6 +2,7 @@
 
 #include "flightplan/geodesy/TileIds.h"
 #include "framework/files/PathNames.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 constexpr std::int64_t kFrameSpan = 300;
 constexpr unsigned kHazardPlane = 1;
 
@@ -74,7 +75,7 @@ bool ConRadIcon<T>::waitUntilIdle(std::chrono::milliseconds timeout) {
 template <typename T>
 void ConRadIcon<T>::runningThread() {
     ThreadUtils::setCurrentThreadName("ConRadIcon - Running thread");
-    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "ConRadIcon::RunningThread - START [Pid:" << ThreadUtils::currentThreadId() << "]");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "ConRadIcon::RunningThread - START [Pid:" << ThreadUtils::currentThreadId() << "]");
     mRunning = true;
     std::unique_lock queue(mQueueMutex);
     while (!mStop) {
@@ -91,9 +92,9 @@ void ConRadIcon<T>::runningThread() {
         try {
             process(item);
         } catch (const std::exception& e) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "ConRadIcon: clustering " << item.path << " failed: " << e.what());
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "ConRadIcon: clustering " << item.path << " failed: " << e.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "ConRadIcon: clustering " << item.path << " failed.");
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "ConRadIcon: clustering " << item.path << " failed.");
         }
         queue.lock();
     }
@@ -102,7 +103,7 @@ void ConRadIcon<T>::runningThread() {
     queue.unlock();
     mIdleCondition.notify_all();
     mRunning = false;
-    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "ConRadIcon::RunningThread - END [Pid:" << ThreadUtils::currentThreadId() << "]");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "ConRadIcon::RunningThread - END [Pid:" << ThreadUtils::currentThreadId() << "]");
 }
 
 template <typename T>

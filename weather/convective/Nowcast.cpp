@@ -1,6 +1,7 @@
 #include "weather/convective/Nowcast.h"
 
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 /// A nowcast tile's polygons for an hour; real ones are well under a megabyte.
 constexpr std::size_t kMaxNowcastFileBytes = 32 * 1024 * 1024;
 constexpr std::int64_t kStep = 300;
@@ -90,7 +91,7 @@ void Nowcast::cleanCells() {
         }
         cell.analyses.erase(cell.analyses.begin(), firstKept);
         mLimitDirty = true;
-        ZUZ_LOG(zuz::LOG_DEBG, kWxdm,
+        ZUZ_LOG(zuz::LOG_DEBG, WXDM,
                 "Nowcast - cleaning data older than time_t: " << cell.analyses.begin()->first << "\n\n");
     }
 }
@@ -119,7 +120,7 @@ void Nowcast::ProcessDataFile(const std::string& path) {
     if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxNowcastFileBytes, text);
         read != Zava::BoundedRead::Ok) {
         if (read != Zava::BoundedRead::Missing) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm,
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM,
                     "Nowcast: " << path << " not read: " << Zava::describeFailedRead(read, kMaxNowcastFileBytes));
         }
         return;
@@ -130,13 +131,13 @@ void Nowcast::ProcessDataFile(const std::string& path) {
     int column = 0;
     int row = 0;
     if (!cellOfPath(path, column, row)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Nowcast: no tile in the file name " << path);
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Nowcast: no tile in the file name " << path);
         return;
     }
     std::vector<NowcastAnalysis> analyses;
     std::string error;
     if (!readNowcastAnalyses(text, analyses, error)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Nowcast invalid JSON file: " << path << " (" << error << ")");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Nowcast invalid JSON file: " << path << " (" << error << ")");
         return;
     }
     {
@@ -197,7 +198,7 @@ const NowcastAnalysis* Nowcast::analysisFor(const Cell& cell, std::int64_t time)
 std::optional<std::int64_t> Nowcast::frameIndex(const NowcastAnalysis& analysis, std::int64_t time) {
     const std::int64_t index = (time - analysis.analysisTime + kHalfStep) / kStep;
     if (index < 0 || index > kLastFrame) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Nowcast error, frame = " << index << "\n\n");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Nowcast error, frame = " << index << "\n\n");
         return std::nullopt;
     }
     return index;

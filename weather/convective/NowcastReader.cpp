@@ -1,5 +1,6 @@
 #include "weather/convective/NowcastReader.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 
 using JsonValue = rapidjson::Value;
 
@@ -119,7 +120,7 @@ std::optional<NowcastForecast> readForecast(const JsonValue& object, std::string
         std::string bad;
         auto polygon = readCbObject((*objects)[i], bad);
         if (!polygon) {
-            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "Nowcast: CB object " << i << " skipped, bad " << bad);
+            ZUZ_LOG(zuz::LOG_WARN, WXDM, "Nowcast: CB object " << i << " skipped, bad " << bad);
             continue;
         }
         forecast.cbObjects.push_back(std::move(*polygon));
@@ -258,7 +259,7 @@ bool readNowcastAnalyses(const std::string& text, std::vector<NowcastAnalysis>& 
         std::string why;
         auto analysis = readAnalysis(document[i], why);
         if (!analysis) {
-            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "Nowcast: analysis " << i << " skipped, bad " << why);
+            ZUZ_LOG(zuz::LOG_WARN, WXDM, "Nowcast: analysis " << i << " skipped, bad " << why);
             continue;
         }
         analyses.push_back(std::move(*analysis));

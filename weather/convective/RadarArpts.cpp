@@ -1,6 +1,7 @@
 #include "weather/convective/RadarArpts.h"
 
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 /// An aircraft file holds one short JSON record.
 constexpr std::size_t kMaxAircraftFileBytes = 1024 * 1024;
 
@@ -52,7 +53,7 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
     rapidjson::Document document;
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (document.HasParseError()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: rapidJson has parse error!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: rapidJson has parse error!");
         return false;
     }
     const rapidjson::Value* found = nullptr;
@@ -63,33 +64,33 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
         }
     }
     if (found == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object is not found!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object is not found!");
         return false;
     }
     const rapidjson::Value& aircraft = *found;
     double latitude = 0.0;
     double longitude = 0.0;
     if (!readDegrees(aircraft, "lat", latitude)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object doesn't have lat!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object doesn't have lat!");
         return false;
     }
     if (!readDegrees(aircraft, "lon", longitude)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object doesn't have lon!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object doesn't have lon!");
         return false;
     }
     const auto heading = aircraft.FindMember("heading");
     if (heading == aircraft.MemberEnd() || !heading->value.IsInt()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object doesn't have heading!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object doesn't have heading!");
         return false;
     }
     const auto tail = aircraft.FindMember("tail");
     if (tail == aircraft.MemberEnd() || !tail->value.IsString()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object doesn't have tail!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object doesn't have tail!");
         return false;
     }
     const auto issueTime = aircraft.FindMember("issue_time");
     if (issueTime == aircraft.MemberEnd() || !issueTime->value.IsString()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: aircraft object doesn't have issue_time!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: aircraft object doesn't have issue_time!");
         return false;
     }
     record = TextProductInfo{};
@@ -106,7 +107,7 @@ void RadarArpts::ProcessDataFile(const std::string& path) {
     std::string content;
     if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxAircraftFileBytes, content);
         read != Zava::BoundedRead::Ok) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm,
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM,
                 "RadarArpts: std::ifstream::good() is false for filename: "
                     << path << "!" << Zava::failedReadDetail(read, kMaxAircraftFileBytes));
         return;
@@ -114,7 +115,7 @@ void RadarArpts::ProcessDataFile(const std::string& path) {
     std::unique_lock guard(mSignalMutex);
     TextProductInfo record;
     if (!parseAircraft(content, record)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "RadarArpts: error in parsing file: " << path << "!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: error in parsing file: " << path << "!");
         return;
     }
     bool replaced = false;

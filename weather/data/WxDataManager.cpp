@@ -1,5 +1,6 @@
 #include "weather/data/WxDataManager.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "weather/data/IWxPeriodicProduct.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 
 using Base = Zava::BaseTileData;
 
@@ -110,7 +111,7 @@ void WxDataManager::buildProduct(std::size_t slot) {
 }
 
 void WxDataManager::activate() {
-    ZUZ_LOG(zuz::LOG_INFO, kWxdm, mName << "::activate");
+    ZUZ_LOG(zuz::LOG_INFO, WXDM, mName << "::activate");
     if (mProductsCreated) {
         return;
     }
@@ -131,7 +132,7 @@ void WxDataManager::activate() {
 }
 
 void WxDataManager::Init(const DataManagerParam& param) {
-    ZUZ_LOG(zuz::LOG_INFO, kWxdm, mName << "::Init");
+    ZUZ_LOG(zuz::LOG_INFO, WXDM, mName << "::Init");
     if (param.dataFolder.empty()) {
         throw std::runtime_error("WxDataManager::Init - Invalid DataManagerParam");
     }
@@ -160,7 +161,7 @@ void WxDataManager::Init(const DataManagerParam& param) {
         mRunning = true;
         mPeriodicThread = std::thread(&WxDataManager::periodicThreadMain, this);
     }
-    ZUZ_LOG(zuz::LOG_INFO, kWxdm, mName << "::Init done");
+    ZUZ_LOG(zuz::LOG_INFO, WXDM, mName << "::Init done");
 }
 
 CBasicData* WxDataManager::GetWxProduct(std::int32_t productId) {
@@ -207,15 +208,15 @@ void WxDataManager::periodicThreadMain() {
                 mCounter = 0;
             }
         } catch (const std::exception& error) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, mName << " periodic update failed: " << error.what());
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, mName << " periodic update failed: " << error.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, mName << " periodic update failed");
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, mName << " periodic update failed");
         }
     }
 }
 
 void WxDataManager::deactivate() {
-    ZUZ_LOG(zuz::LOG_INFO, kWxdm, mName << "::deactivate");
+    ZUZ_LOG(zuz::LOG_INFO, WXDM, mName << "::deactivate");
     {
         const std::lock_guard lock(mStopMutex);
         mRunning = false;

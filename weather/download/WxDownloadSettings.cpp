@@ -1,6 +1,7 @@
 #include "weather/download/WxDownloadSettings.h"
 
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/download/IWxProductsView.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 const char* const kInternet = "Internet";
 
 /// The first and last minute values of the choice lists the screens offer.
@@ -104,7 +105,7 @@ void WxDownloadSettings::save() {
     settings.setString("Coverage", coverageText(), kInternet);
 
     if (mView == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "zavaView == null which should not happen, refactoring went wrong. Wx products settings will not be "
                 "saved.");
     } else {
@@ -118,7 +119,7 @@ void WxDownloadSettings::save() {
                 const auto found = std::find_if(products.begin(), products.end(),
                                                 [type](const WxProductSetting& p) { return p.productId == type; });
                 if (found == products.end()) {
-                    ZUZ_LOG(zuz::LOG_ERROR, kCore, "WPDSource::Type " << type << "not found in Wx downloader products");
+                    ZUZ_LOG(zuz::LOG_ERROR, CORE, "WPDSource::Type " << type << "not found in Wx downloader products");
                     continue;
                 }
                 found->isActive = choice.enabled;
@@ -154,7 +155,7 @@ void WxDownloadSettings::resetToDefaults() {
 bool WxDownloadSettings::applyMinInterval(WxProductChoice& choice) {
     const std::vector<WPDSource::Type> sources = WxProductCatalogue::getGroupProducts(choice.productId);
     if (sources.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore,
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
                 "No WPDSource fond for type: " << choice.productId << ", product.minInterval wont be set.");
         return false;
     }

@@ -1,17 +1,18 @@
 #include "weather/store/TileReportDB.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/store/WxProductNames.h"
 
 namespace Zava {
 namespace {
-const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
+using zuz::modules::WXDS;
 }
 
 bool TileReportDB::PrepareTable(const std::string& productName) {
-    ZUZ_LOG(zuz::LOG_VER1, kWxds, "TileReportDB::PrepareTable (" << productName << ")");
+    ZUZ_LOG(zuz::LOG_VER1, WXDS, "TileReportDB::PrepareTable (" << productName << ")");
     if (!isAcceptedProductName(productName)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "TileReportDB::PrepareTable refused product name (" << productName << ")");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "TileReportDB::PrepareTable refused product name (" << productName << ")");
         return false;
     }
     return ExecuteSQL(std::string("CREATE TABLE IF NOT EXISTS ") + quoteSqlIdentifier(productName) + " (" +

@@ -1,5 +1,6 @@
 #include "weather/store/TileSizeDB.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/store/WxProductNames.h"
 
@@ -8,7 +9,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
+using zuz::modules::WXDS;
 
 bool readInteger(const zuz::SqliteWrapper::Value& value, std::int64_t& out) {
     if (!value) {
@@ -23,7 +24,7 @@ bool readInteger(const zuz::SqliteWrapper::Value& value, std::int64_t& out) {
 
 bool TileSizeDB::PrepareTable(const std::string& productName) {
     if (!isAcceptedProductName(productName)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "TileSizeDB::PrepareTable refused product name (" << productName << ")");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "TileSizeDB::PrepareTable refused product name (" << productName << ")");
         return false;
     }
     return ExecuteSQL(std::string("CREATE TABLE IF NOT EXISTS ") + quoteSqlIdentifier(productName) + " (" +
@@ -41,7 +42,7 @@ bool TileSizeDB::getSizes(const std::string& productName, const std::vector<std:
         return true;
     }
     if (!isAcceptedProductName(productName)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "TileSizeDB::getSizes refused product name (" << productName << ")");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "TileSizeDB::getSizes refused product name (" << productName << ")");
         return false;
     }
     std::string sql = "SELECT full_size, compr_size FROM " + quoteSqlIdentifier(productName) + " WHERE tile IN (";

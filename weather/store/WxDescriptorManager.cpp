@@ -3,6 +3,7 @@
 #include "flightplan/geodesy/TileIds.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/PathNames.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -22,7 +23,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
+using zuz::modules::WXDS;
 // Products that are not split into tiles are stored and asked for under this id.
 const char* const kWholeProductTile = "1-1";
 // The id under which the text products ask for every fragment of a frame.
@@ -31,7 +32,7 @@ const char* const kAllFragments = "0-0";
 std::string cacheFilePath(const char* fileName, const char* operation) {
     const std::string folder = PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "");
     if (folder.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "IWxDescriptorManager::" << operation << "(...): platformHelpers are NULL");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "IWxDescriptorManager::" << operation << "(...): platformHelpers are NULL");
         return {};
     }
     return folder + fileName;
@@ -110,7 +111,7 @@ WxDescriptorSet& WxDescriptorManager::getStore() { return mStore; }
 // ---- initialisation and the rebuild from the tree ----
 
 bool WxDescriptorManager::Init(const WxDescriptorManagerParam& param) {
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::Init");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDS, "WxDescriptorManager::Init");
     const std::lock_guard package(mPackageMutex);
     releaseStore();
     {
@@ -122,12 +123,12 @@ bool WxDescriptorManager::Init(const WxDescriptorManagerParam& param) {
     }
     loadDataFromDisk();
     mInitialised = true;
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::Init done");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDS, "WxDescriptorManager::Init done");
     return true;
 }
 
 void WxDescriptorManager::loadDataFromDisk() {
-    ZUZ_LOG(zuz::LOG_INFO, kWxds, "WxDescriptorManager::LoadDataFromDisk started");
+    ZUZ_LOG(zuz::LOG_INFO, WXDS, "WxDescriptorManager::LoadDataFromDisk started");
     // A fresh installation has no tree yet: make it, so that it counts as loaded (empty)
     // and the purge works from the first run.
     if (!IsDirectory(mParam.dataFolder)) {
@@ -147,14 +148,14 @@ void WxDescriptorManager::loadDataFromDisk() {
     if (!listed) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, kWxds, "WxDescriptorManager::LoadDataFromDisk loaded");
+    ZUZ_LOG(zuz::LOG_INFO, WXDS, "WxDescriptorManager::LoadDataFromDisk loaded");
     announceStoredProducts();
     {
         const std::lock_guard stop(mStopMutex);
         mLoaded = true;
     }
     mStopSignal.notify_all();
-    ZUZ_LOG(zuz::LOG_INFO, kWxds, "WxDescriptorManager::LoadDataFromDisk done");
+    ZUZ_LOG(zuz::LOG_INFO, WXDS, "WxDescriptorManager::LoadDataFromDisk done");
 }
 
 std::int64_t WxDescriptorManager::maxAgeOf(const std::string& product) const {
@@ -336,12 +337,12 @@ std::shared_ptr<BaseTileData> WxDescriptorManager::loadEntry(WxTileEntry& entry,
                                                              CBasicData* descriptorContext) {
     std::unique_ptr<BaseTileData> created = TileDataFactory::Instance().Create(product);
     if (!created) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "BaseTileData wasn't created: " << product);
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "BaseTileData wasn't created: " << product);
         return nullptr;
     }
     if (!created->LoadFromWdp(entry.file, frameTime, loadContext)) {
         // Not handed out: an unloaded object is no data, and the map shows the tile as missing.
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "LoadFromWdp isn't successful: " << entry.file << "\n");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "LoadFromWdp isn't successful: " << entry.file << "\n");
         entry.unreadable = true;
         return nullptr;
     }
@@ -583,7 +584,7 @@ void WxDescriptorManager::purge() {
     mCache = Cache{};
     mDeposit.clear();
     for (const auto& folder : mFoldersToDelete) {
-        ZUZ_LOG(zuz::LOG_DEBG, kWxds, "RemoveDirectoryRecursively " << folder);
+        ZUZ_LOG(zuz::LOG_DEBG, WXDS, "RemoveDirectoryRecursively " << folder);
         RemoveDirectoryTree(folder);
     }
     mFoldersToDelete.clear();
@@ -623,7 +624,7 @@ void WxDescriptorManager::purge() {
             }
             issue = issue->second.empty() ? issues.erase(issue) : std::next(issue);
         }
-        ZUZ_LOG(zuz::LOG_DEBG, kWxds,
+        ZUZ_LOG(zuz::LOG_DEBG, WXDS,
                 "WxDescriptorManager::Purge: " << product << " size of issue list: " << issues.size());
     }
 }
@@ -645,7 +646,7 @@ void WxDescriptorManager::startPurgeThread() {
         mPurgeThread = std::thread([this] { purgeThreadMain(); });
     } catch (const std::exception&) {
         std::cerr << "pthread_create(Purge) error" << std::endl;
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "WxDescriptorManager - pthread_create(Purge) error.");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "WxDescriptorManager - pthread_create(Purge) error.");
     }
 }
 
@@ -671,13 +672,13 @@ void WxDescriptorManager::joinPurgeThread() {
 
 void WxDescriptorManager::purgeThreadMain() {
     ThreadUtils::setCurrentThreadName("WxDescriptorManager - Purge thread");
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::PurgeThreadProc started.");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDS, "WxDescriptorManager::PurgeThreadProc started.");
     try {
         runPurgeLoop();
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "WxDescriptorManager::PurgeThreadProc failed.");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "WxDescriptorManager::PurgeThreadProc failed.");
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "WxDescriptorManager::PurgeThreadProc ended.");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDS, "WxDescriptorManager::PurgeThreadProc ended.");
 }
 
 std::int64_t WxDescriptorManager::purgePeriod() {
@@ -710,7 +711,7 @@ void WxDescriptorManager::runPurgeLoop() {
             try {
                 purge();
             } catch (const std::exception& e) {
-                ZUZ_LOG(zuz::LOG_ERROR, kWxds, "WxDescriptorManager::Purge failed: " << e.what());
+                ZUZ_LOG(zuz::LOG_ERROR, WXDS, "WxDescriptorManager::Purge failed: " << e.what());
             }
             stop.lock();
             last = std::chrono::steady_clock::now();

@@ -2,6 +2,7 @@
 
 #include "framework/files/PathNames.h"
 #include "framework/files/SafePath.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/store/WxFrameFolderName.h"
 #include "weather/store/WxProductNames.h"
@@ -9,14 +10,14 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
+using zuz::modules::WXDS;
 
 /// A name the package gives, checked and spelt as the extraction spells entry names; empty (logged) when refused.
 std::string checkedName(const std::string& name) {
     std::string why;
     const auto parts = SplitSafeName(name, &why);
     if (!parts) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx file (" << why << "): " << name);
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Skipped wx file (" << why << "): " << name);
         return {};
     }
     return JoinNameParts(*parts);
@@ -35,7 +36,7 @@ std::string storedName(const std::string& file, const char* extension) {
 WxPackagePlan::WxPackagePlan(const std::string& dataFolder, const WxDescriptor& decoded) : mDataFolder(dataFolder) {
     for (const auto& [name, issues] : decoded) {
         if (!isAcceptedProductName(name)) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx product with unusable name: " << name);
+            ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Skipped wx product with unusable name: " << name);
             continue;
         }
         Product& product = mProducts.emplace_back();
@@ -70,7 +71,7 @@ void WxPackagePlan::addTile(Product& product, std::size_t frame, WxStoredEntry s
     Tile tile;
     tile.fileName = storedName(described.file, ".wdp");
     if (tile.fileName.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Skipped wx file (unusable name): " << described.file);
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Skipped wx file (unusable name): " << described.file);
         return;
     }
     tile.stored = std::move(stored);

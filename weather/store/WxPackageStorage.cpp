@@ -4,6 +4,7 @@
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
 #include "framework/files/ZipArchive.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "weather/store/WxPackagePlan.h"
@@ -14,7 +15,7 @@
 namespace Zava {
 namespace {
 
-const zuz::ModuleId kWxds = zuz::moduleId("WXDS");
+using zuz::modules::WXDS;
 
 bool copyFile(const std::string& source, const std::string& destination) {
     std::string content;
@@ -33,7 +34,7 @@ bool moveInto(const std::string& source, const std::string& destination, bool zl
 }
 
 void logRefused(std::int32_t status) {
-    ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Wx package refused (extraction status " << status << "); nothing of it is stored");
+    ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Wx package refused (extraction status " << status << "); nothing of it is stored");
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ void WxPackageStorage::placeFrame(const WxPackagePlan& plan, const std::string& 
         }
         const auto file = tile.ownsEntry ? staged.find(plan.stagedFile(tile)) : staged.end();
         if (file == staged.end()) {
-            ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Skipped wx file (not a stored file): " << tile.source);
+            ZUZ_LOG(zuz::LOG_DEBG, WXDS, "Skipped wx file (not a stored file): " << tile.source);
             continue;
         }
         if (file->second == 0 && !tile.zlibStream) {
@@ -128,7 +129,7 @@ void WxPackageStorage::placeFrame(const WxPackagePlan& plan, const std::string& 
         }
         if (mTileCheck && !mTileCheck(product, mWorkingFolder + "/" + file->first)) {
             // Stored, it would only fail when drawn and hide the frame it replaces.
-            ZUZ_LOG(zuz::LOG_ERROR, kWxds, "Wx tile refused (it does not read as " << product << " data): " << tile.source);
+            ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Wx tile refused (it does not read as " << product << " data): " << tile.source);
             ::unlink((mWorkingFolder + "/" + file->first).c_str());
             continue;
         }
@@ -160,7 +161,7 @@ void WxPackageStorage::storeTile(const WxPackagePlan& plan, std::size_t index, c
     const WxPackagePlan::Tile& tile = plan.tiles()[index];
     const std::string& folder = plan.frames()[tile.frame].folder;
     const std::string destination = folder + "/" + tile.fileName;
-    ZUZ_LOG(zuz::LOG_DEBG, kWxds, "Stored wx file: " << destination);
+    ZUZ_LOG(zuz::LOG_DEBG, WXDS, "Stored wx file: " << destination);
 
     std::string descriptorPath;
     if (!tile.descriptorStaged.empty() && staged.contains(tile.descriptorStaged)) {

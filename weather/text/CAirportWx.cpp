@@ -1,5 +1,6 @@
 #include "weather/text/CAirportWx.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 constexpr std::int32_t kAirportWxProductId = 5;
 /// Records this short hold no report.
 constexpr std::size_t kShortestRecord = 16;
@@ -82,7 +83,7 @@ int CAirportWx::kindOfPath(const std::string& path) {
 void CAirportWx::ProcessDataFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (file.fail()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CAirportWx: std::ifstream::fail() is true for filename: " << path << "!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CAirportWx: std::ifstream::fail() is true for filename: " << path << "!");
         return;
     }
     const int kind = kindOfPath(path);
@@ -114,7 +115,7 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
                     record.datis = report;
                 }
             } catch (const std::exception& e) {
-                ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Incorrect metarfile: " << path << "\n" << e.what() << "\n");
+                ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Incorrect metarfile: " << path << "\n" << e.what() << "\n");
             }
         }
     }

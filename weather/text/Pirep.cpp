@@ -1,5 +1,6 @@
 #include "weather/text/Pirep.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
@@ -10,7 +11,7 @@
 #include <fstream>
 
 namespace {
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 constexpr WPDSource::Type kPirepSource = 13;
 constexpr double kSamePositionDeg = 0.0001;
 }  // namespace
@@ -34,7 +35,7 @@ void Pirep::onNewData(void* product) {
 void Pirep::ProcessDataFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CPirep: std::ifstream::good() is false for filename: " << path << "!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep: std::ifstream::good() is false for filename: " << path << "!");
         return;
     }
     Store batch;
@@ -48,7 +49,7 @@ void Pirep::ProcessDataFile(const std::string& path) {
             mDecoder.processPirepString(piece, info);
             batch.emplace(info.time, std::move(info));
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_WARN, kWxdm, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
+            ZUZ_LOG(zuz::LOG_WARN, WXDM, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
         }
     }
     {
@@ -56,7 +57,7 @@ void Pirep::ProcessDataFile(const std::string& path) {
         try {
             MergePireps(batch);
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CPirep::ProcessDataFile: Unidentified exception. Re-throwing.");
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep::ProcessDataFile: Unidentified exception. Re-throwing.");
             throw;
         }
     }
@@ -103,7 +104,7 @@ void Pirep::GetPirepVector(std::vector<TextProductInfo>& pireps) {
             pireps.push_back(info);
         }
     } catch (...) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "CPirep::GetPirepVector: Unidentified exception. Re-throwing.");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep::GetPirepVector: Unidentified exception. Re-throwing.");
         throw;
     }
 }

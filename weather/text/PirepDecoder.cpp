@@ -1,5 +1,6 @@
 #include "weather/text/PirepDecoder.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
@@ -9,12 +10,12 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 
 /// The record comes from outside: it reaches the log and the error escaped and cut short.
 [[noreturn]] void fail(const std::string& message, const std::string& record) {
     const std::string excerpt = printableExcerpt(record);
-    ZUZ_LOG(zuz::LOG_ERROR, kWxdm, message << excerpt);
+    ZUZ_LOG(zuz::LOG_ERROR, WXDM, message << excerpt);
     throw std::runtime_error(message + excerpt);
 }
 

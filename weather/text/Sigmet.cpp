@@ -1,5 +1,6 @@
 #include "weather/text/Sigmet.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
@@ -10,7 +11,7 @@
 #include <tuple>
 
 namespace {
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 constexpr WPDSource::Type kSigmetSource = 6;
 }  // namespace
 
@@ -48,7 +49,7 @@ void Sigmet::SetKeepExpired(bool keep) {
 void Sigmet::ProcessDataFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "Sigmet: std::ifstream::good() is false for filename: " << path << "!");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Sigmet: std::ifstream::good() is false for filename: " << path << "!");
         return;
     }
     {
@@ -97,7 +98,7 @@ void Sigmet::removeCancelled() {
         if (!identity || !mCancelled.contains(*identity)) {
             return false;
         }
-        ZUZ_LOG(zuz::LOG_INFO, kWxdm, "Sigmet: " << sigmet.header << " cancelled.");
+        ZUZ_LOG(zuz::LOG_INFO, WXDM, "Sigmet: " << sigmet.header << " cancelled.");
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "weather/text/SigmetDecoder.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 /// A SIGMET runs over several lines; the log keeps enough of one to find it again.
 constexpr std::size_t kLoggedSigmetBytes = 1000;
 
@@ -166,7 +167,7 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
         info.symbolIds.push_back(phenomenon.symbolId);
         return true;
     } catch (const std::exception&) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "SigmetDecoder::processSigmetString failed. Data:\n"
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "SigmetDecoder::processSigmetString failed. Data:\n"
                                            << printableExcerpt(text, kLoggedSigmetBytes));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "weather/text/TextData.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
@@ -12,7 +13,7 @@
 #include <vector>
 
 namespace {
-constexpr zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 }
 
 TextData::TextData(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType)
@@ -20,7 +21,7 @@ TextData::TextData(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Typ
     try {
         mThread = std::thread(&TextData::processNewDataThread, this);
     } catch (const std::system_error&) {
-        ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: Error in creating ProcessNewDataThread.");
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "TextData: Error in creating ProcessNewDataThread.");
         disconnect();
         throw std::runtime_error("TextData: Error in creating ProcessNewDataThread.");
     }
@@ -91,7 +92,7 @@ bool TextData::waitUntilIdle(std::chrono::milliseconds timeout) {
 
 void TextData::processNewDataThread() {
     ThreadUtils::setCurrentThreadName("WxDataManager::TextData - Process new data thread");
-    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "TextData::ProcessNewDataThread started.");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "TextData::ProcessNewDataThread started.");
     std::unique_lock signal(mSignalMutex);
     mRunning = true;
     const auto queued = [this] {
@@ -118,9 +119,9 @@ void TextData::processNewDataThread() {
         try {
             ProcessDataFile(path);
         } catch (const std::exception& e) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: processing " << path << " failed: " << e.what());
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "TextData: processing " << path << " failed: " << e.what());
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, kWxdm, "TextData: processing " << path << " failed.");
+            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "TextData: processing " << path << " failed.");
         }
         signal.lock();
         mBusy = false;
@@ -132,5 +133,5 @@ void TextData::processNewDataThread() {
     }
     signal.unlock();
     mIdleCondition.notify_all();
-    ZUZ_LOG(zuz::LOG_DEBG, kWxdm, "TextData::ProcessNewDataThread ended.");
+    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "TextData::ProcessNewDataThread ended.");
 }

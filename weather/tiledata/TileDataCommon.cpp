@@ -2,6 +2,7 @@
 
 #include "flightplan/geodesy/Geodesy.h"
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 #include "weather/tiledata/RunLength.h"
@@ -14,7 +15,7 @@ namespace Zava {
 
 namespace {
 
-const zuz::ModuleId kWxdm = zuz::moduleId("WXDM");
+using zuz::modules::WXDM;
 
 std::int16_t readInt16(const std::uint8_t* bytes) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
@@ -34,7 +35,7 @@ TileDataCommon<T>::TileDataCommon() : mPlanes(1) {}
 
 template <typename T>
 bool TileDataCommon<T>::rejectFile(const std::string& path, const char* reason) {
-    ZUZ_LOG(zuz::LOG_WARN, kWxdm, "Tile file rejected (" << reason << "): " << path);
+    ZUZ_LOG(zuz::LOG_WARN, WXDM, "Tile file rejected (" << reason << "): " << path);
     mLoaded = false;
     mPayload.clear();
     mPayload.shrink_to_fit();

@@ -4,6 +4,7 @@
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -11,7 +12,7 @@
 namespace Zava {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 void BatchSymbol::Draw() {

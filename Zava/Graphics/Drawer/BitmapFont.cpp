@@ -9,6 +9,7 @@
 #include "Zava/Graphics/Drawer/PrintingTextWrapper.h"
 #include "Zava/Graphics/Drawer/TextWrapper.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 const char* const SOURCE_NAME = "Zava/Graphics/Drawer/BitmapFont";
 // Far beyond any texture a driver takes; keeps the size arithmetic in range.
 constexpr std::int32_t MAX_IMAGE_SIDE = 65536;

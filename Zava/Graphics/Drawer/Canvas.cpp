@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/Canvas.h"
 
 #include "Zava/Graphics/Drawer/FrameRecorder.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 std::uint8_t toByte(float component) {
     return static_cast<std::uint8_t>(static_cast<int>(component * 255.0f));

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/GlExtensions.h"
 
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/gl/GlPlatform.h"
 
@@ -20,7 +21,7 @@ KIV_GL_FUNCTIONS_FRAMEBUFFER_OBJECT(KIV_GL_DEFINE_POINTER)
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 GlFeatures gFeatures;
 

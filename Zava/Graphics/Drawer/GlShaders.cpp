@@ -3,13 +3,14 @@
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <vector>
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 /// Our shaders are a few kilobytes each.
 constexpr std::size_t kMaxShaderBytes = 256 * 1024;

@@ -14,6 +14,7 @@
 #include "Zava/Graphics/Drawer/SatelliteShader.h"
 #include "Zava/Graphics/Drawer/SimpleTextureShader.h"
 #include "Zava/Graphics/Drawer/SymbolShader.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ GlState* glState = nullptr;
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 enum Slot {
     COLOR = 0,

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
 #include "framework/files/FileContents.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <rapidjson/document.h>
@@ -13,8 +14,8 @@
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::DRAW;
+using zuz::modules::CORE;
 
 bool initialized = false;
 

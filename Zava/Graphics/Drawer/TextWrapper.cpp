@@ -1,11 +1,12 @@
 #include "Zava/Graphics/Drawer/TextWrapper.h"
 
 #include "Zava/Graphics/Drawer/ITextFont.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';

@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 // Larger images are refused rather than allocated: no picture of the
 // installation tree comes near this.

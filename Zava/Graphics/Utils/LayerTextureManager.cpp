@@ -4,6 +4,7 @@
 #include "framework/exceptions/LoggedException.h"
 #include "Zava/Graphics/Utils/TileBorderStitcher.h"
 #include "framework/logger/ILoggerService.h"
+#include "framework/logger/LogModules.h"
 
 #include <GL/gl.h>
 
@@ -12,7 +13,7 @@
 #include <vector>
 
 namespace {
-const zuz::ModuleId kDraw = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 int sizeKey(int width, int height) {
     return width * 10000 + height;
@@ -63,7 +64,7 @@ bool LayerTextureManager::bind(int column, int row, int level, int frame) {
         return false;
     }
     if (!isInitialised()) {
-        throw LoggedException("Can't use LayerTextureManager::bind(...) - not initialized.", kDraw);
+        throw LoggedException("Can't use LayerTextureManager::bind(...) - not initialized.", DRAW);
     }
     const int key = textureKey(column, row, frame);
     const auto data = getTileData(column, row, level);

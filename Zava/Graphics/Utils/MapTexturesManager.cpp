@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/FrameRecorder.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -10,7 +11,7 @@
 #include <new>
 
 namespace {
-const zuz::ModuleId kDraw = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 MapTexturesManager::MapTexturesManager() {
@@ -83,7 +84,7 @@ void MapTexturesManager::load(int column, int row, const std::string& path) {
         created->row = row;
         tiles.emplace(tileKey(column, row), std::move(created));
     } catch (const std::bad_alloc& error) {
-        ZUZ_LOG(zuz::LOG_CRITICAL, kDraw,
+        ZUZ_LOG(zuz::LOG_CRITICAL, DRAW,
                 "MapTexturesManager::load: Can not allocate memory. " << error.what() << " Re-throwing.");
         throw std::bad_alloc();
     }
@@ -160,8 +161,8 @@ void MapTexturesManager::uploadToVideoMemory(MapTileTexture& t) {
 unsigned int MapTexturesManager::swapVideoMemory() {
     MapTileTexture* last = videoList.back();
     if (last->storageState != StorageVideo) {
-        ZUZ_LOG(zuz::LOG_WARN, kDraw, "Storage type was: " << last->storageState);
-        throw LoggedException("MapTexturesManager::swapVideoMemory: caching to texture which is not bound.", kDraw);
+        ZUZ_LOG(zuz::LOG_WARN, DRAW, "Storage type was: " << last->storageState);
+        throw LoggedException("MapTexturesManager::swapVideoMemory: caching to texture which is not bound.", DRAW);
     }
     const unsigned int texture = last->texture;
     videoList.pop_back();
@@ -173,7 +174,7 @@ unsigned int MapTexturesManager::swapVideoMemory() {
 void MapTexturesManager::moveToBeginOfMemoryList(MapTileTexture& t) {
     if (t.storageState == StorageSystem) {
         throw LoggedException("MapTexturesManager::moveToBeginOfMemoryList: Texture object already in the system list",
-                              kDraw);
+                              DRAW);
     }
     systemList.push_front(&t);
     t.listPosition = systemList.begin();
@@ -203,10 +204,10 @@ void MapTexturesManager::dataLoading(MapTileTexture& queued) {
     state = LoadBusy;
     MapTileTexture* t = findTile(queued.column, queued.row);
     if (t == nullptr) {
-        throw LoggedException("MapTexturesManager::dataLoading: Can't find texture object to write image into.", kDraw);
+        throw LoggedException("MapTexturesManager::dataLoading: Can't find texture object to write image into.", DRAW);
     }
     if (t->storageState != StorageUnloaded) {
-        throw LoggedException("MapTexturesManager::dataLoading: Wrong texture storage type.", kDraw);
+        throw LoggedException("MapTexturesManager::dataLoading: Wrong texture storage type.", DRAW);
     }
     t->image.width = width;
     t->image.height = height;

@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "framework/files/FileFinder.h"
 #include "framework/files/FileSystemUtils.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -13,7 +14,7 @@
 #include <vector>
 
 namespace {
-const zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 struct ImageFolder {
     const char* root;
@@ -91,7 +92,7 @@ void SymbolManager::loadAllSymbols() {
             const std::string relative = subFolder + stem;
             std::string path;
             if (!Zava::ComposeFilePath(resourcePath(root), relative, "png", path)) {
-                ZUZ_LOG(zuz::LOG_ERROR, kCore,
+                ZUZ_LOG(zuz::LOG_ERROR, CORE,
                         "ERROR: SymbolManager::loadAllSymbols(): File is missing!\t" << relative << "." << "png");
                 continue;
             }
@@ -99,7 +100,7 @@ void SymbolManager::loadAllSymbols() {
             int height = 0;
             const unsigned int texture = LoadOpenGLTexture(path, width, height);
             if (texture == 0) {
-                ZUZ_LOG(zuz::LOG_ERROR, kCore,
+                ZUZ_LOG(zuz::LOG_ERROR, CORE,
                         "ERROR: SymbolManager::loadAllSymbols()::LoadOpenGLTexture(" << path
                                                                                       << "):\n\tFile couldn't be loaded.");
             }

@@ -5,12 +5,13 @@
 #include "Zava/Map/MapManager.h"
 #include "flightplan/geodesy/LatLonBox.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 
 namespace {
-const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+using zuz::modules::MAP;
 
 struct ProcessOutlines {
     std::vector<float> nodes;

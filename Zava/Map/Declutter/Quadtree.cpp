@@ -1,12 +1,13 @@
 #include "Zava/Map/Declutter/Quadtree.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 bool overlapsParts(const GenericBox& entry, const GeoBoxParts& box) {
     return entry.overlaps(box.parts[0]) || (box.count == 2 && entry.overlaps(box.parts[1]));

@@ -4,12 +4,13 @@
 #include "Zava/Map/Declutter/DeclutterIndex.h"
 #include "Zava/Map/Declutter/Quadtree.h"
 #include "flightplan/geodesy/Geodesy.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 
 namespace {
-const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+using zuz::modules::MAP;
 
 bool isGroupType(int type) {
     return type == TextProductGrouping::GROUP_TYPE || type == TextProductGrouping::MIXED_GROUP_TYPE;

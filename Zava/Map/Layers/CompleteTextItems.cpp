@@ -1,11 +1,12 @@
 #include "Zava/Map/Layers/CompleteTextItems.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 LayerTextProducts::LoadItems completeTextItems(LayerTextProducts::LoadItems load, std::string layerName) {

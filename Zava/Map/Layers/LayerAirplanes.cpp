@@ -6,6 +6,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/IFlightManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 /// The key of a group symbol's own entry, replaced by its members' entries when placed.
 const char* const GROUP_KEY = "unused id value";
 /// Aircraft have no text window: a kind no window has.

@@ -8,6 +8,7 @@
 #include "Zava/Map/Route/FlightPlanRenderer.h"
 #include "Zava/Map/Route/RouteStepParameters.h"
 #include "flightplan/utils/FlightPlanUtils.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+using zuz::modules::MAP;
 
 bool boxContains(const GenericBox& box, double x, double y) {
     return box.min0 <= x && x <= box.max0 && box.min1 <= y && y <= box.max1;

@@ -3,12 +3,13 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Map/MapManager.h"
 #include "flightplan/geodesy/LatLonBox.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cstddef>
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }  // namespace
 
 LayerWind::LayerWind(std::string name, GetWindGrid getWindGrid)

@@ -6,13 +6,14 @@
 #include "Zava/Graphics/Drawer/Matrix4.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "Zava/Map/Terrain/ShapefileOutline.h"
 
 #include "framework/files/FileSystemUtils.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <shapefil.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const zuz::ModuleId MAP = zuz::moduleId("MAP ");
+using zuz::modules::MAP;
 
 /// Published data sets carry rounding noise at the edges of the world (a longitude of
 /// 180.00000000000006 on the antimeridian); that much is still the edge.

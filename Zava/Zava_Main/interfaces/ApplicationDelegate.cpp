@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 
 #include "framework/exceptions/LoggedException.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <atomic>
@@ -9,7 +10,7 @@ namespace {
 // Atomic: service threads read it while the GUI thread registers or leaves.
 std::atomic<ApplicationDelegate*> gInstance{nullptr};
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 }  // namespace
 
 ApplicationDelegate* ApplicationDelegate::getInstance() {

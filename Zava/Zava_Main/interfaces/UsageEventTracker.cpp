@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 
 #include "Zava/Zava_Main/interfaces/AnalyticsSink.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "weather/records/WxProductCatalogue.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-const zuz::ModuleId CORE = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 std::unique_ptr<UsageEventTracker> gInstance;
 

@@ -4,6 +4,7 @@
 #include "PeltoModules/DataPoolExtensions/include/DataPoolExtensions/DpProducer.h"
 #include "Zava/Zava_Main/position/LocatorGpsSerial.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kGps = zuz::moduleId("GPS ");
+using zuz::modules::GPS;
 
 std::unique_ptr<ILocatorGps> makeSerialSource(const zuz::ServiceProperties& properties) {
     auto source = std::make_unique<LocatorGpsSerial>();
@@ -47,10 +48,10 @@ void LocatorGpsBuiltIn::activate(const zuz::ServiceProperties& properties) {
             startThread();
         }
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_WARN, kGps, mName << "::activate - setting not taken: " << error.what());
+        ZUZ_LOG(zuz::LOG_WARN, GPS, mName << "::activate - setting not taken: " << error.what());
     } catch (const zuz::BaseException& error) {
         // The data pool refused the registration (an id already produced, or of another type).
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, mName << "::activate - not published: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, mName << "::activate - not published: " << error.what());
     }
 }
 
@@ -105,7 +106,7 @@ void LocatorGpsBuiltIn::startThread() {
         mPublisher = std::thread([this] { publishLoop(); });
     } catch (const std::system_error& error) {
         mRunning = false;
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, mName << " - publishing thread not started: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, mName << " - publishing thread not started: " << error.what());
     }
 }
 
@@ -143,9 +144,9 @@ void LocatorGpsBuiltIn::publish(bool final) {
     try {
         mProducer->update();
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, mName << " - publishing failed: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, mName << " - publishing failed: " << error.what());
     } catch (const zuz::BaseException& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, mName << " - publishing failed: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, mName << " - publishing failed: " << error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zava/Zava_Main/position/NmeaParser.h"
 #include "framework/console/ErrorNumberText.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr zuz::ModuleId kGps = zuz::moduleId("GPS ");
+using zuz::modules::GPS;
 
 }  // namespace
 
@@ -66,15 +67,15 @@ void LocatorGpsSerial::openPort() {
         case SerialPort::Step::none:
             break;
         case SerialPort::Step::open:
-            ZUZ_LOG(zuz::LOG_ERROR, kGps,
+            ZUZ_LOG(zuz::LOG_ERROR, GPS,
                     "Error opening port for GPS: " << mPortName << ", error code: " << errorNumberText(opened.error));
             return;
         case SerialPort::Step::getState:
-            ZUZ_LOG(zuz::LOG_ERROR, kGps,
+            ZUZ_LOG(zuz::LOG_ERROR, GPS,
                     "GetCommState returned an error, error code: " << errorNumberText(opened.error));
             return;
         case SerialPort::Step::setState:
-            ZUZ_LOG(zuz::LOG_ERROR, kGps,
+            ZUZ_LOG(zuz::LOG_ERROR, GPS,
                     "SetCommState returned an error, error code: " << errorNumberText(opened.error));
             return;
     }
@@ -84,22 +85,22 @@ void LocatorGpsSerial::openPort() {
     } catch (const std::system_error&) {
         mReading = false;
         mPort.close();
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, "CAircraftState: Error in creating locationThread!");
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, "CAircraftState: Error in creating locationThread!");
     }
 }
 
 void LocatorGpsSerial::readLoop() {
     ThreadUtils::setCurrentThreadName("LocatorGpsSerial - Reading thread");
-    ZUZ_LOG(zuz::LOG_DEBG, kGps, "LocatorGpsWin::getLocationFuncRedirector started");
+    ZUZ_LOG(zuz::LOG_DEBG, GPS, "LocatorGpsWin::getLocationFuncRedirector started");
     if (const int error = mPort.purgeInput(); error != 0) {
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, "PurgeComm returned an error, error code: " << errorNumberText(error));
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, "PurgeComm returned an error, error code: " << errorNumberText(error));
         mPort.close();
     } else {
         int failures = 0;
         while (readOnce(failures) && pause()) {
         }
     }
-    ZUZ_LOG(zuz::LOG_DEBG, kGps, "LocatorGpsWin::getLocationFuncRedirector ended");
+    ZUZ_LOG(zuz::LOG_DEBG, GPS, "LocatorGpsWin::getLocationFuncRedirector ended");
     mReading = false;
 }
 
@@ -112,13 +113,13 @@ bool LocatorGpsSerial::readOnce(int& failures) {
     if (!read.ok()) {
         // A fix from before the failure would otherwise be handed out for ever.
         clearFix();
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, "ReadFile returned an error, error code: " << errorNumberText(read.error));
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, "ReadFile returned an error, error code: " << errorNumberText(read.error));
         return false;
     }
     try {
         if (read.count > 0) {
             if (const auto fix = parseNmea(std::string_view(buffer.data(), read.count))) {
-                ZUZ_LOG(zuz::LOG_INFO, kGps,
+                ZUZ_LOG(zuz::LOG_INFO, GPS,
                         "New GPS position: lat:" << fix->latitude << ", lon:" << fix->longitude
                                                  << ", alt:" << fix->altitudeFt << " ft");
                 setFix(LatLon(fix->latitude, fix->longitude), fix->altitudeFt);
@@ -127,7 +128,7 @@ bool LocatorGpsSerial::readOnce(int& failures) {
             }
         }
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kGps, "GPS sentence not read: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, GPS, "GPS sentence not read: " << error.what());
     }
     if (++failures > kMaxFailures) {
         clearFix();

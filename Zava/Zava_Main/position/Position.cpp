@@ -2,13 +2,14 @@
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoModules/DataPoolExtensions/include/DataPoolExtensions/DpConsumer.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 namespace Zava {
 
 namespace {
 
-constexpr zuz::ModuleId kCore = zuz::moduleId("CORE");
+using zuz::modules::CORE;
 
 }  // namespace
 
@@ -17,7 +18,7 @@ Position::Position(zuz::IDataPool* pool)
       mLongitude(std::make_shared<zuz::DpPairDoubleBool>(0.0, false)),
       mAltitude(std::make_shared<zuz::DpPairDoubleBool>(0.0, false)) {
     if (pool == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "dataPool is nullptr in Position::Position");
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "dataPool is nullptr in Position::Position");
         return;
     }
     try {
@@ -29,9 +30,9 @@ Position::Position(zuz::IDataPool* pool)
         consumer->add(mAltitude, type, "altitude", type, kAltitudeId);
         mConsumer = std::move(consumer);
     } catch (const zuz::BaseException& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Position: data pool refused the consumer: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Position: data pool refused the consumer: " << error.what());
     } catch (const std::exception& error) {
-        ZUZ_LOG(zuz::LOG_ERROR, kCore, "Position: data pool refused the consumer: " << error.what());
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Position: data pool refused the consumer: " << error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "flightplan/parsers/a633/A633Xml.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
@@ -14,7 +15,7 @@ namespace zuz::fplparser {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
+using zuz::modules::A633;
 
 const xmlChar* x(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 const xmlChar* x(const std::string& text) { return x(text.c_str()); }
@@ -234,7 +235,7 @@ xmlNode* A633Export::writeWaypoint(const FlightPlanWaypoint& waypoint, xmlNode* 
     if (waypoint.function >= 1 && waypoint.function <= 5) {
         writeFunction(functions[waypoint.function], element);
     } else if (waypoint.function != 0) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "Unknown waypoint type, cannot export type " << waypoint.function);
+        ZUZ_LOG(zuz::LOG_WARN, A633, "Unknown waypoint type, cannot export type " << waypoint.function);
     }
     if (waypoint.altitudeConstraintType != 0) {
         xmlNode* constraint = child(element, "AltitudeConstraint", &waypoint.altitudeConstraint);

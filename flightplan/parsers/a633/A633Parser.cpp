@@ -3,6 +3,7 @@
 #include "flightplan/parsers/a633/A633Export.h"
 #include "flightplan/parsers/a633/A633Xml.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/IsoDuration.h"
 
@@ -19,7 +20,7 @@ using namespace a633;
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
+using zuz::modules::A633;
 
 struct Measured {
     double value = 0.0;
@@ -108,14 +109,14 @@ A633Parser::A633Parser() { xmlInitParser(); }
 
 int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "A633Parser::ParseText - xmlReadMemory failed");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;
     }
     // No network, no entity expansion, no external DTD: the document comes from outside.
     xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (document == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "A633Parser::ParseText - xmlReadMemory failed");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;
     }
     const bool read = readPlan(xmlDocGetRootElement(document), record);
@@ -136,7 +137,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
 
     xmlNode* current = findElement(root, "FlightPlan");
     if (current == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Parsing Error: Cannot find element FlightPlan.");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element FlightPlan.");
         return false;
     }
     record.flightPlanId = attributeOf(current, "flightPlanId", "");
@@ -149,7 +150,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
         supplementary = findElement(root, "M633SuppHeader");
     }
     if (supplementary == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Parsing Error: Cannot find element M633SupplementaryHeader.");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element M633SupplementaryHeader.");
         return false;
     }
 
@@ -157,7 +158,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     if (current != nullptr) {
         record.aircraft.aircraftRegistration = attributeOf(current, "aircraftRegistration", "");
     } else {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Parsing Error: Cannot find element Aircraft.");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element Aircraft.");
         record.aircraft.aircraftRegistration = "N/A";
     }
     if (record.aircraft.aircraftRegistration.empty() || record.aircraft.aircraftRegistration == "N/A") {
@@ -269,7 +270,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     }
 
     if (!readCostIndex(root, record)) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "Parsing: Cannot parse cost index");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing: Cannot parse cost index");
     }
     if (xmlNode* factor = findElement(root, "PerformanceFactor")) {
         record.performanceFactor = numberOf(textOf(factor));
@@ -281,7 +282,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     }
     // One line per plan: a ground service sends plans all day, and what they lack is the same every time.
     if (mMissing.empty()) {
-        ZUZ_LOG(zuz::LOG_DEBG, kModule, "Parsing A633 XML Flight Plan done.");
+        ZUZ_LOG(zuz::LOG_DEBG, A633, "Parsing A633 XML Flight Plan done.");
     } else {
         std::ostringstream line;
         line << "Parsing A633 XML Flight Plan done. Parsing missing:";
@@ -291,7 +292,7 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
                 line << " (" << times << " times)";
             }
         }
-        ZUZ_LOG(zuz::LOG_INFO, kModule, line.str());
+        ZUZ_LOG(zuz::LOG_INFO, A633, line.str());
     }
     return true;
 }
@@ -354,17 +355,17 @@ void A633Parser::readSummary(xmlNode* summary, TFlightPlanElements& record) {
 
 bool A633Parser::readCostIndex(xmlNode* root, TFlightPlanElements& record) {
     if (root == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "A633Parser::parseCostIndex - rootElement is null");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - rootElement is null");
         return false;
     }
     xmlNode* procedure = findElement(root, "CruiseProcedure");
     if (procedure == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "A633Parser::parseCostIndex - Cannot find the 'CruiseProcedure'");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - Cannot find the 'CruiseProcedure'");
         return false;
     }
     xmlNode* costIndex = findElement(procedure, "CostIndex");
     if (costIndex == nullptr) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "A633Parser::parseCostIndex - Cannot find the 'CostIndex'");
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - Cannot find the 'CostIndex'");
         return false;
     }
     xmlNode* value = findElement(costIndex, "Value");
@@ -450,12 +451,12 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
             if (isoDateTimeOrZero(text) != 0) {
                 geometry.timeOverWaypoint = text;
             } else {
-                ZUZ_LOG(zuz::LOG_WARN, kModule, "Parsing: Cumulated flight time " << text << " is no duration.");
+                ZUZ_LOG(zuz::LOG_WARN, A633, "Parsing: Cumulated flight time " << text << " is no duration.");
             }
         } else if (mScheduledDeparture != 0) {
             geometry.timeOverWaypoint = isoDateTimeText(mScheduledDeparture + *elapsed);
         } else {
-            ZUZ_LOG(zuz::LOG_INFO, kModule,
+            ZUZ_LOG(zuz::LOG_INFO, A633,
                     "Parsing missing: Cannot find scheduled departure for cumulated flight time.");
         }
     }

@@ -2,6 +2,7 @@
 #include "flightplan/geodesy/GeoConstants.h"
 
 #include "flightplan/records/FlightPlanWaypoint.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
@@ -15,7 +16,7 @@ namespace zuz::fplparser::a633 {
 
 namespace {
 
-constexpr zuz::ModuleId kModule = zuz::moduleId("A633");
+using zuz::modules::A633;
 
 bool isElement(const xmlNode* node) { return node != nullptr && node->type == XML_ELEMENT_NODE; }
 
@@ -84,7 +85,7 @@ int integerOf(const std::string& text, const char* what) {
     const long value = std::strtol(begin, &end, 10);
     if (end == begin || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
         // An unreadable number must not end the reading of the whole plan.
-        ZUZ_LOG(zuz::LOG_WARN, kModule, "Parsing: " << what << " \"" << text << "\" is not an integer, using 0");
+        ZUZ_LOG(zuz::LOG_WARN, A633, "Parsing: " << what << " \"" << text << "\" is not an integer, using 0");
         return 0;
     }
     return static_cast<int>(value);

@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/Symbols/Label.h"
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 namespace Zava {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 bool strictlyInside(const Bounds& b, double x, double y) {
     return b.left < x && x < b.right && b.bottom < y && y < b.top;

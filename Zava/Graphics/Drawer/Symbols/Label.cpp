@@ -5,13 +5,14 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/Drawer/TextRenderer.h"
 #include "Zava/Graphics/Drawer/TextTexture.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }
 
 Label::Label() : colour(GuiColors::dlsText) {}

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/GUI/Components/ComboBoxMinutes.h"
 
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cstdlib>
@@ -7,7 +8,7 @@
 namespace Gui {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }  // namespace
 
 ComboBoxMinutes::ComboBoxMinutes(bool hosted) : ComboBox(hosted) {}

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/GUI/Components/DirectoryLoader.h"
 
 #include "Zava/Graphics/GUI/Components/DriveList.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <exception>
@@ -9,7 +10,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 /// The real drives and folders; the home folder is looked up once, by the thread that builds the loader.
 DirectoryLoader::Lister makeDefaultLister() {

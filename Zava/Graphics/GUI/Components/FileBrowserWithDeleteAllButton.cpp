@@ -5,6 +5,7 @@
 #include "Zava/Graphics/GUI/Components/DirectoryList.h"
 #include "Zava/Graphics/GUI/Components/FolderListing.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 constexpr double BUTTON_WIDTH_MM = 20.0;
 constexpr double BUTTON_HEIGHT_MM = 11.54;
 

@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/Drawer/RoundedRect.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace Gui {
 
 namespace {
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 }  // namespace
 
 IconTextButton::IconTextButton(const std::string& text, const IconTextButtonStyle& style, unsigned int icon,

@@ -7,6 +7,7 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <GL/gl.h>
@@ -17,7 +18,7 @@ namespace Gui {
 
 namespace {
 
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 int halfOf(int margin) {
     return static_cast<int>(std::ceil(static_cast<float>(margin) * 0.5f));

@@ -15,6 +15,7 @@
 #include "Zava/Graphics/GUI/Components/Window.h"
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "framework/display/DisplayScale.h"
+#include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/PrecisionTimer.h"
 
@@ -31,7 +32,7 @@ namespace Gui {
 namespace {
 
 const char* const SOURCE = "WindowManager.cpp";
-const zuz::ModuleId DRAW = zuz::moduleId("DRAW");
+using zuz::modules::DRAW;
 
 // The live managers, so that a window being destroyed can leave their focus and
 // dialog lists even after it has left the tree. GUI thread only.
