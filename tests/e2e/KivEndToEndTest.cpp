@@ -3319,13 +3319,13 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
 namespace {
 
 /// How long after groundsim's start "KIV101" leaves: long enough for the client to list it as Future
-/// first, in a sanitizer build too, which takes about half a minute to the search for it on a loaded machine.
-/// The steps that do not look at it run while it waits for its departure. groundsim's flight i = 1 leaves
-/// 23 minutes after its moment.
+/// first, in a sanitizer build too, which took up to about a minute to the search for it with three cases on
+/// the machine at once. The steps that do not look at it run while it waits for its departure. groundsim's
+/// flight i = 1 leaves 23 minutes after its moment.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::seconds kDepartureDelay{120};
+constexpr std::chrono::seconds kDepartureDelay{150};
 #else
-constexpr std::chrono::seconds kDepartureDelay{60};
+constexpr std::chrono::seconds kDepartureDelay{75};
 #endif
 constexpr std::chrono::seconds kSecondFlightLeaves{23 * 60};
 /// "Tools" -> "Flight List" at the dispatcher's scale.
@@ -3475,18 +3475,22 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         START_LIMIT))
         << readText(newestLog()) << readText(groundLog);
 
-    // 1. "Tools" -> "Flight List" closes the shown panel, and again opens it.
+    // 1. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past. Looked
+    //    for first, as KIV101 leaves soon after.
+    ASSERT_TRUE(typeSearch("KIV101", input));
+    ASSERT_TRUE(eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT))
+        << "KIV101 is not alone under Future";
+    ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
+    // Cleared, the search gives the whole list back: the Active group's first card under its header.
+    ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
+    ASSERT_TRUE(eventually([] { return headerAt(253) && cardAt(kFirstCardRowY); }, START_LIMIT)) << "no whole list";
+
+    // 2. "Tools" -> "Flight List" closes the shown panel, and again opens it.
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
     ASSERT_TRUE(eventually([] { return !headerAt(253); }, START_LIMIT)) << "the list stays";
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
     ASSERT_TRUE(eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT))
         << "no list";
-
-    // 2. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past.
-    ASSERT_TRUE(typeSearch("KIV101", input));
-    ASSERT_TRUE(eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT))
-        << "KIV101 is not alone under Future";
-    ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
 
     // 3. Four Active flights of "KIV13", by block-in (130, 133, 136, 139) and then by arrival airport
     //    (133 to Frankfurt, 139 to Helsinki, 130 to Stockholm, 136 to Prague).
