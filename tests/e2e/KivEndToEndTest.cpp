@@ -46,7 +46,14 @@ constexpr std::chrono::seconds START_LIMIT{90};
 /// connection to the display, a look at a log reads it whole: a case that looked every millisecond kept half a
 /// core busy, taken from the Kiv it waits for when two cases share two cores. Kiv draws far slower than this.
 constexpr std::chrono::milliseconds POLL{50};
+/// From a close request to the process's exit. In the sanitizer build the exit also scans the whole heap for
+/// leaks, after Kiv's own closing: on a loaded 2-core machine Kiv had logged "Main thread ended." and was
+/// still in that scan 20 s later.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds CLOSE_LIMIT{60};
+#else
 constexpr std::chrono::seconds CLOSE_LIMIT{20};
+#endif
 /// The whole first start clicked through: several dialogs, each waited for.
 constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
