@@ -55,6 +55,13 @@ ZipBuilder& ZipBuilder::add(std::string name, std::string content) {
     return *this;
 }
 
+ZipBuilder& ZipBuilder::addStored(std::string name, std::string content) {
+    Entry entry{std::move(name), std::move(content)};
+    entry.stored = true;
+    mEntries.push_back(std::move(entry));
+    return *this;
+}
+
 ZipBuilder& ZipBuilder::addFolder(std::string name) {
     mEntries.push_back({std::move(name), {}, true, false});
     return *this;
@@ -105,6 +112,10 @@ void ZipBuilder::write(const std::string& path) const {
         if (index < 0) {
             zip_discard(archive);
             throw std::runtime_error("zip entry refused: " + entry.name);
+        }
+        if (entry.stored && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) {
+            zip_discard(archive);
+            throw std::runtime_error("zip entry not stored: " + entry.name);
         }
         if (entry.link) {
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,

@@ -11,6 +11,9 @@ namespace kivtest {
 class ZipBuilder {
 public:
     ZipBuilder& add(std::string name, std::string content);
+    /// An entry kept as it is, not deflated: no compressor is set up for it, so that
+    /// archives of many thousand entries are written in a moment under the sanitizers.
+    ZipBuilder& addStored(std::string name, std::string content);
     ZipBuilder& addFolder(std::string name);
     /// An entry marked as a Unix symbolic link pointing at `target`.
     ZipBuilder& addLink(std::string name, std::string target);
@@ -28,6 +31,7 @@ private:
         bool folder = false;
         bool link = false;
         std::uint64_t zeros = 0;
+        bool stored = false;
     };
     std::vector<Entry> mEntries;
 };

@@ -46,7 +46,11 @@ GeoBoxParts shapeBox(const std::array<double, 4>& box) {
 }  // namespace
 
 DeclutterIndex::DeclutterIndex() {
-    mQuadtree.forEachNode([](const QuadtreeNode& node) { appendOutline(outlines().nodes, node.box); });
+    // Every tree divides the same world into the same nodes: their outlines are kept once, not
+    // once more for each index the process builds.
+    if (outlines().nodes.empty()) {
+        mQuadtree.forEachNode([](const QuadtreeNode& node) { appendOutline(outlines().nodes, node.box); });
+    }
 }
 
 int DeclutterIndex::addClient(const DeclutterClient& client) {

@@ -46,7 +46,7 @@ public:
 
     /// Appends a box outline as four (longitude, latitude) segments.
     static void appendOutline(std::vector<float>& vertices, const GenericBox& box);
-    /// The outlines of the nodes of every index built in this process.
+    /// The outlines of the tree's nodes, the same for every index.
     static const std::vector<float>& nodeOutlines();
     static const std::vector<float>& shapeOutlines(int level);
 

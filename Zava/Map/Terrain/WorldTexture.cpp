@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -42,16 +41,17 @@ WorldTexture makeTexture(const Picture& own, const Picture& neighbour) {
     const bool matches = neighbour.valid() && neighbour.height == own.height && neighbour.channels == own.channels;
     const int width = own.width + 2;
     const auto pixelBytes = static_cast<std::size_t>(own.channels);
-    std::vector<unsigned char> bordered(static_cast<std::size_t>(width) * static_cast<std::size_t>(own.height) *
-                                        pixelBytes);
-    unsigned char* out = bordered.data();
+    // Every byte is written below: not cleared first, which for the world pictures' megabytes shows at start-up.
+    const auto bordered = std::make_unique_for_overwrite<unsigned char[]>(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(own.height) * pixelBytes);
+    unsigned char* out = bordered.get();
     for (int y = 0; y < own.height; ++y) {
         out = std::copy_n(matches ? neighbour.at(neighbour.width - 1, y) : own.at(0, y), pixelBytes, out);
         out = std::copy_n(own.at(0, y), pixelBytes * static_cast<std::size_t>(own.width), out);
         out = std::copy_n(matches ? neighbour.at(0, y) : own.at(own.width - 1, y), pixelBytes, out);
     }
     WorldTexture texture;
-    texture.name = createTextureFromPixels(width, own.height, own.channels, bordered.data());
+    texture.name = createTextureFromPixels(width, own.height, own.channels, bordered.get());
     texture.inset = texture.name != 0 ? 1.0f / static_cast<float>(width) : 0.0f;
     return texture;
 }

@@ -180,7 +180,7 @@ TEST_F(ArchiveTest, AnArchiveThatUnpacksToMoreThanTheTotalIsRemovedWhole) {
 TEST_F(ArchiveTest, RefusesAnArchiveWithMoreEntriesThanTheLimit) {
     kivtest::ZipBuilder builder;
     for (int i = 0; i < 20000; ++i) {
-        builder.add("e/" + std::to_string(i), "");
+        builder.addStored("e/" + std::to_string(i), "");
     }
     builder.write(archive());
     kivtest::CapturingLogWriter log;

@@ -125,7 +125,7 @@ TEST_F(WxPackageIntakeTest, APackageWithMoreEntriesThanTheLimitIsRefusedWhole) {
     kivtest::ZipBuilder zip;
     zip.add("Descriptor.json", samplePackage().descriptor());
     for (int i = 0; i < 20000; ++i) {
-        zip.add("MetRadar/extra_" + std::to_string(i), "");
+        zip.addStored("MetRadar/extra_" + std::to_string(i), "");
     }
     storeBytes(*manager, bytesOf(zip));
     expectRefusedWhole(*manager, notified, "Refused archive (20001 entries, more than the limit of 10000)");
