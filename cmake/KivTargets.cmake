@@ -176,10 +176,11 @@ endfunction()
 # Sources are compiled in batches of this many (0: a whole target in one), so
 # that the headers and the instantiations of the standard library's and
 # GoogleTest's templates they share are parsed and made once per batch, not once
-# per file: on a cold cache that is most of the build's time. A library source
-# took about a fifth less compile time in batches of 16 than of 8 (sanitizer
-# build, one library), and a 2-core machine has batches enough to keep busy.
-set(KIV_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one unit (0: a whole test program)")
+# per file: on a cold cache that is most of the build's time. In batches of 16
+# rather than 8, a library source took about a fifth less compile time and the
+# test programs about half (sanitizer build), and a 2-core machine still has
+# batches enough to keep busy.
+set(KIV_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Test files compiled together in one unit (0: a whole test program)")
 set(KIV_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Library sources compiled together in one unit (0: a whole library, 1: each alone)")
 # Test files that keep a helper, constant or fake under the same name as
 # another test file of their program (under tests/): they are compiled alone.
