@@ -32,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -62,14 +63,7 @@ constexpr const char* WINDOW_TITLE = "Aurivel";
 /// Looks at the condition until it holds, POLL apart; false once the limit has passed.
 template <typename Condition>
 bool eventually(Condition&& condition, std::chrono::milliseconds limit = kivtest::kEventuallyLimit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(POLL);
-    }
-    return true;
+    return kivtest::eventually(std::forward<Condition>(condition), limit, POLL);
 }
 
 /// At a case's first failure the screen is kept as "e2e-failures/<case>.png" in the build folder: the

@@ -9,16 +9,18 @@ namespace kivtest {
 inline constexpr std::chrono::milliseconds kEventuallyLimit{10000};
 
 /// Polls a condition that another thread makes true, returning as soon as it
-/// holds; false if it still does not hold once the limit has passed.
+/// holds; false if it still does not hold once the limit has passed. A short poll
+/// keeps a test quick without spinning a core the code under test needs; a costly
+/// condition takes a longer one.
 template <typename Condition>
-bool eventually(Condition&& condition, std::chrono::milliseconds limit = kEventuallyLimit) {
+bool eventually(Condition&& condition, std::chrono::milliseconds limit = kEventuallyLimit,
+                std::chrono::milliseconds poll = std::chrono::milliseconds(1)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) {
             return false;
         }
-        // A short poll keeps the test quick without spinning a core the code under test needs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(poll);
     }
     return true;
 }
