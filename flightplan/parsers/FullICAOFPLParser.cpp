@@ -1,5 +1,6 @@
 #include "flightplan/parsers/FullICAOFPLParser.h"
 
+#include "flightplan/geodesy/Geodesy.h"
 #include "flightplan/parsers/IcaoRouteReader.h"
 #include "flightplan/parsers/IcaoText.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -79,6 +80,11 @@ void FullICAOFPLParser::parseMessage(const std::string& input, TFlightPlanElemen
     const std::size_t routeDash = readDeparture(pos + 1);
     if (routeDash >= t.size() || t[routeDash] != '-') {
         throw failure(kIcaoMissingDash, routeDash);
+    }
+    // Item 15 holds at least the cruising speed and level.
+    const std::size_t routeStart = skipSpace(t, routeDash + 1);
+    if (routeStart >= t.size() || t[routeStart] == '-') {
+        throw failure(kIcaoBadSpeedLevel, routeStart);
     }
     IcaoRouteReader reader(t, record, mCurrentLevel, *mNavigation);
     const std::size_t routeEnd = reader.read(routeDash + 1);
@@ -160,6 +166,14 @@ bool FullICAOFPLParser::findAirport(const std::string& designator, nav::NavPoint
     return designator != kNoAerodrome && mNavigation->findNavPoint(designator, airport, {nav::kAirport});
 }
 
+void FullICAOFPLParser::refuseAerodrome(int code, std::size_t pos) const {
+    // Without a navigation database every aerodrome is unknown: say why.
+    if (!mNavigation->hasNavigationData()) {
+        throw failure(kIcaoNoNavigationData, 0);
+    }
+    throw failure(code, pos);
+}
+
 std::size_t FullICAOFPLParser::readDeparture(std::size_t pos) {
     DepartureArrival& times = mRecord->departureArrival;
     if (!readAerodromeTime(pos, times.departureAirport.airportIcaoCode, times.scheduledTimeOfDeparture)) {
@@ -178,7 +192,7 @@ std::size_t FullICAOFPLParser::readDeparture(std::size_t pos) {
     }
     nav::NavPointInfo airport;
     if (!findAirport(times.departureAirport.airportIcaoCode, airport)) {
-        throw failure(kIcaoBadDeparture, pos);
+        refuseAerodrome(kIcaoBadDeparture, pos);
     }
     mRecord->waypoints.push_back(airportWaypoint(airport));
     return nextDash(text(), pos + 8);
@@ -202,9 +216,15 @@ std::size_t FullICAOFPLParser::readDestination(std::size_t pos) {
     } else {
         nav::NavPointInfo airport;
         if (!findAirport(arrival.airportIcaoCode, airport)) {
-            throw failure(kIcaoBadDestination, pos);
+            refuseAerodrome(kIcaoBadDestination, pos);
         }
-        mRecord->waypoints.push_back(airportWaypoint(airport));
+        // A route that ends with the destination aerodrome does not fly it twice.
+        std::vector<FlightPlanWaypoint>& waypoints = mRecord->waypoints;
+        if (!waypoints.empty() && waypoints.back().identifier == airport.ident &&
+            haversineKm(waypoints.back().geometry.position, airport.position) < 1.0) {
+            waypoints.pop_back();
+        }
+        waypoints.push_back(airportWaypoint(airport));
     }
 
     std::size_t previous = pos;

@@ -50,6 +50,8 @@ private:
     std::string otherInformation(std::size_t from, const std::string& indicator) const;
     bool readAerodromeTime(std::size_t pos, std::string& aerodrome, std::string& time) const;
     bool findAirport(const std::string& designator, nav::NavPointInfo& airport) const;
+    /// Throws the code of an unknown aerodrome, or code 0 when there is no navigation data.
+    [[noreturn]] void refuseAerodrome(int code, std::size_t pos) const;
 
     const std::string* mInput = nullptr;
     TFlightPlanElements* mRecord = nullptr;

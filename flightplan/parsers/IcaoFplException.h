@@ -16,6 +16,10 @@ enum IcaoErrorCode : int {
     kIcaoVfr = 6,
     kIcaoAirway = 8,
     kIcaoBadDestination = 9,
+    /// A point-bearing-distance element whose bearing is above 360 degrees.
+    kIcaoBadBearing = 10,
+    /// The route item is empty or opens with a malformed cruising speed and level group.
+    kIcaoBadSpeedLevel = 11,
 };
 
 /// A failure of the ICAO grammar with its code and the byte position where it was found.

@@ -23,19 +23,19 @@ void IcaoParser::clearAiracDataManager() {
     setAiracDataManager(nullptr);
 }
 
-int IcaoParser::guarded(const std::function<void()>& step) {
+int IcaoParser::guarded(const char* operation, const std::function<void()>& step) {
     try {
         step();
         mLastErrorCode = -1;
         mLastErrorPosition = -1;
         return -1;
     } catch (const FullICAOFPLParser::ICAOFPLExc& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, "IcaoParser::ParseICAOFlightPlanDestinationArpt" << e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "IcaoParser::" << operation << ": " << e.what());
         mLastErrorCode = e.code();
         mLastErrorPosition = static_cast<int>(e.position());
         return static_cast<int>(e.position());
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, kModule, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, kModule, "IcaoParser::" << operation << ": " << e.what());
         mLastErrorCode = -1;
         mLastErrorPosition = 0;
         return 0;
@@ -44,21 +44,21 @@ int IcaoParser::guarded(const std::function<void()>& step) {
 
 int IcaoParser::ParseICAOFlightPlanDepartureArpt(const std::string& text, TFlightPlanElements& record) {
     const std::lock_guard<std::mutex> lock(mMutex);
-    return guarded([&] { mInner.parseDeparture(text, record); });
+    return guarded("ParseICAOFlightPlanDepartureArpt", [&] { mInner.parseDeparture(text, record); });
 }
 
 int IcaoParser::ParseICAOFlightPlanRoute(const std::string& text, TFlightPlanElements& record) {
     const std::lock_guard<std::mutex> lock(mMutex);
-    return guarded([&] { mInner.parseRoute(text, record); });
+    return guarded("ParseICAOFlightPlanRoute", [&] { mInner.parseRoute(text, record); });
 }
 
 int IcaoParser::ParseICAOFlightPlanDestinationArpt(const std::string& text, TFlightPlanElements& record) {
     const std::lock_guard<std::mutex> lock(mMutex);
-    return guarded([&] { mInner.parseDestination(text, record); });
+    return guarded("ParseICAOFlightPlanDestinationArpt", [&] { mInner.parseDestination(text, record); });
 }
 
 int IcaoParser::ParseText(const std::string& text, TFlightPlanElements& record) {
-    return guarded([&] { mInner.parseMessage(text, record); });
+    return guarded("ParseText", [&] { mInner.parseMessage(text, record); });
 }
 
 int IcaoParser::Parse(const std::string& text, TFlightPlanElements& record) {

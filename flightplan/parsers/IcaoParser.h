@@ -38,7 +38,7 @@ public:
 
 private:
     /// Runs one engine step, records its outcome and turns failures into a position.
-    int guarded(const std::function<void()>& step);
+    int guarded(const char* operation, const std::function<void()>& step);
     void describeRoute(TFlightPlanElements& record);
     /// Parses a message into the record without logging or touching the last error.
     bool parseMessageQuietly(const std::string& text, TFlightPlanElements& record);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace zuz::fplparser {
 
@@ -67,6 +68,9 @@ bool inRange(char c, char low, char high) {
     return c >= low && c <= high;
 }
 
+/// Closer than this, two points of one name are the same place.
+constexpr double kSamePlaceKm = 1.0;
+
 /// The point part of an element: without a leading "C/" and without what follows a "/".
 std::string pointPart(std::string text) {
     if (text.rfind("C/", 0) == 0) {
@@ -98,16 +102,18 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
     // Where reading goes on as after a point: an opening point with its group is followed by a
     // route word or an airway like any other point.
     std::optional<std::size_t> resumeAfterPoint;
+    bool groupRead = false;
     const Element opening = elementAt(start);
     if (const auto group = readGroup(start, opening.end)) {
         readOpeningGroup(*group);
+        groupRead = true;
         pos = group->end;
     } else {
         const std::string first = textOf(opening);
         const std::size_t slash = first.find('/');
         if (slash != std::string::npos && slash + 1 < first.size()) {
             bool placed = false;
-            if (const auto waypoint = resolvePoint(first.substr(0, slash))) {
+            if (const auto waypoint = resolvePoint(first.substr(0, slash), start)) {
                 appendPoint(*waypoint);
                 mPointRead = true;
                 placed = true;
@@ -115,6 +121,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             const std::size_t groupStart = start + slash + 1;
             if (const auto openingGroup = readGroup(groupStart, opening.end)) {
                 readOpeningGroup(*openingGroup);
+                groupRead = true;
                 pos = openingGroup->end;
                 if (placed) {
                     resumeAfterPoint = pos;
@@ -130,6 +137,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
     if (current >= length) {
         return length;
     }
+    const std::size_t firstElement = current;
     {
         std::vector<std::string> procedure;
         mNavigation.findDepartureProcedure(textOf(elementAt(current)), procedure);
@@ -149,6 +157,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             break;
         }
         if (isRuleWord(element) || (afterPoint && isRouteWord(element))) {
+            mOpeningAirway.clear();
             afterPoint = false;
             current = following;
             continue;
@@ -176,7 +185,10 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             }
         }
         if (const auto next = readPointElement(element)) {
-            if (!mPendingAirway.empty() && !expandPendingAirway()) {
+            if (!mOpeningAirway.empty()) {
+                // Not joined: the point is read as if the airway had been passed over.
+                joinOpeningAirway(std::exchange(mOpeningAirway, {}));
+            } else if (!mPendingAirway.empty() && !expandPendingAirway()) {
                 throw failure(kIcaoAirway, element.begin);
             }
             mPointRead = true;
@@ -189,7 +201,21 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         // ending the route right after a point. Anything else is a mistyped element.
         const bool departure = !mPointRead && !departureProcedurePassed;
         const bool arrival = afterPoint && last;
+        if (departure && !last) {
+            // A route may open with an airway that the departure aerodrome lies on or is joined to.
+            std::vector<nav::AirwayLeg> legs;
+            mNavigation.getAirwayLegs(textOf(element), legs);
+            if (!legs.empty()) {
+                mOpeningAirway = std::move(legs);
+                departureProcedurePassed = true;
+                current = following;
+                continue;
+            }
+        }
         if (!isProcedureDesignator(element) || !(departure || arrival)) {
+            if (element.begin == firstElement && !groupRead && looksLikeSpeedLevel(element)) {
+                throw failure(kIcaoBadSpeedLevel, element.begin);
+            }
             throw failure(kIcaoBadRouteElement, element.begin);
         }
         if (arrival) {
@@ -264,7 +290,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         if (slash == std::string::npos) {
             return std::nullopt;
         }
-        const auto waypoint = resolvePoint(text.substr(2, slash - 2));
+        const auto waypoint = resolvePoint(text.substr(2, slash - 2), element.begin + 2);
         if (!waypoint) {
             return std::nullopt;
         }
@@ -287,7 +313,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
     }
 
     if (slash != std::string::npos && slash + 1 < text.size()) {
-        const auto waypoint = resolvePoint(text.substr(0, slash));
+        const auto waypoint = resolvePoint(text.substr(0, slash), element.begin);
         if (!waypoint) {
             return std::nullopt;
         }
@@ -299,7 +325,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         return group->end;
     }
 
-    const auto waypoint = resolvePoint(text);
+    const auto waypoint = resolvePoint(text, element.begin);
     if (!waypoint) {
         return std::nullopt;
     }
@@ -307,7 +333,8 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
     return element.end;
 }
 
-std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::string& ident) const {
+std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::string& ident,
+                                                                std::size_t position) const {
     if (ident.empty()) {
         return std::nullopt;
     }
@@ -347,6 +374,9 @@ std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::strin
         return waypoint;
     }
     if (const auto offset = icaocoord::parseBearingDistance(ident)) {
+        if (offset->bearingDeg > 360.0) {
+            throw failure(kIcaoBadBearing, position);
+        }
         std::vector<nav::NavPointInfo> bases;
         mNavigation.findAllFixesByIdent(offset->baseIdent, bases);
         if (bases.empty()) {
@@ -361,7 +391,60 @@ std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::strin
 }
 
 void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
+    // A route that names the departure aerodrome as its first point does not fly it twice.
+    if (!mPointRead && !mRecord.waypoints.empty()) {
+        const FlightPlanWaypoint& previous = mRecord.waypoints.back();
+        if (previous.identifier == waypoint.identifier &&
+            haversineKm(previous.geometry.position, waypoint.geometry.position) < kSamePlaceKm) {
+            return;
+        }
+    }
     mRecord.waypoints.push_back(waypoint);
+}
+
+bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs) {
+    std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
+    if (waypoints.size() < 2) {
+        // No departure aerodrome to join from.
+        return false;
+    }
+    const LatLon departure = waypoints[waypoints.size() - 2].geometry.position;
+    const FlightPlanWaypoint& to = waypoints.back();
+    std::optional<FlightPlanWaypoint> entry;
+    double entryKm = 0.0;
+    for (const nav::AirwayLeg& leg : legs) {
+        nav::NavPointInfo fix;
+        if (!mNavigation.findFixBySection(leg.fixIdent, leg.fixIcaoCode, leg.fixSection, fix)) {
+            continue;
+        }
+        const double km = haversineKm(departure, fix.position);
+        if (!entry || km < entryKm) {
+            entryKm = km;
+            entry.emplace();
+            entry->identifier = leg.fixIdent;
+            entry->name = leg.fixIdent;
+            entry->geometry.position = fix.position;
+            entry->geometry.positionValid = true;
+            entry->geometry.altitude = to.geometry.altitude;
+        }
+    }
+    if (!entry || entry->identifier == to.identifier) {
+        return false;
+    }
+    waypoints.insert(waypoints.end() - 1, *entry);
+    mPendingAirway = std::move(legs);
+    if (!expandPendingAirway()) {
+        waypoints.erase(waypoints.end() - 2);
+        mPendingAirway.clear();
+        return false;
+    }
+    return true;
+}
+
+bool IcaoRouteReader::looksLikeSpeedLevel(const Element& element) const {
+    const std::string text = textOf(element);
+    const auto isLetter = [](char c) { return inRange(c, 'A', 'Z') || inRange(c, 'a', 'z'); };
+    return !text.empty() && (isDigit(text[0]) || (text.size() > 1 && isLetter(text[0]) && isDigit(text[1])));
 }
 
 bool IcaoRouteReader::isRouteWord(const Element& element) const {

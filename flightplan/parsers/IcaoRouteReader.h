@@ -48,7 +48,8 @@ private:
     /// Reads the element as a point (with a group when it holds one) and appends it;
     /// returns where reading goes on, or nothing when the element is no point.
     std::optional<std::size_t> readPointElement(const Element& element);
-    std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident) const;
+    /// position: where the identifier starts in the text, for a refusal that names it.
+    std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident, std::size_t position) const;
     void appendPoint(const FlightPlanWaypoint& waypoint);
     /// Words that may stand anywhere and add no point: "DCT", changes of flight rules
     /// ("IFR", "VFR") and of traffic kind ("OAT", "GAT"), "IFPSTOP" and "IFPSTART".
@@ -60,6 +61,11 @@ private:
     /// Named the way standard departures and arrivals are ("LNZ1A"), or "SID" or "STAR".
     bool isProcedureDesignator(const Element& element) const;
     bool expandPendingAirway();
+    /// Joins an airway that opens the route at its fix nearest to the departure aerodrome and
+    /// follows it to the point just read; false leaves the route as it was.
+    bool joinOpeningAirway(std::vector<nav::AirwayLeg> legs);
+    /// Shaped like a speed and level group ("N0450f350", "X0420F350", "312400"), not like a name.
+    bool looksLikeSpeedLevel(const Element& element) const;
     bool isCoordinatePair(const Element& element) const;
 
     const std::string& mText;
@@ -67,6 +73,8 @@ private:
     double& mCurrentLevel;
     nav::IAiracDataManager& mNavigation;
     std::vector<nav::AirwayLeg> mPendingAirway;
+    /// An airway that stands before the first point, waiting for that point.
+    std::vector<nav::AirwayLeg> mOpeningAirway;
     bool mPointRead = false;
 };
 

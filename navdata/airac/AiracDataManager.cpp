@@ -253,7 +253,12 @@ bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector
     if (!points.empty()) {
         return found;
     }
-    return mNavaid->findAllByIdent(ident, points);
+    const bool navaid = mNavaid->findAllByIdent(ident, points);
+    if (!points.empty()) {
+        return navaid;
+    }
+    // Real plans name aerodromes as route points (VFR legs, short hops).
+    return mAirport->findAllByIdent(ident, points);
 }
 
 bool AiracDataManager::findArrivalProcedure(const std::string&, std::vector<std::string>&) {
@@ -298,6 +303,10 @@ void AiracDataManager::getCycleDates(std::string& currentFrom, std::string& curr
 std::string AiracDataManager::getCurrentValidFrom() {
     std::lock_guard lock(mCycleMutex);
     return formatUtcDate(mCurrentValidity.getValidFrom(), "%Y%m%d");
+}
+
+bool AiracDataManager::hasNavigationData() {
+    return mCurrentState.load() != kCurrentMissing;
 }
 
 std::string AiracDataManager::getCurrentCycle() {

@@ -83,6 +83,7 @@ public:
                        std::string& nextTo) override;
     std::string getCurrentValidFrom() override;
     std::string getCurrentCycle() override;
+    bool hasNavigationData() override;
 
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;

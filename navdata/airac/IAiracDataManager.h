@@ -29,7 +29,8 @@ public:
     /// Section "E" asks the waypoints, "D" the navaids, empty both (waypoints first).
     virtual bool findFixBySection(const std::string& ident, const std::string& icaoCode, const std::string& section,
                                   NavPointInfo& info) = 0;
-    /// Appends every waypoint of the identifier, or every navaid when no waypoint has it.
+    /// Appends every waypoint of the identifier, or every navaid when no waypoint has it, or
+    /// every aerodrome when neither has it.
     virtual bool findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) = 0;
     /// Terminal procedures are not in the navigation data: both always answer false.
     virtual bool findArrivalProcedure(const std::string& text, std::vector<std::string>& fixes) = 0;
@@ -85,6 +86,8 @@ public:
     /// "%Y%m%d".
     virtual std::string getCurrentValidFrom() { return {}; }
     virtual std::string getCurrentCycle() { return {}; }
+    /// False while no navigation database is in force (none downloaded yet, or none found).
+    virtual bool hasNavigationData() { return true; }
 };
 
 }  // namespace nav

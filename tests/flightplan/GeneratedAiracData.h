@@ -164,7 +164,7 @@ public:
     bool findAllFixesByIdent(const std::string& ident, std::vector<nav::NavPointInfo>& points) override {
         ++lookups;
         const bool found = mWaypoints->findAllByIdent(ident, points);
-        return found || mNavaids->findAllByIdent(ident, points);
+        return found || mNavaids->findAllByIdent(ident, points) || mAirports->findAllByIdent(ident, points);
     }
 
     bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }

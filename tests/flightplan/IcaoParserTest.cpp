@@ -217,9 +217,89 @@ INSTANTIATE_TEST_SUITE_P(
                   "LON/N0450F350 UL9 STU",
                   "EGLL1200",
                   "EIDW0100",
-                  {"EGLL", "LON", "CPT", "NIGIT", "STU", "EIDW"}},
-        RouteCase{"EmptyRouteBetweenItems", "", "LKPR1805", "LKTB0537", {"LKPR", "LKTB"}}),
+                  {"EGLL", "LON", "CPT", "NIGIT", "STU", "EIDW"}}),
     [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+/// A route item of a filed plan, read in a whole message: accepted with its waypoints, or
+/// refused with the code and at the element that give the reason.
+struct RealRouteCase {
+    const char* name;
+    std::string text;
+    /// -1: accepted.
+    int code;
+    /// Accepted: the waypoints. Refused: the element at which the parse stops, first in the text.
+    std::vector<std::string> expected;
+};
+
+class RealRouteItems : public IcaoParserTest, public ::testing::WithParamInterface<RealRouteCase> {};
+
+TEST_P(RealRouteItems, AreAcceptedOrRefusedWithTheirReason) {
+    const RealRouteCase& c = GetParam();
+    const int result = parse(c.text);
+    if (c.code < 0) {
+        ASSERT_EQ(result, -1) << log.all();
+        EXPECT_EQ(identsOf(record), c.expected);
+        return;
+    }
+    ASSERT_EQ(c.expected.size(), 1u);
+    const std::size_t at = c.text.find(c.expected.front());
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(result, static_cast<int>(at)) << log.all();
+    EXPECT_EQ(parser.getLastErrorCode(), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filed, RealRouteItems,
+    ::testing::Values(
+        // Real VFR plan, Czech Republic: aerodromes as route points, the departure named again.
+        RealRouteCase{"VfrAerodromesAsPoints",
+                      "(FPL-OKABC-VG-C152/L-S/S-LKHV0800-N0065VFR DCT LKHV DCT LKPS DCT BEKTO DCT-LKPR0130-0)",
+                      -1,
+                      {"LKHV", "LKPS", "BEKTO", "LKPR"}},
+        // Real plan, Paris to London, its aerodromes as the whole route.
+        RealRouteCase{"AerodromesAsTheWholeRoute",
+                      "(FPL-ABC12-IS-A320/M-S/C-LFPG0900-LFPG DCT EGLL-EGLL0105-0)",
+                      -1,
+                      {"LFPG", "EGLL"}},
+        // Real IFR plan, Quebec to Vermont: a Victor airway between two navaids.
+        RealRouteCase{"AerodromesAroundAVictorAirway",
+                      "(FPL-CGABC-IG-PA28/L-S/S-CYSC1400-N0120A070 CYSC DCT YSC V447 MPV DCT KMPV-KMPV0100-0)",
+                      -1,
+                      {"CYSC", "YSC", "KLOPS", "MPV", "KMPV"}},
+        // Real plan, Yeosu to Seoul Gimpo: an airway opens the route; it is joined at its fix
+        // nearest to the departure aerodrome.
+        RealRouteCase{"AirwayOpensTheRoute",
+                      "(FPL-KAL1602-IS-B738/M-S/C-RKJY0700-N0420F240 G597 SEL-RKSS0045-0)",
+                      -1,
+                      {"RKJY", "YSU", "KWA", "SEL", "RKSS"}},
+        RealRouteCase{"BearingOfThreeHundredSixty",
+                      message("N0450F100 VELKU DCT VELKU360060"),
+                      -1,
+                      {"LKPR", "VELKU", "VELKU360060", "LKTB"}},
+        RealRouteCase{"BearingOfNineHundredNinetyNine", message("N0450F100 POINT999999"), 10, {"POINT999999"}},
+        RealRouteCase{"BearingOfThreeHundredSixtyOne", message("N0450F100 POINT361060"), 10, {"POINT361060"}},
+        RealRouteCase{"BearingAboveAfterAKnownBase",
+                      message("N0450F100 VELKU DCT VELKU361060"),
+                      10,
+                      {"VELKU361060"}},
+        RealRouteCase{"EmptyRoute", "(FPL-ABC123-IS-B738/M-S/C-LOWW0800--EDDF0200-0)", 11, {"-EDDF"}},
+        RealRouteCase{"BlankRoute", "(FPL-ABC123-IS-B738/M-S/C-LOWW0800- \n-EDDF0200-0)", 11, {"-EDDF"}},
+        RealRouteCase{"UnknownSpeedLetter", message("X0420F350 DCT VELKU"), 11, {"X0420F350"}},
+        RealRouteCase{"DigitsOnly", message("312400 DCT VELKU"), 11, {"312400"}},
+        RealRouteCase{"LowerCaseLevelLetter", message("N0450f350 DCT VELKU"), 11, {"N0450f350"}},
+        RealRouteCase{"UnknownFirstWordAfterAGroup", message("N0450F350 X0420F350 DCT VELKU"), 5, {"X0420F350"}}),
+    [](const ::testing::TestParamInfo<RealRouteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(IcaoParserTest, AnAirwayOpeningARouteWithoutDepartureIsPassedOver) {
+    ASSERT_EQ(parser.ParseICAOFlightPlanRoute("N0420F240 G597 SEL-", record), -1);
+    EXPECT_EQ(identsOf(record), (std::vector<std::string>{"SEL"}));
+
+    // A point the airway does not lead to is read as if the airway had been passed over.
+    TFlightPlanElements fromYeosu;
+    ASSERT_EQ(parser.ParseICAOFlightPlanDepartureArpt("RKJY0700-", fromYeosu), -1);
+    ASSERT_EQ(parser.ParseICAOFlightPlanRoute("N0420F240 G597 VELKU-", fromYeosu), -1);
+    EXPECT_EQ(identsOf(fromYeosu), (std::vector<std::string>{"RKJY", "VELKU"}));
+}
 
 TEST_F(IcaoParserTest, SpeedAndLevelGroupsSetTheLevels) {
     ASSERT_EQ(parse(message("N0450F350 VELKU/N0450F370 DCT TUMPO")), -1);
@@ -322,7 +402,7 @@ TEST_P(IcaoErrorTable, ReportsCodeAndPosition) {
     EXPECT_EQ(parser.getLastErrorCode(), c.code);
     EXPECT_EQ(parser.getLastErrorPosition(), expected);
     if (c.code >= 0) {
-        EXPECT_TRUE(log.contains("IcaoParser::ParseICAOFlightPlanDestinationArptICAOFPL exception " +
+        EXPECT_TRUE(log.contains("IcaoParser::ParseText: ICAOFPL exception " +
                                  std::to_string(c.code) + " at " + std::to_string(expected)))
             << log.all();
     }
@@ -375,6 +455,42 @@ TEST_F(IcaoParserTest, FailsWithoutNavigationData) {
     EXPECT_EQ(parser.getLastErrorCode(), 0);
     EXPECT_EQ(parser.ParseICAOFlightPlanRoute("VELKU-", record), 0);
     EXPECT_EQ(parser.getLastErrorCode(), 0);
+}
+
+/// Navigation data whose database is not there yet: nothing is found.
+class NoDatabase final : public nav::IAiracDataManager {
+public:
+    bool findNavPoint(const std::string&, nav::NavPointInfo&, const std::vector<int>&) override { return false; }
+    void getAirwayLegs(const std::string&, std::vector<nav::AirwayLeg>&) override {}
+    bool findFixBySection(const std::string&, const std::string&, const std::string&, nav::NavPointInfo&) override {
+        return false;
+    }
+    bool findAllFixesByIdent(const std::string&, std::vector<nav::NavPointInfo>&) override { return false; }
+    bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    bool hasNavigationData() override { return false; }
+};
+
+TEST_F(IcaoParserTest, AnAerodromeUnknownForWantOfADatabaseSaysSoAndTheLogNamesTheOperation) {
+    NoDatabase empty;
+    parser.setAiracDataManager(&empty);
+    EXPECT_EQ(parse(message("N0450F350 VELKU", "LKTB0537", "LFPG1030")), 0);
+    EXPECT_EQ(parser.getLastErrorCode(), 0);
+    EXPECT_TRUE(log.contains("IcaoParser::ParseText: ICAOFPL exception 0 at 0")) << log.all();
+
+    EXPECT_EQ(parser.ParseICAOFlightPlanDepartureArpt("LFPG1030-", record), 0);
+    EXPECT_EQ(parser.getLastErrorCode(), 0);
+    EXPECT_TRUE(log.contains("IcaoParser::ParseICAOFlightPlanDepartureArpt: ICAOFPL exception 0 at 0")) << log.all();
+    EXPECT_EQ(parser.ParseICAOFlightPlanDestinationArpt("EGLL0100-", record), 0);
+    EXPECT_EQ(parser.getLastErrorCode(), 0);
+
+    // With a database, an unknown aerodrome is named as such.
+    parser.setAiracDataManager(world->navigation.get());
+    EXPECT_EQ(parser.ParseICAOFlightPlanDepartureArpt("XXXX1030-", record), 0);
+    EXPECT_EQ(parser.getLastErrorCode(), 4);
+    EXPECT_TRUE(log.contains("IcaoParser::ParseICAOFlightPlanDepartureArpt: ICAOFPL exception 4 at 0")) << log.all();
+    EXPECT_EQ(parser.ParseICAOFlightPlanRoute("N0450F350 VELKU DCT NOWHERE-", record), 20);
+    EXPECT_TRUE(log.contains("IcaoParser::ParseICAOFlightPlanRoute: ICAOFPL exception 5 at 20")) << log.all();
 }
 
 TEST_F(IcaoParserTest, ParseStartsFromAnEmptyRecordAndKeepsWhatFailedParsesRead) {

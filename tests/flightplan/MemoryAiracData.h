@@ -70,7 +70,7 @@ public:
     }
 
     bool findAllFixesByIdent(const std::string& ident, std::vector<nav::NavPointInfo>& points) override {
-        for (const auto* table : {&mWaypoints, &mNavaids}) {
+        for (const auto* table : {&mWaypoints, &mNavaids, &mAirports}) {
             const auto found = table->find(ident);
             if (found != table->end()) {
                 points.insert(points.end(), found->second.begin(), found->second.end());

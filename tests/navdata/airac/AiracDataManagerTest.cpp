@@ -239,6 +239,13 @@ TEST_F(AiracDataManagerTest, LookupsGoToTheKindsInListOrder) {
     all.clear();
     EXPECT_TRUE(manager.findAllFixesByIdent("BOR", all));
     EXPECT_EQ(all.size(), 2u) << "navaids when no waypoint has it";
+    all.clear();
+    EXPECT_TRUE(manager.findAllFixesByIdent("EGLL", all)) << "aerodromes when neither has it";
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NEAR(all[0].position.latitude, 51.4775, 1e-6);
+    all.clear();
+    EXPECT_FALSE(manager.findAllFixesByIdent("NOWHERE", all));
+    EXPECT_TRUE(all.empty());
 
     std::vector<std::string> procedure;
     EXPECT_FALSE(manager.findArrivalProcedure("EGLL", procedure));
@@ -269,6 +276,7 @@ TEST_F(AiracDataManagerTest, CycleDatesAreUtcDays) {
     EXPECT_EQ(manager.getCurrentValidFrom(), "20240125");
     EXPECT_EQ(manager.getCurrentCycle(), "2401");
     EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_TRUE(manager.hasNavigationData());
     EXPECT_EQ(manager.nextState(), kNextMissing);
 }
 
@@ -488,6 +496,7 @@ TEST_F(AiracDataManagerTest, AMissingDatabaseAnnouncesNewDataAtStart) {
     active = true;
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     EXPECT_EQ(manager.currentState(), kCurrentMissing);
+    EXPECT_FALSE(manager.hasNavigationData());
     EXPECT_TRUE(manager.isNewDataAvailable());
     EXPECT_TRUE(manager.isDownloadNeeded());
 }
