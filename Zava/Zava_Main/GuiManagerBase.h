@@ -370,6 +370,9 @@ private:
     bool ownPositionKnown();
     void tellNoOwnPosition();
     void requestFlightPlan();
+    /// Cancel of the loading notice: the plan of the file being read is discarded, unless it
+    /// is being stored already.
+    void cancelFileLoad();
     void requestCurrentFlightBriefing();
     void submitSignIn();
     void openForgottenPasswordPage();
@@ -473,6 +476,10 @@ private:
     /// Reads and parses a flight-plan file the user chose, away from the GUI thread.
     std::thread fileLoadThread;
     std::atomic<bool> fileLoadRunning{false};
+    /// Whether the plan of the file being read is wanted: decided once, by the reading thread
+    /// when the plan is read or by Cancel before that.
+    enum FileLoadOutcome : int { kFileLoadPending, kFileLoadKept, kFileLoadCancelled };
+    std::atomic<int> fileLoadOutcome{kFileLoadPending};
     /// Handle per registered notification name; "AiracDB" is airacListener.
     std::map<std::string, int> notificationHandles;
     int airacListener = 0;

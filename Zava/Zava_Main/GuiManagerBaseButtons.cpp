@@ -148,7 +148,11 @@ void GuiManagerBase::ButtonPressed(int identifier) {
         [](GuiManagerBase& self) { self.confirmAiracDownload(); },
         nullptr,
         [](GuiManagerBase& self) { self.requestFlightPlan(); },
-        [](GuiManagerBase& self) { self.requestRunning = false; },
+        [](GuiManagerBase& self) {
+            // The loading notice's Cancel, for a plan requested or read from a file.
+            self.requestRunning = false;
+            self.cancelFileLoad();
+        },
         [](GuiManagerBase& self) { self.requestCurrentFlightBriefing(); },
         [](GuiManagerBase& self) { self.ShowManual(); },
         [](GuiManagerBase& /*self*/) { ZUZ_LOG(zuz::LOG_INFO, CORE, "Google analytics enabled."); },

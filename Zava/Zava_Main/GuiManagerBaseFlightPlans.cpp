@@ -65,9 +65,11 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
         fileLoadThread.join();
     }
     fileLoadRunning = true;
+    fileLoadOutcome = kFileLoadPending;
     if (mWindowManager) {
         Gui::LoadInProgressDialog& dialog = mWindowManager->getLoadInProgressDialog();
         dialog.setText(Gui::LoadInProgressDialog::LOADING_TEXT);
+        dialog.setCancelButtonId(kCancelRequestButton);
         dialog.show();
     }
     // A large plan takes seconds to parse: the map goes on drawing meanwhile. The outcome
@@ -75,7 +77,10 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
     fileLoadThread = std::thread([this, path] {
         ThreadUtils::setCurrentThreadName("GuiManagerBase - Load flight plan file thread");
         try {
-            mViewMain->loadFlightPlanFile(path);
+            mViewMain->loadFlightPlanFile(path, [this] {
+                int pending = kFileLoadPending;
+                return fileLoadOutcome.compare_exchange_strong(pending, kFileLoadKept);
+            });
         } catch (const std::exception& error) {
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Loading the flight plan file failed: " << error.what());
         }
@@ -87,6 +92,13 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
         });
     });
     return true;
+}
+
+void GuiManagerBase::cancelFileLoad() {
+    int pending = kFileLoadPending;
+    if (fileLoadRunning && fileLoadOutcome.compare_exchange_strong(pending, kFileLoadCancelled)) {
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Loading the flight plan file is cancelled: its plan will be discarded.");
+    }
 }
 
 void GuiManagerBase::ClearRoute() {

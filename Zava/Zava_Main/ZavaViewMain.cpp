@@ -357,8 +357,8 @@ void ZavaViewMain::getAiracCycle(std::string& cycle) {
     cycle = mAiracDataManager->getCurrentCycle();
 }
 
-bool ZavaViewMain::loadFlightPlanFile(const std::string& path) {
+bool ZavaViewMain::loadFlightPlanFile(const std::string& path, const std::function<bool()>& keep) {
     // Origin 2: a file the user opened.
     mFplManager->setSourceInfo("2", formatUtcDateTime(currentTime()));
-    return mFplManager->ProcessXml(path);
+    return keep ? mFplManager->ProcessXmlUnlessCancelled(path, keep) : mFplManager->ProcessXml(path);
 }

@@ -93,7 +93,8 @@ public:
     void getAiracCycle(std::string& cycle);
 
     /// Loads the plan as one the user opened now.
-    bool loadFlightPlanFile(const std::string& path);
+    /// keep: asked once the plan is read; false discards it (the user cancelled).
+    bool loadFlightPlanFile(const std::string& path, const std::function<bool()>& keep = {});
 
 private:
     CAirportWx* airportWeather() const;

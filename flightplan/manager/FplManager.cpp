@@ -139,6 +139,10 @@ bool FplManager::RequestFlightPlanList(int hoursAhead) {
 }
 
 bool FplManager::ProcessXml(const std::string& path) {
+    return ProcessXmlUnlessCancelled(path, {});
+}
+
+bool FplManager::ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) {
     ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessXml(...), path = " << path);
     std::string text;
     const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxFlightPlanBytes, text);
@@ -152,7 +156,7 @@ bool FplManager::ProcessXml(const std::string& path) {
                 "FplManager::ProcessXml(...), the file is not read: " << Zava::describeFailedRead(read, kMaxFlightPlanBytes));
         return false;
     }
-    return ProcessFpln(text, 0, false);
+    return ProcessFpln(text, 0, false, keep);
 }
 
 void FplManager::refuseTooLarge(const std::string& notification) {
@@ -172,7 +176,7 @@ void FplManager::post(const std::string& name, const std::string& content) {
     }
 }
 
-bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remotely) {
+bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remotely, const KeepOutcome& keep) {
     ZUZ_LOG(zuz::LOG_INFO, kModule,
             "FplManager::ProcessFpln(...), format = " << formatName(format) << ", remotely = " << (remotely ? 1 : 0));
     TFlightPlanElements plan;
@@ -194,7 +198,15 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
     zuz::fplparser::IFplParser* parser = format == 0 ? parserFor(zuz::fplparser::kFormatArinc633)
                                          : format == 1 ? parserFor(zuz::fplparser::kFormatIcao)
                                                        : nullptr;
-    if (parser == nullptr || parser->Parse(rawFpln, plan) >= 0) {
+    const bool parsed = parser != nullptr && parser->Parse(rawFpln, plan) < 0;
+    if (parsed && !plan.waypoints.empty()) {
+        HandleParsePostProcessingFunc(plan);
+    }
+    if (keep && !keep()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFpln(...), the loading was cancelled: the plan is discarded.");
+        return false;
+    }
+    if (!parsed) {
         post(name, "INVALID");
         return false;
     }
@@ -202,7 +214,6 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
         post(name, "EMPTY");
         return true;
     }
-    HandleParsePostProcessingFunc(plan);
     if (!plan.valid) {
         post(name, "INVALID");
         return false;

@@ -37,6 +37,7 @@ public:
     bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override;
     bool RequestFlightPlanList(int hoursAhead) override;
     bool ProcessXml(const std::string& path) override;
+    bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) override;
     int ProcessFpln(const std::string& rawFpln, const std::string& planName) override;
     zuz::com::UniqueFlight getRequestedFlight() override;
     void setSourceInfo(const std::string& sourceType, const std::string& timestamp) override;
@@ -66,7 +67,8 @@ public:
     void unregisterParser(zuz::fplparser::IFplParser* parser);
 
     /// Format 0 ARINC 633 XML, 1 ICAO message; remotely: from the ground service.
-    bool ProcessFpln(const std::string& rawFpln, int format, bool remotely);
+    /// keep: asked once, when the plan is read, before anything is stored or announced.
+    bool ProcessFpln(const std::string& rawFpln, int format, bool remotely, const KeepOutcome& keep = {});
     bool IsFplnEnabled();
     void HandleParsePostProcessingFunc(TFlightPlanElements& plan);
 

@@ -28,6 +28,15 @@ public:
     virtual bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) = 0;
     virtual bool RequestFlightPlanList(int hoursAhead) = 0;
     virtual bool ProcessXml(const std::string& path) = 0;
+    /// Answers whether the outcome of a load is still wanted; false discards it.
+    using KeepOutcome = std::function<bool()>;
+    /// ProcessXml that asks keep once the plan is read: when it answers false the plan is
+    /// neither stored nor announced (the user cancelled the load). A manager that cannot be
+    /// cancelled loads as ProcessXml does.
+    virtual bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) {
+        static_cast<void>(keep);
+        return ProcessXml(path);
+    }
     virtual int ProcessFpln(const std::string& rawFpln, const std::string& planName) = 0;
     virtual zuz::com::UniqueFlight getRequestedFlight() = 0;
     virtual void setSourceInfo(const std::string& sourceType, const std::string& timestamp) = 0;

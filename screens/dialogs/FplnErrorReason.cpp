@@ -44,6 +44,16 @@ std::string fplnErrorReason(int code, const std::string& element) {
                    " is no known aerodrome with a time\n"
                    "such as LKTB0537, or an alternate is not four letters;\n"
                    "for ZZZZ name it in DEST/ of item 18.";
+        case 10:
+            return named + " has a bearing above 360 degrees.";
+        case 11:
+            if (element.empty() || element == "-") {
+                return "The route is empty: it needs at least the cruising\n"
+                       "speed and level, such as N0450F350 DCT.";
+            }
+            return named +
+                   " is no cruising speed and level group\n"
+                   "such as N0450F350, M082F290 or K0830S1130.";
         default:
             return "A number in the flight plan cannot be read.";
     }

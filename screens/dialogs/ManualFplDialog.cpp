@@ -153,8 +153,10 @@ void ManualFplDialog::confirm() {
         ZUZ_LOG(zuz::LOG_INFO, DRAW, "ManualFplDialog hidden by OK button.");
         return;
     }
-    mDeparture.setInputValid(errorKind != DEPARTURE_REJECTED);
-    mDestination.setInputValid(errorKind != DESTINATION_REJECTED);
+    // Without navigation data no field is wrong: every aerodrome is unknown.
+    const bool noNavigationData = errorLength == 0;
+    mDeparture.setInputValid(errorKind != DEPARTURE_REJECTED || noNavigationData);
+    mDestination.setInputValid(errorKind != DESTINATION_REJECTED || noNavigationData);
     std::string element;
     if (errorKind == ROUTE_REJECTED && !route.empty()) {
         const int from = std::clamp(errorPosition, 0, static_cast<int>(route.size()) - 1);

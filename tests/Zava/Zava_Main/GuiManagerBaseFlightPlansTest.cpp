@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "flightplan/manager/IFplManager.h"
@@ -102,6 +103,13 @@ public:
     }
     bool RequestFlightPlanList(int) override { return false; }
     bool ProcessXml(const std::string& path) override { return onProcessXml && onProcessXml(path); }
+    bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) override {
+        const bool read = ProcessXml(path);
+        const bool wanted = keep();
+        const std::lock_guard lock(mutex);
+        kept.push_back(wanted);
+        return read && wanted;
+    }
     int ProcessFpln(const std::string&, const std::string&) override { return 0; }
     zuz::com::UniqueFlight getRequestedFlight() override { return {}; }
     void setSourceInfo(const std::string& sourceType, const std::string& timestamp) override {
@@ -130,6 +138,12 @@ public:
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> sources;
     std::vector<std::string> savedPlans;
+    /// What the loader answered each time a file's plan was read.
+    std::vector<bool> keptAnswers() {
+        const std::lock_guard lock(mutex);
+        return kept;
+    }
+    std::vector<bool> kept;
 };
 
 class FlightPlansController final : public GuiManagerBase {
@@ -569,6 +583,45 @@ TEST_F(GuiManagerBaseFlightPlansTest, AFlightPlanFileIsReadAwayFromTheGuiThreadB
         controller.update(0.01);
     }
     EXPECT_FALSE(shown());
+    EXPECT_EQ(fplManager.keptAnswers(), std::vector<bool>{true}) << "a load not cancelled keeps its plan";
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, CancelOnTheLoadingNoticeDiscardsThePlanOfTheFile) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> reading{false};
+    fplManager.onProcessXml = [&](const std::string&) {
+        reading = true;
+        released.wait();
+        return true;
+    };
+    FlightPlansController& controller = start(true);
+    Gui::LoadInProgressDialog& dialog = windows().getLoadInProgressDialog();
+    const auto shown = [this, &dialog] { return dialog.isVisible() || windows().isModalQueued(&dialog); };
+
+    ASSERT_TRUE(controller.ConfirmFlightPlanFromFile("/plans/route.xml"));
+    ASSERT_TRUE(waitFor([&reading] { return reading.load(); }));
+    controller.update(0.01);
+    ASSERT_TRUE(dialog.isVisible());
+    Gui::PointerEvent press;
+    dialog.getCancelButton().onClick(press);
+    EXPECT_TRUE(log.contains("Loading the flight plan file is cancelled"));
+    controller.update(0.01);
+    EXPECT_FALSE(shown());
+
+    release.set_value();
+    ASSERT_TRUE(waitFor([this] { return fplManager.keptAnswers().size() == 1; }));
+    EXPECT_EQ(fplManager.keptAnswers(), std::vector<bool>{false}) << "the plan read after Cancel is discarded";
+
+    // The next file loads as usual once the cancelled one is done.
+    bool started = false;
+    ASSERT_TRUE(waitFor([&] {
+        controller.update(0.01);
+        started = started || controller.ConfirmFlightPlanFromFile("/plans/other.xml");
+        return started;
+    }));
+    ASSERT_TRUE(waitFor([this] { return fplManager.keptAnswers().size() == 2; }));
+    EXPECT_EQ(fplManager.keptAnswers(), (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -157,6 +157,31 @@ TEST_F(FplManagerTest, APlanFromAFileAndFromTheNamedNotification) {
     notifications.notify("FSA plan", path + ".missing");  // ignored
 }
 
+TEST_F(FplManagerTest, AFileLoadCancelledBeforeItsPlanIsReadLeavesNoTrace) {
+    const std::string path = folders.root().path().string() + "/plan.xml";
+    ASSERT_TRUE(Zava::WriteStringToFile(path, a633Plan("FILE1")));
+    int asked = 0;
+    EXPECT_FALSE(manager.ProcessXmlUnlessCancelled(path, [&asked] {
+        ++asked;
+        return false;
+    }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+    EXPECT_TRUE(posted.seen().empty());
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+    EXPECT_TRUE(log.contains("the loading was cancelled: the plan is discarded"));
+
+    // A refusal is not announced either once the load is cancelled.
+    ASSERT_TRUE(Zava::WriteStringToFile(path, "<FlightPlan>"));
+    EXPECT_FALSE(manager.ProcessXmlUnlessCancelled(path, [] { return false; }));
+    EXPECT_TRUE(posted.seen().empty());
+
+    ASSERT_TRUE(Zava::WriteStringToFile(path, a633Plan("FILE2")));
+    EXPECT_TRUE(manager.ProcessXmlUnlessCancelled(path, [] { return true; }));
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "FILE2");
+    EXPECT_EQ(posted.seen().back(), "FlightPlan loaded:ANY");
+}
+
 TEST_F(FplManagerTest, OutcomesOfBadPlans) {
     EXPECT_TRUE(manager.ProcessFpln("", 0, false));
     EXPECT_FALSE(manager.ProcessFpln("<FlightPlan><broken", 0, false));

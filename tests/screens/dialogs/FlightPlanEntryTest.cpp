@@ -343,6 +343,9 @@ TEST_F(ManualFplDialogTest, ARefusedPlanNamesTheReasonAndTheElement) {
         {1, 4, 0, "DCT", "Departure \"ZZZZ\" is no known aerodrome"},
         {2, 9, 0, "DCT", "Destination \"LKTB\" is no known aerodrome"},
         {4, -1, 0, "DCT", "Flight plans cannot be read now."},
+        {1, 0, 0, "DCT", "No navigation data is loaded: no plan can be read now."},
+        {3, 10, 10, "N0450F100 POINT999999", "\"POINT999999\" has a bearing above 360 degrees."},
+        {3, 11, 0, "X0420F350 DCT LKTB", "\"X0420F350\" is no cruising speed and level group"},
     };
     for (const auto& c : cases) {
         Gui::ManualFplDialog dialog;
