@@ -186,7 +186,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         }
         if (const auto next = readPointElement(element)) {
             if (!mOpeningAirway.empty()) {
-                // Not joined: the point is read as if the airway had been passed over.
+                // An airway that cannot be joined is passed over: the point follows the departure.
                 joinOpeningAirway(std::exchange(mOpeningAirway, {}));
             } else if (!mPendingAirway.empty() && !expandPendingAirway()) {
                 throw failure(kIcaoAirway, element.begin);
