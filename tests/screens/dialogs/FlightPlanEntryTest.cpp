@@ -356,6 +356,8 @@ TEST_F(ManualFplDialogTest, ARefusedPlanNamesTheReasonAndTheElement) {
         ASSERT_TRUE(dialog.getErrorWindow().isVisible()) << c.words;
         EXPECT_NE(noticeText(dialog.getErrorWindow()).find(c.words), std::string::npos)
             << noticeText(dialog.getErrorWindow());
+        // Without navigation data the departure is not what is wrong.
+        EXPECT_EQ(dialog.getDepartureBox().isInputValid(), c.part != 1 || c.code == 0) << c.words;
         manager->removeAllChildren();
         manager.reset();
     }
