@@ -46,6 +46,7 @@ void FlightManager::selectFlight(const std::string& flightKey) {
             return;
         }
         previous = std::exchange(mSelectedFlight, flightKey);
+        mFollowedFrom.clear();
     }
     if (!previous.empty()) {
         mObservers.forEach([&](FlightManagerObserver& o) { o.selectedFlightChanged(previous); });
@@ -69,6 +70,55 @@ void FlightManager::selectFlight(const std::string& flightKey) {
     if (mFlights != nullptr) {
         mFlights->setActiveFlight(flightKey);
     }
+}
+
+bool FlightManager::followRekeyedFlight(const std::string& oldKey, const std::string& newKey) {
+    bool wasAutoShown = false;
+    {
+        const std::lock_guard lock(mDataMutex);
+        if (oldKey.empty() || newKey.empty() || oldKey == newKey || mSelectedFlight != oldKey) {
+            return false;
+        }
+        mSelectedFlight = newKey;
+        mFollowedFrom[newKey] = oldKey;
+        wasAutoShown = mAutoShownFlight == oldKey;
+        if (wasAutoShown) {
+            mAutoShownFlight.clear();
+        }
+    }
+    // A selected flight is shown on the map, as selectFlight does it; showing it tells the observers.
+    if (!isFlightVisible(newKey)) {
+        setFlightVisible(newKey, true);
+        const std::lock_guard lock(mDataMutex);
+        mAutoShownFlight = newKey;
+    } else {
+        if (wasAutoShown) {
+            const std::lock_guard lock(mDataMutex);
+            mAutoShownFlight = newKey;
+        }
+        mObservers.forEach([&](FlightManagerObserver& o) { o.flightStateChanged(newKey); });
+    }
+    if (mFlights != nullptr) {
+        mFlights->setActiveFlight(newKey);
+    }
+    return true;
+}
+
+bool FlightManager::isSameSelection(const std::string& fromKey, const std::string& toKey) {
+    const std::lock_guard lock(mDataMutex);
+    std::string key = toKey;
+    // Each step goes to an older key; the map cannot hold more steps than entries.
+    for (std::size_t step = 0; step <= mFollowedFrom.size(); ++step) {
+        if (key == fromKey) {
+            return true;
+        }
+        const auto from = mFollowedFrom.find(key);
+        if (from == mFollowedFrom.end()) {
+            return false;
+        }
+        key = from->second;
+    }
+    return false;
 }
 
 bool FlightManager::isFlightVisible(const std::string& flightKey) {

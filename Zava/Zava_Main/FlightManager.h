@@ -50,6 +50,15 @@ public:
     std::string getSelectedFlight() override;
     bool isSelectedFlight(const std::string& flightKey) override;
     void selectFlight(const std::string& flightKey) override;
+    /// Moves the selection to the key under which the ground service now lists
+    /// the selected flight, without "selected flight changed": the flight stays
+    /// the one the dispatcher chose, so the lists and the map stay where they are.
+    /// Observers are told that the new key's state changed. False, and nothing
+    /// changes, when `oldKey` is not the selected flight.
+    bool followRekeyedFlight(const std::string& oldKey, const std::string& newKey);
+    /// Whether the selection went from `fromKey` to `toKey` only by following
+    /// the flight's new keys since it was last chosen.
+    bool isSameSelection(const std::string& fromKey, const std::string& toKey);
     bool isFlightVisible(const std::string& flightKey) override;
     void setFlightVisible(const std::string& flightKey, bool visible);
     void hideAllFlights();
@@ -95,6 +104,8 @@ private:
     std::string mSelectedFlight;
     // The selected flight when it is shown only because it is selected.
     std::string mAutoShownFlight;
+    // Each key the selection followed, to the key it came from; emptied when a flight is chosen.
+    std::unordered_map<std::string, std::string> mFollowedFrom;
 
     std::int64_t mLastPeriodicCheck = 0;
     const std::int32_t mStaleStateAge = 120;

@@ -302,7 +302,9 @@ void GuiManagerBase::registerConstructorNotifications() {
 void GuiManagerBase::registerFlightPlanNotifications() {
     listen("FlightPlan changed", [this](const std::string&, const std::string& text) { onFlightPlanChange(text); });
     listen("Active FlightPlan changed", [this](const std::string&, const std::string& text) {
-        activeFlightPlanNameChanged = text != activeFlightPlanName;
+        // A flight the ground service lists under a new key is still the flight the map was brought to.
+        activeFlightPlanNameChanged =
+            text != activeFlightPlanName && !(flightManager && flightManager->isSameSelection(activeFlightPlanName, text));
         activeFlightPlanChanged = true;
     });
     listen("Flight visibility changed", [this](const std::string&, const std::string&) { flightVisibilityChanged = true; });

@@ -180,7 +180,18 @@ void FlightListWindow::followRekeyedSelection(const std::string& newKey) {
     const std::string selected = mServices.flights->getSelectedFlight();
     if (!selected.empty() && selected != newKey && !mEntries.contains(selected) &&
         dispatcher::flightNumberOfFlightKey(selected) == dispatcher::flightNumberOfFlightKey(newKey)) {
-        mServices.flights->selectFlight(newKey);
+        followSelection(selected, newKey);
+    }
+}
+
+// The same flight stays selected: its new card opens where the old one was,
+// and neither the list nor the map moves.
+void FlightListWindow::followSelection(const std::string& oldKey, const std::string& newKey) {
+    if (!mServices.flights->followRekeyedFlight(oldKey, newKey)) {
+        return;
+    }
+    for (auto& [key, entry] : mEntries) {
+        entry.card->setExpanded(key == newKey);
     }
 }
 
@@ -200,7 +211,7 @@ void FlightListWindow::passSelectionOfRemoved(const std::string& removedKey) {
         }
     }
     if (youngest != nullptr) {
-        mServices.flights->selectFlight(successor);
+        followSelection(removedKey, successor);
     }
 }
 

@@ -62,6 +62,7 @@ private:
     bool matchesSearch(const FlightListEntry& entry, const std::string& text) const;
     void followRekeyedSelection(const std::string& newKey);
     void passSelectionOfRemoved(const std::string& removedKey);
+    void followSelection(const std::string& oldKey, const std::string& newKey);
 
     std::unique_ptr<FramedLabeledCheckbox> mHideAll;
     std::unique_ptr<FramedLabeledCheckbox> mDisplayHidden;

@@ -371,6 +371,34 @@ TEST_F(FlightManagerTest, SelectionShowsAHiddenFlightOnlyWhileItIsSelected) {
     EXPECT_EQ(flights.activated().back(), "");
 }
 
+TEST_F(FlightManagerTest, ARekeyedSelectedFlightStaysSelectedWithoutASelectionChange) {
+    const std::string keyB2 = "CD34_ESSA_20261212_1101";
+    const std::string keyB3 = "CD34_ESSA_20261212_1102";
+    report(kKeyA, "AB12");  // visible
+    report(kKeyB, "CD34");  // hidden, shown while selected
+    manager.selectFlight(kKeyB);
+    report(keyB2, "CD34");
+    observer.take();
+
+    EXPECT_FALSE(manager.followRekeyedFlight(kKeyA, keyB2)) << "only the selected flight is followed";
+    EXPECT_TRUE(manager.followRekeyedFlight(kKeyB, keyB2));
+    EXPECT_EQ(observer.take(), (Events{"state " + keyB2}));
+    EXPECT_EQ(manager.getSelectedFlight(), keyB2);
+    EXPECT_TRUE(manager.isFlightVisible(keyB2));
+    EXPECT_EQ(flights.activated().back(), keyB2);
+    report(keyB3, "CD34");
+    ASSERT_TRUE(manager.followRekeyedFlight(keyB2, keyB3));
+    EXPECT_TRUE(manager.isSameSelection(kKeyB, keyB3));
+    EXPECT_TRUE(manager.isSameSelection(keyB3, keyB3));
+    EXPECT_FALSE(manager.isSameSelection(keyB3, kKeyB)) << "only forwards";
+    EXPECT_FALSE(manager.isSameSelection(kKeyA, keyB3));
+
+    // Shown only because it is selected, under its last key too.
+    manager.selectFlight(kKeyA);
+    EXPECT_FALSE(manager.isFlightVisible(keyB3));
+    EXPECT_FALSE(manager.isSameSelection(kKeyB, keyB3)) << "a flight chosen starts afresh";
+}
+
 TEST_F(FlightManagerTest, AFlightShownByHandStaysShownWhenTheSelectionMovesOn) {
     report(kKeyA, "AB12");
     report(kKeyB, "CD34");

@@ -1,3 +1,5 @@
+#include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
@@ -7,6 +9,7 @@
 #include "flightplan/parsers/IIcaoParser.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/menus/TopMenu.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -512,6 +516,93 @@ TEST_F(GuiManagerBaseFlightPlansTest, ANewActivePlanReachesTheMenuAndHidesTheDis
     EXPECT_FALSE(clear->isEnabled());
     EXPECT_NE(kivtest::findMenuItem(windows().getTopMenu(), "Create..."), nullptr);
     EXPECT_TRUE(log.contains("OnActiveFPChange - wayPoints emty: 1"));
+}
+
+std::string isoTime(std::int64_t seconds) {
+    std::string text = formatUtcDateTime(seconds);
+    std::replace(text.begin(), text.end(), ' ', 'T');
+    return text;
+}
+
+// The ground service lists the dispatcher's flights anew every minute, a flight
+// whose times moved under a new key; the flight list then follows the selection.
+TEST_F(GuiManagerBaseFlightPlansTest, AChosenFlightBringsTheMapToItsRouteAFollowedNewKeyLeavesTheMapAlone) {
+    setApplicationModeText("dispatcher");
+    FlightPlansController& controller = start();
+    controller.InitMapAndServices(&services.airac);
+    controller.draw();
+    auto* flights = dynamic_cast<FlightManager*>(controller.getFlightManager());
+    ASSERT_NE(flights, nullptr);
+    MapManager& map = *MapManager::getInstance();
+    const auto runFrames = [&](auto done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            controller.update(0.05);
+        }
+        return done();
+    };
+    // What the flights store does when the selection moves.
+    const auto activate = [&](const std::string& key) {
+        services.storage.setActiveFlightPlan(key);
+        hub.notify("Active FlightPlan changed", key);
+    };
+    const std::string oldKey = "KIV100_EDDF_2026-12-13_1000";
+    const std::string newKey = "KIV100_EDDF_2026-12-13_1001";
+    const std::string otherKey = "KIV101_LKPR_2026-12-13_1000";
+    services.storage.store(oldKey, fplPlanWithWaypoints(3));
+    services.storage.store(newKey, fplPlanWithWaypoints(3));
+    TFlightPlanElements other = fplPlanWithWaypoints(3, "LKPR", "EFHK");
+    for (FlightPlanWaypoint& waypoint : other.waypoints) {
+        waypoint.geometry.position = LatLon(waypoint.geometry.position.latitude + 8.0, 24.0);
+    }
+    services.storage.store(otherKey, other);
+    // In the air now, so that the flight list keeps them.
+    for (const std::string& key : {oldKey, newKey, otherKey}) {
+        TFlightPlanElements plan = services.storage.getFlightPlan(key);
+        for (FlightPlanWaypoint& waypoint : plan.waypoints) {
+            waypoint.geometry.positionValid = true;
+        }
+        services.storage.store(key, plan);
+        plan.outTime = isoTime(currentTime() - 3600);
+        plan.inTime = isoTime(currentTime() + 3600);
+        FlightEntry flight;
+        flight.flightPlan.key = key;
+        dispatcherManager.flights->hold(key, flight, plan);
+    }
+
+    flights->selectFlight(oldKey);
+    activate(oldKey);
+    controller.update(0.05);
+    ASSERT_TRUE(map.hasRoute());
+    double fitZoom = 0.0;
+    LatLon fitCentre;
+    map.zoomToRoute(fitZoom, fitCentre);
+    ASSERT_FALSE(MapManager::getCenterRef().isNear(fitCentre, 1e-3));
+    ASSERT_TRUE(runFrames([&] { return MapManager::getCenterRef().isNear(fitCentre, 1e-6); }));
+    // The dispatcher zooms out and looks elsewhere.
+    controller.SetZoom(fitZoom - 2.0, false, true);
+    map.setCenter(40.0, -10.0);
+    for (int i = 0; i < 20; ++i) {
+        controller.update(0.05);
+    }
+    const double zoom = controller.getZoomLevel();
+    const LatLon centre = MapManager::getCenterRef();
+
+    ASSERT_TRUE(flights->followRekeyedFlight(oldKey, newKey));
+    activate(newKey);
+    for (int i = 0; i < 100; ++i) {
+        controller.update(0.05);
+    }
+    EXPECT_TRUE(MapManager::getCenterRef().isNear(centre, 1e-9))
+        << MapManager::getCenterRef().latitude << ", " << MapManager::getCenterRef().longitude << " not "
+        << centre.latitude << ", " << centre.longitude;
+    EXPECT_DOUBLE_EQ(controller.getZoomLevel(), zoom);
+    EXPECT_TRUE(map.hasRoute()) << "the route is the new key's";
+
+    flights->selectFlight(otherKey);
+    activate(otherKey);
+    controller.update(0.05);
+    map.zoomToRoute(fitZoom, fitCentre);
+    EXPECT_TRUE(runFrames([&] { return MapManager::getCenterRef().isNear(fitCentre, 1e-6); }));
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, ARequestSentAtOnceEndsTheThreadWithoutTheLoadingNotice) {

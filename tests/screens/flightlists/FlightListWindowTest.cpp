@@ -382,6 +382,93 @@ TEST_F(FlightListWindowTest, AnOpenCardStaysOpenWhenItsFlightIsReKeyed) {
     }
 }
 
+/// Counts what the flight manager tells its observers about the selection.
+class SelectionCounter final : public FlightManagerObserver {
+public:
+    void selectedFlightChanged(const std::string&) override { ++changes; }
+    int changes = 0;
+};
+
+// The ground service lists every flight anew each minute; a flight whose
+// departure time moved comes under a new key. With a card open, the list, the
+// card and the row under the pointer stay where the dispatcher left them.
+TEST_F(FlightListWindowTest, ARefreshWithACardOpenMovesNeitherTheListNorTheRowsNorTheSelection) {
+    const auto keyOf = [](int i, std::int64_t shift) {
+        return "KIV" + std::to_string(100 + i) + "_EFHK_2025-12-12_" + std::to_string(1000 + shift / 60);
+    };
+    // Six flights in each group, every block time shifted by `shift` seconds.
+    const auto putAll = [&](std::int64_t shift) {
+        for (int i = 0; i < 18; ++i) {
+            const std::int64_t out = (i < 6 ? -kHour : i < 12 ? kHour : -4 * kHour) + i * 60 + shift;
+            put({keyOf(i, shift), out, out + 3 * kHour});
+        }
+    };
+    const auto eraseAll = [&](std::int64_t shift) {
+        for (int i = 0; i < 18; ++i) {
+            flights.erase(keyOf(i, shift));
+        }
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 240 && (i < 3 || list->getList().isScrolling()); ++i) {
+            frame();
+        }
+    };
+    putAll(0);
+    settle();
+    ASSERT_EQ(listed(Gui::PAST).size(), 6U);
+    // The dispatcher opens a card down in the list; the list scrolls to it.
+    flightManager.selectFlight(keyOf(9, 0));
+    settle();
+    ASSERT_TRUE(card(keyOf(9, 0)).isExpanded());
+    const int offset = list->getList().getScrollOffset();
+    ASSERT_GT(offset, 0);
+    // The pointer rests on the header of the card below the open one, inside the list.
+    const int pointed = 10;
+    const Gui::Bounds header = card(keyOf(pointed, 0)).getHeader().getBounds();
+    const Gui::Bounds open = card(keyOf(9, 0)).getBounds();
+    const int x = (header.left + header.right) / 2;
+    const int y = (header.top + header.bottom) / 2;
+    ASSERT_GT(y, 0);
+    ASSERT_LT(y, std::min(open.top, open.bottom));
+    driver->move(x, y);
+    frame();
+
+    SelectionCounter counter;
+    flightManager.addObserver(&counter);
+    for (const bool removeFirst : {false, true}) {
+        SCOPED_TRACE(removeFirst ? "old keys removed first" : "new keys reported first");
+        const std::int64_t before = removeFirst ? 60 : 0;
+        const std::int64_t after = before + 60;
+        time.advance(60);
+        if (removeFirst) {
+            eraseAll(before);
+            putAll(after);
+        } else {
+            putAll(after);
+            eraseAll(before);
+        }
+        frame(Gui::FlightListWindow::RECLASSIFY_SECONDS);
+        settle();
+
+        EXPECT_EQ(counter.changes, 0) << "the same flight stays selected";
+        EXPECT_EQ(flightManager.getSelectedFlight(), keyOf(9, after));
+        EXPECT_TRUE(flightManager.isSameSelection(keyOf(9, 0), keyOf(9, after))) << "the map stays where it is";
+        EXPECT_TRUE(card(keyOf(9, after)).isExpanded());
+        EXPECT_EQ(list->getList().getScrollOffset(), offset);
+    }
+    flightManager.removeObserver(&counter);
+
+    // A click where the pointer rested opens the card that was under it.
+    driver->click(x, y);
+    frame();
+    frame();
+    EXPECT_EQ(flightManager.getSelectedFlight(), keyOf(pointed, 120));
+    EXPECT_TRUE(card(keyOf(pointed, 120)).isExpanded());
+    EXPECT_FALSE(card(keyOf(9, 120)).isExpanded());
+    // A flight the dispatcher chooses is a new selection, not one followed.
+    EXPECT_FALSE(flightManager.isSameSelection(keyOf(9, 120), keyOf(pointed, 120)));
+}
+
 TEST_F(FlightListWindowTest, ANewFlightOfAnotherNumberDoesNotTakeAnOpenCardsSelection) {
     put({"KIV100_EFHK_2025-12-12_10:30", kHour, 3 * kHour});
     frame();

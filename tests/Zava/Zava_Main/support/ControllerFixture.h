@@ -82,10 +82,35 @@ public:
     bool getPosition(const std::string&, std::int64_t, zuz::com::AircraftPosition&, bool&) override { return false; }
     std::int64_t getObservedPositionExpirationSec() override { return 0; }
     bool getAircraft(const std::string&, FlightEntry&) override { return false; }
-    bool getFlightPlan(const std::string&, TFlightPlanElements&) override { return false; }
+    bool getFlightPlan(const std::string& key, TFlightPlanElements& plan) override {
+        const std::lock_guard lock(mutex);
+        const auto found = plans.find(key);
+        if (found == plans.end()) {
+            return false;
+        }
+        plan = found->second;
+        return true;
+    }
     bool getEfbStates(const std::string&, std::list<EfbStateEntry>&) override { return false; }
-    bool getFlight(const std::string&, FlightEntry&) override { return false; }
-    void getFlights(std::map<std::string, FlightEntry>&) override {}
+    bool getFlight(const std::string& key, FlightEntry& flight) override {
+        const std::lock_guard lock(mutex);
+        const auto found = flights.find(key);
+        if (found == flights.end()) {
+            return false;
+        }
+        flight = found->second;
+        return true;
+    }
+    void getFlights(std::map<std::string, FlightEntry>& all) override {
+        const std::lock_guard lock(mutex);
+        all = flights;
+    }
+    /// Holds a flight for the readers; tells no observer.
+    void hold(const std::string& key, const FlightEntry& flight, const TFlightPlanElements& plan) {
+        const std::lock_guard lock(mutex);
+        flights[key] = flight;
+        plans[key] = plan;
+    }
     void setActiveFlight(const std::string&) override {}
     std::string getActiveFlight(std::string& key) override { return key; }
     bool startAutoUpdate(std::int32_t) override { return false; }
@@ -94,6 +119,9 @@ public:
     void processReceivedData(const zuz::com::Message&) override {}
 
     std::vector<flight::AircraftsAndFlightsObserver*> observers;
+    std::mutex mutex;
+    std::map<std::string, FlightEntry> flights;
+    std::map<std::string, TFlightPlanElements> plans;
 };
 
 class RecordingNumbers final : public flight::IFlightPlanNumbers {
