@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -246,13 +247,20 @@ private:
     kivtest::RecordingMapScreen mScreen;
 };
 
+std::unique_ptr<MapScene>& madeScene() {
+    static std::unique_ptr<MapScene> made;
+    return made;
+}
+
 /// One scene at a time, on a context of its own: asking for another size replaces it, so the
 /// cases of one size are registered together.
 MapScene* scene(benchmark::State& state, int width = WIDTH, int height = HEIGHT) {
-    static std::unique_ptr<MapScene> made;
+    std::unique_ptr<MapScene>& made = madeScene();
     if (!made || made->width() != width || made->height() != height) {
         made.reset();
         made = std::make_unique<MapScene>(width, height);
+        // Gone before the statics its making started: at exit they go in the reverse order of their start.
+        std::atexit([] { madeScene().reset(); });
     }
     if (!made->ok()) {
         state.SkipWithError(made->error().c_str());
