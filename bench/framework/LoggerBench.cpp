@@ -2,6 +2,8 @@
 #include "framework/logger/Logger.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +48,8 @@ public:
         return log;
     }
 
+    const std::filesystem::path& folder() const { return mFolder; }
+
 private:
     std::filesystem::path mFolder;
     zuz::LoggerRotatingFileWriter mWriter;
@@ -63,6 +67,36 @@ void BM_LogLineToRotatingFile(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LogLineToRotatingFile)->Threads(1)->Threads(4)->UseRealTime();
+
+/// The floor of a line written on its own: one write() of a log line's length (150 bytes) to a
+/// file in the same folder, started afresh at the writer's rotating limit.
+void BM_PlainWriteOfALine(benchmark::State& state) {
+    const std::string path = (BenchLog::instance().folder() / "plain.log").string();
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) {
+        state.SkipWithError("cannot open the plain file");
+        return;
+    }
+    const std::string line(149, 'x');
+    const std::string ended = line + "\n";
+    constexpr off_t LIMIT = 1048576;
+    off_t position = 0;
+    for (auto _ : state) {
+        if (::write(file, ended.data(), ended.size()) != static_cast<ssize_t>(ended.size())) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        position += static_cast<off_t>(ended.size());
+        if (position > LIMIT) {
+            benchmark::DoNotOptimize(::ftruncate(file, 0));
+            benchmark::DoNotOptimize(::lseek(file, 0, SEEK_SET));
+            position = 0;
+        }
+    }
+    ::close(file);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainWriteOfALine)->UseRealTime();
 
 void BM_IsEnabledForDisabledLevel(benchmark::State& state) {
     BenchLog::instance();

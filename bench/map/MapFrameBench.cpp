@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <random>
@@ -41,13 +42,19 @@ namespace {
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 800;
+constexpr int WIDE_WIDTH = 1920;
+constexpr int WIDE_HEIGHT = 1080;
 
-/// The full map stack over central Europe at 1280 x 800: every gridded product
-/// from generated tiles, 2,000 navigation points and airports per level, a
-/// route, and every layer group switched on. Made once per process.
+/// The full map stack over central Europe at 1280 x 800 (or another size, at the same pixels per
+/// inch): every gridded product from generated tiles, 2,000 navigation points and airports per
+/// level, a route, and every layer group switched on.
 class MapScene {
 public:
-    MapScene() : mTarget(WIDTH, HEIGHT), mDisplay(WIDTH, HEIGHT, 338, 211, WIDTH * 25.4 / 338) {
+    MapScene(int width, int height)
+        : mWidth(width),
+          mHeight(height),
+          mTarget(width, height),
+          mDisplay(width, height, width * 338 / WIDTH, height * 211 / HEIGHT, WIDTH * 25.4 / 338) {
         if (!mTarget.ok()) {
             return;
         }
@@ -57,7 +64,7 @@ public:
         DisplayScale::getInstance().setDisplayDevice(&mDisplay);
         loadWeather();
         makeNavData();
-        mScreen.setMapWindow(0, 0, WIDTH, HEIGHT);
+        mScreen.setMapWindow(0, 0, width, height);
         MapCollaborators collaborators;
         collaborators.screen = &mScreen;
         collaborators.weather = &mData;
@@ -113,6 +120,8 @@ public:
     }
 
     bool ok() const { return mTarget.ok(); }
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
     const std::string& error() const { return mTarget.error(); }
 
     /// One frame; a moved frame pans the view by whole pixels first, as a drag does, back and
@@ -224,6 +233,8 @@ private:
     static constexpr double PAN_STEP_X = 24.0;
     static constexpr double PAN_STEP_Y = 12.0;
     double mPanSign = 1.0;
+    int mWidth;
+    int mHeight;
     kivtest::GlTarget mTarget;
     kivtest::FakeDisplayDevice mDisplay;
     std::unique_ptr<GlState> mDrawing;
@@ -236,19 +247,32 @@ private:
     kivtest::RecordingMapScreen mScreen;
 };
 
-MapScene* scene(benchmark::State& state) {
-    static MapScene made;
-    if (!made.ok()) {
-        state.SkipWithError(made.error().c_str());
+std::unique_ptr<MapScene>& madeScene() {
+    static std::unique_ptr<MapScene> made;
+    return made;
+}
+
+/// One scene at a time, on a context of its own: asking for another size replaces it, so the
+/// cases of one size are registered together.
+MapScene* scene(benchmark::State& state, int width = WIDTH, int height = HEIGHT) {
+    std::unique_ptr<MapScene>& made = madeScene();
+    if (!made || made->width() != width || made->height() != height) {
+        made.reset();
+        made = std::make_unique<MapScene>(width, height);
+        // Gone before the statics its making started: at exit they go in the reverse order of their start.
+        std::atexit([] { madeScene().reset(); });
+    }
+    if (!made->ok()) {
+        state.SkipWithError(made->error().c_str());
         return nullptr;
     }
     state.SetLabel(kivtest::GlTarget::renderer());
-    return &made;
+    return made.get();
 }
 
 /// Argument 0: a frame where nothing changed; 1: the frame after a move.
-void BM_MapFrameFullStack(benchmark::State& state) {
-    MapScene* map = scene(state);
+void fullStackFrames(benchmark::State& state, int width, int height) {
+    MapScene* map = scene(state, width, height);
     if (map == nullptr) {
         return;
     }
@@ -264,6 +288,10 @@ void BM_MapFrameFullStack(benchmark::State& state) {
         benchmark::Counter(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC,
                            benchmark::Counter::kAvgIterations);
 }
+
+void BM_MapFrameFullStack(benchmark::State& state) {
+    fullStackFrames(state, WIDTH, HEIGHT);
+}
 BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The renderer's floor on the map's context and size: a full-screen texture of the
@@ -271,8 +299,8 @@ BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 /// it streamed in one buffer and drawn with one call.
 class RendererFloor {
 public:
-    RendererFloor() {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+    RendererFloor(int width, int height) : mWidth(width), mHeight(height) {
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
         std::mt19937 random(5);
         for (auto& value : pixels) {
             value = static_cast<std::uint8_t>(random());
@@ -281,7 +309,7 @@ public:
         glBindTexture(GL_TEXTURE_2D, mTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, WIDTH, HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     ~RendererFloor() { glDeleteTextures(1, &mTexture); }
     RendererFloor(const RendererFloor&) = delete;
@@ -289,14 +317,16 @@ public:
 
     /// Clear, then the full-screen quad `quads` times (blended after the first), then the glyphs.
     void frame(int quads, std::size_t glyphs) {
-        glViewport(0, 0, WIDTH, HEIGHT);
+        const auto right = static_cast<float>(mWidth);
+        const auto top = static_cast<float>(mHeight);
+        glViewport(0, 0, mWidth, mHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glState->pushProjectionMatrix(Matrix4::ortho(0.0f, WIDTH, 0.0f, HEIGHT, -1.0f, 1.0f));
+        glState->pushProjectionMatrix(Matrix4::ortho(0.0f, right, 0.0f, top, -1.0f, 1.0f));
         glState->pushModelViewMatrix(Matrix4());
         PlainTextureShader* shader = glState->getPlainTextureShader();
         glState->useShader(shader);
-        const float positions[8] = {0.0f, 0.0f, 0.0f, HEIGHT, WIDTH, HEIGHT, WIDTH, 0.0f};
+        const float positions[8] = {0.0f, 0.0f, 0.0f, top, right, top, right, 0.0f};
         const float texCoords[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
         const int blendMode = glState->setBlendMode(0);
         for (int quad = 0; quad < quads; ++quad) {
@@ -324,56 +354,69 @@ private:
         }
         mGlyphPositions.clear();
         mGlyphTexCoords.clear();
+        const auto width = static_cast<std::size_t>(mWidth);
+        const auto height = static_cast<std::size_t>(mHeight);
         for (std::size_t i = 0; i < glyphs; ++i) {
-            const float x = static_cast<float>((i * 9) % (WIDTH - 8));
-            const float y = static_cast<float>(((i * 9) / (WIDTH - 8) * 17) % (HEIGHT - 14));
-            const float s = x / WIDTH;
-            const float t = y / HEIGHT;
-            const float ds = 8.0f / WIDTH;
-            const float dt = 14.0f / HEIGHT;
+            const float x = static_cast<float>((i * 9) % (width - 8));
+            const float y = static_cast<float>(((i * 9) / (width - 8) * 17) % (height - 14));
+            const float s = x / static_cast<float>(mWidth);
+            const float t = y / static_cast<float>(mHeight);
+            const float ds = 8.0f / static_cast<float>(mWidth);
+            const float dt = 14.0f / static_cast<float>(mHeight);
             mGlyphPositions.insert(mGlyphPositions.end(),
                                    {x, y, x, y + 14, x + 8, y + 14, x, y, x + 8, y + 14, x + 8, y});
             mGlyphTexCoords.insert(mGlyphTexCoords.end(), {s, t, s, t + dt, s + ds, t + dt, s, t, s + ds, t + dt, s + ds, t});
         }
     }
 
+    int mWidth;
+    int mHeight;
     unsigned int mTexture = 0;
     std::vector<float> mGlyphPositions;
     std::vector<float> mGlyphTexCoords;
 };
 
 /// Clear and one full-screen textured quad: the least a frame of the map can cost.
-void BM_RendererFloorOneQuad(benchmark::State& state) {
-    MapScene* map = scene(state);
-    if (map == nullptr) {
+void floorOneQuad(benchmark::State& state, int width, int height) {
+    if (scene(state, width, height) == nullptr) {
         return;
     }
-    RendererFloor floor;
+    RendererFloor floor(width, height);
     for (auto _ : state) {
         floor.frame(1, 0);
     }
+}
+
+void BM_RendererFloorOneQuad(benchmark::State& state) {
+    floorOneQuad(state, WIDTH, HEIGHT);
 }
 BENCHMARK(BM_RendererFloorOneQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// Clear, a blended full-screen quad for each image layer of the full stack and
 /// every label glyph of it in one draw: drawing every layer over the whole view.
-void BM_RendererFloorEveryLayer(benchmark::State& state) {
-    MapScene* map = scene(state);
+void floorEveryLayer(benchmark::State& state, int width, int height) {
+    MapScene* map = scene(state, width, height);
     if (map == nullptr) {
         return;
     }
     const MapScene::Content content = map->content();
-    RendererFloor floor;
+    RendererFloor floor(width, height);
     for (auto _ : state) {
         floor.frame(content.imageLayers, content.labelGlyphs);
     }
     state.counters["image_layers"] = content.imageLayers;
     state.counters["glyphs"] = static_cast<double>(content.labelGlyphs);
 }
+
+void BM_RendererFloorEveryLayer(benchmark::State& state) {
+    floorEveryLayer(state, WIDTH, HEIGHT);
+}
 BENCHMARK(BM_RendererFloorEveryLayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The frame with only the layer of that stack position visible and drawn by it on a still view,
-/// without the map's kept pictures: what each layer costs.
+/// without the map's kept pictures: what each layer costs. A patch layer is told of a move before
+/// each frame, so that it draws its tiles, as the ground of a moving view does, and not its own
+/// kept picture of the still view (one quad); the case fails unless it drew its tiles every time.
 void BM_MapFrameOneLayer(benchmark::State& state) {
     MapScene* map = scene(state);
     if (map == nullptr) {
@@ -395,11 +438,19 @@ void BM_MapFrameOneLayer(benchmark::State& state) {
     // Put back, the whole map's kept picture would stand in for the layer at every frame.
     map->manager->getMap().setPictureKept(false);
     const std::uint64_t drawsBefore = map->manager->getMap().getDrawCount(index);
+    auto* patches = dynamic_cast<LayerPatches*>(layers[index].get());
+    const int tileDrawsBefore = patches != nullptr ? patches->getTileDraws() : 0;
     for (auto _ : state) {
+        if (patches != nullptr) {
+            patches->onMoveStart();
+        }
         map->frame(false);
     }
-    if (map->manager->getMap().getDrawCount(index) - drawsBefore != static_cast<std::uint64_t>(state.iterations())) {
+    const auto frames = static_cast<std::uint64_t>(state.iterations());
+    if (map->manager->getMap().getDrawCount(index) - drawsBefore != frames) {
         state.SkipWithError("the layer was not drawn in every frame");
+    } else if (patches != nullptr && static_cast<std::uint64_t>(patches->getTileDraws() - tileDrawsBefore) != frames) {
+        state.SkipWithError("the patch layer did not draw its tiles in every frame");
     }
     map->manager->getMap().setPictureKept(true);
     for (std::size_t i = 0; i < layers.size(); ++i) {
@@ -407,5 +458,21 @@ void BM_MapFrameOneLayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapFrameOneLayer)->DenseRange(0, 45)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The wide screen last: its scene replaces the one above once.
+void BM_MapFrameFullStack1920x1080(benchmark::State& state) {
+    fullStackFrames(state, WIDE_WIDTH, WIDE_HEIGHT);
+}
+BENCHMARK(BM_MapFrameFullStack1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RendererFloorOneQuad1920x1080(benchmark::State& state) {
+    floorOneQuad(state, WIDE_WIDTH, WIDE_HEIGHT);
+}
+BENCHMARK(BM_RendererFloorOneQuad1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RendererFloorEveryLayer1920x1080(benchmark::State& state) {
+    floorEveryLayer(state, WIDE_WIDTH, WIDE_HEIGHT);
+}
+BENCHMARK(BM_RendererFloorEveryLayer1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

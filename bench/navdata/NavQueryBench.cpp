@@ -96,9 +96,9 @@ private:
 };
 
 /// Times each call of the look-up and reports the median, the 99th and 99.9th percentiles and the
-/// longest call in microseconds.
+/// longest call in microseconds. A pause, if given, passes untimed after each call.
 template <typename LookUp>
-void timeLookUps(benchmark::State& state, LookUp&& lookUp) {
+void timeLookUps(benchmark::State& state, LookUp&& lookUp, std::chrono::microseconds pause = {}) {
     std::vector<double> micros;
     micros.reserve(1 << 16);
     std::size_t index = 0;
@@ -107,6 +107,9 @@ void timeLookUps(benchmark::State& state, LookUp&& lookUp) {
         lookUp(index++);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        // Spun, not slept: a sleeping thread would wake late on a loaded machine and time that.
+        while (std::chrono::steady_clock::now() - end < pause) {
+        }
     }
     std::sort(micros.begin(), micros.end());
     if (!micros.empty()) {
@@ -162,31 +165,41 @@ void BM_AirportByIdent(benchmark::State& state) {
 }
 BENCHMARK(BM_AirportByIdent);
 
-/// The identifier look-up while another thread runs broad name searches on the same server: the
-/// statement handle holds the server lock for a whole search.
+/// The identifier look-up while another thread runs broad name searches (about 3,000 rows each) on
+/// the same server. Argument 0: look-ups back to back; 1: a look-up every 100 µs, as a user's come
+/// now and then: back to back, the look-up thread takes the lock again at once and a search gets
+/// it only now and then, so a wait for a search shows in few look-ups; a look-up now and then
+/// finds a search running. Needs two cores to show it.
 void BM_AirportByIdentBesideNameSearches(benchmark::State& state) {
     auto& airports = NavBenchDatabase::instance().airports();
     const auto idents = someAirportIdents();
     const auto words = someNameTexts(1);
     std::atomic<bool> stop{false};
     std::atomic<long> searches{0};
+    std::atomic<long> searchMicros{0};
     std::thread searcher([&] {
         std::vector<nav::SearchResultEntry> results;
         for (std::size_t i = 0; !stop; ++i) {
             results.clear();
+            const auto start = std::chrono::steady_clock::now();
             airports.searchByText(words[i % words.size()], results);
+            searchMicros += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                                .count();
             ++searches;
         }
     });
     nav::NavPointInfo info;
-    timeLookUps(state, [&](std::size_t i) {
-        benchmark::DoNotOptimize(airports.findByIdent(idents[i % idents.size()], info));
-    });
+    const auto pause = std::chrono::microseconds(state.range(0) != 0 ? 100 : 0);
+    timeLookUps(
+        state, [&](std::size_t i) { benchmark::DoNotOptimize(airports.findByIdent(idents[i % idents.size()], info)); },
+        pause);
     stop = true;
     searcher.join();
     state.counters["searches"] = static_cast<double>(searches.load());
+    state.counters["search_ms"] =
+        searches.load() > 0 ? static_cast<double>(searchMicros.load()) / 1000.0 / static_cast<double>(searches.load()) : 0.0;
 }
-BENCHMARK(BM_AirportByIdentBesideNameSearches)->UseRealTime();
+BENCHMARK(BM_AirportByIdentBesideNameSearches)->ArgName("paced")->Arg(0)->Arg(1)->UseRealTime();
 
 void BM_AirportSearchByPrefix(benchmark::State& state) {
     auto& airports = NavBenchDatabase::instance().airports();

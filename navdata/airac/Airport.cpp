@@ -115,8 +115,8 @@ Airport::~Airport() {
     dropCache();
 }
 
-std::unique_ptr<sql::ISqlStatement> Airport::statement(int id) {
-    auto handle = mClient->getStatement(id);
+std::unique_ptr<sql::ISqlStatement> Airport::statement(int id, bool search) {
+    auto handle = search ? mClient->getSearchStatement(id) : mClient->getStatement(id);
     if (!handle) {
         // Only reached when the problem hook did not throw; keep the callers' contract.
         throw AirportError("Statement " + std::to_string(id) + " of AirportClbk is not available");
@@ -130,7 +130,7 @@ void Airport::searchByText(const std::string& text, std::vector<SearchResultEntr
     }
     const int id = airportSearchStatement(text.size());
     const bool indexed = mCallbacks->nameIndexReady() && trigramSearchable(text);
-    auto st = statement(id == AirportClbk::SearchShort || indexed ? id : scanStatement(id));
+    auto st = statement(id == AirportClbk::SearchShort || indexed ? id : scanStatement(id), true);
     switch (id) {
     case AirportClbk::SearchShort:
         bindShortSearch(*st, text);

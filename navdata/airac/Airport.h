@@ -36,7 +36,8 @@ public:
     bool findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) override;
 
 private:
-    std::unique_ptr<sql::ISqlStatement> statement(int id);
+    /// On the search connection when search is set.
+    std::unique_ptr<sql::ISqlStatement> statement(int id, bool search = false);
     bool firstInBox(double latLow, double latHigh, double lonLow, double lonHigh, std::string& ident);
 
     sql::ISqlClient* mClient = nullptr;

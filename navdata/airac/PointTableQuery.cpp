@@ -30,8 +30,8 @@ PointTableQuery::~PointTableQuery() {
     dropCache();
 }
 
-std::unique_ptr<sql::ISqlStatement> PointTableQuery::statement(int id) {
-    auto handle = mClient->getStatement(id);
+std::unique_ptr<sql::ISqlStatement> PointTableQuery::statement(int id, bool search) {
+    auto handle = search ? mClient->getSearchStatement(id) : mClient->getStatement(id);
     if (!handle) {
         const std::string problem = "Statement " + std::to_string(id) + " is not available";
         mCallbacks->onProblem(problem);
@@ -56,13 +56,13 @@ std::unique_ptr<sql::ISqlStatement> PointTableQuery::searchStatement(const std::
     if (ascii && (text.size() == 1 || text.size() == 2)) {
         const auto byLetters = text.size() == 1 ? PointTableSpec::SearchOneLetter : PointTableSpec::SearchTwoLetters;
         if (mSpec.statements[byLetters] != nullptr) {
-            auto st = statement(byLetters);
+            auto st = statement(byLetters, true);
             // substr counts characters, which are bytes in ASCII.
             st->bindText("$letters", asciiLower(text));
             return st;
         }
     }
-    auto st = statement(PointTableSpec::Search);
+    auto st = statement(PointTableSpec::Search, true);
     const CaseFreePrefixRange range = caseFreePrefixRange(text);
     bindRange(*st, "$prefix", range.low, range.high);
     return st;

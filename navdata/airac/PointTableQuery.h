@@ -28,7 +28,8 @@ public:
     void loadAll() override;
 
 private:
-    std::unique_ptr<sql::ISqlStatement> statement(int id);
+    /// On the search connection when search is set.
+    std::unique_ptr<sql::ISqlStatement> statement(int id, bool search = false);
     /// The search statement for a text, bound.
     std::unique_ptr<sql::ISqlStatement> searchStatement(const std::string& text);
     NavPointInfo readPoint(sql::ISqlStatement& row) const;

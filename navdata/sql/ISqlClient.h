@@ -14,6 +14,10 @@ public:
     virtual bool execute(const std::string& sqlText) = 0;
     /// A handle that holds the server lock while it lives; empty when the statement is unavailable.
     virtual std::unique_ptr<ISqlStatement> getStatement(int statementId) = 0;
+    /// A handle for a statement that only reads, on the server's search connection: it holds the
+    /// search lock alone, so a long search leaves the other statements free. Where the server has
+    /// no such connection, the same as getStatement. Take no other statement while it lives.
+    virtual std::unique_ptr<ISqlStatement> getSearchStatement(int statementId) { return getStatement(statementId); }
     virtual void releaseStatements() = 0;
     virtual ~ISqlClient() = default;
 };

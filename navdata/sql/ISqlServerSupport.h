@@ -16,6 +16,11 @@ public:
     virtual bool insertClientVersion(const std::string& name, int version) = 0;
     virtual sqlite3* getDatabase() = 0;
     virtual std::recursive_mutex& getMutex() = 0;
+    /// A read-only connection of its own for searches, opened at the first call; null where there
+    /// is none (no open database, a database in memory). Call with the search mutex held.
+    virtual sqlite3* getSearchDatabase() = 0;
+    /// Held while a search statement lives; taken after the server mutex where both are taken.
+    virtual std::recursive_mutex& getSearchMutex() = 0;
     virtual ~ISqlServerSupport() = default;
 };
 

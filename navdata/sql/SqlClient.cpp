@@ -75,22 +75,24 @@ bool SqlClient::usable() {
 
 void SqlClient::clean() {
     ZUZ_LOG(zuz::LOG_DEBG, SQLS, "Cleaning after client " << mName);
-    for (auto& [id, statement] : mStatements) {
-        sqlite3_stmt* handle = statement->detach();
-        statement.reset();
-        sqlite3_finalize(handle);
+    for (StatementCache* cache : {&mStatements, &mSearchStatements}) {
+        for (auto& [id, statement] : *cache) {
+            sqlite3_stmt* handle = statement->detach();
+            statement.reset();
+            sqlite3_finalize(handle);
+        }
+        cache->clear();
     }
-    mStatements.clear();
 }
 
 void SqlClient::releaseStatements() {
-    std::lock_guard<std::recursive_mutex> lock(mServer->getMutex());
+    std::scoped_lock lock(mServer->getMutex(), mServer->getSearchMutex());
     clean();
 }
 
-SqlStatement* SqlClient::loadStatement(int statementId) {
-    const auto cached = mStatements.find(statementId);
-    if (cached != mStatements.end()) {
+SqlStatement* SqlClient::loadStatement(int statementId, sqlite3* database, StatementCache& cache) {
+    const auto cached = cache.find(statementId);
+    if (cached != cache.end()) {
         cached->second->reset();
         return cached->second.get();
     }
@@ -101,17 +103,17 @@ SqlStatement* SqlClient::loadStatement(int statementId) {
         return nullptr;
     }
     sqlite3_stmt* handle = nullptr;
-    const int result = sqlite3_prepare_v2(mServer->getDatabase(), sqlText.c_str(),
-                                          static_cast<int>(sqlText.size()), &handle, nullptr);
+    const int result =
+        sqlite3_prepare_v2(database, sqlText.c_str(), static_cast<int>(sqlText.size()), &handle, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_finalize(handle);
         reportProblem("Statement with ID " + std::to_string(statementId) + " contains bad SQL : \"" + sqlText + "\"");
         checkResult(result);
         return nullptr;
     }
-    auto statement = std::make_unique<SqlStatement>(mServer->getDatabase(), handle, this);
+    auto statement = std::make_unique<SqlStatement>(database, handle, this);
     SqlStatement* loaded = statement.get();
-    mStatements.emplace(statementId, std::move(statement));
+    cache.emplace(statementId, std::move(statement));
     return loaded;
 }
 
@@ -120,11 +122,25 @@ std::unique_ptr<ISqlStatement> SqlClient::getStatement(int statementId) {
     if (!usable()) {
         return nullptr;
     }
-    SqlStatement* statement = loadStatement(statementId);
+    SqlStatement* statement = loadStatement(statementId, mServer->getDatabase(), mStatements);
     if (statement == nullptr) {
         return nullptr;
     }
     return std::make_unique<LockedSqlStatementWrapper>(*statement, mServer->getMutex());
+}
+
+std::unique_ptr<ISqlStatement> SqlClient::getSearchStatement(int statementId) {
+    std::unique_lock<std::recursive_mutex> lock(mServer->getSearchMutex());
+    sqlite3* search = mRefused ? nullptr : mServer->getSearchDatabase();
+    if (search == nullptr) {
+        lock.unlock();
+        return getStatement(statementId);
+    }
+    SqlStatement* statement = loadStatement(statementId, search, mSearchStatements);
+    if (statement == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<LockedSqlStatementWrapper>(*statement, mServer->getSearchMutex());
 }
 
 bool SqlClient::execute(const std::string& sqlText) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+struct sqlite3;
+
 namespace sql {
 
 class ISqlServerSupport;
@@ -24,6 +26,7 @@ public:
 
     bool execute(const std::string& sqlText) override;
     std::unique_ptr<ISqlStatement> getStatement(int statementId) override;
+    std::unique_ptr<ISqlStatement> getSearchStatement(int statementId) override;
     void releaseStatements() override;
 
     int checkResult(int resultCode) override;
@@ -39,13 +42,16 @@ public:
     bool refused() const { return mRefused; }
 
 private:
-    SqlStatement* loadStatement(int statementId);
+    using StatementCache = std::map<int, std::unique_ptr<SqlStatement>>;
+    SqlStatement* loadStatement(int statementId, sqlite3* database, StatementCache& cache);
     bool usable();
 
     ServerCallbacks& mCallbacks;
     ISqlServerSupport* mServer;
     std::string mName;
-    std::map<int, std::unique_ptr<SqlStatement>> mStatements;
+    StatementCache mStatements;
+    /// Prepared on the server's search connection.
+    StatementCache mSearchStatements;
     bool mLogProblems;
     bool mRefused = false;
 };

@@ -24,6 +24,8 @@ const char* const kCreateVersionTable =
 const char* const kReadVersion = "SELECT version FROM SqlLiteServerClients WHERE name = ?";
 const char* const kUpdateVersion = "UPDATE SqlLiteServerClients SET version = ? WHERE name = ?";
 const char* const kInsertVersion = "INSERT INTO SqlLiteServerClients(name, version) VALUES(?,?)";
+// A search waits this long for a writer of the main connection to commit.
+constexpr int kSearchBusyTimeoutMs = 5000;
 }  // namespace
 
 SqlLiteServer::SqlLiteServer() : SqlLiteServer(storageFolderOfKind) {}
@@ -144,10 +146,39 @@ bool SqlLiteServer::openDatabase() {
     return true;
 }
 
+sqlite3* SqlLiteServer::getSearchDatabase() {
+    if (mSearchDatabase != nullptr || mDatabase == nullptr || mDatabasePath.empty() || mDatabasePath == ":memory:") {
+        return mSearchDatabase;
+    }
+    sqlite3* database = nullptr;
+    const int result =
+        sqlite3_open_v2(mDatabasePath.c_str(), &database, mOpenFlags | SQLITE_OPEN_READONLY, nullptr);
+    if (result != SQLITE_OK) {
+        ZUZ_LOG(zuz::LOG_WARN, SQLS,
+                "Searches share the main connection, their own cannot be opened: "
+                    << (database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result)));
+        sqlite3_close_v2(database);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(database, kSearchBusyTimeoutMs);
+    mSearchDatabase = database;
+    return mSearchDatabase;
+}
+
+void SqlLiteServer::closeSearchDatabase() {
+    std::lock_guard<std::recursive_mutex> lock(mSearchMutex);
+    if (mSearchDatabase != nullptr) {
+        // The clients finalized their search statements before.
+        sqlite3_close_v2(mSearchDatabase);
+        mSearchDatabase = nullptr;
+    }
+}
+
 bool SqlLiteServer::closeDatabase() {
     for (const auto& client : mClients) {
         client->clean();
     }
+    closeSearchDatabase();
     finalizeVersionStatements();
     if (mDatabase != nullptr) {
         ZUZ_LOG(zuz::LOG_INFO, SQLS, "Closing database");
@@ -169,6 +200,7 @@ bool SqlLiteServer::closeDatabase() {
 void SqlLiteServer::closeAndBlock() {
     ZUZ_LOG(zuz::LOG_INFO, SQLS, "Closing and blocking server instance " << static_cast<const void*>(this));
     mMutex.lock();
+    mSearchMutex.lock();
     try {
         closeDatabase();
     } catch (...) {
@@ -181,6 +213,7 @@ void SqlLiteServer::unblock() {
     // The lock taken by closeAndBlock is given back even when a client fails to initialize,
     // so a failed reopen cannot leave every other thread waiting for ever.
     std::unique_lock<std::recursive_mutex> blocked(mMutex, std::adopt_lock);
+    std::unique_lock<std::recursive_mutex> searchesBlocked(mSearchMutex, std::adopt_lock);
     openDatabase();
 }
 
@@ -188,6 +221,8 @@ ISqlClient* SqlLiteServer::registerClient(const std::string& name, ServerCallbac
     ZUZ_LOG(zuz::LOG_INFO, SQLS,
             "Registering client " << name << " to instance " << static_cast<const void*>(this));
     auto client = std::make_unique<SqlClient>(*this, callbacks, name, logProblems);
+    // A client may write its tables: a search reading meanwhile on its own connection would fail the write as busy.
+    std::scoped_lock lock(mMutex, mSearchMutex);
     if (mDatabase != nullptr) {
         client->initialize(*this);
     }

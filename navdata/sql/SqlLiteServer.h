@@ -46,6 +46,8 @@ public:
     bool insertClientVersion(const std::string& name, int version) override;
     sqlite3* getDatabase() override { return mDatabase; }
     std::recursive_mutex& getMutex() override { return mMutex; }
+    sqlite3* getSearchDatabase() override;
+    std::recursive_mutex& getSearchMutex() override { return mSearchMutex; }
 
     int checkResult(int resultCode) override;
     void reportProblem(const std::string& problem) override;
@@ -58,6 +60,7 @@ public:
 private:
     bool openDatabase();
     bool closeDatabase();
+    void closeSearchDatabase();
     sqlite3_stmt* prepareVersionStatement(const char* sqlText);
     void finalizeVersionStatements();
 
@@ -69,6 +72,10 @@ private:
     sqlite3_stmt* mInsertVersion = nullptr;
     std::vector<std::unique_ptr<SqlClient>> mClients;
     std::recursive_mutex mMutex;
+    // Searches read through a connection of their own: one connection runs one statement step at a
+    // time, and a name search's first step sorts all its rows, which would hold every look-up.
+    sqlite3* mSearchDatabase = nullptr;
+    std::recursive_mutex mSearchMutex;
     FolderOfKind mFolderOfKind;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/linux/MessagePump.h"
 
+#include "platform/linux/CoalescingEventSource.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/IFramePresenter.h"
 #include "platform/linux/IMainLoopApp.h"
@@ -10,8 +11,10 @@
 
 namespace kivplatform {
 
-void runMessagePump(IMainLoopApp& app, IEventSource& events, SdlEventTranslator& translator,
+void runMessagePump(IMainLoopApp& app, IEventSource& source, SdlEventTranslator& translator,
                     IFramePresenter& presenter) {
+    // The map moves once a frame however many motions arrived since the last one.
+    CoalescingEventSource events(source);
     for (;;) {
         bool quit = false;
         SDL_Event event{};

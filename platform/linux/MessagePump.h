@@ -8,9 +8,9 @@ class IMainLoopApp;
 class SdlEventTranslator;
 
 /// The main loop's pacing: each pass dispatches every waiting event (returning
-/// after the batch that held a quit), runs at most one update and either draws
-/// and presents the frame or waits for the update's answer. Input ends the
-/// wait at once.
+/// after the batch that held a quit; a run of pointer motions as its last one),
+/// runs at most one update and either draws and presents the frame or waits for
+/// the update's answer. Input ends the wait at once.
 void runMessagePump(IMainLoopApp& app, IEventSource& events, SdlEventTranslator& translator,
                     IFramePresenter& presenter);
 

@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <iostream>
-#include <sstream>
 
 namespace zuz {
 
@@ -62,10 +61,11 @@ void LoggerRotatingFileWriter::write(int level, ModuleId module, const std::stri
         return;
     }
     try {
-        std::ostringstream line;
-        formatLine(line, level, module, text, loggerName);
         std::lock_guard lock(mFile->mutex());
-        mFile->writeLine(line.str());
+        mLine.clear();
+        mLineStream.clear();
+        formatLine(mLineStream, level, module, text, loggerName);
+        mFile->writeLine(mLine.view());
     } catch (const std::exception&) {
         // Losing a log line is better than failing the code that logged it.
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/ILoggerFileWriter.h"
+#include "framework/logger/LogLineBuffer.h"
 #include "PeltoCore/PeltoSer/LoggerWriter/LoggerWriter.h"
 
 #include <memory>
+#include <ostream>
 
 namespace zuz {
 
@@ -36,6 +38,9 @@ public:
 
 private:
     std::unique_ptr<RotatingLogFile> mFile;
+    // The line being written, under the file's mutex.
+    LogLineBuffer mLine;
+    std::ostream mLineStream{&mLine};
 };
 
 }  // namespace zuz

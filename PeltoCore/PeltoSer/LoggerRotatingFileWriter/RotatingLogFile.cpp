@@ -1,5 +1,9 @@
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/RotatingLogFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +22,10 @@ void renameQuietly(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
+
+RotatingLogFile::~RotatingLogFile() {
+    close();
+}
 
 std::string RotatingLogFile::fileName(const std::string& suffix) const {
     return mFolder + mStem + "-" + suffix + "." + mExtension;
@@ -41,72 +49,90 @@ void RotatingLogFile::endStartupLog() {
     mStartupLimit = 0;
 }
 
-bool RotatingLogFile::open(const std::string& name, std::ios::openmode mode) {
+bool RotatingLogFile::open(const std::string& name, bool append) {
+    close();
     mCurrentName = name;
-    mStream.clear();
-    mStream.open(name, mode);
-    mPosition = mStream.is_open() ? static_cast<std::streamoff>(mStream.tellp()) : 0;
-    return mStream.is_open();
+    mFile = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    mPosition = 0;
+    if (mFile >= 0 && append) {
+        const off_t end = ::lseek(mFile, 0, SEEK_END);
+        mPosition = end > 0 ? end : 0;
+    }
+    return mFile >= 0;
 }
 
-std::ostream* RotatingLogFile::ready() {
-    return mStream.is_open() && mStream.good() ? &mStream : nullptr;
+void RotatingLogFile::close() {
+    if (mFile >= 0) {
+        ::close(mFile);
+        mFile = -1;
+    }
+    mFailed = false;
+}
+
+void RotatingLogFile::writeText(std::string_view text) {
+    while (!text.empty() && ready()) {
+        const ssize_t written = ::write(mFile, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            mFailed = true;
+            return;
+        }
+        mPosition += written;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
 }
 
 void RotatingLogFile::switchFiles(const std::string& notice) {
-    mStream << notice;
-    mStream.close();
+    writeText(notice);
+    close();
     if (mCounter > 2) {
         removeQuietly(fileName("1"));
         renameQuietly(fileName("2"), fileName("1"));
     }
-    if (open(fileName(mCounter == 1 ? "1" : "2"), std::ios::out | std::ios::trunc)) {
-        mStream << "Rotating log #" << mCounter << "\n" << '\n';
-        mPosition = mStream.tellp();
+    if (open(fileName(mCounter == 1 ? "1" : "2"), false)) {
+        writeText("Rotating log #" + std::to_string(mCounter) + "\n\n");
     }
 }
 
-std::ostream* RotatingLogFile::prepareForWrite() {
-    if (mStream.is_open() && !mStream.good()) {
-        mStream.close();
+bool RotatingLogFile::prepareForWrite() {
+    if (mFile >= 0 && mFailed) {
+        close();
         mResumeCurrent = true;
     }
-    if (!mStream.is_open()) {
+    if (mFile < 0) {
         if (mResumeCurrent) {
-            if (open(mCurrentName, std::ios::out | std::ios::app | std::ios::ate)) {
+            if (open(mCurrentName, true)) {
                 mResumeCurrent = false;
             }
         } else if (mCounter == 0) {
-            if (open(fileName("0"), std::ios::out | std::ios::trunc)) {
-                mStream << "Application start log\n" << '\n';
-                mPosition = mStream.tellp();
+            if (open(fileName("0"), false)) {
+                writeText("Application start log\n\n");
             }
         } else {
-            open(fileName(mCounter == 1 ? "1" : "2"), std::ios::out | std::ios::trunc);
+            open(fileName(mCounter == 1 ? "1" : "2"), false);
         }
         return ready();
     }
 
     // The line that crosses a limit stays in full in the old file.
-    const std::streamoff position = mPosition;
     if (mCounter == 0) {
-        if (position > mStartupLimit) {
+        if (mPosition > mStartupLimit) {
             mCounter = 1;
             switchFiles("\nEnd of application start log reached. Logging continues in rotating files " +
                         fileName("1") + " and " + fileName("2") + ".\n");
         }
-    } else if (position > mRotatingLimit) {
+    } else if (mPosition > mRotatingLimit) {
         ++mCounter;
         switchFiles("\nMaximal log file size reached. Logging continues in file " + fileName("2") + "\n");
     }
     return ready();
 }
 
-void RotatingLogFile::writeLine(const std::string& line) {
-    if (std::ostream* os = prepareForWrite()) {
-        os->write(line.data(), static_cast<std::streamsize>(line.size()));
-        os->flush();
-        mPosition += static_cast<std::streamoff>(line.size());
+void RotatingLogFile::writeLine(std::string_view line) {
+    if (prepareForWrite()) {
+        writeText(line);
     }
 }
 

@@ -1,22 +1,24 @@
 #pragma once
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace zuz {
 
 /// The files of one run: a start-up log ("-0"), then two rotating logs ("-1" and
 /// "-2") that take turns; the previous run's files are kept as "-prev.N".
 /// A file that cannot be opened or written loses its lines until an open works
-/// again; nothing here throws into the logging thread.
+/// again; nothing here throws into the logging thread. Each line is one write to
+/// the file, so that a crash loses none that were written.
 class RotatingLogFile {
 public:
     static constexpr int DEFAULT_STARTUP_LIMIT = 1024;
     static constexpr int DEFAULT_ROTATING_LIMIT = 1048576;
 
     RotatingLogFile() = default;
+    ~RotatingLogFile();
     RotatingLogFile(const RotatingLogFile&) = delete;
     RotatingLogFile& operator=(const RotatingLogFile&) = delete;
 
@@ -36,10 +38,9 @@ public:
     /// files are no error.
     void shiftPreviousRunLogs();
 
-    /// Opens or switches the file as the size limits demand, then writes and
-    /// flushes the line; a line is lost while no file can be written. Call with
-    /// mutex() held.
-    void writeLine(const std::string& line);
+    /// Opens or switches the file as the size limits demand, then writes the
+    /// line; a line is lost while no file can be written. Call with mutex() held.
+    void writeLine(std::string_view line);
 
     /// Limits in bytes; a file switches once its size has passed its limit.
     void setSizeLimits(int startupLimit, int rotatingLimit);
@@ -51,20 +52,25 @@ public:
     const std::string& currentName() const { return mCurrentName; }
 
 private:
-    bool open(const std::string& name, std::ios::openmode mode);
+    /// Replaces an earlier file of the name, or appends to it.
+    bool open(const std::string& name, bool append);
+    void close();
+    /// All of the text, or the file counts as failed.
+    void writeText(std::string_view text);
     void switchFiles(const std::string& notice);
-    /// The stream to write the next line to, or null while no file can be written.
-    std::ostream* prepareForWrite();
-    std::ostream* ready();
+    /// Whether the next line can be written.
+    bool prepareForWrite();
+    bool ready() const { return mFile >= 0 && !mFailed; }
 
     std::string mFolder;
     std::string mStem;
     std::string mExtension;
     std::string mCurrentName;
-    std::ofstream mStream;
-    // The size of the open file, counted as lines are written: asking the stream
+    int mFile = -1;
+    bool mFailed = false;
+    // The size of the open file, counted as lines are written: asking the file
     // for its position costs a system call per line.
-    std::streamoff mPosition = 0;
+    long long mPosition = 0;
     // Set from the main thread while other threads log.
     std::atomic<int> mStartupLimit{DEFAULT_STARTUP_LIMIT};
     std::atomic<int> mRotatingLimit{DEFAULT_ROTATING_LIMIT};

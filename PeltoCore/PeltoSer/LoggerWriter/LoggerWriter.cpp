@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <ctime>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <typeinfo>
 
 namespace zuz {
@@ -46,13 +47,58 @@ int tokenCode(const std::string& letters) {
     return -1;
 }
 
-void writeLocalTime(std::ostream& os, const char* format) {
+const char* const DATE_TIME_FORMAT = "%d-%m-%Y %H:%M:%S";
+const char* const TIME_FORMAT = "%H:%M:%S";
+
+/// The text of one format for the second it was made in.
+struct LocalTimeText {
+    std::time_t second = -1;
+    std::size_t length = 0;
+    char text[32] = {};
+};
+
+// Lines come many a second: the calendar conversion and formatting are done once a second and thread.
+void put(std::streambuf& out, std::string_view text) {
+    out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void putNumber(std::streambuf& out, std::int64_t value) {
+    char buffer[24];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+}
+
+std::string_view levelName(int level) {
+    return level >= 0 && level < static_cast<int>(LEVEL_NAMES.size()) ? LEVEL_NAMES[static_cast<std::size_t>(level)]
+                                                                       : "???";
+}
+
+void putModuleTag(std::streambuf& out, ModuleId module) {
+    if (module == MODULE_MAIN) {
+        put(out, "MAIN");
+        return;
+    }
+    const auto bits = static_cast<std::uint32_t>(module);
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<char>((bits >> (8 * i)) & 0xFF);
+        if (c == '\0') {
+            break;
+        }
+        out.sputc(c);
+    }
+}
+
+void writeLocalTime(std::streambuf& out, const char* format) {
+    thread_local std::array<LocalTimeText, 2> made;
+    LocalTimeText& kept = made[format == DATE_TIME_FORMAT ? 0 : 1];
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, format, &local);
-    os.write(buffer, static_cast<std::streamsize>(length));
+    if (now != kept.second) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        kept.length = std::strftime(kept.text, sizeof kept.text, format, &local);
+        kept.second = now;
+    }
+    out.sputn(kept.text, static_cast<std::streamsize>(kept.length));
 }
 
 }  // namespace
@@ -149,47 +195,53 @@ std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
 
 void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, const std::string& text,
                               const std::string& loggerName) const {
+    // Straight into the stream's buffer: a line is many small pieces, and the stream's checks and
+    // number formats around each piece cost more than the piece.
+    std::streambuf& out = *os.rdbuf();
     std::size_t nextLiteral = 0;
     for (const int item : mItems) {
         switch (item) {
             case DTI:
-                writeLocalTime(os, "%d-%m-%Y %H:%M:%S");
+                writeLocalTime(out, DATE_TIME_FORMAT);
                 break;
             case STI:
-                writeLocalTime(os, "%H:%M:%S");
+                writeLocalTime(out, TIME_FORMAT);
                 break;
             case CHA:
-                os << module;
+                putNumber(out, static_cast<std::int64_t>(module));
                 break;
             case MID:
-                writeModuleTag(os, module);
+                putModuleTag(out, module);
                 break;
             case LVL:
-                writeLevelName(os, level);
+                put(out, levelName(level));
                 break;
             case MNM:
-                os << loggerName;
+                put(out, loggerName);
                 break;
             case CLK: {
-                // Printed without touching the stream's number format.
                 const std::chrono::duration<double, std::milli> ms = sinceProcessStart();
                 char buffer[48];
-                const int length = std::snprintf(buffer, sizeof buffer, "%.2f ms", ms.count());
-                os.write(buffer, length);
+                const auto [end, error] =
+                    std::to_chars(buffer, buffer + sizeof buffer - 3, ms.count(), std::chars_format::fixed, 2);
+                if (error == std::errc()) {
+                    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+                    put(out, " ms");
+                }
                 break;
             }
             case ANM:
-                os << mAppName;
+                put(out, mAppName);
                 break;
             case PID:
-                os << mProcessNumber;
+                putNumber(out, mProcessNumber);
                 break;
             case MSG:
-                os << text;
+                put(out, text);
                 break;
             default:
                 if (nextLiteral < mLiterals.size()) {
-                    os << mLiterals[nextLiteral++];
+                    put(out, mLiterals[nextLiteral++]);
                 }
                 break;
         }
@@ -227,26 +279,11 @@ ModuleId LoggerWriter::moduleIdFromText(const std::string& text) {
 }
 
 void LoggerWriter::writeLevelName(std::ostream& os, int level) {
-    if (level >= 0 && level < static_cast<int>(LEVEL_NAMES.size())) {
-        os << LEVEL_NAMES[static_cast<std::size_t>(level)];
-    } else {
-        os << "???";
-    }
+    put(*os.rdbuf(), levelName(level));
 }
 
 void LoggerWriter::writeModuleTag(std::ostream& os, ModuleId module) {
-    if (module == MODULE_MAIN) {
-        os << "MAIN";
-        return;
-    }
-    const auto bits = static_cast<std::uint32_t>(module);
-    for (int i = 0; i < 4; ++i) {
-        const auto c = static_cast<char>((bits >> (8 * i)) & 0xFF);
-        if (c == '\0') {
-            break;
-        }
-        os << c;
-    }
+    putModuleTag(*os.rdbuf(), module);
 }
 
 }  // namespace zuz

@@ -5,6 +5,7 @@
 #include "navdata/sql/ThreadSafetyReport.h"
 #include "tests/navdata/sql/TestClientCallbacks.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -254,6 +255,53 @@ TEST_F(SqlLiteServerTest, CloseAndBlockWaitsForAStatementInFlight) {
     server->unblock();
     reader.join();
     EXPECT_EQ(countItems(*client), 0);
+}
+
+TEST_F(SqlLiteServerTest, ASearchRunsWhileAnotherThreadHoldsAStatement) {
+    auto server = makeServer();
+    TestClientCallbacks callbacks;
+    ISqlClient* client = server->registerClient("Items", callbacks, false);
+    ASSERT_TRUE(server->activate(props()));
+    ASSERT_TRUE(client->execute("INSERT INTO items(id) VALUES (1), (2), (3)"));
+
+    auto held = client->getStatement(1);
+    std::atomic<int> found{-1};
+    std::thread searcher([&] {
+        auto search = client->getSearchStatement(2);
+        found = search && search->next() ? search->getInt("total") : -2;
+    });
+    const bool ran = kivtest::eventually([&] { return found.load() != -1; });
+    held.reset();
+    searcher.join();
+    EXPECT_TRUE(ran) << "the search waited for the other statement";
+    EXPECT_EQ(found.load(), 3);
+}
+
+TEST_F(SqlLiteServerTest, SearchesReadTheReplacedFileAfterABlock) {
+    auto server = makeServer();
+    TestClientCallbacks callbacks;
+    ISqlClient* client = server->registerClient("Items", callbacks, false);
+    ASSERT_TRUE(server->activate(props()));
+    {
+        auto search = client->getSearchStatement(2);
+        ASSERT_TRUE(search && search->next());
+        EXPECT_EQ(search->getInt("total"), 0);
+    }
+    {
+        SqlLiteServer other([this](int) { return dir.str(); });
+        TestClientCallbacks otherCallbacks;
+        ISqlClient* otherClient = other.registerClient("Items", otherCallbacks, false);
+        ASSERT_TRUE(other.activate(props("next.sqlite3")));
+        ASSERT_TRUE(otherClient->execute("INSERT INTO items(id) VALUES (1), (2)"));
+    }
+
+    server->closeAndBlock();
+    EXPECT_FALSE(log.contains("Database cannot be closed"));
+    std::filesystem::rename(dir / "next.sqlite3", dir / "nav.sqlite3");
+    server->unblock();
+    auto search = client->getSearchStatement(2);
+    ASSERT_TRUE(search && search->next());
+    EXPECT_EQ(search->getInt("total"), 2);
 }
 
 TEST_F(SqlLiteServerTest, UnblockReleasesTheLockWhenAClientFailsToInitialize) {

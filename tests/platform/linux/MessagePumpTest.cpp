@@ -1,5 +1,6 @@
 #include "platform/linux/MessagePump.h"
 
+#include "platform/linux/CoalescingEventSource.h"
 #include "platform/linux/Entry.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/IFramePresenter.h"
@@ -87,6 +88,27 @@ SDL_Event key(SDL_Keycode sym) {
     return e;
 }
 
+SDL_Event pressEvent(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event motionEvent(int x, int y, bool leftDown, int xrel = 0, int yrel = 0, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
+    e.motion.which = which;
+    e.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
+    return e;
+}
+
 SDL_Event quitEvent() {
     SDL_Event e{};
     e.type = SDL_QUIT;
@@ -95,7 +117,7 @@ SDL_Event quitEvent() {
 
 class MessagePumpTest : public ::testing::Test {
 protected:
-    MessagePumpTest() : translator([] { return KMOD_NONE; }) {
+    MessagePumpTest() : translator([this] { return held; }) {
         events.journal = &journal;
         app.journal = &journal;
         presenter.journal = &journal;
@@ -109,6 +131,7 @@ protected:
     FakeApp app;
     FakePresenter presenter;
     kivtest::RecordingInputSink sink;
+    SDL_Keymod held = KMOD_NONE;
     SdlEventTranslator translator;
 };
 
@@ -142,6 +165,77 @@ TEST_F(MessagePumpTest, AtMostOneUpdatePerPass) {
     pump();
     EXPECT_EQ(journal, (std::vector<std::string>{"update", "draw", "present", "update", "draw", "present"}));
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"char 257", "close"}));
+}
+
+struct CoalescingCase {
+    const char* name;
+    std::deque<std::vector<SDL_Event>> batches;
+    std::vector<std::string> calls;
+    SDL_Keymod held = KMOD_NONE;
+};
+
+class MessagePumpCoalescingTest : public MessagePumpTest, public ::testing::WithParamInterface<CoalescingCase> {};
+
+// The screen is 800 high: y 100 arrives as 699. Each batch is what waited before one frame.
+TEST_P(MessagePumpCoalescingTest, ARunOfMotionsReachesTheControllerAsItsLast) {
+    const CoalescingCase& c = GetParam();
+    held = c.held;
+    events.batches = c.batches;
+    events.batches.push_back({quitEvent()});
+    app.answers = std::deque<double>(c.batches.size(), 0.0);
+    pump();
+    std::vector<std::string> expected = c.calls;
+    expected.emplace_back("close");
+    EXPECT_EQ(sink.calls, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessagePumpCoalescingTest,
+    ::testing::Values(
+        CoalescingCase{"drag_between_press_and_release",
+                       {{pressEvent(SDL_MOUSEBUTTONDOWN, 100, 100), motionEvent(110, 105, true), motionEvent(120, 110, true),
+                         motionEvent(130, 115, true), pressEvent(SDL_MOUSEBUTTONUP, 131, 116), motionEvent(140, 120, false),
+                         motionEvent(150, 125, false)}},
+                       {"down 100,699", "drag 130,684", "up 131,683", "move 150,674"}},
+        CoalescingCase{"one_motion_a_frame_across_frames",
+                       {{motionEvent(1, 0, true), motionEvent(2, 0, true)}, {motionEvent(3, 0, true)}, {motionEvent(4, 0, true)}},
+                       {"drag 2,799", "drag 3,799", "drag 4,799"}},
+        CoalescingCase{"other_events_end_a_run",
+                       {{motionEvent(1, 0, false), key(SDLK_LEFT), motionEvent(2, 0, false), motionEvent(3, 0, false)}},
+                       {"move 1,799", "char 259", "move 3,799"}},
+        CoalescingCase{"touch_and_mouse_stay_apart",
+                       {{motionEvent(1, 0, true), motionEvent(2, 0, true, 0, 0, SDL_TOUCH_MOUSEID),
+                         motionEvent(3, 0, true, 0, 0, SDL_TOUCH_MOUSEID), motionEvent(4, 0, true)}},
+                       {"drag 1,799", "drag 3,799 touch", "drag 4,799"}},
+        CoalescingCase{"ctrl_drag_zooms_by_the_whole_run",
+                       {{pressEvent(SDL_MOUSEBUTTONDOWN, 0, 100), motionEvent(0, 90, true), motionEvent(0, 80, true),
+                         motionEvent(0, 60, true)}},
+                       {"down 0,699 ctrl", "zoom -0.2"},
+                       KMOD_LCTRL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoalescingEventSource, TheMergedMotionSumsTheRelativeMovesAndKeepsTheLastTime) {
+    std::vector<std::string> journal;
+    FakeEventSource source;
+    source.journal = &journal;
+    SDL_Event first = motionEvent(10, 10, true, 3, -1);
+    first.motion.timestamp = 5;
+    SDL_Event last = motionEvent(16, 7, true, 2, -2);
+    last.motion.timestamp = 9;
+    source.batches = {{first, motionEvent(14, 9, true, 1, 0), last}, {motionEvent(1, 1, true)}};
+    kivplatform::CoalescingEventSource coalesced(source);
+
+    SDL_Event event{};
+    ASSERT_TRUE(coalesced.poll(event));
+    EXPECT_EQ(event.motion.x, 16);
+    EXPECT_EQ(event.motion.y, 7);
+    EXPECT_EQ(event.motion.xrel, 6);
+    EXPECT_EQ(event.motion.yrel, -3);
+    EXPECT_EQ(event.motion.timestamp, 9U);
+    EXPECT_FALSE(coalesced.poll(event)) << "the end of the batch is kept";
+    ASSERT_TRUE(coalesced.poll(event));
+    EXPECT_EQ(event.motion.x, 1);
+    EXPECT_FALSE(coalesced.poll(event));
 }
 
 TEST_F(MessagePumpTest, MainLoopLogsItsStartAndEndAndDetachesTheSink) {
