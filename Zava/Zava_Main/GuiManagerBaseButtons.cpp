@@ -43,6 +43,9 @@ const char* const kNoOwnPosition = "No own position yet";
 const char* const kWaitForPosition =
     "The map centres on the aircraft once its position arrives from the aircraft or the GPS.";
 
+const char* const kSignInNotSaved = "Sign-in not saved";
+const char* const kSignInNotSavedWhy = "UserData.json cannot be written: after a restart, sign in again";
+
 constexpr int kSignInRequestSent = 1;
 constexpr int kSignInToRetrieveData = 6;
 
@@ -80,6 +83,7 @@ std::unique_ptr<IAccountSignIn> GuiManagerBase::makeAccountSignIn() {
             }
         }
     };
+    answers.notSaved = [this] { showFailure(kSignInNotSaved, kSignInNotSavedWhy); };
     // The queue itself, not PostTask: the check's thread may still post while the controller is being destroyed.
     LocalAccountSignIn::Post post = [this](std::function<void()> task) { taskQueue.post(std::move(task)); };
     return std::make_unique<LocalAccountSignIn>(std::move(sources), userData, std::move(answers), std::move(post));

@@ -158,14 +158,15 @@ void GuiManagerBase::selectTilesForActivePlan(const std::string& flightPlanId) {
 
 void GuiManagerBase::logSettingsConfirm() {
     const std::vector<bool>& coverage = wxDownloadSettings.currentSettings().coverage;
+    // One line, so that the logger stamps it: the tiles as rows of twelve in index order.
     std::ostringstream text;
-    text << "SETTINGS CONFIRM button pressed\n";
+    text << "SETTINGS CONFIRM button pressed, coverage tiles by rows of " << WxDownloadSettings::coverageColumns << ":";
     for (int bit = 0; bit < WxDownloadSettings::coverageTileCount; ++bit) {
-        const bool on = static_cast<std::size_t>(bit) < coverage.size() && coverage[static_cast<std::size_t>(bit)];
-        text << (on ? "1" : "0") << "  ";
-        if ((bit + 1) % WxDownloadSettings::coverageColumns == 0) {
-            text << "\n";
+        if (bit % WxDownloadSettings::coverageColumns == 0) {
+            text << ' ';
         }
+        const bool on = static_cast<std::size_t>(bit) < coverage.size() && coverage[static_cast<std::size_t>(bit)];
+        text << (on ? '1' : '0');
     }
     ZUZ_LOG(zuz::LOG_INFO, CORE, text.str());
 }

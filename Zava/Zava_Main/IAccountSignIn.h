@@ -19,6 +19,8 @@ public:
         std::function<void(bool signedIn)> userInfo;
         /// After each attempt: its result and two texts of the answer.
         std::function<void(int result, const std::string& first, const std::string& second)> result;
+        /// After a sign-in whose user id could not be saved: it will not outlast this run.
+        std::function<void()> notSaved;
     };
 
     /// The signed-in user's record of three texts; empty while nobody is signed in.

@@ -77,13 +77,16 @@ void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId)
     if (accepted) {
         mSignedIn = true;
         mUserId = userId;
-        mUserData.setUserId(userId);
+        const bool saved = mUserData.setUserId(userId);
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Sign-in accepted");
         if (mAnswers.userInfo) {
             mAnswers.userInfo(true);
         }
         if (mAnswers.result) {
             mAnswers.result(kVerified, {}, {});
+        }
+        if (!saved && mAnswers.notSaved) {
+            mAnswers.notSaved();
         }
         return;
     }

@@ -26,9 +26,9 @@ void readNamed(const std::string& fileName, const std::string& path, zuz::Servic
         while (!reason.empty() && reason.back() == '\n') {
             reason.pop_back();
         }
-        const std::string message = "Config " + fileName + " cannot be read (" + path + "): " + reason + "\n";
+        const std::string message = "Config " + fileName + " cannot be read (" + path + "): " + reason;
         ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
-        throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message);
+        throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message + "\n");
     }
 }
 

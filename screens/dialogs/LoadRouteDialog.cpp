@@ -28,7 +28,7 @@ LoadRouteDialog::LoadRouteDialog()
       mCancel("Cancel", makeButtonStyle(), [this] { cancel(); }),
       mFlightId(std::make_shared<FlightIdWindow>()),
       mPaste(std::make_shared<FlightPlanCopyPasteWindow>()),
-      mFiles(std::make_shared<FileBrowser>(FileBrowser::VIEW_LINES, "", "*.xml")) {
+      mFiles(std::make_shared<FileBrowser>(FileBrowser::VIEW_GRID, "", "*.xml")) {
     mLoad.setRoundCorners(false);
     mCancel.setRoundCorners(false);
     mFlightId->setAirportMaxRows(AIRPORT_ROWS);

@@ -24,7 +24,7 @@ constexpr int AIRPORT_ROWS = 4;
 PreflightDialog::PreflightDialog()
     : ModalWindow("Briefing"),
       mRecent(FileBrowser::VIEW_LINES, "", "*.pdf"),
-      mFiles(FileBrowser::VIEW_LINES, "", "*.pdf"),
+      mFiles(FileBrowser::VIEW_GRID, "", "*.pdf"),
       mOk("OK", makeMainButtonStyle(), [this] { confirm(); }),
       mCancel("Cancel", makeButtonStyle(), [this] { cancel(); }) {
     mOk.setRoundCorners(false);

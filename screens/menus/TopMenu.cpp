@@ -223,7 +223,7 @@ void TopMenu::buildToolsGroup(bool dispatcher) {
 void TopMenu::buildHelpGroup() {
     resetGroup(mHelpGroup, "Help");
     addActionItem(
-        mSignInItem, mHelpGroup, mSignedIn ? SIGN_OUT : SIGN_IN, [this] { onSignInItem(); }, 35);
+        mSignInItem, mHelpGroup, mSignedIn ? SIGN_OUT : SIGN_IN, [this] { onSignInItem(); }, Item::NO_USAGE_EVENT);
     addActionItem(
         mManualItem, mHelpGroup, "Manual", [] { pressButton(16); }, 34);
     addActionItem(

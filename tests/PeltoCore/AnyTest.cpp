@@ -131,7 +131,7 @@ TEST(GetPropertyTest, MistypedOrEmptyValueRaisesAndLogs) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].level, LOG_WARN);
     EXPECT_EQ(log.lines()[0].module, MODULE_MAIN);
-    EXPECT_EQ(log.lines()[0].text.rfind("Throwing exception: \n\"", 0), 0u);
+    EXPECT_EQ(log.lines()[0].text.rfind("Throwing exception: \"", 0), 0u);
     EXPECT_THROW((void)getProperty<int>(set, "e", 1), BaseException);
 }
 

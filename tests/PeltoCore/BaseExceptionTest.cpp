@@ -47,7 +47,7 @@ TEST(BaseExceptionTest, RaiseLogsTheFullTextAtWarnUnderMain) {
         EXPECT_EQ(e.line(), 12);
     }
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].text, "Throwing exception: \n\"file.cpp\", line 12: msg\n\n\n");
+    EXPECT_EQ(log.lines()[0].text, "Throwing exception: \"file.cpp\", line 12: msg\n");
 }
 
 TEST(BaseExceptionTest, RaiseWithoutWriterStillThrows) {

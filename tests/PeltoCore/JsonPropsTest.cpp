@@ -97,13 +97,17 @@ TEST_F(JsonPropsTest, ReadingErrorsRaiseWithTheirMessages) {
     kivtest::CapturingLogWriter log;
     EXPECT_EQ(raisedMessage(R"({"a": 1, "n": null})"), "Unknown JSON type\n");
     EXPECT_EQ(raisedMessage(R"({"a": [1, null]})"), "Unknown JSON type\n");
-    EXPECT_EQ(raisedMessage(R"({"a": 1)"), "Json parse error: emsg=\"6\" eoffset=\"7\" \n");
-    EXPECT_EQ(raisedMessage(""), "Json parse error: emsg=\"1\" eoffset=\"0\" \n");
-    EXPECT_EQ(raisedMessage("{\"a\": 1,}"), "Json parse error: emsg=\"4\" eoffset=\"8\" \n");
-    EXPECT_EQ(raisedMessage("{} // comment"), "Json parse error: emsg=\"2\" eoffset=\"3\" \n");
+    EXPECT_EQ(raisedMessage(R"({"a": 1)"),
+              "Json parse error at line 1, column 8: Missing a comma or '}' after an object member.\n");
+    EXPECT_EQ(raisedMessage(""), "Json parse error at line 1, column 1: The document is empty.\n");
+    EXPECT_EQ(raisedMessage("{\"a\": 1,}"), "Json parse error at line 1, column 9: Missing a name for object member.\n");
+    EXPECT_EQ(raisedMessage("{} // comment"),
+              "Json parse error at line 1, column 4: The document root must not be followed by other values.\n");
+    EXPECT_EQ(raisedMessage("{\n  \"a\": 1,\n  \"b\" 2\n}\n"),
+              "Json parse error at line 3, column 7: Missing a colon after a name of object member.\n");
     const std::string topLevel = raisedMessage("[1, 2]");
     EXPECT_EQ(topLevel.rfind("Json top level is not an object: fname=\"", 0), 0u) << topLevel;
-    EXPECT_TRUE(log.contains("Throwing exception: \n\""));
+    EXPECT_TRUE(log.contains("Throwing exception: \""));
     EXPECT_TRUE(log.contains("Unknown JSON type\n"));
 }
 

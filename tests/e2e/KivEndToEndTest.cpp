@@ -60,12 +60,6 @@ constexpr std::chrono::seconds FIRST_START_LIMIT{240};
 /// The title Kiv gives its window.
 constexpr const char* WINDOW_TITLE = "Aurivel";
 
-/// Looks at the condition until it holds, POLL apart; false once the limit has passed.
-template <typename Condition>
-bool eventually(Condition&& condition, std::chrono::milliseconds limit = kivtest::kEventuallyLimit) {
-    return kivtest::eventually(std::forward<Condition>(condition), limit, POLL);
-}
-
 /// At a case's first failure the screen is kept as "e2e-failures/<case>.png" in the build folder: the
 /// window is gone by the time the case ends, and a picture of it tells more than a count of pixels.
 class ScreenAtFailure final : public ::testing::EmptyTestEventListener {
@@ -178,7 +172,7 @@ public:
     /// The exit status, or -1 when it has not ended within the limit.
     int waitForExit(std::chrono::milliseconds limit) {
         int status = 0;
-        if (!eventually([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, limit)) {
+        if (!kivtest::eventually([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, limit, POLL)) {
             return -1;
         }
         mPid = 0;
@@ -228,9 +222,9 @@ protected:
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
         ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(kivtest::eventually(
             [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT))
+            START_LIMIT, POLL))
             << readText(home / "groundsim.log");
     }
 
@@ -263,8 +257,8 @@ protected:
     }
 
     bool mainLoopStarted() const {
-        return eventually([&] { return readText(log()).find("Main app loop started") != std::string::npos; },
-                                   START_LIMIT);
+        return kivtest::eventually([&] { return readText(log()).find("Main app loop started") != std::string::npos; },
+                                   START_LIMIT, POLL);
     }
 
     /// The log written last: the start log, or after the first drawn frame one of the
@@ -332,7 +326,7 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
                          {"ZAVA_SCREEN_RES", "1280x800"},
                          {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
     ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(eventually([&] { return fs::exists(picture); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT, POLL))
         << readText(home / "kiv.out") << readText(log());
 
     int width = 0;
@@ -436,7 +430,7 @@ int runWithInput(const std::string& path, const std::vector<std::string>& argume
     const bool written = write(channel[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
     close(channel[1]);
     int status = 0;
-    if (!eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit)) {
+    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit, POLL)) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return -1;
@@ -580,24 +574,25 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_GT(started.find("DOWNLOAD initiated"), confirmed);
     // The offered navigation data was taken and put in use.
     EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.")) << started;
-    EXPECT_TRUE(
-        eventually([&] { return logsContain(logs, "Switched downloaded database for current"); }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_FALSE(logsContain(logs, "Failed to switch downloaded Airac database"));
     // Neither the password nor its hash reaches a log.
     EXPECT_FALSE(logsContain(logs, password));
 
     // The picture waits for the weather as long as a slow build may take to bring it.
-    ASSERT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Weather reached the map"));
     expectIssueTimePanel(picture);
     // The downloaded lightning comes to be drawn on the map (below the menu bar, above the product menu) in its
     // colour of the colour file, "lightning" 594FFF. The picture may precede it: it waits for the first product.
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [] {
             return kivtest::screenPixelsOfColour(kivtest::ScreenRgb{0x59, 0x4F, 0xFF}, 3, 45, 720) > 500;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog());
 
     // A click on the observation slider, well left of now on the bar along the bottom edge, chooses an
@@ -613,12 +608,12 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     };
     const std::string before = lastObservationTime();
     ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::string chosen = lastObservationTime();
             return !chosen.empty() && chosen != before;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog());
 
     // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
@@ -648,7 +643,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
                          "1"},
                         input))
         << readText(input);
-    EXPECT_TRUE(eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -688,9 +683,9 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     ground->signal(SIGTERM);
     ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
     ground = groundWithFaults({"--delay", "2000"}, home / "groundsim.log");
-    ASSERT_TRUE(eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-        START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
+        POLL));
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
@@ -702,8 +697,9 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
     // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
     // customization the ground sends may dim the screen meanwhile: the window stays visible, darker.
-    EXPECT_TRUE(eventually(
-        [] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually(
+        [] { return greyAt(600, 50, 10, 40) && greyAt(568, 80, 10, 40) && greyAt(574, 80, 100, 255); }, START_LIMIT,
+        POLL))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -748,33 +744,33 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
 
     // Open sea in the lower middle: blue in the terrain's colours, grey without terrain.
     const auto sea = [] { return kivtest::screenPixel(640, 620); };
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             const auto pixel = sea();
             return pixel && pixel->b > pixel->r + 15;
         },
-        START_LIMIT));
+        START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
     // The open group shows the terrain's check mark in blue.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] {
             const auto mark = kivtest::screenPixel(kTerrainCheckX, kTerrainCheckY);
             return mark && mark->b > 200 && mark->r < 100;
         },
-        START_LIMIT));
+        START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kTerrainCheckX, kTerrainCheckY, input));
     ASSERT_TRUE(clickAt(kOverlaysMenuX, kOverlaysMenuY, input));
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const auto pixel = sea();
             return pixel && std::abs(pixel->b - pixel->r) <= 4 && std::abs(pixel->g - pixel->r) <= 4;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the sea stays in colour after the terrain was switched off";
 
     // The open group shows its light "About" over the map, dark grey without terrain.
     ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] {
             for (int x = kAboutItemX - 22; x <= kAboutItemX + 22; x += 2) {
                 const auto pixel = kivtest::screenPixel(x, kAboutItemY);
@@ -784,17 +780,17 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
             }
             return false;
         },
-        START_LIMIT));
+        START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kAboutItemX, kAboutItemY, input));
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] {
             const auto pixel = kivtest::screenPixel(kReportIssueX, kReportIssueY);
             return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "no Report Issue button of the about dialog";
     ASSERT_TRUE(clickAt(kReportIssueX, kReportIssueY, input));
-    ASSERT_TRUE(eventually([&] { return fs::exists(mail) && !readText(mail).empty(); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(mail) && !readText(mail).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
     const std::vector<std::string> arguments = recordedArguments(mail);
     // The draft: the signed-in crew's subject, and a body holding the about dialog's text whole.
@@ -871,7 +867,8 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     ASSERT_EQ(clickFirstStart((home / "userdata"), user, password), 0) << readText(newestLog());
-    ASSERT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
 
     const Picture shown = Picture::load(picture);
@@ -941,12 +938,12 @@ TEST_F(KivEndToEndTest, WithoutAStartSizeTheWindowCoversTheDisplayThatHasNoWindo
     const auto screen = windowSize({"-root"}, home / "xwininfo-root.out");
     ASSERT_TRUE(screen.has_value()) << readText(home / "xwininfo-root.out");
     std::optional<std::pair<int, int>> window;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             window = windowSize({"-name", WINDOW_TITLE}, home / "xwininfo.out");
             return window == screen;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "window " << (window ? window->first : 0) << " x " << (window ? window->second : 0) << ", screen "
         << screen->first << " x " << screen->second;
 
@@ -988,14 +985,14 @@ int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vecto
 std::vector<kivtest::ScreenRgb> stillMapSamples() {
     std::vector<kivtest::ScreenRgb> last = mapSamples();
     int stillLooks = 0;
-    const bool still = eventually(
+    const bool still = kivtest::eventually(
         [&] {
             const std::vector<kivtest::ScreenRgb> now = mapSamples();
             stillLooks = samplesChanged(last, now) == 0 ? stillLooks + 1 : 0;
             last = now;
             return stillLooks >= 3;
         },
-        START_LIMIT);
+        START_LIMIT, POLL);
     return still ? last : std::vector<kivtest::ScreenRgb>{};
 }
 
@@ -1025,7 +1022,8 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     const fs::path logs = home / "userdata";
     ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The crew's home has the radar on: its patch comes with the first download.
-    ASSERT_TRUE(eventually([&] { return logsContain(logs, "Weather reached the map"); }, FIRST_START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
 
     const fs::path input = home / "xdotool.out";
@@ -1036,12 +1034,12 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
 
     ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
     int removed = 0;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             removed = samplesChanged(withRadar, mapSamples());
             return removed >= 20;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the radar patch stays on the map: " << removed << " samples changed";
     EXPECT_TRUE(logsContain(logs, "RADAR button released")) << "the click reached the radar item";
     // Only the samples the radar took are compared from here on: other weather on the map changes with the clock.
@@ -1057,7 +1055,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
 
     ASSERT_TRUE(clickAt(kRadarItemX, kRadarItemY, input)) << readText(input);
     std::size_t left = 0;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::vector<kivtest::ScreenRgb> now = mapSamples();
             left = std::count_if(radar.begin(), radar.end(), [&](std::size_t i) {
@@ -1065,7 +1063,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
             });
             return left <= radar.size() / 4;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the radar patch does not come back: " << left << " of " << radar.size() << " samples still differ\n"
         << readText(newestLog());
 
@@ -1086,8 +1084,8 @@ bool mainButtonAt(int x, int y) {
 /// second click would land on what lies behind the offer.
 void declineAiracOffer(const fs::path& input) {
     clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
-    eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
-                        std::chrono::seconds(10));
+    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
+                        std::chrono::seconds(10), POLL);
 }
 
 bool typeText(const std::string& text, const fs::path& output) {
@@ -1116,7 +1114,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     using namespace firststart;
 
     // The agreement covers the screen.
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_GT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 2);
 
@@ -1126,19 +1124,19 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
                kivtest::screenPixelsOfColour(kTextViewText, 3, 200, 700) > 100;
     };
     ASSERT_TRUE(clickAt(kLicenseLinkX, kLicenseLinkY, input)) << readText(input);
-    ASSERT_TRUE(eventually(textViewShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(textViewShown, START_LIMIT, POLL)) << readText(newestLog());
     EXPECT_TRUE(mainButtonAt(kTextAgreeX, kTextAgreeY));
 
     ASSERT_TRUE(clickAt(kBackX, kBackY, input));
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAgreeX, kAgreeY); }, START_LIMIT, POLL));
     EXPECT_FALSE(textViewShown());
     ASSERT_TRUE(clickAt(kAgreeX, kAgreeY, input));
 
     // Then the warning and the sign-in.
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
     const auto signIn = [&](const std::string& secret) {
         return clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
                typeText(secret, input) && clickAt(kSignInX, kSignInY, input);
@@ -1153,9 +1151,9 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     };
     EXPECT_FALSE(refusalShown());
     ASSERT_TRUE(signIn(randomPassword()));
-    ASSERT_TRUE(eventually([&] { return logsContain(logs, "Sign-in refused"); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in refused"); }, START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_TRUE(eventually(refusalShown, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually(refusalShown, START_LIMIT, POLL));
     EXPECT_FALSE(logsContain(logs, "Sign-in accepted"));
     EXPECT_FALSE(mainButtonAt(kSignInX, kSignInY));
 
@@ -1168,16 +1166,16 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     };
     EXPECT_FALSE(helpListShown());
     ASSERT_TRUE(clickAt(kHelpMenuX, kHelpMenuY, input));
-    ASSERT_TRUE(eventually(helpListShown, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(helpListShown, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kSignInItemX, kSignInItemY, input));
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(signIn(password));
-    ASSERT_TRUE(eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT, POLL))
         << readText(newestLog());
 
     // The settings dialog follows; the offer of navigation data may come first and is declined.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(kConfirmX, kConfirmY)) {
                 return true;
@@ -1187,7 +1185,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
             }
             return false;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_FALSE(logsContain(logs, "CustomizationUpdatedDialog shown."));
     EXPECT_FALSE(logsContain(logs, password));
@@ -1200,7 +1198,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     kiv = startKiv(screen);
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(log());
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_FALSE(mainButtonAt(kAgreeX, kAgreeY));
     EXPECT_LT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 10);
@@ -1265,8 +1263,8 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
     const fs::path logs = home / "userdata";
     ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
     // The ground's navigation data is in use.
-    ASSERT_TRUE(
-        eventually([&] { return logsContain(logs, "Switched downloaded database for current"); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_EQ(focusRingPixelsAtTheMapCentre(), 0) << "nothing is selected in the middle of the map yet";
 
@@ -1276,12 +1274,12 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
     // slides; the open box lists nothing until they come.
     ASSERT_TRUE(clickAt(kSearchButtonX, kSearchButtonY, input)) << readText(input);
     ASSERT_TRUE(typeText("EGL", input)) << readText(input);
-    ASSERT_TRUE(eventually([] { return firstResultTextPixels() > 20; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return firstResultTextPixels() > 20; }, START_LIMIT, POLL))
         << "no result listed under the search box\n"
         << readText(newestLog());
 
     ASSERT_TRUE(clickAt(kFirstResultX, kFirstResultY, input)) << readText(input);
-    EXPECT_TRUE(eventually([] { return focusRingPixelsAtTheMapCentre() >= 2; }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return focusRingPixelsAtTheMapCentre() >= 2; }, START_LIMIT, POLL))
         << "the picked airport's focus ring is not in the middle of the map\n"
         << readText(newestLog());
 
@@ -1350,8 +1348,8 @@ TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClo
         return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
                (p.g > 200 && p.r < 60 && p.b < 70);
     };
-    ASSERT_TRUE(
-        eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; },
+                                    START_LIMIT, POLL))
         << "no METAR drawn at Heathrow\n"
         << readText(newestLog());
     // The map there may share a few pixels with the frame's colours.
@@ -1361,22 +1359,22 @@ TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClo
     const fs::path input = home / "xdotool.out";
     ASSERT_TRUE(clickAt(kHeathrowX, kHeathrowY, input)) << readText(input);
     int frame = 0;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             frame = floatingFramePixelsBeside(kHeathrowX, kHeathrowY);
             return frame >= before + 60;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the airport window's frame is not beside Heathrow: " << frame << " pixels, " << before << " before";
 
     // A click on the map away from the window and the airports takes the focus from it.
     ASSERT_TRUE(clickAt(800, 600, input)) << readText(input);
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             frame = floatingFramePixelsBeside(kHeathrowX, kHeathrowY);
             return frame <= before + 5;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the airport window stays open: " << frame << " pixels, " << before << " before";
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -1405,9 +1403,9 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     ground->signal(SIGTERM);
     ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
     ground = groundWithFaults({"--drop", "4"}, home / "groundsim.log");
-    ASSERT_TRUE(eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-        START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
+        POLL));
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
@@ -1419,13 +1417,13 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
 
     // The download's progress first; the error takes its place once the request expires (two minutes
     // after the last reply) and stays.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] {
             return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "no progress bar under the menu bar";
-    EXPECT_TRUE(eventually(statusMessageShown, FIRST_START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, FIRST_START_LIMIT, POLL)) << readText(newestLog());
 
     // Kiv goes on: a click on the observation slider still chooses another observation time.
     const auto lastObservationTime = [&] {
@@ -1440,12 +1438,12 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     const std::string before = lastObservationTime();
     const fs::path input = home / "xdotool.out";
     ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::string chosen = lastObservationTime();
             return !chosen.empty() && chosen != before;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -1608,12 +1606,12 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
 
     // The download has begun: an echo of the seeded tiles on the still map, whichever product comes first and
     // however slow the build. The map alone shows nothing like the legend's swatches.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] {
             const std::optional<ScreenImage> shown = kivtest::screenImage();
             return shown && radarEcho(*shown).has_value();
         },
-        FIRST_START_LIMIT))
+        FIRST_START_LIMIT, POLL))
         << "no radar echo on the map\n"
         << readText(newestLog());
     ASSERT_FALSE(stillMapSamples().empty());
@@ -1626,13 +1624,13 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
     const fs::path input = home / "xdotool.out";
     ASSERT_TRUE(clickAt(echo->first, echo->second, input)) << readText(input);
     std::optional<std::pair<int, int>> swatches;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::optional<ScreenImage> shown = kivtest::screenImage();
             swatches = shown ? radarSwatches(*shown) : std::nullopt;
             return swatches.has_value();
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "no radar legend after the tap at " << echo->first << ", " << echo->second;
 
     // The list's handle at the right edge, dragged into the screen: the panel covers the edge below the menu bar.
@@ -1640,13 +1638,13 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
     ASSERT_LT(panelShare(*map, listLeft, 80, 1250, 400), 0.1);
     ASSERT_TRUE(dragLeft(kListHandleX, kListHandleY, 60, input)) << readText(input);
     double share = 0;
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::optional<ScreenImage> shown = kivtest::screenImage();
             share = shown ? panelShare(*shown, listLeft, 80, 1250, 400) : 0.0;
             return share > 0.8;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the airport list does not open: " << share << " of the right edge in its fill";
     EXPECT_TRUE(logsContain(logs, "Airport List button pressed")) << "the drag reached the handle";
 
@@ -1706,7 +1704,7 @@ bool routeDrawn(const fs::path& input) {
 
 /// Keys typed on a keyboard put the on-screen keyboard away, so the dialog's "OK" stays in view to be clicked.
 bool typedKeysLeaveTheButtonsInView() {
-    return eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT);
+    return kivtest::eventually([] { return mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT, POLL);
 }
 
 /// Types into the route field; the on-screen keyboard the click opened goes with the first key.
@@ -1737,7 +1735,8 @@ bool flightPlanMenuOpen() {
 void dismissWeatherSettings(const fs::path& input) {
     if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
         clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
-        eventually([] { return !mainButtonAt(firststart::kConfirmX, firststart::kConfirmY); }, START_LIMIT);
+        kivtest::eventually([] { return !mainButtonAt(firststart::kConfirmX, firststart::kConfirmY); }, START_LIMIT,
+                            POLL);
     }
 }
 
@@ -1749,7 +1748,7 @@ bool openFlightPlanMenu(const fs::path& input) {
         if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
             return false;
         }
-        if (eventually(flightPlanMenuOpen, std::chrono::seconds(10))) {
+        if (kivtest::eventually(flightPlanMenuOpen, std::chrono::seconds(10), POLL)) {
             return true;
         }
     }
@@ -1764,7 +1763,7 @@ bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
         if (!openFlightPlanMenu(input) || !clickAt(x, y, input)) {
             return false;
         }
-        if (eventually(shown, std::chrono::seconds(15))) {
+        if (kivtest::eventually(shown, std::chrono::seconds(15), POLL)) {
             return true;
         }
     }
@@ -1814,20 +1813,21 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(typeText("LFPG", input));
     ASSERT_TRUE(typeRoute("DIKAT", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
-    ASSERT_TRUE(eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT, POLL));
 
     // Edit with an unknown fix: the error is shown, and the plan stays as it was.
     ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
     ASSERT_TRUE(typeRoute("QQQQQ", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    EXPECT_TRUE(eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
-                                    START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
+                                    START_LIMIT, POLL))
         << "no error mark over the dialog";
     ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
-    ASSERT_TRUE(eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
-                                    START_LIMIT));
-    EXPECT_TRUE(eventually([&] { return routeDrawn(input); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
+                                    START_LIMIT, POLL));
+    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL));
     EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
     EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
 
@@ -1835,16 +1835,16 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
     ASSERT_TRUE(chooseFlightPlanItem(
         kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, input))
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
-    EXPECT_TRUE(eventually([] { return routePixels() < 20; }, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT, POLL));
     // The map may drop the route a frame before the stored plan is removed.
-    EXPECT_TRUE(eventually([&] { return !fs::exists(latest); }, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([&] { return !fs::exists(latest); }, START_LIMIT, POLL));
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
@@ -1880,13 +1880,13 @@ bool openBriefingDialog(const fs::path& input) {
         if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
             return false;
         }
-        if (!eventually(toolsMenuOpen, std::chrono::seconds(10))) {
+        if (!kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10), POLL)) {
             continue;
         }
         // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
         if (clickAt(kBriefingItemX, kBriefingItemY, input) &&
-            eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
-                                std::chrono::seconds(15))) {
+            kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
+                                std::chrono::seconds(15), POLL)) {
             return true;
         }
     }
@@ -1937,18 +1937,18 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     ASSERT_TRUE(typeText("EDDF", input));
     ASSERT_TRUE(typedKeysLeaveTheButtonsInView()) << "the on-screen keyboard stayed over the buttons";
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(eventually([&] { return briefingDocuments(briefings).size() == 1; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).size() == 1; }, START_LIMIT, POLL))
         << readText(newestLog());
     const fs::path document = briefingDocuments(briefings).front();
     EXPECT_EQ(document.filename().string().rfind("KIV123_EDDF_", 0), 0U) << document;
 
     // The new briefing selects the "Recent" page (its tab underlined in the main blue); the listed
     // briefing, chosen and opened, reaches the desktop's opener.
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT, POLL))
         << "the Recent page was not selected";
     // The list is read again when the briefing's files are announced, which can drop a choice made
     // just before: chosen again then, as long as the dialog is open.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (fs::exists(opened) && !readText(opened).empty()) {
                 return true;
@@ -1959,16 +1959,16 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
             }
             return false;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_EQ(recordedArguments(opened), std::vector<std::string>{document.string()});
 
     // "Delete All" on the "Recent" page empties the list and the folder.
     ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
-    ASSERT_TRUE(eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
-    EXPECT_TRUE(eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -2028,18 +2028,18 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
     ASSERT_TRUE(replaceText(kBriefingAirportX, kBriefingAirportY, "EDDF", input));
     ASSERT_TRUE(typedKeysLeaveTheButtonsInView()) << "the on-screen keyboard stayed over the buttons";
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(eventually([&] { return logsContain(logs, "LoadRouteDialog hidden by OK button."); },
-                                    START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "LoadRouteDialog hidden by OK button."); },
+                                    START_LIMIT, POLL))
         << readText(newestLog());
 
     // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
-    ASSERT_TRUE(eventually([&] { return routeDrawn(input); }, START_LIMIT)) << readText(newestLog());
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             const std::string plan = readText(latest);
             return plan.find("DIKAT") != std::string::npos && plan.find("LFPG") != std::string::npos;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(latest);
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -2071,9 +2071,9 @@ protected:
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
         ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(kivtest::eventually(
             [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT))
+            START_LIMIT, POLL))
             << readText(home / "groundsim.log");
     }
 
@@ -2122,13 +2122,13 @@ protected:
         auto kiv = startKiv(environment);
         ASSERT_TRUE(kiv->started());
         ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-        ASSERT_TRUE(eventually([&] { return logsSay("Frenzy soak: seed " + std::to_string(chosen)); },
-                                        START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually([&] { return logsSay("Frenzy soak: seed " + std::to_string(chosen)); },
+                                        START_LIMIT, POLL))
             << readText(newestLog());
         // Ends at the step count or at the time bound, whichever comes first; a crash ends it early.
         int status = -1;
         auto lastRead = std::chrono::steady_clock::now();
-        eventually(
+        kivtest::eventually(
             [&] {
                 status = kiv->waitForExit(std::chrono::milliseconds(0));
                 if (status != -1) {
@@ -2141,7 +2141,7 @@ protected:
                 lastRead = std::chrono::steady_clock::now();
                 return logsSay("Frenzy soak: ended after");
             },
-            SOAK_LIMIT);
+            SOAK_LIMIT, POLL);
         std::cout << (logsSay("Frenzy soak: ended after") ? "All steps ran" : "Stopped at the time bound") << std::endl;
         ASSERT_EQ(status, -1) << "Kiv ended during the soak (seed " << chosen << ")\n"
                               << readText(home / "kiv.out") << readText(newestLog());
@@ -2323,8 +2323,8 @@ bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
         if (!clickAt(kUplinkWxMenuX, kUplinkWxMenuY, input)) {
             return false;
         }
-        if (eventually(uplinkMenuOpen, std::chrono::seconds(10)) && clickAt(x, y, input) &&
-            eventually(shown, std::chrono::seconds(20))) {
+        if (kivtest::eventually(uplinkMenuOpen, std::chrono::seconds(10), POLL) && clickAt(x, y, input) &&
+            kivtest::eventually(shown, std::chrono::seconds(20), POLL)) {
             return true;
         }
     }
@@ -2333,7 +2333,7 @@ bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
 
 /// The first start's download has reached groundsim, so that the requests counted after it are the case's own.
 bool firstDownloadAsked(const fs::path& groundLog) {
-    return eventually([&] { return !groundRequests(groundLog, 6).empty(); }, START_LIMIT);
+    return kivtest::eventually([&] { return !groundRequests(groundLog, 6).empty(); }, START_LIMIT, POLL);
 }
 
 /// Whether the weather request asks for exactly the dispatcher's tiles and products.
@@ -2352,9 +2352,9 @@ bool serveAssignment(std::unique_ptr<Program>& ground, const fs::path& home, con
     std::ofstream(home / "assignment.json") << assignmentDocument(subType);
     ground = groundWithFaults({"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()},
                               home / "groundsim.log");
-    return eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-        START_LIMIT);
+    return kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
+        POLL);
 }
 
 TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRestoredFlight) {
@@ -2377,10 +2377,10 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
     // with the message. Declined here, they are asked for again through the menu.
-    ASSERT_TRUE(eventually(receivedSettingsShown, START_LIMIT)) << readText(newestLog());
-    EXPECT_TRUE(eventually(dispatcherMessageShown, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT, POLL)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
-    ASSERT_TRUE(eventually([] { return !receivedSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !receivedSettingsShown(); }, START_LIMIT, POLL));
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
 
     // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
@@ -2389,11 +2389,11 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     const std::size_t weatherBefore = groundRequests(groundLog, 6).size();
     ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
-    EXPECT_TRUE(eventually(dispatcherMessageShown, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
     const std::string shown = std::string(kDispatchedProfile) + "_3";
     const std::string declined = std::string(kDispatchedProfile) + "_6";
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::vector<std::string> states = profileStates(groundLog);
             const auto offered = std::find(states.begin() + static_cast<std::ptrdiff_t>(
@@ -2401,22 +2401,23 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
                                            states.end(), shown);
             return offered != states.end() && std::find(offered, states.end(), declined) != states.end();
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(groundLog);
     EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
     // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
     ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
         << readText(newestLog());
-    EXPECT_TRUE(eventually([] { return ticked(kCrewRadarX, kCrewRadarY); }, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([] { return ticked(kCrewRadarX, kCrewRadarY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
-    ASSERT_TRUE(eventually([] { return !crewSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT, POLL));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
     ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
-    ASSERT_TRUE(eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
     expectDispatchedWeather(groundRequests(groundLog, 6)[weatherBefore]);
 
@@ -2456,11 +2457,12 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
 
     // The dispatcher's single uplink, offered at the start for the restored plan's flight, is taken: the
     // dispatcher's tiles and products are downloaded.
-    ASSERT_TRUE(eventually(receivedSettingsShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT, POLL)) << readText(newestLog());
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
     std::size_t weatherBefore = groundRequests(groundLog, 6).size();
     ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
-    ASSERT_TRUE(eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
     expectDispatchedWeather(groundRequests(groundLog, 6)[weatherBefore]);
 
@@ -2468,14 +2470,15 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     // products); the crew takes "Lightning" out and uplinks.
     ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
         << readText(newestLog());
-    ASSERT_TRUE(eventually([] { return ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kCrewLightningX, kCrewLightningY, input));
-    ASSERT_TRUE(eventually([] { return !ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !ticked(kCrewLightningX, kCrewLightningY); }, START_LIMIT, POLL));
     weatherBefore = groundRequests(groundLog, 6).size();
     ASSERT_TRUE(clickAt(kCrewUplinkX, kCrewUplinkY, input));
 
     // The download asks for the crew's settings: neither the single uplink's tiles nor lightning.
-    ASSERT_TRUE(eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
     const std::string request = groundRequests(groundLog, 6)[weatherBefore];
     const std::vector<std::string> tiles = textMembers(request, "ID");
@@ -2492,7 +2495,7 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     EXPECT_TRUE(ticked(kCrewSatelliteX, kCrewSatelliteY)) << "Satellite stays on";
     EXPECT_FALSE(ticked(kCrewLightningX, kCrewLightningY)) << "the crew's change was lost";
     ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
-    ASSERT_TRUE(eventually([] { return !crewSettingsShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT, POLL));
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
@@ -2607,8 +2610,8 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
         return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
                (p.g > 200 && p.r < 60 && p.b < 70);
     };
-    ASSERT_TRUE(
-        eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; },
+                                    START_LIMIT, POLL))
         << "no airport weather drawn\n"
         << readText(newestLog());
     ASSERT_EQ(debugWarningOkPixels(), 0U) << "the debug window is hidden at start";
@@ -2617,7 +2620,7 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
     const auto openDebugWindow = [&] {
         ASSERT_TRUE(clickAt(firststart::kSearchButtonX, firststart::kSearchButtonY, input)) << readText(input);
         ASSERT_TRUE(typeText("OPENTRACEPANELX", input)) << readText(input);
-        ASSERT_TRUE(eventually([] { return debugWarningOkPixels() > 4000; }, START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually([] { return debugWarningOkPixels() > 4000; }, START_LIMIT, POLL))
             << "no debug window with its warning: " << debugWarningOkPixels() << " blue pixels\n"
             << readText(newestLog());
     };
@@ -2628,16 +2631,17 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
     };
     openDebugWindow();
     ASSERT_TRUE(clickAt(kDebugOkX, kDebugOkY, input)) << readText(input);
-    ASSERT_TRUE(eventually([] { return debugWarningOkPixels() < 100; }, START_LIMIT)) << "the warning stays";
+    ASSERT_TRUE(kivtest::eventually([] { return debugWarningOkPixels() < 100; }, START_LIMIT, POLL))
+        << "the warning stays";
 
     // A level raised in the console lets its debug lines into the list: "help" fills it.
     enterLine("clear");
-    ASSERT_TRUE(eventually([] { return consoleLowerListTextPixels() < 20; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return consoleLowerListTextPixels() < 20; }, START_LIMIT, POLL))
         << "the list is not cleared: " << consoleLowerListTextPixels();
     enterLine("setloglevel draw debg");
     enterLine("setloglevel util debg");
     enterLine("help");
-    EXPECT_TRUE(eventually([] { return consoleLowerListTextPixels() > 200; }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return consoleLowerListTextPixels() > 200; }, START_LIMIT, POLL))
         << "the help lines are not listed: " << consoleLowerListTextPixels() << "\n"
         << readText(newestLog());
 
@@ -2647,32 +2651,34 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
     ASSERT_TRUE(before);
     enterLine("toggle-layer declutterSymbols");
     int changed = 0;
-    EXPECT_TRUE(eventually([&] { return (changed = mapPixelsChangedSince(*before)) > 100; }, START_LIMIT))
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return (changed = mapPixelsChangedSince(*before)) > 100; }, START_LIMIT, POLL))
         << "the map did not change: " << changed << " pixels";
     const std::optional<kivtest::ScreenImage> boxed = kivtest::screenRegion(0, 100, 940, 700);
     ASSERT_TRUE(boxed);
     enterLine("toggle-layer declutterSymbols");
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             changed = mapPixelsStillAsShown(*boxed, *before);
             return changed >= 0 && changed < 50;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the boxes stay on the map: " << changed << " pixels";
 
     // Closed on another tab and opened again: the warning, then the same tab at the same place.
     ASSERT_TRUE(clickAt(kCommandsTabX, kCommandsTabY, input)) << readText(input);
-    ASSERT_TRUE(eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT, POLL));
     // The command line called the on-screen keyboard, whose band covers the window's lower edge: put it away.
     ASSERT_TRUE(clickAt(kKeyboardHideX, kKeyboardHideY, input)) << readText(input);
-    ASSERT_TRUE(eventually(
-        [] { return near(kivtest::screenPixel(kDebugCloseX - 25, kDebugCloseY + 5), kDebugCloseGrey, 6); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return near(kivtest::screenPixel(kDebugCloseX - 25, kDebugCloseY + 5), kDebugCloseGrey, 6); }, START_LIMIT,
+        POLL))
         << "the keyboard stays over the window's Close";
     ASSERT_TRUE(clickAt(kDebugCloseX, kDebugCloseY, input)) << readText(input);
-    ASSERT_TRUE(eventually([] { return debugTabUnderlinePixels(1) < 5; }, START_LIMIT)) << "not closed";
+    ASSERT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) < 5; }, START_LIMIT, POLL)) << "not closed";
     openDebugWindow();
     ASSERT_TRUE(clickAt(kDebugOkX, kDebugOkY, input)) << readText(input);
-    EXPECT_TRUE(eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return debugTabUnderlinePixels(1) > 40; }, START_LIMIT, POLL))
         << "not the same tab at the same place";
     EXPECT_LT(debugTabUnderlinePixels(0), 5U);
     const std::string text = readText(newestLog());
@@ -2747,9 +2753,9 @@ bool aircraftShown() {
 /// Signs the dispatcher in from the warning on; the offer of navigation data is declined on the way.
 bool signInDispatcher(const std::string& user, const std::string& password, const fs::path& input) {
     using namespace firststart;
-    return eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT) &&
+    return kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL) &&
            clickAt(kWarningOkX, kWarningOkY, input) &&
-           eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT) &&
+           kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL) &&
            clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
            typeText(password, input) && clickAt(kSignInX, kSignInY, input);
 }
@@ -2767,8 +2773,8 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at",
                                std::to_string(moment.time_since_epoch().count())},
                               groundLog);
-    ASSERT_TRUE(eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
         << readText(groundLog);
     std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
     // The document opener: a script first on PATH that records what it was given.
@@ -2789,7 +2795,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
 
     // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
     // centres the map on its aircraft. The offer of navigation data may cover the list first.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
                 declineAiracOffer(input);
@@ -2798,22 +2804,22 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
                 clickAt(kFirstCardX, kFirstCardY, input);
             }
-            return eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
-                                       std::chrono::seconds(3));
+            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
+                                       std::chrono::seconds(3), POLL);
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
-    EXPECT_TRUE(eventually(aircraftShown, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
-    ASSERT_TRUE(eventually(completedShown, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(completedShown, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kNextEfbX, kNextEfbY, input));
-    EXPECT_TRUE(eventually(pendingShown, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually(pendingShown, START_LIMIT, POLL));
     EXPECT_FALSE(completedShown());
 
     // "Open": the flight's briefing document is handed to the opener.
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
-    ASSERT_TRUE(eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
     // Named by the flight's UTC day of departure: KIV100 left half an hour before the moment.
@@ -2823,15 +2829,15 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
     ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
-    ASSERT_TRUE(eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
     EXPECT_GT(pixelsIn(kSendTitleLeft, kSendTitleTop, kSendTitleRight, kSendTitleBottom, light), 40);
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
-    ASSERT_TRUE(eventually([] { return !sendToOneShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
 
     // "Hide All A/C": the aircraft leaves the map.
-    ASSERT_TRUE(eventually(aircraftShown, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
-    EXPECT_TRUE(eventually([] { return !aircraftShown(); }, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT, POLL));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -2904,9 +2910,9 @@ bool profilesItemShown() {
 /// An item of the dispatcher's "Tools" menu, once the menu of a choice before has closed, clicked once the menu
 /// is drawn: a busy program takes both clicks in one frame otherwise, the second before the menu is there.
 bool chooseToolsItem(int itemX, int itemY, const fs::path& input) {
-    return eventually([] { return !profilesItemShown(); }, START_LIMIT) &&
-           clickAt(kDispatchToolsX, kDispatchToolsY, input) && eventually(profilesItemShown, START_LIMIT) &&
-           clickAt(itemX, itemY, input);
+    return kivtest::eventually([] { return !profilesItemShown(); }, START_LIMIT, POLL) &&
+           clickAt(kDispatchToolsX, kDispatchToolsY, input) &&
+           kivtest::eventually(profilesItemShown, START_LIMIT, POLL) && clickAt(itemX, itemY, input);
 }
 
 /// The tile around the point is chosen.
@@ -2971,9 +2977,9 @@ protected:
                                            std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                            home / "groundsim.log");
         ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(kivtest::eventually(
             [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT))
+            START_LIMIT, POLL))
             << readText(home / "groundsim.log");
     }
 
@@ -2995,15 +3001,15 @@ protected:
         auto second = startKiv(kScreen);
         ASSERT_TRUE(second->started());
         ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-        ASSERT_TRUE(eventually([] { return mainButtonAt(firststart::kWarningOkX, firststart::kWarningOkY); },
-                                        START_LIMIT));
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(firststart::kWarningOkX, firststart::kWarningOkY); },
+                                        START_LIMIT, POLL));
         closeKiv(*second);
     }
 
     /// "Tools" -> "Profiles Manager".
     void openProfilesManager() {
         ASSERT_TRUE(chooseToolsItem(kProfilesItemX, kProfilesItemY, input)) << "no Tools menu";
-        ASSERT_TRUE(eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT, POLL))
             << "no Profiles Manager";
     }
 
@@ -3011,26 +3017,27 @@ protected:
     void saveAs(const std::string& name) {
         // The name dialog offers the default profile's name, which it refuses: typed only once it is shown.
         ASSERT_TRUE(clickAt(kManagerSaveAsX, kManagerSaveAsY, input));
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(kivtest::eventually(
             [] {
                 return near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12) &&
                        near(kivtest::screenPixel(kNameSaveAsX, kNameSaveAsY), kDisabledGrey, 12);
             },
-            START_LIMIT))
+            START_LIMIT, POLL))
             << "no name dialog with its Save As disabled";
         ASSERT_TRUE(clickAt(kNameClearX, kNameClearY, input));
         ASSERT_TRUE(typeText(name, input));
-        ASSERT_TRUE(eventually([] { return mainButtonAt(kNameSaveAsX, kNameSaveAsY); }, START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNameSaveAsX, kNameSaveAsY); }, START_LIMIT, POLL))
             << "the typed name did not enable Save As";
         ASSERT_TRUE(clickAt(kNameSaveAsX, kNameSaveAsY, input));
-        ASSERT_TRUE(eventually(
-            [] { return !near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12); }, START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually(
+            [] { return !near(kivtest::screenPixel(kNameCancelX, kNameCancelY), kButtonGrey, 12); }, START_LIMIT, POLL))
             << "the name dialog stays";
     }
 
     void closeProfilesManager() {
         ASSERT_TRUE(clickAt(kManagerCloseX, kManagerCloseY, input));
-        ASSERT_TRUE(eventually([] { return !mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT))
+        ASSERT_TRUE(
+            kivtest::eventually([] { return !mainButtonAt(kManagerCloseX, kManagerCloseY); }, START_LIMIT, POLL))
             << "the Profiles Manager stays";
     }
 
@@ -3091,22 +3098,22 @@ protected:
         EXPECT_TRUE(kiv->started());
         EXPECT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
         // The mode was cached at the start before: the dispatcher's scale from the first frame on.
-        EXPECT_TRUE(eventually([&] { return logsSay("Scale ratio:1.4"); }, START_LIMIT))
+        EXPECT_TRUE(kivtest::eventually([&] { return logsSay("Scale ratio:1.4"); }, START_LIMIT, POLL))
             << readText(newestLog());
-        EXPECT_TRUE(eventually([] { return mainButtonAt(kDispatchWarningOkX, kDispatchWarningOkY); },
-                                        START_LIMIT));
+        EXPECT_TRUE(kivtest::eventually([] { return mainButtonAt(kDispatchWarningOkX, kDispatchWarningOkY); },
+                                        START_LIMIT, POLL));
         EXPECT_TRUE(clickAt(kDispatchWarningOkX, kDispatchWarningOkY, input));
         // The warning's "OK" reaches the point of "Sign In": typed only once the warning has gone.
-        EXPECT_TRUE(eventually(
+        EXPECT_TRUE(kivtest::eventually(
             [] {
                 return !mainButtonAt(kDispatchWarningOkX, kDispatchWarningOkY) &&
                        mainButtonAt(kDispatchSignInX, kDispatchSignInY);
             },
-            START_LIMIT));
+            START_LIMIT, POLL));
         EXPECT_TRUE(clickAt(kDispatchUserIdX, kDispatchUserIdY, input) && typeText(user, input));
         EXPECT_TRUE(clickAt(kDispatchPasswordX, kDispatchPasswordY, input) && typeText(password, input));
         EXPECT_TRUE(clickAt(kDispatchSignInX, kDispatchSignInY, input));
-        EXPECT_TRUE(eventually([&] { return logsSay("Sign-in accepted"); }, START_LIMIT))
+        EXPECT_TRUE(kivtest::eventually([&] { return logsSay("Sign-in accepted"); }, START_LIMIT, POLL))
             << readText(newestLog());
         return kiv;
     }
@@ -3149,24 +3156,25 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
         defaultShown = panelProfileBox();
         ASSERT_FALSE(tickedAt(kManagerSatelliteX, kManagerSatelliteY));
         ASSERT_TRUE(clickAt(kManagerSatelliteX, kManagerSatelliteY, input));
-        ASSERT_TRUE(eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT));
+        ASSERT_TRUE(
+            kivtest::eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT, POLL));
         ASSERT_TRUE(clickAt(kManagerCbTopsX, kManagerCbTopsY, input));
-        ASSERT_TRUE(eventually([] { return tickedAt(kManagerCbTopsX, kManagerCbTopsY); }, START_LIMIT));
+        ASSERT_TRUE(kivtest::eventually([] { return tickedAt(kManagerCbTopsX, kManagerCbTopsY); }, START_LIMIT, POLL));
         ASSERT_FALSE(tileChosenAt(kManagerTileX, kManagerTileY));
         ASSERT_TRUE(clickAt(kManagerTileX, kManagerTileY, input));
-        ASSERT_TRUE(eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT));
+        ASSERT_TRUE(kivtest::eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT, POLL));
 
         saveAs("Night ops");
         if (HasFatalFailure()) {
             return;
         }
         // The panel names the saved profile from now on.
-        ASSERT_TRUE(eventually(
+        ASSERT_TRUE(kivtest::eventually(
             [&] {
                 savedShown = panelProfileBox();
                 return defaultShown && savedShown && pixelsApart(*defaultShown, *savedShown) > 20;
             },
-            START_LIMIT))
+            START_LIMIT, POLL))
             << "the panel does not name the saved profile";
         closeProfilesManager();
         if (HasFatalFailure()) {
@@ -3189,23 +3197,23 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
     if (HasFailure()) {
         return;
     }
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [] { return tickedAt(kPanelSatelliteX, kPanelSatelliteY) && tickedAt(kPanelCbTopsX, kPanelCbTopsY); },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the saved profile's products are not on";
     openProfilesManager();
     if (HasFatalFailure()) {
         return;
     }
     // Seen as when it was saved: beside the open manager, under its backdrop.
-    EXPECT_TRUE(eventually(
+    EXPECT_TRUE(kivtest::eventually(
         [&] {
             const std::optional<kivtest::ScreenImage> shown = panelProfileBox();
             return shown && pixelsApart(*shown, *savedShown) < 5;
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "the panel does not name the saved profile";
-    EXPECT_TRUE(eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return tileChosenAt(kManagerTileX, kManagerTileY); }, START_LIMIT, POLL))
         << "the saved tile is not chosen";
     EXPECT_TRUE(tickedAt(kManagerSatelliteX, kManagerSatelliteY));
     closeProfilesManager();
@@ -3216,24 +3224,26 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
     // "Send Settings" to two flights picked in the list, with a message: one assignment of the two flights,
     // to a profile with the saved one's tile and products.
     ASSERT_TRUE(clickAt(kSendSettingsX, kSendSettingsY, input));
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [] { return near(kivtest::screenPixel(kSendSettingsCancelX, kSendSettingsCancelY), kButtonGrey, 12); },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "no send dialog";
     EXPECT_TRUE(tickedAt(kSendSatelliteX, kSendSatelliteY));
     EXPECT_FALSE(mainButtonAt(kSendSettingsSendX, kSendSettingsSendY)) << "Send Settings without flights";
     for (const int y : {kFlight101Y, kFlight102Y}) {
-        ASSERT_TRUE(eventually([y] { return flightNumberListedAt(y); }, START_LIMIT)) << "no flight at " << y;
+        ASSERT_TRUE(kivtest::eventually([y] { return flightNumberListedAt(y); }, START_LIMIT, POLL))
+            << "no flight at " << y;
         ASSERT_TRUE(clickAt(kNumberBoxX, y, input));
-        ASSERT_TRUE(eventually([y] { return tickedAt(kNumberBoxX, y); }, START_LIMIT));
+        ASSERT_TRUE(kivtest::eventually([y] { return tickedAt(kNumberBoxX, y); }, START_LIMIT, POLL));
     }
     ASSERT_TRUE(clickAt(kSendMessageX, kSendMessageY, input));
     ASSERT_TRUE(typeText("CB TOPS FL420", input));
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kSendSettingsSendX, kSendSettingsSendY); }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([] { return mainButtonAt(kSendSettingsSendX, kSendSettingsSendY); }, START_LIMIT, POLL))
         << "Send Settings stays disabled";
     ASSERT_TRUE(clickAt(kSendSettingsSendX, kSendSettingsSendY, input));
     // A sanitizer build's client may still be busy with the day's flight plans for a long while.
-    ASSERT_TRUE(eventually([&] { return !groundRequests(28).empty(); }, FIRST_START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return !groundRequests(28).empty(); }, FIRST_START_LIMIT, POLL))
         << readText(home / "groundsim.log");
     const std::vector<std::string> assignments = groundRequests(28);
     ASSERT_EQ(assignments.size(), 1u);
@@ -3252,10 +3262,10 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
     EXPECT_NE(profile->find("\\\"products\\\":\\\"CB_TOPS,SATELLITE\\\""), std::string::npos) << *profile;
 
     // The dispatcher is told to let the crews know; the notice goes with its "OK".
-    ASSERT_TRUE(eventually([] { return mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT, POLL))
         << "no notice after the send";
     ASSERT_TRUE(clickAt(kNoticeOkX, kNoticeOkY, input));
-    ASSERT_TRUE(eventually([] { return !mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kNoticeOkX, kNoticeOkY); }, START_LIMIT, POLL));
     closeKiv(*kiv);
 }
 
@@ -3277,7 +3287,8 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
         return;
     }
     ASSERT_TRUE(clickAt(kManagerSatelliteX, kManagerSatelliteY, input));
-    ASSERT_TRUE(eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT));
+    ASSERT_TRUE(
+        kivtest::eventually([] { return tickedAt(kManagerSatelliteX, kManagerSatelliteY); }, START_LIMIT, POLL));
     saveAs("Night ops");
     if (HasFatalFailure()) {
         return;
@@ -3290,7 +3301,7 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
         });
     };
     // The ground answers in turn: in a sanitizer build it may first spend a minute on the start's weather.
-    ASSERT_TRUE(eventually([&] { return sentAs("Night ops (2)"); }, FIRST_START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return sentAs("Night ops (2)"); }, FIRST_START_LIMIT, POLL))
         << readText(home / "groundsim.log") << readText(newestLog());
     EXPECT_TRUE(sentAs("Night ops"));
 
@@ -3299,9 +3310,9 @@ TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenam
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(eventually(renameWarningShown, START_LIMIT)) << "no rename warning";
+    ASSERT_TRUE(kivtest::eventually(renameWarningShown, START_LIMIT, POLL)) << "no rename warning";
     ASSERT_TRUE(clickAt(kNoticeOkX, kNoticeOkY, input));
-    ASSERT_TRUE(eventually([] { return !renameWarningShown(); }, START_LIMIT)) << "the warning stays";
+    ASSERT_TRUE(kivtest::eventually([] { return !renameWarningShown(); }, START_LIMIT, POLL)) << "the warning stays";
     closeKiv(*kiv);
 
     // Stored under the ground's name only, and active under it.
@@ -3422,7 +3433,7 @@ int occurrences(const std::string& text, const std::string& part) {
 bool clickOpenedItem(int openX, int openY, int itemX, int itemY, const fs::path& input) {
     const auto around = [itemX, itemY] { return pixelsOf(itemX - 20, itemY - 6, itemX + 20, itemY + 6); };
     const std::vector<int> closed = around();
-    return clickAt(openX, openY, input) && eventually([&] { return around() != closed; }, START_LIMIT) &&
+    return clickAt(openX, openY, input) && kivtest::eventually([&] { return around() != closed; }, START_LIMIT, POLL) &&
            clickAt(itemX, itemY, input);
 }
 
@@ -3444,8 +3455,8 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         std::chrono::duration_cast<std::chrono::seconds>((departure - kSecondFlightLeaves).time_since_epoch()).count();
     ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at", std::to_string(moment)},
                               groundLog);
-    ASSERT_TRUE(eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
         << readText(groundLog);
     std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
     const fs::path bin = home / "bin";
@@ -3465,7 +3476,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
 
     // The dispatcher's layout shows the list with the flights of the sign-in; the offer of navigation data
     // may cover it first.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
                 declineAiracOffer(input);
@@ -3473,31 +3484,32 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
             return headerAt(253) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
                                                                                  firststart::kAiracYesY);
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
 
     // 1. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past. Looked
     //    for first, as KIV101 leaves soon after.
     ASSERT_TRUE(typeSearch("KIV101", input));
-    ASSERT_TRUE(eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT, POLL))
         << "KIV101 is not alone under Future";
     ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
     // Cleared, the search gives the whole list back: the Active group's first card under its header.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
-    ASSERT_TRUE(eventually([] { return headerAt(253) && cardAt(kFirstCardRowY); }, START_LIMIT)) << "no whole list";
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY); }, START_LIMIT, POLL))
+        << "no whole list";
 
     // 2. "Tools" -> "Flight List" closes the shown panel, and again opens it.
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
-    ASSERT_TRUE(eventually([] { return !headerAt(253); }, START_LIMIT)) << "the list stays";
+    ASSERT_TRUE(kivtest::eventually([] { return !headerAt(253); }, START_LIMIT, POLL)) << "the list stays";
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
-    ASSERT_TRUE(eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT, POLL))
         << "no list";
 
     // 3. Four Active flights of "KIV13", by block-in (130, 133, 136, 139) and then by arrival airport
     //    (133 to Frankfurt, 139 to Helsinki, 130 to Stockholm, 136 to Prague).
     ASSERT_TRUE(typeSearch("KIV13", input));
-    ASSERT_TRUE(eventually([] { return cardAt(kFirstCardRowY + 3 * kCardRowPitch) && headerAt(490); },
-                                    START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(kFirstCardRowY + 3 * kCardRowPitch) && headerAt(490); },
+                                    START_LIMIT, POLL))
         << "not four Active flights";
     std::vector<std::vector<int>> byTime;
     for (int k = 0; k < 4; ++k) {
@@ -3505,7 +3517,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     }
     ASSERT_NE(byTime[0], byTime[1]);
     ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByArrivalY, input)) << "no order list";
-    ASSERT_TRUE(eventually([&] { return numberOfRow(0) == byTime[1]; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return numberOfRow(0) == byTime[1]; }, START_LIMIT, POLL))
         << "the first card did not change to KIV133";
     EXPECT_EQ(numberOfRow(1), byTime[3]);
     EXPECT_EQ(numberOfRow(2), byTime[0]);
@@ -3514,8 +3526,8 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // 4. With the aircraft shown, KIV133's card expands and the map fits its route; a click on KIV138's
     //    aircraft at the route's end expands KIV138's card, scrolled into view, and collapses KIV133's.
     ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
-    ASSERT_TRUE(eventually(
-        [] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) > 100; }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) > 100; },
+                                    START_LIMIT, POLL))
         << "no aircraft on the map";
     ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
     // The map moves to the route over several frames: it has arrived once KIV138's label is at the route's
@@ -3523,7 +3535,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // build draws the last frames of the move a good part of a second apart.
     std::vector<int> routeShown;
     auto routeChanged = std::chrono::steady_clock::now();
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             const std::vector<int> now = pixelsOf(kArrivedLabelLeft, kRouteTop, kRouteRight, kArrivedLabelBottom);
             if (now != routeShown) {
@@ -3536,7 +3548,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
                             purple) > 15 &&
                    std::chrono::steady_clock::now() - routeChanged >= std::chrono::seconds(1);
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "KIV133 not expanded on its route";
     // A second click on the aircraft would unselect it, so it is clicked again only where the list has
     // not changed at all since the last click: that click never reached the map. Said on stderr, so that a
@@ -3550,76 +3562,76 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     while (!taken && std::chrono::steady_clock::now() < clickDeadline) {
         const std::vector<int> before = listShown();
         ASSERT_TRUE(clickAt(kArrivedAircraftX, kArrivedAircraftY, input));
-        taken = eventually([&] { return expandedInView() || listShown() != before; },
-                                    std::chrono::seconds(10));
+        taken = kivtest::eventually([&] { return expandedInView() || listShown() != before; }, std::chrono::seconds(10),
+                                    POLL);
         if (!taken) {
             std::cerr << "The click on KIV138's aircraft changed nothing in the list: clicking again\n";
         }
     }
-    ASSERT_TRUE(eventually(expandedInView, START_LIMIT)) << "KIV138 not expanded in view\n"
-                                                                  << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT, POLL)) << "KIV138 not expanded in view\n"
+                                                                        << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once.
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             xdotool({"mousemove", "--sync", std::to_string(kListSearchX), std::to_string(kListWheelY), "click",
                      "--repeat", "10", "4"},
                     input);
             return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3];
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "KIV133 still expanded";
 
     // 5. "Hide All A/C": the aircraft leave the map.
     ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
-    EXPECT_TRUE(eventually(
-        [] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) == 0; }, START_LIMIT))
+    EXPECT_TRUE(kivtest::eventually([] { return pixelsIn(kMapLeft, kMapTop, kMapRight, kMapBottom, magenta) == 0; },
+                                    START_LIMIT, POLL))
         << "aircraft stay on the map";
 
     // 6. KIV101 moves to the Active group once it has left, at the list's next pass: up to then it stays under
     //    Future. The steps 7 and 8 run while it waits for its departure; the move is looked for after them.
     ASSERT_TRUE(typeSearch("KIV101", input));
     if (std::chrono::system_clock::now() + std::chrono::seconds(2) < departure) {
-        EXPECT_TRUE(eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT));
+        EXPECT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT, POLL));
     }
 
     // 7. The send-to-many page: the numbers ticked are the dialog's flights, and Send follows them.
     ASSERT_TRUE(clickAt(kPanelSendWxX, kPanelSendWxY, input));
-    ASSERT_TRUE(eventually([] { return greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([] { return greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT, POLL))
         << "no send dialog";
     EXPECT_FALSE(chipShown(0));
     EXPECT_FALSE(mainButtonAt(kManySendX, kManySendY));
     ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber101Y, input));
-    ASSERT_TRUE(eventually([] { return chipShown(0); }, START_LIMIT)) << "KIV101 not listed";
+    ASSERT_TRUE(kivtest::eventually([] { return chipShown(0); }, START_LIMIT, POLL)) << "KIV101 not listed";
     EXPECT_FALSE(chipShown(1));
-    EXPECT_TRUE(eventually([] { return mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
+    EXPECT_TRUE(kivtest::eventually([] { return mainButtonAt(kManySendX, kManySendY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber103Y, input));
-    ASSERT_TRUE(eventually([] { return chipShown(1); }, START_LIMIT)) << "KIV103 not listed";
+    ASSERT_TRUE(kivtest::eventually([] { return chipShown(1); }, START_LIMIT, POLL)) << "KIV103 not listed";
     const std::vector<int> chip103 = chip(1);
     ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber101Y, input));
-    ASSERT_TRUE(eventually([] { return !chipShown(1); }, START_LIMIT)) << "KIV101 stays listed";
+    ASSERT_TRUE(kivtest::eventually([] { return !chipShown(1); }, START_LIMIT, POLL)) << "KIV101 stays listed";
     EXPECT_EQ(chip(0), chip103) << "KIV103 is not the one left";
     ASSERT_TRUE(clickAt(kSelectionNumberBoxX, kNumber103Y, input));
-    ASSERT_TRUE(eventually([] { return !chipShown(0); }, START_LIMIT)) << "KIV103 stays listed";
-    EXPECT_TRUE(eventually([] { return !mainButtonAt(kManySendX, kManySendY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !chipShown(0); }, START_LIMIT, POLL)) << "KIV103 stays listed";
+    EXPECT_TRUE(kivtest::eventually([] { return !mainButtonAt(kManySendX, kManySendY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kManyCancelX, kManyCancelY, input));
-    ASSERT_TRUE(eventually([] { return !greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !greyAt(kManyCancelX, kManyCancelY, 100, 124); }, START_LIMIT, POLL));
 
     // 8. KIV100's briefing: fetched at the first "Open", then opened from the store, whose issue time is
     //    the flight's "preflight" stamp, without asking the ground again.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
     ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByTimeY, input)) << "no order list";
-    ASSERT_TRUE(eventually(
+    ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
                 clickAt(kFirstCardX, kFirstCardY, input);
             }
-            return eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
-                                       std::chrono::seconds(3));
+            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
+                                       std::chrono::seconds(3), POLL);
         },
-        START_LIMIT))
+        START_LIMIT, POLL))
         << "KIV100 not expanded";
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
-    ASSERT_TRUE(eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
     // KIV100 left half an hour before groundsim's moment.
@@ -3628,7 +3640,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     EXPECT_EQ(occurrences(readText(groundLog), "groundsim: request 19 "), 1);
     fs::remove(opened);
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
-    ASSERT_TRUE(eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_EQ(readText(opened).substr(0, readText(opened).find('\0')), path);
     EXPECT_EQ(occurrences(readText(groundLog), "groundsim: request 19 "), 1) << "the briefing was asked for again";
@@ -3636,29 +3648,30 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // The upload buttons of KIV100 and, once it has collapsed, KIV103 under it: "Send to " and the flight's
     // number, the same text up to its last digit, centred.
     ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
-    ASSERT_TRUE(eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
     const std::vector<int> titlePrefix100 = pixelsOf(kTitleLeft, kTitleTop, kTitleLastDigit, kTitleBottom);
     const std::vector<int> titleEnd100 = pixelsOf(kTitleLastDigit, kTitleTop, kTitleRight, kTitleBottom);
     EXPECT_GT(pixelsIn(kTitleLeft, kTitleTop, kTitleRight, kTitleBottom, light), 40);
     EXPECT_EQ(pixelsIn(kTitleRight, kTitleTop, kTitleRight + 60, kTitleBottom, light), 0) << "a longer title";
     EXPECT_EQ(pixelsIn(kTitleLeft - 60, kTitleTop, kTitleLeft, kTitleBottom, light), 0) << "a longer title";
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
-    ASSERT_TRUE(eventually([] { return !sendToOneShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
-    ASSERT_TRUE(eventually([] { return !mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kUploadX, kUploadY + kCardRowPitch, input));
-    ASSERT_TRUE(eventually(sendToOneShown, START_LIMIT)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
     EXPECT_EQ(pixelsOf(kTitleLeft, kTitleTop, kTitleLastDigit, kTitleBottom), titlePrefix100);
     EXPECT_NE(pixelsOf(kTitleLastDigit, kTitleTop, kTitleRight, kTitleBottom), titleEnd100);
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
-    ASSERT_TRUE(eventually([] { return !sendToOneShown(); }, START_LIMIT));
+    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
 
     // 6, continued: KIV101 alone again, under Active once it has left.
     ASSERT_TRUE(typeSearch("KIV101", input));
     if (std::chrono::system_clock::now() + std::chrono::seconds(2) < departure) {
-        EXPECT_TRUE(eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT));
+        EXPECT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT, POLL));
     }
-    ASSERT_TRUE(eventually([] { return cardAt(276) && headerAt(330); }, kDepartureDelay + std::chrono::seconds(180)))
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(276) && headerAt(330); },
+                                    kDepartureDelay + std::chrono::seconds(180), POLL))
         << "KIV101 stays under Future";
     EXPECT_GE(std::chrono::system_clock::now(), departure) << "KIV101 moved before it left";
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -35,7 +36,15 @@ std::string readFile(const std::filesystem::path& file) {
 
 void writeFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
+    if (!out) {
+        throw std::runtime_error("cannot open " + file.string() + " to write it");
+    }
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    // A full disk shows at the flush: a short file would fail its test later, for a misleading reason.
+    out.close();
+    if (!out) {
+        throw std::runtime_error("cannot write all " + std::to_string(content.size()) + " bytes of " + file.string());
+    }
 }
 
 }  // namespace kivtest

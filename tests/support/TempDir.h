@@ -23,6 +23,7 @@ private:
 };
 
 std::string readFile(const std::filesystem::path& file);
+/// Throws when the file cannot be opened or not all of it is written.
 void writeFile(const std::filesystem::path& file, const std::string& content);
 
 }  // namespace kivtest

@@ -69,6 +69,9 @@ public:
 
     virtual bool containsTile(const std::string& product, std::int64_t referenceTime, std::int64_t frameTime,
                               int column, int row) = 0;
+    /// Rises each time a stored tile fails to decode at load: whoever shows which tiles have
+    /// data learns that one it counted has none. Any thread.
+    virtual std::uint64_t getUnreadableTileCount() const = 0;
     virtual bool mergeProduct(const std::string& product, const WxProductIssues& issues) = 0;
 
     virtual void registerCallback(const std::string& product, const CallbackBinding& binding) = 0;

@@ -344,6 +344,7 @@ std::shared_ptr<BaseTileData> WxDescriptorManager::loadEntry(WxTileEntry& entry,
         // Not handed out: an unloaded object is no data, and the map shows the tile as missing.
         ZUZ_LOG(zuz::LOG_ERROR, WXDS, "LoadFromWdp isn't successful: " << entry.file << "\n");
         entry.unreadable = true;
+        ++mUnreadableTiles;
         return nullptr;
     }
     if (!entry.descFile.empty()) {

@@ -67,6 +67,7 @@ public:
 
     bool containsTile(const std::string& product, std::int64_t referenceTime, std::int64_t frameTime, int column,
                       int row) override;
+    std::uint64_t getUnreadableTileCount() const override { return mUnreadableTiles; }
     bool mergeProduct(const std::string& product, const WxProductIssues& issues) override;
     void registerCallback(const std::string& product, const CallbackBinding& binding) override;
     void unregisterCallbacks(const void* context) override;
@@ -125,6 +126,7 @@ private:
     zuz::INotificationManager* mNotifications = nullptr;
     bool mInitialised = false;
     std::atomic<bool> mLoaded{false};
+    std::atomic<std::uint64_t> mUnreadableTiles{0};
     WxDescriptorManagerParam mParam;
     std::string mWorkingFolder = "./temp";
     Cache mCache;

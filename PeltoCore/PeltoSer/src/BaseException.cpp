@@ -3,6 +3,7 @@
 #include "framework/logger/Logger.h"
 
 #include <ostream>
+#include <string>
 
 namespace zuz {
 
@@ -24,7 +25,12 @@ std::ostream& operator<<(std::ostream& os, const BaseException& e) {
 void raiseBaseException(const BaseException& e) {
     Logger& logger = Logger::getInstance();
     if (logger.isEnabled(LOG_WARN, MODULE_MAIN)) {
-        logger.log(LOG_WARN, MODULE_MAIN, "Throwing exception: \n" + e.fullText() + "\n");
+        // One record the writers stamp as one line: a line end after the prefix left it alone and empty.
+        std::string text = e.fullText();
+        while (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        logger.log(LOG_WARN, MODULE_MAIN, "Throwing exception: " + text + "\n");
     }
     throw e;
 }

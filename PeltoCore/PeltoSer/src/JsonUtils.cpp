@@ -4,6 +4,11 @@
 #include "framework/files/FileContents.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 namespace zuz {
 
@@ -27,8 +32,13 @@ void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
     // Parsed up to the first NUL, as a C text; the document copies its strings.
     doc.Parse(content.c_str());
     if (doc.HasParseError()) {
-        ZUZ_RAISE("Json parse error: " << "emsg=\"" << static_cast<int>(doc.GetParseError()) << "\" "
-                                        << "eoffset=\"" << doc.GetErrorOffset() << "\" ");
+        // The parser's words, and where a person finds the fault in an editor (the offset counts bytes).
+        const std::string_view before(content.data(), std::min(doc.GetErrorOffset(), content.size()));
+        const std::size_t lastBreak = before.rfind('\n');
+        const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+        const std::size_t column = before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
+        ZUZ_RAISE("Json parse error at line " << line << ", column " << column << ": "
+                                             << rapidjson::GetParseError_En(doc.GetParseError()));
     }
 }
 

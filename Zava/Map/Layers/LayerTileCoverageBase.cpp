@@ -11,7 +11,8 @@ LayerTileCoverageBase::LayerTileCoverageBase(std::string name, IWxDataManager* w
     : Layer(std::move(name)), LayerTileInfoBase(weather) {}
 
 std::uint64_t LayerTileCoverageBase::getChangeGeneration() const {
-    return Layer::getChangeGeneration() + TileStateTable::generation();
+    // A tile found unreadable by another layer's draw changes this picture too.
+    return Layer::getChangeGeneration() + TileStateTable::generation() + unreadableTileCount();
 }
 
 void LayerTileCoverageBase::reloadData() {
@@ -41,6 +42,9 @@ void LayerTileCoverageBase::setVisible(bool visible) {
 }
 
 void LayerTileCoverageBase::refreshTiles() {
+    // The weather patches under the top layer load their tiles in this same frame: one that
+    // turns out unreadable is missing data now, not at the next move or download.
+    TileStateTable::noteUnreadableTiles(unreadableTileCount());
     if (TileStateTable::isDirty()) {
         updateTileStates();
         updateTileGeometry();

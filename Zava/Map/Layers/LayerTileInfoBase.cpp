@@ -9,7 +9,9 @@
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/BasicData.h"
 #include "weather/records/WxProductCatalogue.h"
+#include "weather/store/IWxDescriptorManager.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -103,6 +105,20 @@ void LayerTileInfoBase::updateTileStates() {
         }
     }
     TileStateTable::clearDirty();
+}
+
+std::uint64_t LayerTileInfoBase::unreadableTileCount() const {
+    std::vector<const Zava::IWxDescriptorManager*> stores;
+    std::uint64_t count = 0;
+    for (const ProductSource& source : mSources) {
+        const CBasicData* product = mWeather != nullptr ? mWeather->GetWxProduct(source.group) : nullptr;
+        const Zava::IWxDescriptorManager* store = product != nullptr ? product->getDescriptorManager() : nullptr;
+        if (store != nullptr && std::find(stores.begin(), stores.end(), store) == stores.end()) {
+            stores.push_back(store);
+            count += store->getUnreadableTileCount();
+        }
+    }
+    return count;
 }
 
 void LayerTileInfoBase::updateTileGeometry() {

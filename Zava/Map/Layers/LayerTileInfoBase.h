@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     void updateTileStates();
     /// Recomputes the screen rectangle of every visible tile.
     void updateTileGeometry();
+    /// Tiles the products' stores have found unreadable so far, summed over the stores.
+    std::uint64_t unreadableTileCount() const;
     const std::vector<ProductSource>& getProductSources() const { return mSources; }
     /// Without a source every tile a product serves counts as asked for.
     void setRequestedTiles(RequestedTileIds source) { mRequestedTiles = std::move(source); }

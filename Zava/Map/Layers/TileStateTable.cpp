@@ -7,6 +7,7 @@ std::array<TileState, TileStateTable::COUNT> gTiles;
 TileState gOutside;
 bool gDirty = true;
 std::uint64_t gGeneration = 0;
+std::uint64_t gUnreadableTiles = 0;
 }  // namespace
 
 TileState& TileStateTable::at(int column, int row) {
@@ -34,8 +35,16 @@ void TileStateTable::clearDirty() {
     gDirty = false;
 }
 
+void TileStateTable::noteUnreadableTiles(std::uint64_t count) {
+    if (count != gUnreadableTiles) {
+        gUnreadableTiles = count;
+        markDirty();
+    }
+}
+
 void TileStateTable::reset() {
     gTiles.fill(TileState());
+    gUnreadableTiles = 0;
     gDirty = true;
     ++gGeneration;
 }

@@ -46,6 +46,9 @@ public:
     /// Rises at every markDirty and reset: what the coverage layers and the radar draw may change.
     static std::uint64_t generation();
     static void clearDirty();
+    /// Marks the table when the count of tiles the store found unreadable is not the one it
+    /// was last computed with: such a tile was counted as holding data.
+    static void noteUnreadableTiles(std::uint64_t count);
     /// Fresh records, dirty (between tests).
     static void reset();
 };

@@ -186,7 +186,8 @@ TEST_F(DpConsumerProducerTest, MissingFactory) {
     EXPECT_EQ(e.message(),
               "Cannot find factory for:sTypeName=\"long\" uTypeName=\"string\" sVarName=\"v\" uVarName=\"d\" \n");
     EXPECT_NE(e.file().find("DpConsumer"), std::string::npos);
-    EXPECT_EQ(log.all(), "Throwing exception: \n" + e.fullText() + "\n");
+    const std::string fullText = e.fullText();
+    EXPECT_EQ(log.all(), "Throwing exception: " + fullText.substr(0, fullText.find_last_not_of('\n') + 1) + "\n");
     EXPECT_EQ(log.lines().at(0).level, LOG_WARN);
     EXPECT_EQ(log.lines().at(0).module, MODULE_MAIN);
     EXPECT_EQ(consumer->itemCount(), 0u);

@@ -1,3 +1,4 @@
+#include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
@@ -5,6 +6,7 @@
 #include "tests/Zava/Map/support/MapFixture.h"
 #include "tests/Zava/Map/support/StoredWeather.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "tools/wxtiles/TileFileWriter.h"
 #include "weather/data/WxDataManager.h"
@@ -15,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +40,7 @@ protected:
     }
 
     /// The map as the program builds it: no screen service, sized by its window's layout.
-    void makeWeatherMap() {
+    void makeWeatherMap(const std::set<std::string>& shown = {"Satellite_Patches"}) {
         MapCollaborators collaborators;
         collaborators.weather = &data;
         manager = std::make_unique<MapManager>(collaborators);
@@ -44,7 +48,7 @@ protected:
         manager->setZoom(7.0);
         manager->setCenter(46.0, 10.0);
         for (const auto& layer : manager->getMap().getLayers()) {
-            layer->setVisible(layer->getName() == "Satellite_Patches");
+            layer->setVisible(shown.count(layer->getName()) != 0);
         }
         manager->setProductState(PRODUCT_SATELLITE, true);
     }
@@ -114,6 +118,46 @@ TEST_F(WeatherArrivalRenderTest, SatelliteDownloadedAfterStartDrawsOnTheMap) {
     manager->SetProductChange(PRODUCT_SATELLITE);
     drawFrames();
     EXPECT_GT(differing(empty, picture()), WIDTH * HEIGHT / 10);
+}
+
+TEST_F(WeatherArrivalRenderTest, ATileFoundUnreadableWhileDrawingShowsAsMissingDataInThatFrame) {
+    const std::int64_t start = currentTime();
+    kivtest::FakeTime clock{start};
+    storeDownloadedFrames(start);
+    // Damaged on disk after intake: only the patch layer's load finds it out.
+    int damaged = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(weather.folders.root() / "wx")) {
+        if (file.is_regular_file() && file.path().filename().string().find("_26-6_") != std::string::npos) {
+            kivtest::writeFile(file.path(), "damaged on disk");
+            ++damaged;
+        }
+    }
+    ASSERT_GT(damaged, 0);
+    makeWeatherMap({"Satellite_Patches", "Tile coverage bottom", "Tile coverage top/texts"});
+    auto* satellite = dynamic_cast<CGrid2D<unsigned char>*>(data.GetWxProduct(PRODUCT_SATELLITE));
+    ASSERT_NE(satellite, nullptr);
+    satellite->setTimeWindow(start, 1800, 1800);
+    ASSERT_TRUE(satellite->hasCurrentTileData(6, 6));
+    manager->SetProductChange(PRODUCT_SATELLITE);
+
+    // The frame whose draw of the satellite patches loads the tile and finds it broken.
+    int frames = 0;
+    while (satellite->hasCurrentTileData(6, 6) && frames < 5) {
+        manager->update(0.05);
+        manager->draw();
+        ++frames;
+    }
+    ASSERT_FALSE(satellite->hasCurrentTileData(6, 6)) << "no draw loaded the tile";
+    const TileState& tile = TileStateTable::at(6, 6);
+    EXPECT_TRUE(tile.missing) << "in the frame that found it";
+    EXPECT_EQ(tile.missingProducts, std::vector<int>{1});  // "Satellite"
+    // The next frame draws it filled black, with no move or download in between.
+    manager->update(0.05);
+    manager->draw();
+    const auto centre = pixel(WIDTH / 2, HEIGHT / 2);
+    EXPECT_LT(int{centre[0]} + centre[1] + centre[2], 30) << int{centre[0]} << " " << int{centre[1]} << " "
+                                                           << int{centre[2]};
+    EXPECT_FALSE(TileStateTable::at(5, 6).missing);
 }
 
 TEST_F(WeatherArrivalRenderTest, AMapWithoutAScreenTakesTheSizeItIsGiven) {

@@ -440,6 +440,25 @@ TEST_F(GuiManagerBaseButtonsTest, SigningInThroughTheDialogClearsThePasswordFiel
     EXPECT_EQ(log.all().find(secret), std::string::npos);
 }
 
+TEST_F(GuiManagerBaseButtonsTest, ASignInThatCannotBeSavedIsAcceptedAndTheUserIsToldItWillNotBeKept) {
+    const std::string secret = "Dialog-Typed-Secret-9";
+    ASSERT_TRUE(AccountCredential::derive("crew42", secret, AccountCredential::kMinIterations)
+                    ->writeFile((folder / "account.json").string()));
+    std::filesystem::create_directory(folder / "UserData.json");  // nothing can be written in its place
+    ButtonsController& controller = start();
+    Gui::CredentialDialog& dialog = windows().getCredentialDialog();
+    dialog.getUserIdField().setText("crew42");
+    dialog.getPasswordField().setText(secret);
+    dialog.signIn();
+    const std::string told =
+        "ShowNotification(Sign-in not saved|UserData.json cannot be written: after a restart, sign in again)";
+    ASSERT_TRUE(runFramesWhileWaiting([&] { return controller.called(told); }))
+        << testing::PrintToString(controller.calls);
+    EXPECT_TRUE(controller.called("SetUserInfo(true)"));
+    EXPECT_TRUE(view->isSignedIn());
+    EXPECT_TRUE(log.contains("Cannot save '" + (folder / "UserData.json").string() + "'"));
+}
+
 /// The developer console's log writer, as the program sets it up but taking and keeping every line of the
 /// shipped modules, registered with the logger for its lifetime.
 class OnScreenLog {

@@ -17,6 +17,7 @@
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/screens/ScopedCustomization.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/MenuProbe.h"
 
@@ -217,11 +218,7 @@ protected:
 
     template <typename Condition>
     bool waitFor(Condition condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::yield();
-        }
-        return condition();
+        return kivtest::eventually(condition, std::chrono::seconds(30));
     }
 
     ScriptedIcaoParser parser;

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ protected:
     wxdltest::MemoryConfig config;
 };
 
-TEST_F(GuiManagerBaseWeatherSettingsTest, TheSettingsLogShowsTheCoverageAsEightLinesOfTwelve) {
+TEST_F(GuiManagerBaseWeatherSettingsTest, TheSettingsLogShowsTheCoverageOnOneLineAsEightRowsOfTwelve) {
     TestController& made = start();
     values().coverage.assign(WxDownloadSettings::coverageTileCount, false);
     values().coverage[0] = true;
@@ -59,16 +58,13 @@ TEST_F(GuiManagerBaseWeatherSettingsTest, TheSettingsLogShowsTheCoverageAsEightL
 
     made.ButtonPressed(0);
 
-    std::istringstream text(loggedText("SETTINGS CONFIRM button pressed\n"));
-    std::string line;
-    std::vector<std::string> lines;
-    while (std::getline(text, line)) {
-        lines.push_back(line);
+    std::string logged = loggedText("SETTINGS CONFIRM button pressed");
+    while (!logged.empty() && logged.back() == '\n') {
+        logged.pop_back();
     }
-    ASSERT_GE(lines.size(), 9U) << text.str();
-    EXPECT_EQ(lines[1], "1  0  0  0  0  0  0  0  0  0  0  0  ");
-    EXPECT_EQ(lines[2], "0  1  0  0  0  0  0  0  0  0  0  0  ");
-    EXPECT_EQ(lines[8], "0  0  0  0  0  0  0  0  0  0  0  1  ");
+    EXPECT_EQ(logged,
+              "SETTINGS CONFIRM button pressed, coverage tiles by rows of 12: 100000000000 010000000000 000000000000 "
+              "000000000000 000000000000 000000000000 000000000000 000000000001");
 }
 
 TEST_F(GuiManagerBaseWeatherSettingsTest, ConfirmingOverBroadbandReloadsTheSettingsAndDownloadsWhatIsSelected) {

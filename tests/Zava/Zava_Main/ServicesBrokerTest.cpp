@@ -7,6 +7,7 @@
 #include "services/customization/CustomizationManager.h"
 #include "tests/Zava/Zava_Main/support/ProcessThreads.h"
 #include "tests/Zava/Zava_Main/support/ServicesFixture.h"
+#include "tests/support/Eventually.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/TestBroker.h"
 
@@ -54,15 +55,6 @@ private:
     int mCount = 0;
 };
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 class ServicesBrokerTest : public kivtest::ServicesFixture {};
 
 TEST_F(ServicesBrokerTest, TheProgramsServicesTalkToTheGroundThroughTheBroker) {
@@ -85,7 +77,7 @@ TEST_F(ServicesBrokerTest, TheProgramsServicesTalkToTheGroundThroughTheBroker) {
         ASSERT_TRUE(s.Init(settings()));
         s.ConnectComAdapter();
 
-        EXPECT_TRUE(eventually([&] { return s.getEfbClient()->isReady(); }, 20s));
+        EXPECT_TRUE(kivtest::eventually([&] { return s.getEfbClient()->isReady(); }, 20s));
         EXPECT_TRUE(customization->waitFor(1, 20s));
         customization.reset();
         EXPECT_FALSE(s.getCustomizationManager()->isRequestNeeded());
@@ -93,7 +85,7 @@ TEST_F(ServicesBrokerTest, TheProgramsServicesTalkToTheGroundThroughTheBroker) {
 
         s.shutdown();
         // The adapter disconnects on its own thread.
-        EXPECT_TRUE(eventually([&] { return !s.getEfbClient()->isReady(); }, 20s));
+        EXPECT_TRUE(kivtest::eventually([&] { return !s.getEfbClient()->isReady(); }, 20s));
         Services::destroyInstance();
         ground.stop();
     }

@@ -78,6 +78,27 @@ TEST_F(ServicePropertyFilesFolders, UnreadableFilesRaiseNamingTheFile) {
     }
 }
 
+TEST_F(ServicePropertyFilesFolders, AFileThatDoesNotParseIsNamedWithTheParsersWordsLineAndColumnOnOneLogLineEach) {
+    kivtest::writeFile(userCopy(), "{\n  \"Host\": \"localhost\",\n  \"Port\" 5672\n}\n");
+    try {
+        (void)loadServiceProperties(name);
+        ADD_FAILURE() << "no exception";
+    } catch (const zuz::ConfigurationError& e) {
+        EXPECT_EQ(e.fileName(), name);
+        EXPECT_EQ(e.message(), "Config fpln__FplManager.json cannot be read (" + userCopy().string() +
+                                   "): Json parse error at line 3, column 10: Missing a colon after a name of object "
+                                   "member.\n");
+    }
+    ASSERT_FALSE(log.lines().empty());
+    for (const auto& line : log.lines()) {
+        const std::string text = line.text.substr(0, line.text.size() - 1);
+        EXPECT_EQ(line.text.back(), '\n') << line.text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << "one stamped line each: " << line.text;
+        EXPECT_NE(text, "Throwing exception: ") << line.text;
+    }
+    EXPECT_TRUE(log.contains("Throwing exception: Config fpln__FplManager.json cannot be read")) << log.all();
+}
+
 TEST_F(ServicePropertyFilesFolders, AFifoOrFolderIsAConfigurationErrorNamingTheFileAndWhatIsWrong) {
     for (const bool fifo : {true, false}) {
         SCOPED_TRACE(fifo ? "FIFO" : "folder");

@@ -241,6 +241,25 @@ TEST_F(FlightIdDialogsTest, FileLoadIsEnabledOnlyWhileARegularFileIsSelected) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(FlightIdDialogsTest, FromFilePagesAreGridsWithAWayUpAndRecentBriefingsALineList) {
+    fs::create_directories(folder / "plans.2024");
+    std::ofstream(folder / "plans.2024" / "route.xml") << "<FlightPlan/>";
+    Gui::LoadRouteDialog route;
+    Gui::PreflightDialog briefing;
+    EXPECT_EQ(route.getFileBrowser().getViewMode(), Gui::FileBrowser::VIEW_GRID);
+    EXPECT_EQ(briefing.getFileBrowser().getViewMode(), Gui::FileBrowser::VIEW_GRID);
+    EXPECT_EQ(briefing.getRecentList().getViewMode(), Gui::FileBrowser::VIEW_LINES);
+
+    Gui::FileBrowser& browser = route.getFileBrowser();
+    browser.setRoot(folder.path().string());
+    browser.setPath((folder / "plans.2024").string());
+    showDialog(route);
+    click(*route.getTabBar().tab(route.getFileTab()));
+    ASSERT_TRUE(listed(browser, 2));
+    EXPECT_EQ(indexOf(browser, ".."), 0) << "a grid offers the way up below the root";
+    EXPECT_EQ(indexOf(browser, "route.xml"), 1);
+}
+
 TEST_F(FlightIdDialogsTest, RenderedOnTheRemotePage) {
     saveFlightIdentity({"ABC123", "2024-02-29", "09:30", "LKPR"});
     Gui::LoadRouteDialog dialog;

@@ -12,6 +12,7 @@
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "tests/screens/ScopedCustomization.h"
 #include "tests/screens/map/WindowManagerFixture.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/MenuProbe.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 using Manager = Gui::ZavaWindowManager;
 
-/// The sign-in item's usage event, 35, is one the usage tracker does not count.
+/// The sign-in item records no usage event: the tracker has none for it.
 constexpr int kUncountedSignIn = -1;
 
 /// One item picked as a person does it, and what it must lead to: a window on screen
@@ -94,7 +95,9 @@ protected:
             SCOPED_TRACE(std::string(c.group) + " / " + c.item);
             delegate.clear();
             usageEvents->clear();
+            log.clear();
             pick(c.group, c.item);
+            EXPECT_FALSE(log.contains("Event is not added in constructor")) << log.all();
             if (c.window) {
                 Gui::Window* window = c.window(*manager);
                 EXPECT_TRUE(window->isVisible());
@@ -120,6 +123,7 @@ protected:
 
     std::unique_ptr<kivtest::ScopedCustomization> customization;
     std::unique_ptr<kivtest::GuiDriver> driver;
+    kivtest::CapturingLogWriter log;
 };
 
 TEST_F(TopMenuClickTest, EveryPilotItemReachesItsWindowOrTheApplication) {

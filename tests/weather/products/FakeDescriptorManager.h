@@ -69,6 +69,7 @@ public:
         return nullptr;
     }
     bool containsTile(const std::string&, std::int64_t, std::int64_t, int, int) override { return false; }
+    std::uint64_t getUnreadableTileCount() const override { return 0; }
     bool mergeProduct(const std::string&, const WxProductIssues&) override { return false; }
     void registerCallback(const std::string& product, const Zava::CallbackBinding& binding) override {
         mCallbacks.registerCallback(product, binding);

@@ -86,14 +86,17 @@ TEST_F(WxBrokenTileTest, ATileThatFailsToDecodeAtLoadIsMissingDataWithNoIssueTim
     const int column24 = 3, row24 = 4, column25 = 1, row25 = 5;
     ASSERT_TRUE(manager->containsTile("MetRadar", T, T, column24, row24));
     EXPECT_EQ(manager->getIssueTime("MetRadar", T, T), T);
+    EXPECT_EQ(manager->getUnreadableTileCount(), 0u);
 
     EXPECT_EQ(manager->getTileData("MetRadar", T, T, "24-3"), nullptr);
     EXPECT_FALSE(manager->containsTile("MetRadar", T, T, column24, row24)) << "shown as missing data";
+    EXPECT_EQ(manager->getUnreadableTileCount(), 1u) << "the map learns of it";
     EXPECT_TRUE(manager->containsTile("MetRadar", T, T, column25, row25));
     EXPECT_EQ(manager->getIssueTime("MetRadar", T, T), T) << "the frame's other tile is data of that issue";
     log.clear();
     EXPECT_EQ(manager->getTileData("MetRadar", T, T, "24-3"), nullptr);
     EXPECT_FALSE(log.contains("LoadFromWdp isn't successful")) << "a broken file is not read again";
+    EXPECT_EQ(manager->getUnreadableTileCount(), 1u);
 
     kivtest::WxPackageBuilder broken;
     broken.tile("MetRadar", T + 300, T + 300, T + 600, {"24-3", "BAD again", false, "", "", ""});

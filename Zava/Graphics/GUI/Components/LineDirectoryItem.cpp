@@ -19,9 +19,12 @@ void LineDirectoryItem::prepare(BitmapFont* font, int labelWidth) {
     mTextStyle.setFont(font);
     mNameWidth = labelWidth;
     const std::string& label = mShownLabel;
-    const std::size_t dot = label.rfind('.');
-    mLine1 = dot == std::string::npos ? label : label.substr(0, dot);
-    mLine2 = dot == std::string::npos ? std::string() : label.substr(dot + 1);
+    // Only a file has an extension: a folder's dot is part of its name, and so is the leading
+    // dot of a hidden file.
+    const std::size_t dot = mEntry.type == DirectoryEntry::TYPE_FILE ? label.rfind('.') : std::string::npos;
+    const bool split = dot != std::string::npos && dot > 0;
+    mLine1 = split ? label.substr(0, dot) : label;
+    mLine2 = split ? label.substr(dot + 1) : std::string();
     std::size_t k = MIN_CUT_LENGTH;
     while (k < mLine1.size() && mTextStyle.getTextWidth(mLine1.substr(0, k)) < mNameWidth) {
         ++k;

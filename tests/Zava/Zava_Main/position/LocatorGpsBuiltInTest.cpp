@@ -6,6 +6,7 @@
 #include "flightplan/geodesy/LatLon.h"
 #include "tests/Zava/Zava_Main/support/NmeaSentences.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ namespace locatorgpsbuiltintest {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 /// A position source whose fix the test sets.
 class FakeLocator final : public ILocatorGps {
@@ -108,7 +100,7 @@ TEST_F(LocatorGpsBuiltInTest, TheFixTravelsThroughThePoolToPosition) {
     EXPECT_EQ(pool.getProducer(Zava::Position::kLatitudeId), "LocatorGpsBuiltIn");
     source->setFix(45.5, 7.25, 328.084);
     Reading reading;
-    ASSERT_TRUE(eventually([&] { return read(reading); }));
+    ASSERT_TRUE(kivtest::eventually([&] { return read(reading); }));
     EXPECT_DOUBLE_EQ(reading.latitude, 45.5);
     EXPECT_DOUBLE_EQ(reading.longitude, 7.25);
     EXPECT_DOUBLE_EQ(reading.altitude, 328.084);
@@ -119,7 +111,7 @@ TEST_F(LocatorGpsBuiltInTest, TheFixTravelsThroughThePoolToPosition) {
     EXPECT_TRUE(gps.isActive());
 
     source->clearFix();
-    EXPECT_TRUE(eventually([&] { return !readsValid(); }));
+    EXPECT_TRUE(kivtest::eventually([&] { return !readsValid(); }));
 }
 
 TEST_F(LocatorGpsBuiltInTest, AnInactiveSourcePublishesInvalidValues) {
@@ -128,7 +120,8 @@ TEST_F(LocatorGpsBuiltInTest, AnInactiveSourcePublishesInvalidValues) {
     source->setFix(45.5, 7.25, 328.084);
     ASSERT_TRUE(gps.isPublishing());
     // Published at least once: the values exist and stay invalid.
-    ASSERT_TRUE(eventually([&] { return pool.hasData(Zava::Position::kLatitudeId) && pool.hasProducer(Zava::Position::kLatitudeId); }));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return pool.hasData(Zava::Position::kLatitudeId) && pool.hasProducer(Zava::Position::kLatitudeId); }));
     EXPECT_FALSE(readsValid());
     EXPECT_FALSE(gps.isActive());
 }
@@ -136,7 +129,7 @@ TEST_F(LocatorGpsBuiltInTest, AnInactiveSourcePublishesInvalidValues) {
 TEST_F(LocatorGpsBuiltInTest, DeactivationPublishesInvalidValuesLastAndDropsTheSource) {
     gps.activate(publishing());
     source->setFix(1.0, 2.0, 3.0);
-    ASSERT_TRUE(eventually([&] { return readsValid(); }));
+    ASSERT_TRUE(kivtest::eventually([&] { return readsValid(); }));
     gps.deactivate();
     EXPECT_FALSE(gps.isPublishing());
     EXPECT_FALSE(readsValid());
@@ -152,7 +145,7 @@ TEST_F(LocatorGpsBuiltInTest, ASecondActivationReplacesTheSourceAndKeepsPublishi
     EXPECT_EQ(sourcesMade, 2);
     ASSERT_TRUE(gps.isPublishing());
     source->setFix(10.0, 20.0, 30.0);
-    EXPECT_TRUE(eventually([&] { return readsValid(); }));
+    EXPECT_TRUE(kivtest::eventually([&] { return readsValid(); }));
 }
 
 TEST_F(LocatorGpsBuiltInTest, IncompletePublishingSettingsPublishNothing) {
@@ -239,16 +232,16 @@ TEST(LocatorGpsPipelineTest, SentencesOnTheSerialLineReachPositionAndSilenceClea
 
     Reading reading;
     const auto readPosition = [&] { return position.read(reading.latitude, reading.longitude, reading.altitude); };
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(kivtest::eventually([&] {
         pty.write(kivtest::ggaSentence());
-        return eventually(readPosition, 100ms);
+        return kivtest::eventually(readPosition, 100ms);
     }));
     EXPECT_DOUBLE_EQ(reading.latitude, 45.5);
     EXPECT_DOUBLE_EQ(reading.longitude, 7.25);
     EXPECT_NEAR(reading.altitude, 328.084, 1e-9);
 
     // Sixteen reads without a sentence: the fix goes and the values turn invalid.
-    EXPECT_TRUE(eventually([&] { return !readPosition(); }));
+    EXPECT_TRUE(kivtest::eventually([&] { return !readPosition(); }));
     EXPECT_TRUE(gps.isActive());
 }
 

@@ -4,6 +4,7 @@
 #include "tests/Zava/Zava_Main/support/NmeaSentences.h"
 #include "tests/Zava/Zava_Main/support/ProcessThreads.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,6 @@ constexpr LocatorGpsSerial::Timing kQuick{20ms, 10ms, 1ms};
 /// Reads that wait a minute for data: only bytes end them early.
 constexpr LocatorGpsSerial::Timing kPatient{60s, 10ms, 1ms};
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 zuz::ServiceProperties portSettings(const std::string& device, int baud = 4800) {
     return {{"NMEAPort", device}, {"NMEABaud", baud}};
 }
@@ -47,9 +39,9 @@ bool hasFix(LocatorGpsSerial& gps) {
 
 /// Writes the sentence until the source holds a fix (the reader drops what came before it started).
 bool feedUntilFix(const PseudoTerminal& pty, LocatorGpsSerial& gps, const std::string& sentence) {
-    return eventually([&] {
+    return kivtest::eventually([&] {
         pty.write(sentence);
-        return eventually([&] { return hasFix(gps); }, 100ms);
+        return kivtest::eventually([&] { return hasFix(gps); }, 100ms);
     });
 }
 
@@ -121,7 +113,7 @@ TEST_F(LocatorGpsSerialTest, SixteenQuietReadsInARowClearTheFixAndEndTheThread) 
     LocatorGpsSerial gps(kQuick);
     gps.configure(portSettings(pty.name()));
     ASSERT_TRUE(feedUntilFix(pty, gps, kivtest::ggaSentence()));
-    ASSERT_TRUE(eventually([&] { return !gps.isReading(); }));
+    ASSERT_TRUE(kivtest::eventually([&] { return !gps.isReading(); }));
     EXPECT_FALSE(hasFix(gps));
     EXPECT_TRUE(gps.isActive());
     EXPECT_TRUE(log.contains("LocatorGpsWin::getLocationFuncRedirector ended"));
@@ -145,7 +137,7 @@ TEST_F(LocatorGpsSerialTest, RefusedSentencesCountAsFailures) {
             if (!pty.write(bad)) std::this_thread::yield();
         }
     });
-    const bool ended = eventually([&] { return !gps.isReading(); }, 20s);
+    const bool ended = kivtest::eventually([&] { return !gps.isReading(); }, 20s);
     stop = true;
     receiver.join();
     ASSERT_TRUE(ended);
@@ -157,7 +149,7 @@ TEST_F(LocatorGpsSerialTest, AVanishedReceiverEndsTheThreadWithAnErrorLine) {
     gps.configure(portSettings(pty.name()));
     ASSERT_TRUE(feedUntilFix(pty, gps, kivtest::ggaSentence()));
     pty.closeMaster();
-    ASSERT_TRUE(eventually([&] { return !gps.isReading(); }));
+    ASSERT_TRUE(kivtest::eventually([&] { return !gps.isReading(); }));
     EXPECT_FALSE(hasFix(gps));
     EXPECT_TRUE(log.contains("ReadFile returned an error, error code: Input/output error")) << log.all();
 }

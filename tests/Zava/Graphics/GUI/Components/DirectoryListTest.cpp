@@ -182,6 +182,26 @@ TEST_F(DirectoryListTest, LineRowsSplitTheExtensionAtTheLastDot) {
     drawFrame(*manager);
 }
 
+TEST_F(DirectoryListTest, LineRowsKeepTheDotsOfFoldersDrivesAndHiddenFilesInTheName) {
+    placeList(std::make_unique<Gui::DirectoryLineList>());
+    const std::vector<DirectoryEntry> whole = {
+        {"plans.2024", "plans.2024", "", DirectoryEntry::TYPE_FOLDER},
+        {"..", "..", "", DirectoryEntry::TYPE_FOLDER},
+        {"/media/usb.stick", "/media/usb.stick", "", DirectoryEntry::TYPE_DRIVE},
+        {".hidden", ".hidden", "", DirectoryEntry::TYPE_FILE},
+    };
+    for (const DirectoryEntry& entry : whole) {
+        list->addEntry(entry);
+    }
+    list->layoutIfDirty();
+    const auto& items = list->getDirectoryItems();
+    ASSERT_EQ(items.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(items[i]->getLine1(), whole[i].label);
+        EXPECT_EQ(items[i]->getLine2(), "") << whole[i].label;
+    }
+}
+
 TEST_F(DirectoryListTest, TapsSelectFilesOnceReportThemTwiceAndOpenFoldersAtOnce) {
     placeList(std::make_unique<Gui::DirectoryList>());
     list->addEntry({"docs", "docs", "", DirectoryEntry::TYPE_FOLDER});
