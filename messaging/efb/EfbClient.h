@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zuz {
 class INotificationManager;
@@ -116,11 +117,18 @@ public:
     void SendAocEfbStateNotification(const AocEfbStateNotificationList& list) override;
     void RequestFlights(const RangeUpdateInfo& range) override;
     void RequestFlightPlans(const RangeUpdateInfo& range) override;
+    /// The connection the pending weather requests went out on is gone, so their
+    /// replies will not come: each one still pending is reported once as not
+    /// completed and asked again, for what is then still missing, once the
+    /// client is ready again.
     void CancelWxDownload() override;
 
     // The class thread's checks; public so that a test can run one pass.
     void checkExpiredRequests();
     void CheckMultiRequestDownload();
+    /// Asks again, once the client is ready, for what the weather requests cut by a
+    /// lost connection still miss; the class thread runs it at every wake-up.
+    void askAgainInterruptedRequests();
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
 
@@ -128,6 +136,8 @@ public:
     std::size_t pendingCount() const;
     /// Requests that went out and await their adapter's word on their delivery.
     std::size_t awaitedPublicationCount() const;
+    /// Weather requests cut by a lost connection, not yet asked again.
+    std::size_t interruptedCount() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -153,6 +163,11 @@ private:
     void takeOutcome(int outcome, const std::string& correlationId);
     void reportRequestFailed(const std::string& name);
     void dropWeatherRequest(const std::string& correlationId);
+    /// A pending weather request lost with its connection; false when it is not pending.
+    bool interruptWeatherRequest(const std::string& correlationId);
+    /// Moves the pending entries into the interrupted ones and reports them; false when
+    /// none was waiting for a reply.
+    bool interruptPending(std::vector<PendingRequest> cut);
     void MessageProcessingThread();
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
@@ -199,6 +214,9 @@ private:
     std::atomic<double> mRequestExpiration{120.0};
     std::int64_t mLastCheckTime = 0;
     double mLastProgress = kNoProgress;
+    /// Weather requests cut by a lost connection, waiting for it to come back; under
+    /// the pending mutex.
+    std::vector<PendingRequest> mInterrupted;
 
     IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
     IEfbWxDelegate* mWxDelegate = nullptr;

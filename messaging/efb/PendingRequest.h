@@ -13,6 +13,8 @@ struct PendingRequest {
     std::int32_t expected = 0;
     /// The request's payload, kept to decode it again for the completeness checks.
     std::string requestText;
+    /// The "responsePolicy" it was sent with, to ask again the same way.
+    std::string policy;
     std::int32_t received = 0;
     /// Idleness for the expiry is measured from here.
     std::int64_t lastActivity = 0;
