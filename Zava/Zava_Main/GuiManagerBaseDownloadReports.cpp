@@ -7,6 +7,7 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
+#include "messaging/efb/IEfbClient.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/StatusWindow.h"
@@ -100,7 +101,8 @@ void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std
         return;
     }
     // Over ACARS only a lost connection is worth telling the crew; other failures just end the progress.
-    const bool hidden = services->isAcarsAdapter() && text != kNoConnection;
+    const bool hidden =
+        services->isAcarsAdapter() && text != kNoConnection && text != zuz::com::IEfbClient::kInterruptedText;
     delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
@@ -152,6 +154,8 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
     if (error.empty() || error == kProgressReset) {
         mWindowManager->getStatusWindow().hide();
     } else {
+        // Written down too: what the crew was told is otherwise lost with the screen.
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather download ended without all its data: " << error);
         showStatusText(error, true);
         if (!isDispatcherMode() && downloadRequestedByUser) {
             WeatherProfile current;

@@ -282,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
                                            ErrorCase{true, "Timeout", "", false},
                                            ErrorCase{true, "No connection", "No connection", true},
                                            ErrorCase{true, "No connection ", "", false},
+                                           ErrorCase{true, "Weather download interrupted",
+                                                     "Weather download interrupted", true},
                                            ErrorCase{false, "Progress reset", "Progress reset", false},
                                            ErrorCase{false, "", "", false}));
 
