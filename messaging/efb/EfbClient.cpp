@@ -15,6 +15,9 @@
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "platform/MachineId.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace zuz::com {
@@ -375,7 +378,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         awaitOutcome(entry.message, entry.name);
     }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
-        registerWeatherRequest(entry.message);
+        registerWeatherRequest(entry.message, entry.cutAt);
     }
 }
 
@@ -407,7 +410,7 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
     if (outcome == COM_EVENT_NOT_DELIVERED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
         // Lost with its connection rather than refused: asked again once the connection is back.
-        if (!isReady() && interruptWeatherRequest(correlationId)) {
+        if (!isReady() ? interruptWeatherRequest(correlationId) : retryRefusedWeatherRequest(correlationId)) {
             return;
         }
         dropWeatherRequest(correlationId);
@@ -434,6 +437,24 @@ bool EfbClient::interruptWeatherRequest(const std::string& correlationId) {
         RefreshWxDownloadProgress();
     }
     return interruptPending({cut});
+}
+
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
+    const std::int64_t now = currentTime();
+    std::lock_guard lock(mPendingMutex);
+    const auto entry = mPendingRequests.find(correlationId);
+    if (entry == mPendingRequests.end() || entry->second.cutAt == 0 ||
+        static_cast<double>(now - entry->second.cutAt) > mRequestExpiration.load()) {
+        return false;
+    }
+    PendingRequest refused = entry->second;
+    erasePendingRequest(entry);
+    RefreshWxDownloadProgress();
+    refused.askAgainAt = now + kRefusedRetrySeconds;
+    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused while the ground comes back, asked again in "
+                            << kRefusedRetrySeconds << " s");
+    mInterrupted.push_back(std::move(refused));
+    return true;
 }
 
 void EfbClient::dropWeatherRequest(const std::string& correlationId) {
@@ -642,7 +663,7 @@ void EfbClient::notify(const std::string& type, const std::string& content) {
     mNotificationManager->notify(type, content);
 }
 
-void EfbClient::registerWeatherRequest(const Message& published) {
+void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cutAt) {
     std::string policy;
     if (published.mMetaData) {
         const auto header = published.mMetaData->mHeaders.find("responsePolicy");
@@ -658,8 +679,8 @@ void EfbClient::registerWeatherRequest(const Message& published) {
         expected = static_cast<std::int32_t>(request.countFrames());
     }
     const std::int64_t now = currentTime();
-    addPendingRequest(
-        PendingRequest{kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy, 0, now});
+    addPendingRequest(PendingRequest{
+        kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy, 0, now, cutAt, 0});
     notify("WxDownload start", "");
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
@@ -821,12 +842,15 @@ void EfbClient::CancelWxDownload() {
 }
 
 bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
+    const std::int64_t now = currentTime();
     std::size_t waiting = 0;
     {
         std::lock_guard lock(mPendingMutex);
         for (PendingRequest& entry : cut) {
             // A request of no frame waits for nothing that the cut could keep from it.
             if (entry.expected != 0) {
+                entry.cutAt = entry.cutAt != 0 ? entry.cutAt : now;
+                entry.askAgainAt = 0;
                 mInterrupted.push_back(std::move(entry));
                 ++waiting;
             }
@@ -842,13 +866,17 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
 }
 
 void EfbClient::askAgainInterruptedRequests() {
+    const std::int64_t now = currentTime();
     std::vector<PendingRequest> again;
     {
         std::lock_guard lock(mPendingMutex);
         if (mInterrupted.empty() || !isReady()) {
             return;
         }
-        again.swap(mInterrupted);
+        const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(),
+                                               [now](const PendingRequest& cut) { return cut.askAgainAt > now; });
+        again.assign(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
+        mInterrupted.erase(due, mInterrupted.end());
     }
     for (const PendingRequest& cut : again) {
         WxDescriptor request;
@@ -872,9 +900,18 @@ void EfbClient::askAgainInterruptedRequests() {
         }
         EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for " << missing.countFrames() << " of "
                                 << request.countFrames() << " frames cut by a lost connection");
-        sendRequest([&missing](JsonDocument& document) { EncodeWxDescriptor(missing, document); },
-                    newMetaData({{"responsePolicy", cut.policy}}), kTypeWeatherRequest, mWxDelegate,
-                    "RequestWeatherData");
+        try {
+            requireDelegate("delegate for RequestWeatherData", mWxDelegate);
+            std::unique_ptr<Message::AbstractMetaData> metaData(newMetaData({{"responsePolicy", cut.policy}}));
+            const std::string payload =
+                buildPayload([&missing](JsonDocument& document) { EncodeWxDescriptor(missing, document); });
+            PublishEntry entry{Message(kTypeWeatherRequest, payload, metaData.release(), false),
+                               failureName("RequestWeatherData")};
+            entry.cutAt = cut.cutAt;
+            mPublishQueue.push(std::move(entry));
+        } catch (const std::exception& e) {
+            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
+        }
     }
 }
 

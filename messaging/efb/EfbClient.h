@@ -55,6 +55,8 @@ public:
         /// Not 0: nothing to publish, but the adapter's word (a ComEvent) on the
         /// earlier publication whose correlation id the message carries.
         int outcome = 0;
+        /// A weather request asked again after a cut: when the cut was.
+        std::int64_t cutAt = 0;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -146,6 +148,8 @@ public:
     /// between looks at the clock (1 s); tests shorten both before activate.
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
+    /// Seconds between two tries of a request asked again after a cut and refused.
+    static constexpr std::int64_t kRefusedRetrySeconds = 5;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -165,6 +169,10 @@ private:
     void dropWeatherRequest(const std::string& correlationId);
     /// A pending weather request lost with its connection; false when it is not pending.
     bool interruptWeatherRequest(const std::string& correlationId);
+    /// A weather request asked again after a cut that the broker refused, most likely
+    /// because the ground service is not back yet: asked again a little later, until
+    /// the request expiration since the cut has passed. False when it is not such a one.
+    bool retryRefusedWeatherRequest(const std::string& correlationId);
     /// Moves the pending entries into the interrupted ones and reports them; false when
     /// none was waiting for a reply.
     bool interruptPending(std::vector<PendingRequest> cut);
@@ -172,7 +180,7 @@ private:
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
 
-    void registerWeatherRequest(const Message& published);
+    void registerWeatherRequest(const Message& published, std::int64_t cutAt);
     void addPendingRequest(const PendingRequest& request);
     void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
     void RefreshWxDownloadProgress();

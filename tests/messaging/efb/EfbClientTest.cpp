@@ -648,6 +648,36 @@ TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgai
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
+TEST_F(EfbClientTest, AnAskedAgainRequestTheBrokerRefusesIsTriedAgainUntilTheExpirationSinceTheCut) {
+    activate();
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    publishWeather(2);
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    // Back before the ground service: the broker refuses what is asked again, twice in a row.
+    for (std::size_t published = 2; published <= 3; ++published) {
+        ASSERT_TRUE(adapter.waitForPublished(published));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        EXPECT_EQ(adapter.published().size(), published);  // not before its time
+        clock.advance(EfbClient::kRefusedRetrySeconds);
+    }
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    EXPECT_EQ(notifications.count("WxDownload error"), 1u);  // told once, at the cut
+
+    // Refused after the request expiration since the cut: reported failed, as any refused request.
+    ASSERT_TRUE(adapter.waitForPublished(4));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    clock.advance(120);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
 // ------------------------------------------------------------ stopping
 
 TEST_F(EfbClientTest, NothingRunsAfterDestroyThread) {
