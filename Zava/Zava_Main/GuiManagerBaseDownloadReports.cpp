@@ -7,8 +7,10 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
+#include "messaging/efb/IEfbClient.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/StatusWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "services/briefing/IPreflightBriefingManager.h"
@@ -31,6 +33,8 @@ constexpr int kCompletePercent = 100;
 
 const std::string kProgressReset = "Progress reset";
 const std::string kNoConnection = "No connection";
+const std::string kInterrupted = zuz::com::IEfbClient::kInterruptedText;
+const std::string kAskedAgain = "It is asked again once the connection is back.";
 
 /// The whole percentage of a progress text; none for anything else, so a garbled report moves nothing.
 std::optional<int> wholePercentage(const std::string& text) {
@@ -100,7 +104,8 @@ void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std
         return;
     }
     // Over ACARS only a lost connection is worth telling the crew; other failures just end the progress.
-    const bool hidden = services->isAcarsAdapter() && text != kNoConnection;
+    const bool hidden =
+        services->isAcarsAdapter() && text != kNoConnection && text != zuz::com::IEfbClient::kInterruptedText;
     delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
@@ -134,6 +139,8 @@ void GuiManagerBase::DataDownloadingDidFinish() {
         sendProfileState(current, "1");
         downloadRequestedByUser = false;
     }
+    // Told while it was missing; with the weather in, the notice would only mislead.
+    HideNotification(kInterrupted, kAskedAgain);
 }
 
 void GuiManagerBase::DataDownloadingProgress(float fraction) {
@@ -151,8 +158,24 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
     }
     if (error.empty() || error == kProgressReset) {
         mWindowManager->getStatusWindow().hide();
+        if (error.empty()) {
+            // No weather request is pending any more, the asked-again ones included.
+            HideNotification(kInterrupted, kAskedAgain);
+        }
     } else {
+        // Written down too: what the crew was told is otherwise lost with the screen.
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather download ended without all its data: " << error);
         showStatusText(error, true);
+        if (error == kInterrupted) {
+            // The status window shares its place with the connection pop-ups: this one stacks under them and
+            // stays until the weather is in or the crew closes it.
+            Gui::NotificationData notice;
+            notice.title = kInterrupted;
+            notice.text = kAskedAgain;
+            notice.icon = "Misc/AlertCircle.png";
+            Gui::NotificationWindowManager::disableAutoHide(notice);
+            ShowNotification(notice);
+        }
         if (!isDispatcherMode() && downloadRequestedByUser) {
             WeatherProfile current;
             findCurrentSettings(current);

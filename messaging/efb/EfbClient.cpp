@@ -15,6 +15,9 @@
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "platform/MachineId.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 
 namespace zuz::com {
@@ -53,6 +56,14 @@ constexpr int kTypeAocEfbState = 36;
 
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
+
+/// The content of "RequestFailed" for a request sent with meta data: its name without the
+/// "Request" that every one of them starts with, as the listeners of that notification
+/// know the requests ("FlightPlan").
+std::string failureName(const std::string& requestName) {
+    static const std::string kPrefix = "Request";
+    return requestName.starts_with(kPrefix) ? requestName.substr(kPrefix.size()) : requestName;
+}
 
 std::string flightText(const UniqueFlight& flight) {
     return "(" + flight.FlightID + "," + flight.DepartureDate + "," + flight.DepartureTime + "," +
@@ -174,7 +185,10 @@ bool EfbClient::sendRequest(const PayloadWriter& writer, Message::AbstractMetaDa
         requireDelegate("delegate for " + name, delegate);
         const std::string payload = buildPayload(writer);
         const Message message(type, payload, owned.release(), false);
-        PublishMessage(message);
+        if (mAbstractComAdapter.load() == nullptr) {
+            throw std::runtime_error("mAbstractComAdapter is NULL");
+        }
+        enqueuePublish(message, failureName(name));
         return true;
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
@@ -364,7 +378,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         awaitOutcome(entry.message, entry.name);
     }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
-        registerWeatherRequest(entry.message);
+        registerWeatherRequest(entry.message, entry.cutAt);
     }
 }
 
@@ -395,6 +409,10 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
     }
     if (outcome == COM_EVENT_NOT_DELIVERED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
+        // Lost with its connection rather than refused: asked again once the connection is back.
+        if (!isReady() ? interruptWeatherRequest(correlationId) : retryRefusedWeatherRequest(correlationId)) {
+            return;
+        }
         dropWeatherRequest(correlationId);
         reportRequestFailed(name);
     }
@@ -404,6 +422,39 @@ void EfbClient::reportRequestFailed(const std::string& name) {
     if (mNotificationManager != nullptr) {
         mNotificationManager->notify("RequestFailed", name);
     }
+}
+
+bool EfbClient::interruptWeatherRequest(const std::string& correlationId) {
+    PendingRequest cut;
+    {
+        std::lock_guard lock(mPendingMutex);
+        const auto entry = mPendingRequests.find(correlationId);
+        if (entry == mPendingRequests.end()) {
+            return false;
+        }
+        cut = entry->second;
+        erasePendingRequest(entry);
+        RefreshWxDownloadProgress();
+    }
+    return interruptPending({cut});
+}
+
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
+    const std::int64_t now = currentTime();
+    std::lock_guard lock(mPendingMutex);
+    const auto entry = mPendingRequests.find(correlationId);
+    if (entry == mPendingRequests.end() || entry->second.cutAt == 0 ||
+        static_cast<double>(now - entry->second.cutAt) > mRequestExpiration.load()) {
+        return false;
+    }
+    PendingRequest refused = entry->second;
+    erasePendingRequest(entry);
+    RefreshWxDownloadProgress();
+    refused.askAgainAt = now + kRefusedRetrySeconds;
+    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused while the ground comes back, asked again in "
+                            << kRefusedRetrySeconds << " s");
+    mInterrupted.push_back(std::move(refused));
+    return true;
 }
 
 void EfbClient::dropWeatherRequest(const std::string& correlationId) {
@@ -477,6 +528,7 @@ void EfbClient::EfbClientClassThreadProc() {
     ThreadUtils::setCurrentThreadName("EfbClient");
     while (mRunning.load()) {
         try {
+            askAgainInterruptedRequests();
             const std::int64_t now = currentTime();
             if (static_cast<double>(now - mLastCheckTime) >= mCheckPeriodSeconds) {
                 checkExpiredRequests();
@@ -611,7 +663,7 @@ void EfbClient::notify(const std::string& type, const std::string& content) {
     mNotificationManager->notify(type, content);
 }
 
-void EfbClient::registerWeatherRequest(const Message& published) {
+void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cutAt) {
     std::string policy;
     if (published.mMetaData) {
         const auto header = published.mMetaData->mHeaders.find("responsePolicy");
@@ -627,7 +679,8 @@ void EfbClient::registerWeatherRequest(const Message& published) {
         expected = static_cast<std::int32_t>(request.countFrames());
     }
     const std::int64_t now = currentTime();
-    addPendingRequest(PendingRequest{kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, 0, now});
+    addPendingRequest(PendingRequest{
+        kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy, 0, now, cutAt, 0});
     notify("WxDownload start", "");
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
@@ -774,23 +827,102 @@ void EfbClient::ReportMissingWxReplies(const std::string& text) {
 }
 
 void EfbClient::CancelWxDownload() {
-    bool inProgress = false;
+    std::vector<PendingRequest> cut;
     {
         std::lock_guard lock(mPendingMutex);
-        inProgress = mExpectedTotal != 0;
+        for (const auto& [correlationId, entry] : mPendingRequests) {
+            cut.push_back(entry);
+        }
         mPendingRequests.clear();
         mExpectedTotal = 0;
         mReceivedTotal = 0;
         mLastProgress = kNoProgress;
     }
-    if (inProgress) {
-        notify("WxDownload error", "Progress reset");
+    interruptPending(std::move(cut));
+}
+
+bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
+    const std::int64_t now = currentTime();
+    std::size_t waiting = 0;
+    {
+        std::lock_guard lock(mPendingMutex);
+        for (PendingRequest& entry : cut) {
+            // A request of no frame waits for nothing that the cut could keep from it.
+            if (entry.expected != 0) {
+                entry.cutAt = entry.cutAt != 0 ? entry.cutAt : now;
+                entry.askAgainAt = 0;
+                mInterrupted.push_back(std::move(entry));
+                ++waiting;
+            }
+        }
+    }
+    if (waiting == 0) {
+        return false;
+    }
+    EFB_LOG(LOG_WARN, mName << ":CancelWxDownload - " << waiting
+                            << " weather request(s) cut by the lost connection, asked again once it is back");
+    notify("WxDownload error", kInterruptedText);
+    return true;
+}
+
+void EfbClient::askAgainInterruptedRequests() {
+    const std::int64_t now = currentTime();
+    std::vector<PendingRequest> again;
+    {
+        std::lock_guard lock(mPendingMutex);
+        if (mInterrupted.empty() || !isReady()) {
+            return;
+        }
+        const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(),
+                                               [now](const PendingRequest& cut) { return cut.askAgainAt > now; });
+        again.assign(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
+        mInterrupted.erase(due, mInterrupted.end());
+    }
+    for (const PendingRequest& cut : again) {
+        WxDescriptor request;
+        DecodeWxDescriptor(cut.requestText, request);
+        // Only what the store still misses, so that nothing that arrived before the cut comes twice.
+        WxDescriptor missing;
+        if (mWxDelegate != nullptr) {
+            mWxDelegate->weatherRequestFinished(request, missing, false);
+        } else {
+            missing = request;
+        }
+        if (missing.countFrames() == 0) {
+            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");
+            continue;
+        }
+        if (!isReady()) {
+            // Lost again meanwhile: kept for the next connection.
+            std::lock_guard lock(mPendingMutex);
+            mInterrupted.push_back(cut);
+            continue;
+        }
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for " << missing.countFrames() << " of "
+                                << request.countFrames() << " frames cut by a lost connection");
+        try {
+            requireDelegate("delegate for RequestWeatherData", mWxDelegate);
+            std::unique_ptr<Message::AbstractMetaData> metaData(newMetaData({{"responsePolicy", cut.policy}}));
+            const std::string payload =
+                buildPayload([&missing](JsonDocument& document) { EncodeWxDescriptor(missing, document); });
+            PublishEntry entry{Message(kTypeWeatherRequest, payload, metaData.release(), false),
+                               failureName("RequestWeatherData")};
+            entry.cutAt = cut.cutAt;
+            mPublishQueue.push(std::move(entry));
+        } catch (const std::exception& e) {
+            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
+        }
     }
 }
 
 std::size_t EfbClient::awaitedPublicationCount() const {
     std::lock_guard lock(mAwaitedMutex);
     return mAwaitedPublications.size();
+}
+
+std::size_t EfbClient::interruptedCount() const {
+    std::lock_guard lock(mPendingMutex);
+    return mInterrupted.size();
 }
 
 std::size_t EfbClient::pendingCount() const {

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zuz {
 class INotificationManager;
@@ -54,6 +55,8 @@ public:
         /// Not 0: nothing to publish, but the adapter's word (a ComEvent) on the
         /// earlier publication whose correlation id the message carries.
         int outcome = 0;
+        /// A weather request asked again after a cut: when the cut was.
+        std::int64_t cutAt = 0;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -116,11 +119,18 @@ public:
     void SendAocEfbStateNotification(const AocEfbStateNotificationList& list) override;
     void RequestFlights(const RangeUpdateInfo& range) override;
     void RequestFlightPlans(const RangeUpdateInfo& range) override;
+    /// The connection the pending weather requests went out on is gone, so their
+    /// replies will not come: each one still pending is reported once as not
+    /// completed and asked again, for what is then still missing, once the
+    /// client is ready again.
     void CancelWxDownload() override;
 
     // The class thread's checks; public so that a test can run one pass.
     void checkExpiredRequests();
     void CheckMultiRequestDownload();
+    /// Asks again, once the client is ready, for what the weather requests cut by a
+    /// lost connection still miss; the class thread runs it at every wake-up.
+    void askAgainInterruptedRequests();
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
 
@@ -128,6 +138,8 @@ public:
     std::size_t pendingCount() const;
     /// Requests that went out and await their adapter's word on their delivery.
     std::size_t awaitedPublicationCount() const;
+    /// Weather requests cut by a lost connection, not yet asked again.
+    std::size_t interruptedCount() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -136,6 +148,8 @@ public:
     /// between looks at the clock (1 s); tests shorten both before activate.
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
+    /// Seconds between two tries of a request asked again after a cut and refused.
+    static constexpr std::int64_t kRefusedRetrySeconds = 5;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -153,11 +167,20 @@ private:
     void takeOutcome(int outcome, const std::string& correlationId);
     void reportRequestFailed(const std::string& name);
     void dropWeatherRequest(const std::string& correlationId);
+    /// A pending weather request lost with its connection; false when it is not pending.
+    bool interruptWeatherRequest(const std::string& correlationId);
+    /// A weather request asked again after a cut that the broker refused, most likely
+    /// because the ground service is not back yet: asked again a little later, until
+    /// the request expiration since the cut has passed. False when it is not such a one.
+    bool retryRefusedWeatherRequest(const std::string& correlationId);
+    /// Moves the pending entries into the interrupted ones and reports them; false when
+    /// none was waiting for a reply.
+    bool interruptPending(std::vector<PendingRequest> cut);
     void MessageProcessingThread();
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
 
-    void registerWeatherRequest(const Message& published);
+    void registerWeatherRequest(const Message& published, std::int64_t cutAt);
     void addPendingRequest(const PendingRequest& request);
     void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
     void RefreshWxDownloadProgress();
@@ -199,6 +222,9 @@ private:
     std::atomic<double> mRequestExpiration{120.0};
     std::int64_t mLastCheckTime = 0;
     double mLastProgress = kNoProgress;
+    /// Weather requests cut by a lost connection, waiting for it to come back; under
+    /// the pending mutex.
+    std::vector<PendingRequest> mInterrupted;
 
     IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
     IEfbWxDelegate* mWxDelegate = nullptr;

@@ -22,6 +22,9 @@ struct UniqueFlight;
 /// its payload before it returns, so callers keep their records.
 class IEfbClient : public IClient {
 public:
+    /// The "WxDownload error" text of a weather download cut by a lost connection.
+    static constexpr const char* kInterruptedText = "Weather download interrupted";
+
     /// policy "single": one reply for the whole request; anything else: one per frame.
     virtual void RequestWeatherData(const WxDescriptor& request, const std::string& policy) = 0;
     virtual bool RequestFlightPlan(const UniqueFlight& flight) = 0;
@@ -37,6 +40,8 @@ public:
     virtual void SendAocEfbStateNotification(const AocEfbStateNotificationList& list) = 0;
     virtual void RequestFlights(const RangeUpdateInfo& range) = 0;
     virtual void RequestFlightPlans(const RangeUpdateInfo& range) = 0;
+    /// The connection is lost: the pending weather requests are reported as not
+    /// completed and asked again, for what is still missing, once it is back.
     virtual void CancelWxDownload() = 0;
 };
 

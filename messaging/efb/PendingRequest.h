@@ -13,9 +13,15 @@ struct PendingRequest {
     std::int32_t expected = 0;
     /// The request's payload, kept to decode it again for the completeness checks.
     std::string requestText;
+    /// The "responsePolicy" it was sent with, to ask again the same way.
+    std::string policy;
     std::int32_t received = 0;
     /// Idleness for the expiry is measured from here.
     std::int64_t lastActivity = 0;
+    /// When a lost connection first cut the download this request serves; 0 when none did.
+    std::int64_t cutAt = 0;
+    /// A cut request waiting to be asked again: not before this time.
+    std::int64_t askAgainAt = 0;
 };
 
 }  // namespace zuz::com

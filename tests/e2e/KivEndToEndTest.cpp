@@ -7,6 +7,7 @@
 #include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -23,12 +24,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1449,6 +1452,211 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
+}
+
+}  // namespace
+
+// ---- A weather download cut by the broker's crash or orderly stop ----
+
+namespace {
+
+/// Kiv and the ground on a RabbitMQ node of the case's own (scripts/broker-fault), so that the case can kill,
+/// stop and restart it while the shared test broker stays up for the others.
+class KivBrokerFaultTest : public KivEndToEndTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr || std::getenv("KIV_TEST_AMQP_HOST") == nullptr) {
+            GTEST_SKIP() << "needs an X display and the test broker";
+        }
+        // The script removes the node should this process die before the case does.
+        node["KIV_BROKER_OWNER"] = std::to_string(::getpid());
+        ASSERT_TRUE(fault("start")) << readText(home / "broker-start.out");
+        for (const char* name : {"KIV_TEST_AMQP_HOST", "KIV_TEST_AMQP_PORT"}) {
+            if (const char* value = std::getenv(name)) {
+                shared[name] = value;
+            }
+            ::setenv(name, node[name].c_str(), 1);
+        }
+        KivEndToEndTest::SetUp();
+    }
+
+    void TearDown() override {
+        KivEndToEndTest::TearDown();
+        if (node.count("KIV_BROKER_DIR") != 0) {
+            EXPECT_TRUE(fault("remove")) << readText(home / "broker-remove.out");
+        }
+        for (const auto& [name, value] : shared) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+    /// One step of the script on the node; what it prints names the node for the next steps.
+    bool fault(const std::string& step) {
+        const fs::path output = home / ("broker-" + step + ".out");
+        Program script("/bin/bash", {kivtest::sourceDir() + "/scripts/broker-fault", step}, node, output);
+        if (!script.started() || script.waitForExit(std::chrono::seconds(240)) != 0) {
+            return false;
+        }
+        for (const std::string& line : linesOf(readText(output))) {
+            const auto equals = line.find('=');
+            if (line.rfind("KIV_", 0) == 0 && equals != std::string::npos) {
+                node[line.substr(0, equals)] = line.substr(equals + 1);
+            }
+        }
+        return true;
+    }
+
+    /// Ends the ground, whose connection may be gone already.
+    void stopGround() {
+        ground->signal(SIGTERM);
+        ASSERT_NE(ground->waitForExit(START_LIMIT), -1);
+        ground.reset();
+    }
+
+    /// A ground answering each reply after the delay (milliseconds; 0 for none), over the weather the fixture's
+    /// ground gives.
+    void startGround(int delay, const fs::path& output) {
+        std::vector<std::string> options{"--weather-epoch", "1797081290"};
+        if (delay > 0) {
+            options.insert(options.end(), {"--delay", std::to_string(delay)});
+        }
+        ground = groundWithFaults(options, output);
+        ASSERT_TRUE(eventually(
+            [&] { return readText(output).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+            << readText(output);
+    }
+
+    /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
+    std::unique_ptr<Program> startSignedIn(const fs::path& picture) {
+        const std::string user = "pilot1";
+        const std::string password = randomPassword();
+        EXPECT_TRUE(addAccount(home / "userdata", user, password));
+        auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
+                             {"KIV_SCREENSHOT_WHEN", "weather"},
+                             {"KIV_SCREENSHOT_LIMIT", "540"},
+                             {"ZAVA_SCREEN_RES", "1280x800"},
+                             {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+        EXPECT_TRUE(kiv->started());
+        EXPECT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
+        return kiv;
+    }
+
+    void closeKiv(Program& kiv) {
+        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+        expectCleanEnd();
+    }
+
+    std::map<std::string, std::string> node;
+    std::map<std::string, std::string> shared;
+};
+
+std::string jsonText(const rapidjson::Value& value) {
+    if (value.IsString()) {
+        return value.GetString();
+    }
+    return value.IsInt64() ? std::to_string(value.GetInt64()) : std::string();
+}
+
+/// The frames (product, issue, start of validity) of each weather request a ground's output lists, in order. The
+/// end of validity is left out: the store names what it misses of a text product up to its own horizon.
+std::vector<std::set<std::string>> weatherRequestFrames(const fs::path& groundOutput) {
+    static const std::string kPrefix = "groundsim: request 6 ";
+    std::vector<std::set<std::string>> requests;
+    for (const std::string& line : linesOf(readText(groundOutput))) {
+        if (line.rfind(kPrefix, 0) != 0) {
+            continue;
+        }
+        rapidjson::Document request;
+        request.Parse(line.c_str() + kPrefix.size());
+        std::set<std::string> frames;
+        if (request.IsObject() && request.HasMember("Weather") && request["Weather"].HasMember("Products")) {
+            for (const auto& product : request["Weather"]["Products"].GetArray()) {
+                for (const auto& issue : product["Issues"].GetArray()) {
+                    for (const auto& frame : issue["Frames"].GetArray()) {
+                        frames.insert(jsonText(product["Type"]) + "|" + jsonText(issue["Time"]) + "|" +
+                                      jsonText(frame["Validity"]["From"]));
+                    }
+                }
+            }
+        }
+        requests.push_back(std::move(frames));
+    }
+    return requests;
+}
+
+/// The product issues (product, issue) of the frames.
+std::set<std::string> issuesOf(const std::set<std::string>& frames) {
+    std::set<std::string> issues;
+    for (const std::string& frame : frames) {
+        issues.insert(frame.substr(0, frame.rfind('|')));
+    }
+    return issues;
+}
+
+constexpr const char* kInterruptedLine = "Weather download ended without all its data: Weather download interrupted";
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainOnceItIsBack) {
+    // The ground holds each reply back for seconds: the broker dies after the request reached it, before any
+    // reply.
+    stopGround();
+    startGround(2500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
+
+    EXPECT_TRUE(eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_TRUE(eventually(statusMessageShown, START_LIMIT)) << "the notice is not on the screen";
+    EXPECT_FALSE(fs::exists(picture)) << "weather on the map without a reply";
+
+    stopGround();
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
+    // Asked again as it was: nothing of it had come.
+    const auto before = weatherRequestFrames(home / "groundsim.log");
+    const auto after = weatherRequestFrames(home / "groundsim-after.log");
+    ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
+    EXPECT_EQ(after.front(), before.front());
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWhatHadNotCome) {
+    stopGround();
+    startGround(600, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    // Some replies in: the progress bar under the menu bar (x 571-708 at y 80) begins to fill in white.
+    ASSERT_TRUE(eventually([] { return greyAt(574, 80, 100, 255) && greyAt(700, 80, 10, 40); }, START_LIMIT))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
+
+    EXPECT_TRUE(eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT))
+        << readText(newestLog());
+    EXPECT_TRUE(eventually(statusMessageShown, START_LIMIT)) << "the notice is not on the screen";
+
+    stopGround();
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    startGround(0, home / "groundsim-after.log");
+    ASSERT_TRUE(eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                           FIRST_START_LIMIT))
+        << readText(newestLog());
+    // By product issue: the store asks for a text product's reports from the end of those it holds on.
+    const std::set<std::string> first = issuesOf(weatherRequestFrames(home / "groundsim.log").front());
+    const std::set<std::string> again = issuesOf(weatherRequestFrames(home / "groundsim-after.log").front());
+    // Only issues of the cut request, and none of those that had come whole before the cut.
+    EXPECT_FALSE(again.empty());
+    EXPECT_LT(again.size(), first.size());
+    std::vector<std::string> notAskedBefore;
+    std::set_difference(again.begin(), again.end(), first.begin(), first.end(), std::back_inserter(notAskedBefore));
+    EXPECT_TRUE(notAskedBefore.empty()) << ::testing::PrintToString(notAskedBefore) << "\nfirst asked "
+                                        << ::testing::PrintToString(first);
+    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    closeKiv(*kiv);
 }
 
 }  // namespace

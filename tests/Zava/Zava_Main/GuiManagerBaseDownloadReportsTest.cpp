@@ -285,6 +285,21 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
                                            ErrorCase{false, "Progress reset", "Progress reset", false},
                                            ErrorCase{false, "", "", false}));
 
+TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadCutByTheLostConnectionIsShownAndStacksANoticeEvenOverAcars) {
+    connection.acars = true;
+    start();
+    report("WxDownload progress", "40");
+    made->calls.clear();
+
+    report("WxDownload error", "Weather download interrupted");
+
+    EXPECT_EQ(made->calls, (Calls{"Error(Weather download interrupted)",
+                                  "ShowNotification(Weather download interrupted|It is asked again once the connection "
+                                  "is back.|Misc/AlertCircle.png)"}));
+    EXPECT_TRUE(status().isVisible());
+    EXPECT_EQ(kivtest::shownMessage(status()), "Weather download interrupted");
+}
+
 TEST_F(GuiManagerBaseDownloadReportsTest, AStartClearsTheLastMessageAndShowsNoProgress) {
     start();
     report("WxDownload error", "Timeout");

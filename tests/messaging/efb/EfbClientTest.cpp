@@ -211,9 +211,13 @@ TEST_F(EfbClientTest, FailedPublicationPostsRequestFailedWithTheRequestName) {
     activate();
     client.RequestFeatures("h");
     EXPECT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight()));
+    EXPECT_TRUE(client.RequestFlightPlanList(zuz::com::FlightPlanListReq()));
+    EXPECT_TRUE(client.RequestPreflightBriefing(zuz::com::UniqueFlight()));
     client.RequestWeatherData(weatherRequest(2), "frame");
-    ASSERT_TRUE(notifications.waitFor("RequestFailed", 3));
-    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features", "", ""}));
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 5));
+    // The flight-plan alert waits for "FlightPlan": every request says which one it was.
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{"Features", "FlightPlan", "FlightPlanList", "PreflightBriefing", "WeatherData"}));
     EXPECT_EQ(notifications.count("WxDownload start"), 0u);
     EXPECT_EQ(client.pendingCount(), 0u);
 }
@@ -258,7 +262,8 @@ TEST_F(EfbClientTest, AWeatherRequestNotDeliveredIsNoLongerAwaitedNorExpiredLate
     EXPECT_EQ(client.pendingCount(), 1u);
     client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, id);
     ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
-    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{""}));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
+    EXPECT_EQ(client.interruptedCount(), 0u);  // refused on a working connection: not asked again
     EXPECT_EQ(client.pendingCount(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
     clock.advance(121);
@@ -578,20 +583,99 @@ TEST_F(EfbClientTest, MissingWeatherDelegateSkipsTheChecks) {
     EXPECT_TRUE(log.contains("EfbClient:CheckMultiRequestDownload - EfbDelegate is NULL\n"));
 }
 
-TEST_F(EfbClientTest, CancelResetsProgressAndLateRepliesStillComplete) {
+TEST_F(EfbClientTest, ACancelReportsThePendingRequestsOnceAndAsksAgainForWhatIsMissingOnceReady) {
     activate();
-    const std::string id = publishWeather(3);
+    const std::string noReply = publishWeather(2, "single");
+    const std::string someReplies = publishWeather(3);
+    publishWeather(4);
+    deliver(reply(7, someReplies));
+    // The store holds one frame of the second request and the whole third one (its replies were still on
+    // their way when the connection went).
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) {
+        if (request.countFrames() == 3) {
+            missing = weatherRequest(2, "MetRadar", 1700000000 + 300);
+        } else if (request.countFrames() == 2) {
+            missing = request;
+        }
+    });
+    adapter.mConnected = false;
     notifications.clear();
     client.CancelWxDownload();
-    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload error", "Progress reset"}}));
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload error", EfbClient::kInterruptedText}}));
     EXPECT_EQ(client.pendingCount(), 0u);
     EXPECT_EQ(client.expectedTotal(), 0);
+    EXPECT_EQ(client.interruptedCount(), 3u);
+
     notifications.clear();
     client.CancelWxDownload();
+    client.askAgainInterruptedRequests();
     EXPECT_TRUE(notifications.entries().empty());
-    deliver(reply(7, id));
+    EXPECT_EQ(adapter.published().size(), 3u);  // nothing goes out while the connection is down
+    deliver(reply(7, noReply));                 // a late reply is still stored
     EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload done", ""}}));
-    EXPECT_EQ(delegates.count("weatherDataReceived"), 1u);
+    EXPECT_EQ(delegates.count("weatherDataReceived"), 2u);
+
+    adapter.mConnected = true;  // the class thread sees the connection back
+    ASSERT_TRUE(adapter.waitForPublished(5));
+    ASSERT_TRUE(notifications.waitFor("WxDownload start", 2));
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    const auto published = adapter.published();
+    std::multiset<std::pair<std::size_t, std::string>> askedAgain;
+    for (std::size_t i = 3; i < published.size(); ++i) {
+        WxDescriptor request;
+        zuz::com::DecodeWxDescriptor(published[i].getPayloadText(), request);
+        askedAgain.emplace(request.countFrames(), published[i].mMetaData->mHeaders.at("responsePolicy"));
+    }
+    EXPECT_EQ(askedAgain, (std::multiset<std::pair<std::size_t, std::string>>{{2, "single"}, {2, "frame"}}));
+    client.DestroyThread();
+    EXPECT_EQ(adapter.published().size(), 5u);  // each cut request asked again once
+    EXPECT_EQ(client.pendingCount(), 2u);
+}
+
+TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgainNotFailed) {
+    activate();
+    const std::string id = publishWeather(2);
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    adapter.mConnected = false;
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, id);
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1));
+    EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{EfbClient::kInterruptedText}));
+    EXPECT_EQ(client.pendingCount(), 0u);
+    client.CancelWxDownload();  // the lost connection's own report finds nothing more to tell
+    EXPECT_EQ(notifications.count("WxDownload error"), 1u);
+    adapter.mConnected = true;
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+}
+
+TEST_F(EfbClientTest, AnAskedAgainRequestTheBrokerRefusesIsTriedAgainUntilTheExpirationSinceTheCut) {
+    activate();
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    publishWeather(2);
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    // Back before the ground service: the broker refuses what is asked again, twice in a row.
+    for (std::size_t published = 2; published <= 3; ++published) {
+        ASSERT_TRUE(adapter.waitForPublished(published));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        EXPECT_EQ(adapter.published().size(), published);  // not before its time
+        clock.advance(EfbClient::kRefusedRetrySeconds);
+    }
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    EXPECT_EQ(notifications.count("WxDownload error"), 1u);  // told once, at the cut
+
+    // Refused after the request expiration since the cut: reported failed, as any refused request.
+    ASSERT_TRUE(adapter.waitForPublished(4));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    clock.advance(120);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
 }
 
 // ------------------------------------------------------------ stopping
