@@ -1521,8 +1521,8 @@ protected:
             options.insert(options.end(), {"--delay", std::to_string(delay)});
         }
         ground = groundWithFaults(options, output);
-        ASSERT_TRUE(eventually(
-            [&] { return readText(output).find("groundsim: answering") != std::string::npos; }, START_LIMIT))
+        ASSERT_TRUE(kivtest::eventually(
+            [&] { return readText(output).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
             << readText(output);
     }
 
@@ -1603,19 +1603,22 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainO
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
-    ASSERT_TRUE(eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
 
-    EXPECT_TRUE(eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT))
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_TRUE(eventually(statusMessageShown, START_LIMIT)) << "the notice is not on the screen";
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
     EXPECT_FALSE(fs::exists(picture)) << "weather on the map without a reply";
 
     stopGround();
     ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
     startGround(0, home / "groundsim-after.log");
-    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
     // Asked again as it was: nothing of it had come.
     const auto before = weatherRequestFrames(home / "groundsim.log");
@@ -1631,19 +1634,21 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
     // Some replies in: the progress bar under the menu bar (x 571-708 at y 80) begins to fill in white.
-    ASSERT_TRUE(eventually([] { return greyAt(574, 80, 100, 255) && greyAt(700, 80, 10, 40); }, START_LIMIT))
+    ASSERT_TRUE(
+        kivtest::eventually([] { return greyAt(574, 80, 100, 255) && greyAt(700, 80, 10, 40); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
 
-    EXPECT_TRUE(eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT))
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_TRUE(eventually(statusMessageShown, START_LIMIT)) << "the notice is not on the screen";
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
 
     stopGround();
     ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
     startGround(0, home / "groundsim-after.log");
-    ASSERT_TRUE(eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
-                           FIRST_START_LIMIT))
+    ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                                    FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     // By product issue: the store asks for a text product's reports from the end of those it holds on.
     const std::set<std::string> first = issuesOf(weatherRequestFrames(home / "groundsim.log").front());
@@ -1655,7 +1660,8 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     std::set_difference(again.begin(), again.end(), first.begin(), first.end(), std::back_inserter(notAskedBefore));
     EXPECT_TRUE(notAskedBefore.empty()) << ::testing::PrintToString(notAskedBefore) << "\nfirst asked "
                                         << ::testing::PrintToString(first);
-    EXPECT_TRUE(eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
     closeKiv(*kiv);
 }
 
