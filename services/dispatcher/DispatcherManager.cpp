@@ -22,7 +22,6 @@ namespace {
 
 using zuz::modules::DISP;
 const char* const kFlightPlanChangedAny = "FlightPlan changed-any";
-const char* const kConnection = "Connection";
 constexpr int kPilotMode = 2;
 
 std::string exceptionText(const zuz::BaseException& error) {
@@ -186,10 +185,6 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
                     }
                 });
         }
-        if (mConnectionHandle == 0) {
-            mConnectionHandle = notifications->registerListener(
-                kConnection, [this](const std::string&, const std::string& content) { onConnectionEvent(content); });
-        }
     }
 }
 
@@ -202,10 +197,6 @@ void DispatcherManager::deactivate() {
         mFlightPlanLoadHandle = 0;
     } else {
         ZUZ_LOG(zuz::LOG_WARN, DISP, "DispatcherManager::deactivate - flightPlanLoadHandle already 0.");
-    }
-    if (notifications != nullptr && mConnectionHandle != 0) {
-        notifications->unregister(kConnection, mConnectionHandle);
-        mConnectionHandle = 0;
     }
     // A starter or stopper still on its way ends before the components go.
     joinOneShots();
@@ -264,39 +255,11 @@ void DispatcherManager::joinOneShots() {
 }
 
 void DispatcherManager::startAutoUpdate() {
-    mAutoUpdating = true;
     launchOneShot("DispatcherManager - AutoUpdate starter thread", &DispatcherManager::runStarter);
 }
 
 void DispatcherManager::stopAutoUpdate() {
-    mAutoUpdating = false;
     launchOneShot("DispatcherManager - AutoUpdate stopper thread", &DispatcherManager::runStopper);
-}
-
-void DispatcherManager::onConnectionEvent(const std::string& content) {
-    if (content == "LOST") {
-        mConnectionLost = true;
-    } else if (content == "ESTABLISHED" && mConnectionLost.exchange(false) && mAutoUpdating.load()) {
-        // Not inside the listener: the notification manager holds its lock while it runs.
-        launchOneShot("DispatcherManager - reconnect thread", &DispatcherManager::askAgainAfterReconnect);
-    }
-}
-
-void DispatcherManager::askAgainAfterReconnect() {
-    if (!mAutoUpdating.load()) return;
-    ZUZ_LOG(zuz::LOG_INFO, DISP, "Connection back: asking again for the flight list, flight plans and profiles");
-    {
-        std::lock_guard lock(mM3);
-        if (const auto flights = getAircraftsAndFlights()) flights->requestFlights();
-    }
-    {
-        std::lock_guard lock(mM4);
-        if (const auto numbers = getFlightPlanNumbers()) numbers->requestFlightPlans();
-    }
-    {
-        std::lock_guard lock(mM2);
-        if (const auto profiles = getProfilesManager()) profiles->requestProfileUpdates();
-    }
 }
 
 void DispatcherManager::runStarter() {

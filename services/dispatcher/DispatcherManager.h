@@ -106,18 +106,9 @@ private:
     void joinOneShots();
     void runStarter();
     void runStopper();
-    void onConnectionEvent(const std::string& content);
-    /// The connection is back after a loss: the pollers ask at once for what the
-    /// lost connection may have taken, instead of a period later.
-    void askAgainAfterReconnect();
 
     std::atomic<int> mMode{0};
     int mFlightPlanLoadHandle = 0;
-    int mConnectionHandle = 0;
-    /// Between startAutoUpdate and stopAutoUpdate.
-    std::atomic<bool> mAutoUpdating{false};
-    /// The connection was lost and has not been established again since.
-    std::atomic<bool> mConnectionLost{false};
 
     std::atomic<zuz::INotificationManager*> mNotificationManager{nullptr};
     std::atomic<zuz::com::IEfbClient*> mEfbClient{nullptr};

@@ -276,39 +276,4 @@ TEST_F(DispatcherManagerTest, StartAndStopRepeatedQuicklyTakeEffectInOrderWithou
     manager.startAutoUpdate();  // without components: logged, no crash
 }
 
-TEST_F(DispatcherManagerTest, AfterALostConnectionIsBackThePollersAskAtOnceAndOnlyThen) {
-    manager.mMicrosPerPeriodSecond = 1000000;  // no second pass within the test
-    activate();
-    const auto counts = [this] {
-        return std::vector<std::size_t>{client.flightRequests().size(), client.flightPlanRequests().size(),
-                                        client.profileRequests().size()};
-    };
-    manager.startAutoUpdate();
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, 1));
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightPlanRequestCountLocked(); }, 1));
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.profileRequestCountLocked(); }, 1));
-
-    const std::size_t launched = manager.oneShotsLaunched();
-    notifications.notify("Connection", "INIT");
-    notifications.notify("Connection", "ESTABLISHED");
-    EXPECT_EQ(manager.oneShotsLaunched(), launched) << "a first connection loses nothing";
-
-    notifications.notify("Connection", "LOST");
-    notifications.notify("Connection", "FAILED");
-    EXPECT_EQ(manager.oneShotsLaunched(), launched);
-    notifications.notify("Connection", "ESTABLISHED");
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightRequestCountLocked(); }, 2));
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightPlanRequestCountLocked(); }, 2));
-    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.profileRequestCountLocked(); }, 2));
-    notifications.notify("Connection", "ESTABLISHED");
-    EXPECT_EQ(manager.oneShotsLaunched(), launched + 1) << "once per loss";
-
-    manager.stopAutoUpdate();
-    notifications.notify("Connection", "LOST");
-    notifications.notify("Connection", "ESTABLISHED");
-    EXPECT_EQ(manager.oneShotsLaunched(), launched + 2) << "only the stopper: no updates, nothing to ask";
-    manager.deactivate();
-    EXPECT_EQ(counts(), (std::vector<std::size_t>{2, 2, 2}));
-}
-
 }  // namespace
