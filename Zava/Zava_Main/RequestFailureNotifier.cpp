@@ -87,22 +87,24 @@ void RequestFailureNotifier::registerListeners() {
     mHandles[0] = registerNotification(kNotifications[0], tableListener(mTarget, kFlightPlanReceived, showFlightPlanAlert));
     mHandles[1] = registerNotification(kNotifications[1], tableListener(mTarget, kFlightPlanLoaded, showFlightPlanAlert));
     mHandles[2] = registerNotification(kNotifications[2], tableListener(mTarget, kBriefingReceived, showBriefingAlert));
-    mHandles[3] = registerNotification(kNotifications[3], [target = mTarget, failures = mFailureLog](
-                                                              const std::string&, const std::string& content) {
-        const auto failure = zuz::com::RequestFailure::fromContent(content);
-        if (failure.name == "FlightPlan") {
-            showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
-        } else if (failure.name == "AocAssignProfile") {
-            // The dispatcher's "Send" has no reply: without this word it would count as done.
-            showAlert(*target, "Weather cannot be sent", "The flights were not sent the weather.\nNo connection to data center.");
-        }
-        failures->failed(failure.name, failure.logText());
-    });
-    mHandles[4] = registerNotification(kNotifications[4], [failures = mFailureLog](const std::string&, const std::string& content) {
-        if (content == "ESTABLISHED") {
-            failures->succeeded();
-        }
-    });
+    mHandles[3] = registerNotification(
+        kNotifications[3], [target = mTarget, failures = mFailureLog](const std::string&, const std::string& content) {
+            const auto failure = zuz::com::RequestFailure::fromContent(content);
+            if (failure.name == "FlightPlan") {
+                showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
+            } else if (failure.name == "AocAssignProfile") {
+                // The dispatcher's "Send" has no reply: without this word it would count as done.
+                showAlert(*target, "Weather cannot be sent",
+                          "The flights were not sent the weather.\nNo connection to data center.");
+            }
+            failures->failed(failure.name, failure.logText());
+        });
+    mHandles[4] = registerNotification(kNotifications[4],
+                                       [failures = mFailureLog](const std::string&, const std::string& content) {
+                                           if (content == "ESTABLISHED") {
+                                               failures->succeeded();
+                                           }
+                                       });
 }
 
 void RequestFailureNotifier::showFlightPlanError(const std::string& text) {

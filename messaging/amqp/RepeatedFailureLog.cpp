@@ -7,7 +7,9 @@ namespace zuz::com {
 RepeatedFailureLog::RepeatedFailureLog(std::string name, ModuleId module, LogLevel level)
     : mName(std::move(name)), mModule(module), mLevel(level) {}
 
-std::string RepeatedFailureLog::prefix() const { return mName.empty() ? std::string() : mName + ": "; }
+std::string RepeatedFailureLog::prefix() const {
+    return mName.empty() ? std::string() : mName + ": ";
+}
 
 void RepeatedFailureLog::failed(const std::string& text) {
     const std::lock_guard lock(mMutex);

@@ -14,7 +14,8 @@ namespace zuz::com {
 /// run of another. Safe from any thread.
 class RepeatedFailureLogs {
 public:
-    RepeatedFailureLogs(std::string name, ModuleId module, LogLevel level) : mName(std::move(name)), mModule(module), mLevel(level) {}
+    RepeatedFailureLogs(std::string name, ModuleId module, LogLevel level)
+        : mName(std::move(name)), mModule(module), mLevel(level) {}
 
     void failed(const std::string& kind, const std::string& text);
     /// The failures of every kind are over (the connection came up).

@@ -4,7 +4,9 @@ namespace zuz::com {
 
 const char* const kNoQueueTookIt = "the broker returned it: no queue took it";
 
-std::string RequestFailure::content() const { return cause.empty() ? name : name + "\n" + cause; }
+std::string RequestFailure::content() const {
+    return cause.empty() ? name : name + "\n" + cause;
+}
 
 RequestFailure RequestFailure::fromContent(const std::string& content) {
     const std::size_t split = content.find('\n');

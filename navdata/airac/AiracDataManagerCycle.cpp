@@ -184,12 +184,13 @@ void AiracDataManager::startStep() {
 
 void AiracDataManager::registerListeners() {
     zuz::INotificationManager& notifications = *mNotificationManager;
-    mListenerHandles[0] = notifications.registerListener("Connection", [this](const std::string&, const std::string& content) {
-        if (content == "ESTABLISHED") askAgainUnanswered();
-        if (mCurrentRequestPending.load()) sendRequest(kCurrent);
-        if (mNextRequestPending.load()) sendRequest(kNext);
-        if (mCheckRequestPending.load()) sendRequest(kCheck);
-    });
+    mListenerHandles[0] =
+        notifications.registerListener("Connection", [this](const std::string&, const std::string& content) {
+            if (content == "ESTABLISHED") askAgainUnanswered();
+            if (mCurrentRequestPending.load()) sendRequest(kCurrent);
+            if (mNextRequestPending.load()) sendRequest(kNext);
+            if (mCheckRequestPending.load()) sendRequest(kCheck);
+        });
     mListenerHandles[1] = notifications.registerListener(
         "FlightPlan changed-any", [this](const std::string&, const std::string& content) {
             if (content == "PRIMARY") {
@@ -379,12 +380,12 @@ std::atomic<bool>& AiracDataManager::pendingFlagOf(int action) {
 
 std::atomic<bool>& AiracDataManager::replyAwaitedFlagOf(int action) {
     switch (action) {
-    case kCurrent:
-        return mCurrentReplyAwaited;
-    case kNext:
-        return mNextReplyAwaited;
-    default:
-        return mCheckReplyAwaited;
+        case kCurrent:
+            return mCurrentReplyAwaited;
+        case kNext:
+            return mNextReplyAwaited;
+        default:
+            return mCheckReplyAwaited;
     }
 }
 

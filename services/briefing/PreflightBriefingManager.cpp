@@ -164,7 +164,8 @@ void PreflightBriefingManager::connectionEvent(const std::string& content) {
         const zuz::com::UniqueFlight& flight = awaited.flight;
         const bool recent = now - awaited.since <= kAskAgainWithinSeconds;
         ZUZ_LOG(zuz::LOG_INFO, PBLM,
-                (recent ? "Asking again for the preflight briefing - (" : "Not asking again for the old preflight briefing - (")
+                (recent ? "Asking again for the preflight briefing - ("
+                        : "Not asking again for the old preflight briefing - (")
                     << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
                     << flight.DepartureAirport << ")");
         if (recent) {

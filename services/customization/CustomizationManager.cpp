@@ -363,7 +363,9 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
     return true;
 }
 
-bool CustomizationManager::IsValidCustomization(const std::string& text) { return jsonErrorText(text).empty(); }
+bool CustomizationManager::IsValidCustomization(const std::string& text) {
+    return jsonErrorText(text).empty();
+}
 
 bool CustomizationManager::CustomizationFileExists() {
     std::string path;
@@ -450,7 +452,7 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
         } else {
             ZUZ_LOG(LOG_WARN, CUST,
                     "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: " << error << "\n"
-                                                                                                   << text);
+                                                                                                    << text);
             // The customization in use stays: a start that waits for the reply goes on with it,
             // as after an empty reply, instead of waiting for one that never comes.
             postNotification("CustomizationUnchanged", std::string());

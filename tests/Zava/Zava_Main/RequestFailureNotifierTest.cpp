@@ -64,7 +64,8 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"RequestFailed", "PreflightBriefing", std::nullopt},
         {"RequestFailed", "AocAssignProfile",
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
-         "\nNo connection to data center." + icon},
+         "\nNo connection to data center." +
+             icon},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners();

@@ -34,8 +34,10 @@ TEST(AMQPEventHandlerTest, MessagesNotSentForWantOfAConnectionAreFoldedByTypeUnt
     EXPECT_EQ(countLines(log, zuz::LOG_WARN, plans), 1);
 
     handler.reportEstablished("127.0.0.1", 5672, "/");
-    EXPECT_TRUE(log.contains("Adapter: the failure before came 12 times in a row: not connected - message (FlightsReq) not sent"));
-    EXPECT_TRUE(log.contains("Adapter: the failure before came 3 times in a row: not connected - message (FlightPlansReq) not sent"));
+    EXPECT_TRUE(log.contains(
+        "Adapter: the failure before came 12 times in a row: not connected - message (FlightsReq) not sent"));
+    EXPECT_TRUE(log.contains(
+        "Adapter: the failure before came 3 times in a row: not connected - message (FlightPlansReq) not sent"));
     handler.reportNotSent("FlightsReq");
     EXPECT_EQ(countLines(log, zuz::LOG_WARN, flights), 2) << "the next outage is logged again";
     EXPECT_FALSE(handler.isFailing()) << "not sending is no failed connection attempt";

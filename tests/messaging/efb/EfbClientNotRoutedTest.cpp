@@ -1,7 +1,7 @@
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/EfbClient.h"
-#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "tests/support/FakeComAdapter.h"

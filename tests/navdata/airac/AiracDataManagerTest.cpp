@@ -336,7 +336,8 @@ TEST_F(AiracDataManagerTest, RequestsWhoseRepliesALostConnectionTookAreAskedAgai
     EXPECT_TRUE(client.requests().empty()) << "asked again only once the connection is back";
     notifications.notify("Connection", "ESTABLISHED");
     EXPECT_EQ(client.actions(), (std::vector<int>{2, 3})) << "the two downloads had no reply";
-    EXPECT_TRUE(log.contains("The connection was lost before the reply to the AIRAC request (last_update); asking again"));
+    EXPECT_TRUE(
+        log.contains("The connection was lost before the reply to the AIRAC request (last_update); asking again"));
 
     client.clear();
     client.ready = false;

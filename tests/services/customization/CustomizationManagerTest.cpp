@@ -258,8 +258,9 @@ TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
     EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
 
     manager.ProcessFeaturesData(&client, reply("{ not json"));
-    EXPECT_TRUE(log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: "
-                             "Missing a name for object member. (line 1, column 3)\n{ not json"));
+    EXPECT_TRUE(
+        log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: "
+                     "Missing a name for object member. (line 1, column 3)\n{ not json"));
     EXPECT_FALSE(std::filesystem::exists(filePath()));
     ASSERT_EQ(recorded.posted().size(), 2u) << "a document that cannot be read changes nothing, as an empty one";
     EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
