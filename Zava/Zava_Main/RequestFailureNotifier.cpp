@@ -6,6 +6,8 @@
 #include "flightplan/manager/FplManager.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "messaging/amqp/RepeatedFailureLogs.h"
+#include "messaging/com/RequestFailure.h"
 
 #include <map>
 
@@ -13,8 +15,8 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 4> kNotifications = {"FlightPlan received", "FlightPlan loaded",
-                                                   "PreflightBriefing received", "RequestFailed"};
+const std::array<std::string, 5> kNotifications = {"FlightPlan received", "FlightPlan loaded",
+                                                   "PreflightBriefing received", "RequestFailed", "Connection"};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -68,7 +70,8 @@ zuz::INotificationManager::Callback tableListener(const std::shared_ptr<RequestF
 }  // namespace
 
 RequestFailureNotifier::RequestFailureNotifier(ApplicationDelegate* controller)
-    : mTarget(std::make_shared<Target>(controller)) {}
+    : mTarget(std::make_shared<Target>(controller)),
+      mFailureLog(std::make_shared<zuz::com::RepeatedFailureLogs>(std::string(), CORE, zuz::LOG_ERROR)) {}
 
 RequestFailureNotifier::~RequestFailureNotifier() {
     for (std::size_t i = 0; i < kNotifications.size(); ++i) {
@@ -84,12 +87,24 @@ void RequestFailureNotifier::registerListeners() {
     mHandles[0] = registerNotification(kNotifications[0], tableListener(mTarget, kFlightPlanReceived, showFlightPlanAlert));
     mHandles[1] = registerNotification(kNotifications[1], tableListener(mTarget, kFlightPlanLoaded, showFlightPlanAlert));
     mHandles[2] = registerNotification(kNotifications[2], tableListener(mTarget, kBriefingReceived, showBriefingAlert));
-    mHandles[3] = registerNotification(kNotifications[3], [target = mTarget](const std::string&, const std::string& content) {
-        if (content == "FlightPlan") {
-            showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
-        }
-        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Sending of " + content + " request failed because of missing connection.");
-    });
+    mHandles[3] = registerNotification(
+        kNotifications[3], [target = mTarget, failures = mFailureLog](const std::string&, const std::string& content) {
+            const auto failure = zuz::com::RequestFailure::fromContent(content);
+            if (failure.name == "FlightPlan") {
+                showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
+            } else if (failure.name == "AocAssignProfile") {
+                // The dispatcher's "Send" has no reply: without this word it would count as done.
+                showAlert(*target, "Weather cannot be sent",
+                          "The flights were not sent the weather.\nNo connection to data center.");
+            }
+            failures->failed(failure.name, failure.logText());
+        });
+    mHandles[4] = registerNotification(kNotifications[4],
+                                       [failures = mFailureLog](const std::string&, const std::string& content) {
+                                           if (content == "ESTABLISHED") {
+                                               failures->succeeded();
+                                           }
+                                       });
 }
 
 void RequestFailureNotifier::showFlightPlanError(const std::string& text) {

@@ -7,6 +7,10 @@
 
 class ApplicationDelegate;
 
+namespace zuz::com {
+class RepeatedFailureLogs;
+}
+
 /// Turns the failed outcomes of flight-plan and preflight-briefing requests,
 /// announced as notifications, into alert pop-ups. The listeners run on the
 /// posting thread and only hand the pop-up to the controller, which shows it on
@@ -20,7 +24,8 @@ public:
     RequestFailureNotifier(const RequestFailureNotifier&) = delete;
     RequestFailureNotifier& operator=(const RequestFailureNotifier&) = delete;
 
-    /// Registers the four listeners with the services' notification manager.
+    /// Registers the four listeners with the services' notification manager, and
+    /// one for "Connection" that ends the folding of repeated failures.
     void registerListeners();
 
     void showFlightPlanError(const std::string& text);
@@ -36,5 +41,7 @@ public:
 
 private:
     const std::shared_ptr<Target> mTarget;
-    std::array<int, 4> mHandles{};
+    /// Requests sent every period while the broker is down fail every period alike.
+    const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
+    std::array<int, 5> mHandles{};
 };

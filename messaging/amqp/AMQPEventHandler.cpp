@@ -10,7 +10,8 @@ namespace {
 using zuz::modules::AMQP;
 }
 
-AMQPEventHandler::AMQPEventHandler(std::string name) : mName(name), mFailures(std::move(name), AMQP) {}
+AMQPEventHandler::AMQPEventHandler(std::string name)
+    : mName(name), mFailures(name, AMQP), mNotSent(std::move(name), AMQP, LOG_WARN) {}
 
 void AMQPEventHandler::post(const char* content) {
     if (mNotificationManager != nullptr) mNotificationManager->notify(mEventType, content);
@@ -23,6 +24,7 @@ void AMQPEventHandler::reportInit() {
 
 void AMQPEventHandler::reportEstablished(const std::string& host, int port, const std::string& virtualHost) {
     mFailures.succeeded();
+    mNotSent.succeeded();
     ZUZ_LOG(LOG_INFO, AMQP,
             mName << "\n    Connection with broker server ESTABLISHED\n    " << host << ":" << port << "(virtualhost:"
                   << virtualHost << ")");
@@ -48,6 +50,14 @@ void AMQPEventHandler::reportFailed(const std::string& reason) {
 void AMQPEventHandler::reportConflict() {
     mFailures.failed("concurrent connection detected, the queue is held by another connection");
     post("CONFLICT");
+}
+
+}  // namespace zuz::com
+
+namespace zuz::com {
+
+void AMQPEventHandler::reportNotSent(const std::string& typeText) {
+    mNotSent.failed(typeText, "not connected - message (" + typeText + ") not sent");
 }
 
 }  // namespace zuz::com

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/amqp/RepeatedFailureLog.h"
+#include "messaging/amqp/RepeatedFailureLogs.h"
 
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     /// `reason` says what went wrong and where (host and port, never credentials); empty when unknown.
     void reportFailed(const std::string& reason = {});
     void reportConflict();
+    /// A message of the type could not go out for want of a connection; repeats of
+    /// one type are folded until the connection is established again.
+    void reportNotSent(const std::string& typeText);
     /// Attempts keep failing: their progress lines stay out of the log until one succeeds.
     bool isFailing() const { return mFailures.isFailing(); }
 
@@ -38,6 +42,7 @@ private:
     INotificationManager* mNotificationManager = nullptr;
     std::string mEventType = "Connection";
     RepeatedFailureLog mFailures;
+    RepeatedFailureLogs mNotSent;
 };
 
 }  // namespace zuz::com

@@ -38,9 +38,9 @@ AmqpComAdapter::AmqpComAdapter()
       mConnector(mName, mName, [this](const Message& message) {
           if (mDelegate != nullptr) mDelegate->onMessage(this, message);
       }) {
-    mConnector.setPublicationOutcome([this](const std::string& correlationId, bool delivered) {
+    mConnector.setPublicationOutcome([this](const std::string& correlationId, int event) {
         if (mDelegate != nullptr) {
-            mDelegate->onComEvent(delivered ? COM_EVENT_DELIVERED : COM_EVENT_NOT_DELIVERED, correlationId);
+            mDelegate->onComEvent(event, correlationId);
         }
     });
     mConnectThread = std::thread([this] { connectDisconnectThread(); });

@@ -2,6 +2,7 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "messaging/com/IComDelegate.h"
 
 #include <amqp_ssl_socket.h>
 #include <amqp_tcp_socket.h>
@@ -530,7 +531,13 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
         }
         if (!mPublicationOutcome) continue;
         try {
-            mPublicationOutcome(publication.correlationId, delivered);
+            int event = COM_EVENT_NOT_DELIVERED;
+            if (delivered) {
+                event = COM_EVENT_DELIVERED;
+            } else if (entry.outcome == Outcome::RETURNED) {
+                event = COM_EVENT_NOT_ROUTED;
+            }
+            mPublicationOutcome(publication.correlationId, event);
         } catch (const std::exception& e) {
             // Also reached from destroyConnection, which a destructor calls: nothing may escape.
             ZUZ_LOG(LOG_ERROR, AMQP, mName << ": publication outcome not taken: " << e.what());

@@ -50,7 +50,8 @@ public:
     using ProcessMessageFunc = std::function<void(const Message&)>;
     /// Told, on the thread that learns it and without the connection lock, whether
     /// a publication that went out was delivered (correlation id, delivered).
-    using PublicationOutcomeFunc = std::function<void(const std::string&, bool)>;
+    /// Correlation id and ComEvent of a settled publication.
+    using PublicationOutcomeFunc = std::function<void(const std::string&, int)>;
 
     /// How long a request lives in the broker's queues (its expiration property).
     static constexpr std::chrono::milliseconds REQUEST_LIFETIME{600'000};

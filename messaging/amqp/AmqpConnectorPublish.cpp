@@ -203,7 +203,7 @@ bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::stri
                                     bool trySendOnly, UnconfirmedPublication publication) {
     const std::string& typeText = publication.typeText;
     if (!mChannelOpen || !mReady) {
-        ZUZ_LOG(LOG_WARN, AMQP, mName << ": not connected - message (" << typeText << ") not sent");
+        mEventHandler.reportNotSent(typeText);
         return false;
     }
     std::unique_lock<std::mutex> lock(mConnectionMutex, std::defer_lock);
@@ -219,7 +219,7 @@ bool AmqpConnector::sendAmqpMessage(const std::string& exchange, const std::stri
     // The connection may have gone while this thread waited for it. While mReady is
     // false the connecting thread may be rebuilding mConnection: read it only after.
     if (!mReady || mConnection == nullptr) {
-        ZUZ_LOG(LOG_WARN, AMQP, mName << ": not connected - message (" << typeText << ") not sent");
+        mEventHandler.reportNotSent(typeText);
         return false;
     }
     return sendMessage(exchange, routingKey, properties, body, std::move(publication));

@@ -4,14 +4,19 @@
 
 namespace zuz::com {
 
-RepeatedFailureLog::RepeatedFailureLog(std::string name, ModuleId module) : mName(std::move(name)), mModule(module) {}
+RepeatedFailureLog::RepeatedFailureLog(std::string name, ModuleId module, LogLevel level)
+    : mName(std::move(name)), mModule(module), mLevel(level) {}
+
+std::string RepeatedFailureLog::prefix() const {
+    return mName.empty() ? std::string() : mName + ": ";
+}
 
 void RepeatedFailureLog::failed(const std::string& text) {
     const std::lock_guard lock(mMutex);
     if (mCount > 0 && text == mText) {
         ++mCount;
         if (mCount == mNextReminder) {
-            ZUZ_LOG(LOG_ERROR, mModule, mName << ": " << mText << " (" << mCount << " times in a row)");
+            ZUZ_LOG(mLevel, mModule, prefix() << mText << " (" << mCount << " times in a row)");
             mNextReminder *= 10;
         }
         return;
@@ -20,7 +25,7 @@ void RepeatedFailureLog::failed(const std::string& text) {
     mText = text;
     mCount = 1;
     mNextReminder = 10;
-    ZUZ_LOG(LOG_ERROR, mModule, mName << ": " << mText);
+    ZUZ_LOG(mLevel, mModule, prefix() << mText);
 }
 
 void RepeatedFailureLog::succeeded() {
@@ -37,7 +42,7 @@ bool RepeatedFailureLog::isFailing() const {
 
 void RepeatedFailureLog::logEndOfRun() {
     if (mCount > 1) {
-        ZUZ_LOG(LOG_INFO, mModule, mName << ": the failure before came " << mCount << " times in a row: " << mText);
+        ZUZ_LOG(LOG_INFO, mModule, prefix() << "the failure before came " << mCount << " times in a row: " << mText);
     }
 }
 

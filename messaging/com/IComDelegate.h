@@ -15,6 +15,9 @@ enum ComEvent : int {
     /// The publication went out but was refused, returned, lost with its connection
     /// or not confirmed before it expired: treat it like one that could not be sent.
     COM_EVENT_NOT_DELIVERED = 2,
+    /// The publication went out over a working connection and the broker returned
+    /// it: no queue takes messages of its kind. Not delivered, for another cause.
+    COM_EVENT_NOT_ROUTED = 3,
 };
 
 /// Receiver of every message an adapter takes in (the EFB client).

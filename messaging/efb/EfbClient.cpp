@@ -7,6 +7,7 @@
 #include "framework/time/CurrentTime.h"
 #include "messaging/com/IAbstractComAdapter.h"
 #include "messaging/com/IComDelegate.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -407,14 +408,15 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         name = awaited->second.name;
         mAwaitedPublications.erase(awaited);
     }
-    if (outcome == COM_EVENT_NOT_DELIVERED) {
+    if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
         // Lost with its connection rather than refused: asked again once the connection is back.
         if (!isReady() ? interruptWeatherRequest(correlationId) : retryRefusedWeatherRequest(correlationId)) {
             return;
         }
         dropWeatherRequest(correlationId);
-        reportRequestFailed(name);
+        reportRequestFailed(
+            RequestFailure{name, outcome == COM_EVENT_NOT_ROUTED ? kNoQueueTookIt : std::string()}.content());
     }
 }
 
@@ -473,7 +475,7 @@ void EfbClient::onMessage(IAbstractComAdapter* /*sender*/, const Message& messag
 }
 
 void EfbClient::onComEvent(int eventId, const std::string& eventData) {
-    if (eventId != COM_EVENT_DELIVERED && eventId != COM_EVENT_NOT_DELIVERED) {
+    if (eventId != COM_EVENT_DELIVERED && eventId != COM_EVENT_NOT_DELIVERED && eventId != COM_EVENT_NOT_ROUTED) {
         return;
     }
     // Taken on the publish thread, after the publication the outcome belongs to.

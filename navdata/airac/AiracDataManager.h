@@ -131,6 +131,9 @@ private:
     void sendRequest(int action);
     int requestedAiracType();
     std::atomic<bool>& pendingFlagOf(int action);
+    std::atomic<bool>& replyAwaitedFlagOf(int action);
+    /// The connection is back: requests whose replies it lost become pending again.
+    void askAgainUnanswered();
 
     sql::ISqlServer* mMasterDb = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;
@@ -164,6 +167,10 @@ private:
     std::atomic<bool> mCurrentRequestPending{false};
     std::atomic<bool> mNextRequestPending{false};
     std::atomic<bool> mCheckRequestPending{false};
+    // Sent and not answered yet: a lost connection takes the reply with it.
+    std::atomic<bool> mCurrentReplyAwaited{false};
+    std::atomic<bool> mNextReplyAwaited{false};
+    std::atomic<bool> mCheckReplyAwaited{false};
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
     std::atomic<bool> mBeforeLeadWindow{true};

@@ -184,11 +184,13 @@ void AiracDataManager::startStep() {
 
 void AiracDataManager::registerListeners() {
     zuz::INotificationManager& notifications = *mNotificationManager;
-    mListenerHandles[0] = notifications.registerListener("Connection", [this](const std::string&, const std::string&) {
-        if (mCurrentRequestPending.load()) sendRequest(kCurrent);
-        if (mNextRequestPending.load()) sendRequest(kNext);
-        if (mCheckRequestPending.load()) sendRequest(kCheck);
-    });
+    mListenerHandles[0] =
+        notifications.registerListener("Connection", [this](const std::string&, const std::string& content) {
+            if (content == "ESTABLISHED") askAgainUnanswered();
+            if (mCurrentRequestPending.load()) sendRequest(kCurrent);
+            if (mNextRequestPending.load()) sendRequest(kNext);
+            if (mCheckRequestPending.load()) sendRequest(kCheck);
+        });
     mListenerHandles[1] = notifications.registerListener(
         "FlightPlan changed-any", [this](const std::string&, const std::string& content) {
             if (content == "PRIMARY") {
@@ -329,19 +331,23 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
     const auto code = static_cast<signed char>(message.mPayload.front());
     switch (code) {
     case 0:
+        mCheckReplyAwaited = false;
         mNewDataAnnounced = false;
         break;
     case 1:
+        mCheckReplyAwaited = false;
         mNewDataAnnounced = true;
         mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
+        mCurrentReplyAwaited = false;
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
         mQueue.push([this, compressed = std::move(compressed)] { storeCurrentDatabaseTask(compressed); });
         break;
     }
     case 3: {
+        mNextReplyAwaited = false;
         mNewDataAnnounced = false;
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
         mQueue.push([this, compressed = std::move(compressed)] { storeNextDatabaseTask(compressed); });
@@ -372,6 +378,28 @@ std::atomic<bool>& AiracDataManager::pendingFlagOf(int action) {
     }
 }
 
+std::atomic<bool>& AiracDataManager::replyAwaitedFlagOf(int action) {
+    switch (action) {
+        case kCurrent:
+            return mCurrentReplyAwaited;
+        case kNext:
+            return mNextReplyAwaited;
+        default:
+            return mCheckReplyAwaited;
+    }
+}
+
+void AiracDataManager::askAgainUnanswered() {
+    for (const int action : {kCurrent, kNext, kCheck}) {
+        if (replyAwaitedFlagOf(action).exchange(false)) {
+            ZUZ_LOG(zuz::LOG_INFO, ARDM,
+                    "The connection was lost before the reply to the AIRAC request ("
+                        << zuz::com::airacActionText(action) << "); asking again");
+            pendingFlagOf(action) = true;
+        }
+    }
+}
+
 void AiracDataManager::sendRequest(int action) {
     zuz::com::AiracDescriptor request;
     request.action = action;
@@ -392,6 +420,8 @@ void AiracDataManager::sendRequest(int action) {
         break;
     }
     pendingFlagOf(action) = false;
+    // Before the send: the reply may come before it returns.
+    replyAwaitedFlagOf(action) = true;
     mEfbClient->RequestAiracData(request);
 }
 

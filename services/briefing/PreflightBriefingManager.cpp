@@ -103,6 +103,7 @@ void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties
     if (mNotificationManager.load() == nullptr) {
         throw LoggedException("PreflightBriefingManager::activate - notificationManager is Invalid.", PBLM);
     }
+    registerConnectionListener();
     if (properties == nullptr) {
         ZUZ_LOG(zuz::LOG_WARN, PBLM, "PreflightBriefingManager::activate called with nullptr props!");
         return;
@@ -117,6 +118,7 @@ void PreflightBriefingManager::activate(const zuz::ServiceProperties* properties
 }
 
 void PreflightBriefingManager::deactivate() {
+    unregisterConnectionListener();
     std::thread worker;
     {
         std::lock_guard<std::mutex> lock(mRequestMutex);
@@ -129,6 +131,49 @@ void PreflightBriefingManager::deactivate() {
     }
     std::lock_guard<std::mutex> lock(mRequestMutex);
     mRequests.clear();
+    mAwaited.clear();
+}
+
+void PreflightBriefingManager::registerConnectionListener() {
+    zuz::INotificationManager* notifications = mNotificationManager.load();
+    if (notifications == nullptr || mConnectionHandle != 0) {
+        return;
+    }
+    mConnectionHandle = notifications->registerListener(
+        "Connection", [this](const std::string&, const std::string& content) { connectionEvent(content); });
+}
+
+void PreflightBriefingManager::unregisterConnectionListener() {
+    zuz::INotificationManager* notifications = mNotificationManager.load();
+    if (notifications != nullptr && mConnectionHandle != 0) {
+        notifications->unregister("Connection", mConnectionHandle);
+    }
+    mConnectionHandle = 0;
+}
+
+void PreflightBriefingManager::connectionEvent(const std::string& content) {
+    if (content != "ESTABLISHED") {
+        return;
+    }
+    const std::int64_t now = currentTime();
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    if (mStopRequests || mAwaited.empty()) {
+        return;
+    }
+    for (const Awaited& awaited : mAwaited) {
+        const zuz::com::UniqueFlight& flight = awaited.flight;
+        const bool recent = now - awaited.since <= kAskAgainWithinSeconds;
+        ZUZ_LOG(zuz::LOG_INFO, PBLM,
+                (recent ? "Asking again for the preflight briefing - ("
+                        : "Not asking again for the old preflight briefing - (")
+                    << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
+                    << flight.DepartureAirport << ")");
+        if (recent) {
+            mRequests.push_back(flight);
+        }
+    }
+    mAwaited.clear();
+    mRequestWake.notify_all();
 }
 
 void PreflightBriefingManager::setPath(const std::string& folder) {
@@ -203,9 +248,18 @@ void PreflightBriefingManager::requestLoop() {
 void PreflightBriefingManager::sendRequest(const zuz::com::UniqueFlight& flight) {
     try {
         zuz::com::IEfbClient* client = mEfbClient.load();
-        // Without a ready client the request is dropped: the user asks again.
-        if (client != nullptr && client->isReady()) {
-            client->RequestPreflightBriefing(flight);
+        {
+            // Before the send: the reply may come before the send returns.
+            std::lock_guard<std::mutex> lock(mRequestMutex);
+            mAwaited.push_back(Awaited{flight, currentTime()});
+        }
+        if (client == nullptr || !client->isReady()) {
+            ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefing request waits for the connection");
+            return;
+        }
+        if (!client->RequestPreflightBriefing(flight)) {
+            std::lock_guard<std::mutex> lock(mRequestMutex);
+            std::erase_if(mAwaited, [&flight](const Awaited& awaited) { return awaited.flight == flight; });
         }
     } catch (const std::exception& e) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: request failed: " << e.what());
@@ -221,6 +275,12 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         return;
     }
     ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefing received");
+    {
+        std::lock_guard<std::mutex> lock(mRequestMutex);
+        if (!mAwaited.empty()) {
+            mAwaited.pop_front();
+        }
+    }
     std::string payload;
     if (!message.getPayloadString(payload) || payload.empty()) {
         notify(kReceived, "EMPTY");

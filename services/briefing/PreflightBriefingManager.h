@@ -82,6 +82,9 @@ private:
     void notify(const std::string& type, const std::string& content);
     void requestLoop();
     void sendRequest(const zuz::com::UniqueFlight& flight);
+    void connectionEvent(const std::string& content);
+    void registerConnectionListener();
+    void unregisterConnectionListener();
 
     std::atomic<zuz::ICustomizationManager*> mCustomizationManager{nullptr};
     std::atomic<zuz::INotificationManager*> mNotificationManager{nullptr};
@@ -100,6 +103,20 @@ private:
     std::deque<zuz::com::UniqueFlight> mRequests;
     bool mStopRequests = false;
     std::thread mRequestThread;
+    /// A request that awaits its reply, or the connection to go out on.
+    struct Awaited {
+        zuz::com::UniqueFlight flight;
+        std::int64_t since = 0;
+    };
+    /// Oldest first; a reply answers the oldest. A lost connection loses the replies
+    /// with it, so these are asked again once it is back.
+    std::deque<Awaited> mAwaited;
+    int mConnectionHandle = 0;
+
+public:
+    /// A request older than this is not asked again after a reconnect: the user has
+    /// moved on, and would see an answer to a question long forgotten.
+    static constexpr std::int64_t kAskAgainWithinSeconds = 600;
 };
 
 }  // namespace preflight

@@ -15,7 +15,9 @@
 #include "services/customization/CustomizationHash.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -48,6 +50,26 @@ std::string removeWhitespace(const std::string& text) {
         }
     }
     return out;
+}
+
+/// Why text is no JSON document, with the line and column where the parser stopped; empty when it is one.
+std::string jsonErrorText(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (!document.HasParseError()) {
+        return std::string();
+    }
+    const std::size_t offset = std::min(document.GetErrorOffset(), text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (line " + std::to_string(line) +
+           ", column " + std::to_string(offset - lineStart + 1) + ")";
 }
 
 /// The leading decimal number; a text without one is 0. False only when out of range.
@@ -342,9 +364,7 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
 }
 
 bool CustomizationManager::IsValidCustomization(const std::string& text) {
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    return !document.HasParseError();
+    return jsonErrorText(text).empty();
 }
 
 bool CustomizationManager::CustomizationFileExists() {
@@ -425,12 +445,14 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
     }
     if (!text.empty()) {
         ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::ProcessFeaturesData (" << text << ")");
-        if (IsValidCustomization(text)) {
+        const std::string error = jsonErrorText(text);
+        if (error.empty()) {
             WriteCustomizationToFile("", kFileName, kFileExtension, text);
             postNotification("CustomizationReceived", std::string());
         } else {
             ZUZ_LOG(LOG_WARN, CUST,
-                    "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n" << text);
+                    "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: " << error << "\n"
+                                                                                                    << text);
             // The customization in use stays: a start that waits for the reply goes on with it,
             // as after an empty reply, instead of waiting for one that never comes.
             postNotification("CustomizationUnchanged", std::string());

@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/RequestFailureNotifier.h"
 
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
 #include "tests/Zava/Zava_Main/support/ServicesFixture.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/gui/RecordingApplicationDelegate.h"
@@ -61,6 +62,10 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"PreflightBriefing received", "NONE", std::nullopt},
         {"RequestFailed", "FlightPlan", plan + "Unable to load flight plan.\nNo connection to data center." + icon},
         {"RequestFailed", "PreflightBriefing", std::nullopt},
+        {"RequestFailed", "AocAssignProfile",
+         R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
+         "\nNo connection to data center." +
+             icon},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners();
@@ -75,6 +80,38 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
     EXPECT_TRUE(loggedInfo("Preflight error: Error in received preflight briefing."));
     EXPECT_TRUE(log.contains("Sending of PreflightBriefing request failed because of missing connection."));
     EXPECT_TRUE(log.contains("Sending of FlightPlan request failed because of missing connection."));
+}
+
+TEST_F(RequestFailureNotifierTest, TheLogNamesTheCauseAndFoldsRepeatsUntilTheConnectionIsBack) {
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners();
+    const auto errors = [this](const std::string& text) {
+        int count = 0;
+        for (const auto& line : log.lines()) {
+            // A line may end with a line break.
+            const bool same = line.text == text || line.text == text + "\n";
+            count += line.level == zuz::LOG_ERROR && same ? 1 : 0;
+        }
+        return count;
+    };
+    const std::string lost = "Sending of FlightsReq request failed because of missing connection.";
+    for (int minute = 0; minute < 3; ++minute) {
+        EXPECT_TRUE(notify("RequestFailed", "FlightsReq"));
+        EXPECT_TRUE(notify("RequestFailed", "FlightPlansReq"));
+    }
+    EXPECT_EQ(errors(lost), 1) << "one line for a run of the same failure, beside another one";
+    EXPECT_EQ(errors("Sending of FlightPlansReq request failed because of missing connection."), 1);
+
+    EXPECT_TRUE(notify("Connection", "ESTABLISHED"));
+    EXPECT_TRUE(log.contains("the failure before came 3 times in a row: " + lost));
+    EXPECT_TRUE(notify("RequestFailed", "FlightsReq"));
+    EXPECT_EQ(errors(lost), 2) << "a failure after the reconnect is a new one";
+
+    delegate.clear();
+    EXPECT_TRUE(notify("RequestFailed", zuz::com::RequestFailure{"AiracData", zuz::com::kNoQueueTookIt}.content()));
+    EXPECT_EQ(errors("Sending of AiracData request failed: the broker returned it: no queue took it."), 1);
+    EXPECT_TRUE(notify("RequestFailed", zuz::com::RequestFailure{"FlightPlan", zuz::com::kNoQueueTookIt}.content()));
+    EXPECT_EQ(delegate.count("ShowNotificationText"), 1) << "the flight-plan alert, whatever the cause";
 }
 
 TEST_F(RequestFailureNotifierTest, AfterDestructionANotificationReachesNothing) {

@@ -92,7 +92,7 @@ TEST(AmqpPublisherConfirmsTest, TheBrokersAnswerDecidesWhetherARequestWasDeliver
          },
          COM_EVENT_DELIVERED, ""},
         {"no queue is bound to its key", [](kivtest::RawAmqpClient&, const std::string&) { return true; },
-         COM_EVENT_NOT_DELIVERED, "not delivered: no queue took it"},
+         COM_EVENT_NOT_ROUTED, "not delivered: no queue took it"},
         {"the only queue refuses it",
          [](kivtest::RawAmqpClient& raw, const std::string& key) {
              std::vector<amqp_table_entry_t> full{intArgument("x-max-length", 0),

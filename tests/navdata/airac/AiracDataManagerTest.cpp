@@ -328,6 +328,34 @@ TEST_F(AiracDataManagerTest, RequestsWhileTheClientIsNotReadyGoOutOnTheNextConne
     EXPECT_EQ(client.requests()[0].requestType, 1);
 }
 
+TEST_F(AiracDataManagerTest, RequestsWhoseRepliesALostConnectionTookAreAskedAgainWhenItIsBack) {
+    start();
+    ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; })) << "the check at start";
+    processed({0});
+    client.clear();
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_TRUE(client.requests().empty()) << "the check was answered";
+
+    manager.requestAllData();
+    ASSERT_EQ(client.actions(), (std::vector<int>{2, 3}));
+    client.clear();
+    notifications.notify("Connection", "LOST");
+    EXPECT_TRUE(client.requests().empty()) << "asked again only once the connection is back";
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.actions(), (std::vector<int>{2, 3})) << "the two downloads had no reply";
+    EXPECT_TRUE(
+        log.contains("The connection was lost before the reply to the AIRAC request (last_update); asking again"));
+
+    client.clear();
+    client.ready = false;
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_TRUE(client.requests().empty());
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.actions(), (std::vector<int>{2, 3})) << "still unanswered, still owed once";
+}
+
 TEST_F(AiracDataManagerTest, ACustomizationOfAnotherTypeAsksForTheCurrentCycle) {
     start();
     ASSERT_TRUE(eventually([&] { return client.actions().size() == 1u; }));

@@ -433,4 +433,48 @@ TEST_F(PreflightBriefingManagerTest, RequestsAreSentOnTheRequestThreadOnlyWhenTh
     EXPECT_EQ(client.flights().back().FlightID, "SECOND");
 }
 
+TEST_F(PreflightBriefingManagerTest, ARequestWithoutAReplyIsAskedAgainOnceTheConnectionIsBack) {
+    kivtest::FakeTime time;
+    activate(false);
+    const UniqueFlight first("FIRST", "2026-12-10", "0800", "EDDF");
+    const UniqueFlight second("SECOND", "2026-12-10", "0900", "EDDM");
+    client.ready = false;
+    manager.requestPreflightBriefing(first);
+    ASSERT_TRUE(client.waitForReadyQuestions(1));
+    EXPECT_TRUE(client.flights().empty());
+    EXPECT_TRUE(log.contains("Preflight briefing request waits for the connection"));
+
+    client.ready = true;
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFlights(1)) << "sent once the connection is there";
+    EXPECT_EQ(client.flights().back(), first);
+
+    // Sent, and the connection lost before the reply: its reply went with it.
+    manager.requestPreflightBriefing(second);
+    ASSERT_TRUE(client.waitForFlights(2));
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFlights(4));
+    EXPECT_EQ(client.flights()[2], first);
+    EXPECT_EQ(client.flights()[3], second);
+    EXPECT_TRUE(log.contains("Asking again for the preflight briefing - (SECOND,2026-12-10,0900,EDDM)"));
+
+    // Answered: a later reconnect asks nothing.
+    receive("");
+    receive("");
+    notifications.notify("Connection", "ESTABLISHED");
+    manager.requestPreflightBriefing(first);
+    ASSERT_TRUE(client.waitForFlights(5));
+    EXPECT_EQ(client.flights().back(), first) << "the answered requests were not asked again";
+
+    // One that waited too long is not asked again.
+    time.advance(PreflightBriefingManager::kAskAgainWithinSeconds + 1);
+    notifications.notify("Connection", "ESTABLISHED");
+    manager.requestPreflightBriefing(second);
+    ASSERT_TRUE(client.waitForFlights(6));
+    EXPECT_EQ(client.flights().size(), 6u);
+    EXPECT_EQ(client.flights().back(), second);
+    EXPECT_TRUE(log.contains("Not asking again for the old preflight briefing - (FIRST,2026-12-10,0800,EDDF)"));
+}
+
 }  // namespace

@@ -258,12 +258,32 @@ TEST_F(CustomizationManagerTest, EmptyAndInvalidRepliesLeaveTheFileAlone) {
     EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
 
     manager.ProcessFeaturesData(&client, reply("{ not json"));
-    EXPECT_TRUE(log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: \n{ not json"));
+    EXPECT_TRUE(
+        log.contains("GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: "
+                     "Missing a name for object member. (line 1, column 3)\n{ not json"));
     EXPECT_FALSE(std::filesystem::exists(filePath()));
     ASSERT_EQ(recorded.posted().size(), 2u) << "a document that cannot be read changes nothing, as an empty one";
     EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
     EXPECT_EQ(manager.lastReceivedData(), "{ not json");
     EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled())) << "the customization in use stays";
+}
+
+TEST_F(CustomizationManagerTest, AReplyThatCannotBeReadLogsWhereAndWhyTheParserStopped) {
+    start();
+    const struct {
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"{\"a\":1,\n \"b\" 2}", "Missing a colon after a name of object member. (line 2, column 6)"},
+        {"{\"a\":{\"b\":true}", "Missing a comma or '}' after an object member. (line 1, column 16)"},
+        {"{\"a\":1} x", "The document root must not be followed by other values. (line 1, column 9)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        manager.ProcessFeaturesData(&client, reply(c.text));
+        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.text));
+    }
+    EXPECT_FALSE(std::filesystem::exists(filePath()));
 }
 
 TEST_F(CustomizationManagerTest, AdminAddressFromAReplyHeaderNeverReplacesAKnownOne) {

@@ -153,6 +153,21 @@ TEST_F(CustomizationRequestTest, ActivationAndConnectionAskOnlyWhileARequestIsOw
     EXPECT_EQ(client.hashes().size(), 2u);
 }
 
+TEST_F(CustomizationRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAgainWhenItIsBack) {
+    manager.setEfbClient(&client);
+    manager.activate(initProperties);
+    ASSERT_TRUE(client.waitForFeatures(1));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFeatures(2)) << "no reply came: the request is still owed";
+    manager.ProcessFeaturesData(&client, reply(""));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(manager.requester().sendsStarted(), 2u) << "answered: nothing more to ask";
+}
+
 TEST_F(CustomizationRequestTest, NotReadyClientAtActivationIsAskedByTheTimer) {
     client.ready = false;
     manager.setEfbClient(&client);

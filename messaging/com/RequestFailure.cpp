@@ -1,0 +1,26 @@
+#include "messaging/com/RequestFailure.h"
+
+namespace zuz::com {
+
+const char* const kNoQueueTookIt = "the broker returned it: no queue took it";
+
+std::string RequestFailure::content() const {
+    return cause.empty() ? name : name + "\n" + cause;
+}
+
+RequestFailure RequestFailure::fromContent(const std::string& content) {
+    const std::size_t split = content.find('\n');
+    if (split == std::string::npos) {
+        return RequestFailure{content, std::string()};
+    }
+    return RequestFailure{content.substr(0, split), content.substr(split + 1)};
+}
+
+std::string RequestFailure::logText() const {
+    if (cause.empty()) {
+        return "Sending of " + name + " request failed because of missing connection.";
+    }
+    return "Sending of " + name + " request failed: " + cause + ".";
+}
+
+}  // namespace zuz::com
