@@ -200,6 +200,10 @@ void TextFloatingWindow::drawSelf() {
         mIconFrame.setSize(static_cast<int>(w), static_cast<int>(icon.getHeight()));
         mIconFrame.draw();
     }
+    // The frames leave the GUI shader current; a symbol draws with the texture shader's uniforms.
+    if (!mHazardIcons.empty()) {
+        mHazardIcons.front().useShader();
+    }
     for (Zava::Symbol& icon : mHazardIcons) {
         icon.draw();
     }

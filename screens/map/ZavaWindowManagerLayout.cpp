@@ -199,11 +199,17 @@ void ZavaWindowManager::placeSelectors(const LayoutContext& context, int product
         m.mapCenterButton.setVisible(false);
         zoom.setAvailableHeight(zoom.maximumHeight());
         zoom.setPosition(left, context.profileTop + margin + zoom.preferredHeight());
-        // The zoom stands in the map's lower left corner here: the scale bar starts right of it.
+        // The zoom stands in the map's lower left corner here: the scale bar starts right of it. The
+        // bar is placed in the map's own pixels, which begin right of the flight lists.
         if (m.mapManager != nullptr) {
-            m.mapManager->setScaleLayerPosition(left + zoom.selectorWidth() + margin, 0);
+            m.mapManager->setScaleLayerPosition(zoom.selectorWidth() + 2 * margin, margin);
         }
         return;
+    }
+    // The product menu's "Observations" header covers the map's lower left corner: the scale bar
+    // starts right of it.
+    if (m.mapManager != nullptr) {
+        m.mapManager->setScaleLayerPosition(ProductMenu::getGroupWidth() + 2 * margin, margin);
     }
     levels.setAnchor(left, productMenuHeight + levels.getPreferredHeight() + margin + context.profileTop);
     MapCenterButton& centre = m.mapCenterButton;

@@ -6,6 +6,7 @@
 #include "Zava/Map/DrawManager.h"
 #include "Zava/Map/MapManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -120,6 +121,15 @@ void LayerScale::recompute() {
     const int lineHeight = mLabel.font != nullptr ? mLabel.getLineHeight() : 0;
     mLabelX = static_cast<int>(std::lround((left + right) / 2.0 - textWidth / 2.0));
     mLabelY = static_cast<int>(std::lround(mTickTop - lineHeight / 3.0));
+}
+
+Bounds LayerScale::getExtent() const {
+    const int textWidth = mLabel.font != nullptr ? mLabel.getTextWidth(mLabelText) : 0;
+    const int lineHeight = mLabel.font != nullptr ? mLabel.getLineHeight() : 0;
+    // The halos reach a pixel past the lines and are 4 pixels wide.
+    constexpr double HALO = 2.0;
+    return {std::min<double>(mBarLeft - 1, mLabelX) - HALO, std::max<double>(mBarRight + 1, mLabelX + textWidth) + HALO,
+            mBarY - 1 - HALO, std::max<double>(mTickTop + 1 + HALO, mLabelY + lineHeight)};
 }
 
 void LayerScale::draw(const LatLonBox&, const MapViewport& viewport) {

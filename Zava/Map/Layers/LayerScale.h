@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Zava/Graphics/Drawer/Bounds.h"
 #include "Zava/Graphics/Drawer/Line.h"
 #include "Zava/Graphics/Drawer/TextStyle.h"
 #include "Zava/Map/Layers/Layer.h"
@@ -32,6 +33,8 @@ public:
     int getBarY() const { return mBarY; }
     double getBarLimit() const { return mBarLimit; }
     const std::string& getLabel() const { return mLabelText; }
+    /// The viewport pixels the bar, its ticks, their halos and the label cover.
+    Bounds getExtent() const;
 
 private:
     void recompute();

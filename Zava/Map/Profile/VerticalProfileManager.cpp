@@ -659,37 +659,71 @@ void VerticalProfileManager::drawProductNames() {
     textStyle.font->endPrint();
 }
 
+std::array<float, 4> VerticalProfileManager::selectedLevelBox() const {
+    const int lineHeight = textStyle.font != nullptr ? textStyle.getLineHeight() : 0;
+    const float inset = static_cast<float>(DisplayScale::getInstance().getPixelsPerMm() * 0.77);
+    const float y = rowY[static_cast<std::size_t>(selectedRow)];
+    const float half = static_cast<float>(lineHeight) / 2.0f;
+    return {inset, y - half, static_cast<float>(marginPx) - inset, y + half};
+}
+
+std::vector<VerticalProfileManager::LevelLabel> VerticalProfileManager::leftAxisLabels(bool selectorShown) const {
+    std::vector<LevelLabel> labels;
+    if (textStyle.font == nullptr) {
+        return labels;
+    }
+    const int lineHeight = textStyle.getLineHeight();
+    const auto labelAt = [&](int level, const Color& color) {
+        std::string text = "FL" + std::to_string(level * 10);
+        const int width = textStyle.getTextWidth(text);
+        const int row = level - FIRST_LEVEL;
+        return LevelLabel{std::move(text), marginPx - width - 10,
+                          static_cast<int>(rowY[static_cast<std::size_t>(row)]) - lineHeight / 2 + 2, width, lineHeight,
+                          color};
+    };
+    const Color reference = selectorShown ? GuiColors::verticalProfileGray1 : NamedColors::white;
+    const std::array<std::pair<int, Color>, 5> fixed = {{{FIRST_LEVEL, NamedColors::white},
+                                                         {FIRST_LEVEL + LAST_ROW, NamedColors::white},
+                                                         {20, reference},
+                                                         {30, reference},
+                                                         {40, reference}}};
+    const std::array<float, 4> box = selectedLevelBox();
+    for (const auto& [level, color] : fixed) {
+        LevelLabel label = labelAt(level, color);
+        // The selected level's box is drawn over the axis: a label it would cover is not printed, as
+        // the reference line still marks its level.
+        const bool covered = static_cast<float>(label.y) < box[3] && static_cast<float>(label.y + label.height) > box[1];
+        if (!selectorShown || !covered) {
+            labels.push_back(std::move(label));
+        }
+    }
+    if (selectorShown) {
+        labels.push_back(labelAt(selectedRow + FIRST_LEVEL, NamedColors::white));
+    }
+    return labels;
+}
+
 void VerticalProfileManager::drawLeftAxis(bool selectorShown) {
     if (textStyle.font != nullptr) {
-        const int lineHeight = textStyle.getLineHeight();
-        const auto labelAt = [&](int level, const Color& color) {
-            const std::string text = "FL" + std::to_string(level * 10);
-            const int row = level - FIRST_LEVEL;
+        const std::vector<LevelLabel> labels = leftAxisLabels(selectorShown);
+        const auto print = [this](const LevelLabel& label) {
             TextStyle style = textStyle;
-            style.setColor(color);
+            style.setColor(label.color);
             style.font->beginPrint();
-            style.print(text, marginPx - style.getTextWidth(text) - 10,
-                        static_cast<int>(rowY[row]) - lineHeight / 2 + 2);
+            style.print(label.text, label.x, label.y);
             style.font->endPrint();
         };
-        labelAt(FIRST_LEVEL, NamedColors::white);
-        labelAt(FIRST_LEVEL + LAST_ROW, NamedColors::white);
-        for (const int level : {20, 30, 40}) {
-            labelAt(level, selectorShown ? GuiColors::verticalProfileGray1 : NamedColors::white);
+        const std::size_t referenceCount = selectorShown ? labels.size() - 1 : labels.size();
+        for (std::size_t i = 0; i < referenceCount; ++i) {
+            print(labels[i]);
         }
         if (selectorShown) {
-            const DisplayScale& scale = DisplayScale::getInstance();
-            const float inset = static_cast<float>(scale.getPixelsPerMm() * 0.77);
-            const float y = rowY[selectedRow];
-            const float half = static_cast<float>(lineHeight) / 2.0f;
-            fillRect(inset, y - half, static_cast<float>(marginPx) - inset, y + half,
-                     GuiColors::verticalProfileGray1);
-            const float outline[10] = {inset, y - half, static_cast<float>(marginPx) - inset, y - half,
-                                       static_cast<float>(marginPx) - inset, y + half, inset, y + half,
-                                       inset, y - half};
+            const auto [left, bottom, right, top] = selectedLevelBox();
+            fillRect(left, bottom, right, top, GuiColors::verticalProfileGray1);
+            const float outline[10] = {left, bottom, right, bottom, right, top, left, top, left, bottom};
             GlShaders::setLineWidth(1.0f);
             glState->getPlainColorShader()->drawLineStrip(outline, 10, NamedColors::white.data());
-            labelAt(selectedRow + FIRST_LEVEL, NamedColors::white);
+            print(labels.back());
         }
     }
     drawLine(static_cast<float>(marginPx), static_cast<float>(bottomY), static_cast<float>(marginPx),

@@ -83,6 +83,21 @@ public:
     /// The message shown instead of the profile; empty when the profile is drawn.
     std::string messageText() const;
 
+    /// A flight-level label of the left axis as printed: the text box from its lower-left corner.
+    struct LevelLabel {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        Color color;
+    };
+    /// The left axis' labels in printing order, the selected level's last while the selector is
+    /// shown; a label the selected level's box would cover is left out.
+    std::vector<LevelLabel> leftAxisLabels(bool selectorShown) const;
+    /// The selected level's box as (left, bottom, right, top).
+    std::array<float, 4> selectedLevelBox() const;
+
     const Rows& getCbTopsRows() const { return cbTopsRows; }
     const Rows& getTurbulenceRows() const { return turbulenceRows; }
     const Rows& getIcingRows() const { return icingRows; }

@@ -7,6 +7,7 @@
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -238,6 +239,19 @@ TEST_F(TextFloatingWindowTest, RendersTheSecondOfThreeItems) {
          &index);
     EXPECT_EQ(window->getPageLabel(), "2/3");
     kivtest::expectRendering(target(), "textwindow", {4, 0.002});
+}
+
+// The pop-up stays open for minutes: a GL call it makes in error would be reported at every frame.
+TEST_F(TextFloatingWindowTest, AnOpenPopUpWithHazardIconsDrawsWithoutAGlError) {
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    open({withHazards(product("PIREP", "UA /OV EFHK/TM 1150/FL240/TP A320/TB MOD/IC LGT"), {101, 202})}, nullptr);
+    ASSERT_EQ(window->getHazardIcons().size(), 2u);
+    for (int frame = 0; frame < 3; ++frame) {
+        drawFrame(*manager);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_FALSE(log.contains("OpenGL code")) << log.all();
+    kivtest::expectRendering(target(), "textwindow-pirep-icons", {4, 0.002});
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Lays out the main screen and every window and dialog of the program, in both
 // modes, at two densities and two screen sizes, and checks from the toolkit's own
 // rectangles and text widths that every text fits its control and that no two
-// sibling controls cover each other.
+// sibling controls cover each other; the map's scale bar lies clear of the
+// screen's controls and the vertical profile's level labels clear of each other
+// and of the selected level's box at every level.
 
 #include "Zava/Graphics/GUI/Components/ButtonBase.h"
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
@@ -12,8 +14,12 @@
 #include "Zava/Graphics/GUI/Components/TabBar.h"
 #include "Zava/Graphics/GUI/Components/TextButton.h"
 #include "Zava/Graphics/GUI/Components/TextField.h"
+#include "Zava/Map/Layers/LayerScale.h"
+#include "Zava/Map/Map.h"
+#include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/display/DisplayScale.h"
+#include "screens/airportlist/AirportListWindow.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,8 +171,9 @@ private:
         } else if (const auto* field = dynamic_cast<const Gui::TextField*>(&window)) {
             const bool wraps = dynamic_cast<const Gui::MultilineTextField*>(field) != nullptr;
             if (!wraps && !field->getSuggestion().empty() && field->getText().empty()) {
-                fits(field->getSuggestion(), field->getTextStyle().getTextWidth(field->getSuggestion()),
-                     field->getTextRight() - field->getTextX());
+                // As drawn: the empty field's hint may take a smaller font and the hidden clear button's room.
+                const TextStyle& hint = field->getHintStyle().font != nullptr ? field->getHintStyle() : field->getTextStyle();
+                fits(field->getSuggestion(), hint.getTextWidth(field->getSuggestion()), field->getHintSpace());
             }
         }
     }
@@ -186,6 +194,99 @@ private:
     std::string mWindow;
     std::vector<Finding>& mFindings;
 };
+
+/// In screen pixels, y upwards, from a window's absolute place.
+Rect screenRectOf(const Gui::Window& window) {
+    const Gui::Point at = window.absolutePosition();
+    return {at.x, at.y, at.x + window.width(), at.y - window.height()};
+}
+
+/// The screen's controls drawn over the map: leaves and controls of the main screen's tree,
+/// but the map itself and the floating pop-ups, which the map's own overlays lie under.
+void collectOverlayingControls(const Gui::WindowCollection& root, const Gui::Window& map,
+                               std::vector<const Gui::Window*>& controls) {
+    for (const Gui::Window* child : root.children()) {
+        if (child == &map || !child->isVisible() || child->width() <= 0 || child->height() <= 0 ||
+            child->className() == "FloatingWindowsContainer") {
+            continue;
+        }
+        const bool leaf = std::none_of(child->children().begin(), child->children().end(),
+                                       [](const Gui::Window* w) { return w->isVisible(); });
+        if (leaf || isControl(*child)) {
+            controls.push_back(child);
+        } else {
+            collectOverlayingControls(*child, map, controls);
+        }
+    }
+}
+
+std::string rectText(const Rect& r) {
+    std::ostringstream out;
+    out << "x " << r.left << " .. " << r.right << ", y " << r.bottom << " .. " << r.top;
+    return out.str();
+}
+
+/// The scale bar with its label, placed by the layout, against every control over the map.
+void checkScaleBar(Gui::ZavaWindowManager& windows, const LayerScale& scale, std::vector<Finding>& findings) {
+    if (scale.isHidden()) {
+        findings.push_back({"main screen", "scale bar hidden", scale.getLabel(), ""});
+        return;
+    }
+    const Gui::Window& map = windows.getMapWindow();
+    const Bounds extent = scale.getExtent();
+    const Gui::Point origin{map.absolutePosition().x, map.absolutePosition().y - map.height()};
+    const Rect bar{origin.x + static_cast<int>(extent.left), origin.y + static_cast<int>(extent.top),
+                   origin.x + static_cast<int>(extent.right), origin.y + static_cast<int>(extent.bottom)};
+    const Rect mapRect = screenRectOf(map);
+    if (bar.left < mapRect.left || bar.right > mapRect.right || bar.bottom < mapRect.bottom || bar.top > mapRect.top) {
+        findings.push_back({"main screen", "scale bar outside the map", scale.getLabel(), rectText(bar)});
+    }
+    std::vector<const Gui::Window*> controls;
+    collectOverlayingControls(windows, map, controls);
+    for (const Gui::Window* control : controls) {
+        if (overlaps(bar, screenRectOf(*control))) {
+            findings.push_back({"main screen", "scale bar covered", textOf(*control),
+                                rectText(bar) + " under " + rectText(screenRectOf(*control))});
+        }
+    }
+}
+
+/// The profile's left axis at every selectable level, the profile sized as the screen sizes its window.
+void checkProfileLevelLabels(const Gui::Window& window, kivtest::RecordingApplicationDelegate& delegate,
+                             std::vector<Finding>& findings) {
+    delegate.setScreenMetrics(window.left(), window.bottom(), window.width(), window.height());
+    VerticalProfileManager profile(nullptr);
+    profile.initLayout();
+    for (int level = VerticalProfileManager::FIRST_LEVEL;
+         level < VerticalProfileManager::FIRST_LEVEL + VerticalProfileManager::ROW_COUNT; ++level) {
+        profile.setFlightLevel(level);
+        const auto [boxLeft, boxBottom, boxRight, boxTop] = profile.selectedLevelBox();
+        const Rect box{static_cast<int>(boxLeft), static_cast<int>(boxTop), static_cast<int>(boxRight),
+                       static_cast<int>(boxBottom)};
+        const std::vector<VerticalProfileManager::LevelLabel> labels = profile.leftAxisLabels(true);
+        const auto rectOfLabel = [](const VerticalProfileManager::LevelLabel& label) {
+            return Rect{label.x, label.y + label.height, label.x + label.width, label.y};
+        };
+        const std::string selected = "FL" + std::to_string(level * 10);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const Rect r = rectOfLabel(labels[i]);
+            if (r.left < 0 || r.top > window.height() || r.bottom < 0) {
+                findings.push_back({"vertical profile", "level label cut", "\"" + labels[i].text + "\"", rectText(r)});
+            }
+            const bool isSelected = i + 1 == labels.size();
+            if (!isSelected && overlaps(r, box)) {
+                findings.push_back({"vertical profile", "level label under the selected level's box",
+                                    "\"" + labels[i].text + "\" under \"" + selected + "\"", rectText(r)});
+            }
+            for (std::size_t j = i + 1; j + 1 < labels.size(); ++j) {
+                if (overlaps(r, rectOfLabel(labels[j]))) {
+                    findings.push_back({"vertical profile", "overlap",
+                                        "\"" + labels[i].text + "\" / \"" + labels[j].text + "\"", ""});
+                }
+            }
+        }
+    }
+}
 
 struct NamedWindow {
     const char* name;
@@ -255,6 +356,15 @@ void collectTabBars(Gui::Window& window, std::vector<Gui::TabBar*>& bars) {
 
 class EveryWindowFitsItsTextTest : public kivtest::WindowManagerFixture {
 protected:
+    /// The map keeps its scale bar, the one overlay the screen's layout places.
+    MapCollaborators mapCollaborators() override {
+        MapCollaborators collaborators;
+        collaborators.buildLayers = [this](MapManager& manager) {
+            scale = static_cast<LayerScale*>(&manager.getMap().addLayer(std::make_unique<LayerScale>()));
+        };
+        return collaborators;
+    }
+
     Gui::ZavaWindowManager& layOut(const Screen& screen, bool dispatcher) {
         const double widthMm = screen.widthPx * 25.4 / screen.ppi;
         const double heightMm = screen.heightPx * 25.4 / screen.ppi;
@@ -303,6 +413,27 @@ protected:
         windows.hideAllModals();
         drawFrame(windows);
     }
+
+    /// The related airports' panel shows its header and rows only while open, and its edit mode,
+    /// with the search field, only once asked for.
+    void checkOpenAirportList(Gui::ZavaWindowManager& windows, std::vector<Finding>& findings) {
+        Gui::AirportListWindow& list = windows.getAirportListWindow();
+        list.openImmediately();
+        for (const Gui::AirportListMode mode : {Gui::AirportListMode::NORMAL, Gui::AirportListMode::EDIT}) {
+            list.setMode(mode);
+            drawFrame(windows);
+            drawFrame(windows);
+            FitChecker(mode == Gui::AirportListMode::EDIT ? "open getAirportListWindow in edit mode"
+                                                          : "open getAirportListWindow",
+                       findings)
+                .check(list);
+        }
+        list.setMode(Gui::AirportListMode::NORMAL);
+        list.closeImmediately();
+        drawFrame(windows);
+    }
+
+    LayerScale* scale = nullptr;
 };
 
 TEST_F(EveryWindowFitsItsTextTest, InBothModesAtBothDensitiesAndSizes) {
@@ -317,6 +448,11 @@ TEST_F(EveryWindowFitsItsTextTest, InBothModesAtBothDensitiesAndSizes) {
             Gui::ZavaWindowManager& windows = layOut(screen, dispatcher);
             FitChecker("main screen", findings).check(windows);
             checkLog("main screen", findings);
+            ASSERT_NE(scale, nullptr);
+            checkScaleBar(windows, *scale, findings);
+            checkProfileLevelLabels(windows.getVerticalProfileWindow(), delegate, findings);
+            checkOpenAirportList(windows, findings);
+            checkLog("open getAirportListWindow", findings);
             for (const NamedWindow& named : DIALOGS) {
                 checkShown(windows, named, findings);
                 checkLog(named.name, findings);

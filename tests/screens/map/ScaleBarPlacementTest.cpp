@@ -34,7 +34,11 @@ TEST_F(ScaleBarPlacementTest, TheDispatcherScaleBarStartsRightOfTheZoomControl) 
     drawFrame(windows);
     ASSERT_NE(scale, nullptr);
     const Gui::ZoomSelector& zoom = windows.getZoomSelector();
-    EXPECT_GT(scale->getBarLeft(), zoom.left() + zoom.selectorWidth());
+    // The bar lies in the map's pixels, which start right of the flight lists.
+    const int mapLeft = windows.getMapWindow().left();
+    EXPECT_GT(mapLeft, 0);
+    EXPECT_GT(scale->getBarLeft(), zoom.left() - mapLeft + zoom.selectorWidth());
+    EXPECT_LT(scale->getBarLeft(), zoom.left() - mapLeft + 2 * zoom.selectorWidth());
 }
 
 }  // namespace

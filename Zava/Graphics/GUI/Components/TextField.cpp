@@ -1,5 +1,6 @@
 #include "Zava/Graphics/GUI/Components/TextField.h"
 
+#include "Zava/Graphics/Drawer/FontCache.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
@@ -11,6 +12,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/IClipboardManager.h"
+#include "framework/display/DisplayScale.h"
 
 #include <openssl/crypto.h>
 
@@ -309,6 +311,35 @@ int TextField::lineY() const {
     return -(mHeight + mTextStyle.getLineHeight()) / 2;
 }
 
+int TextField::getHintSpace() const {
+    // The drawing is cut 2 pixels inside the frame.
+    return mWidth - mMargin - 2;
+}
+
+void TextField::fitHintStyle() {
+    mHintStyle = mTextStyle;
+    if (mTextStyle.font == nullptr || mSuggestion.empty()) {
+        return;
+    }
+    const int width = mTextStyle.getTextWidth(mSuggestion);
+    const int space = getHintSpace();
+    if (width <= space || width <= 0 || space <= 0) {
+        return;
+    }
+    // A hint is read at a glance before typing: a smaller font shows all of it, down to the
+    // smallest still readable; the typed text keeps the field's own.
+    const int lineHeight = mTextStyle.getLineHeight();
+    const int smallest = std::max(1, DisplayScale::getInstance().mmToPixels(SMALLEST_HINT_MM));
+    for (int pixels = lineHeight * space / width; pixels >= smallest; --pixels) {
+        TextStyle candidate = mTextStyle;
+        candidate.setFont(getFontByPixels(pixels));
+        if (candidate.getLineHeight() <= lineHeight && candidate.getTextWidth(mSuggestion) <= space) {
+            mHintStyle = candidate;
+            return;
+        }
+    }
+}
+
 void TextField::rebuildTextLayout() {
     mTextLayout.clear();
     mSuggestionLayout.clear();
@@ -316,7 +347,11 @@ void TextField::rebuildTextLayout() {
     const int y = lineY();
     const std::string shown = mDisplayMode == DISPLAY_MASKED ? std::string(mText.size(), '*') : mText;
     mTextStyle.layoutText(shown, mTextX, y, mTextLayout);
-    if (mSuggestion.size() > mText.size()) {
+    mSuggestionInHintStyle = mText.empty();
+    if (mText.empty()) {
+        fitHintStyle();
+        mHintStyle.layoutText(mSuggestion, mMargin, -(mHeight + mHintStyle.getLineHeight()) / 2, mSuggestionLayout);
+    } else if (mSuggestion.size() > mText.size()) {
         mTextStyle.layoutText(mSuggestion.substr(mText.size()), mMargin + textWidth(mText), y, mSuggestionLayout);
     }
     const int caretX = mTextX + prefixWidth(clampIndex(mCaret));
@@ -622,16 +657,17 @@ void TextField::drawSelf() {
 }
 
 void TextField::drawText() {
+    TextStyle& hint = mSuggestionInHintStyle ? mHintStyle : mTextStyle;
     if (mText.empty() && !mFocused) {
-        mTextStyle.setColor(GuiColors::textFieldTextSuggestion);
-        mTextStyle.drawLayout(mSuggestionLayout);
+        hint.setColor(GuiColors::textFieldTextSuggestion);
+        hint.drawLayout(mSuggestionLayout);
         return;
     }
     mTextStyle.setColor(GuiColors::textFieldText);
     mTextStyle.drawLayout(mTextLayout);
     if (mShowSuggestionTail) {
-        mTextStyle.setColor(GuiColors::textFieldTextSuggestion);
-        mTextStyle.drawLayout(mSuggestionLayout);
+        hint.setColor(GuiColors::textFieldTextSuggestion);
+        hint.drawLayout(mSuggestionLayout);
     }
 }
 

@@ -125,6 +125,11 @@ public:
     void updateFrame();
     const GlyphQuads& getTextLayout() const { return mTextLayout; }
     const GlyphQuads& getSuggestionLayout() const { return mSuggestionLayout; }
+    /// The style the suggestion of the empty field is drawn in: the field's own, or a smaller
+    /// font when the suggestion would not fit the field otherwise.
+    const TextStyle& getHintStyle() const { return mHintStyle; }
+    /// The width the suggestion of the empty field may take: the clear button is hidden then.
+    int getHintSpace() const;
     /// For tests: every byte of the text's buffer, spare room included.
     std::string_view bufferForTest() const { return {mText.data(), mText.capacity()}; }
     std::size_t textLength() const { return mText.size(); }
@@ -137,6 +142,7 @@ protected:
     /// The clipboard the application lends now; a field may be built before it is lent.
     static IClipboardManager* clipboard();
     int lineY() const;
+    static constexpr double SMALLEST_HINT_MM = 3.0;
     int clampIndex(int index) const;
     /// True for the field whose text runs over lines and keeps line feeds.
     void setKeepsLineBreaks(bool keep) { mKeepsLineBreaks = keep; }
@@ -161,6 +167,9 @@ protected:
     Zava::Line mCaretLine;
     GlyphQuads mTextLayout;
     GlyphQuads mSuggestionLayout;
+    TextStyle mHintStyle;
+    /// The suggestion layout was made in the hint style (a field laying out its own lines does not).
+    bool mSuggestionInHintStyle = false;
     int mTextX = 0;
     int mTextRight = 0;
     bool mDragging = false;
@@ -187,6 +196,8 @@ protected:
 private:
     bool handleSpecialKey(int code);
     void drawText();
+    /// Sets the hint style for the current suggestion and size.
+    void fitHintStyle();
 
     bool mKeepsLineBreaks = false;
 };
