@@ -5,8 +5,9 @@
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 
+#include <algorithm>
 #include <exception>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -81,11 +82,11 @@ int CAirportWx::kindOfPath(const std::string& path) {
 }
 
 void CAirportWx::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (file.fail()) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CAirportWx: std::ifstream::fail() is true for filename: " << path << "!");
+    std::string text;
+    if (!readStoredFile(path, "CAirportWx: std::ifstream::fail() is true for filename: ", text)) {
         return;
     }
+    std::istringstream file(std::move(text));
     const int kind = kindOfPath(path);
     std::string piece;
     // The text in front of the first '#' is no record.
@@ -119,7 +120,6 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
             }
         }
     }
-    file.close();
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));
 }

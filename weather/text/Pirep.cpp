@@ -8,7 +8,8 @@
 #include "weather/text/TextProductData.h"
 
 #include <exception>
-#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 using zuz::modules::WXDM;
@@ -33,11 +34,11 @@ void Pirep::onNewData(void* product) {
 }
 
 void Pirep::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep: std::ifstream::good() is false for filename: " << path << "!");
+    std::string text;
+    if (!readStoredFile(path, "CPirep: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
+    std::istringstream file(std::move(text));
     Store batch;
     std::string piece;
     while (!stopRequested() && std::getline(file, piece, '#')) {
@@ -61,7 +62,6 @@ void Pirep::ProcessDataFile(const std::string& path) {
             throw;
         }
     }
-    file.close();
     notifyObservers();
 }
 
