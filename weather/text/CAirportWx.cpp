@@ -55,6 +55,25 @@ std::int64_t CAirportWx::getIssueTime(std::int64_t /*referenceTime*/, std::int64
     return mDescriptorManager->getIssueTime(mKindNames.begin()->second, now, now);
 }
 
+// The descriptor keys airport reports by the window they were asked for, two hours back: the
+// newest METAR drawn tells how recent they are.
+std::int64_t CAirportWx::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    std::int64_t newest = 0;
+    {
+        const std::lock_guard guard(mMutex);
+        for (const auto& [icao, record] : mAirports) {
+            for (const MetarReport& metar : record.metars) {
+                if (metar.time <= now) {
+                    newest = std::max(newest, metar.time);
+                    break;
+                }
+            }
+        }
+    }
+    return newest != 0 ? newest : TextData::getCurrentIssueTime();
+}
+
 void CAirportWx::addObserver(const Zava::CallbackBinding& observer) {
     mObservers.registerCallback(kAllAirportWx, observer);
 }

@@ -65,6 +65,20 @@ void Pirep::ProcessDataFile(const std::string& path) {
     notifyObservers();
 }
 
+// The descriptor keys PIREPs by the window they were asked for, two hours back: the newest
+// report drawn tells how recent they are.
+std::int64_t Pirep::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    {
+        const std::lock_guard signal(mSignalMutex);
+        const auto after = mPireps.upper_bound(now);
+        if (after != mPireps.begin()) {
+            return std::prev(after)->first;
+        }
+    }
+    return TextData::getCurrentIssueTime();
+}
+
 bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) {
     if (a.points.empty() != b.points.empty()) {
         return false;

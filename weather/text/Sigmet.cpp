@@ -94,6 +94,22 @@ void Sigmet::ProcessDataFile(const std::string& path) {
     notifyObservers();
 }
 
+// The descriptor keys text products by the window they were asked for, not by when they were
+// issued: the newest SIGMET drawn that is already valid tells how recent the warnings are.
+std::int64_t Sigmet::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    std::int64_t newest = 0;
+    {
+        const std::lock_guard signal(mSignalMutex);
+        for (const TextProductInfo& sigmet : mSigmets) {
+            if (const auto start = SigmetDecoder::validityStart(sigmet); start && *start <= now) {
+                newest = std::max(newest, *start);
+            }
+        }
+    }
+    return newest != 0 ? newest : TextData::getCurrentIssueTime();
+}
+
 void Sigmet::removeCancelled() {
     std::erase_if(mSigmets, [this](const TextProductInfo& sigmet) {
         const auto identity = SigmetIdentity::ofHeader(sigmet.header);
