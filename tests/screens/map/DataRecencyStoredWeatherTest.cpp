@@ -145,7 +145,7 @@ private:
 
 TEST_F(DataRecencyStoredWeatherTest, ThePanelShowsWhenTheTextReportsDrawnWereIssuedAndFollowsNewOnes) {
     deliver();
-    ASSERT_EQ(drawnSigmetTime(), "0107z") << "the demo SIGMETs are valid from the delivery";
+    ASSERT_EQ(drawnSigmetTime(), "0000z") << "the demo SIGMETs of the four hours from midnight";
     for (const int id : {kSigmets, kAirportWx, kPireps}) {
         window->refreshProduct(id);
     }

@@ -184,6 +184,13 @@ TEST(DemoTextWeatherTest, EachSigmetNamesTheFirItIsDrawnIn) {
         }
     }
     EXPECT_EQ(named.size(), TextProductFiles::firs().size()) << "each FIR warned of once";
+    // Deliveries of the same four hours carry the same SIGMETs, so that they do not pile up;
+    // the next four hours bring the next ones.
+    const std::string first = TextProductFiles::content("Sigmetsi", kEuropeTile, time);
+    EXPECT_EQ(TextProductFiles::content("Sigmetsi", kEuropeTile, time + 2 * 3600), first);
+    EXPECT_NE(first.find("LFFF SIGMET 1 VALID 150000/150400 LFFF-"), std::string::npos) << first;
+    const std::string next = TextProductFiles::content("Sigmetsi", kEuropeTile, time + 3 * 3600);
+    EXPECT_NE(next.find("LFFF SIGMET 2 VALID 150400/150800 LFFF-"), std::string::npos) << next;
     // The SIGMET over northern France is Paris's.
     bool paris = false;
     for (const DrawnSigmet& sigmet : sigmetsOf(kEuropeTile, time)) {

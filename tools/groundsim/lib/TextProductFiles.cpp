@@ -207,12 +207,18 @@ std::string datisRecord(const Station& station, std::int64_t issue, Dice& dice) 
     return out.str();
 }
 
-/// Valid for four hours from the issue: the end of validity, the area as longitude and
+/// A FIR's SIGMETs follow each other every four hours from midnight UTC, numbered 1 to 6 in
+/// the day, so that one is valid at a time and every delivery of those hours carries the same.
+constexpr std::int64_t kSigmetHours = 4;
+
+/// The FIR's SIGMET valid at the time: its end of validity, its area as longitude and
 /// latitude lines, then the warning text. The area lies inside the FIR the text names.
-std::string sigmetRecord(const TextProductFiles::Fir& fir, std::int64_t issue, Dice& dice) {
+std::string sigmetRecord(const TextProductFiles::Fir& fir, std::int64_t time) {
+    const std::int64_t issue = time - ((time % (kSigmetHours * 3600)) + kSigmetHours * 3600) % (kSigmetHours * 3600);
+    Dice dice(std::string(fir.ident) + "|" + std::to_string(issue));
     static constexpr std::array<const char*, 7> kPhenomena = {"SEV TURB", "SEV ICE", "EMBD TS", "FRQ TS",
                                                               "MOD ICE",  "MTW",     "SEV CAT"};
-    const std::int64_t end = issue + 4 * 3600;
+    const std::int64_t end = issue + kSigmetHours * 3600;
     const double height = fir.north - fir.south;
     const double width = fir.east - fir.west;
     const double south = fir.south + height * dice.between(0, 40) / 100.0;
@@ -225,7 +231,8 @@ std::string sigmetRecord(const TextProductFiles::Fir& fir, std::int64_t issue, D
     out << west << ' ' << south << '\n' << east << ' ' << south << '\n' << east << ' ' << north << '\n'
         << west << ' ' << north << '\n';
     const int base = dice.between(10, 30) * 10;
-    out << fir.ident << " SIGMET " << dice.between(1, 9) << " VALID " << utcText(issue, "%d%H%M") << '/'
+    const int number = static_cast<int>((issue % 86400 + 86400) % 86400 / (kSigmetHours * 3600)) + 1;
+    out << fir.ident << " SIGMET " << number << " VALID " << utcText(issue, "%d%H%M") << '/'
         << utcText(end, "%d%H%M") << ' ' << fir.ident << "-\n"
         << fir.ident << ' ' << fir.name << " FIR " << kPhenomena[static_cast<std::size_t>(dice.below(7))]
         << " FCST WI AREA MOV E 10KT NC\n"
@@ -320,7 +327,7 @@ std::string TextProductFiles::content(const std::string& product, const std::str
                 int row = 0;
                 zuz::com::tileIndexesOfPosition((fir.south + fir.north) / 2, (fir.west + fir.east) / 2, column, row);
                 if (column == area.column && row == area.row) {
-                    file += '#' + sigmetRecord(fir, issueTime, dice);
+                    file += '#' + sigmetRecord(fir, issueTime);
                 }
             }
             break;
