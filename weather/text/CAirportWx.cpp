@@ -5,8 +5,9 @@
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 
+#include <algorithm>
 #include <exception>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -54,6 +55,25 @@ std::int64_t CAirportWx::getIssueTime(std::int64_t /*referenceTime*/, std::int64
     return mDescriptorManager->getIssueTime(mKindNames.begin()->second, now, now);
 }
 
+// The descriptor keys airport reports by the window they were asked for, two hours back: the
+// newest METAR drawn tells how recent they are.
+std::int64_t CAirportWx::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    std::int64_t newest = 0;
+    {
+        const std::lock_guard guard(mMutex);
+        for (const auto& [icao, record] : mAirports) {
+            for (const MetarReport& metar : record.metars) {
+                if (metar.time <= now) {
+                    newest = std::max(newest, metar.time);
+                    break;
+                }
+            }
+        }
+    }
+    return newest != 0 ? newest : TextData::getCurrentIssueTime();
+}
+
 void CAirportWx::addObserver(const Zava::CallbackBinding& observer) {
     mObservers.registerCallback(kAllAirportWx, observer);
 }
@@ -81,11 +101,11 @@ int CAirportWx::kindOfPath(const std::string& path) {
 }
 
 void CAirportWx::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (file.fail()) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CAirportWx: std::ifstream::fail() is true for filename: " << path << "!");
+    std::string text;
+    if (!readStoredFile(path, "CAirportWx: std::ifstream::fail() is true for filename: ", text)) {
         return;
     }
+    std::istringstream file(std::move(text));
     const int kind = kindOfPath(path);
     std::string piece;
     // The text in front of the first '#' is no record.
@@ -119,7 +139,6 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
             }
         }
     }
-    file.close();
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));
 }

@@ -28,6 +28,8 @@ public:
 
     std::int32_t getProductId() const override;
     std::int64_t getIssueTime(std::int64_t referenceTime, std::int64_t frameTime) override;
+    /// The time of the newest stored METAR not after now; the store's issue time without one.
+    std::int64_t getCurrentIssueTime() override;
     void addObserver(const Zava::CallbackBinding& observer) override;
     void ProcessDataFile(const std::string& path) override;
 

@@ -8,7 +8,8 @@
 #include "weather/text/TextProductData.h"
 
 #include <exception>
-#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 using zuz::modules::WXDM;
@@ -33,11 +34,11 @@ void Pirep::onNewData(void* product) {
 }
 
 void Pirep::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep: std::ifstream::good() is false for filename: " << path << "!");
+    std::string text;
+    if (!readStoredFile(path, "CPirep: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
+    std::istringstream file(std::move(text));
     Store batch;
     std::string piece;
     while (!stopRequested() && std::getline(file, piece, '#')) {
@@ -61,8 +62,21 @@ void Pirep::ProcessDataFile(const std::string& path) {
             throw;
         }
     }
-    file.close();
     notifyObservers();
+}
+
+// The descriptor keys PIREPs by the window they were asked for, two hours back: the newest
+// report drawn tells how recent they are.
+std::int64_t Pirep::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    {
+        const std::lock_guard signal(mSignalMutex);
+        const auto after = mPireps.upper_bound(now);
+        if (after != mPireps.begin()) {
+            return std::prev(after)->first;
+        }
+    }
+    return TextData::getCurrentIssueTime();
 }
 
 bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) {

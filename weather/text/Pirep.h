@@ -21,6 +21,8 @@ public:
     ~Pirep() override;
 
     void ProcessDataFile(const std::string& path) override;
+    /// The time of the newest stored report not after now; the store's issue time without one.
+    std::int64_t getCurrentIssueTime() override;
     /// Appends a copy of every stored PIREP, oldest first.
     void GetPirepVector(std::vector<TextProductInfo>& pireps);
     void PurgeOld();

@@ -7,7 +7,7 @@
 #include "weather/text/TextProductData.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -47,11 +47,11 @@ void Sigmet::SetKeepExpired(bool keep) {
 }
 
 void Sigmet::ProcessDataFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.good()) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Sigmet: std::ifstream::good() is false for filename: " << path << "!");
+    std::string text;
+    if (!readStoredFile(path, "Sigmet: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
+    std::istringstream file(std::move(text));
     {
         const std::lock_guard signal(mSignalMutex);
         std::string current;
@@ -79,6 +79,9 @@ void Sigmet::ProcessDataFile(const std::string& path) {
                 if (const auto cancelled = SigmetIdentity::cancelledBy(info.header, info.body)) {
                     std::int64_t& until = mCancelled[*cancelled];
                     until = std::max(until, info.time);
+                } else if (SigmetDecoder::warnsOfNothing(info)) {
+                    // A bulletin that only says there is no SIGMET ("CONVECTIVE SIGMET...NONE").
+                    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "Sigmet: a bulletin without phenomenon and area is not drawn.");
                 } else {
                     mSigmets.insert(std::move(info));
                 }
@@ -88,8 +91,23 @@ void Sigmet::ProcessDataFile(const std::string& path) {
         // After the whole file: a cancellation may come before the SIGMET it ends.
         removeCancelled();
     }
-    file.close();
     notifyObservers();
+}
+
+// The descriptor keys text products by the window they were asked for, not by when they were
+// issued: the newest SIGMET drawn that is already valid tells how recent the warnings are.
+std::int64_t Sigmet::getCurrentIssueTime() {
+    const std::int64_t now = currentTime();
+    std::int64_t newest = 0;
+    {
+        const std::lock_guard signal(mSignalMutex);
+        for (const TextProductInfo& sigmet : mSigmets) {
+            if (const auto start = SigmetDecoder::validityStart(sigmet); start && *start <= now) {
+                newest = std::max(newest, *start);
+            }
+        }
+    }
+    return newest != 0 ? newest : TextData::getCurrentIssueTime();
 }
 
 void Sigmet::removeCancelled() {

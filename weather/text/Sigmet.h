@@ -27,6 +27,9 @@ public:
     ~Sigmet() override;
 
     void ProcessDataFile(const std::string& path) override;
+    /// The start of validity of the newest stored SIGMET that has begun; the store's issue
+    /// time when no stored SIGMET names its start.
+    std::int64_t getCurrentIssueTime() override;
     /// Replaces the vector's contents by copies of every stored SIGMET.
     void GetSigmetVector(std::vector<TextProductInfo>& sigmets);
     void PurgeExpired();

@@ -105,6 +105,57 @@ bool SigmetDecoder::startsWithTimestamp(const std::string& piece) {
     return piece.find_first_not_of("0123456789") == 10 && parseTimestamp10(piece.substr(0, 10), time);
 }
 
+bool SigmetDecoder::declaresNone(const std::string& body) {
+    constexpr std::string_view kSigmet = "SIGMET";
+    constexpr std::string_view kNone = "NONE";
+    for (std::size_t found = body.find(kSigmet); found != std::string::npos;
+         found = body.find(kSigmet, found + 1)) {
+        std::size_t position = found + kSigmet.size();
+        while (position < body.size() && (body[position] == '.' || body[position] == ' ')) {
+            ++position;
+        }
+        const std::size_t after = position + kNone.size();
+        if (body.compare(position, kNone.size(), kNone) == 0 && (after == body.size() || isSeparator(body[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SigmetDecoder::warnsOfNothing(const TextProductInfo& info) {
+    const bool noPhenomenon = info.symbolIds.empty() || info.symbolIds.front() == kGenericSigmetSymbol;
+    return declaresNone(info.body) || (noPhenomenon && info.points.empty());
+}
+
+std::optional<std::int64_t> SigmetDecoder::validityStart(const TextProductInfo& info) {
+    constexpr std::string_view kValid = "VALID";
+    for (std::optional<WordMatch> valid = findWord(info.body, 0, kValid); valid && valid->end;
+         valid = findWord(info.body, *valid->end, kValid)) {
+        const std::size_t digits = *valid->end + 1;
+        if (digits + 7 > info.body.size() || info.body[digits + 6] != '/' ||
+            info.body.find_first_not_of("0123456789", digits) != digits + 6) {
+            continue;
+        }
+        const auto number = [&](std::size_t at) { return std::stoi(info.body.substr(digits + at, 2)); };
+        std::tm fields{};
+        if (utcTimeToTm(info.time, fields) == nullptr) {
+            return std::nullopt;
+        }
+        fields.tm_mday = number(0);
+        fields.tm_hour = number(2);
+        fields.tm_min = number(4);
+        fields.tm_sec = 0;
+        std::int64_t start = utcTmToTime(fields);
+        if (start > info.time) {
+            // Valid from the end of the month before.
+            fields.tm_mon -= 1;
+            start = utcTmToTime(fields);
+        }
+        return start;
+    }
+    return std::nullopt;
+}
+
 bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo& info) const {
     try {
         std::istringstream lines(text);
@@ -162,7 +213,9 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
             }
         }
         info.header = extractHeader(info.body);
-        const Phenomenon phenomenon = findPhenomenon(info.body);
+        // The outlook of a bulletin that declares none ("TS ARE NOT EXPD") names no phenomenon.
+        const Phenomenon phenomenon =
+            declaresNone(info.body) ? Phenomenon{kGenericSigmetSymbol, "SIGMET"} : findPhenomenon(info.body);
         info.caption = phenomenon.code;
         info.symbolIds.push_back(phenomenon.symbolId);
         return true;

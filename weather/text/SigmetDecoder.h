@@ -39,6 +39,14 @@ public:
     static std::string extractHeader(const std::string& body);
     /// A ten-digit time followed by something that is no digit (or nothing).
     static bool startsWithTimestamp(const std::string& piece);
+    /// The bulletin says that there is no SIGMET: "SIGMET", optionally dots, then the word
+    /// "NONE" ("CONVECTIVE SIGMET...NONE"). What follows (an outlook) warns of nothing.
+    static bool declaresNone(const std::string& body);
+    /// Nothing to draw: the bulletin declares none, or it names no phenomenon and no area.
+    static bool warnsOfNothing(const TextProductInfo& info);
+    /// The start of validity of "VALID ddhhmm/ddhhmm", in the month of the end of validity
+    /// or the one before; empty without such a group.
+    static std::optional<std::int64_t> validityStart(const TextProductInfo& info);
 
 private:
     std::atomic<bool> mKeepExpired{false};

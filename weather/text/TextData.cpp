@@ -1,5 +1,6 @@
 #include "weather/text/TextData.h"
 
+#include "framework/files/FileContents.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/threads/ThreadUtils.h"
@@ -80,6 +81,15 @@ std::int64_t TextData::getCurrentIssueTime() {
         }
     }
     return newest != 0 ? newest : getIssueTime(now, now);
+}
+
+bool TextData::readStoredFile(const std::string& path, const std::string& failure, std::string& text) {
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxStoredFileBytes, text);
+    if (read == Zava::BoundedRead::Ok) {
+        return true;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, WXDM, failure << path << "!" << Zava::failedReadDetail(read, kMaxStoredFileBytes));
+    return false;
 }
 
 bool TextData::waitUntilIdle(std::chrono::milliseconds timeout) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,6 +29,12 @@ public:
 
     /// Waits until every queued file has been processed; false when the time ran out.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
+
+    /// The largest stored text file a product reads; the reports of one tile are far smaller.
+    static constexpr std::size_t kMaxStoredFileBytes = 16u << 20;
+    /// Reads a stored file whole without waiting on a FIFO and without taking more than
+    /// `kMaxStoredFileBytes`; a failure is logged as `failure`, the path, "!" and the reason.
+    static bool readStoredFile(const std::string& path, const std::string& failure, std::string& text);
 
 protected:
     /// Stops and joins the processing thread; queued paths are dropped. A derived product

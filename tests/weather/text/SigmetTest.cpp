@@ -158,6 +158,45 @@ TEST_F(SigmetDecoderTest, HeaderAndTrailerEdges) {
     EXPECT_TRUE(SigmetDecoder::startsWithTimestamp("2613101600\n"));  // only the digits are checked
 }
 
+TEST_F(SigmetDecoderTest, ABulletinThatDeclaresNoneNamesNoPhenomenon) {
+    EXPECT_TRUE(SigmetDecoder::declaresNone("MKCW WST 101655\nCONVECTIVE SIGMET...NONE\n"));
+    EXPECT_TRUE(SigmetDecoder::declaresNone("CONVECTIVE SIGMET...NONE \n"));
+    EXPECT_TRUE(SigmetDecoder::declaresNone("SIGMET NONE"));
+    EXPECT_FALSE(SigmetDecoder::declaresNone("CONVECTIVE SIGMET 6C\nVALID UNTIL 1855Z\n"));
+    EXPECT_FALSE(SigmetDecoder::declaresNone("SIGMET...NONEXISTENT"));
+    EXPECT_FALSE(SigmetDecoder::declaresNone("EGTT SIGMET 2 VALID 101200/101600 EGRR-\nNONE OF THE ABOVE\n"));
+    TextProductInfo info;
+    ASSERT_TRUE(decoder.processSigmetString(sigmet("2612101855",
+                                                   "MKCW WST 101655\nCONVECTIVE SIGMET...NONE\n\n"
+                                                   "OUTLOOK VALID 101855-102255\n"
+                                                   "TS ARE NOT EXPD TO REQUIRE WST ISSUANCES.\n",
+                                                   "0\n"),
+                                            info));
+    EXPECT_EQ(info.caption, "SIGMET") << "the outlook's \"TS ARE NOT EXPD\" is no thunderstorm";
+    EXPECT_EQ(info.symbolIds, (std::vector<std::int32_t>{kGenericSigmetSymbol}));
+}
+
+TEST_F(SigmetDecoderTest, ValidityStartIsInTheMonthOfTheEndOrTheOneBefore) {
+    decoder.setKeepExpired(true);
+    const struct {
+        const char* validTo;
+        const char* text;
+        std::int64_t start;  // 0: none
+    } cases[] = {
+        {"2612101600", "EDWW SIGMET 3 VALID 101200/101600 EDZH-\nEDWW BREMEN FIR SEV TURB FCST\n",
+         at("20261210T120000")},
+        {"2612010200", "LFFF SIGMET 1 VALID 302200/010200 LFPW-\nLFFF PARIS FIR SEV ICE FCST\n",
+         at("20261130T220000")},
+        {"2612101855", "CONVECTIVE SIGMET 6C\nVALID UNTIL 1855Z\nKS OK\n", 0},
+        {"2612101600", "LFFF SIGMET 1 VALID X\n", 0},
+    };
+    for (const auto& c : cases) {
+        TextProductInfo info;
+        ASSERT_TRUE(decoder.processSigmetString(sigmet(c.validTo, c.text), info)) << c.text;
+        EXPECT_EQ(SigmetDecoder::validityStart(info).value_or(0), c.start) << c.text;
+    }
+}
+
 class SigmetTest : public ::testing::Test {
 protected:
     SigmetTest() { product.addObserver(observer.binding()); }
@@ -246,6 +285,33 @@ TEST_F(SigmetTest, CancellationsRemoveTheSigmetTheyNameAndAreNeverStored) {
     // A later delivery without the cancellation does not bring the cancelled one back.
     read("s3.wdp", ash);
     EXPECT_EQ(stored().size(), 1U);
+}
+
+TEST_F(SigmetTest, ABulletinWithoutPhenomenonAndAreaDrawsNothing) {
+    // Real bulletins of US regions with nothing to report: the first with its outlook's
+    // "TS ARE NOT EXPD", the second with an outlook area; neither is a warning.
+    const std::string noneWest = sigmet("2612101855",
+                                        "WSUS33 KKCI 101655\nSIGW\nMKCW WST 101655\nCONVECTIVE SIGMET...NONE\n\n"
+                                        "OUTLOOK VALID 101855-102255\nTS ARE NOT EXPD TO REQUIRE WST ISSUANCES.\n",
+                                        "0\n");
+    const std::string noneEast =
+        sigmet("2612101355",
+               "WSUS31 KKCI 101155 \nSIGE  \nCONVECTIVE SIGMET...NONE \n \nOUTLOOK VALID 101355-101755 \n"
+               "FROM 70NE GRB-30E TVC-30SSE DXO-60E CVG-60SSE TTH-70NE GRB \n"
+               "WST ISSUANCES POSS LT IN PD. REFER TO MOST RECENT ACUS01 KWNS \n"
+               "FROM STORM PREDICTION CENTER FOR SYNOPSIS AND METEOROLOGICAL \nDETAILS.\n",
+               "0\n");
+    const std::string nothingNamed = sigmet("2612101600", "LFFF SIGMET 4 VALID 101200/101600 LFPW-\nTEST\n", "0\n");
+    const std::string convective = sigmet("2612101855",
+                                          "WSUS32 KKCI 101655\nSIGC\nMKCC WST 101655\nCONVECTIVE SIGMET 6C\n"
+                                          "VALID UNTIL 1855Z\nKS OK\nFROM 40S SLN-20WSW OKC\n"
+                                          "LINE SEV 20 NM WIDE TS MOV FROM 35030KT. TOPS ABV FL450.\n",
+                                          "2\n-97.6 38.2\n-97.9 35.3\n");
+    read("s1.wdp", noneWest + "#" + noneEast + "#" + nothingNamed + "#" + convective);
+    const auto left = stored();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].caption, "TS");
+    EXPECT_NE(left[0].body.find("CONVECTIVE SIGMET 6C"), std::string::npos);
 }
 
 TEST_F(SigmetTest, BrokenFiles) {

@@ -46,7 +46,7 @@ TEST_F(TextProductMakersTest, DataManagerBuildsAndAgesTheTextProducts) {
 
     // Kept although expired, as the parameters asked; gone after the next periodic update.
     const kivtest::TempDir dir;
-    kivtest::writeFile(dir / "s.wdp", "2612101100\n0\nOLD VALID X\n");
+    kivtest::writeFile(dir / "s.wdp", "2612101100\n1\n8 47\nOLD VALID X\n");
     sigmets->ProcessDataFile((dir / "s.wdp").string());
     kivtest::writeFile(dir / "p.wdp", "2612101000 47 8 3 3 1 A\nREPORT");
     pireps->ProcessDataFile((dir / "p.wdp").string());

@@ -1,6 +1,7 @@
 #include "tools/groundsim/lib/TextProductFiles.h"
 
 #include "flightplan/geodesy/TileIds.h"
+#include "tools/groundsim/lib/StationWeather.h"
 #include "tools/navdb/SampleNavData.h"
 #include "weather/records/WxProductTables.h"
 
@@ -64,8 +65,10 @@ struct Area {
         double longitude = west() + 30.0 * fraction;
         return longitude < -180.0 ? longitude + 360.0 : longitude;
     }
-    std::string firIdent() const {
-        return std::string("Z") + static_cast<char>('A' + row) + static_cast<char>('A' + column) + 'F';
+    /// The ident of a made-up station at the centre: four letters that name no real place
+    /// (no ICAO region starts with "X").
+    std::string stationIdent() const {
+        return std::string("X") + static_cast<char>('A' + row) + static_cast<char>('A' + column) + 'A';
     }
 };
 
@@ -100,9 +103,7 @@ std::vector<Station> stationsOf(const Area& area) {
         }
     }
     if (stations.empty()) {
-        std::string ident = area.firIdent();
-        ident.back() = 'A';
-        stations.push_back({ident, area.centreLatitude(), area.longitudeAt(0.5)});
+        stations.push_back({area.stationIdent(), area.centreLatitude(), area.longitudeAt(0.5)});
     }
     return stations;
 }
@@ -133,66 +134,108 @@ std::string cloudGroup(int coverPercent, int baseHundreds) {
     return amount + padded(baseHundreds, 3);
 }
 
+/// The main runway of the sample airports, as the lower of its two numbers.
+int mainRunway(const std::string& ident) {
+    static const std::array<std::pair<const char*, int>, 22> kRunways = {{
+        {"EGLL", 9},  {"EGKK", 8}, {"EGKA", 2},  {"EIDW", 10}, {"EDDF", 7}, {"LFPG", 9}, {"LFPO", 6}, {"LSZH", 14},
+        {"LSZF", 8},  {"EHAM", 18}, {"EBBR", 7}, {"LOWW", 11}, {"BIKF", 1}, {"CYQX", 3}, {"CYYZ", 5}, {"KJFK", 4},
+        {"KBOS", 4},  {"NFFN", 2}, {"NSTU", 5},  {"NZAA", 5},  {"UHMA", 1}, {"PAOM", 3},
+    }};
+    for (const auto& [airport, runway] : kRunways) {
+        if (ident == airport) {
+            return runway;
+        }
+    }
+    return 9;
+}
+
+/// The end of the main runway that faces the wind most.
+int runwayInUse(const std::string& ident, int windDirection) {
+    const int low = mainRunway(ident);
+    int difference = std::abs(windDirection - low * 10) % 360;
+    difference = std::min(difference, 360 - difference);
+    return difference <= 90 ? low : low + 18;
+}
+
+std::string temperatureText(int celsius) {
+    return (celsius < 0 ? "M" : "") + padded(std::abs(celsius), 2);
+}
+
+StationWeather weatherOf(const Station& station, std::int64_t time) {
+    return StationWeather::at(station.ident, station.latitude, station.longitude, time);
+}
+
 /// Decoded values in front of the report: visibility (m), wind (degrees, m/s), cloud base
 /// (hundreds of feet) and cover (percent), then the report itself.
-std::string metarRecord(const Station& station, std::int64_t issue, Dice& dice) {
-    static constexpr std::array<int, 4> kVisibilities = {9999, 6000, 3000, 700};
-    static constexpr std::array<int, 5> kCovers = {0, 20, 40, 70, 100};
-    const int visibility = kVisibilities[static_cast<std::size_t>(dice.below(4))];
-    const int direction = dice.between(1, 36) * 10;
-    const int speed = dice.between(1, 15);
-    const int base = dice.between(3, 50);
-    const int cover = kCovers[static_cast<std::size_t>(dice.below(5))];
-    const int knots = static_cast<int>(speed * 1.943844 + 0.5);  // as Kiv converts the header
+std::string metarRecord(const Station& station, std::int64_t issue) {
+    const StationWeather w = weatherOf(station, issue);
     std::ostringstream out;
-    out << recordTime(issue) << ' ' << station.ident << ' ' << visibility << ' ' << direction << ' ' << speed << ' '
-        << base << ' ' << padded(cover, 3) << '\n'
-        << "METAR " << station.ident << ' ' << utcText(issue, "%d%H%M") << "Z " << padded(direction, 3)
-        << padded(knots, 2) << "KT " << padded(visibility, 4) << ' ' << cloudGroup(cover, base) << " 18/12 Q1015\n";
+    out << recordTime(issue) << ' ' << station.ident << ' ' << w.visibilityMetres << ' ' << w.windDirection << ' '
+        << w.windMetresPerSecond << ' ' << w.cloudBase << ' ' << padded(w.cloudCoverPercent, 3) << '\n'
+        << "METAR " << station.ident << ' ' << utcText(issue, "%d%H%M") << "Z " << padded(w.windDirection, 3)
+        << padded(w.windKnots, 2) << "KT " << padded(w.visibilityMetres, 4) << ' '
+        << cloudGroup(w.cloudCoverPercent, w.cloudBase) << ' ' << temperatureText(w.temperature) << '/'
+        << temperatureText(w.dewPoint) << " Q" << w.qnh << '\n';
     return out.str();
 }
 
-/// A forecast valid for 24 hours from its issue, with the validity group ddhh/ddhh.
-std::string tafRecord(const Station& station, std::int64_t issue, Dice& dice) {
-    const int direction = dice.between(1, 36) * 10;
-    const int knots = dice.between(3, 25);
+/// A forecast valid for 24 hours from its issue, with the validity group ddhh/ddhh; it
+/// starts from the weather its station reports at the issue and turns to the weather of
+/// twelve hours later.
+std::string tafRecord(const Station& station, std::int64_t issue) {
+    const StationWeather now = weatherOf(station, issue);
+    const std::int64_t change = issue + 12 * 3600;
+    const StationWeather later = weatherOf(station, change);
     std::ostringstream out;
     out << recordTime(issue) << ' ' << station.ident << ' ' << utcText(issue, "%d%H%M") << "Z "
-        << utcText(issue, "%d%H") << '/' << utcText(issue + 24 * 3600, "%d%H") << ' ' << padded(direction, 3)
-        << padded(knots, 2) << "KT 9999 " << cloudGroup(dice.between(0, 100), dice.between(10, 40)) << '\n';
+        << utcText(issue, "%d%H") << '/' << utcText(issue + 24 * 3600, "%d%H") << ' ' << padded(now.windDirection, 3)
+        << padded(now.windKnots, 2) << "KT " << padded(now.visibilityMetres, 4) << ' '
+        << cloudGroup(now.cloudCoverPercent, now.cloudBase) << " BECMG " << utcText(change, "%d%H") << '/'
+        << utcText(change + 2 * 3600, "%d%H") << ' ' << padded(later.windDirection, 3) << padded(later.windKnots, 2)
+        << "KT\n";
     return out.str();
 }
 
 std::string datisRecord(const Station& station, std::int64_t issue, Dice& dice) {
+    const StationWeather w = weatherOf(station, issue);
     std::ostringstream out;
     out << recordTime(issue) << ' ' << station.ident << " ATIS " << static_cast<char>('A' + dice.below(26)) << ' '
-        << utcText(issue, "%H%M") << "Z RWY " << padded(dice.between(1, 36), 2) << " IN USE WIND "
-        << padded(dice.between(1, 36) * 10, 3) << '/' << dice.between(2, 20) << "KT VIS 10KM\n";
+        << utcText(issue, "%H%M") << "Z RWY " << padded(runwayInUse(station.ident, w.windDirection), 2)
+        << " IN USE WIND " << padded(w.windDirection, 3) << '/' << padded(w.windKnots, 2) << "KT VIS "
+        << (w.visibilityMetres >= 9999 ? std::string("10KM") : std::to_string(w.visibilityMetres) + "M") << " T"
+        << temperatureText(w.temperature) << " DP" << temperatureText(w.dewPoint) << " Q" << w.qnh << '\n';
     return out.str();
 }
 
-/// Valid for four hours from the issue: the end of validity, the area as longitude and
-/// latitude lines, then the warning text.
-std::string sigmetRecord(const Area& area, int number, std::int64_t issue, Dice& dice) {
+/// A FIR's SIGMETs follow each other every four hours from midnight UTC, numbered 1 to 6 in
+/// the day, so that one is valid at a time and every delivery of those hours carries the same.
+constexpr std::int64_t kSigmetHours = 4;
+
+/// The FIR's SIGMET valid at the time: its end of validity, its area as longitude and
+/// latitude lines, then the warning text. The area lies inside the FIR the text names.
+std::string sigmetRecord(const TextProductFiles::Fir& fir, std::int64_t time) {
+    const std::int64_t issue = time - ((time % (kSigmetHours * 3600)) + kSigmetHours * 3600) % (kSigmetHours * 3600);
+    Dice dice(std::string(fir.ident) + "|" + std::to_string(issue));
     static constexpr std::array<const char*, 7> kPhenomena = {"SEV TURB", "SEV ICE", "EMBD TS", "FRQ TS",
                                                               "MOD ICE",  "MTW",     "SEV CAT"};
-    const std::int64_t end = issue + 4 * 3600;
-    const double south = area.south() + dice.between(2, 8);
-    const double north = south + dice.between(3, 8);
-    const double west = dice.between(2, 12);
-    const double east = west + dice.between(4, 12);
-    const std::string fir = area.firIdent();
+    const std::int64_t end = issue + kSigmetHours * 3600;
+    const double height = fir.north - fir.south;
+    const double width = fir.east - fir.west;
+    const double south = fir.south + height * dice.between(0, 40) / 100.0;
+    const double north = south + height * dice.between(25, 55) / 100.0;
+    const double west = fir.west + width * dice.between(0, 40) / 100.0;
+    const double east = west + width * dice.between(25, 55) / 100.0;
     std::ostringstream out;
     out << std::fixed << std::setprecision(2);
     out << recordTime(end) << '\n' << 4 << '\n';
-    out << area.longitudeAt(west / 30.0) << ' ' << south << '\n'
-        << area.longitudeAt(east / 30.0) << ' ' << south << '\n'
-        << area.longitudeAt(east / 30.0) << ' ' << north << '\n'
-        << area.longitudeAt(west / 30.0) << ' ' << north << '\n';
+    out << west << ' ' << south << '\n' << east << ' ' << south << '\n' << east << ' ' << north << '\n'
+        << west << ' ' << north << '\n';
     const int base = dice.between(10, 30) * 10;
-    out << fir << " SIGMET " << number << " VALID " << utcText(issue, "%d%H%M") << '/' << utcText(end, "%d%H%M") << ' '
-        << fir << "-\n"
-        << fir << " FIR " << kPhenomena[static_cast<std::size_t>(dice.below(7))] << " FCST WI AREA MOV E 10KT NC\n"
+    const int number = static_cast<int>((issue % 86400 + 86400) % 86400 / (kSigmetHours * 3600)) + 1;
+    out << fir.ident << " SIGMET " << number << " VALID " << utcText(issue, "%d%H%M") << '/'
+        << utcText(end, "%d%H%M") << ' ' << fir.ident << "-\n"
+        << fir.ident << ' ' << fir.name << " FIR " << kPhenomena[static_cast<std::size_t>(dice.below(7))]
+        << " FCST WI AREA MOV E 10KT NC\n"
         << "END.FL" << base << "-FL" << base + 100 << '\n';
     return out.str();
 }
@@ -218,6 +261,21 @@ std::string pirepRecord(const Station& near, std::int64_t time, Dice& dice) {
 
 }  // namespace
 
+const std::vector<TextProductFiles::Fir>& TextProductFiles::firs() {
+    // Boxes that lie inside the real regions.
+    static const std::vector<Fir> kFirs = {
+        {"EGTT", "LONDON", 50.5, -5.0, 54.5, 1.5},       {"EISN", "SHANNON", 51.5, -10.5, 55.0, -6.0},
+        {"LFFF", "PARIS", 47.0, 0.0, 50.0, 4.5},         {"EBBU", "BRUSSELS", 49.8, 3.0, 51.2, 5.8},
+        {"EHAA", "AMSTERDAM", 51.6, 4.0, 53.3, 6.8},     {"EDGG", "LANGEN", 49.0, 7.0, 51.0, 10.0},
+        {"LSAS", "SWITZERLAND", 46.0, 6.2, 47.6, 10.0},  {"LOVV", "WIEN", 46.8, 10.0, 48.7, 16.8},
+        {"BIRD", "REYKJAVIK", 62.0, -28.0, 67.0, -12.0}, {"CZQX", "GANDER", 46.0, -60.0, 55.0, -50.0},
+        {"CZYZ", "TORONTO", 42.5, -84.0, 47.0, -76.0},   {"KZBW", "BOSTON", 41.5, -73.5, 45.0, -69.5},
+        {"KZNY", "NEW YORK", 39.0, -76.0, 41.5, -72.0},  {"NFFF", "NADI", -22.0, 172.0, -12.0, 179.5},
+        {"NZZC", "NEW ZEALAND", -47.0, 166.5, -34.5, 178.5}, {"PAZA", "ANCHORAGE", 58.0, -168.0, 68.0, -145.0},
+    };
+    return kFirs;
+}
+
 bool TextProductFiles::isTextProduct(const std::string& product) {
     return isTextProductName(product) && kindOf(product) != Kind::Other;
 }
@@ -238,7 +296,16 @@ std::string TextProductFiles::content(const std::string& product, const std::str
     const Kind kind = kindOf(product);
     Dice dice(product + "|" + tileOrItem + "|" + std::to_string(issueTime));
     const Area area = areaOf(tileOrItem);
-    const std::vector<Station> stations = stationsOf(area);
+    std::vector<Station> stations;
+    // A fragment named by an airport holds that airport's reports.
+    for (const navdb::SampleAirport& airport : navdb::sampleAirports()) {
+        if (airport.ident == tileOrItem) {
+            stations.push_back({airport.ident, airport.latitude, airport.longitude});
+        }
+    }
+    if (stations.empty()) {
+        stations = stationsOf(area);
+    }
     std::string file;
     switch (kind) {
         case Kind::Metar:
@@ -248,14 +315,20 @@ std::string TextProductFiles::content(const std::string& product, const std::str
             file = product + " " + tileOrItem + " " + recordTime(issueTime) + "\n";
             for (const Station& station : stations) {
                 file += '#';
-                file += kind == Kind::Metar ? metarRecord(station, issueTime, dice)
-                        : kind == Kind::Taf ? tafRecord(station, issueTime, dice)
+                file += kind == Kind::Metar ? metarRecord(station, issueTime)
+                        : kind == Kind::Taf ? tafRecord(station, issueTime)
                                             : datisRecord(station, issueTime, dice);
             }
             break;
         case Kind::Sigmet:
-            for (int n = 1; n <= 2; ++n) {
-                file += '#' + sigmetRecord(area, n, issueTime, dice);
+            // Each FIR is warned of in the file of the tile that holds its centre.
+            for (const Fir& fir : firs()) {
+                int column = 0;
+                int row = 0;
+                zuz::com::tileIndexesOfPosition((fir.south + fir.north) / 2, (fir.west + fir.east) / 2, column, row);
+                if (column == area.column && row == area.row) {
+                    file += '#' + sigmetRecord(fir, issueTime);
+                }
             }
             break;
         case Kind::Pirep:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace groundsim {
 
@@ -9,9 +10,23 @@ namespace groundsim {
 /// PIREPs) written as the ground service delivers them: '#'-separated records for
 /// the airports and the area of a coverage tile, the same for the same tile and
 /// issue time. Positions and airports come from the sample navigation data; a tile
-/// without a sample airport gets one made-up station at its centre.
+/// without a sample airport gets one made-up station at its centre. The reports of one
+/// station agree with each other and with the season (StationWeather); a SIGMET names
+/// the real FIR it is drawn in.
 class TextProductFiles {
 public:
+    /// A flight information region SIGMETs are issued for, as a box inside it (degrees).
+    struct Fir {
+        const char* ident;
+        const char* name;
+        double south;
+        double west;
+        double north;
+        double east;
+    };
+    /// The regions that get SIGMETs: each in the file of the tile that holds its centre.
+    static const std::vector<Fir>& firs();
+
     /// Whether the product's files are text records.
     static bool isTextProduct(const std::string& product);
     /// The start of the product's file names, which tells the airport-weather reader
