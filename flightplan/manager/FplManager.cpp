@@ -126,12 +126,14 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     if (mEfbClient == nullptr || !mEfbClient->isReady()) {
         return false;
     }
+    bool waited = false;
     {
         // Opened before the send: the reply may come before the send returns.
         const std::lock_guard<std::mutex> lock(mRequestMutex);
+        waited = closeRequest(0);
         mOpenRequest = OpenRequest{flight, currentTime()};
-        mLateReplies = 0;
     }
+    postWaitOver(waited);
     if (!mEfbClient->RequestFlightPlan(flight)) {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
         mOpenRequest.reset();
@@ -140,32 +142,63 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     return true;
 }
 
-void FplManager::connectionEvent(const std::string& content) {
-    std::optional<zuz::com::UniqueFlight> again;
-    bool tooOld = false;
+void FplManager::cancelFlightPlanRequest() {
+    bool waited = false;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
         if (!mOpenRequest) {
             return;
         }
-        if (content != "ESTABLISHED") {
-            // Whatever follows, the reply queue of the connection it went out on is gone.
-            mOpenRequest->cut = true;
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager: the flight-plan request is cancelled, its reply will not be loaded");
+        waited = closeRequest(mOpenRequest->sends);
+    }
+    postWaitOver(waited);
+}
+
+bool FplManager::closeRequest(int lateReplies) {
+    const bool waited = mOpenRequest && mOpenRequest->cut;
+    mOpenRequest.reset();
+    mLateReplies = lateReplies;
+    return waited;
+}
+
+void FplManager::postWaitOver(bool waited) {
+    if (waited) {
+        post(kRequestNotice, kRequestDone);
+    }
+}
+
+void FplManager::connectionEvent(const std::string& content) {
+    const bool back = content == "ESTABLISHED";
+    std::optional<zuz::com::UniqueFlight> again;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        // Nothing to do without a request, for one sent on this connection (its reply is on the way)
+        // or for one already cut.
+        if (!mOpenRequest || (back && !mOpenRequest->cut) || (!back && mOpenRequest->cut)) {
             return;
         }
-        if (!mOpenRequest->cut) {
-            return;  // sent on this connection: its reply is still on the way
-        }
-        if (currentTime() - mOpenRequest->since <= kAskAgainWithinSeconds) {
+        if (!back) {
+            // Whatever follows, the reply queue of the connection it went out on is gone.
+            mOpenRequest->cut = true;
+        } else if (currentTime() - mOpenRequest->since <= kAskAgainWithinSeconds) {
             mOpenRequest->cut = false;
             ++mOpenRequest->sends;
             again = mOpenRequest->flight;
         } else {
-            mOpenRequest.reset();
-            tooOld = true;
+            closeRequest(0);
         }
     }
-    if (tooOld) {
+    if (!back) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager: the reply to the flight-plan request was lost with the connection; "
+                "it is asked again once the connection is back");
+        post(kRequestNotice, kRequestWaiting);
+        return;
+    }
+    postWaitOver(true);
+    if (!again) {
         ZUZ_LOG(zuz::LOG_WARN, kModule,
                 "FplManager: the reply to the flight-plan request was lost with the connection long ago; "
                 "it is not asked again");
@@ -191,9 +224,13 @@ void FplManager::requestFailed(const std::string& content) {
     if (zuz::com::RequestFailure::fromContent(content).name != kFlightPlanRequest) {
         return;
     }
-    // The client told the user already: the request has ended and is not asked again.
-    const std::lock_guard<std::mutex> lock(mRequestMutex);
-    mOpenRequest.reset();
+    // The user was told already: the request has ended and is not asked again.
+    bool waited = false;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        waited = closeRequest(mLateReplies);
+    }
+    postWaitOver(waited);
 }
 
 void FplManager::reportRequestFailed() {
@@ -201,17 +238,20 @@ void FplManager::reportRequestFailed() {
 }
 
 bool FplManager::answersRequest() {
-    const std::lock_guard<std::mutex> lock(mRequestMutex);
-    if (mOpenRequest) {
-        mLateReplies = mOpenRequest->sends - 1;
-        mOpenRequest.reset();
-        return true;
+    bool waited = false;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        if (!mOpenRequest) {
+            if (mLateReplies > 0) {
+                --mLateReplies;
+                return false;
+            }
+            return true;  // a plan the ground service sent unasked
+        }
+        waited = closeRequest(mOpenRequest->sends - 1);
     }
-    if (mLateReplies > 0) {
-        --mLateReplies;
-        return false;
-    }
-    return true;  // a plan the ground service sent unasked
+    postWaitOver(waited);
+    return true;
 }
 
 bool FplManager::RequestFlightPlanList(int hoursAhead) {

@@ -38,6 +38,7 @@ public:
 
     bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override;
     bool RequestFlightPlanList(int hoursAhead) override;
+    void cancelFlightPlanRequest() override;
     bool ProcessXml(const std::string& path) override;
     bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) override;
     int ProcessFpln(const std::string& rawFpln, const std::string& planName) override;
@@ -103,7 +104,10 @@ private:
     void requestFailed(const std::string& content);
     /// false: a late reply to a request already answered, which must not load the plan again.
     bool answersRequest();
+    /// Ends the open request; true when it was waiting for the connection. Under mRequestMutex.
+    bool closeRequest(int lateReplies);
     void reportRequestFailed();
+    void postWaitOver(bool waited);
     zuz::fplparser::IFplParser* parserFor(int type);
     void post(const std::string& name, const std::string& content);
     void refuseTooLarge(const std::string& notification);

@@ -511,6 +511,9 @@ protected:
         manager.activate(nullptr);
         notifications.registerListener(
             "RequestFailed", [this](const std::string&, const std::string& content) { failures.push_back(content); });
+        notifications.registerListener(
+            IFplManager::kRequestNotice,
+            [this](const std::string&, const std::string& content) { notices.push_back(content); });
     }
     void TearDown() override { manager.deactivate(); }
 
@@ -530,6 +533,7 @@ protected:
     kivtest::FakeTime time;
     FlightPlanClient client;
     std::vector<std::string> failures;
+    std::vector<std::string> notices;
     const zuz::com::UniqueFlight flight{"XY123", "2024-03-05", "14:25:00", "EDDF"};
 };
 
@@ -538,9 +542,13 @@ TEST_F(FplManagerRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAgainO
     notifications.notify("Connection", "ESTABLISHED");
     EXPECT_EQ(client.asked.size(), 1u) << "no loss, no second request";
 
-    cutAndRestore();
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "INIT");
+    EXPECT_EQ(notices, std::vector<std::string>{"WAITING"}) << "the user sees that the request waits";
+    notifications.notify("Connection", "ESTABLISHED");
     ASSERT_EQ(client.asked.size(), 2u);
     EXPECT_EQ(client.asked.back(), flight);
+    EXPECT_EQ(notices, (std::vector<std::string>{"WAITING", "DONE"}));
     notifications.notify("Connection", "ESTABLISHED");
     EXPECT_EQ(client.asked.size(), 2u) << "asked again once";
 
@@ -584,6 +592,22 @@ TEST_F(FplManagerRequestTest, ARequestCutLongAgoOrRefusedEndsReportedFailedAndIs
     EXPECT_EQ(failures, std::vector<std::string>{"FlightPlan"});
     cutAndRestore();
     EXPECT_EQ(client.asked.size(), 4u);
+}
+
+TEST_F(FplManagerRequestTest, ACancelledRequestIsNotAskedAgainAndItsReplyIsNotLoaded) {
+    client.accepts = true;
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("Connection", "LOST");
+    manager.cancelFlightPlanRequest();
+    EXPECT_EQ(notices, (std::vector<std::string>{"WAITING", "DONE"})) << "the waiting notice goes";
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.asked.size(), 1u);
+
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    manager.cancelFlightPlanRequest();
+    reply("XY123");
+    EXPECT_EQ(received(), 0u);
+    EXPECT_TRUE(failures.empty());
 }
 
 }  // namespace
