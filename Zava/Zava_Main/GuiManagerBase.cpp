@@ -17,6 +17,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/position/Position.h"
 #include "PeltoCore/PeltoSer/DataPool/include/DataPool.h"
+#include "flightplan/manager/IFplManager.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
@@ -25,6 +26,7 @@
 #include "framework/threads/TimedSignal.h"
 #include "framework/time/CurrentTime.h"
 #include "screens/dialogs/AboutDialog.h"
+#include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/VerticalProfileWindow.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
@@ -39,6 +41,8 @@ using zuz::modules::CORE;
 
 constexpr int kPilotClientMode = 2;
 constexpr int kDispatcherClientMode = 1;
+/// The Cancel of the loading notice.
+constexpr int kCancelRequestButton = 14;
 
 /// The notifications the destructor removes, in its order.
 const char* const kUnregisterOrder[] = {
@@ -48,6 +52,7 @@ const char* const kUnregisterOrder[] = {
     "Flight visibility changed",
     "PreflightBriefing files",
     "PreflightBriefing received",
+    fpln::IFplManager::kRequestNotice,
     "CustomizationUnchanged",
     "CustomizationChanged",
     "CustomizationNotAvailable",
@@ -296,6 +301,23 @@ void GuiManagerBase::registerConstructorNotifications() {
     });
     listen("CustomizationUnchanged", [this](const std::string& name, const std::string& text) {
         postNotificationTask(name, text, &GuiManagerBase::onCustomizationUnchanged);
+    });
+    listen(fpln::IFplManager::kRequestNotice, [this](const std::string&, const std::string& text) {
+        const bool waiting = text == fpln::IFplManager::kRequestWaiting;
+        PostTask([this, waiting] {
+            // The request thread and a file load show and hide the notice themselves while they run.
+            if (!mWindowManager || requestRunning || fileLoadRunning) {
+                return;
+            }
+            Gui::LoadInProgressDialog& dialog = mWindowManager->getLoadInProgressDialog();
+            if (waiting) {
+                dialog.setText(Gui::LoadInProgressDialog::TEXT);
+                dialog.setCancelButtonId(kCancelRequestButton);
+                dialog.show();
+            } else {
+                dialog.hide();
+            }
+        });
     });
 }
 

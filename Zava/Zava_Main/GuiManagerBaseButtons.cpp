@@ -8,6 +8,7 @@
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/UsageEventTracker.h"
 #include "flightplan/geodesy/LatLon.h"
+#include "flightplan/manager/IFplManager.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/exceptions/LoggedException.h"
 #include "framework/logger/LogModules.h"
@@ -154,8 +155,12 @@ void GuiManagerBase::ButtonPressed(int identifier) {
         [](GuiManagerBase& self) { self.requestFlightPlan(); },
         [](GuiManagerBase& self) {
             // The loading notice's Cancel, for a plan requested or read from a file.
+            const bool fileLoad = self.fileLoadRunning;
             self.requestRunning = false;
             self.cancelFileLoad();
+            if (!fileLoad && self.mFlightPlanManager != nullptr) {
+                self.mFlightPlanManager->cancelFlightPlanRequest();
+            }
         },
         [](GuiManagerBase& self) { self.requestCurrentFlightBriefing(); },
         [](GuiManagerBase& self) { self.ShowManual(); },

@@ -13,6 +13,7 @@
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr zuz::ModuleId kModule = zuz::moduleId("FPLM");
 constexpr const char* kPrimary = "PRIMARY";
 constexpr const char* kSavedPlanName = "tmp.json";
+constexpr const char* kFlightPlanRequest = "FlightPlan";
 
 const char* formatName(int format) {
     switch (format) {
@@ -124,7 +126,132 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     if (mEfbClient == nullptr || !mEfbClient->isReady()) {
         return false;
     }
-    return mEfbClient->RequestFlightPlan(mRequestedFlight);
+    bool waited = false;
+    {
+        // Opened before the send: the reply may come before the send returns.
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        waited = closeRequest(0);
+        mOpenRequest = OpenRequest{flight, currentTime()};
+    }
+    postWaitOver(waited);
+    if (!mEfbClient->RequestFlightPlan(flight)) {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        mOpenRequest.reset();
+        return false;
+    }
+    return true;
+}
+
+void FplManager::cancelFlightPlanRequest() {
+    bool waited = false;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        if (!mOpenRequest) {
+            return;
+        }
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager: the flight-plan request is cancelled, its reply will not be loaded");
+        waited = closeRequest(mOpenRequest->sends);
+    }
+    postWaitOver(waited);
+}
+
+bool FplManager::closeRequest(int lateReplies) {
+    const bool waited = mOpenRequest && mOpenRequest->cut;
+    mOpenRequest.reset();
+    mLateReplies = lateReplies;
+    return waited;
+}
+
+void FplManager::postWaitOver(bool waited) {
+    if (waited) {
+        post(kRequestNotice, kRequestDone);
+    }
+}
+
+void FplManager::connectionEvent(const std::string& content) {
+    const bool back = content == "ESTABLISHED";
+    std::optional<zuz::com::UniqueFlight> again;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        // Nothing to do without a request, for one sent on this connection (its reply is on the way)
+        // or for one already cut.
+        if (!mOpenRequest || (back && !mOpenRequest->cut) || (!back && mOpenRequest->cut)) {
+            return;
+        }
+        if (!back) {
+            // Whatever follows, the reply queue of the connection it went out on is gone.
+            mOpenRequest->cut = true;
+        } else if (currentTime() - mOpenRequest->since <= kAskAgainWithinSeconds) {
+            mOpenRequest->cut = false;
+            ++mOpenRequest->sends;
+            again = mOpenRequest->flight;
+        } else {
+            closeRequest(0);
+        }
+    }
+    if (!back) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager: the reply to the flight-plan request was lost with the connection; "
+                "it is asked again once the connection is back");
+        post(kRequestNotice, kRequestWaiting);
+        return;
+    }
+    postWaitOver(true);
+    if (!again) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager: the reply to the flight-plan request was lost with the connection long ago; "
+                "it is not asked again");
+        reportRequestFailed();
+        return;
+    }
+    const zuz::com::UniqueFlight& flight = *again;
+    ZUZ_LOG(zuz::LOG_INFO, kModule,
+            "FplManager: asking again for the flight plan whose reply a lost connection took - ("
+                << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
+                << flight.DepartureAirport << ")");
+    zuz::com::IEfbClient* client = mEfbClient;
+    if (client == nullptr || !client->RequestFlightPlan(flight)) {
+        {
+            const std::lock_guard<std::mutex> lock(mRequestMutex);
+            mOpenRequest.reset();
+        }
+        reportRequestFailed();
+    }
+}
+
+void FplManager::requestFailed(const std::string& content) {
+    if (zuz::com::RequestFailure::fromContent(content).name != kFlightPlanRequest) {
+        return;
+    }
+    // The user was told already: the request has ended and is not asked again.
+    bool waited = false;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        waited = closeRequest(mLateReplies);
+    }
+    postWaitOver(waited);
+}
+
+void FplManager::reportRequestFailed() {
+    post("RequestFailed", zuz::com::RequestFailure{kFlightPlanRequest, std::string()}.content());
+}
+
+bool FplManager::answersRequest() {
+    bool waited = false;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        if (!mOpenRequest) {
+            if (mLateReplies > 0) {
+                --mLateReplies;
+                return false;
+            }
+            return true;  // a plan the ground service sent unasked
+        }
+        waited = closeRequest(mOpenRequest->sends - 1);
+    }
+    postWaitOver(waited);
+    return true;
 }
 
 bool FplManager::RequestFlightPlanList(int hoursAhead) {
@@ -410,6 +537,12 @@ void FplManager::activate(const zuz::ServiceProperties* properties) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "CFlightPlan::activate - mNotificationManager is Invalid.");
         throw std::runtime_error("CFlightPlan::activate - mNotificationManager is Invalid.");
     }
+    if (mConnectionListener == 0) {
+        mConnectionListener = mNotificationManager->registerListener(
+            "Connection", [this](const std::string&, const std::string& content) { connectionEvent(content); });
+        mFailureListener = mNotificationManager->registerListener(
+            "RequestFailed", [this](const std::string&, const std::string& content) { requestFailed(content); });
+    }
     if (properties == nullptr) {
         return;
     }
@@ -430,7 +563,16 @@ void FplManager::activate(const zuz::ServiceProperties* properties) {
 
 void FplManager::modified(const zuz::ServiceProperties*) {}
 
-void FplManager::deactivate() {}
+void FplManager::deactivate() {
+    if (mNotificationManager != nullptr && mConnectionListener != 0) {
+        mNotificationManager->unregister("Connection", mConnectionListener);
+        mNotificationManager->unregister("RequestFailed", mFailureListener);
+    }
+    mConnectionListener = 0;
+    mFailureListener = 0;
+    const std::lock_guard<std::mutex> lock(mRequestMutex);
+    mOpenRequest.reset();
+}
 
 void FplManager::registerParser(zuz::fplparser::IFplParser* parser) {
     if (parser != nullptr) {
@@ -446,13 +588,6 @@ void FplManager::unregisterParser(zuz::fplparser::IFplParser* parser) {
 
 void FplManager::ProcessFlightPlan(zuz::com::IEfbClient*, const zuz::com::Message& message) {
     ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::ProcessFlightPlan, New flight plan received");
-    if (!IsFplnEnabled()) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule,
-                "FplManager::ProcessFlightPlan(...), New flight plan received, but feature is disabled by the "
-                "customization.");
-        return;
-    }
-    const std::string payload = message.getPayloadText();
     std::string planType;
     std::string issueTime = "N/A";
     if (message.mMetaData) {
@@ -460,6 +595,18 @@ void FplManager::ProcessFlightPlan(zuz::com::IEfbClient*, const zuz::com::Messag
         if (const auto found = headers.find("FlightPlanType"); found != headers.end()) planType = found->second;
         if (const auto found = headers.find("issueTime"); found != headers.end()) issueTime = found->second;
     }
+    if (planType != "list" && !answersRequest()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessFlightPlan, a late reply to a flight-plan request already answered is dropped");
+        return;
+    }
+    if (!IsFplnEnabled()) {
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessFlightPlan(...), New flight plan received, but feature is disabled by the "
+                "customization.");
+        return;
+    }
+    const std::string payload = message.getPayloadText();
     setSourceInfo("1", issueTime);
     if (planType == "list") {
         zuz::com::FlightPlanListReq list;

@@ -5,8 +5,10 @@
 #include "messaging/efb/IEfbDelegates.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace zuz {
@@ -36,6 +38,7 @@ public:
 
     bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override;
     bool RequestFlightPlanList(int hoursAhead) override;
+    void cancelFlightPlanRequest() override;
     bool ProcessXml(const std::string& path) override;
     bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) override;
     int ProcessFpln(const std::string& rawFpln, const std::string& planName) override;
@@ -81,7 +84,30 @@ public:
     /// `kMaxFlightPlanBytes`.
     static constexpr const char* kTooLargeContent = "TOO_LARGE";
 
+    /// A request whose reply a lost connection took is asked again once it is back only
+    /// while it is younger than this; an older one is reported failed, as the crew has
+    /// long moved on.
+    static constexpr std::int64_t kAskAgainWithinSeconds = 600;
+
 private:
+    /// The flight-plan request that awaits its reply.
+    struct OpenRequest {
+        zuz::com::UniqueFlight flight;
+        std::int64_t since = 0;
+        /// The connection it went out on was lost since: its reply went with it.
+        bool cut = false;
+        /// How often it was sent: each send may still bring a reply.
+        int sends = 1;
+    };
+
+    void connectionEvent(const std::string& content);
+    void requestFailed(const std::string& content);
+    /// false: a late reply to a request already answered, which must not load the plan again.
+    bool answersRequest();
+    /// Ends the open request; true when it was waiting for the connection. Under mRequestMutex.
+    bool closeRequest(int lateReplies);
+    void reportRequestFailed();
+    void postWaitOver(bool waited);
     zuz::fplparser::IFplParser* parserFor(int type);
     void post(const std::string& name, const std::string& content);
     void refuseTooLarge(const std::string& notification);
@@ -99,6 +125,12 @@ private:
     std::string mFsaNotification;
     int mFsaListener = 0;
     std::atomic<bool> mPersistLastFlightPlan{false};
+    std::mutex mRequestMutex;
+    std::optional<OpenRequest> mOpenRequest;
+    /// Replies still possible to the last answered request, which was asked more than once.
+    int mLateReplies = 0;
+    int mConnectionListener = 0;
+    int mFailureListener = 0;
 };
 
 }  // namespace fpln

@@ -24,6 +24,12 @@ class IFplManager {
 public:
     using PostProcessingHandler = std::function<void(TFlightPlanElements&)>;
 
+    /// Posted while a sent request, whose reply a lost connection took, waits for the
+    /// connection to be asked again ("WAITING"), and once that wait ends ("DONE").
+    static constexpr const char* kRequestNotice = "FlightPlan request";
+    static constexpr const char* kRequestWaiting = "WAITING";
+    static constexpr const char* kRequestDone = "DONE";
+
     virtual ~IFplManager() = default;
     virtual bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) = 0;
     virtual bool RequestFlightPlanList(int hoursAhead) = 0;
@@ -37,6 +43,9 @@ public:
         static_cast<void>(keep);
         return ProcessXml(path);
     }
+    /// The user no longer wants the plan asked for: it is not asked again, and its reply
+    /// is not loaded.
+    virtual void cancelFlightPlanRequest() {}
     virtual int ProcessFpln(const std::string& rawFpln, const std::string& planName) = 0;
     virtual zuz::com::UniqueFlight getRequestedFlight() = 0;
     virtual void setSourceInfo(const std::string& sourceType, const std::string& timestamp) = 0;

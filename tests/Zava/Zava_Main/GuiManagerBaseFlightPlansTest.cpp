@@ -107,6 +107,7 @@ public:
         return sendOnAttempt > 0 && attempt >= sendOnAttempt;
     }
     bool RequestFlightPlanList(int) override { return false; }
+    void cancelFlightPlanRequest() override { ++cancels; }
     bool ProcessXml(const std::string& path) override { return onProcessXml && onProcessXml(path); }
     bool ProcessXmlUnlessCancelled(const std::string& path, const KeepOutcome& keep) override {
         const bool read = ProcessXml(path);
@@ -140,6 +141,7 @@ public:
     std::function<bool(const std::string&)> onProcessXml;
     std::atomic<int> sendOnAttempt{1};
     std::atomic<int> attempts{0};
+    std::atomic<int> cancels{0};
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> sources;
     std::vector<std::string> savedPlans;
@@ -639,6 +641,27 @@ TEST_F(GuiManagerBaseFlightPlansTest, ARequestWithoutConnectionShowsTheLoadingNo
     ASSERT_TRUE(waitFor([this] { return log.contains("Flight plan request thread ended."); }));
     controller.update(0.01);
     EXPECT_FALSE(shown());
+}
+
+TEST_F(GuiManagerBaseFlightPlansTest, ASentRequestWaitingForTheConnectionShowsTheNoticeUntilItEndsOrIsCancelled) {
+    FlightPlansController& controller = start();
+    Gui::LoadInProgressDialog& dialog = windows().getLoadInProgressDialog();
+    const auto shown = [this, &dialog] { return dialog.isVisible() || windows().isModalQueued(&dialog); };
+
+    hub.notify(fpln::IFplManager::kRequestNotice, fpln::IFplManager::kRequestWaiting);
+    controller.update(0.01);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(dialog.getText(), Gui::LoadInProgressDialog::TEXT);
+    EXPECT_EQ(dialog.getCancelButtonId(), 14);
+    hub.notify(fpln::IFplManager::kRequestNotice, fpln::IFplManager::kRequestDone);
+    controller.update(0.01);
+    EXPECT_FALSE(shown()) << "asked again, answered or reported failed: the notice goes";
+
+    hub.notify(fpln::IFplManager::kRequestNotice, fpln::IFplManager::kRequestWaiting);
+    controller.update(0.01);
+    ASSERT_TRUE(shown());
+    controller.ButtonPressed(14);
+    EXPECT_EQ(fplManager.cancels, 1) << "Cancel ends the waiting request";
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, AFlightPlanFileIsReadAwayFromTheGuiThreadBehindTheLoadingNotice) {

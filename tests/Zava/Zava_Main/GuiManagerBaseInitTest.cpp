@@ -58,7 +58,8 @@ TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicO
     controller.reset();
 
     const Calls expected = {"FlightPlan changed",        "Active FlightPlan changed", "Flight visibility changed",
-                            "PreflightBriefing files",   "PreflightBriefing received", "CustomizationUnchanged",
+                            "PreflightBriefing files",   "PreflightBriefing received", "FlightPlan request",
+                            "CustomizationUnchanged",
                             "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
                             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",

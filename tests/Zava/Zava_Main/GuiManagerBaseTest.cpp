@@ -77,7 +77,7 @@ TEST_F(GuiManagerBaseTest, DestructionRemovesObserversListenersAndTheInstanceInO
     EXPECT_EQ(ApplicationDelegate::getInstance(), nullptr);
     EXPECT_TRUE(dispatcherManager.flights->observers.empty());
     EXPECT_TRUE(dispatcherManager.numbers->observers.empty());
-    const Calls expected = {"CustomizationUnchanged", "CustomizationChanged",
+    const Calls expected = {"FlightPlan request",        "CustomizationUnchanged", "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
                             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",

@@ -10,12 +10,14 @@
 #include "flightplan/storage/FlightPlanStorage.h"
 #include "framework/files/FileContents.h"
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "tests/flightplan/parsers/A633Documents.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeFeatureQueries.h"
+#include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,37 @@ std::string a633Plan(const std::string& flight = "XY123") {
         <InTime><EstimatedTime><Value>2024-03-05T15:30:00</Value></EstimatedTime></InTime></FlightPlanSummary>
     </FlightPlan>)";
 }
+
+/// A client that records the flight plans asked for; every other request is ignored.
+class FlightPlanClient final : public zuz::com::IEfbClient {
+public:
+    bool ready = true;
+    bool accepts = true;
+    std::vector<zuz::com::UniqueFlight> asked;
+
+    bool isReady() override { return ready; }
+    bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override {
+        asked.push_back(flight);
+        return accepts;
+    }
+    void PublishMessage(const zuz::com::Message&) override {}
+    void onMessage(zuz::com::IAbstractComAdapter*, const zuz::com::Message&) override {}
+    void onComEvent(int, const std::string&) override {}
+    void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
+    bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return false; }
+    bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return false; }
+    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    void RequestFeatures(const std::string&) override {}
+    void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
+    void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}
+    void SendAocProfileRequest(const zuz::com::AocProfileRequest&) override {}
+    void SendAocProfiles(const zuz::com::AocFlightProfiles&) override {}
+    void AocAssignProfile(const zuz::com::AocProfileAssignment&) override {}
+    void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList&) override {}
+    void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
+    void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
+    void CancelWxDownload() override {}
+};
 
 class FplManagerTest : public ::testing::Test {
 protected:
@@ -468,6 +501,113 @@ TEST_F(FplManagerTest, AReceivedPlanIsStoredWithItsSourceAndIssueTime) {
     manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan("IGNORED"), nullptr, true));
     EXPECT_TRUE(posted.seen().empty());
     EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "REMOTE");
+}
+
+class FplManagerRequestTest : public FplManagerTest {
+protected:
+    void SetUp() override {
+        FplManagerTest::SetUp();
+        manager.setEfbClient(&client);
+        manager.activate(nullptr);
+        notifications.registerListener(
+            "RequestFailed", [this](const std::string&, const std::string& content) { failures.push_back(content); });
+        notifications.registerListener(
+            IFplManager::kRequestNotice,
+            [this](const std::string&, const std::string& content) { notices.push_back(content); });
+    }
+    void TearDown() override { manager.deactivate(); }
+
+    void reply(const std::string& flight) {
+        manager.ProcessFlightPlan(nullptr, zuz::com::Message(4, a633Plan(flight), nullptr, true));
+    }
+    std::size_t received() {
+        const auto all = posted.seen();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), "FlightPlan received:ANY"));
+    }
+    void cutAndRestore() {
+        notifications.notify("Connection", "LOST");
+        notifications.notify("Connection", "INIT");
+        notifications.notify("Connection", "ESTABLISHED");
+    }
+
+    kivtest::FakeTime time;
+    FlightPlanClient client;
+    std::vector<std::string> failures;
+    std::vector<std::string> notices;
+    const zuz::com::UniqueFlight flight{"XY123", "2024-03-05", "14:25:00", "EDDF"};
+};
+
+TEST_F(FplManagerRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAgainOnceAndLoadsOnce) {
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.asked.size(), 1u) << "no loss, no second request";
+
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "INIT");
+    EXPECT_EQ(notices, std::vector<std::string>{"WAITING"}) << "the user sees that the request waits";
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_EQ(client.asked.size(), 2u);
+    EXPECT_EQ(client.asked.back(), flight);
+    EXPECT_EQ(notices, (std::vector<std::string>{"WAITING", "DONE"}));
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.asked.size(), 2u) << "asked again once";
+
+    reply("XY123");
+    EXPECT_EQ(received(), 1u);
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "XY123");
+    // The first request's reply, late: the plan is not loaded twice.
+    reply("XY123");
+    EXPECT_EQ(received(), 1u);
+    cutAndRestore();
+    EXPECT_EQ(client.asked.size(), 2u) << "an answered request is not asked again";
+    EXPECT_TRUE(failures.empty());
+
+    // A plan the ground service sends unasked is still taken.
+    reply("PUSHED");
+    EXPECT_EQ(received(), 2u);
+}
+
+TEST_F(FplManagerRequestTest, ARequestCutLongAgoOrRefusedEndsReportedFailedAndIsNotAskedAgain) {
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("Connection", "LOST");
+    time.advance(FplManager::kAskAgainWithinSeconds + 1);
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.asked.size(), 1u);
+    EXPECT_EQ(failures, std::vector<std::string>{"FlightPlan"});
+    cutAndRestore();
+    EXPECT_EQ(client.asked.size(), 1u);
+
+    // Reported failed by the client (never reached the broker): it has ended already.
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("RequestFailed", "FlightPlan");
+    cutAndRestore();
+    EXPECT_EQ(client.asked.size(), 2u);
+
+    // Asked again, but the client takes nothing: the user is told.
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    client.accepts = false;
+    failures.clear();
+    cutAndRestore();
+    EXPECT_EQ(client.asked.size(), 4u);
+    EXPECT_EQ(failures, std::vector<std::string>{"FlightPlan"});
+    cutAndRestore();
+    EXPECT_EQ(client.asked.size(), 4u);
+}
+
+TEST_F(FplManagerRequestTest, ACancelledRequestIsNotAskedAgainAndItsReplyIsNotLoaded) {
+    client.accepts = true;
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("Connection", "LOST");
+    manager.cancelFlightPlanRequest();
+    EXPECT_EQ(notices, (std::vector<std::string>{"WAITING", "DONE"})) << "the waiting notice goes";
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.asked.size(), 1u);
+
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    manager.cancelFlightPlanRequest();
+    reply("XY123");
+    EXPECT_EQ(received(), 0u);
+    EXPECT_TRUE(failures.empty());
 }
 
 }  // namespace

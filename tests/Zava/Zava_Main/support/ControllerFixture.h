@@ -197,6 +197,7 @@ inline const Calls kConstructorNotifications = {
     "WxDownload progress",    "WxDownload start",          "WxDownload error",          "WxDownload suppress",
     "Connection",             "DispatcherSettingsReceived", "ProfileRename",            "CustomizationReceived",
     "CustomizationNotAvailable", "CustomizationChanged",        "CustomizationUnchanged",
+    "FlightPlan request",
 };
 
 class ControllerFixture : public kivtest::GuiTest {
