@@ -240,6 +240,7 @@ TEST_F(PreflightBriefingManagerTest, AFailedPackageLeavesTheStoredBriefingExactl
 
 TEST_F(PreflightBriefingManagerTest, ALeftOverStagingFolderIsClearedBeforeTheNextPackage) {
     activate(false);
+    fs::create_directories(folders.folder(2) + "briefings.staging/next");
     kivtest::writeFile(folders.folder(2) + "briefings.staging/next/stale.pdf", "stale");
     receive(package({{"FLT_EDDF_2026-12-10.pdf", "new"}}));
     EXPECT_EQ(storedNames(), (std::vector<std::string>{"FLT_EDDF_2026-12-10.pdf", "FLT_EDDF_2026-12-10.pdf.meta"}));
