@@ -104,8 +104,7 @@ void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std
         return;
     }
     // Over ACARS only a lost connection is worth telling the crew; other failures just end the progress.
-    const bool hidden =
-        services->isAcarsAdapter() && text != kNoConnection && text != zuz::com::IEfbClient::kInterruptedText;
+    const bool hidden = services->isAcarsAdapter() && text != kNoConnection && text != kInterrupted;
     delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
