@@ -160,6 +160,7 @@ bool FplManager::closeRequest(int lateReplies) {
     const bool waited = mOpenRequest && mOpenRequest->cut;
     mOpenRequest.reset();
     mLateReplies = lateReplies;
+    mLateRepliesUntil = lateReplies > 0 ? currentTime() + kLateReplySeconds : 0;
     return waited;
 }
 
@@ -242,10 +243,11 @@ bool FplManager::answersRequest() {
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
         if (!mOpenRequest) {
-            if (mLateReplies > 0) {
+            if (mLateReplies > 0 && currentTime() <= mLateRepliesUntil) {
                 --mLateReplies;
                 return false;
             }
+            mLateReplies = 0;
             return true;  // a plan the ground service sent unasked
         }
         waited = closeRequest(mOpenRequest->sends - 1);

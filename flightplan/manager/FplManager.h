@@ -88,6 +88,9 @@ public:
     /// while it is younger than this; an older one is reported failed, as the crew has
     /// long moved on.
     static constexpr std::int64_t kAskAgainWithinSeconds = 600;
+    /// How long a late reply to an earlier send of an answered request is waited for: the client's
+    /// request expiration. A plan after that is one the ground service sent unasked.
+    static constexpr std::int64_t kLateReplySeconds = 120;
 
 private:
     /// The flight-plan request that awaits its reply.
@@ -129,6 +132,8 @@ private:
     std::optional<OpenRequest> mOpenRequest;
     /// Replies still possible to the last answered request, which was asked more than once.
     int mLateReplies = 0;
+    /// Until then: the reply queue of the first send may be gone with the broker, so its reply may never come.
+    std::int64_t mLateRepliesUntil = 0;
     int mConnectionListener = 0;
     int mFailureListener = 0;
 };

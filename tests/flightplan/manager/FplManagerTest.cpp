@@ -567,6 +567,19 @@ TEST_F(FplManagerRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAgainO
     EXPECT_EQ(received(), 2u);
 }
 
+TEST_F(FplManagerRequestTest, APlanSentUnaskedAfterALateReplyCouldStillComeIsLoaded) {
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    cutAndRestore();
+    ASSERT_EQ(client.asked.size(), 2u);
+    reply("XY123");
+    ASSERT_EQ(received(), 1u);
+    // The first send's reply went with the killed broker's queue and never comes.
+    time.advance(FplManager::kLateReplySeconds + 1);
+    reply("PUSHED");
+    EXPECT_EQ(received(), 2u);
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "PUSHED");
+}
+
 TEST_F(FplManagerRequestTest, ARequestCutLongAgoOrRefusedEndsReportedFailedAndIsNotAskedAgain) {
     ASSERT_TRUE(manager.RequestFlightPlan(flight));
     notifications.notify("Connection", "LOST");
