@@ -4,6 +4,7 @@
 #include "services/briefing/PreflightBriefingManager.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
@@ -443,7 +444,9 @@ TEST_F(PreflightBriefingManagerTest, ARequestWithoutAReplyIsAskedAgainOnceTheCon
     manager.requestPreflightBriefing(first);
     ASSERT_TRUE(client.waitForReadyQuestions(1));
     EXPECT_TRUE(client.flights().empty());
-    EXPECT_TRUE(log.contains("Preflight briefing request waits for the connection"));
+    // Written on the request thread after its question to the client.
+    EXPECT_TRUE(kivtest::eventually([&] { return log.contains("Preflight briefing request waits for the connection"); },
+                                    std::chrono::seconds(10)));
 
     client.ready = true;
     notifications.notify("Connection", "LOST");
