@@ -728,8 +728,10 @@ void EfbClient::RefreshWxDownloadProgress() {
 
 void EfbClient::ProcessWeatherData(const Message& message) {
     EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData.");
+    std::uint64_t endedShortBefore = 0;
     {
         std::lock_guard lock(mPendingMutex);
+        endedShortBefore = mDownloadsEndedShort;
         const auto entry = mPendingRequests.find(message.mCorrelationId);
         if (entry != mPendingRequests.end()) {
             ++entry->second.received;
@@ -747,7 +749,7 @@ void EfbClient::ProcessWeatherData(const Message& message) {
         bool idle = false;
         {
             std::lock_guard lock(mPendingMutex);
-            idle = mLastProgress < 0;
+            idle = mLastProgress < 0 && mDownloadsEndedShort == endedShortBefore;
         }
         if (idle) {
             notify("WxDownload done", "");
@@ -772,6 +774,7 @@ void EfbClient::checkExpiredRequests() {
                         mWxDelegate->weatherRequestFinished(request, missing, true);
                         if (missing.countFrames() > 0) {
                             error = "Uplink timeout";
+                            ++mDownloadsEndedShort;
                         }
                         erasePendingRequest(entry);
                         break;
@@ -834,6 +837,9 @@ void EfbClient::CancelWxDownload() {
         std::lock_guard lock(mPendingMutex);
         for (const auto& [correlationId, entry] : mPendingRequests) {
             cut.push_back(entry);
+        }
+        if (!mPendingRequests.empty()) {
+            ++mDownloadsEndedShort;
         }
         mPendingRequests.clear();
         mExpectedTotal = 0;

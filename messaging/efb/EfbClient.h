@@ -222,6 +222,9 @@ private:
     std::atomic<double> mRequestExpiration{120.0};
     std::int64_t mLastCheckTime = 0;
     double mLastProgress = kNoProgress;
+    /// Counts downloads ended by a timeout or a cut, under the pending mutex: a reply
+    /// stored while one ended so does not then report the download done.
+    std::uint64_t mDownloadsEndedShort = 0;
     /// Weather requests cut by a lost connection, waiting for it to come back; under
     /// the pending mutex.
     std::vector<PendingRequest> mInterrupted;

@@ -526,6 +526,27 @@ TEST_F(EfbClientTest, ReplyRestartsTheIdleTime) {
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
+TEST_F(EfbClientTest, ReplyStoredWhileItsRequestTimesOutDoesNotReportTheDownloadDone) {
+    activate();
+    const std::string id = publishWeather(3);
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool timedOut) {
+        if (timedOut) {
+            missing = request;
+        }
+    });
+    // The class thread's expiry pass lands while the receiving thread stores the reply.
+    delegates.onCall = [&](const std::string& operation) {
+        if (operation == "weatherDataReceived") {
+            clock.advance(121);
+            client.checkExpiredRequests();
+        }
+    };
+    deliver(reply(7, id));
+    EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{"Uplink timeout"}));
+    EXPECT_EQ(notifications.count("WxDownload done"), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+}
+
 TEST_F(EfbClientTest, ClassThreadExpiresWithoutRealWaiting) {
     client.mCheckPeriodSeconds = 5.0;
     // Nothing ever arrives, so the completeness check keeps the request.
