@@ -9,6 +9,7 @@
 #include "screens/map/MapWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -20,6 +21,11 @@ namespace {
 using zuz::modules::CORE;
 constexpr double PAN_NS_PER_MS = 1e6;
 constexpr std::int64_t PAN_NS_PER_S = 1000000000;
+// map_bench's view: zoom 4 over the Alps.
+constexpr double BENCH_ZOOM = 4.0;
+constexpr double BENCH_LATITUDE = 46.0;
+constexpr double BENCH_LONGITUDE = 10.0;
+constexpr double BENCH_VIEW_TOLERANCE = 1e-6;
 
 /// The whole text as a positive number.
 std::optional<std::uint64_t> panPositiveNumber(const char* text) {
@@ -80,7 +86,14 @@ double PanMeasure::Update() {
         }
         break;
     case Phase::Settling:
-        if (mHooks.now() - mSettledAt >= static_cast<std::int64_t>(mRequest.settleSeconds) * PAN_NS_PER_S) {
+        if (mRequest.benchScene && !benchViewHolds()) {
+            // The first start moves the view to the user's saved position after the map has shown.
+            showBenchScene();
+            mSettledAt = mHooks.now();
+            ZUZ_LOG(zuz::LOG_INFO, CORE,
+                    "Pan measure: the view left map_bench's scene; it is set again and the map stands for "
+                        << mRequest.settleSeconds << " s");
+        } else if (mHooks.now() - mSettledAt >= static_cast<std::int64_t>(mRequest.settleSeconds) * PAN_NS_PER_S) {
             mPhase = Phase::Dragging;
             mHooks.hideDialogs();
             if (mRequest.mapOnly && mMap != nullptr) {
@@ -101,6 +114,9 @@ double PanMeasure::Update() {
 }
 
 void PanMeasure::Draw() {
+    if (mPhase == Phase::Dragging) {
+        restartOnResize();
+    }
     const std::int64_t start = mHooks.now();
     if (mPhase == Phase::Dragging && mLastDrawStart >= 0 && mDragFrames > WARM_UP_FRAMES) {
         const std::int64_t frame = start - mLastDrawStart;
@@ -127,14 +143,10 @@ void PanMeasure::Draw() {
 }
 
 void PanMeasure::startScene(Gui::MapWindow& map) {
-    if (mRequest.benchScene) {
-        if (MapManager* manager = map.getMapManager()) {
-            manager->setZoom(4.0);
-            manager->setCenter(46.0, 10.0);
-            showFullStack(*manager);
-        }
-    }
     mMap = &map;
+    if (mRequest.benchScene) {
+        showBenchScene();
+    }
     mMapWidth = map.width();
     mMapHeight = map.height();
     mPressX = map.left() + map.width() / 2;
@@ -144,6 +156,45 @@ void PanMeasure::startScene(Gui::MapWindow& map) {
     ZUZ_LOG(zuz::LOG_INFO, CORE,
             "Pan measure: the map stands for " << mRequest.settleSeconds << " s, then " << mRequest.frames
                                                << " frames are timed");
+}
+
+void PanMeasure::showBenchScene() {
+    if (MapManager* manager = mMap != nullptr ? mMap->getMapManager() : nullptr) {
+        manager->setZoom(BENCH_ZOOM);
+        manager->setCenter(BENCH_LATITUDE, BENCH_LONGITUDE);
+        showFullStack(*manager);
+    }
+}
+
+bool PanMeasure::benchViewHolds() const {
+    const MapManager* manager = mMap != nullptr ? mMap->getMapManager() : nullptr;
+    if (manager == nullptr) {
+        return true;
+    }
+    // A centre set is taken over by the next update.
+    const LatLon& centre = manager->hasPendingCenter() ? manager->getPendingCenter() : MapManager::getCenterRef();
+    return std::abs(MapManager::getZoom() - BENCH_ZOOM) < BENCH_VIEW_TOLERANCE &&
+           std::abs(centre.latitude - BENCH_LATITUDE) < BENCH_VIEW_TOLERANCE &&
+           std::abs(centre.longitude - BENCH_LONGITUDE) < BENCH_VIEW_TOLERANCE;
+}
+
+void PanMeasure::restartOnResize() {
+    if (mMap == nullptr || (mMap->width() == mMapWidth && mMap->height() == mMapHeight)) {
+        return;
+    }
+    // Frames of two sizes would give a median of neither under the size the result names.
+    ZUZ_LOG(zuz::LOG_INFO, CORE,
+            "Pan measure: the map changed size from " << mMapWidth << " x " << mMapHeight << " to " << mMap->width()
+                                                      << " x " << mMap->height()
+                                                      << " during the drag; the frames are timed again");
+    mMapWidth = mMap->width();
+    mMapHeight = mMap->height();
+    mDragFrames = 0;
+    mLastDrawStart = -1;
+    mFrames.clear();
+    mDraws.clear();
+    mUpdates.clear();
+    mRests.clear();
 }
 
 void PanMeasure::pushButton(bool down) {

@@ -38,7 +38,10 @@ struct PanMeasureRequest {
 /// mouse events through the window's own event queue, so that every frame has event handling, the
 /// update, the window manager's draw of the map and the windows over it, and the swap. After a few
 /// frames to warm up it times the requested number of frames, logs and prints the medians, and
-/// asks the program to close.
+/// asks the program to close. A map that changes size during the drag (the window made full screen)
+/// starts the warm-up and the timing again, so that every frame timed has the size the result names.
+/// In map_bench's scene a view moved away while the map stands (the first start's saved position) is
+/// set back, and the map stands for the whole settle time again.
 class PanMeasure final : public IMainLoopApp {
 public:
     struct Hooks {
@@ -91,6 +94,12 @@ private:
     enum class Phase { WaitingForMap, Settling, Dragging, Ended };
 
     void startScene(Gui::MapWindow& map);
+    /// map_bench's view and every product and layer group.
+    void showBenchScene();
+    /// The view is still map_bench's (true without a map manager, which has no view to keep).
+    bool benchViewHolds() const;
+    /// Drops the frames timed so far and warms up again when the map's size is no longer the one measured.
+    void restartOnResize();
     static void hideAllButMap(Gui::MapWindow& map);
     void pushButton(bool down);
     void pushMotion();

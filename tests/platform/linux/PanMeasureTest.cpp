@@ -1,7 +1,13 @@
 #include "platform/linux/PanMeasure.h"
 
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Map/CoverageTileGrid.h"
+#include "Zava/Map/MapManager.h"
+#include "Zava/Map/MapViewState.h"
+#include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/services/MapCollaborators.h"
 #include "screens/map/MapWindow.h"
+#include "tests/Zava/Map/support/RecordingMapScreen.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +55,7 @@ TEST(PanMeasureRequestTest, NeedsAPositiveFrameCount) {
     EXPECT_FALSE(requestOf({{"KIV_PAN_MEASURE", "40"}, {"KIV_PAN_MEASURE_SCENE", "other"}})->benchScene);
 }
 
-/// The application as the loop runs it, on a clock the test moves: an update takes 1 ms, a draw 20 ms.
+/// The application as the loop runs it, on a clock the test moves: an update takes 1 ms, a draw drawMs.
 class TimedLoop final : public kivplatform::IMainLoopApp {
 public:
     explicit TimedLoop(std::int64_t& now) : mNow(now) {}
@@ -57,50 +63,81 @@ public:
         mNow += 1 * MS;
         return 0.0;
     }
-    void Draw() override { mNow += 20 * MS; }
+    void Draw() override { mNow += drawMs * MS; }
     void stop() override {}
+
+    std::int64_t drawMs = 20;
 
 private:
     std::int64_t& mNow;
 };
 
-class PanMeasureTest : public kivtest::GuiTest {};
+/// A 400 x 300 map under a bar, and a measurement of 5 frames after 2 s of settling, on the test's clock.
+class PanMeasureTest : public kivtest::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        manager = makeManager();
+        map.setPosition(0, 40);
+        map.setSize(400, 300);
+        manager->addChild(&map);
+        overMap.setSize(400, 40);
+        manager->addChild(&overMap);
+        drawFrame(*manager);
+        request.frames = 5;
+        request.settleSeconds = 2;
+    }
 
-TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
-    std::unique_ptr<Gui::WindowManager> manager = makeManager();
+    void TearDown() override {
+        manager->removeChild(&overMap);
+        manager->removeChild(&map);
+        manager.reset();
+        GuiTest::TearDown();
+    }
+
+    std::unique_ptr<PanMeasure> makeMeasure() {
+        PanMeasure::Hooks hooks;
+        hooks.mapWindow = [this] { return shown; };
+        hooks.hideDialogs = [this] { ++dialogsHidden; };
+        hooks.windowHeight = [this] { return manager->height(); };
+        hooks.pushEvent = [this](SDL_Event& event) { events.push_back(event); };
+        hooks.now = [this] { return now; };
+        // The renderer's threads work alongside: the process takes twice the wall time in CPU.
+        hooks.processCpu = [this] { return 2 * now; };
+        return std::make_unique<PanMeasure>(app, request, std::move(hooks));
+    }
+
+    /// One loop pass: the update, the draw and 5 ms of swap and events.
+    void pass(PanMeasure& measure) {
+        measure.Update();
+        measure.Draw();
+        now += 5 * MS;
+    }
+
+    /// The map shown, then the settle time passed: the next pass presses the button.
+    void settle(PanMeasure& measure) {
+        pass(measure);
+        shown = &map;
+        pass(measure);
+        now += static_cast<std::int64_t>(request.settleSeconds) * 1000 * MS;
+    }
+
+    std::unique_ptr<Gui::WindowManager> manager;
     Gui::MapWindow map;
-    map.setPosition(0, 40);
-    map.setSize(400, 300);
-    manager->addChild(&map);
     Gui::Window overMap;
-    overMap.setSize(400, 40);
-    manager->addChild(&overMap);
-    drawFrame(*manager);
-
     std::int64_t now = 0;
-    TimedLoop app(now);
+    TimedLoop app{now};
     Gui::MapWindow* shown = nullptr;
     std::vector<SDL_Event> events;
     int dialogsHidden = 0;
     PanMeasureRequest request;
-    request.frames = 5;
-    request.settleSeconds = 2;
+};
+
+TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     request.mapOnly = true;
-    PanMeasure::Hooks hooks;
-    hooks.mapWindow = [&shown] { return shown; };
-    hooks.hideDialogs = [&dialogsHidden] { ++dialogsHidden; };
-    hooks.windowHeight = [&manager] { return manager->height(); };
-    hooks.pushEvent = [&events](SDL_Event& event) { events.push_back(event); };
-    hooks.now = [&now] { return now; };
-    // The renderer's threads work alongside: the process takes twice the wall time in CPU.
-    hooks.processCpu = [&now] { return 2 * now; };
-    PanMeasure measure(app, request, std::move(hooks));
-    // One loop pass: the update, the draw and 5 ms of swap and events.
-    const auto pass = [&] {
-        measure.Update();
-        measure.Draw();
-        now += 5 * MS;
-    };
+    const std::unique_ptr<PanMeasure> made = makeMeasure();
+    PanMeasure& measure = *made;
+    const auto pass = [&] { PanMeasureTest::pass(measure); };
 
     pass();
     shown = &map;
@@ -153,8 +190,80 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     const std::size_t after = events.size();
     pass();
     EXPECT_EQ(events.size(), after) << "nothing more once measured";
-    manager->removeChild(&overMap);
-    manager->removeChild(&map);
+}
+
+TEST_F(PanMeasureTest, AMapResizedDuringTheDragIsTimedAgainAtItsNewSize) {
+    const std::unique_ptr<PanMeasure> measure = makeMeasure();
+    settle(*measure);
+    pass(*measure);
+    ASSERT_EQ(events.size(), 1u) << "the press";
+    // Four of the five frames timed at the first size, then the window grows and its frames take longer.
+    for (std::uint64_t i = 0; i < PanMeasure::WARM_UP_FRAMES + 4; ++i) {
+        pass(*measure);
+    }
+    ASSERT_FALSE(measure->result());
+    map.setSize(600, 450);
+    app.drawMs = 40;
+    std::uint64_t passes = 0;
+    while (!measure->result() && passes < 100) {
+        pass(*measure);
+        ++passes;
+    }
+    ASSERT_TRUE(measure->result());
+    const PanMeasure::Result& result = *measure->result();
+    EXPECT_EQ(result.mapWidth, 600);
+    EXPECT_EQ(result.mapHeight, 450);
+    EXPECT_EQ(result.frames, request.frames);
+    EXPECT_DOUBLE_EQ(result.draw, 40.0) << "no frame of the first size";
+    EXPECT_DOUBLE_EQ(result.frame, 46.0);
+    EXPECT_EQ(passes, PanMeasure::WARM_UP_FRAMES + request.frames + 1) << "warmed up again at the new size";
+    EXPECT_TRUE(log.contains("the map changed size from 400 x 300 to 600 x 450 during the drag"));
+    EXPECT_TRUE(log.contains(result.text()));
+}
+
+TEST_F(PanMeasureTest, InMapBenchsSceneAViewMovedWhileTheMapStandsIsSetBackAndStandsAgain) {
+    kivtest::RecordingMapScreen screen(400, 300);
+    MapCollaborators collaborators;
+    collaborators.screen = &screen;
+    collaborators.buildLayers = [](MapManager&) {};
+    {
+        MapManager view(collaborators);
+        view.resize();
+        map.setMapManager(&view);
+        request.benchScene = true;
+        const std::unique_ptr<PanMeasure> measure = makeMeasure();
+        pass(*measure);
+        shown = &map;
+        pass(*measure);
+        view.update(0.02);
+        EXPECT_DOUBLE_EQ(MapManager::getZoom(), 4.0);
+        EXPECT_TRUE(ProductFlags::get(PRODUCT_NOWCAST));
+
+        // The sign-in puts the user's saved position back a second later.
+        now += 1000 * MS;
+        view.setZoom(6.0);
+        view.setCenter(48.5, 4.0);
+        pass(*measure);
+        EXPECT_TRUE(log.contains("the view left map_bench's scene"));
+        view.update(0.02);
+        EXPECT_DOUBLE_EQ(MapManager::getZoom(), 4.0);
+        EXPECT_NEAR(MapManager::getCenterRef().latitude, 46.0, 1e-9);
+        EXPECT_NEAR(MapManager::getCenterRef().longitude, 10.0, 1e-9);
+
+        // The settle time counts again from there: not yet at the first start's end, then the press.
+        now += 1500 * MS;
+        pass(*measure);
+        EXPECT_TRUE(events.empty()) << "the map stands the whole settle time in the scene measured";
+        now += 1000 * MS;
+        pass(*measure);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, SDL_MOUSEBUTTONDOWN);
+        map.setMapManager(nullptr);
+    }
+    // The view and the products are process-wide: the next test starts from their defaults.
+    MapViewState::reset();
+    ProductFlags::reset();
+    destroyCoverageTileGrid();
 }
 
 }  // namespace
