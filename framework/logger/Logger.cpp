@@ -1,5 +1,7 @@
 #include "framework/logger/Logger.h"
 
+#include <algorithm>
+
 namespace zuz {
 
 Logger& Logger::getInstance() {
@@ -30,12 +32,17 @@ void Logger::log(int level, ModuleId module, const std::string& text) {
 
 void Logger::addWriter(ILoggerService* writer) {
     std::lock_guard lock(mMutex);
-    ++mWriters[writer];
+    const auto it = std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
+    if (it != mWriters.end()) {
+        ++it->second;
+    } else {
+        mWriters.emplace_back(writer, 1);
+    }
 }
 
 void Logger::removeWriter(ILoggerService* writer) {
     std::lock_guard lock(mMutex);
-    const auto it = mWriters.find(writer);
+    const auto it = std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
     if (it != mWriters.end() && --it->second < 1) {
         mWriters.erase(it);
     }

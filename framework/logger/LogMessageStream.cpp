@@ -1,0 +1,50 @@
+#include "framework/logger/LogMessageStream.h"
+
+#include <ios>
+
+namespace zuz {
+
+namespace {
+
+// Outlives the thread's stream: a static object that logs from its destructor, after the
+// thread-local objects are gone, must not touch the destroyed stream.
+thread_local bool threadStreamGone = false;
+
+struct ThreadHeld final : LogMessageStream::Held {
+    ThreadHeld() = default;
+    ThreadHeld(const ThreadHeld&) = delete;
+    ThreadHeld& operator=(const ThreadHeld&) = delete;
+    ~ThreadHeld() { threadStreamGone = true; }
+};
+
+}  // namespace
+
+LogMessageStream::LogMessageStream() {
+    if (!threadStreamGone) {
+        thread_local ThreadHeld kept;
+        if (!kept.taken) {
+            kept.taken = true;
+            kept.buffer.clear();
+            // Each text starts as it would in a new stream: a manipulator streamed into an earlier
+            // text must not change this one.
+            std::ostream& out = kept.stream;
+            out.clear();
+            out.flags(std::ios_base::dec | std::ios_base::skipws);
+            out.precision(6);
+            out.width(0);
+            out.fill(' ');
+            mHeld = &kept;
+            return;
+        }
+    }
+    mOwn = std::make_unique<Held>();
+    mHeld = mOwn.get();
+}
+
+LogMessageStream::~LogMessageStream() {
+    if (!mOwn) {
+        mHeld->taken = false;
+    }
+}
+
+}  // namespace zuz
