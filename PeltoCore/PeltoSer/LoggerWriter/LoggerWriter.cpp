@@ -20,8 +20,8 @@ constexpr int LITERAL_ITEM = 10;
 constexpr std::array<const char*, 10> TOKENS = {"DTI", "STI", "CHA", "MID", "LVL", "MNM", "CLK", "ANM", "PID", "MSG"};
 enum Token { DTI, STI, CHA, MID, LVL, MNM, CLK, ANM, PID, MSG };
 
-constexpr std::array<const char*, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
-                                                     "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
+constexpr std::array<std::string_view, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
+                                                          "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
 
 std::chrono::steady_clock::time_point processStart() {
     static const auto start = std::chrono::steady_clock::now();
@@ -86,6 +86,37 @@ void putModuleTag(std::streambuf& out, ModuleId module) {
         }
         out.sputc(c);
     }
+}
+
+// The milliseconds with two decimals, as printing them as a double would give, in whole numbers:
+// the double's printing costs more than the rest of the line's fields. Where the double's own
+// rounding decides (a nanosecond count halfway between two hundredths, or a clock past about 92
+// days), the double prints them.
+void putMilliseconds(std::streambuf& out, std::chrono::nanoseconds since) {
+    constexpr std::int64_t NS_PER_HUNDREDTH = 10'000;
+    // Below this count the double's error is under the distance of any other count from a
+    // rounding boundary.
+    constexpr std::int64_t WHOLE_NUMBERS_BELOW = 8'000'000'000'000'000;
+    const std::int64_t ns = since.count();
+    char buffer[48];
+    char* end = buffer;
+    if (ns >= 0 && ns < WHOLE_NUMBERS_BELOW && ns % NS_PER_HUNDREDTH != NS_PER_HUNDREDTH / 2) {
+        const std::int64_t hundredths = (ns + NS_PER_HUNDREDTH / 2) / NS_PER_HUNDREDTH;
+        end = std::to_chars(buffer, buffer + sizeof buffer, hundredths / 100).ptr;
+        const auto fraction = static_cast<int>(hundredths % 100);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        *end++ = static_cast<char>('0' + fraction % 10);
+    } else {
+        const std::chrono::duration<double, std::milli> ms = since;
+        const auto [last, error] = std::to_chars(buffer, buffer + sizeof buffer, ms.count(), std::chars_format::fixed, 2);
+        if (error != std::errc()) {
+            return;
+        }
+        end = last;
+    }
+    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    put(out, " ms");
 }
 
 void writeLocalTime(std::streambuf& out, const char* format) {
@@ -219,17 +250,9 @@ void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, cons
             case MNM:
                 put(out, loggerName);
                 break;
-            case CLK: {
-                const std::chrono::duration<double, std::milli> ms = sinceProcessStart();
-                char buffer[48];
-                const auto [end, error] =
-                    std::to_chars(buffer, buffer + sizeof buffer - 3, ms.count(), std::chars_format::fixed, 2);
-                if (error == std::errc()) {
-                    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-                    put(out, " ms");
-                }
+            case CLK:
+                putMilliseconds(out, std::chrono::duration_cast<std::chrono::nanoseconds>(sinceProcessStart()));
                 break;
-            }
             case ANM:
                 put(out, mAppName);
                 break;
