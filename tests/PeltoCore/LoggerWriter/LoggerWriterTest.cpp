@@ -115,6 +115,15 @@ TEST(LoggerWriterTest, ClockTextIsTheMillisecondsPrintedAsADouble) {
     }
 }
 
+TEST(LoggerWriterTest, PiecesLongerThanALineKeepTheirOrder) {
+    const TestWriter writer(withFormat("[%LVL] %MSG|%MNM|%CHA"));
+    for (const std::size_t length : {std::size_t{200}, std::size_t{250}, std::size_t{256}, std::size_t{600}}) {
+        const std::string text(length, 'm');
+        const std::string name(length, 'n');
+        EXPECT_EQ(writer.line(LOG_WARN, 7, text, name), "[WARN] " + text + "|" + name + "|7") << length;
+    }
+}
+
 TEST(LoggerWriterTest, TimeTokensHaveTheirShapes) {
     const TestWriter writer(withFormat("%STI|%DTI"));
     const std::string line = writer.line(LOG_INFO, MODULE_MAIN, "");
