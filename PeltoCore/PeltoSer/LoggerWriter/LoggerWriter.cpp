@@ -202,19 +202,15 @@ void LoggerWriter::parseVerbosityLevels(const ServiceProperties& props) {
 }
 
 bool LoggerWriter::isEnabled(int level, ModuleId module) const {
-    std::lock_guard lock(mModulesMutex);
-    const auto it = mModules.find(module);
-    return it != mModules.end() && it->second >= level;
+    return mModules.takes(level, module);
 }
 
 LoggerWriter::ModuleTable LoggerWriter::verbosityLevels() const {
-    std::lock_guard lock(mModulesMutex);
-    return mModules;
+    return mModules.table();
 }
 
 void LoggerWriter::setModuleLevel(ModuleId module, int level) {
-    std::lock_guard lock(mModulesMutex);
-    mModules[module] = level;
+    mModules.set(module, level);
 }
 
 std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
