@@ -28,7 +28,9 @@ LogMessageStream::LogMessageStream() {
             // Each text starts as it would in a new stream: a manipulator streamed into an earlier
             // text must not change this one.
             std::ostream& out = kept.stream;
-            out.clear();
+            if (!out.good()) {
+                out.clear();
+            }
             out.flags(std::ios_base::dec | std::ios_base::skipws);
             out.precision(6);
             out.width(0);
@@ -39,6 +41,17 @@ LogMessageStream::LogMessageStream() {
     }
     mOwn = std::make_unique<Held>();
     mHeld = mOwn.get();
+}
+
+const std::string& LogMessageStream::endLine() {
+    std::ostream& out = mHeld->stream;
+    if (out.good() && out.width() == 0) {
+        mHeld->buffer.sputc('\n');
+    } else {
+        // A width left over pads the line end, and a failed stream takes nothing more.
+        out << '\n';
+    }
+    return mHeld->buffer.text();
 }
 
 LogMessageStream::~LogMessageStream() {

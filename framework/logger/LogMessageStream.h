@@ -21,6 +21,8 @@ public:
     std::ostream& stream() { return mHeld->stream; }
     /// The text streamed so far.
     const std::string& text() const { return mHeld->buffer.text(); }
+    /// Ends the text with a line end as streaming it would, and gives it.
+    const std::string& endLine();
 
     /// A buffer and its stream, and whether a log site holds them.
     struct Held {

@@ -44,7 +44,7 @@ private:
         ::zuz::Logger& zuzLogger_ = ::zuz::Logger::getInstance();          \
         if (zuzLogger_.isEnabled((level), (module))) {                     \
             ::zuz::LogMessageStream zuzLogText_;                           \
-            zuzLogText_.stream() << streamed << '\n';                      \
-            zuzLogger_.log((level), (module), zuzLogText_.text());         \
+            zuzLogText_.stream() << streamed;                              \
+            zuzLogger_.log((level), (module), zuzLogText_.endLine());      \
         }                                                                  \
     } while (false)

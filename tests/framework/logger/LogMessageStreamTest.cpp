@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iomanip>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -34,6 +36,16 @@ std::ostream& operator<<(std::ostream& os, const SelfLogging& item) {
     return os << "value " << item.value;
 }
 
+/// Streams whatever its function streams.
+struct Streamed {
+    std::function<void(std::ostream&)> put;
+};
+
+std::ostream& operator<<(std::ostream& os, const Streamed& item) {
+    item.put(os);
+    return os;
+}
+
 struct Throwing {};
 
 std::ostream& operator<<(std::ostream& os, const Throwing&) {
@@ -54,6 +66,28 @@ TEST(LogMessageStreamTest, ATextStartsWithoutTheFormatOfTheOneBefore) {
                                           << std::setfill('*') << std::setw(4) << 'x' << std::boolalpha << true);
     ZUZ_LOG(LOG_INFO, TEST_MODULE, 255 << ' ' << 2.25 << ' ' << 1.0 / 3 << std::setw(4) << 'x' << true);
     EXPECT_EQ(texts(log), (std::vector<std::string>{"0xff 2.2***xtrue\n", "255 2.25 0.333333   x1\n"}));
+}
+
+TEST(LogMessageStreamTest, TheLineEndsAsInAStringStreamOfItsOwn) {
+    const char* const none = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void(std::ostream&)> stream;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](std::ostream& os) { os << "text " << 12; }},
+        {"width left over", [](std::ostream& os) { os << "text" << std::setw(4); }},
+        {"failed stream", [none](std::ostream& os) { os << "text" << none << "after"; }},
+        {"empty", [](std::ostream&) {}},
+    };
+    for (const auto& c : cases) {
+        kivtest::CapturingLogWriter log;
+        ZUZ_LOG(LOG_INFO, TEST_MODULE, Streamed{c.stream});
+        std::ostringstream expected;
+        c.stream(expected);
+        expected << '\n';
+        EXPECT_EQ(texts(log), std::vector<std::string>{expected.str()}) << c.name;
+    }
 }
 
 TEST(LogMessageStreamTest, AValueThatThrowsLeavesTheNextTextClean) {
