@@ -11,6 +11,10 @@ Logger& Logger::getInstance() {
 
 Logger::Logger(std::string name) : mName(std::move(name)) {}
 
+Logger::Writers::iterator Logger::findWriter(ILoggerService* writer) {
+    return std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
+}
+
 bool Logger::isEnabled(int level, ModuleId module) const {
     std::lock_guard lock(mMutex);
     for (const auto& [writer, count] : mWriters) {
@@ -23,7 +27,11 @@ bool Logger::isEnabled(int level, ModuleId module) const {
 
 void Logger::log(int level, ModuleId module, const std::string& text) {
     std::lock_guard lock(mMutex);
-    for (const auto& [writer, count] : mWriters) {
+    // By index: a writer may add or remove writers while it writes (the mutex lets its thread in
+    // again), which would leave an iterator dangling. One added then takes the lines after this.
+    const std::size_t count = mWriters.size();
+    for (std::size_t i = 0; i < count && i < mWriters.size(); ++i) {
+        ILoggerService* const writer = mWriters[i].first;
         if (writer->isEnabled(level, module)) {
             writer->write(level, module, text, mName);
         }
@@ -32,7 +40,7 @@ void Logger::log(int level, ModuleId module, const std::string& text) {
 
 void Logger::addWriter(ILoggerService* writer) {
     std::lock_guard lock(mMutex);
-    const auto it = std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
+    const auto it = findWriter(writer);
     if (it != mWriters.end()) {
         ++it->second;
     } else {
@@ -42,7 +50,7 @@ void Logger::addWriter(ILoggerService* writer) {
 
 void Logger::removeWriter(ILoggerService* writer) {
     std::lock_guard lock(mMutex);
-    const auto it = std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
+    const auto it = findWriter(writer);
     if (it != mWriters.end() && --it->second < 1) {
         mWriters.erase(it);
     }

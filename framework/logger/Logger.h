@@ -30,8 +30,12 @@ public:
     const std::string& name() const { return mName; }
 
 private:
+    using Writers = std::vector<std::pair<ILoggerService*, int>>;
+
+    Writers::iterator findWriter(ILoggerService* writer);
+
     // Each writer with its use count; a few at most, walked for every line.
-    std::vector<std::pair<ILoggerService*, int>> mWriters;
+    Writers mWriters;
     std::string mName;
     mutable std::recursive_mutex mMutex;
 };
