@@ -12,7 +12,8 @@ Logger& Logger::getInstance() {
 Logger::Logger(std::string name) : mName(std::move(name)) {}
 
 Logger::Writers::iterator Logger::findWriter(ILoggerService* writer) {
-    return std::find_if(mWriters.begin(), mWriters.end(), [writer](const auto& entry) { return entry.first == writer; });
+    return std::find_if(mWriters.begin(), mWriters.end(),
+                        [writer](const auto& entry) { return entry.first == writer; });
 }
 
 bool Logger::isEnabled(int level, ModuleId module) const {

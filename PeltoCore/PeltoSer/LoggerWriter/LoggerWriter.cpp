@@ -105,7 +105,8 @@ void putMilliseconds(LinePieces& out, std::chrono::nanoseconds since) {
         *end++ = static_cast<char>('0' + fraction % 10);
     } else {
         const std::chrono::duration<double, std::milli> ms = since;
-        const auto [last, error] = std::to_chars(buffer, buffer + sizeof buffer, ms.count(), std::chars_format::fixed, 2);
+        const auto [last, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, ms.count(), std::chars_format::fixed, 2);
         if (error != std::errc()) {
             return;
         }

@@ -21,14 +21,19 @@ TEST(ModuleLevelsTest, AModuleTakesLinesUpToItsLevel) {
         bool taken;
     };
     const std::vector<Case> cases = {
-        {moduleId("CORE"), LOG_WARN, true},   {moduleId("CORE"), LOG_NOTI, false}, {MODULE_MAIN, LOG_ERROR, true},
-        {MODULE_MAIN, LOG_WARN, false},       {-5, LOG_DEBG, true},                {-5, LOG_VER1, false},
+        {moduleId("CORE"), LOG_WARN, true},
+        {moduleId("CORE"), LOG_NOTI, false},
+        {MODULE_MAIN, LOG_ERROR, true},
+        {MODULE_MAIN, LOG_WARN, false},
+        {-5, LOG_DEBG, true},
+        {-5, LOG_VER1, false},
         {moduleId("NONE"), LOG_EMERGENCY, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(levels.takes(c.level, c.module), c.taken) << c.module << " " << c.level;
     }
-    EXPECT_EQ(levels.table(), (ModuleLevels::Table{{moduleId("CORE"), LOG_WARN}, {MODULE_MAIN, LOG_ERROR}, {-5, LOG_DEBG}}));
+    EXPECT_EQ(levels.table(),
+              (ModuleLevels::Table{{moduleId("CORE"), LOG_WARN}, {MODULE_MAIN, LOG_ERROR}, {-5, LOG_DEBG}}));
 }
 
 TEST(ModuleLevelsTest, MoreModulesThanSlotsAllKeepTheirLevels) {

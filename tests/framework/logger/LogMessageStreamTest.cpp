@@ -62,8 +62,9 @@ TEST(LogMessageStreamTest, AValueThatLogsWhileStreamedLeavesBothLinesWhole) {
 
 TEST(LogMessageStreamTest, ATextStartsWithoutTheFormatOfTheOneBefore) {
     kivtest::CapturingLogWriter log;
-    ZUZ_LOG(LOG_INFO, TEST_MODULE, std::hex << std::showbase << 255 << ' ' << std::fixed << std::setprecision(1) << 2.25
-                                          << std::setfill('*') << std::setw(4) << 'x' << std::boolalpha << true);
+    ZUZ_LOG(LOG_INFO, TEST_MODULE,
+            std::hex << std::showbase << 255 << ' ' << std::fixed << std::setprecision(1) << 2.25 << std::setfill('*')
+                     << std::setw(4) << 'x' << std::boolalpha << true);
     ZUZ_LOG(LOG_INFO, TEST_MODULE, 255 << ' ' << 2.25 << ' ' << 1.0 / 3 << std::setw(4) << 'x' << true);
     EXPECT_EQ(texts(log), (std::vector<std::string>{"0xff 2.2***xtrue\n", "255 2.25 0.333333   x1\n"}));
 }
