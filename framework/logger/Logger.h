@@ -1,11 +1,12 @@
 #pragma once
 
 #include "framework/logger/ILoggerService.h"
+#include "framework/logger/LogMessageStream.h"
 
-#include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zuz {
 
@@ -29,7 +30,12 @@ public:
     const std::string& name() const { return mName; }
 
 private:
-    std::map<ILoggerService*, int> mWriters;
+    using Writers = std::vector<std::pair<ILoggerService*, int>>;
+
+    Writers::iterator findWriter(ILoggerService* writer);
+
+    // Each writer with its use count; a few at most, walked for every line.
+    Writers mWriters;
     std::string mName;
     mutable std::recursive_mutex mMutex;
 };
@@ -41,8 +47,8 @@ private:
     do {                                                                   \
         ::zuz::Logger& zuzLogger_ = ::zuz::Logger::getInstance();          \
         if (zuzLogger_.isEnabled((level), (module))) {                     \
-            std::ostringstream zuzLogText_;                                \
-            zuzLogText_ << streamed << '\n';                               \
-            zuzLogger_.log((level), (module), zuzLogText_.str());          \
+            ::zuz::LogMessageStream zuzLogText_;                           \
+            zuzLogText_.stream() << streamed;                              \
+            zuzLogger_.log((level), (module), zuzLogText_.endLine());      \
         }                                                                  \
     } while (false)

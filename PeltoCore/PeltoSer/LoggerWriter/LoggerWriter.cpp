@@ -1,5 +1,6 @@
 #include "PeltoCore/PeltoSer/LoggerWriter/LoggerWriter.h"
 
+#include "PeltoCore/PeltoSer/LoggerWriter/LinePieces.h"
 #include "PeltoCore/PeltoSer/include/Any.h"
 
 #include <array>
@@ -20,8 +21,8 @@ constexpr int LITERAL_ITEM = 10;
 constexpr std::array<const char*, 10> TOKENS = {"DTI", "STI", "CHA", "MID", "LVL", "MNM", "CLK", "ANM", "PID", "MSG"};
 enum Token { DTI, STI, CHA, MID, LVL, MNM, CLK, ANM, PID, MSG };
 
-constexpr std::array<const char*, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
-                                                     "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
+constexpr std::array<std::string_view, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
+                                                          "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
 
 std::chrono::steady_clock::time_point processStart() {
     static const auto start = std::chrono::steady_clock::now();
@@ -57,15 +58,10 @@ struct LocalTimeText {
     char text[32] = {};
 };
 
-// Lines come many a second: the calendar conversion and formatting are done once a second and thread.
-void put(std::streambuf& out, std::string_view text) {
-    out.sputn(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-void putNumber(std::streambuf& out, std::int64_t value) {
+void putNumber(LinePieces& out, std::int64_t value) {
     char buffer[24];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    out.put(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
 }
 
 std::string_view levelName(int level) {
@@ -73,9 +69,9 @@ std::string_view levelName(int level) {
                                                                        : "???";
 }
 
-void putModuleTag(std::streambuf& out, ModuleId module) {
+void putModuleTag(LinePieces& out, ModuleId module) {
     if (module == MODULE_MAIN) {
-        put(out, "MAIN");
+        out.put("MAIN");
         return;
     }
     const auto bits = static_cast<std::uint32_t>(module);
@@ -84,11 +80,44 @@ void putModuleTag(std::streambuf& out, ModuleId module) {
         if (c == '\0') {
             break;
         }
-        out.sputc(c);
+        out.put(c);
     }
 }
 
-void writeLocalTime(std::streambuf& out, const char* format) {
+// The milliseconds with two decimals, as printing them as a double would give, in whole numbers:
+// the double's printing costs more than the rest of the line's fields. Where the double's own
+// rounding decides (a nanosecond count halfway between two hundredths, or a clock past about 92
+// days), the double prints them.
+void putMilliseconds(LinePieces& out, std::chrono::nanoseconds since) {
+    constexpr std::int64_t NS_PER_HUNDREDTH = 10'000;
+    // Below this count the double's error is under the distance of any other count from a
+    // rounding boundary.
+    constexpr std::int64_t WHOLE_NUMBERS_BELOW = 8'000'000'000'000'000;
+    const std::int64_t ns = since.count();
+    char buffer[48];
+    char* end = buffer;
+    if (ns >= 0 && ns < WHOLE_NUMBERS_BELOW && ns % NS_PER_HUNDREDTH != NS_PER_HUNDREDTH / 2) {
+        const std::int64_t hundredths = (ns + NS_PER_HUNDREDTH / 2) / NS_PER_HUNDREDTH;
+        end = std::to_chars(buffer, buffer + sizeof buffer, hundredths / 100).ptr;
+        const auto fraction = static_cast<int>(hundredths % 100);
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + fraction / 10);
+        *end++ = static_cast<char>('0' + fraction % 10);
+    } else {
+        const std::chrono::duration<double, std::milli> ms = since;
+        const auto [last, error] =
+            std::to_chars(buffer, buffer + sizeof buffer, ms.count(), std::chars_format::fixed, 2);
+        if (error != std::errc()) {
+            return;
+        }
+        end = last;
+    }
+    out.put(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    out.put(" ms");
+}
+
+// Lines come many a second: the calendar conversion and formatting are done once a second and thread.
+void writeLocalTime(LinePieces& out, const char* format) {
     thread_local std::array<LocalTimeText, 2> made;
     LocalTimeText& kept = made[format == DATE_TIME_FORMAT ? 0 : 1];
     const std::time_t now = std::time(nullptr);
@@ -98,7 +127,7 @@ void writeLocalTime(std::streambuf& out, const char* format) {
         kept.length = std::strftime(kept.text, sizeof kept.text, format, &local);
         kept.second = now;
     }
-    out.sputn(kept.text, static_cast<std::streamsize>(kept.length));
+    out.put(std::string_view(kept.text, kept.length));
 }
 
 }  // namespace
@@ -174,19 +203,15 @@ void LoggerWriter::parseVerbosityLevels(const ServiceProperties& props) {
 }
 
 bool LoggerWriter::isEnabled(int level, ModuleId module) const {
-    std::lock_guard lock(mModulesMutex);
-    const auto it = mModules.find(module);
-    return it != mModules.end() && it->second >= level;
+    return mModules.takes(level, module);
 }
 
 LoggerWriter::ModuleTable LoggerWriter::verbosityLevels() const {
-    std::lock_guard lock(mModulesMutex);
-    return mModules;
+    return mModules.table();
 }
 
 void LoggerWriter::setModuleLevel(ModuleId module, int level) {
-    std::lock_guard lock(mModulesMutex);
-    mModules[module] = level;
+    mModules.set(module, level);
 }
 
 std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
@@ -195,9 +220,9 @@ std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
 
 void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, const std::string& text,
                               const std::string& loggerName) const {
-    // Straight into the stream's buffer: a line is many small pieces, and the stream's checks and
+    // Past the stream, into its buffer: a line is many small pieces, and the stream's checks and
     // number formats around each piece cost more than the piece.
-    std::streambuf& out = *os.rdbuf();
+    LinePieces out(*os.rdbuf());
     std::size_t nextLiteral = 0;
     for (const int item : mItems) {
         switch (item) {
@@ -214,38 +239,31 @@ void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, cons
                 putModuleTag(out, module);
                 break;
             case LVL:
-                put(out, levelName(level));
+                out.put(levelName(level));
                 break;
             case MNM:
-                put(out, loggerName);
+                out.put(loggerName);
                 break;
-            case CLK: {
-                const std::chrono::duration<double, std::milli> ms = sinceProcessStart();
-                char buffer[48];
-                const auto [end, error] =
-                    std::to_chars(buffer, buffer + sizeof buffer - 3, ms.count(), std::chars_format::fixed, 2);
-                if (error == std::errc()) {
-                    put(out, std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
-                    put(out, " ms");
-                }
+            case CLK:
+                putMilliseconds(out, std::chrono::duration_cast<std::chrono::nanoseconds>(sinceProcessStart()));
                 break;
-            }
             case ANM:
-                put(out, mAppName);
+                out.put(mAppName);
                 break;
             case PID:
                 putNumber(out, mProcessNumber);
                 break;
             case MSG:
-                put(out, text);
+                out.put(text);
                 break;
             default:
                 if (nextLiteral < mLiterals.size()) {
-                    put(out, mLiterals[nextLiteral++]);
+                    out.put(mLiterals[nextLiteral++]);
                 }
                 break;
         }
     }
+    out.send();
     os.flush();
 }
 
@@ -279,11 +297,15 @@ ModuleId LoggerWriter::moduleIdFromText(const std::string& text) {
 }
 
 void LoggerWriter::writeLevelName(std::ostream& os, int level) {
-    put(*os.rdbuf(), levelName(level));
+    LinePieces out(*os.rdbuf());
+    out.put(levelName(level));
+    out.send();
 }
 
 void LoggerWriter::writeModuleTag(std::ostream& os, ModuleId module) {
-    putModuleTag(*os.rdbuf(), module);
+    LinePieces out(*os.rdbuf());
+    putModuleTag(out, module);
+    out.send();
 }
 
 }  // namespace zuz

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeltoCore/PeltoSer/LoggerWriter/ModuleLevels.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/logger/ILoggerService.h"
 
@@ -7,7 +8,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,7 @@ namespace zuz {
 /// and how a line looks (`Format`, a template of "%" and three-letter tokens).
 class LoggerWriter : public ILoggerService {
 public:
-    using ModuleTable = std::map<ModuleId, int>;
+    using ModuleTable = ModuleLevels::Table;
 
     static constexpr const char* DEFAULT_FORMAT = "%DTI [%MID:%LVL] %CLK \"%MNM\" %MSG";
 
@@ -58,10 +58,9 @@ private:
 
     std::vector<std::string> mLiterals;
     std::vector<int> mItems;
-    ModuleTable mModules;
+    ModuleLevels mModules;
     std::string mAppName;
     std::int64_t mProcessNumber = 0;
-    mutable std::mutex mModulesMutex;
 };
 
 }  // namespace zuz

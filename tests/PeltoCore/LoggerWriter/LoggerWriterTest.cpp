@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zuz {
 namespace {
@@ -77,6 +81,47 @@ TEST(LoggerWriterTest, ClockKeepsTwoDecimalsWithoutChangingTheStream) {
     writer.formatLine(os, LOG_INFO, 7, "", "");
     os << 1.5;
     EXPECT_EQ(os.str(), "0.01 ms|71.5");
+}
+
+// The milliseconds as a double printed with two decimals: the text the clock field always had.
+std::string clockAsDouble(std::int64_t nanoseconds) {
+    const std::chrono::duration<double, std::milli> ms = std::chrono::nanoseconds(nanoseconds);
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, ms.count(), std::chars_format::fixed, 2);
+    return std::string(buffer, end) + " ms";
+}
+
+TEST(LoggerWriterTest, ClockTextIsTheMillisecondsPrintedAsADouble) {
+    TestWriter writer(withFormat("%CLK"));
+    std::vector<std::int64_t> counts = {-1'000'000, -5'000, 15'000, 25'000, 994'999, 995'000, 9'995'000};
+    // Around every halfway point of the first 50 ms, and around the hours, days and months a
+    // program may run.
+    for (std::int64_t halfway = 5'000; halfway < 50'000'000; halfway += 10'000) {
+        for (std::int64_t delta : {-1, 0, 1}) {
+            counts.push_back(halfway + delta);
+        }
+    }
+    for (const std::int64_t base : {3'600'000'000'000LL, 86'400'000'000'000LL, 7'999'999'999'990'000LL,
+                                    8'000'000'000'000'000LL, 9'007'199'254'740'000LL}) {
+        for (std::int64_t delta = -20'000; delta <= 20'000; delta += 1'250) {
+            for (std::int64_t nudge : {-1, 0, 1}) {
+                counts.push_back(base + delta + nudge);
+            }
+        }
+    }
+    for (const std::int64_t count : counts) {
+        writer.clock = std::chrono::nanoseconds(count);
+        ASSERT_EQ(writer.line(LOG_INFO, MODULE_MAIN, ""), clockAsDouble(count)) << count;
+    }
+}
+
+TEST(LoggerWriterTest, PiecesLongerThanALineKeepTheirOrder) {
+    const TestWriter writer(withFormat("[%LVL] %MSG|%MNM|%CHA"));
+    for (const std::size_t length : {std::size_t{200}, std::size_t{250}, std::size_t{256}, std::size_t{600}}) {
+        const std::string text(length, 'm');
+        const std::string name(length, 'n');
+        EXPECT_EQ(writer.line(LOG_WARN, 7, text, name), "[WARN] " + text + "|" + name + "|7") << length;
+    }
 }
 
 TEST(LoggerWriterTest, TimeTokensHaveTheirShapes) {

@@ -64,6 +64,44 @@ TEST(LoggerTest, UseCountsAddAndRemove) {
     logger.removeWriter(&w);  // not registered: ignored
 }
 
+/// Adds two more writers to the logger when it writes its first line.
+class AddingWriter final : public ILoggerService {
+public:
+    AddingWriter(Logger& logger, ILoggerService& third, ILoggerService& fourth)
+        : mLogger(logger), mThird(third), mFourth(fourth) {}
+    bool isEnabled(int, ModuleId) const override { return true; }
+    void write(int, ModuleId, const std::string& text, const std::string&) override {
+        if (texts.empty()) {
+            mLogger.addWriter(&mThird);
+            mLogger.addWriter(&mFourth);
+        }
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
+
+private:
+    Logger& mLogger;
+    ILoggerService& mThird;
+    ILoggerService& mFourth;
+};
+
+TEST(LoggerTest, WritersAddedWhileALineIsWrittenTakeTheLinesAfterIt) {
+    Logger logger("T");
+    ModuleWriter second(MODULE_MAIN, LOG_INFO);
+    ModuleWriter third(MODULE_MAIN, LOG_INFO);
+    ModuleWriter fourth(MODULE_MAIN, LOG_INFO);
+    AddingWriter first(logger, third, fourth);
+    logger.addWriter(&first);
+    logger.addWriter(&second);
+    logger.log(LOG_INFO, MODULE_MAIN, "one\n");
+    logger.log(LOG_INFO, MODULE_MAIN, "two\n");
+    const std::vector<std::string> both = {"one\n", "two\n"};
+    EXPECT_EQ(first.texts, both);
+    EXPECT_EQ(second.texts, both);
+    EXPECT_EQ(third.texts, std::vector<std::string>{"two\n"});
+    EXPECT_EQ(fourth.texts, std::vector<std::string>{"two\n"});
+}
+
 TEST(LoggerTest, ProcessWideLoggerIsNamedDavi) {
     EXPECT_EQ(Logger::getInstance().name(), "DAVI");
     EXPECT_EQ(&Logger::getInstance(), &Logger::getInstance());
