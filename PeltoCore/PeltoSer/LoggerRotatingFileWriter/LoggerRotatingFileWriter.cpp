@@ -1,6 +1,7 @@
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/LoggerRotatingFileWriter.h"
 
 #include "PeltoCore/PeltoSer/LoggerRotatingFileWriter/RotatingLogFile.h"
+#include "PeltoCore/PeltoSer/LoggerWriter/LinePieces.h"
 #include "framework/platform/PlatformHelpers.h"
 
 #include <exception>
@@ -62,10 +63,17 @@ void LoggerRotatingFileWriter::write(int level, ModuleId module, const std::stri
     }
     try {
         std::lock_guard lock(mFile->mutex());
+        // Written from where it was gathered when it all fits there, as formatLine would write and
+        // flush it: the stream and the copy into it cost as much as the rest of the line.
         mLine.clear();
-        mLineStream.clear();
-        formatLine(mLineStream, level, module, text, loggerName);
-        mFile->writeLine(mLine.view());
+        LinePieces out(mLine);
+        composeLine(out, level, module, text, loggerName);
+        if (out.allGathered()) {
+            mFile->writeLine(out.gathered());
+        } else {
+            out.send();
+            mFile->writeLine(mLine.view());
+        }
     } catch (const std::exception&) {
         // Losing a log line is better than failing the code that logged it.
     }

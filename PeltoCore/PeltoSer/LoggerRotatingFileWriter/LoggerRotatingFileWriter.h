@@ -5,7 +5,6 @@
 #include "PeltoCore/PeltoSer/LoggerWriter/LoggerWriter.h"
 
 #include <memory>
-#include <ostream>
 
 namespace zuz {
 
@@ -38,9 +37,8 @@ public:
 
 private:
     std::unique_ptr<RotatingLogFile> mFile;
-    // The line being written, under the file's mutex.
+    // A line too long to be gathered on the stack, under the file's mutex.
     LogLineBuffer mLine;
-    std::ostream mLineStream{&mLine};
 };
 
 }  // namespace zuz

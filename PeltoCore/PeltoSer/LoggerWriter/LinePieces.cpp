@@ -6,6 +6,7 @@ void LinePieces::send() {
     if (mLength > 0) {
         mOut.sputn(mGathered, static_cast<std::streamsize>(mLength));
         mLength = 0;
+        mSentAny = true;
     }
 }
 
@@ -13,6 +14,7 @@ void LinePieces::putLong(std::string_view text) {
     send();
     if (text.size() > sizeof mGathered) {
         mOut.sputn(text.data(), static_cast<std::streamsize>(text.size()));
+        mSentAny = true;
         return;
     }
     std::memcpy(mGathered, text.data(), text.size());

@@ -28,13 +28,19 @@ public:
     /// Hands what was gathered to the stream buffer; the pieces are only there after this.
     void send();
 
+    /// Whether every piece so far is still here, none handed on to the stream buffer.
+    bool allGathered() const { return !mSentAny; }
+    /// The pieces gathered and not yet sent.
+    std::string_view gathered() const { return {mGathered, mLength}; }
+
 private:
     void putLong(std::string_view text);
 
     std::streambuf& mOut;
-    // A default line of a short message fits.
-    char mGathered[256];
+    // A default line of a message of a few lines fits.
+    char mGathered[512];
     std::size_t mLength = 0;
+    bool mSentAny = false;
 };
 
 }  // namespace zuz

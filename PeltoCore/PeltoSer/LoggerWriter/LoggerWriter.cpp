@@ -12,6 +12,8 @@
 #include <string_view>
 #include <typeinfo>
 
+#include <time.h>
+
 namespace zuz {
 
 namespace {
@@ -24,13 +26,16 @@ enum Token { DTI, STI, CHA, MID, LVL, MNM, CLK, ANM, PID, MSG };
 constexpr std::array<std::string_view, 11> LEVEL_NAMES = {"EMERGENCY", "ALERT", "CRITICAL", "ERROR", "WARN", "NOTI",
                                                           "INFO",      "DEBG",  "VER1",     "VER2",  "VER3"};
 
-std::chrono::steady_clock::time_point processStart() {
-    static const auto start = std::chrono::steady_clock::now();
-    return start;
+// The clock the standard's steady clock reads, read here: after each line's write() every piece of
+// code a line runs is fetched afresh, and the library's call would be one more.
+std::chrono::nanoseconds monotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
-// Taken while static objects are built, so that the clock counts from start-up
-// rather than from the first line.
-[[maybe_unused]] const auto processStartAtLoad = processStart();
+// Taken while static objects are built, so that the clock counts from start-up rather than from
+// the first line; writers are configured and registered from main, after it.
+const std::chrono::nanoseconds PROCESS_START = monotonicNow();
 
 int tokenCode(const std::string& letters) {
     for (std::size_t code = 0; code < TOKENS.size(); ++code) {
@@ -215,7 +220,7 @@ void LoggerWriter::setModuleLevel(ModuleId module, int level) {
 }
 
 std::chrono::steady_clock::duration LoggerWriter::sinceProcessStart() const {
-    return std::chrono::steady_clock::now() - processStart();
+    return monotonicNow() - PROCESS_START;
 }
 
 void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, const std::string& text,
@@ -223,6 +228,13 @@ void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, cons
     // Past the stream, into its buffer: a line is many small pieces, and the stream's checks and
     // number formats around each piece cost more than the piece.
     LinePieces out(*os.rdbuf());
+    composeLine(out, level, module, text, loggerName);
+    out.send();
+    os.flush();
+}
+
+void LoggerWriter::composeLine(LinePieces& out, int level, ModuleId module, const std::string& text,
+                                            const std::string& loggerName) const {
     std::size_t nextLiteral = 0;
     for (const int item : mItems) {
         switch (item) {
@@ -263,8 +275,6 @@ void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, cons
                 break;
         }
     }
-    out.send();
-    os.flush();
 }
 
 int LoggerWriter::levelFromName(const std::string& name) {

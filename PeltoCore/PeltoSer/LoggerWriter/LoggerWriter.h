@@ -13,6 +13,8 @@
 
 namespace zuz {
 
+class LinePieces;
+
 /// Common base of the log writers: which lines a writer takes (`VerbosityLevels`)
 /// and how a line looks (`Format`, a template of "%" and three-letter tokens).
 class LoggerWriter : public ILoggerService {
@@ -49,6 +51,10 @@ public:
     static void writeModuleTag(std::ostream& os, ModuleId module);
 
 protected:
+    /// The line formatLine writes, gathered for a writer that hands it on itself.
+    void composeLine(LinePieces& out, int level, ModuleId module, const std::string& text,
+                     const std::string& loggerName) const;
+
     /// Time since the process started; replaceable so that tests see a fixed clock.
     virtual std::chrono::steady_clock::duration sinceProcessStart() const;
 

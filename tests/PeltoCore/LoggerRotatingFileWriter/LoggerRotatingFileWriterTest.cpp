@@ -99,6 +99,24 @@ TEST_F(RotatingWriterTest, RotatingFilesTakeTurns) {
     EXPECT_EQ(content("2"), "Rotating log #4\n\nperiod 4a\n");
 }
 
+// A line is gathered on the stack up to a size and goes through the writer's own buffer past it;
+// both must give the whole line once, in order, whatever the sizes of its pieces.
+TEST_F(RotatingWriterTest, LinesOfEverySizeArriveWholeAndInOrder) {
+    writer.modified(ServiceProperties{{"Format", Any("[%LVL] %MNM: %MSG")},
+                                      {"VerbosityLevels", Any(ServiceProperties{{"MAIN", Any("VER3")}})},
+                                      {"path", Any("logs/")},
+                                      {"file", Any("app")},
+                                      {"ext", Any("log")}});
+    writer.setSizeLimits(1 << 20, 1 << 20);
+    std::string expected = START_HEADING;
+    for (const std::size_t length : {0, 1, 499, 500, 501, 511, 512, 513, 1024, 5000, 3}) {
+        const std::string text = std::string(length, static_cast<char>('a' + length % 26)) + "\n";
+        log(text);
+        expected += "[INFO] DAVI: " + text;
+    }
+    EXPECT_EQ(content("0"), expected);
+}
+
 TEST_F(RotatingWriterTest, FullPathIsTheFolderItselfEvenWhenConfiguredTwice) {
     const kivtest::TempDir elsewhere;
     auto settings = props();
