@@ -6,6 +6,9 @@
 #include "Zava/Graphics/Drawer/NamedColors.h"
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 struct Quad {
     float x0, y0, x1, y1;
@@ -38,6 +41,18 @@ void addQuad(const Quad& q, const Sink& sink, bool opaqueWhite = false) {
         sink.tex.push_back(q.u[index]);
         sink.tex.push_back(q.v[index]);
     }
+}
+
+/// The colour for the flat program that gives the 8-bit levels the widget program gives.
+/// The widget program rounds its computed colour to the nearest level; llvmpipe's flat path
+/// truncates a constant colour instead. A quarter level above the nearest one is that level
+/// either way.
+Color flatLevel(const Color& c) {
+    const auto level = [](float value) {
+        const float nearest = std::nearbyint(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+        return nearest >= 255.0f ? 1.0f : (nearest + 0.25f) / 255.0f;
+    };
+    return Color{level(c.r), level(c.g), level(c.b), level(c.a)};
 }
 
 /// A quad with one constant texture coordinate (bands and edges).
@@ -97,9 +112,12 @@ void RoundedRect::buildGeometry(std::vector<float>& positions, std::vector<float
 
 bool RoundedRect::hasPlainPart() const {
     // Only a filled key's square corners and inner bands read opaque white texels, and only
-    // quads that do not overlap (a rectangle of at least a cell each way) may be drawn apart in any order.
+    // quads that do not overlap (a rectangle of at least a cell each way) may be drawn apart in
+    // any order. An opaque colour leaves nothing to the blending's rounding, which differs
+    // between the programs by a level for translucent colours.
     const int cells = frametexture::cellSize(key);
-    return key.filled && texture == 0 && cells > 0 && width >= 2 * cells && height >= 2 * cells;
+    return key.filled && texture == 0 && colour.a >= 1.0f && cells > 0 && width >= 2 * cells &&
+           height >= 2 * cells;
 }
 
 void RoundedRect::buildSplitGeometry(std::vector<float>& plainPositions, std::vector<float>& positions,
@@ -185,10 +203,12 @@ void RoundedRect::draw() const {
     plain.clear();
     positions.clear();
     tex.clear();
-    if (getWhiteTexture() != 0) {
+    // Without the white texture the widget program reads no texel, and blend modes that add
+    // the colour to what lies beneath round apart; there the flat program would differ.
+    const int blend = glState->getBlendMode();
+    if (getWhiteTexture() != 0 && (blend == 0 || blend == 1 || blend == 3)) {
         buildSplitGeometry(plain, positions, tex);
     } else {
-        // Without the white texture the widget program reads no texel; the flat one would differ.
         buildGeometry(positions, tex);
     }
     if (!plain.empty()) {
@@ -196,7 +216,8 @@ void RoundedRect::draw() const {
         // pixels at less than half the cost of two texture reads a pixel.
         glState->usePlainColorShader();
         if (PlainColorShader* flat = glState->getPlainColorShader(); flat != nullptr) {
-            flat->drawTriangles(plain.data(), static_cast<int>(plain.size() / 6), colour.data());
+            const Color level = flatLevel(colour);
+            flat->drawTriangles(plain.data(), static_cast<int>(plain.size() / 6), level.data());
         }
     }
     // The widget program stays current afterwards, as callers expect.

@@ -33,8 +33,9 @@ public:
     /// The triangles draw would send: x, y per vertex and u, v per vertex.
     void buildGeometry(std::vector<float>& positions, std::vector<float>& texCoords) const;
 
-    /// Whether draw sends part of the triangles through the flat-colour program: a filled
-    /// rectangle with the plain shading, at least a corner cell each way.
+    /// Whether draw may send part of the triangles through the flat-colour program: a filled,
+    /// opaque rectangle with the plain shading, at least a corner cell each way (draw also
+    /// asks for the white texture and a blend mode that keeps an opaque colour as it is).
     bool hasPlainPart() const;
     /// The triangles of buildGeometry as draw sends them: those that read only opaque white
     /// texels (x, y per vertex), when hasPlainPart, and the rest with their texture coordinates.
