@@ -3,6 +3,7 @@
 #include "Zava/Graphics/Drawer/DrawingFrame.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
@@ -190,6 +191,8 @@ void BM_GuiListPanel(benchmark::State& state) {
     if (drawing == nullptr) {
         return;
     }
+    // The white shading texture, which the program makes with its window manager.
+    initIconTextures();
     RoundedRect panel;
     panel.setFilled(true);
     panel.setPosition(0, 760);
@@ -218,5 +221,32 @@ void BM_GuiListPanel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GuiListPanel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twenty filled rectangles over the whole target: the rasteriser's cost of a window's
+// plain background, pixel for pixel.
+void BM_GuiFullTargetFills(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    // The white shading texture, which the program makes with its window manager.
+    initIconTextures();
+    RoundedRect fill;
+    fill.setFilled(true);
+    fill.setPosition(0, 800);
+    fill.setSize(1280, 800);
+    fill.setColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+    for (auto _ : state) {
+        {
+            DrawingFrame frame;
+            for (int copy = 0; copy < 20; ++copy) {
+                fill.draw();
+            }
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_GuiFullTargetFills)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
