@@ -1,7 +1,9 @@
+#include "Zava/Graphics/Drawer/BorderedRoundedRect.h"
 #include "Zava/Graphics/Drawer/Canvas.h"
 #include "Zava/Graphics/Drawer/DrawingFrame.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 #include "Zava/Graphics/Drawer/GlState.h"
+#include "Zava/Graphics/Drawer/IconTextures.h"
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/ImageLoader.h"
@@ -181,5 +183,70 @@ void BM_CanvasFills(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3);
 }
 BENCHMARK(BM_CanvasFills)->Arg(32)->Arg(64);
+
+// A list panel as the dispatcher's flight list draws it: the panel's filled background
+// and, over it, rows each with a filled background and a one-pixel outline.
+void BM_GuiListPanel(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    // The white shading texture, which the program makes with its window manager.
+    initIconTextures();
+    RoundedRect panel;
+    panel.setFilled(true);
+    panel.setPosition(0, 760);
+    panel.setSize(300, 740);
+    panel.setColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+    std::vector<BorderedRoundedRect> rows(14);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        BorderedRoundedRect& row = rows[k];
+        row.setColors(Color{0.2f, 0.2f, 0.2f, 1.0f}, Color{0.5f, 0.5f, 0.5f, 1.0f});
+        row.setBorder(1.0, 0);
+        row.setRoundedCorners(false);
+        row.setPosition(4, 750 - static_cast<int>(k) * 52);
+        row.setSize(290, 50);
+    }
+    for (auto _ : state) {
+        {
+            DrawingFrame frame;
+            for (int copy = 0; copy < 4; ++copy) {
+                panel.draw();
+                for (BorderedRoundedRect& row : rows) {
+                    row.draw();
+                }
+            }
+        }
+        glFinish();
+    }
+}
+BENCHMARK(BM_GuiListPanel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Twenty filled rectangles over the whole target: the rasteriser's cost of a window's
+// plain background, pixel for pixel.
+void BM_GuiFullTargetFills(benchmark::State& state) {
+    GlState* drawing = drawingState(state);
+    if (drawing == nullptr) {
+        return;
+    }
+    // The white shading texture, which the program makes with its window manager.
+    initIconTextures();
+    RoundedRect fill;
+    fill.setFilled(true);
+    fill.setPosition(0, 800);
+    fill.setSize(1280, 800);
+    fill.setColor(Color{0.1f, 0.1f, 0.1f, 1.0f});
+    for (auto _ : state) {
+        {
+            DrawingFrame frame;
+            for (int copy = 0; copy < 20; ++copy) {
+                fill.draw();
+            }
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+BENCHMARK(BM_GuiFullTargetFills)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

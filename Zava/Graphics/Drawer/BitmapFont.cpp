@@ -236,7 +236,9 @@ void BitmapFont::drawQuads(const GlyphQuads& quads, const Color& color) const {
 }
 
 void BitmapFont::print(const std::string& text, int x, int y, const Color& color) const {
-    GlyphQuads quads;
+    // Reused: the windows print over a hundred lines a frame.
+    static thread_local GlyphQuads quads;
+    quads.clear();
     layoutText(text, x, y, quads);
     drawQuads(quads, color);
 }

@@ -290,6 +290,10 @@ int GlState::setBlendMode(int mode) {
     return previous;
 }
 
+int GlState::getBlendMode() const {
+    return members->blendMode;
+}
+
 bool GlState::setPremultipliedTarget(bool on) {
     if (on && gl::glBlendFuncSeparate == nullptr) {
         return false;

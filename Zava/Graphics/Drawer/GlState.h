@@ -102,6 +102,8 @@ public:
 
     /// Returns the mode recorded before the call.
     int setBlendMode(int mode);
+    /// The mode last set (-1 before any).
+    int getBlendMode() const;
     /// While set, blend mode 1 leaves premultiplied colour and the covered share in
     /// alpha, so that a transparent off-screen picture drawn later with mode 4 gives
     /// what drawing straight onto the map gave. False when the driver cannot.

@@ -33,9 +33,20 @@ public:
     /// The triangles draw would send: x, y per vertex and u, v per vertex.
     void buildGeometry(std::vector<float>& positions, std::vector<float>& texCoords) const;
 
+    /// Whether draw may send part of the triangles through the flat-colour program: a filled,
+    /// opaque rectangle with the plain shading, at least a corner cell each way (draw also
+    /// asks for the white texture and a blend mode that keeps an opaque colour as it is).
+    bool hasPlainPart() const;
+    /// The triangles of buildGeometry as draw sends them: those that read only opaque white
+    /// texels (x, y per vertex), when hasPlainPart, and the rest with their texture coordinates.
+    void buildSplitGeometry(std::vector<float>& plainPositions, std::vector<float>& positions,
+                            std::vector<float>& texCoords) const;
+
     const FrameTextureKey& frameKey() const { return key; }
 
 private:
+    void build(std::vector<float>& positions, std::vector<float>& texCoords, std::vector<float>* plain) const;
+
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t width = 0;
