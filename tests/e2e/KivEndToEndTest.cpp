@@ -905,6 +905,18 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
     const int outline = shown.count(495, 335, 610, 380, [](const Rgb& p) { return p.r < 40 && p.g < 40 && p.b < 40; });
     EXPECT_GT(letters, 40) << "no airport name drawn around Paris";
     EXPECT_GT(outline, 150) << "no airport name drawn around Paris";
+    if (HasFailure()) {
+        // The screen kept at the failure is a later one; the counts were taken from this picture.
+        const fs::path kept = fs::path(kivtest::binaryDir()) / "e2e-failures" /
+                              (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               "-counted.png");
+        std::error_code error;
+        fs::copy_file(picture, kept, fs::copy_options::overwrite_existing, error);
+        std::cout << "The picture counted: " << kept.string() << std::endl;
+        fs::path keptLog = kept;
+        keptLog.replace_extension(".log");
+        fs::copy_file(newestLog(), keptLog, fs::copy_options::overwrite_existing, error);
+    }
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
