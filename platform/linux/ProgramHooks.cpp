@@ -1,6 +1,8 @@
 #include "platform/linux/Entry.h"
 
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "Zava/Map/CoverageTileGrid.h"
+#include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/Layers/WeatherTilesDrawn.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
@@ -35,11 +37,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kivplatform {
 
@@ -90,6 +94,14 @@ bool isMapDrawn() {
     return map != nullptr && map->isInitialised();
 }
 
+/// Whether the map fills a tile in view black because a switched-on product lacks data there.
+bool mapMissesData() {
+    std::vector<CoverageTile> tiles;
+    copyVisibleCoverageTiles(tiles);
+    return std::any_of(tiles.begin(), tiles.end(),
+                       [](const CoverageTile& tile) { return TileStateTable::at(tile.first, tile.second).missing; });
+}
+
 /// The moment a test asked for its picture: "map", the first frame with the map drawn;
 /// "weather", once the map has drawn weather tiles with data, or at the request's limit.
 std::function<bool()> screenshotMoment(const ScreenshotRequest& request) {
@@ -97,7 +109,8 @@ std::function<bool()> screenshotMoment(const ScreenshotRequest& request) {
         return isMapDrawn;
     }
     if (request.when == "weather") {
-        auto moment = std::make_shared<WeatherScreenshotMoment>(&WeatherTilesDrawn::count, request.limit);
+        auto moment =
+            std::make_shared<WeatherScreenshotMoment>(&WeatherTilesDrawn::count, &mapMissesData, request.limit);
         return [moment] { return isMapDrawn() && moment->isReady(); };
     }
     ZUZ_LOG(zuz::LOG_WARN, zuz::moduleId("CORE"), "No screenshot moment called " << request.when);
