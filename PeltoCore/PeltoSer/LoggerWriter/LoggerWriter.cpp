@@ -234,7 +234,7 @@ void LoggerWriter::formatLine(std::ostream& os, int level, ModuleId module, cons
 }
 
 void LoggerWriter::composeLine(LinePieces& out, int level, ModuleId module, const std::string& text,
-                                            const std::string& loggerName) const {
+                               const std::string& loggerName) const {
     std::size_t nextLiteral = 0;
     for (const int item : mItems) {
         switch (item) {

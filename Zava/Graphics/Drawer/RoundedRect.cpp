@@ -116,8 +116,7 @@ bool RoundedRect::hasPlainPart() const {
     // any order. An opaque colour leaves nothing to the blending's rounding, which differs
     // between the programs by a level for translucent colours.
     const int cells = frametexture::cellSize(key);
-    return key.filled && texture == 0 && colour.a >= 1.0f && cells > 0 && width >= 2 * cells &&
-           height >= 2 * cells;
+    return key.filled && texture == 0 && colour.a >= 1.0f && cells > 0 && width >= 2 * cells && height >= 2 * cells;
 }
 
 void RoundedRect::buildSplitGeometry(std::vector<float>& plainPositions, std::vector<float>& positions,
