@@ -30,9 +30,19 @@ bool CGrid2D<T>::hasTileData(int column, int row, std::int64_t referenceTime, st
 }
 
 template <typename T>
+std::int64_t CGrid2D<T>::nearestTileTime(int column, int row) {
+    // Downloads asked at different times (a slow one, one cut and asked again) leave groups of tiles with
+    // frames of their own times. A tile that lacks a frame at the product's time shows its own nearest one
+    // within the same tolerances, as the product would were that group all it had.
+    return searchNearest(getSelectedTime(), mBackward, mForward, [&](std::int64_t probe) {
+        return hasTileData(column, row, probe, probe) ? probe : std::int64_t{0};
+    });
+}
+
+template <typename T>
 bool CGrid2D<T>::hasCurrentTileData(int column, int row) {
     const std::int64_t resolved = mResolvedTime;
-    return hasTileData(column, row, resolved, resolved);
+    return hasTileData(column, row, resolved, resolved) || nearestTileTime(column, row) != 0;
 }
 
 template <typename T>
@@ -93,7 +103,11 @@ bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, s
 template <typename T>
 bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfo<T>& info) {
     const std::int64_t resolved = mResolvedTime;
-    return getTextureData(column, row, info, resolved, resolved);
+    if (getTextureData(column, row, info, resolved, resolved)) {
+        return true;
+    }
+    const std::int64_t time = nearestTileTime(column, row);
+    return time != 0 && time != resolved && getTextureData(column, row, info, time, time);
 }
 
 template <typename T>

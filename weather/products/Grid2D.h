@@ -47,6 +47,9 @@ public:
     virtual Zava::BaseTileData* findTileDataAt(const std::string& name, std::int64_t referenceTime,
                                                std::int64_t frameTime, double latitude, double longitude);
 
+    /// The probe time of the tile's own nearest frame around the selected time within the tolerances; 0 when
+    /// it has none. A tile without a frame at the resolved time is shown at this time.
+    std::int64_t nearestTileTime(int column, int row);
     /// The probe time (not the issue time) of the nearest frame; 0 when there is none.
     std::int64_t findNearestTime(std::int64_t time, std::int64_t backward, std::int64_t forward);
     void setTimeWindow(std::int64_t time, std::int64_t backward, std::int64_t forward);

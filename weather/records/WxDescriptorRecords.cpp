@@ -81,6 +81,34 @@ bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime
     return false;
 }
 
+bool findIssueAndFrameOfTile(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime,
+                             int mode, const std::string& tileId, WxProductIssues::const_iterator& outIssue,
+                             WxIssue::const_iterator& outFrame) {
+    referenceTime = std::min(referenceTime, currentTime());
+    bool found = false;
+    for (auto issue = issues.begin(); issue != issues.end(); ++issue) {
+        if (!issueEligible(issue->first, referenceTime, mode)) continue;
+        for (auto frame = issue->second.begin(); frame != issue->second.end(); ++frame) {
+            if (!frameMatches(frame->first, frameTime, mode)) continue;
+            if (!found) {
+                outIssue = issue;
+                outFrame = frame;
+                found = true;
+            }
+            // Downloads asked at different times store different tiles under different issues:
+            // the tile is in whichever of them holds it.
+            const WxFrame& candidate = frame->second;
+            const auto tile = candidate.tiles.find(tileId);
+            if ((tile != candidate.tiles.end() && !tile->second.unreadable) || candidate.fragments.count(tileId) != 0) {
+                outIssue = issue;
+                outFrame = frame;
+                return true;
+            }
+        }
+    }
+    return found;
+}
+
 void WxDescriptorSet::issueTimes(const std::string& productName, std::vector<std::int64_t>& out) const {
     out.clear();
     const auto product = find(productName);
@@ -121,7 +149,7 @@ bool WxDescriptorSet::findTileEntry(const std::string& productName, std::int64_t
     if (product == end()) return false;
     WxProductIssues::const_iterator issue;
     WxIssue::const_iterator frame;
-    if (!findIssueAndFrame(product->second, referenceTime, frameTime, mode, issue, frame)) return false;
+    if (!findIssueAndFrameOfTile(product->second, referenceTime, frameTime, mode, tileId, issue, frame)) return false;
     outFrame = frame->second;
     // The search hands out read-only positions; the stamp goes to the stored entry.
     WxFrame& stored = product->second.at(issue->first).at(frame->first);

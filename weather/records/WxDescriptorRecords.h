@@ -80,7 +80,8 @@ public:
                        WxTimeRange& out) const;
     /// Start of the issue that holds the frame valid at frameTime; 0 when none.
     std::int64_t issueTimeOf(const std::string& productName, std::int64_t referenceTime, std::int64_t frameTime) const;
-    /// Copies the tile's entry out and stamps its last access. Mode 1 becomes 2 for text products.
+    /// Copies the tile's entry out and stamps its last access; the frame is found by findIssueAndFrameOfTile.
+    /// Mode 1 becomes 2 for text products.
     bool findTileEntry(const std::string& productName, std::int64_t referenceTime, std::int64_t frameTime,
                        const std::string& tileId, WxTileEntry& outEntry, WxFrame& outFrame, int mode);
     std::size_t countFrames() const;
@@ -96,3 +97,9 @@ using WxDescriptor = WxDescriptorSet;
 /// with frames matched for a day from their start). The reference time is capped at now.
 bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime, int mode,
                        WxProductIssues::const_iterator& outIssue, WxIssue::const_iterator& outFrame);
+
+/// As findIssueAndFrame, but the first matching frame that holds the tile (a readable entry, or a fragment
+/// of that id) wins over earlier matching frames without it; with no such frame, the first matching one.
+bool findIssueAndFrameOfTile(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime,
+                             int mode, const std::string& tileId, WxProductIssues::const_iterator& outIssue,
+                             WxIssue::const_iterator& outFrame);

@@ -317,14 +317,16 @@ int WxDescriptorManager::selectMissing(const WxDescriptorSet& requested, WxDescr
 // ---- tile queries ----
 
 WxFrame* WxDescriptorManager::findStoredFrame(const std::string& product, std::int64_t referenceTime,
-                                              std::int64_t frameTime, WxTimeRange& validity) {
+                                              std::int64_t frameTime, WxTimeRange& validity,
+                                              const std::string& tileId) {
     const auto stored = mStore.find(product);
     if (stored == mStore.end()) {
         return nullptr;
     }
     WxProductIssues::const_iterator issue;
     WxIssue::const_iterator frame;
-    if (!findIssueAndFrame(stored->second, referenceTime, frameTime, searchMode(product), issue, frame)) {
+    if (!findIssueAndFrameOfTile(stored->second, referenceTime, frameTime, searchMode(product), tileId, issue,
+                                 frame)) {
         return nullptr;
     }
     validity = frame->first;
@@ -372,7 +374,7 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
 
     WxTimeRange validity;
     WxFrame scratch;
-    WxFrame* stored = findStoredFrame(product, referenceTime, frameTime, validity);
+    WxFrame* stored = findStoredFrame(product, referenceTime, frameTime, validity, tileId);
     if (given == nullptr) {
         if (stored == nullptr) {
             return nullptr;

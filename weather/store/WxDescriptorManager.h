@@ -106,9 +106,9 @@ private:
     BaseTileData* queryTile(const WxFrame* given, const std::string& product,
                             std::int64_t referenceTime, std::int64_t frameTime, const std::string& tileId,
                             WxFrame* outFrame, CBasicData* loadContext, CBasicData* descriptorContext);
-    /// The stored frame the search finds; null when none.
+    /// The stored frame the search finds, one holding the tile when any matching frame does; null when none.
     WxFrame* findStoredFrame(const std::string& product, std::int64_t referenceTime, std::int64_t frameTime,
-                             WxTimeRange& validity);
+                             WxTimeRange& validity, const std::string& tileId = std::string());
     std::shared_ptr<BaseTileData> loadEntry(WxTileEntry& entry, const std::string& product, std::int64_t frameTime,
                                             CBasicData* loadContext, CBasicData* descriptorContext);
     void depositReplacedTileData(const std::string& product, const WxProductIssues& incoming);

@@ -114,6 +114,42 @@ TEST_F(StoredProductsTest, SatelliteTextureCarriesTheTileSamplesAndBox) {
     EXPECT_EQ(value, 45);
 }
 
+TEST_F(StoredProductsTest, SatelliteTilesStoredAtDifferentTimesEachShowAFrameThatHoldsThem) {
+    // Two downloads asked 10 minutes apart, each for the tiles the first lacked, as a cut or slow one leaves them.
+    const auto samplesOf = [](std::uint8_t value) { return std::vector<std::uint8_t>(16, value); };
+    storeTile("Satellite07", T, 6, 6, wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, T), samplesOf(10)));
+    storeTile("Satellite07", T + 600, 5, 6, wxtiles::tile2d(TileHeader::forTile(5, 6, 4, 4, T + 600), samplesOf(20)));
+    clock.set(T + 1200);
+    auto& satellite = product<CGrid2D<unsigned char>>(WxDataManager::kSatellite);
+
+    struct Case {
+        const char* name;
+        std::int64_t selected;
+        std::int64_t tolerance;
+        int column;
+        std::uint8_t shown;  // 0: missing
+    };
+    const Case cases[] = {
+        {"both frames cover the time, the first lacks the tile", T + 700, 1800, 5, 20},
+        {"both frames cover the time, the first holds the tile", T + 700, 1800, 6, 10},
+        {"the tile's frame has ended: its own nearest one", T + 1200, 1800, 6, 10},
+        {"the other tile at the product's time", T + 1200, 1800, 5, 20},
+        {"no tolerance: nothing but the time itself", T + 1200, 0, 6, 0},
+        {"a tile held by no frame", T + 1200, 1800, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        satellite.setTimeWindow(c.selected, c.tolerance, c.tolerance);
+        TextureDataInfoUni info;
+        EXPECT_EQ(satellite.hasCurrentTileData(c.column, 6), c.shown != 0);
+        const bool drawn = satellite.getCurrentTextureData(c.column, 6, info);
+        EXPECT_EQ(drawn, c.shown != 0);
+        if (drawn && c.shown != 0) {
+            EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), samplesOf(c.shown));
+        }
+    }
+}
+
 TEST_F(StoredProductsTest, RadarRouteSamplesEachNetworkAtItsOwnFrame) {
     // The US frame is current; the European one ended five minutes ago.
     storeTile("MetRadar", T, 4, 6, wxtiles::tile2d(TileHeader::forTile(4, 6, 4, 4, T), std::vector<std::uint8_t>(16, 5)));

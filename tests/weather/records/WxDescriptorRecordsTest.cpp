@@ -137,6 +137,60 @@ TEST(WxDescriptorRecordsTest, QueriesOnASet) {
     EXPECT_FALSE(set.findTileEntry("MetRadar", kNow, kNow - 100, "23-8", entry, frame, 1));
 }
 
+TEST(WxDescriptorRecordsTest, EachTileIsFoundInAMatchingFrameThatHoldsIt) {
+    kivtest::FakeTime clock(kNow);
+    // Three downloads asked at different times, each for a different group of tiles, as after a cut or a
+    // slow download: their frames overlap in time, and each group lies under its own issue.
+    WxDescriptorSet set = oneFrameSet("Satellite", WxTimeRange(kNow - 1000), WxTimeRange(kNow - 1000, kNow - 550),
+                                      frameWithTiles({"25-5", "25-6"}, "a"));
+    set.mergeProduct("Satellite", oneFrameSet("Satellite", WxTimeRange(kNow - 900),
+                                              WxTimeRange(kNow - 900, kNow - 450), frameWithTiles({"26-5"}, "b"))
+                                      .at("Satellite"));
+    WxFrame third = frameWithTiles({"26-6", "25-5"}, "c");
+    third.tiles.at("25-5").unreadable = true;
+    set.mergeProduct("Satellite", oneFrameSet("Satellite", WxTimeRange(kNow - 700),
+                                              WxTimeRange(kNow - 700, kNow - 250), third)
+                                      .at("Satellite"));
+    WxFrame broken = frameWithTiles({"26-5"}, "d");
+    broken.tiles.at("26-5").unreadable = true;
+    set.mergeProduct("Satellite", oneFrameSet("Satellite", WxTimeRange(kNow - 300),
+                                              WxTimeRange(kNow - 300, kNow + 150), broken)
+                                      .at("Satellite"));
+
+    struct Case {
+        std::int64_t time;
+        const char* tile;
+        const char* file;  // empty: not found
+    };
+    const Case cases[] = {
+        {kNow - 800, "25-5", "a25-5"},   // the oldest frame holds it
+        {kNow - 800, "26-5", "b26-5"},   // only the second does
+        {kNow - 600, "26-6", "c26-6"},   // only the third does
+        {kNow - 500, "25-5", ""},        // the oldest frame has ended; the third's copy does not read
+        {kNow - 500, "26-5", "b26-5"},
+        {kNow - 100, "26-5", ""},        // only an unreadable copy covers the time
+        {kNow - 600, "24-5", ""},        // held by no frame
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tile) + " at now " + std::to_string(c.time - kNow));
+        WxTileEntry entry;
+        WxFrame frame;
+        const bool found = set.findTileEntry("Satellite", c.time, c.time, c.tile, entry, frame, 1);
+        if (*c.file == '\0') {
+            EXPECT_TRUE(!found || entry.unreadable);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        EXPECT_EQ(entry.file, c.file);
+        EXPECT_EQ(frame.tiles.at(c.tile).file, c.file) << "the frame handed out is the one that holds the tile";
+    }
+    // Without a tile to look for, the search is the plain one: the first matching frame.
+    WxProductIssues::const_iterator issue;
+    WxIssue::const_iterator frame;
+    ASSERT_TRUE(findIssueAndFrameOfTile(set.at("Satellite"), kNow - 800, kNow - 800, 1, "", issue, frame));
+    EXPECT_EQ(issue->first.start, kNow - 1000);
+}
+
 TEST(WxDescriptorRecordsTest, MissingOfAnEmptyStoreIsTheWholeRequest) {
     kivtest::FakeTime clock(kNow);
     WxFrame requestedFrame = frameWithTiles({"20-1", "20-2"});
