@@ -180,10 +180,11 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
             if (stored == nullptr) return false;
             WxProductIssues::const_iterator issue;
             WxIssue::const_iterator frame;
-            if (!findIssueAndFrame(*stored, reference, frameTime, searchMode, issue, frame)) return false;
+            if (!findIssueAndFrameOfTile(*stored, reference, frameTime, searchMode, id, issue, frame)) return false;
             WxFrame& storedFrame = stored->at(issue->first).at(frame->first);
             const auto tile = storedFrame.tiles.find(id);
-            if (tile == storedFrame.tiles.end()) return false;
+            // A copy that did not decode is shown as missing: it is asked for again.
+            if (tile == storedFrame.tiles.end() || tile->second.unreadable) return false;
             tile->second.lastAccess = currentTime();
             if (foundValidity != nullptr) *foundValidity = frame->first;
             return true;

@@ -6,7 +6,9 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/weather/download/WxDownloaderFixture.h"
+#include "weather/products/Grid2D_01.h"
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 
@@ -138,6 +140,58 @@ TEST_F(WxDownloadLoopbackTest, DroppedReplyIsAskedForAgainOnTheNextPass) {
     // The first request is complete now: the client lets it go at its next check.
     clock.advance(1);
     EXPECT_TRUE(kivtest::eventually([&] { return efb.pendingCount() == 0; }));
+}
+
+TEST_F(WxDownloadLoopbackTest, AfterTheAreaGrowsEveryTileShowsAFrameThatHoldsItOrIsAskedForAgain) {
+    // The satellite, one frame a pass. The area grows after the first pass: the store holds the first tiles,
+    // so the second pass asks for the new ones only, at its own time, and from then on the two groups of tiles
+    // have frames of different times.
+    downloader.setProducts({product(5, true, 0, 10)});
+    downloader.setCoverage("21-0,21-1,21-2");
+    const std::vector<std::string> tiles{"21-0", "21-1", "21-2", "21-3", "21-4", "21-5"};
+    CGrid2D_01 satellite(&store, 5);
+    constexpr std::int64_t kTolerance = 1800;  // the satellite's sample validity
+
+    const auto held = [&](const std::string& tile) {
+        const std::int64_t now = clock.now();
+        return store.containsTile("Satellite07", now, now, tile[3] - '0', tile[1] - '0');
+    };
+    const auto shown = [&](const std::string& tile) {
+        return satellite.hasCurrentTileData(tile[3] - '0', tile[1] - '0');
+    };
+    // Passes at the steps of a crew's updates, after a cut and a late re-ask.
+    const std::int64_t steps[] = {0, 97, 223, 100, 200, 300};
+    for (std::size_t pass = 0; pass < std::size(steps); ++pass) {
+        clock.advance(steps[pass]);
+        SCOPED_TRACE("pass " + std::to_string(pass + 1) + " at T0+" + std::to_string(clock.now() - T0));
+        if (pass == 1) {
+            downloader.setCoverage("21-0,21-1,21-2,21-3,21-4,21-5");
+        }
+        std::set<std::string> notHeld;
+        for (const std::string& tile : tiles) {
+            if (!held(tile) && (pass > 0 || tile < "21-3")) notHeld.insert(tile);
+        }
+        downloader.Download(false);
+        ASSERT_TRUE(requests.waitFor(pass + 1));
+        std::set<std::string> asked;
+        const WxDescriptor request = requests.requests()[pass].descriptor;
+        for (const auto& [product, issues] : request) {
+            for (const auto& [key, issue] : issues) {
+                for (const auto& [validity, frame] : issue) {
+                    for (const auto& [id, entry] : frame.tiles) asked.insert(id);
+                }
+            }
+        }
+        // What no frame of the moment holds is asked for again.
+        EXPECT_TRUE(std::includes(asked.begin(), asked.end(), notHeld.begin(), notHeld.end()))
+            << ::testing::PrintToString(notHeld) << " not held, asked " << ::testing::PrintToString(asked);
+        // Once the replies are in, every tile of the area is shown.
+        EXPECT_TRUE(kivtest::eventually([&] {
+            satellite.setTimeWindow(clock.now(), kTolerance, kTolerance);
+            return std::all_of(tiles.begin(), tiles.end(),
+                               [&](const std::string& tile) { return (pass == 0 && tile >= "21-3") || shown(tile); });
+        })) << "a tile of the area is shown as missing";
+    }
 }
 
 }  // namespace

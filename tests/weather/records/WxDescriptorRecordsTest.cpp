@@ -191,6 +191,27 @@ TEST(WxDescriptorRecordsTest, EachTileIsFoundInAMatchingFrameThatHoldsIt) {
     EXPECT_EQ(issue->first.start, kNow - 1000);
 }
 
+TEST(WxDescriptorRecordsTest, WhatNoMatchingFrameHoldsReadableIsAskedForAgainAndNothingElse) {
+    kivtest::FakeTime clock(kNow);
+    // The first frame holds one group of tiles, a later one the other group and a copy that does not decode.
+    WxDescriptorSet store = oneFrameSet("Satellite", WxTimeRange(kNow - 400), WxTimeRange(kNow - 400, kNow + 50),
+                                        frameWithTiles({"25-5", "25-6"}, "a"));
+    WxFrame later = frameWithTiles({"26-5", "26-6"}, "b");
+    later.tiles.at("26-6").unreadable = true;
+    store.mergeProduct("Satellite", oneFrameSet("Satellite", WxTimeRange(kNow - 300),
+                                                WxTimeRange(kNow - 300, kNow + 150), later)
+                                        .at("Satellite"));
+    const WxDescriptorSet request =
+        oneFrameSet("Satellite", WxTimeRange(kNow, kNow + 37800), WxTimeRange(kNow),
+                    frameWithTiles({"25-5", "25-6", "26-5", "26-6", "24-5"}));
+    WxDescriptorSet missing;
+    store.computeMissing(request, missing, 1);
+    ASSERT_EQ(missing.countFrames(), 1u);
+    std::vector<std::string> asked;
+    for (const auto& [id, entry] : missing.at("Satellite").begin()->second.begin()->second.tiles) asked.push_back(id);
+    EXPECT_EQ(asked, (std::vector<std::string>{"24-5", "26-6"}));
+}
+
 TEST(WxDescriptorRecordsTest, MissingOfAnEmptyStoreIsTheWholeRequest) {
     kivtest::FakeTime clock(kNow);
     WxFrame requestedFrame = frameWithTiles({"20-1", "20-2"});
