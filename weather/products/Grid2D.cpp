@@ -103,11 +103,20 @@ bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, s
 template <typename T>
 bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfo<T>& info) {
     const std::int64_t resolved = mResolvedTime;
-    if (getTextureData(column, row, info, resolved, resolved)) {
-        return true;
+    // A copy that does not decode is marked so by its load, and the search passes it by next time: the
+    // copies of the window are tried in one draw, so that the tile is drawn or known missing in it.
+    constexpr int kCopiesTried = 16;
+    for (int attempt = 0; attempt < kCopiesTried; ++attempt) {
+        const std::int64_t time =
+            hasTileData(column, row, resolved, resolved) ? resolved : nearestTileTime(column, row);
+        if (time == 0) {
+            return false;
+        }
+        if (getTextureData(column, row, info, time, time)) {
+            return true;
+        }
     }
-    const std::int64_t time = nearestTileTime(column, row);
-    return time != 0 && time != resolved && getTextureData(column, row, info, time, time);
+    return false;
 }
 
 template <typename T>

@@ -399,6 +399,7 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
         return nullptr;
     }
     std::shared_ptr<BaseTileData> result;
+    const std::uint64_t unreadableBefore = mUnreadableTiles;
     const std::int64_t now = currentTime();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         WxTileEntry& entry = *entries[i];
@@ -416,8 +417,11 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
         mDeposit.push_back(result);
     }
     // A failed load is cached as well (as null), so that a map layer asking for the same
-    // tile on every frame does not load it again each time.
-    mCache = Cache{product, referenceTime, frameTime, tileId, result, frame};
+    // tile on every frame does not load it again each time; but not one that found the copy
+    // broken: the search passes a broken copy by, and may find another frame's copy now.
+    if (result || mUnreadableTiles == unreadableBefore) {
+        mCache = Cache{product, referenceTime, frameTime, tileId, result, frame};
+    }
     return result.get();
 }
 

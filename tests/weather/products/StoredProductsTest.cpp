@@ -1,6 +1,7 @@
 #include "framework/display/DisplayScale.h"
 #include "framework/time/DateTimeText.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "tools/wxtiles/TileFileWriter.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace storedproductstest {
 namespace {
@@ -148,6 +150,29 @@ TEST_F(StoredProductsTest, SatelliteTilesStoredAtDifferentTimesEachShowAFrameTha
             EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), samplesOf(c.shown));
         }
     }
+}
+
+TEST_F(StoredProductsTest, ASatelliteTileWhoseCopyAtTheTimeDoesNotReadIsDrawnFromItsNearestCopyThatDoes) {
+    const auto samplesOf = [](std::uint8_t value) { return std::vector<std::uint8_t>(16, value); };
+    storeTile("Satellite07", T, 6, 6, wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, T), samplesOf(10)));
+    const std::string newer = wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, T + 600), samplesOf(20));
+    storeTile("Satellite07", T + 600, 6, 6, newer);
+    // The newer copy is damaged on disk after intake: only its load finds it out.
+    int damaged = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folders.root() / "wx")) {
+        if (file.is_regular_file() && kivtest::readFile(file.path()) == newer) {
+            kivtest::writeFile(file.path(), "damaged on disk");
+            ++damaged;
+        }
+    }
+    ASSERT_EQ(damaged, 1);
+    clock.set(T + 1200);
+    auto& satellite = product<CGrid2D<unsigned char>>(WxDataManager::kSatellite);
+    satellite.setTimeWindow(T + 1200, 1800, 1800);
+    TextureDataInfoUni info;
+    ASSERT_TRUE(satellite.getCurrentTextureData(6, 6, info)) << "drawn in the draw that found the copy broken";
+    EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), samplesOf(10));
+    EXPECT_TRUE(satellite.hasCurrentTileData(6, 6));
 }
 
 TEST_F(StoredProductsTest, RadarRouteSamplesEachNetworkAtItsOwnFrame) {
