@@ -902,10 +902,9 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
 
 bool EfbClient::takeLateReply(const std::string& correlationId) {
     std::lock_guard lock(mPendingMutex);
-    const auto cut = std::find_if(mInterrupted.begin(), mInterrupted.end(),
-                                  [&correlationId](const PendingRequest& entry) {
-                                      return entry.correlationId == correlationId;
-                                  });
+    const auto cut =
+        std::find_if(mInterrupted.begin(), mInterrupted.end(),
+                     [&correlationId](const PendingRequest& entry) { return entry.correlationId == correlationId; });
     if (cut == mInterrupted.end()) {
         return false;
     }
@@ -952,7 +951,8 @@ void EfbClient::askAgainInterruptedRequests() {
 void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
     if (now - cut.askedAt > kAskAgainWithinSeconds) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
-                                << now - cut.askedAt << " s ago, too long for its frames to be of use: not asked again");
+                                << now - cut.askedAt
+                                << " s ago, too long for its frames to be of use: not asked again");
         reportRequestFailed(RequestFailure{failureName("RequestWeatherData"), std::string()}.content());
         return;
     }

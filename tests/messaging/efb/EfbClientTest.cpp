@@ -9,8 +9,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
-#include "tests/support/RecordingNotifications.h"
 #include "tests/support/RecordingEfbDelegates.h"
+#include "tests/support/RecordingNotifications.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -735,12 +735,11 @@ TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) 
     WxDescriptor request;
     request["Metarsi"][WxTimeRange(kAsked - 7200, kAsked)][WxTimeRange(kAsked - 7200, kAsked)].tiles["23-5"];
     request["Sigmetsi"][WxTimeRange(0, kAsked)][WxTimeRange(0, kAsked)].tiles["23-5"];
-    request["Pireps"][WxTimeRange(kAsked - 7190, kAsked + 10)][WxTimeRange(kAsked - 7190, kAsked + 10)]
-        .tiles["23-5"];
+    request["Pireps"][WxTimeRange(kAsked - 7190, kAsked + 10)][WxTimeRange(kAsked - 7190, kAsked + 10)].tiles["23-5"];
     for (int i = 0; i < 2; ++i) {
-        request["MetRadar"][WxTimeRange(kAsked - 600, kAsked)][WxTimeRange(kAsked - 600 + i * 300,
-                                                                            kAsked - 300 + i * 300)]
-            .tiles["23-5"];
+        request["MetRadar"][WxTimeRange(kAsked - 600, kAsked)]
+               [WxTimeRange(kAsked - 600 + i * 300, kAsked - 300 + i * 300)]
+                   .tiles["23-5"];
     }
     clock.set(kAsked);
     WxDescriptor store;  // nothing came

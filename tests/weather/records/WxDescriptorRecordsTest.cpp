@@ -194,8 +194,8 @@ TEST(WxDescriptorRecordsTest, ATextWindowNeverStartsAfterItsEnd) {
     // Stored from a request whose window was given a made-up end, 8.5 hours ahead.
     WxDescriptorSet store = oneFrameSet("Metarsi", WxTimeRange(kNow - 7200, kNow + 30600),
                                         WxTimeRange(kNow - 7200, kNow + 30600), frameWithTiles({"23-7", "23-8"}));
-    const WxDescriptorSet request = oneFrameSet("Metarsi", WxTimeRange(kNow - 300, kNow),
-                                                WxTimeRange(kNow - 300, kNow), frameWithTiles({"23-7", "23-8"}));
+    const WxDescriptorSet request = oneFrameSet("Metarsi", WxTimeRange(kNow - 300, kNow), WxTimeRange(kNow - 300, kNow),
+                                                frameWithTiles({"23-7", "23-8"}));
     for (int update = 0; update < 2; ++update) {
         WxDescriptorSet missing;
         store.computeMissing(request, missing, 0);
