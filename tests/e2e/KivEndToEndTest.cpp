@@ -1797,11 +1797,12 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
         EXPECT_TRUE(insaneWindows(request, isoNow()).empty())
             << ::testing::PrintToString(insaneWindows(request, isoNow()));
     }
-    // Frames received: those first asked for, and at most those in flight at the cut.
+    // Frames received: those first asked for, and at most those in flight at the cut: the ground makes two
+    // packages at once.
     const std::size_t received = timesIn(log, "EfbClient:ProcessWeatherData.");
     std::cout << "frames asked " << first.size() << ", asked again " << askedAgain << " time(s), received " << received
               << std::endl;
-    EXPECT_LE(received, first.size() + 4);
+    EXPECT_LE(received, first.size() + 2);
     // Every product of the request is stored, but the SIGMETs: the ground warns of no FIR whose centre lies in
     // these tiles, and an empty file stores nothing.
     const fs::path stored = home / "cache" / "ZavaServer" / "INETActiveData";
