@@ -133,8 +133,10 @@ public:
     // The class thread's checks; public so that a test can run one pass.
     void checkExpiredRequests();
     void CheckMultiRequestDownload();
-    /// Asks again, once the client is ready, for what the weather requests cut by a
-    /// lost connection still miss; the class thread runs it at every wake-up.
+    /// Asks again, once the client is ready and the late replies to them have paused, for
+    /// what the weather requests cut by a lost connection still miss, with the windows they
+    /// were built with; one first asked more than kAskAgainWithinSeconds ago is reported
+    /// failed instead. The class thread runs it at every wake-up.
     void askAgainInterruptedRequests();
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
