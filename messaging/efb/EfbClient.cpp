@@ -8,6 +8,7 @@
 #include "messaging/com/IAbstractComAdapter.h"
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -64,6 +65,16 @@ const int kAlwaysBound = 0;
 std::string failureName(const std::string& requestName) {
     static const std::string kPrefix = "Request";
     return requestName.starts_with(kPrefix) ? requestName.substr(kPrefix.size()) : requestName;
+}
+
+/// The request a pending entry awaits replies to: the one it was built as, or, for a weather
+/// message queued whole, its payload decoded, which is good for counting frames only.
+const WxDescriptor& requestOf(const PendingRequest& entry, WxDescriptor& decoded) {
+    if (entry.request) {
+        return *entry.request;
+    }
+    DecodeWxDescriptor(entry.requestText, decoded);
+    return decoded;
 }
 
 std::string flightText(const UniqueFlight& flight) {
@@ -178,7 +189,8 @@ void EfbClient::sendMessageWithoutReply(const PayloadWriter& writer, int type, c
 }
 
 bool EfbClient::sendRequest(const PayloadWriter& writer, Message::AbstractMetaData* metaData, int type,
-                            const void* delegate, const std::string& name) {
+                            const void* delegate, const std::string& name,
+                            std::shared_ptr<const WxDescriptor> weather) {
     // The message adopts the meta data; until then this guard owns it.
     std::unique_ptr<Message::AbstractMetaData> owned(metaData);
     try {
@@ -189,7 +201,7 @@ bool EfbClient::sendRequest(const PayloadWriter& writer, Message::AbstractMetaDa
         if (mAbstractComAdapter.load() == nullptr) {
             throw std::runtime_error("mAbstractComAdapter is NULL");
         }
-        enqueuePublish(message, failureName(name));
+        enqueuePublish(message, failureName(name), std::move(weather));
         return true;
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
@@ -214,9 +226,14 @@ void EfbClient::PublishMessage(const Message& message) {
     }
 }
 
-void EfbClient::enqueuePublish(const Message& message, const std::string& name) {
+void EfbClient::enqueuePublish(const Message& message, const std::string& name,
+                               std::shared_ptr<const WxDescriptor> weather) {
     EFB_LOG(LOG_VER1, mName << "::PublishMessage - insert into publish queue\n");
-    mPublishQueue.push(PublishEntry{message, name});
+    PublishEntry entry;
+    entry.message = message;
+    entry.name = name;
+    entry.weather = std::move(weather);
+    mPublishQueue.push(std::move(entry));
 }
 
 // ---------------------------------------------------------------- requests
@@ -233,7 +250,8 @@ void EfbClient::RequestWeatherData(const WxDescriptor& request, const std::strin
         return;
     }
     sendRequest([&request](JsonDocument& document) { EncodeWxDescriptor(request, document); },
-                newMetaData({{"responsePolicy", policy}}), kTypeWeatherRequest, mWxDelegate, "RequestWeatherData");
+                newMetaData({{"responsePolicy", policy}}), kTypeWeatherRequest, mWxDelegate, "RequestWeatherData",
+                std::make_shared<const WxDescriptor>(request));
 }
 
 bool EfbClient::RequestFlightPlan(const UniqueFlight& flight) {
@@ -379,7 +397,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         awaitOutcome(entry.message, entry.name);
     }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
-        registerWeatherRequest(entry.message, entry.cutAt);
+        registerWeatherRequest(entry);
     }
 }
 
@@ -665,7 +683,8 @@ void EfbClient::notify(const std::string& type, const std::string& content) {
     mNotificationManager->notify(type, content);
 }
 
-void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cutAt) {
+void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
+    const Message& published = entry.message;
     std::string policy;
     if (published.mMetaData) {
         const auto header = published.mMetaData->mHeaders.find("responsePolicy");
@@ -673,16 +692,24 @@ void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cu
             policy = header->second;
         }
     }
-    const std::string requestText = published.getPayloadText();
+    const std::int64_t now = currentTime();
+    PendingRequest pending;
+    pending.type = kTypeWeatherRequest;
+    pending.correlationId = published.mCorrelationId;
+    pending.created = now;
+    pending.requestText = published.getPayloadText();
+    pending.policy = policy;
+    pending.lastActivity = now;
+    pending.cutAt = entry.cutAt;
+    pending.request = entry.weather;
+    pending.askedAt = entry.askedAt != 0 ? entry.askedAt : now;
     std::int32_t expected = 1;
     if (policy != "single") {
-        WxDescriptor request;
-        DecodeWxDescriptor(requestText, request);
-        expected = static_cast<std::int32_t>(request.countFrames());
+        WxDescriptor decoded;
+        expected = static_cast<std::int32_t>(requestOf(pending, decoded).countFrames());
     }
-    const std::int64_t now = currentTime();
-    addPendingRequest(PendingRequest{
-        kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy, 0, now, cutAt, 0});
+    pending.expected = expected;
+    addPendingRequest(pending);
     notify("WxDownload start", "");
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
@@ -741,6 +768,8 @@ void EfbClient::ProcessWeatherData(const Message& message) {
                 RefreshWxDownloadProgress();
                 erasePendingRequest(entry);
             }
+        } else {
+            takeLateReply(message.mCorrelationId);
         }
     }
     RefreshWxDownloadProgress();
@@ -768,10 +797,9 @@ void EfbClient::checkExpiredRequests() {
                 const double expiration = mRequestExpiration.load();
                 for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end(); ++entry) {
                     if (static_cast<double>(now - entry->second.lastActivity) > expiration) {
-                        WxDescriptor request;
-                        DecodeWxDescriptor(entry->second.requestText, request);
+                        WxDescriptor decoded;
                         WxDescriptor missing;
-                        mWxDelegate->weatherRequestFinished(request, missing, true);
+                        mWxDelegate->weatherRequestFinished(requestOf(entry->second, decoded), missing, true);
                         if (missing.countFrames() > 0) {
                             error = "Uplink timeout";
                             ++mDownloadsEndedShort;
@@ -801,10 +829,9 @@ void EfbClient::CheckMultiRequestDownload() {
         requireDelegate("WxDelegate", mWxDelegate);
         bool removed = false;
         for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end();) {
-            WxDescriptor request;
-            DecodeWxDescriptor(entry->second.requestText, request);
+            WxDescriptor decoded;
             WxDescriptor missing;
-            mWxDelegate->weatherRequestFinished(request, missing, false);
+            mWxDelegate->weatherRequestFinished(requestOf(entry->second, decoded), missing, false);
             if (missing.countFrames() == 0) {
                 const auto next = std::next(entry);
                 erasePendingRequest(entry);
@@ -873,53 +900,109 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
     return true;
 }
 
+bool EfbClient::takeLateReply(const std::string& correlationId) {
+    std::lock_guard lock(mPendingMutex);
+    const auto cut =
+        std::find_if(mInterrupted.begin(), mInterrupted.end(),
+                     [&correlationId](const PendingRequest& entry) { return entry.correlationId == correlationId; });
+    if (cut == mInterrupted.end()) {
+        return false;
+    }
+    ++cut->received;
+    cut->lastActivity = currentTime();
+    EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData - late reply " << cut->received << " of " << cut->expected
+                            << " to a request cut by a lost connection");
+    return true;
+}
+
+std::vector<PendingRequest> EfbClient::takeDueInterruptedRequests(std::int64_t now) {
+    std::lock_guard lock(mPendingMutex);
+    const bool ready = isReady();
+    for (PendingRequest& cut : mInterrupted) {
+        if (!ready) {
+            cut.backAt = 0;
+        } else if (cut.backAt == 0) {
+            cut.backAt = now;
+        }
+    }
+    if (mInterrupted.empty() || !ready) {
+        return {};
+    }
+    // A refused request is tried again at its time; a cut one once its late replies pause.
+    const auto waiting = [now](const PendingRequest& cut) {
+        if (cut.askAgainAt != 0) {
+            return cut.askAgainAt > now;
+        }
+        return now - std::max(cut.backAt, cut.lastActivity) < kLateReplyPauseSeconds;
+    };
+    const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(), waiting);
+    std::vector<PendingRequest> again(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
+    mInterrupted.erase(due, mInterrupted.end());
+    return again;
+}
+
 void EfbClient::askAgainInterruptedRequests() {
     const std::int64_t now = currentTime();
-    std::vector<PendingRequest> again;
-    {
-        std::lock_guard lock(mPendingMutex);
-        if (mInterrupted.empty() || !isReady()) {
+    for (const PendingRequest& cut : takeDueInterruptedRequests(now)) {
+        askAgain(cut, now);
+    }
+}
+
+void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
+    if (now - cut.askedAt > kAskAgainWithinSeconds) {
+        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
+                                << now - cut.askedAt
+                                << " s ago, too long for its frames to be of use: not asked again");
+        reportRequestFailed(RequestFailure{failureName("RequestWeatherData"), std::string()}.content());
+        return;
+    }
+    if (cut.received >= cut.expected) {
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");
+        return;
+    }
+    std::shared_ptr<const WxDescriptor> missing;
+    std::string payload;
+    if (cut.request) {
+        // Only what the store still misses, so that nothing that arrived before the cut comes twice.
+        auto stillMissing = std::make_shared<WxDescriptor>();
+        if (mWxDelegate != nullptr) {
+            mWxDelegate->weatherRequestFinished(*cut.request, *stillMissing, false);
+        } else {
+            *stillMissing = *cut.request;
+        }
+        if (stillMissing->countFrames() == 0) {
+            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");
             return;
         }
-        const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(),
-                                               [now](const PendingRequest& cut) { return cut.askAgainAt > now; });
-        again.assign(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
-        mInterrupted.erase(due, mInterrupted.end());
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
+                                << cut.request->countFrames() << " frames cut by a lost connection");
+        missing = std::move(stillMissing);
+    } else {
+        // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for a cut request as it was sent");
+        payload = cut.requestText;
     }
-    for (const PendingRequest& cut : again) {
-        WxDescriptor request;
-        DecodeWxDescriptor(cut.requestText, request);
-        // Only what the store still misses, so that nothing that arrived before the cut comes twice.
-        WxDescriptor missing;
-        if (mWxDelegate != nullptr) {
-            mWxDelegate->weatherRequestFinished(request, missing, false);
-        } else {
-            missing = request;
+    if (!isReady()) {
+        // Lost again meanwhile: kept for the next connection.
+        std::lock_guard lock(mPendingMutex);
+        mInterrupted.push_back(cut);
+        return;
+    }
+    try {
+        requireDelegate("delegate for RequestWeatherData", mWxDelegate);
+        std::unique_ptr<Message::AbstractMetaData> metaData(newMetaData({{"responsePolicy", cut.policy}}));
+        if (missing) {
+            payload = buildPayload([&missing](JsonDocument& document) { EncodeWxDescriptor(*missing, document); });
         }
-        if (missing.countFrames() == 0) {
-            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");
-            continue;
-        }
-        if (!isReady()) {
-            // Lost again meanwhile: kept for the next connection.
-            std::lock_guard lock(mPendingMutex);
-            mInterrupted.push_back(cut);
-            continue;
-        }
-        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for " << missing.countFrames() << " of "
-                                << request.countFrames() << " frames cut by a lost connection");
-        try {
-            requireDelegate("delegate for RequestWeatherData", mWxDelegate);
-            std::unique_ptr<Message::AbstractMetaData> metaData(newMetaData({{"responsePolicy", cut.policy}}));
-            const std::string payload =
-                buildPayload([&missing](JsonDocument& document) { EncodeWxDescriptor(missing, document); });
-            PublishEntry entry{Message(kTypeWeatherRequest, payload, metaData.release(), false),
-                               failureName("RequestWeatherData")};
-            entry.cutAt = cut.cutAt;
-            mPublishQueue.push(std::move(entry));
-        } catch (const std::exception& e) {
-            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
-        }
+        PublishEntry entry;
+        entry.message = Message(kTypeWeatherRequest, payload, metaData.release(), false);
+        entry.name = failureName("RequestWeatherData");
+        entry.cutAt = cut.cutAt;
+        entry.weather = std::move(missing);
+        entry.askedAt = cut.askedAt;
+        mPublishQueue.push(std::move(entry));
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,6 +58,10 @@ public:
         int outcome = 0;
         /// A weather request asked again after a cut: when the cut was.
         std::int64_t cutAt = 0;
+        /// A weather request: the request as it was built, kept with it while it is awaited.
+        std::shared_ptr<const WxDescriptor> weather;
+        /// A weather request asked again after a cut: when it was first asked.
+        std::int64_t askedAt = 0;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -128,8 +133,10 @@ public:
     // The class thread's checks; public so that a test can run one pass.
     void checkExpiredRequests();
     void CheckMultiRequestDownload();
-    /// Asks again, once the client is ready, for what the weather requests cut by a
-    /// lost connection still miss; the class thread runs it at every wake-up.
+    /// Asks again, once the client is ready and the late replies to them have paused, for
+    /// what the weather requests cut by a lost connection still miss, with the windows they
+    /// were built with; one first asked more than kAskAgainWithinSeconds ago is reported
+    /// failed instead. The class thread runs it at every wake-up.
     void askAgainInterruptedRequests();
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
@@ -150,6 +157,10 @@ public:
     std::chrono::milliseconds mClassThreadSleep{1000};
     /// Seconds between two tries of a request asked again after a cut and refused.
     static constexpr std::int64_t kRefusedRetrySeconds = 5;
+    /// Seconds without a reply to a cut request, once the connection is back, before what it
+    /// still misses is asked again: the ground goes on answering it, and what is still coming
+    /// would come twice.
+    static constexpr std::int64_t kLateReplyPauseSeconds = 10;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -157,8 +168,9 @@ private:
     void sendMessage(const PayloadWriter& writer, int type, const void* delegate, const std::string& name);
     void sendMessageWithoutReply(const PayloadWriter& writer, int type, const std::string& name);
     bool sendRequest(const PayloadWriter& writer, Message::AbstractMetaData* metaData, int type, const void* delegate,
-                     const std::string& name);
-    void enqueuePublish(const Message& message, const std::string& name);
+                     const std::string& name, std::shared_ptr<const WxDescriptor> weather = nullptr);
+    void enqueuePublish(const Message& message, const std::string& name,
+                        std::shared_ptr<const WxDescriptor> weather = nullptr);
     static Message::AbstractMetaData* newMetaData(std::map<std::string, std::string> headers);
 
     void PublishProcessingThread();
@@ -180,7 +192,12 @@ private:
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
 
-    void registerWeatherRequest(const Message& published, std::int64_t cutAt);
+    void registerWeatherRequest(const PublishEntry& entry);
+    /// A late reply to a request cut by a lost connection: an answer still; false when none such waits.
+    bool takeLateReply(const std::string& correlationId);
+    /// The cut requests due to be asked again now, taken out of the waiting ones.
+    std::vector<PendingRequest> takeDueInterruptedRequests(std::int64_t now);
+    void askAgain(const PendingRequest& cut, std::int64_t now);
     void addPendingRequest(const PendingRequest& request);
     void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
     void RefreshWxDownloadProgress();

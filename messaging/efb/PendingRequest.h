@@ -1,6 +1,9 @@
 #pragma once
 
+#include "weather/records/WxDescriptorRecords.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zuz::com {
@@ -11,7 +14,7 @@ struct PendingRequest {
     std::string correlationId;
     std::int64_t created = 0;
     std::int32_t expected = 0;
-    /// The request's payload, kept to decode it again for the completeness checks.
+    /// The request's payload as it went out.
     std::string requestText;
     /// The "responsePolicy" it was sent with, to ask again the same way.
     std::string policy;
@@ -22,6 +25,17 @@ struct PendingRequest {
     std::int64_t cutAt = 0;
     /// A cut request waiting to be asked again: not before this time.
     std::int64_t askAgainAt = 0;
+    /// The request as it was built. Its payload keeps only each issue's start, and a decoding
+    /// makes up the end, which is the end of every text window asked for: the frames awaited
+    /// and the windows asked again are read from here. Null for a weather message queued
+    /// whole, whose payload is then all there is.
+    std::shared_ptr<const WxDescriptor> request;
+    /// When the request was first asked, before any cut; a cut one is asked again only while
+    /// its answer can still be of use.
+    std::int64_t askedAt = 0;
+    /// A cut request: when its connection was first seen back. The ground may go on answering
+    /// it from there, so what it still misses is asked again only once its replies have paused.
+    std::int64_t backAt = 0;
 };
 
 }  // namespace zuz::com

@@ -1553,6 +1553,10 @@ protected:
         return kiv;
     }
 
+    /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which
+    /// answers on at one reply per half second through the outage and after it.
+    void cutRightAfterTheRequest(const std::string& kind);
+
     void closeKiv(Program& kiv) {
         ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
         EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -1675,6 +1679,156 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     closeKiv(*kiv);
+}
+
+/// The frames of each weather request a ground's output lists, in order, with their whole windows:
+/// "product|issue|from|to".
+std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& groundOutput) {
+    static const std::string kPrefix = "groundsim: request 6 ";
+    std::vector<std::multiset<std::string>> requests;
+    for (const std::string& line : linesOf(readText(groundOutput))) {
+        if (line.rfind(kPrefix, 0) != 0) {
+            continue;
+        }
+        rapidjson::Document request;
+        request.Parse(line.c_str() + kPrefix.size());
+        std::multiset<std::string> frames;
+        if (request.IsObject() && request.HasMember("Weather") && request["Weather"].HasMember("Products")) {
+            for (const auto& product : request["Weather"]["Products"].GetArray()) {
+                for (const auto& issue : product["Issues"].GetArray()) {
+                    for (const auto& frame : issue["Frames"].GetArray()) {
+                        frames.insert(jsonText(product["Type"]) + "|" + jsonText(issue["Time"]) + "|" +
+                                      jsonText(frame["Validity"]["From"]) + "|" + jsonText(frame["Validity"]["To"]));
+                    }
+                }
+            }
+        }
+        requests.push_back(std::move(frames));
+    }
+    return requests;
+}
+
+/// How often the text occurs in the log.
+std::size_t timesIn(const std::string& log, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+/// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
+/// no text product has reports from the future. Gridded products are asked for moments, forecasts among them.
+std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames, const std::string& now) {
+    std::vector<std::string> insane;
+    for (const std::string& frame : frames) {
+        const auto to = frame.rfind('|');
+        const auto from = frame.rfind('|', to - 1);
+        const std::string start = frame.substr(from + 1, to - from - 1);
+        const std::string end = frame.substr(to + 1);
+        if (start > end || (start < end && end > now)) {
+            insane.push_back(frame);
+        }
+    }
+    return insane;
+}
+
+std::string isoNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    return text;
+}
+
+void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
+    // The client logs each reply it takes.
+    std::string levels = readText(fs::path(kivtest::sourceDir()) / "configurations" / "LoggerLevels.json");
+    const std::string efbc = "\"EFBC\": \"INFO\"";
+    ASSERT_NE(levels.find(efbc), std::string::npos);
+    levels.replace(levels.find(efbc), efbc.size(), "\"EFBC\": \"DEBG\"");
+    std::ofstream(home / "userdata" / "LoggerLevels.json") << levels;
+    stopGround();
+    startGround(500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestWindows(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault(kind)) << readText(home / ("broker-" + kind + ".out"));
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+
+    // Asked again once the ground's late replies pause, or all of it came.
+    const auto settled = [&] {
+        const std::string log = readText(newestLog());
+        return log.find("EfbClient:RequestWeatherData - asking again for") != std::string::npos ||
+               log.find("all of a cut request arrived") != std::string::npos;
+    };
+    ASSERT_TRUE(kivtest::eventually(settled, FIRST_START_LIMIT, POLL)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    // What was asked again is in.
+    const auto askedAgainIn = [&] {
+        const std::string log = readText(newestLog());
+        const auto again = log.rfind("EfbClient:RequestWeatherData - asking again for");
+        return again == std::string::npos || log.find("Wx data download 100 %", again) != std::string::npos;
+    };
+    EXPECT_TRUE(kivtest::eventually(askedAgainIn, FIRST_START_LIMIT, POLL)) << readText(newestLog());
+    const auto requests = weatherRequestWindows(home / "groundsim.log");
+    ASSERT_FALSE(requests.empty());
+    const std::multiset<std::string>& first = requests.front();
+    const std::string log = readText(newestLog());
+    const std::size_t askedAgain = timesIn(log, "EfbClient:RequestWeatherData - asking again for");
+    // Each frame asked again as it was first asked.
+    for (std::size_t i = 1; i < requests.size() && i <= askedAgain; ++i) {
+        std::vector<std::string> changed;
+        std::set_difference(requests[i].begin(), requests[i].end(), first.begin(), first.end(),
+                            std::back_inserter(changed));
+        EXPECT_TRUE(changed.empty()) << "asked again with windows of its own: " << ::testing::PrintToString(changed)
+                                     << "\nfirst asked " << ::testing::PrintToString(first);
+    }
+    // No window starts after its end or reaches into the future: what is stored from them is sound for the
+    // next update, which asks from their ends.
+    for (const auto& request : requests) {
+        EXPECT_TRUE(insaneWindows(request, isoNow()).empty())
+            << ::testing::PrintToString(insaneWindows(request, isoNow()));
+    }
+    // Frames received: those first asked for, and at most those in flight at the cut: the ground makes two
+    // packages at once.
+    const std::size_t received = timesIn(log, "EfbClient:ProcessWeatherData.");
+    std::cout << "frames asked " << first.size() << ", asked again " << askedAgain << " time(s), received " << received
+              << std::endl;
+    EXPECT_LE(received, first.size() + 2);
+    // Every product of the request is stored, but the SIGMETs: the ground warns of no FIR whose centre lies in
+    // these tiles, and an empty file stores nothing.
+    const fs::path stored = home / "cache" / "ZavaServer" / "INETActiveData";
+    for (const std::string& product : issuesOf(weatherRequestFrames(home / "groundsim.log").front())) {
+        const std::string type = product.substr(0, product.find('|'));
+        if (type == "Sigmetsi") {
+            continue;
+        }
+        EXPECT_TRUE(fs::is_directory(stored / type) && !fs::is_empty(stored / type))
+            << type << " not stored; stored: " << [&] {
+                   std::string names;
+                   for (const auto& entry : fs::directory_iterator(stored)) {
+                       names += entry.path().filename().string() + " ";
+                   }
+                   return names;
+               }();
+    }
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashRightAfterItsRequestIsAskedAgainAsItWasAndNothingTwice) {
+    cutRightAfterTheRequest("kill");
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersStopRightAfterItsRequestIsAskedAgainAsItWasAndNothingTwice) {
+    cutRightAfterTheRequest("stop");
 }
 
 }  // namespace

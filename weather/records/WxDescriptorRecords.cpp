@@ -1,10 +1,12 @@
 #include "weather/records/WxDescriptorRecords.h"
 
+#include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/records/WxProductCatalogue.h"
 #include "weather/records/WxProductTables.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -35,6 +37,23 @@ bool frameMatches(const WxTimeRange& validity, std::int64_t frameTime, int mode)
 }
 
 int searchModeFor(const std::string& productName) { return isTextProductName(productName) ? 2 : 1; }
+
+const zuz::ModuleId kWxRecords = zuz::moduleId("WXRC");
+
+/// The end of what a stored text frame holds, as the next window starts from it. A frame stored
+/// with an end still to come was asked for with a made-up end: it holds reports up to when it
+/// came at most, so its end counts for nothing and the window starts where the request's does.
+std::int64_t storedTextEnd(const std::string& productName, const WxTimeRange& stored, std::int64_t requestedStart) {
+    const std::int64_t now = currentTime();
+    if (stored.end <= now) return std::max(requestedStart, stored.end);
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true)) {
+        ZUZ_LOG(zuz::LOG_WARN, kWxRecords,
+                "A stored " << productName << " window ends " << stored.end - now
+                            << " s from now; its reports are asked for again from the start of the request");
+    }
+    return requestedStart;
+}
 
 }  // namespace
 
@@ -204,9 +223,13 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
                         WxTimeRange found;
                         std::int64_t windowStart = validity.start;
                         if (storedTile(validity.end, validity.end, 2, id, &found)) {
-                            windowStart = std::max(validity.start, found.end);
+                            windowStart = storedTextEnd(name, found, validity.start);
                         }
-                        missing[WxTimeRange(windowStart, issueKey.end)].tiles[id] = WxTileEntry();
+                        // Reports up to the window's end are all in: a window of no length would be
+                        // answered as a moment, with reports once more.
+                        if (windowStart >= issueKey.end && windowStart > validity.start) continue;
+                        missing[WxTimeRange(std::min(windowStart, issueKey.end), issueKey.end)].tiles[id] =
+                            WxTileEntry();
                     }
                 }
                 // Fragments are always requested.

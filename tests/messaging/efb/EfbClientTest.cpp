@@ -1,6 +1,7 @@
 #include "messaging/efb/EfbClient.h"
 
 #include "messaging/com/IComDelegate.h"
+#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
@@ -8,8 +9,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
-#include "tests/support/RecordingNotifications.h"
 #include "tests/support/RecordingEfbDelegates.h"
+#include "tests/support/RecordingNotifications.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -83,6 +84,18 @@ protected:
         // Registration always ends with a progress notification.
         EXPECT_TRUE(notifications.waitFor("WxDownload progress", progressBefore + 1));
         return adapter.published().back().mCorrelationId;
+    }
+
+    /// Moves the clock on, a second at a time, until the adapter has published `count` messages: once the
+    /// connection is back, a cut request is asked again when its late replies have paused.
+    bool publishedAsTimePasses(std::size_t count) {
+        return kivtest::eventually([&] {
+            if (adapter.published().size() >= count) {
+                return true;
+            }
+            clock.advance(1);
+            return false;
+        });
     }
 
     /// Hands the reply to the processing path directly, on the test thread.
@@ -632,13 +645,13 @@ TEST_F(EfbClientTest, ACancelReportsThePendingRequestsOnceAndAsksAgainForWhatIsM
     client.askAgainInterruptedRequests();
     EXPECT_TRUE(notifications.entries().empty());
     EXPECT_EQ(adapter.published().size(), 3u);  // nothing goes out while the connection is down
-    deliver(reply(7, noReply));                 // a late reply is still stored
+    deliver(reply(7, noReply));                 // a late reply is still stored, and answers its request
     EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload done", ""}}));
     EXPECT_EQ(delegates.count("weatherDataReceived"), 2u);
 
     adapter.mConnected = true;  // the class thread sees the connection back
-    ASSERT_TRUE(adapter.waitForPublished(5));
-    ASSERT_TRUE(notifications.waitFor("WxDownload start", 2));
+    ASSERT_TRUE(publishedAsTimePasses(4));
+    ASSERT_TRUE(notifications.waitFor("WxDownload start", 1));
     EXPECT_EQ(client.interruptedCount(), 0u);
     const auto published = adapter.published();
     std::multiset<std::pair<std::size_t, std::string>> askedAgain;
@@ -647,10 +660,10 @@ TEST_F(EfbClientTest, ACancelReportsThePendingRequestsOnceAndAsksAgainForWhatIsM
         zuz::com::DecodeWxDescriptor(published[i].getPayloadText(), request);
         askedAgain.emplace(request.countFrames(), published[i].mMetaData->mHeaders.at("responsePolicy"));
     }
-    EXPECT_EQ(askedAgain, (std::multiset<std::pair<std::size_t, std::string>>{{2, "single"}, {2, "frame"}}));
+    EXPECT_EQ(askedAgain, (std::multiset<std::pair<std::size_t, std::string>>{{2, "frame"}}));
     client.DestroyThread();
-    EXPECT_EQ(adapter.published().size(), 5u);  // each cut request asked again once
-    EXPECT_EQ(client.pendingCount(), 2u);
+    EXPECT_EQ(adapter.published().size(), 4u);  // asked again once, for what had not come
+    EXPECT_EQ(client.pendingCount(), 1u);
 }
 
 TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgainNotFailed) {
@@ -665,7 +678,7 @@ TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgai
     client.CancelWxDownload();  // the lost connection's own report finds nothing more to tell
     EXPECT_EQ(notifications.count("WxDownload error"), 1u);
     adapter.mConnected = true;
-    ASSERT_TRUE(adapter.waitForPublished(2));
+    ASSERT_TRUE(publishedAsTimePasses(2));
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
@@ -678,7 +691,7 @@ TEST_F(EfbClientTest, AnAskedAgainRequestTheBrokerRefusesIsTriedAgainUntilTheExp
     adapter.mConnected = true;
     // Back before the ground service: the broker refuses what is asked again, twice in a row.
     for (std::size_t published = 2; published <= 3; ++published) {
-        ASSERT_TRUE(adapter.waitForPublished(published));
+        ASSERT_TRUE(publishedAsTimePasses(published));
         ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
         client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
         ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
@@ -697,6 +710,112 @@ TEST_F(EfbClientTest, AnAskedAgainRequestTheBrokerRefusesIsTriedAgainUntilTheExp
     EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_EQ(client.pendingCount(), 0u);
+}
+
+/// The windows a weather request asks for, as they went out: "product|issue|from|to" per frame.
+std::multiset<std::string> askedWindows(const Message& message) {
+    rapidjson::Document document;
+    document.Parse(message.getPayloadText().c_str());
+    std::multiset<std::string> windows;
+    for (const auto& product : document["Weather"]["Products"].GetArray()) {
+        for (const auto& issue : product["Issues"].GetArray()) {
+            for (const auto& frame : issue["Frames"].GetArray()) {
+                windows.insert(std::string(product["Type"].GetString()) + "|" + issue["Time"].GetString() + "|" +
+                               frame["Validity"]["From"].GetString() + "|" + frame["Validity"]["To"].GetString());
+            }
+        }
+    }
+    return windows;
+}
+
+TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) {
+    // A text product's window ends at its issue's end, which the payload does not carry; SIGMETs are asked from
+    // 1970, a gridded product for frames of a sample each.
+    constexpr std::int64_t kAsked = 1797084000;
+    WxDescriptor request;
+    request["Metarsi"][WxTimeRange(kAsked - 7200, kAsked)][WxTimeRange(kAsked - 7200, kAsked)].tiles["23-5"];
+    request["Sigmetsi"][WxTimeRange(0, kAsked)][WxTimeRange(0, kAsked)].tiles["23-5"];
+    request["Pireps"][WxTimeRange(kAsked - 7190, kAsked + 10)][WxTimeRange(kAsked - 7190, kAsked + 10)].tiles["23-5"];
+    for (int i = 0; i < 2; ++i) {
+        request["MetRadar"][WxTimeRange(kAsked - 600, kAsked)]
+               [WxTimeRange(kAsked - 600 + i * 300, kAsked - 300 + i * 300)]
+                   .tiles["23-5"];
+    }
+    clock.set(kAsked);
+    WxDescriptor store;  // nothing came
+    delegates.setFinishedHandler(
+        [&store](const WxDescriptor& asked, WxDescriptor& missing, bool) { store.computeMissing(asked, missing, 0); });
+    activate();
+    client.RequestWeatherData(request, "frame");
+    ASSERT_TRUE(adapter.waitForPublished(1));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    EXPECT_EQ(client.expectedTotal(), 5);
+    const std::multiset<std::string> first = askedWindows(adapter.published().front());
+
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    ASSERT_TRUE(publishedAsTimePasses(2));
+    EXPECT_EQ(askedWindows(adapter.published().back()), first);
+    // Refused, as when the ground is not back yet: tried again as it was, not as its own payload reads.
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    EXPECT_EQ(client.expectedTotal(), 5);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+    ASSERT_TRUE(publishedAsTimePasses(3));
+    EXPECT_EQ(askedWindows(adapter.published().back()), first);
+    EXPECT_TRUE(log.contains("asking again for 5 of 5 frames"));
+    EXPECT_FALSE(log.contains("asking again for 6"));
+}
+
+TEST_F(EfbClientTest, LateRepliesOfACutRequestAreAnswersAndOnlyWhatNeitherCameNorIsComingIsAskedAgain) {
+    // The class thread looks once at its start; the test runs the look itself.
+    client.mClassThreadSleep = std::chrono::hours(1);
+    activate();
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    const std::string whole = publishWeather(2);
+    const std::string partly = publishWeather(3);
+    deliver(reply(7, partly));
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    client.askAgainInterruptedRequests();
+    adapter.mConnected = true;
+    client.askAgainInterruptedRequests();  // back: the ground may go on answering
+    clock.advance(EfbClient::kLateReplyPauseSeconds - 1);
+    deliver(reply(7, whole));
+    deliver(reply(7, whole));
+    deliver(reply(7, partly));  // each late reply makes the wait longer
+    clock.advance(EfbClient::kLateReplyPauseSeconds - 1);
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(adapter.published().size(), 2u);
+    EXPECT_EQ(client.interruptedCount(), 2u);
+
+    clock.advance(1);
+    client.askAgainInterruptedRequests();
+    ASSERT_TRUE(adapter.waitForPublished(3));  // only the request still missing a frame
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_TRUE(log.contains("all of a cut request arrived, nothing asked again"));
+}
+
+TEST_F(EfbClientTest, ACutRequestTooOldForItsFramesToBeOfUseIsReportedFailedNotAskedAgain) {
+    client.mClassThreadSleep = std::chrono::hours(1);
+    activate();
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    publishWeather(2);
+    clock.advance(100);
+    publishWeather(3);
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    clock.advance(zuz::com::kAskAgainWithinSeconds - 100 - EfbClient::kLateReplyPauseSeconds + 1);
+    adapter.mConnected = true;
+    client.askAgainInterruptedRequests();
+    clock.advance(EfbClient::kLateReplyPauseSeconds);
+    notifications.clear();
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    EXPECT_EQ(askedWindows(adapter.published().back()).size(), 3u);  // the younger one
+    EXPECT_EQ(client.interruptedCount(), 0u);
 }
 
 // ------------------------------------------------------------ stopping

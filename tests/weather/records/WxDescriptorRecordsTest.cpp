@@ -1,6 +1,7 @@
 #include "weather/records/WxDescriptorRecords.h"
 #include "weather/records/WxProductTables.h"
 
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,45 @@ TEST(WxDescriptorRecordsTest, TextProductsAreAskedForFromTheEndOfWhatIsStored) {
     ASSERT_EQ(issue.size(), 2u);
     EXPECT_EQ(issue.at(WxTimeRange(kNow - 600, kNow)).tiles.count("23-7"), 1u);
     EXPECT_EQ(issue.at(WxTimeRange(kNow - 7200, kNow)).tiles.count("23-8"), 1u);
+}
+
+TEST(WxDescriptorRecordsTest, ATextWindowNeverStartsAfterItsEnd) {
+    kivtest::FakeTime clock(kNow);
+    kivtest::CapturingLogWriter log;
+    // Stored from a request whose window was given a made-up end, 8.5 hours ahead.
+    WxDescriptorSet store = oneFrameSet("Metarsi", WxTimeRange(kNow - 7200, kNow + 30600),
+                                        WxTimeRange(kNow - 7200, kNow + 30600), frameWithTiles({"23-7", "23-8"}));
+    const WxDescriptorSet request = oneFrameSet("Metarsi", WxTimeRange(kNow - 300, kNow), WxTimeRange(kNow - 300, kNow),
+                                                frameWithTiles({"23-7", "23-8"}));
+    for (int update = 0; update < 2; ++update) {
+        WxDescriptorSet missing;
+        store.computeMissing(request, missing, 0);
+        ASSERT_EQ(missing.countFrames(), 1u);
+        const auto& [window, frame] = *missing.at("Metarsi").at(WxTimeRange(kNow - 300, kNow)).begin();
+        EXPECT_EQ(window, WxTimeRange(kNow - 300, kNow));
+        EXPECT_EQ(frame.tiles.size(), 2u);
+    }
+    std::size_t warnings = 0;
+    for (const auto& line : log.lines()) {
+        warnings += line.text.find("window ends") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_LE(warnings, 1u);
+}
+
+TEST(WxDescriptorRecordsTest, ATextTileWhoseReportsAreInUpToTheWindowsEndIsNotAskedAgain) {
+    kivtest::FakeTime clock(kNow + 60);
+    // A request cut after one of its text tiles came whole: asked again, only the other one is missing.
+    const WxDescriptorSet request = oneFrameSet("Metarsi", WxTimeRange(kNow - 7200, kNow),
+                                                WxTimeRange(kNow - 7200, kNow), frameWithTiles({"23-7", "23-8"}));
+    WxDescriptorSet store = oneFrameSet("Metarsi", WxTimeRange(kNow - 7200, kNow), WxTimeRange(kNow - 7200, kNow),
+                                        frameWithTiles({"23-7"}));
+    WxDescriptorSet missing;
+    store.computeMissing(request, missing, 0);
+    const WxIssue& issue = missing.at("Metarsi").at(WxTimeRange(kNow - 7200, kNow));
+    ASSERT_EQ(issue.size(), 1u);
+    EXPECT_EQ(issue.begin()->first, WxTimeRange(kNow - 7200, kNow));
+    EXPECT_EQ(issue.begin()->second.tiles.count("23-8"), 1u);
+    EXPECT_EQ(issue.begin()->second.tiles.count("23-7"), 0u);
 }
 
 }  // namespace
