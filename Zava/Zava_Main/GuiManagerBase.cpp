@@ -25,6 +25,7 @@
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/TimedSignal.h"
 #include "framework/time/CurrentTime.h"
+#include "messaging/com/RequestFailure.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -43,6 +44,8 @@ constexpr int kPilotClientMode = 2;
 constexpr int kDispatcherClientMode = 1;
 /// The Cancel of the loading notice.
 constexpr int kCancelRequestButton = 14;
+/// The dispatcher's weather assignment as "RequestFailed" names it.
+constexpr const char* kAssignProfileRequest = "AocAssignProfile";
 
 /// The notifications the destructor removes, in its order.
 const char* const kUnregisterOrder[] = {
@@ -58,6 +61,7 @@ const char* const kUnregisterOrder[] = {
     "CustomizationNotAvailable",
     "CustomizationReceived",
     "ProfileRename",
+    "RequestFailed",
     "DispatcherSettingsReceived",
     "Connection",
     "WxDownload suppress",
@@ -271,6 +275,11 @@ void GuiManagerBase::registerConstructorNotifications() {
     listen("DispatcherSettingsReceived", [this](const std::string&, const std::string&) {
         const std::lock_guard lock(dispatchStateMutex);
         dispatcherSettingsReceived = true;
+    });
+    listen("RequestFailed", [this](const std::string&, const std::string& text) {
+        if (zuz::com::RequestFailure::fromContent(text).name == kAssignProfileRequest) {
+            PostTask([this] { onAssignmentFailed(); });
+        }
     });
     profileRenamed = false;
     listen("ProfileRename", [this](const std::string&, const std::string& text) {

@@ -254,6 +254,8 @@ protected:
     void updateRouteVisibility();
     void resetStatusWindow();
     void showDownloadProgress(float fraction);
+    /// Whether the EFB client reaches the ground service now.
+    bool isClientReadyNow() const;
     void showStatusText(const std::string& text, bool sticky);
     void showOrHideIssueTime(int productId, bool show);
     void sendPreflightAircraftState(const TFlightPlanElements& plan);
@@ -398,6 +400,8 @@ private:
     void acknowledgeSettings(bool accepted);
     void resendSettingsState();
     void dispatcherAssociateProfile(const zuz::com::AocProfileAssignment& assignment);
+    /// The assignment did not go out: its "Action Needed" must not stand over the failure notice.
+    void onAssignmentFailed();
     void dispatcherAssociateProfileToMany(const std::string& subType);
     void dispatcherAssociateProfileToOne(const std::string& subType);
     void uplinkDispatcher();

@@ -416,9 +416,17 @@ void GuiManagerBase::dispatcherAssociateProfile(const zuz::com::AocProfileAssign
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "No profile to assign in dispatcherAssociateProfile");
         return;
     }
+    // Without a connection the send fails at once and the crew would be told about nothing.
+    const bool goesOut = isClientReadyNow();
     dispatcher->assignProfile(sent);
-    if (mWindowManager) {
+    if (mWindowManager && goesOut) {
         mWindowManager->getActionNeededDialog().show();
+    }
+}
+
+void GuiManagerBase::onAssignmentFailed() {
+    if (mWindowManager) {
+        mWindowManager->getActionNeededDialog().hide();
     }
 }
 

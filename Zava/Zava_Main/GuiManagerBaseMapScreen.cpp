@@ -224,9 +224,12 @@ void GuiManagerBase::resetStatusWindow() {
     status.setProgress(0.0f);
 }
 
+bool GuiManagerBase::isClientReadyNow() const {
+    return environment.isClientReady ? environment.isClientReady() : isServicesClientReady();
+}
+
 void GuiManagerBase::showDownloadProgress(float fraction) {
-    const bool clientReady = environment.isClientReady ? environment.isClientReady() : isServicesClientReady();
-    if (!mWindowManager || !clientReady) {
+    if (!mWindowManager || !isClientReadyNow()) {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();

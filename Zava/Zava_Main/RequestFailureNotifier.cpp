@@ -91,7 +91,9 @@ void RequestFailureNotifier::registerListeners() {
         kNotifications[3], [target = mTarget, failures = mFailureLog](const std::string&, const std::string& content) {
             const auto failure = zuz::com::RequestFailure::fromContent(content);
             if (failure.name == "FlightPlan") {
-                showFlightPlanAlert(*target, "Unable to load flight plan.\nNo connection to data center.");
+                showFlightPlanAlert(*target, failure.cause == fpln::FplManager::kNoReplyCause
+                                                 ? "Unable to load flight plan.\nThe data center did not answer."
+                                                 : "Unable to load flight plan.\nNo connection to data center.");
             } else if (failure.name == "AocAssignProfile") {
                 // The dispatcher's "Send" has no reply: without this word it would count as done.
                 showAlert(*target, "Weather cannot be sent",

@@ -11,6 +11,7 @@
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
+#include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 #include "messaging/com/RequestFailure.h"
@@ -36,6 +37,7 @@ constexpr zuz::ModuleId kModule = zuz::moduleId("FPLM");
 constexpr const char* kPrimary = "PRIMARY";
 constexpr const char* kSavedPlanName = "tmp.json";
 constexpr const char* kFlightPlanRequest = "FlightPlan";
+constexpr std::int64_t kExpiryCheckMicros = 1000000;
 
 const char* formatName(int format) {
     switch (format) {
@@ -102,7 +104,10 @@ std::string rawPlanOf(const std::string& payload) {
 
 }  // namespace
 
-FplManager::~FplManager() = default;
+FplManager::~FplManager() {
+    mExpiryWatch.requestStop();
+    mExpiryWatch.join();
+}
 
 std::string FplManager::savedPlanFolder() {
     const std::string folder = PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "tmp");
@@ -123,7 +128,8 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     ZUZ_LOG(zuz::LOG_INFO, kModule,
             "CFlightPlan::RequestFlightPlan - (" << flight.FlightID << "," << flight.DepartureDate << ","
                                                  << flight.DepartureTime << "," << flight.DepartureAirport << ")");
-    if (mEfbClient == nullptr || !mEfbClient->isReady()) {
+    zuz::com::IEfbClient* const client = mEfbClient.load();
+    if (client == nullptr || !client->isReady()) {
         return false;
     }
     bool waited = false;
@@ -131,10 +137,11 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
         // Opened before the send: the reply may come before the send returns.
         const std::lock_guard<std::mutex> lock(mRequestMutex);
         waited = closeRequest(0);
-        mOpenRequest = OpenRequest{flight, currentTime()};
+        const std::int64_t now = currentTime();
+        mOpenRequest = OpenRequest{flight, now, now};
     }
     postWaitOver(waited);
-    if (!mEfbClient->RequestFlightPlan(flight)) {
+    if (!client->RequestFlightPlan(flight)) {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
         mOpenRequest.reset();
         return false;
@@ -160,8 +167,42 @@ bool FplManager::closeRequest(int lateReplies) {
     const bool waited = mOpenRequest && mOpenRequest->cut;
     mOpenRequest.reset();
     mLateReplies = lateReplies;
-    mLateRepliesUntil = lateReplies > 0 ? currentTime() + kLateReplySeconds : 0;
+    // A plan after the client's request expiration is one the ground service sent unasked.
+    mLateRepliesUntil = lateReplies > 0 ? currentTime() + requestExpirationSeconds() : 0;
     return waited;
+}
+
+std::int64_t FplManager::requestExpirationSeconds() const {
+    const zuz::com::IEfbClient* const client = mEfbClient.load();
+    return client != nullptr ? static_cast<std::int64_t>(client->requestExpiration()) : 0;
+}
+
+void FplManager::checkRequestExpiry() {
+    std::int64_t expiration = 0;
+    {
+        const std::lock_guard<std::mutex> lock(mRequestMutex);
+        // A cut request waits for the connection instead; its reply is not on its way.
+        if (!mOpenRequest || mOpenRequest->cut) {
+            return;
+        }
+        expiration = requestExpirationSeconds();
+        if (expiration <= 0 || currentTime() - mOpenRequest->sentAt <= expiration) {
+            return;
+        }
+        closeRequest(mOpenRequest->sends);
+    }
+    ZUZ_LOG(zuz::LOG_WARN, kModule,
+            "FplManager: the flight-plan request had no reply within " << expiration
+                                                                       << " s; it has ended, a late reply is not loaded");
+    reportRequestFailed(kNoReplyCause);
+}
+
+void FplManager::watchExpiry() {
+    ThreadUtils::setCurrentThreadName("FplManager - request expiry");
+    while (!mExpiryWatch.isStopRequested()) {
+        checkRequestExpiry();
+        mExpiryWatch.sleep(kExpiryCheckMicros);
+    }
 }
 
 void FplManager::postWaitOver(bool waited) {
@@ -185,6 +226,7 @@ void FplManager::connectionEvent(const std::string& content) {
             mOpenRequest->cut = true;
         } else if (currentTime() - mOpenRequest->since <= kAskAgainWithinSeconds) {
             mOpenRequest->cut = false;
+            mOpenRequest->sentAt = currentTime();
             ++mOpenRequest->sends;
             again = mOpenRequest->flight;
         } else {
@@ -211,7 +253,7 @@ void FplManager::connectionEvent(const std::string& content) {
             "FplManager: asking again for the flight plan whose reply a lost connection took - ("
                 << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
                 << flight.DepartureAirport << ")");
-    zuz::com::IEfbClient* client = mEfbClient;
+    zuz::com::IEfbClient* const client = mEfbClient.load();
     if (client == nullptr || !client->RequestFlightPlan(flight)) {
         {
             const std::lock_guard<std::mutex> lock(mRequestMutex);
@@ -234,8 +276,8 @@ void FplManager::requestFailed(const std::string& content) {
     postWaitOver(waited);
 }
 
-void FplManager::reportRequestFailed() {
-    post("RequestFailed", zuz::com::RequestFailure{kFlightPlanRequest, std::string()}.content());
+void FplManager::reportRequestFailed(const std::string& cause) {
+    post("RequestFailed", zuz::com::RequestFailure{kFlightPlanRequest, cause}.content());
 }
 
 bool FplManager::answersRequest() {
@@ -258,13 +300,14 @@ bool FplManager::answersRequest() {
 
 bool FplManager::RequestFlightPlanList(int hoursAhead) {
     ZUZ_LOG(zuz::LOG_INFO, kModule, "CFlightPlan::RequestFlightPlanList");
-    if (mEfbClient == nullptr || !mEfbClient->isReady()) {
+    zuz::com::IEfbClient* const client = mEfbClient.load();
+    if (client == nullptr || !client->isReady()) {
         return false;
     }
     zuz::com::FlightPlanListReq request;
     const std::int64_t now = currentTime();
     request.rangeUpdateInfo.reqRange = zuz::com::TimeRange(now, now + static_cast<std::int64_t>(hoursAhead) * 3600);
-    return mEfbClient->RequestFlightPlanList(request);
+    return client->RequestFlightPlanList(request);
 }
 
 bool FplManager::ProcessXml(const std::string& path) {
@@ -545,6 +588,7 @@ void FplManager::activate(const zuz::ServiceProperties* properties) {
         mFailureListener = mNotificationManager->registerListener(
             "RequestFailed", [this](const std::string&, const std::string& content) { requestFailed(content); });
     }
+    mExpiryWatch.start(&FplManager::watchExpiry, this);
     if (properties == nullptr) {
         return;
     }
@@ -572,6 +616,8 @@ void FplManager::deactivate() {
     }
     mConnectionListener = 0;
     mFailureListener = 0;
+    mExpiryWatch.requestStop();
+    mExpiryWatch.join();
     const std::lock_guard<std::mutex> lock(mRequestMutex);
     mOpenRequest.reset();
 }

@@ -2,6 +2,8 @@
 
 #include "flightplan/manager/IFplManager.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/threads/InterruptibleThread.h"
+#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 
 #include <atomic>
@@ -28,7 +30,8 @@ class IFlightPlanStorage;
 
 /// Takes flight plans from the ground service, files, pasted text and the saved last plan,
 /// parses and post-processes them, stores the usable ones as "PRIMARY" and announces the
-/// outcome. Bound to its collaborators by setters; starts no thread.
+/// outcome. Bound to its collaborators by setters; its one thread, from activate to
+/// deactivate, only ends flight-plan requests left unanswered.
 class FplManager final : public IFplManager, public zuz::com::IEfbFplDelegate {
 public:
     FplManager() = default;
@@ -84,19 +87,21 @@ public:
     /// `kMaxFlightPlanBytes`.
     static constexpr const char* kTooLargeContent = "TOO_LARGE";
 
-    /// A request whose reply a lost connection took is asked again once it is back only
-    /// while it is younger than this; an older one is reported failed, as the crew has
-    /// long moved on.
-    static constexpr std::int64_t kAskAgainWithinSeconds = 600;
-    /// How long a late reply to an earlier send of an answered request is waited for: the client's
-    /// request expiration. A plan after that is one the ground service sent unasked.
-    static constexpr std::int64_t kLateReplySeconds = 120;
+    static constexpr std::int64_t kAskAgainWithinSeconds = zuz::com::kAskAgainWithinSeconds;
+    /// The cause in "RequestFailed" of a request that the ground service left unanswered.
+    static constexpr const char* kNoReplyCause = "the ground service sent no reply in time";
+
+    /// Ends, reported failed, a request sent on a live connection that had no reply within the
+    /// client's request expiration. The watch thread runs it every second.
+    void checkRequestExpiry();
 
 private:
     /// The flight-plan request that awaits its reply.
     struct OpenRequest {
         zuz::com::UniqueFlight flight;
         std::int64_t since = 0;
+        /// The last send: the reply is awaited from then for the client's request expiration.
+        std::int64_t sentAt = 0;
         /// The connection it went out on was lost since: its reply went with it.
         bool cut = false;
         /// How often it was sent: each send may still bring a reply.
@@ -109,14 +114,17 @@ private:
     bool answersRequest();
     /// Ends the open request; true when it was waiting for the connection. Under mRequestMutex.
     bool closeRequest(int lateReplies);
-    void reportRequestFailed();
+    void reportRequestFailed(const std::string& cause = std::string());
+    /// The client's request expiration in whole seconds; 0 without a client.
+    std::int64_t requestExpirationSeconds() const;
+    void watchExpiry();
     void postWaitOver(bool waited);
     zuz::fplparser::IFplParser* parserFor(int type);
     void post(const std::string& name, const std::string& content);
     void refuseTooLarge(const std::string& notification);
 
     zuz::INotificationManager* mNotificationManager = nullptr;
-    zuz::com::IEfbClient* mEfbClient = nullptr;
+    std::atomic<zuz::com::IEfbClient*> mEfbClient{nullptr};
     zuz::IFeatureQueries* mCustomizationManager = nullptr;
     IFlightPlanStorage* mStorage = nullptr;
     zuz::com::UniqueFlight mRequestedFlight;
@@ -136,6 +144,8 @@ private:
     std::int64_t mLateRepliesUntil = 0;
     int mConnectionListener = 0;
     int mFailureListener = 0;
+    /// Declared last: stopped and joined before the members it reads go.
+    InterruptibleThread mExpiryWatch;
 };
 
 }  // namespace fpln

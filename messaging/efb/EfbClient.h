@@ -71,7 +71,7 @@ public:
 
     void setComAdapter(IAbstractComAdapter* adapter);
     void SetRequestExpiration(double seconds);
-    double requestExpiration() const { return mRequestExpiration.load(); }
+    double requestExpiration() const override { return mRequestExpiration.load(); }
 
     void setCustomizationDelegate(IEfbCustomizationDelegate* delegate) { mCustomizationDelegate = delegate; }
     void setWxDelegate(IEfbWxDelegate* delegate) { mWxDelegate = delegate; }

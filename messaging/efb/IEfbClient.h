@@ -25,6 +25,8 @@ public:
     /// The "WxDownload error" text of a weather download cut by a lost connection.
     static constexpr const char* kInterruptedText = "Weather download interrupted";
 
+    /// How long the reply to a request is awaited, in seconds; it follows the bound link.
+    virtual double requestExpiration() const = 0;
     /// policy "single": one reply for the whole request; anything else: one per frame.
     virtual void RequestWeatherData(const WxDescriptor& request, const std::string& policy) = 0;
     virtual bool RequestFlightPlan(const UniqueFlight& flight) = 0;

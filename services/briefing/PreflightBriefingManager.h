@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "services/briefing/IPreflightBriefingManager.h"
@@ -114,9 +115,7 @@ private:
     int mConnectionHandle = 0;
 
 public:
-    /// A request older than this is not asked again after a reconnect: the user has
-    /// moved on, and would see an answer to a question long forgotten.
-    static constexpr std::int64_t kAskAgainWithinSeconds = 600;
+    static constexpr std::int64_t kAskAgainWithinSeconds = zuz::com::kAskAgainWithinSeconds;
 };
 
 }  // namespace preflight

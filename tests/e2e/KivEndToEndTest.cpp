@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <csignal>
@@ -2932,6 +2933,20 @@ int consoleLowerListTextPixels() {
     return found;
 }
 
+/// How often Kiv's logs record that the console ran the line (its text in capitals).
+std::size_t consoleLinesRun(const fs::path& folder, std::string line) {
+    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string taken = "Execute command: " + line + "\n";
+    std::size_t count = 0;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        const std::string text = readText(folder / name);
+        for (std::size_t at = text.find(taken); at != std::string::npos; at = text.find(taken, at + taken.size())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 /// Pixels of the map left of the debug window that differ from an earlier picture of it.
 /// Two pixels of the console case's map look different.
 bool mapPixelsApart(const kivtest::ScreenRgb& a, const kivtest::ScreenRgb& b) {
@@ -3004,10 +3019,23 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
             << "no debug window with its warning: " << debugWarningOkPixels() << " blue pixels\n"
             << readText(newestLog());
     };
+    // xdotool hands the keys to the X server and returns; a busy Kiv takes them seconds later, a line
+    // of 20 keys up to half a minute. What the line does is looked for only once Kiv has run it, and the
+    // next line is typed only then, so that no wait counts another line's typing against its own limit
+    // or passes on a picture from before its line ran.
     const auto enterLine = [&](const std::string& line) {
-        ASSERT_TRUE(clickAt(kConsoleInputX, kConsoleInputY, input)) << readText(input);
+        const std::size_t runBefore = consoleLinesRun(logs, line);
+        // The pointer rests on the command line after the first line: xdotool's --sync would wait there for
+        // a move that never comes, and on a busy machine its give-up outlasts the tool's time limit. The
+        // server takes the move before the click all the same.
+        ASSERT_TRUE(xdotool({"mousemove", std::to_string(kConsoleInputX), std::to_string(kConsoleInputY), "click", "1"},
+                            input))
+            << readText(input);
         ASSERT_TRUE(typeText(line, input)) << readText(input);
         ASSERT_TRUE(xdotool({"key", "Return"}, input)) << readText(input);
+        ASSERT_TRUE(kivtest::eventually([&] { return consoleLinesRun(logs, line) > runBefore; }, START_LIMIT, POLL))
+            << "the console did not run \"" << line << "\"\n"
+            << readText(newestLog());
     };
     openDebugWindow();
     ASSERT_TRUE(clickAt(kDebugOkX, kDebugOkY, input)) << readText(input);

@@ -156,6 +156,7 @@ protected:
         controller.reset();
         GuiManagerBase::Environment env = environment();
         env.dispatcher = [this]() -> dispatcher::IDispatcherManager* { return withDispatcher ? &manager : nullptr; };
+        env.isClientReady = [this] { return connected; };
         env.userDataPath = [this] { return (folder / "UserData.json").string(); };
         env.accountPath = [this] { return (folder / "account.json").string(); };
         controller = std::make_unique<kivtest::TestController>(env, &screen);
@@ -209,6 +210,7 @@ protected:
     kivtest::FakeTime time{1800000000};
     DispatchManager manager;
     bool withDispatcher = true;
+    bool connected = true;
 };
 
 TEST_F(GuiManagerBaseDispatchTest, TheThreeHourWindowDecidesWhetherReceivedSettingsDispatchTheFlight) {
@@ -587,6 +589,41 @@ TEST_F(GuiManagerBaseDispatchTest, TheDispatcherAssignsTheSelectedProfileToTheCh
         EXPECT_EQ(sent.profileId, "ACTIVE_7");
         EXPECT_EQ(sent.infoMsg, c.button < 9 ? "TO ONE" : "TO MANY");
         EXPECT_TRUE(isShown(windows().getActionNeededDialog()));
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, ActionNeededFollowsOnlyAnAssignmentThatWentOut) {
+    setApplicationModeText("dispatcher");
+    struct Case {
+        const char* name;
+        bool connected;
+        /// "RequestFailed" content after the send, none when empty.
+        std::string failure;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"sent and not refused", true, "", true},
+        {"not connected: it fails at once", false, "AocAssignProfile", false},
+        {"refused after it went out", true, "AocAssignProfile\nno queue took it", false},
+        {"another request failed", true, "FlightPlan", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connected = c.connected;
+        manager.assigned.clear();
+        start();
+        windows().getSendWeatherToOne().setTarget("KIV1_EFHK");
+
+        controller->ButtonPressed(7);
+        if (!c.failure.empty()) {
+            hub.notify("RequestFailed", c.failure);
+        }
+        for (int i = 0; i < 3; ++i) {
+            frame();
+        }
+
+        EXPECT_EQ(manager.assigned.size(), 1U);
+        EXPECT_EQ(isShown(windows().getActionNeededDialog()), c.shown);
     }
 }
 

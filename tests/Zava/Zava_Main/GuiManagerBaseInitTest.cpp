@@ -62,7 +62,7 @@ TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicO
                             "CustomizationUnchanged",
                             "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
-                            "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
+                            "RequestFailed",             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",
                             "airbusClass2Connection",    "UTAS: device list updated", "UTAS: device disconnected",
                             "UTAS: device connected"};

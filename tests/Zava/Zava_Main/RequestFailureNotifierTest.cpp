@@ -61,6 +61,8 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"PreflightBriefing received", "INVALID", briefing + "Error in received preflight briefing." + icon},
         {"PreflightBriefing received", "NONE", std::nullopt},
         {"RequestFailed", "FlightPlan", plan + "Unable to load flight plan.\nNo connection to data center." + icon},
+        {"RequestFailed", "FlightPlan\nthe ground service sent no reply in time",
+         plan + "Unable to load flight plan.\nThe data center did not answer." + icon},
         {"RequestFailed", "PreflightBriefing", std::nullopt},
         {"RequestFailed", "AocAssignProfile",
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"

@@ -10,6 +10,7 @@
 #include "flightplan/storage/FlightPlanStorage.h"
 #include "framework/files/FileContents.h"
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -89,9 +92,11 @@ class FlightPlanClient final : public zuz::com::IEfbClient {
 public:
     bool ready = true;
     bool accepts = true;
+    std::atomic<double> expiration{120.0};
     std::vector<zuz::com::UniqueFlight> asked;
 
     bool isReady() override { return ready; }
+    double requestExpiration() const override { return expiration.load(); }
     bool RequestFlightPlan(const zuz::com::UniqueFlight& flight) override {
         asked.push_back(flight);
         return accepts;
@@ -574,7 +579,8 @@ TEST_F(FplManagerRequestTest, APlanSentUnaskedAfterALateReplyCouldStillComeIsLoa
     reply("XY123");
     ASSERT_EQ(received(), 1u);
     // The first send's reply went with the killed broker's queue and never comes.
-    time.advance(FplManager::kLateReplySeconds + 1);
+    client.expiration = 600.0;
+    time.advance(600 + 1);
     reply("PUSHED");
     EXPECT_EQ(received(), 2u);
     EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "PUSHED");
@@ -605,6 +611,87 @@ TEST_F(FplManagerRequestTest, ARequestCutLongAgoOrRefusedEndsReportedFailedAndIs
     EXPECT_EQ(failures, std::vector<std::string>{"FlightPlan"});
     cutAndRestore();
     EXPECT_EQ(client.asked.size(), 4u);
+}
+
+/// The "RequestFailed" contents, posted on any thread.
+class FailureRecord {
+public:
+    explicit FailureRecord(zuz::NotificationManager& manager) {
+        manager.registerListener("RequestFailed", [this](const std::string&, const std::string& content) {
+            {
+                const std::lock_guard<std::mutex> lock(mMutex);
+                mSeen.push_back(content);
+            }
+            mChanged.notify_all();
+        });
+    }
+    std::vector<std::string> seen() {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        return mSeen;
+    }
+    bool waitForCount(std::size_t count, std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, limit, [this, count] { return mSeen.size() >= count; });
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mSeen;
+};
+
+TEST_F(FplManagerRequestTest, ARequestLeftUnansweredEndsAfterTheClientsExpirationAndTheCrewIsTold) {
+    const std::string noReply =
+        zuz::com::RequestFailure{"FlightPlan", FplManager::kNoReplyCause}.content();
+    FailureRecord record(notifications);
+    std::vector<std::string> told;
+    // The expiration follows the link: broadband and ACARS.
+    for (const double expiration : {120.0, 600.0}) {
+        SCOPED_TRACE(expiration);
+        client.expiration = expiration;
+        ASSERT_TRUE(manager.RequestFlightPlan(flight));
+        time.advance(static_cast<std::int64_t>(expiration));
+        manager.checkRequestExpiry();
+        EXPECT_EQ(record.seen(), told) << "not before the expiration has passed";
+
+        time.advance(1);
+        told.push_back(noReply);
+        // The watch thread finds it without being asked.
+        ASSERT_TRUE(record.waitForCount(told.size(), std::chrono::seconds(10)));
+        EXPECT_EQ(record.seen(), told);
+        EXPECT_TRUE(log.contains("FplManager: the flight-plan request had no reply within " +
+                                 std::to_string(static_cast<int>(expiration)) + " s"));
+
+        // The crew was told it failed: its late reply does not load a plan behind that notice.
+        reply("XY123");
+        EXPECT_EQ(received(), 0u);
+        manager.checkRequestExpiry();
+        cutAndRestore();
+        EXPECT_EQ(record.seen(), told) << "told once, and not asked again";
+        time.advance(static_cast<std::int64_t>(expiration) + 1);
+    }
+    EXPECT_EQ(client.asked.size(), 2u);
+}
+
+TEST_F(FplManagerRequestTest, AnExpirationCountsFromTheLastSendAndNotWhileTheRequestWaitsForTheConnection) {
+    FailureRecord record(notifications);
+    client.expiration = 120.0;
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    notifications.notify("Connection", "LOST");
+    time.advance(300);
+    manager.checkRequestExpiry();
+    EXPECT_TRUE(record.seen().empty()) << "a cut request waits for the connection, not for a reply";
+
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_EQ(client.asked.size(), 2u);
+    time.advance(120);
+    manager.checkRequestExpiry();
+    EXPECT_TRUE(record.seen().empty()) << "counted from the send after the reconnect";
+    reply("XY123");
+    EXPECT_EQ(received(), 1u);
+    time.advance(1);
+    manager.checkRequestExpiry();
+    EXPECT_TRUE(record.seen().empty()) << "an answered request does not expire";
 }
 
 TEST_F(FplManagerRequestTest, ACancelledRequestIsNotAskedAgainAndItsReplyIsNotLoaded) {

@@ -64,6 +64,7 @@ public:
     void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
     void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
     void CancelWxDownload() override {}
+    double requestExpiration() const override { return 120.0; }
 
 private:
     mutable std::mutex mMutex;

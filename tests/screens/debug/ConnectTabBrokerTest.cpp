@@ -141,6 +141,7 @@ public:
     void RequestFlights(const zuz::com::RangeUpdateInfo& range) override { mReal.RequestFlights(range); }
     void RequestFlightPlans(const zuz::com::RangeUpdateInfo& range) override { mReal.RequestFlightPlans(range); }
     void CancelWxDownload() override { mReal.CancelWxDownload(); }
+    double requestExpiration() const override { return mReal.requestExpiration(); }
 
 private:
     zuz::com::IEfbClient& mReal;

@@ -14,18 +14,23 @@
 #include "Zava/Graphics/GUI/Components/TabBar.h"
 #include "Zava/Graphics/GUI/Components/TextButton.h"
 #include "Zava/Graphics/GUI/Components/TextField.h"
+#include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/Profile/VerticalProfileManager.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
+#include "flightplan/records/TFlightPlanElements.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/airportlist/AirportListWindow.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -251,32 +256,94 @@ void checkScaleBar(Gui::ZavaWindowManager& windows, const LayerScale& scale, std
     }
 }
 
-/// The profile's left axis at every selectable level, the profile sized as the screen sizes its window.
+/// The profile's left axis at every selectable level, the profile sized as the screen sizes its window
+/// and drawn from the target's corner. The labels' own boxes must lie inside the window and clear of
+/// each other; against the selected level's box only the picture counts, as a label left half under
+/// it shows its glyphs' ends along the box's edges.
 void checkProfileLevelLabels(const Gui::Window& window, kivtest::RecordingApplicationDelegate& delegate,
-                             std::vector<Finding>& findings) {
-    delegate.setScreenMetrics(window.left(), window.bottom(), window.width(), window.height());
+                             kivtest::GlTarget& target, std::vector<Finding>& findings) {
+    if (window.height() + 1 > target.height()) {
+        findings.push_back({"vertical profile", "taller than the test's drawing target", "",
+                            std::to_string(window.height()) + " px"});
+        return;
+    }
+    delegate.setScreenMetrics(0.0, 0.0, window.width(), window.height());
     VerticalProfileManager profile(nullptr);
     profile.initLayout();
+    // The axis is drawn only beside a route.
+    TFlightPlanElements plan;
+    for (const auto& [name, longitude] : {std::pair{"LSZH", 8.5}, std::pair{"EGLL", -0.5}}) {
+        FlightPlanWaypoint point;
+        point.identifier = name;
+        point.geometry.position = LatLon(47.0, longitude);
+        point.geometry.positionValid = true;
+        point.geometry.altitude = 350;
+        plan.waypoints.push_back(point);
+    }
+    profile.setFlightPlan(plan);
+    const Color& panel = GuiColors::dlsPanelBackground;
+    const std::array<int, 3> background{static_cast<int>(std::lround(panel.r * 255.0f)),
+                                        static_cast<int>(std::lround(panel.g * 255.0f)),
+                                        static_cast<int>(std::lround(panel.b * 255.0f))};
     for (int level = VerticalProfileManager::FIRST_LEVEL;
          level < VerticalProfileManager::FIRST_LEVEL + VerticalProfileManager::ROW_COUNT; ++level) {
         profile.setFlightLevel(level);
-        const auto [boxLeft, boxBottom, boxRight, boxTop] = profile.selectedLevelBox();
-        const Rect box{static_cast<int>(boxLeft), static_cast<int>(boxTop), static_cast<int>(boxRight),
-                       static_cast<int>(boxBottom)};
+        glViewport(0, 0, target.width(), target.height());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        profile.draw(true);
+        glFinish();
+        const std::vector<std::uint8_t> pixels = target.pixels();
+        const int axisX = profile.getMarginPx();
+        const auto inked = [&](int x, int y) {
+            if (x < 0 || y < 0 || x >= axisX - 1 || y >= window.height()) {
+                return false;
+            }
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width()) +
+                                    static_cast<std::size_t>(x)) * 4;
+            int apart = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                apart += std::abs(static_cast<int>(pixels[at + c]) - background[c]);
+            }
+            return apart > 30;
+        };
+        const std::string selected = "FL" + std::to_string(level * 10);
+        // The box as drawn: the inked run through its middle, the labels' right-aligned text clear of its
+        // left edge, where only its outline and fill are.
+        const int middle = static_cast<int>(profile.getRowY(profile.getSelectedRow()));
+        const int column = static_cast<int>(std::ceil(profile.selectedLevelBox()[0])) + 2;
+        if (!inked(column, middle)) {
+            findings.push_back({"vertical profile", "selected level's box not drawn", "\"" + selected + "\"", ""});
+            continue;
+        }
+        int bottom = middle;
+        int top = middle;
+        int left = column;
+        int right = column;
+        while (inked(column, bottom - 1)) --bottom;
+        while (inked(column, top + 1)) ++top;
+        while (inked(left - 1, middle)) --left;
+        while (inked(right + 1, middle)) ++right;
+        // Along its edges, outside it: whatever is inked there belongs to a label it covers in part.
+        for (const int y : {top + 1, top + 2, bottom - 1, bottom - 2}) {
+            for (int x = left; x <= right; ++x) {
+                if (inked(x, y)) {
+                    findings.push_back({"vertical profile", "level label under the selected level's box",
+                                        "\"" + selected + "\"",
+                                        "inked at x " + std::to_string(x) + ", y " + std::to_string(y) + " beside " +
+                                            rectText(Rect{left, top, right, bottom})});
+                    break;
+                }
+            }
+        }
         const std::vector<VerticalProfileManager::LevelLabel> labels = profile.leftAxisLabels(true);
         const auto rectOfLabel = [](const VerticalProfileManager::LevelLabel& label) {
             return Rect{label.x, label.y + label.height, label.x + label.width, label.y};
         };
-        const std::string selected = "FL" + std::to_string(level * 10);
         for (std::size_t i = 0; i < labels.size(); ++i) {
             const Rect r = rectOfLabel(labels[i]);
             if (r.left < 0 || r.top > window.height() || r.bottom < 0) {
                 findings.push_back({"vertical profile", "level label cut", "\"" + labels[i].text + "\"", rectText(r)});
-            }
-            const bool isSelected = i + 1 == labels.size();
-            if (!isSelected && overlaps(r, box)) {
-                findings.push_back({"vertical profile", "level label under the selected level's box",
-                                    "\"" + labels[i].text + "\" under \"" + selected + "\"", rectText(r)});
             }
             for (std::size_t j = i + 1; j + 1 < labels.size(); ++j) {
                 if (overlaps(r, rectOfLabel(labels[j]))) {
@@ -356,6 +423,9 @@ void collectTabBars(Gui::Window& window, std::vector<Gui::TabBar*>& bars) {
 
 class EveryWindowFitsItsTextTest : public kivtest::WindowManagerFixture {
 protected:
+    /// Tall enough for the vertical profile's window on every screen, whose left axis is read back.
+    EveryWindowFitsItsTextTest() : WindowManagerFixture(256, 512) {}
+
     /// The map keeps its scale bar, the one overlay the screen's layout places.
     MapCollaborators mapCollaborators() override {
         MapCollaborators collaborators;
@@ -450,7 +520,7 @@ TEST_F(EveryWindowFitsItsTextTest, InBothModesAtBothDensitiesAndSizes) {
             checkLog("main screen", findings);
             ASSERT_NE(scale, nullptr);
             checkScaleBar(windows, *scale, findings);
-            checkProfileLevelLabels(windows.getVerticalProfileWindow(), delegate, findings);
+            checkProfileLevelLabels(windows.getVerticalProfileWindow(), delegate, target(), findings);
             checkOpenAirportList(windows, findings);
             checkLog("open getAirportListWindow", findings);
             for (const NamedWindow& named : DIALOGS) {

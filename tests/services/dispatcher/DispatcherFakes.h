@@ -58,6 +58,7 @@ public:
         mAssignments.push_back(assignment);
     }
     void CancelWxDownload() override {}
+    double requestExpiration() const override { return 120.0; }
 
     void SendAocEfbStateNotification(const zuz::com::AocEfbStateNotificationList& list) override {
         std::lock_guard lock(mMutex);

@@ -93,6 +93,7 @@ public:
     void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
     void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
     void CancelWxDownload() override { ++cancelledDownloads; }
+    double requestExpiration() const override { return 120.0; }
 
     std::atomic<int> cancelledDownloads{0};
 

@@ -84,6 +84,7 @@ public:
     void RequestFlights(const zuz::com::RangeUpdateInfo&) override {}
     void RequestFlightPlans(const zuz::com::RangeUpdateInfo&) override {}
     void CancelWxDownload() override {}
+    double requestExpiration() const override { return 120.0; }
 
 private:
     zuz::com::IEfbClient* mForward;

@@ -195,7 +195,8 @@ public:
 inline const Calls kConstructorNotifications = {
     "UTAS: device connected", "UTAS: device disconnected", "UTAS: device list updated", "airbusClass2Connection",
     "WxDownload progress",    "WxDownload start",          "WxDownload error",          "WxDownload suppress",
-    "Connection",             "DispatcherSettingsReceived", "ProfileRename",            "CustomizationReceived",
+    "Connection",             "DispatcherSettingsReceived", "RequestFailed",            "ProfileRename",
+    "CustomizationReceived",
     "CustomizationNotAvailable", "CustomizationChanged",        "CustomizationUnchanged",
     "FlightPlan request",
 };
