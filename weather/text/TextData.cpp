@@ -85,9 +85,9 @@ std::int64_t TextData::getCurrentIssueTime() {
 }
 
 bool TextData::readStoredFile(const std::string& path, const std::string& kind, const std::string& cannotOpen,
-                              std::string& text) {
+                              std::string& text, std::size_t maxBytes) {
     std::string content;
-    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxStoredFileBytes, content);
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, maxBytes, content);
     switch (read) {
         case Zava::BoundedRead::Ok:
             // Read on as any file without records, so that observers hear of it as before.
@@ -98,7 +98,7 @@ bool TextData::readStoredFile(const std::string& path, const std::string& kind, 
             return true;
         case Zava::BoundedRead::TooLarge:
         case Zava::BoundedRead::NotRegularFile:
-            Zava::logRejectedFile(kind, Zava::describeFailedRead(read, kMaxStoredFileBytes), path);
+            Zava::logRejectedFile(kind, Zava::describeFailedRead(read, maxBytes), path);
             return false;
         case Zava::BoundedRead::Missing:
         case Zava::BoundedRead::Unreadable:
