@@ -1,5 +1,7 @@
 #include "platform/linux/FatalMessage.h"
 
+#include "platform/linux/MessageBoxText.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -14,7 +16,7 @@ void showMessage(const std::string& caption, const std::string& text, bool witho
     const char* suppress = std::getenv("KIV_NO_MESSAGE_BOX");
     if ((suppress == nullptr || std::string(suppress) != "1") && (withoutVideo || SDL_WasInit(SDL_INIT_VIDEO) != 0)) {
         // Without a display this fails and standard error is all there is.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), wrapForMessageBox(text).c_str(), nullptr);
     }
 }
 

@@ -69,7 +69,7 @@ bool FlightPlanCopyPasteWindow::loadFlightPlan() {
     }
     const int from = std::clamp(errorPosition, 0, static_cast<int>(text.size()) - 1);
     mMessage.setHighlightRange(true, from, endOfElement(text, from));
-    mError.setReason(fplnErrorReason(errorLength, elementAt(text, from)));
+    mError.setReason(fplnMessageErrorReason(errorLength, text, from));
     markLayoutDirty();
     mError.show();
     markLayoutDirty();

@@ -16,7 +16,51 @@ std::string quoted(const std::string& element) {
     return "\"" + element + "\"";
 }
 
+/// The departure item's error code: its group was not accepted.
+constexpr int kDepartureRefused = 4;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+/// The end of a departure group at the position; a closing parenthesis ends it too.
+std::size_t groupEnd(const std::string& text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && !isBlank(text[end]) && text[end] != '-' && text[end] != ')') {
+        ++end;
+    }
+    return end;
+}
+
+/// True when nothing but blanks and the closing parenthesis follows the position.
+bool messageEndsAt(const std::string& text, std::size_t from) {
+    std::size_t at = from;
+    while (at < text.size() && isBlank(text[at])) {
+        ++at;
+    }
+    if (at < text.size() && text[at] == ')') {
+        ++at;
+    }
+    while (at < text.size() && isBlank(text[at])) {
+        ++at;
+    }
+    return at == text.size();
+}
+
 }  // namespace
+
+std::string fplnMessageErrorReason(int code, const std::string& text, int position) {
+    if (code == kDepartureRefused && position >= 0 && static_cast<std::size_t>(position) < text.size()) {
+        const auto from = static_cast<std::size_t>(position);
+        const std::size_t end = groupEnd(text, from);
+        if (end > from && messageEndsAt(text, end)) {
+            return "The message ends after the departure " + quoted(text.substr(from, end - from)) +
+                   ":\n"
+                   "items 15 (route) and 16 (destination) are missing.";
+        }
+    }
+    return fplnErrorReason(code, elementAt(text, position));
+}
 
 std::string fplnErrorReason(int code, const std::string& element) {
     const std::string named = element.empty() ? std::string("The element") : quoted(element);

@@ -1,5 +1,6 @@
 #include "services/customization/CustomizationManager.h"
 
+#include "PeltoCore/PeltoSer/include/JsonUtils.h"
 #include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
@@ -59,17 +60,9 @@ std::string jsonErrorText(const std::string& text) {
     if (!document.HasParseError()) {
         return std::string();
     }
-    const std::size_t offset = std::min(document.GetErrorOffset(), text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (line " + std::to_string(line) +
-           ", column " + std::to_string(offset - lineStart + 1) + ")";
+    const TextPosition at = textPositionOfOffset(text, document.GetErrorOffset());
+    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (line " + std::to_string(at.line) +
+           ", column " + std::to_string(at.column) + ")";
 }
 
 /// The leading decimal number; a text without one is 0. False only when out of range.

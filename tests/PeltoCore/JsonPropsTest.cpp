@@ -111,6 +111,23 @@ TEST_F(JsonPropsTest, ReadingErrorsRaiseWithTheirMessages) {
     EXPECT_TRUE(log.contains("Unknown JSON type\n"));
 }
 
+TEST(TextPositionOfOffsetTest, CountsLinesAndTheColumnFromOne) {
+    const struct {
+        const char* text;
+        std::size_t offset;
+        std::size_t line;
+        std::size_t column;
+    } cases[] = {
+        {"", 0, 1, 1},         {"{}", 0, 1, 1},   {"{\"a\" 1}", 5, 1, 6}, {"{\n\"a\" 1}", 2, 2, 1},
+        {"{\n\n  x", 5, 3, 3}, {"ab\n", 3, 2, 1}, {"ab", 99, 1, 3},       {"a\r\nb", 3, 2, 1},
+    };
+    for (const auto& c : cases) {
+        const zuz::TextPosition at = zuz::textPositionOfOffset(c.text, c.offset);
+        EXPECT_EQ(at.line, c.line) << c.text << " @" << c.offset;
+        EXPECT_EQ(at.column, c.column) << c.text << " @" << c.offset;
+    }
+}
+
 TEST_F(JsonPropsTest, MissingFileRaisesCannotOpen) {
     const std::string path = (dir / "missing.json").string();
     ServiceProperties props;

@@ -4,6 +4,7 @@
 #include "tests/support/x11/XCloseRequest.h"
 #include "tests/support/x11/XScreenImage.h"
 #include "tests/support/x11/XScreenPixel.h"
+#include "tests/support/x11/XWindowArea.h"
 #include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +252,9 @@ protected:
                 {"MESA_SHADER_CACHE_DISABLE", "true"},
 #endif
         };
-        environment.merge(extra);
+        for (auto& [name, value] : extra) {
+            environment[name] = std::move(value);
+        }
         return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{}, environment,
                                          home / "kiv.out");
     }
@@ -402,6 +405,26 @@ TEST_F(KivEndToEndTest, ATerminationEndsKivCleanly) {
     kiv->signal(SIGTERM);
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
+}
+
+TEST_F(KivEndToEndTest, AConfigurationFileThatDoesNotParseIsToldInABoxThatFitsTheScreen) {
+    // The user's own copy of the ground-service settings, edited by hand and left without a comma.
+    std::ofstream(home / "userdata" / "zuz__com__AmqpComAdapter.json", std::ios::trunc)
+        << "{\n  \"Host\": \"localhost\"\n  \"Port\": 5672\n}\n";
+    auto kiv = startKiv({{"KIV_NO_MESSAGE_BOX", "0"}});
+    ASSERT_TRUE(kiv->started());
+    const char* const title = "Kiv configuration error";
+    const std::optional<kivtest::WindowArea> box = kivtest::windowArea(title, START_LIMIT);
+    ASSERT_TRUE(box) << readText(home / "kiv.out");
+    // The box is as wide as its longest line: one that fits the screen (1280 pixels here) is read whole.
+    EXPECT_TRUE(box->onScreen()) << box->width << "x" << box->height << " at " << box->left << "," << box->top << " on "
+                                 << box->screenWidth << "x" << box->screenHeight;
+    EXPECT_NE(readText(home / "kiv.out")
+                  .find("Json parse error at line 3, column 3: Missing a comma or '}' after an object member."),
+              std::string::npos)
+        << readText(home / "kiv.out");
+    ASSERT_TRUE(kivtest::sendCloseRequest(title, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 2) << readText(home / "kiv.out");
 }
 
 /// The program's exit status after it read the text on its standard input; -1 when it could not run or

@@ -419,6 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"DepartureZZZZ", message("N0450F350 VELKU", "LKTB0537", "ZZZZ1805"), 4, "ZZZZ1805", 0},
         ErrorCase{"UnknownDeparture", message("N0450F350 VELKU", "LKTB0537", "XXXX1805"), 4, "XXXX1805", 0},
         ErrorCase{"DepartureGroupEndsTheText", "(FPL-A-I-B-C-LKPR1805", 4, "LKPR", 0},
+        ErrorCase{"MessageClosedAfterTheDeparture", "(FPL-KIV100-IS-B738/M-SDFGHILORVWXYZ/LB1-LKPR1805)", 4, "LKPR", 0},
         ErrorCase{"DestinationZZZZ", message("N0450F350 VELKU", "ZZZZ0537"), 9, "ZZZZ0537", 0},
         ErrorCase{"UnknownDestination", message("N0450F350 VELKU", "XXXX0537"), 9, "XXXX0537", 0},
         ErrorCase{"BadDestinationTime", message("N0450F350 VELKU", "LKTB05X7"), 9, "LKTB05X7", 0},

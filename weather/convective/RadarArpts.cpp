@@ -1,6 +1,5 @@
 #include "weather/convective/RadarArpts.h"
 
-#include "framework/files/FileContents.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
@@ -105,11 +104,8 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
 
 void RadarArpts::ProcessDataFile(const std::string& path) {
     std::string content;
-    if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxAircraftFileBytes, content);
-        read != Zava::BoundedRead::Ok) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM,
-                "RadarArpts: std::ifstream::good() is false for filename: "
-                    << path << "!" << Zava::failedReadDetail(read, kMaxAircraftFileBytes));
+    if (!readStoredFile(path, "Aircraft", "RadarArpts: std::ifstream::good() is false for filename: ", content,
+                        kMaxAircraftFileBytes)) {
         return;
     }
     std::unique_lock guard(mSignalMutex);

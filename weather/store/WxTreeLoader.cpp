@@ -1,7 +1,9 @@
 #include "weather/store/WxTreeLoader.h"
 
 #include "flightplan/geodesy/TileIds.h"
+#include "framework/files/FileContents.h"
 #include "framework/files/Inflate.h"
+#include "weather/store/RejectedFile.h"
 #include "weather/store/WxFrameFolderName.h"
 
 #include <algorithm>
@@ -90,11 +92,15 @@ void WxTreeLoader::loadFrameFolder(const std::string& product, const std::string
     std::vector<Listed> files;
     listFolder(folder, files);
     for (const auto& file : files) {
+        std::string path = folder + "/" + file.name;
         if (file.type != fs::file_type::regular) {
+            // A FIFO or a link in a product file's place is never read; the log says where it is.
+            if (file.type != fs::file_type::directory) {
+                logRejectedFile("Stored", describeFailedRead(BoundedRead::NotRegularFile, 0), path);
+            }
             continue;
         }
         const fs::path name(file.name);
-        std::string path = folder + "/" + file.name;
         if (name.extension() == ".z") {
             const std::string inflated = folder + "/" + name.stem().string() + ".wdp";
             if (!InflateFile(path, inflated, true)) {

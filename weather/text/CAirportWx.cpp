@@ -102,7 +102,7 @@ int CAirportWx::kindOfPath(const std::string& path) {
 
 void CAirportWx::ProcessDataFile(const std::string& path) {
     std::string text;
-    if (!readStoredFile(path, "CAirportWx: std::ifstream::fail() is true for filename: ", text)) {
+    if (!readStoredFile(path, "Airport weather", "CAirportWx: std::ifstream::fail() is true for filename: ", text)) {
         return;
     }
     std::istringstream file(std::move(text));

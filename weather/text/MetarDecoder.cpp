@@ -58,6 +58,33 @@ std::int32_t toInt(double value) {
 
 int digit(const std::string& text, std::size_t position) { return text.at(position) - '0'; }
 
+// The standard library's own texts ("stod", "stoi") do not tell what failed: a record that
+// is refused names the conversion and why.
+double toDouble(const std::string& token) {
+    try {
+        return std::stod(token);
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("invalid stod argument");
+    } catch (const std::out_of_range&) {
+        throw std::out_of_range("stod argument out of range");
+    }
+}
+
+int toInteger(const std::string& token, std::size_t* used = nullptr) {
+    try {
+        return std::stoi(token, used);
+    } catch (const std::invalid_argument&) {
+        throw std::invalid_argument("invalid stoi argument");
+    } catch (const std::out_of_range&) {
+        throw std::out_of_range("stoi argument out of range");
+    }
+}
+
+// A validity group's day and hour; a later hour or day would be carried into the days or
+// months after it and keep a forecast alive long past its end.
+constexpr int kLastValidityHour = 24;
+constexpr int kLastDayOfMonth = 31;
+
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
@@ -154,7 +181,7 @@ std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t positio
         q = position + 3;
     } else {
         q = tokenEnd(text, position + 1);
-        report.windDirection = toInt(std::stod(text.substr(position, q - position)) + 0.5);
+        report.windDirection = toInt(toDouble(text.substr(position, q - position)) + 0.5);
         requireRange("wind direction", static_cast<double>(report.windDirection), 0.0, kMaxDirectionDeg);
         report.windKnown = true;
     }
@@ -164,7 +191,7 @@ std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t positio
         return q + 4;
     }
     const std::size_t s = tokenEnd(text, q + 2);
-    report.windSpeed = toInt(std::stod(text.substr(q + 1, s - (q + 1))) * geo::kKnotsPerMetrePerSecond + 0.5);
+    report.windSpeed = toInt(toDouble(text.substr(q + 1, s - (q + 1))) * geo::kKnotsPerMetrePerSecond + 0.5);
     requireRange("wind speed", report.windSpeed, 0, kMaxWindKnots);
     // A calm wind has no direction worth knowing.
     if (!report.windKnown && report.windSpeed < 3) {
@@ -182,7 +209,7 @@ std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t positi
         q = position + 3;
     } else {
         q = tokenEnd(text, position + 1);
-        report.ceiling = std::stoi(text.substr(position, q - position));
+        report.ceiling = toInteger(text.substr(position, q - position));
         requireRange("cloud base", report.ceiling, 0, kMaxCloudBase);
         report.ceilingKnown = true;
     }
@@ -192,7 +219,7 @@ std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t positi
         return q + 4;
     }
     std::size_t used = 0;
-    const int percent = std::stoi(text.substr(q + 1, 3), &used);
+    const int percent = toInteger(text.substr(q + 1, 3), &used);
     requireRange("cloud cover", percent, 0, kMaxCoverPercent);
     const double fraction = percent / 100.0;
     if (fraction == 0.0) {
@@ -253,9 +280,15 @@ void MetarDecoder::parseTafValidity(MetarReport& report) const {
         report.valid = false;
         return;
     }
+    const int day = 10 * digit(text, slash + 1) + digit(text, slash + 2);
+    const int hour = 10 * digit(text, slash + 3) + digit(text, slash + 4);
+    if (day < 1 || day > kLastDayOfMonth || hour > kLastValidityHour) {
+        report.valid = false;
+        return;
+    }
     std::tm end = issue;
-    end.tm_mday = 10 * digit(text, slash + 1) + digit(text, slash + 2);
-    end.tm_hour = 10 * digit(text, slash + 3) + digit(text, slash + 4);
+    end.tm_mday = day;
+    end.tm_hour = hour;
     end.tm_min = 0;
     end.tm_sec = 0;
     std::int64_t validTo = utcTmToTime(end);

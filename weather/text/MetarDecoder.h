@@ -12,8 +12,10 @@
 /// cloud cover in percent) in front of its text. Holds no state.
 ///
 /// Positions beyond the text throw std::out_of_range ("invalid string position"); tokens
-/// that are no number throw the standard conversion exceptions. Only a visibility that is
-/// no number is absorbed. A header value beyond what a METAR can state (a direction above
+/// that are no number throw the standard conversion exceptions, whose texts name the
+/// conversion ("invalid stod argument", "stoi argument out of range"). Only a visibility
+/// that is no number is absorbed. A TAF validity group whose day is not 01-31 or whose
+/// hour is above 24 makes the TAF invalid. A header value beyond what a METAR can state (a direction above
 /// 360 degrees, a visibility beyond 100 km, a cloud base above 999) throws std::out_of_range:
 /// such a record is no report to trust.
 class MetarDecoder {

@@ -35,7 +35,7 @@ void Pirep::onNewData(void* product) {
 
 void Pirep::ProcessDataFile(const std::string& path) {
     std::string text;
-    if (!readStoredFile(path, "CPirep: std::ifstream::good() is false for filename: ", text)) {
+    if (!readStoredFile(path, "PIREP", "CPirep: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
     std::istringstream file(std::move(text));

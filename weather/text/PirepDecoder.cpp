@@ -6,11 +6,14 @@
 #include "framework/time/DateTimeText.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
 
 using zuz::modules::WXDM;
+constexpr double kMaxLatitude = 90.0;
+constexpr double kMaxLongitude = 180.0;
 
 /// The record comes from outside: it reaches the log and the error escaped and cut short.
 [[noreturn]] void fail(const std::string& message, const std::string& record) {
@@ -89,6 +92,10 @@ void PirepDecoder::processPirepString(const std::string& record, TextProductInfo
     }
     const double latitude = std::stod(fields[1]);
     const double longitude = std::stod(fields[2]);
+    // A report drawn at a place that does not exist misleads more than a missing one.
+    if (!(std::abs(latitude) <= kMaxLatitude && std::abs(longitude) <= kMaxLongitude)) {
+        fail("CPirep::processPirepString: position out of range: ", record);
+    }
     info.points.emplace_back(latitude, longitude);
     info.value = std::stoi(fields[5]);
     info.time = time;

@@ -7,6 +7,7 @@
 /// Decodes one PIREP record. Its first line holds, separated by single blanks: the report
 /// time (YYMMDDhhmm), latitude, longitude, turbulence and icing intensities (each may be
 /// empty), an integer value and free text to the line end; the second line is the report.
+/// A position beyond 90 degrees of latitude or 180 of longitude is refused.
 class PirepDecoder {
 public:
     virtual ~PirepDecoder() = default;

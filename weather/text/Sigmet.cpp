@@ -48,7 +48,7 @@ void Sigmet::SetKeepExpired(bool keep) {
 
 void Sigmet::ProcessDataFile(const std::string& path) {
     std::string text;
-    if (!readStoredFile(path, "Sigmet: std::ifstream::good() is false for filename: ", text)) {
+    if (!readStoredFile(path, "SIGMET", "Sigmet: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
     std::istringstream file(std::move(text));

@@ -6,6 +6,7 @@
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
+#include "weather/store/RejectedFile.h"
 
 #include <algorithm>
 #include <exception>
@@ -83,12 +84,27 @@ std::int64_t TextData::getCurrentIssueTime() {
     return newest != 0 ? newest : getIssueTime(now, now);
 }
 
-bool TextData::readStoredFile(const std::string& path, const std::string& failure, std::string& text) {
-    const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxStoredFileBytes, text);
-    if (read == Zava::BoundedRead::Ok) {
-        return true;
+bool TextData::readStoredFile(const std::string& path, const std::string& kind, const std::string& cannotOpen,
+                              std::string& text, std::size_t maxBytes) {
+    std::string content;
+    const Zava::BoundedRead read = Zava::ReadRegularFile(path, maxBytes, content);
+    switch (read) {
+        case Zava::BoundedRead::Ok:
+            // Read on as any file without records, so that observers hear of it as before.
+            if (content.empty()) {
+                Zava::logRejectedFile(kind, "it is empty", path);
+            }
+            text = std::move(content);
+            return true;
+        case Zava::BoundedRead::TooLarge:
+        case Zava::BoundedRead::NotRegularFile:
+            Zava::logRejectedFile(kind, Zava::describeFailedRead(read, maxBytes), path);
+            return false;
+        case Zava::BoundedRead::Missing:
+        case Zava::BoundedRead::Unreadable:
+            break;
     }
-    ZUZ_LOG(zuz::LOG_ERROR, WXDM, failure << path << "!" << Zava::failedReadDetail(read, kMaxStoredFileBytes));
+    ZUZ_LOG(zuz::LOG_ERROR, WXDM, cannotOpen << path << "!");
     return false;
 }
 

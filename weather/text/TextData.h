@@ -33,8 +33,12 @@ public:
     /// The largest stored text file a product reads; the reports of one tile are far smaller.
     static constexpr std::size_t kMaxStoredFileBytes = 16u << 20;
     /// Reads a stored file whole without waiting on a FIFO and without taking more than
-    /// `kMaxStoredFileBytes`; a failure is logged as `failure`, the path, "!" and the reason.
-    static bool readStoredFile(const std::string& path, const std::string& failure, std::string& text);
+    /// `maxBytes`. A file that cannot be opened is logged as `cannotOpen`, the path
+    /// and "!"; one that is too large or no regular file is logged as a rejected file of
+    /// `kind`, with why; false in these cases. An empty file is logged in the same way, and
+    /// read as one that holds no record.
+    static bool readStoredFile(const std::string& path, const std::string& kind, const std::string& cannotOpen,
+                               std::string& text, std::size_t maxBytes = kMaxStoredFileBytes);
 
 protected:
     /// Stops and joins the processing thread; queued paths are dropped. A derived product

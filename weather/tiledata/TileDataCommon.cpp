@@ -2,9 +2,8 @@
 
 #include "flightplan/geodesy/Geodesy.h"
 #include "framework/files/FileContents.h"
-#include "framework/logger/LogModules.h"
-#include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
+#include "weather/store/RejectedFile.h"
 #include "weather/tiledata/RunLength.h"
 
 #include <algorithm>
@@ -14,8 +13,6 @@
 namespace Zava {
 
 namespace {
-
-using zuz::modules::WXDM;
 
 std::int16_t readInt16(const std::uint8_t* bytes) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
@@ -35,7 +32,7 @@ TileDataCommon<T>::TileDataCommon() : mPlanes(1) {}
 
 template <typename T>
 bool TileDataCommon<T>::rejectFile(const std::string& path, const char* reason) {
-    ZUZ_LOG(zuz::LOG_WARN, WXDM, "Tile file rejected (" << reason << "): " << path);
+    logRejectedFile("Tile", reason, path);
     mLoaded = false;
     mPayload.clear();
     mPayload.shrink_to_fit();
@@ -93,8 +90,9 @@ bool TileDataCommon<T>::readFile(const std::string& path) {
         break;
     case BoundedRead::TooLarge:
         return rejectFile(path, "too large");
-    case BoundedRead::Missing:
     case BoundedRead::NotRegularFile:
+        return rejectFile(path, describeFailedRead(BoundedRead::NotRegularFile, 0).c_str());
+    case BoundedRead::Missing:
         return rejectFile(path, "missing or shorter than its header");
     case BoundedRead::Unreadable:
         return rejectFile(path, "cannot open");

@@ -33,13 +33,19 @@ void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
     doc.Parse(content.c_str());
     if (doc.HasParseError()) {
         // The parser's words, and where a person finds the fault in an editor (the offset counts bytes).
-        const std::string_view before(content.data(), std::min(doc.GetErrorOffset(), content.size()));
-        const std::size_t lastBreak = before.rfind('\n');
-        const auto line = 1 + std::count(before.begin(), before.end(), '\n');
-        const std::size_t column = before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
-        ZUZ_RAISE("Json parse error at line " << line << ", column " << column << ": "
-                                             << rapidjson::GetParseError_En(doc.GetParseError()));
+        const TextPosition at = textPositionOfOffset(content, doc.GetErrorOffset());
+        ZUZ_RAISE("Json parse error at line " << at.line << ", column " << at.column << ": "
+                                              << rapidjson::GetParseError_En(doc.GetParseError()));
     }
+}
+
+TextPosition textPositionOfOffset(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    const std::size_t lastBreak = before.rfind('\n');
+    TextPosition position;
+    position.line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    position.column = before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
+    return position;
 }
 
 }  // namespace zuz

@@ -377,6 +377,23 @@ TEST_F(FlightPlanEntryTest, APastedMessageRefusedNamesTheReasonAndTheElement) {
     manager->removeAllChildren();
 }
 
+TEST_F(FlightPlanEntryTest, APastedMessageThatEndsAfterItsDepartureSaysWhatIsMissing) {
+    const std::string message = "(FPL-KIV100-IS-B738/M-SDFGHILORVWXYZ/LB1-LKPR1805)";
+    Gui::FlightPlanCopyPasteWindow page;
+    showPage(page);
+    clipboard.setText(message);
+    click(page.getClearPasteButton());
+    delegate.setFlightPlanResult(false);
+    delegate.setIcaoErrors(0, 4, static_cast<int>(message.find("LKPR1805")));
+    EXPECT_FALSE(page.loadFlightPlan());
+    EXPECT_NE(noticeText(page.getErrorWindow())
+                  .find("The message ends after the departure \"LKPR1805\":\n"
+                        "items 15 (route) and 16 (destination) are missing."),
+              std::string::npos)
+        << noticeText(page.getErrorWindow());
+    manager->removeAllChildren();
+}
+
 TEST_F(ManualFplDialogTest, RenderedWithARouteError) {
     Gui::ManualFplDialog dialog;
     showDialog(dialog);

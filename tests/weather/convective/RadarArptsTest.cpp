@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 namespace radararptstest {
@@ -117,6 +119,11 @@ TEST_F(RadarArptsTest, UnreadableAndBrokenFilesAreLoggedAndChangeNothing) {
     product.onTileFile(missing, 0);
     ASSERT_TRUE(product.waitUntilIdle(5s));
     EXPECT_TRUE(log.contains("RadarArpts: std::ifstream::good() is false for filename: " + missing + "!"));
+    const std::string fifo = (dir / "fifo.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    product.onTileFile(fifo, 0);
+    ASSERT_TRUE(product.waitUntilIdle(5s));
+    EXPECT_TRUE(log.contains("Aircraft file rejected (it is no regular file): " + fifo)) << log.all();
     deliver("bad.json", "not json");
     EXPECT_TRUE(log.contains("RadarArpts: rapidJson has parse error!"));
     EXPECT_TRUE(log.contains("RadarArpts: error in parsing file: " + (dir / "bad.json").string() + "!"));

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace wxstoretest {
 namespace {
 
@@ -161,6 +163,27 @@ TEST_F(WxStoreTest, TheRebuildSkipsReservedFoldersStrayFilesAndTooOldFrames) {
     manager->purge();
     EXPECT_FALSE(fs::exists(oldFrame));
     EXPECT_TRUE(fs::exists(radarFrame));
+}
+
+TEST_F(WxStoreTest, AFifoInAStoredFilesPlaceIsNamedInTheLogAtStartAndNotWaitedOn) {
+    const std::string windsFrame = dataFolder + "/Winds1/Winds_20261210060000_20261210133000_030000";
+    const std::string radarFrame = dataFolder + "/MetRadar/MetRadar_20261210120000_20261210120000_000500";
+    fs::create_directories(windsFrame);
+    fs::create_directories(radarFrame);
+    kivtest::writeFile(windsFrame + "/Winds_21-4_b.wdp", "w");
+    const std::vector<std::string> fifos = {windsFrame + "/Winds_21-5_b.wdp", radarFrame + "/MetRadar_24-3_c.wdp"};
+    for (const std::string& fifo : fifos) {
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    }
+
+    auto manager = makeManager(259200);
+
+    const auto lines = describeStore(*manager);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("21-5"), std::string::npos) << lines[0];
+    for (const std::string& fifo : fifos) {
+        EXPECT_TRUE(log.contains("Stored file rejected (it is no regular file): " + fifo)) << log.all();
+    }
 }
 
 TEST_F(WxStoreTest, AFreshInstallCreatesTheDataFolderAndCountsAsLoaded) {

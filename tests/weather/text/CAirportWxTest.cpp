@@ -119,6 +119,25 @@ TEST_F(CAirportWxTest, BadRecordsAreLoggedAndSkipped) {
     EXPECT_EQ(metars.calls, 1);
 }
 
+TEST_F(CAirportWxTest, ARefusedRecordIsLoggedWithTheFileAndTheConversionsWords) {
+    read("metars_d.wdp",
+         {metar("2612101150", "EDDF", "EDDF 101150Z 24010KT 9999 FEW025 08/03 Q1015", "9999 240 ten 25 050"),
+          metar("2612101150", "LOWW", "LOWW 101150Z 30012KT CAVOK 06/M01 Q1021")});
+    const std::string path = (dir / "metars_d.wdp").string();
+    EXPECT_TRUE(log.contains("Incorrect metarfile: " + path + "\ninvalid stod argument\n")) << log.all();
+    AirportWxRecord record;
+    EXPECT_FALSE(product.GetAirportWx("EDDF", record));
+    EXPECT_TRUE(product.GetAirportWx("LOWW", record));
+}
+
+TEST_F(CAirportWxTest, ATafValidToAnHourThatDoesNotExistIsNotValid) {
+    read("tafs_d.wdp", {"2612101100 EDDF TAF EDDF 101100Z 1012/1199 24010KT 9999 BKN030"});
+    AirportWxRecord record;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", record));
+    EXPECT_FALSE(record.taf.valid);
+    EXPECT_EQ(record.taf.validTo, 0);
+}
+
 TEST_F(CAirportWxTest, MissingFileIsLoggedWithoutNotifying) {
     product.ProcessDataFile((dir / "missing.wdp").string());
     EXPECT_TRUE(log.contains("CAirportWx: std::ifstream::fail() is true for filename: "));

@@ -202,6 +202,29 @@ TEST_F(MetarDecoderTest, MalformedHeadersThrow) {
     }
 }
 
+TEST_F(MetarDecoderTest, AHeaderNumberThatCannotBeReadIsRefusedNamingTheConversion) {
+    const struct {
+        const char* record;
+        const char* reason;
+    } cases[] = {
+        {"2612101150 EDDF 9999 abc 5 25 050 EDDF 101150Z", "invalid stod argument"},     // direction
+        {"2612101150 EDDF 9999 240 five 25 050 EDDF 101150Z", "invalid stod argument"},  // speed
+        {"2612101150 EDDF 9999 240 1e999 25 050 EDDF 101150Z", "stod argument out of range"},
+        {"2612101150 EDDF 9999 240 5 low 050 EDDF 101150Z", "invalid stoi argument"},  // cloud base
+        {"2612101150 EDDF 9999 240 5 99999999999 050 EDDF 101150Z", "stoi argument out of range"},
+        {"2612101150 EDDF 9999 240 5 25 BKN EDDF 101150Z", "invalid stoi argument"},  // cover
+        {"2612101150 EDDF 9999 240 5", "invalid string position"},
+    };
+    for (const auto& c : cases) {
+        try {
+            decodeRecord(c.record, 0);
+            ADD_FAILURE() << "accepted: " << c.record;
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), c.reason) << c.record;
+        }
+    }
+}
+
 TEST_F(MetarDecoderTest, TimeAndItsTwoDigitYear) {
     std::pair<std::string, bool> result;
     EXPECT_EQ(decodeRecord("0412101150 EDDF TAF TEXT", 2, &result).time, at("20041210T115000"));
@@ -231,12 +254,19 @@ TEST_F(MetarDecoderTest, TafValidity) {
         {"2612101100 EDDF TAF EDDF 101100Z 1012/1024 24010KT", true, "20261211T000000"},
         // Issued on 31 January for the next month; hour 24 is the next day.
         {"2701312000 EDDF TAF EDDF 312000Z 3118/0124 CAVOK", true, "20270202T000000"},
-        {"2612101100 EDDF TAF EDDF 101100Z 1012/1118", false, nullptr},   // no separator after the group
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/1118", false, nullptr},  // no separator after the group
         {"2612101100 EDDF TAF EDDF NOSLASH", false, nullptr},
-        {"2612101100 EDDF/TAF 1012/1118 X", false, nullptr},              // first "/" too early
+        {"2612101100 EDDF/TAF 1012/1118 X", false, nullptr},  // first "/" too early
         {"2612101100 EDDF TAF EDDF 101100Z 10A2/1118 X", false, nullptr},
         {"2612101100 EDDF TAF EDDF 101100Z 1012/111 X", false, nullptr},
         {"2612101100 EDDF TAF EDDF 1011000Z 1012/11189 X", false, nullptr},
+        // An hour above 24 or a day that no month has would be carried into later days.
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/1199 24010KT", false, nullptr},
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/1125 24010KT", false, nullptr},
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/3218 24010KT", false, nullptr},
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/0018 24010KT", false, nullptr},
+        {"2612101100 EDDF TAF EDDF 101100Z 1012/9912 24010KT", false, nullptr},
+        {"2612311100 EDDF TAF EDDF 311100Z 3112/3124 24010KT", true, "20270101T000000"},
     };
     for (const auto& c : cases) {
         const MetarReport r = decodeRecord(c.record, 1);

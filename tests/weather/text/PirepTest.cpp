@@ -59,12 +59,19 @@ TEST(PirepDecoderTest, RejectedRecords) {
         {"2612101130X 47 8 3 3 0 X\nT", "invalid time"},
         {"2612101130 47 8 9 2 0 X\nT", "invalid phenomenon severity"},
         {"2612101130 47 8   0 X\nT", "invalid phenomenon severity"},
-        {"2612101130 47 8 x 3 0 X\nT", nullptr},   // turbulence no integer
-        {"2612101130 47 8 3 y 0 X\nT", nullptr},   // icing no integer
+        {"2612101130 47 8 x 3 0 X\nT", nullptr},  // turbulence no integer
+        {"2612101130 47 8 3 y 0 X\nT", nullptr},  // icing no integer
         {"2612101130 north 8 3 3 0 X\nT", nullptr},
         {"2612101130 47 8 3 3 zero X\nT", nullptr},
-        {"2612101130 47 8 3 3", nullptr},          // missing fields
+        {"2612101130 47 8 3 3", nullptr},  // missing fields
         {"2612101130 47", nullptr},
+        // A place that does not exist.
+        {"2612101130 999 8 3 3 0 X\nT", "position out of range"},
+        {"2612101130 -90.5 8 3 3 0 X\nT", "position out of range"},
+        {"2612101130 47 180.01 3 3 0 X\nT", "position out of range"},
+        {"2612101130 47 -999 3 3 0 X\nT", "position out of range"},
+        {"2612101130 nan 8 3 3 0 X\nT", "position out of range"},
+        {"2612101130 47 inf 3 3 0 X\nT", "position out of range"},
     };
     for (const auto& c : cases) {
         TextProductInfo info;
@@ -153,6 +160,24 @@ TEST_F(PirepTest, PurgeKeepsTwoHours) {
     product.PurgeOld();
     EXPECT_EQ(stored().size(), 2U);
     EXPECT_EQ(observer.calls, 2);
+}
+
+TEST(PirepDecoderTest, ThePolesAndTheDateLineAreInRange) {
+    for (const char* place : {"90 180", "-90 -180", "0 0"}) {
+        TextProductInfo info;
+        PirepDecoder().processPirepString(std::string("2612101130 ") + place + " 3 3 0 X\nT", info);
+        EXPECT_EQ(info.points.size(), 1U) << place;
+    }
+}
+
+TEST_F(PirepTest, AReportAtALatitudeOf999IsNotStored) {
+    read("p3.wdp",
+         "2612101130 999 8.55 4  1 B738\nUA /OV LSZH/TM 1130/FL100/TP B738/TB MOD#"
+         "2612101131 47.45 8.55 4  1 B738\nUA /OV LSZH/TM 1131/FL100/TP B738/TB MOD");
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 1U);
+    EXPECT_DOUBLE_EQ(all[0].points[0].latitude, 47.45);
+    EXPECT_TRUE(log.contains("CPirep::processPirepString: position out of range: 2612101130 999 8.55")) << log.all();
 }
 
 TEST_F(PirepTest, MissingFileChangesNothing) {

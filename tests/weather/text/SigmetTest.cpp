@@ -320,6 +320,7 @@ TEST_F(SigmetTest, BrokenFiles) {
     EXPECT_EQ(observer.calls, 0);
     read("s2.wdp", "no sigmet at all#2612101600");
     read("s3.wdp", "");
+    EXPECT_TRUE(log.contains("SIGMET file rejected (it is empty): " + (dir / "s3.wdp").string())) << log.all();
     read("s4.wdp", "2612101600\n99999999\n1 2\n");
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(observer.calls, 3);
