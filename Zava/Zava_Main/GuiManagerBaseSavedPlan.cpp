@@ -32,6 +32,7 @@ constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr const char* kLatestFlightPlanFile = "LatestFlightPlan.json";
 constexpr const char* kAiracNotification = "AiracDB";
 constexpr const char* kNewAiracData = "NEW_DATA";
+constexpr const char* kAiracDataUnreadable = "DATA_UNREADABLE";
 constexpr const char* kFlightPlanFeature = "flightplan.enabled";
 constexpr std::size_t kDateLength = 10;
 
@@ -150,6 +151,10 @@ void GuiManagerBase::initAiracAndSavedPlan() {
     airacListener = listen(kAiracNotification, [this](const std::string& name, const std::string& text) {
         postAiracEvent(name, text);
     });
+    // Told once per sign-in, before the offer of the download that mends it.
+    if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreadable()) {
+        postAiracEvent(kAiracNotification, kAiracDataUnreadable);
+    }
     postPendingAiracEvent();
     if (!isDispatcherMode()) {
         restoreFavouriteAirports();
