@@ -285,8 +285,6 @@ protected:
     void initAiracAndSavedPlan();
     void postAiracEvent(const std::string& name, const std::string& text);
     void postPendingAiracEvent();
-    /// Takes back the offer of navigation data once the data is no longer missing.
-    void withdrawStaleAiracOffer();
     void confirmAiracDownload();
     void checkAiracCycleOfPlan(const TFlightPlanElements& plan);
     std::string routeKey(const TFlightPlanElements& plan);

@@ -461,23 +461,9 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
     if (text == "DATA_SWITCH" && mWindowManager) {
         mWindowManager->getAiracSwitchedDialog().show();
     }
-    withdrawStaleAiracOffer();
     queueMapEvent(kAiracMapEvent);
     if (relatedAirports) {
         relatedAirports->refreshFavoriteAirports();
-    }
-}
-
-void GuiManagerBase::withdrawStaleAiracOffer() {
-    if (!mWindowManager || mViewMain == nullptr || mViewMain->isNewAiracDataPending()) {
-        return;
-    }
-    // The data offered came by itself (a download the program asked for): "Yes" would now fetch the next cycle.
-    Gui::ButtonDialog& offer = mWindowManager->getNewAiracDialog();
-    if (offer.isVisible() || mWindowManager->isModalQueued(&offer)) {
-        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer withdrawn: the data came meanwhile");
-        mWindowManager->unqueueModal(&offer);
-        offer.hide();
     }
 }
 

@@ -185,6 +185,11 @@ void GuiManagerBase::confirmAiracDownload() {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in confirmAiracDownload");
         return;
     }
+    if (!mViewMain->isNewAiracDataPending()) {
+        // Answered after the data came by itself: the request would fetch the next cycle, which nobody offered.
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data came before the answer: nothing to download");
+        return;
+    }
     mViewMain->confirmAiracDownload();
 }
 

@@ -945,23 +945,6 @@ TEST_F(GuiManagerBaseNotificationsTest, AHeldNavigationDataOfferIsDroppedWhenThe
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
 }
 
-TEST_F(GuiManagerBaseNotificationsTest, AnOpenNavigationDataOfferIsWithdrawnWhenTheDataComesByItself) {
-    NotifyController& controller = start();
-    connect();
-    services.airac.newData = true;
-    controller.onAiracEvent("AiracDB", "NEW_DATA");
-    ASSERT_TRUE(isShown(windows().getNewAiracDialog()));
-
-    // Other news of the navigation data while it is still missing leaves the offer open.
-    controller.onAiracEvent("AiracDB", "DATA_SET");
-    EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
-
-    // The current cycle the program asked for by itself arrived and is in use.
-    services.airac.newData = false;
-    controller.onAiracEvent("AiracDB", "DATA_SET");
-    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
-}
-
 TEST_F(GuiManagerBaseNotificationsTest, MissingCustomizationIsReportedOnlyWhileConnected) {
     start();
 

@@ -343,11 +343,28 @@ TEST_F(GuiManagerBaseSavedPlanTest, SigningInAgainKeepsOneNavigationDataListener
 
 TEST_F(GuiManagerBaseSavedPlanTest, ConfirmingTheNavigationDataDownloadAsksForIt) {
     SavedPlanController& controller = start();
+    airac.newData = true;
 
     controller.ButtonPressed(11);
 
     EXPECT_EQ(airac.downloads, 1);
     EXPECT_TRUE(log.contains("AIRAC Download confirmed."));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, AnOfferAnsweredAfterTheDataCameByItselfDownloadsNothing) {
+    SavedPlanController& controller = start();
+    hub.notify("Connection", "ESTABLISHED");
+    controller.update(0.01);
+    airac.newData = true;
+    controller.postPendingAiracEvent();
+    controller.update(0.01);
+    ASSERT_TRUE(isShown(windows().getNewAiracDialog()));
+
+    // The current cycle the program asked for by itself came while the offer was open.
+    airac.newData = false;
+    controller.ButtonPressed(11);
+
+    EXPECT_EQ(airac.downloads, 0) << "the next cycle was fetched in place of the one offered";
 }
 
 }  // namespace
