@@ -292,8 +292,9 @@ TEST_F(GuiManagerBaseSavedPlanTest, NewNavigationDataIsOfferedOnTheGuiThread) {
 }
 
 TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsToldBeforeTheOfferToReplaceIt) {
-    const std::string notice = "Navigation data cannot be read|Airports and route points are missing until\n"
-                               "a new navigation database is downloaded.";
+    const std::string notice =
+        "Navigation data cannot be read|Airports and route points are missing until\n"
+        "a new navigation database is downloaded.";
     const auto noticeShown = [&] {
         for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
             if (shown.title + "|" + shown.text == notice) return true;

@@ -222,9 +222,9 @@ TEST_F(AiracDataManagerTest, AnIntactDatabaseThatCannotBeUsedStaysInPlaceAndLeav
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(currentPath().c_str(), &raw), SQLITE_OK);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
-        ASSERT_EQ(sqlite3_exec(db.get(), "CREATE VIEW lido_atr_airports_latitude AS SELECT 1;", nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db.get(), "CREATE VIEW lido_atr_airports_latitude AS SELECT 1;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
     }
     server.unblock();
 
