@@ -10,6 +10,7 @@
 #include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
 #include "framework/logger/LogModules.h"
@@ -261,7 +262,13 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
         }
         if (airacOfferPending) {
             airacOfferPending = false;
-            onAiracEvent("AiracDB", "NEW_DATA");
+            // Held since it was made: the data may have come meanwhile, and "Yes" would then fetch the
+            // next cycle rather than what was offered.
+            if (mViewMain == nullptr || mViewMain->isNewAiracDataPending()) {
+                onAiracEvent("AiracDB", "NEW_DATA");
+            } else {
+                ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
+            }
         }
     } else if (!overAcars) {
         // Before the first connection there is nothing to lose: the failure that follows says why.
@@ -431,6 +438,12 @@ void GuiManagerBase::onBriefingFiles(const std::string& /*name*/, const std::str
 }
 
 void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string& text) {
+    if (text == "DATA_UNREADABLE") {
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation data cannot be read: the crew is told");
+        showFailure("Navigation data cannot be read",
+                    "Airports and route points are missing until\na new navigation database is downloaded.");
+        return;
+    }
     if (text != "NEW_DATA" && text != "DATA_SWITCH" && text != "DATA_SET") {
         return;
     }

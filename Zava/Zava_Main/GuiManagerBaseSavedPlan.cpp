@@ -32,6 +32,7 @@ constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr const char* kLatestFlightPlanFile = "LatestFlightPlan.json";
 constexpr const char* kAiracNotification = "AiracDB";
 constexpr const char* kNewAiracData = "NEW_DATA";
+constexpr const char* kAiracDataUnreadable = "DATA_UNREADABLE";
 constexpr const char* kFlightPlanFeature = "flightplan.enabled";
 constexpr std::size_t kDateLength = 10;
 
@@ -150,6 +151,10 @@ void GuiManagerBase::initAiracAndSavedPlan() {
     airacListener = listen(kAiracNotification, [this](const std::string& name, const std::string& text) {
         postAiracEvent(name, text);
     });
+    // Told once per sign-in, before the offer of the download that mends it.
+    if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreadable()) {
+        postAiracEvent(kAiracNotification, kAiracDataUnreadable);
+    }
     postPendingAiracEvent();
     if (!isDispatcherMode()) {
         restoreFavouriteAirports();
@@ -178,6 +183,11 @@ void GuiManagerBase::confirmAiracDownload() {
     ZUZ_LOG(zuz::LOG_INFO, CORE, "AIRAC Download confirmed.");
     if (mViewMain == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mViewMain is nullptr in confirmAiracDownload");
+        return;
+    }
+    if (!mViewMain->isNewAiracDataPending()) {
+        // Answered after the data came by itself: the request would fetch the next cycle, which nobody offered.
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data came before the answer: nothing to download");
         return;
     }
     mViewMain->confirmAiracDownload();

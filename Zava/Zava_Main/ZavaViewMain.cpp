@@ -336,6 +336,10 @@ bool ZavaViewMain::isNewAiracDataPending() {
     return mAiracDataManager->isNewDataAvailable();
 }
 
+bool ZavaViewMain::isAiracDatabaseUnreadable() {
+    return mAiracDataManager->isDatabaseUnreadable();
+}
+
 void ZavaViewMain::confirmAiracDownload() {
     mAiracDataManager->requestMissingData();
 }

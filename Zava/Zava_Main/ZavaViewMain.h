@@ -86,6 +86,8 @@ public:
     std::uint32_t estimateDownloadSize(const WxSourceSpans& sources, const std::vector<std::string>& tiles);
 
     bool isNewAiracDataPending();
+    /// The navigation database found at start could not be read, and no download has replaced it.
+    bool isAiracDatabaseUnreadable();
     void confirmAiracDownload();
     bool isAiracDownloadNeeded();
     void getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom, std::string& nextTo);

@@ -5,6 +5,8 @@
 #include "framework/notifications/INotificationManager.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/airac/Airport.h"
+#include "navdata/airac/BlockedDatabase.h"
+#include "navdata/airac/DamagedDatabase.h"
 #include "navdata/airac/DatabaseFileKeeper.h"
 #include "navdata/airac/DatabaseUtility.h"
 #include "navdata/airac/Navaid.h"
@@ -12,6 +14,7 @@
 #include "navdata/airac/Way.h"
 #include "navdata/airac/Waypoint.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
+#include "navdata/sql/ISqlServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,12 +85,46 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         std::transform(type.begin(), type.end(), type.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         mDefaultAiracType = zuz::com::airacTypeFromString(type);
-        createQueryObjects();
+        createQueryObjectsSettingAsideDamage();
         mRunning = true;
         mWorker = std::thread([this] { run(); });
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
+        // Half-made objects would answer lookups from a database they cannot read.
+        destroyQueryObjects();
+        if (!mDatabaseUnreadable.exchange(true)) {
+            notify("DATA_UNREADABLE");
+        }
     }
+}
+
+void AiracDataManager::createQueryObjectsSettingAsideDamage() {
+    const std::string path = mMasterDb->getDatabasePath();
+    try {
+        createQueryObjects();
+        return;
+    } catch (const AiracDataManagerError& e) {
+        // Only a file that SQLite itself finds damaged is set aside; one that cannot be written,
+        // for example, is the user's to mend and stays where it is.
+        const std::optional<std::string> damage = findDatabaseDamage(path);
+        if (!damage) {
+            throw;
+        }
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation database " << path << " " << *damage);
+    }
+    destroyQueryObjects();
+    mFileKeeper.reset();
+    mDatabaseUnreadable = true;
+    notify("DATA_UNREADABLE");
+    {
+        // Reopened empty at the end of the block: the query objects make their tables, and the
+        // current cycle reads as missing, which asks for a download.
+        BlockedDatabase blocked(*mMasterDb);
+        const std::string aside = setAsideDamagedDatabase(path);
+        ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
+    }
+    createQueryObjects();
 }
 
 void AiracDataManager::createQueryObjects() {
@@ -116,13 +153,15 @@ void AiracDataManager::createQueryObjects() {
 void AiracDataManager::deactivate() {
     try {
         logBanner("AiracDataManager::deactivate()");
-        if (!mWorker.joinable()) {
-            // No stop request is left behind: it would end the worker of a later activation.
-            throw std::runtime_error("Failed to join AiracDataDownloader thread, unrecoverable");
+        if (mWorker.joinable()) {
+            mQueue.pushFront([this] { mRunning = false; });
+            mWorker.join();
+            mQueue.clear();
+        } else {
+            // An activation that failed started none. No stop request is left behind: it would
+            // end the worker of a later activation.
+            ZUZ_LOG(zuz::LOG_WARN, ARDM, "AiracDataDownloader thread was not started, nothing to join");
         }
-        mQueue.pushFront([this] { mRunning = false; });
-        mWorker.join();
-        mQueue.clear();
         unregisterListeners();
         destroyQueryObjects();
     } catch (const AiracDataManagerError& e) {
@@ -185,12 +224,16 @@ std::vector<INavPoint*> AiracDataManager::pointsOfKinds(const std::vector<int>& 
     return result;
 }
 
+// Without a readable database activation leaves the query objects out; lookups then find nothing.
+
 void AiracDataManager::setConstraintParameters(int first, int levelCeiling) {
+    if (!mSystemConstraints) return;
     mSystemConstraints->setConstraintParameters(first, levelCeiling);
 }
 
 bool AiracDataManager::applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints,
                                               CruiseLevelLists& out) {
+    if (!mSystemConstraints) return false;
     return mSystemConstraints->applySystemConstraints(waypoints, out);
 }
 
@@ -221,19 +264,23 @@ bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info
 }
 
 bool AiracDataManager::findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) {
+    if (!mAirport) return false;
     return mAirport->findAirportInBox(centre, halfExtents, ident);
 }
 
 void AiracDataManager::getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) {
+    if (!mWay) return;
     mWay->getLegsOfRoute(routeIdent, legs);
 }
 
 void AiracDataManager::getAirwaysOfFixes(std::vector<FixAirways>& fixes) {
+    if (!mWay) return;
     mWay->getRoutesThroughFixes(fixes);
 }
 
 bool AiracDataManager::findFixBySection(const std::string& ident, const std::string& icaoCode,
                                         const std::string& section, NavPointInfo& info) {
+    if (!mWaypoint || !mNavaid) return false;
     if (section == "E") {
         return mWaypoint->findByIdentAndLabel(ident, icaoCode, info);
     }
@@ -249,6 +296,7 @@ bool AiracDataManager::findFixBySection(const std::string& ident, const std::str
 }
 
 bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) {
+    if (!mWaypoint || !mNavaid || !mAirport) return false;
     const bool found = mWaypoint->findAllByIdent(ident, points);
     if (!points.empty()) {
         return found;
@@ -303,6 +351,10 @@ void AiracDataManager::getCycleDates(std::string& currentFrom, std::string& curr
 std::string AiracDataManager::getCurrentValidFrom() {
     std::lock_guard lock(mCycleMutex);
     return formatUtcDate(mCurrentValidity.getValidFrom(), "%Y%m%d");
+}
+
+bool AiracDataManager::isDatabaseUnreadable() {
+    return mDatabaseUnreadable.load();
 }
 
 bool AiracDataManager::hasNavigationData() {

@@ -56,8 +56,11 @@ public:
     void setNotificationManager(zuz::INotificationManager* manager) { mNotificationManager = manager; }
 
     /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
+    /// A master database that SQLite finds damaged is set aside for an empty one, which a
+    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it.
     void activate(const zuz::ServiceProperties& properties);
-    /// Stops and joins the worker thread; queries must not run during or after it.
+    /// Stops and joins the worker thread, when one was started; queries must not run during or
+    /// after it.
     void deactivate();
 
     // IAiracDataManager
@@ -84,6 +87,7 @@ public:
     std::string getCurrentValidFrom() override;
     std::string getCurrentCycle() override;
     bool hasNavigationData() override;
+    bool isDatabaseUnreadable() override;
 
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
@@ -105,6 +109,9 @@ private:
     std::vector<INavPoint*> pointsOfKinds(const std::vector<int>& kinds);
     void refreshNavData();
     void createQueryObjects();
+    /// Creates them over an empty database in place of a damaged one; rethrows the error when the
+    /// database is not damaged or cannot be set aside.
+    void createQueryObjectsSettingAsideDamage();
     void destroyQueryObjects();
     void unregisterListeners();
 
@@ -171,6 +178,7 @@ private:
     std::atomic<bool> mCurrentReplyAwaited{false};
     std::atomic<bool> mNextReplyAwaited{false};
     std::atomic<bool> mCheckReplyAwaited{false};
+    std::atomic<bool> mDatabaseUnreadable{false};
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
     std::atomic<bool> mBeforeLeadWindow{true};

@@ -12,6 +12,7 @@
 #include "messaging/message/Message.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/BlockedDatabase.h"
 #include "navdata/airac/DownloadedDatabaseCheck.h"
 #include "navdata/airac/IDatabaseFileKeeper.h"
 #include "navdata/airac/IDatabaseUtility.h"
@@ -24,18 +25,6 @@ namespace nav {
 namespace {
 
 using zuz::modules::ARDM;
-
-/// Keeps the master database closed to every other user while its file is replaced.
-class BlockedDatabase {
-public:
-    explicit BlockedDatabase(sql::ISqlServer& server) : mServer(server) { mServer.closeAndBlock(); }
-    ~BlockedDatabase() { mServer.unblock(); }
-    BlockedDatabase(const BlockedDatabase&) = delete;
-    BlockedDatabase& operator=(const BlockedDatabase&) = delete;
-
-private:
-    sql::ISqlServer& mServer;
-};
 
 }  // namespace
 
@@ -167,6 +156,7 @@ void AiracDataManager::startStep() {
             moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
         }
         if (moved) {
+            mDatabaseUnreadable = false;
             // Read again rather than copied, so that the data type follows the new file too;
             // announced only once the database is open again for the listeners.
             evaluateBoth(now());
@@ -319,6 +309,7 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
         return;
     }
+    mDatabaseUnreadable = false;
     evaluateBoth(now());
     refreshNavData();
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Switched downloaded database for current");

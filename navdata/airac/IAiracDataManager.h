@@ -88,6 +88,9 @@ public:
     virtual std::string getCurrentCycle() { return {}; }
     /// False while no navigation database is in force (none downloaded yet, or none found).
     virtual bool hasNavigationData() { return true; }
+    /// True when the navigation database found at start could not be read, until a download
+    /// replaces it.
+    virtual bool isDatabaseUnreadable() { return false; }
 };
 
 }  // namespace nav

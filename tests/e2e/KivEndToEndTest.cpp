@@ -4112,3 +4112,63 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
 }
 
 }  // namespace
+
+// ---- A damaged navigation database ----
+namespace {
+
+/// A navigation database whose schema page a failing disk overwrote after the file header: SQLite opens
+/// it and then finds it malformed.
+bool writeDamagedDatabase(const fs::path& path, const fs::path& output) {
+    Program shell("/usr/bin/sqlite3", {path.string(), "CREATE TABLE validity (airac_cycle INTEGER);"}, {}, output);
+    if (!shell.started() || shell.waitForExit(CLOSE_LIMIT) != 0) {
+        return false;
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);
+    const std::string garbage(4096 - 100, '\xA5');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    return static_cast<bool>(file);
+}
+
+TEST_F(KivEndToEndTest, ADamagedNavigationDatabaseIsToldSetAsideReplacedByADownloadAndKivQuitsCleanly) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    const fs::path database = home / "userdata" / "data.sqlite3";
+    ASSERT_TRUE(writeDamagedDatabase(database, home / "sqlite3.out")) << readText(home / "sqlite3.out");
+    const std::string damaged = readText(database);
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+
+    // The damaged file is kept beside the new one, as it was found.
+    std::vector<fs::path> setAside;
+    for (const auto& entry : fs::directory_iterator(home / "userdata")) {
+        if (entry.path().filename().string().rfind("data.sqlite3.damaged-", 0) == 0) {
+            setAside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(setAside.size(), 1U) << readText(log());
+    EXPECT_EQ(readText(setAside.front()), damaged);
+    EXPECT_TRUE(logsContain(logs, "(SQLITE_CORRUPT)"));
+
+    // At sign-in the crew is told, and the offer of the current cycle that mends it is taken.
+    ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "Navigation data cannot be read: the crew is told")) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+    EXPECT_FALSE(logsContain(logs, "Failed to join AiracDataDownloader thread"));
+    EXPECT_FALSE(logsContain(logs, "Application terminated by exception"));
+    EXPECT_EQ(readText(setAside.front()), damaged);
+}
+
+}  // namespace

@@ -914,6 +914,7 @@ TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
 
 TEST_F(GuiManagerBaseNotificationsTest, NewNavigationDataFoundOfflineIsOfferedOnceTheConnectionIsUp) {
     NotifyController& controller = start();
+    services.airac.newData = true;
 
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     hub.notify("Connection", "FAILED");
@@ -922,6 +923,26 @@ TEST_F(GuiManagerBaseNotificationsTest, NewNavigationDataFoundOfflineIsOfferedOn
 
     connect();
     EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AHeldNavigationDataOfferIsDroppedWhenTheDataCameBeforeTheConnection) {
+    NotifyController& controller = start();
+    services.airac.newData = true;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    hub.notify("Connection", "FAILED");
+    frame();
+
+    // The current cycle was fetched and put in use meanwhile: "Yes" would fetch the next one.
+    services.airac.newData = false;
+    connect();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+
+    // Dropped, not held on: a later connection offers nothing either.
+    hub.notify("Connection", "LOST");
+    frame();
+    services.airac.newData = true;
+    connect();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, MissingCustomizationIsReportedOnlyWhileConnected) {

@@ -10,6 +10,7 @@
 #include "Zava/Map/services/IAirportLists.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "screens/floating/MetarFloatingWindow.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -49,6 +50,7 @@ public:
     bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
     void searchNavPoints(const std::string&, std::vector<nav::SearchResultEntry>&, const std::vector<int>&) override {}
     bool isNewDataAvailable() override { return newData; }
+    bool isDatabaseUnreadable() override { return unreadable; }
     void requestMissingData() override { ++downloads; }
     void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
                        std::string& nextTo) override {
@@ -61,6 +63,7 @@ public:
 
     std::set<std::string> airports{"EDDF", "KJFK", "EGLL", "LOWW", "LSZH", "EDDM"};
     std::atomic<bool> newData{false};
+    std::atomic<bool> unreadable{false};
     std::atomic<int> downloads{0};
 };
 
@@ -288,6 +291,41 @@ TEST_F(GuiManagerBaseSavedPlanTest, NewNavigationDataIsOfferedOnTheGuiThread) {
     EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
 }
 
+TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsToldBeforeTheOfferToReplaceIt) {
+    const std::string notice =
+        "Navigation data cannot be read|Airports and route points are missing until\n"
+        "a new navigation database is downloaded.";
+    const auto noticeShown = [&] {
+        for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
+            if (shown.title + "|" + shown.text == notice) return true;
+        }
+        return false;
+    };
+    SavedPlanController& controller = start();
+    hub.notify("Connection", "ESTABLISHED");
+    controller.update(0.01);
+
+    controller.initAiracAndSavedPlan();
+    controller.update(0.01);
+    EXPECT_FALSE(noticeShown()) << "a readable database";
+
+    airac.unreadable = true;
+    airac.newData = true;
+    controller.initAiracAndSavedPlan();
+    controller.update(0.01);
+    EXPECT_TRUE(noticeShown());
+    EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
+
+    // Told by the navigation data itself while signed in.
+    made.reset();
+    airac.unreadable = false;
+    SavedPlanController& again = start();
+    again.initAiracAndSavedPlan();
+    hub.notify("AiracDB", "DATA_UNREADABLE");
+    again.update(0.01);
+    EXPECT_TRUE(noticeShown());
+}
+
 TEST_F(GuiManagerBaseSavedPlanTest, SigningInAgainKeepsOneNavigationDataListener) {
     SavedPlanController& controller = start();
 
@@ -306,11 +344,28 @@ TEST_F(GuiManagerBaseSavedPlanTest, SigningInAgainKeepsOneNavigationDataListener
 
 TEST_F(GuiManagerBaseSavedPlanTest, ConfirmingTheNavigationDataDownloadAsksForIt) {
     SavedPlanController& controller = start();
+    airac.newData = true;
 
     controller.ButtonPressed(11);
 
     EXPECT_EQ(airac.downloads, 1);
     EXPECT_TRUE(log.contains("AIRAC Download confirmed."));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, AnOfferAnsweredAfterTheDataCameByItselfDownloadsNothing) {
+    SavedPlanController& controller = start();
+    hub.notify("Connection", "ESTABLISHED");
+    controller.update(0.01);
+    airac.newData = true;
+    controller.postPendingAiracEvent();
+    controller.update(0.01);
+    ASSERT_TRUE(isShown(windows().getNewAiracDialog()));
+
+    // The current cycle the program asked for by itself came while the offer was open.
+    airac.newData = false;
+    controller.ButtonPressed(11);
+
+    EXPECT_EQ(airac.downloads, 0) << "the next cycle was fetched in place of the one offered";
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "tools/navdb/NavDbGenerator.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -165,15 +167,94 @@ TEST_F(AiracDataManagerTest, ActivationNamesTheFirstMissingBinding) {
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), c.message);
         }
-        EXPECT_THROW(fresh.deactivate(), std::runtime_error) << "no thread to join";
+        // Quitting after any activation must not end the program.
+        EXPECT_NO_THROW(fresh.deactivate()) << "no thread to join";
     }
 }
 
-TEST_F(AiracDataManagerTest, AFailedDeactivationLeavesNothingToStopALaterWorker) {
-    EXPECT_THROW(manager.deactivate(), std::runtime_error);
+TEST_F(AiracDataManagerTest, ADeactivationWithoutAWorkerLeavesNothingToStopALaterWorker) {
+    EXPECT_NO_THROW(manager.deactivate());
     start();
     processed({1});
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+}
+
+TEST_F(AiracDataManagerTest, ADamagedDatabaseIsSetAsideForAnEmptyOneThatADownloadFills) {
+    server.closeAndBlock();
+    {
+        std::fstream file(currentPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(100);
+        const std::string garbage(4096 - 100, '\xA5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    const std::vector<char> damaged = navdb::readFileBytes(currentPath());
+    server.unblock();
+
+    start();
+    EXPECT_TRUE(log.contains("(SQLITE_CORRUPT)"));
+    EXPECT_TRUE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    EXPECT_TRUE(airacDb.waitFor("NEW_DATA")) << "the empty database asks for the current cycle";
+    std::vector<std::filesystem::path> setAside;
+    for (const auto& entry : std::filesystem::directory_iterator(folders.folder(1))) {
+        if (entry.path().filename().string().rfind("nav.sqlite3.damaged-", 0) == 0) setAside.push_back(entry.path());
+    }
+    ASSERT_EQ(setAside.size(), 1U);
+    EXPECT_EQ(navdb::readFileBytes(setAside.front().string()), damaged) << "kept as it was found";
+    EXPECT_EQ(manager.currentState(), kCurrentMissing);
+    NavPointInfo info;
+    EXPECT_FALSE(manager.findNavPoint("EGLL", info, {0}));
+    std::string ident;
+    EXPECT_FALSE(manager.findAirportInBox(LatLon(51.47, -0.45), LatLon(1.0, 1.0), ident));
+
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_FALSE(manager.isDatabaseUnreadable());
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+}
+
+TEST_F(AiracDataManagerTest, AnIntactDatabaseThatCannotBeUsedStaysInPlaceAndLeavesNothingToFind) {
+    server.closeAndBlock();
+    std::filesystem::remove(currentPath());
+    {
+        // A view where the airports keep an index: intact for SQLite, of no use to the airports.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(currentPath().c_str(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        ASSERT_EQ(
+            sqlite3_exec(db.get(), "CREATE VIEW lido_atr_airports_latitude AS SELECT 1;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    server.unblock();
+
+    manager.activate({});
+    active = true;
+    EXPECT_TRUE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folders.folder(1))) {
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << entry.path();
+    }
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(currentPath().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        EXPECT_EQ(sqlite3_exec(db.get(), "SELECT * FROM lido_atr_airports_latitude;", nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << "the file stays where it was";
+    }
+    NavPointInfo info;
+    EXPECT_FALSE(manager.findNavPoint("EGLL", info, {0}));
+    std::vector<NavPointInfo> fixes;
+    EXPECT_FALSE(manager.findAllFixesByIdent("EGLL", fixes));
+    EXPECT_FALSE(manager.findFixBySection("EGLL", "EG", "", info));
+    std::string ident;
+    EXPECT_FALSE(manager.findAirportInBox(LatLon(51.47, -0.45), LatLon(1.0, 1.0), ident));
+    std::vector<AirwayLeg> legs;
+    manager.getAirwayLegs("UL9", legs);
+    EXPECT_TRUE(legs.empty());
+    EXPECT_NO_THROW(manager.deactivate());
+    active = false;
 }
 
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {

@@ -1,7 +1,9 @@
 // The demo ground's airport reports of one station agree with each other and with the
 // season, and each SIGMET names the FIR it is drawn in.
 #include "framework/time/DateTimeText.h"
+#include "flightplan/geodesy/TileIds.h"
 #include "tools/groundsim/lib/TextProductFiles.h"
+#include "tools/navdb/SampleNavData.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +50,10 @@ std::smatch recordOf(const std::string& file, const std::string& station, const 
 Reported metarOf(const std::string& tile, const std::string& station, std::int64_t time) {
     static const std::regex pattern(R"(METAR (\w{4}) \d{6}Z (\d{3})(\d{2})KT .* (M?\d{2})/(M?\d{2}) Q\d{4})");
     std::string holder;
-    const std::smatch m = recordOf(TextProductFiles::content("Metarsi", tile, time), station, pattern, holder);
+    const std::string file = TextProductFiles::content("Metarsi", tile, time);
+    const std::smatch m = recordOf(file, station, pattern, holder);
     if (m.empty()) {
-        ADD_FAILURE() << "no METAR of " << station;
+        ADD_FAILURE() << "no METAR of " << station << " in\n" << file;
         return {};
     }
     return {std::stoi(m[2]), std::stoi(m[3]), celsius(m[4]), celsius(m[5])};
@@ -126,6 +129,24 @@ TEST(DemoTextWeatherTest, AStationsReportsAgreeWithEachOtherAndTheSeason) {
     EXPECT_LE(std::abs(later.knots - now.knots), 6);
 }
 
+TEST(DemoTextWeatherTest, EveryAirportOfTheDemoMapHasItsMetarTafAndDatisInItsTilesFiles) {
+    const std::int64_t time = parseIsoDateTime("20261215T120000", false);
+    for (const navdb::SampleAirport& airport : navdb::sampleAirports()) {
+        SCOPED_TRACE(airport.ident);
+        int column = 0;
+        int row = 0;
+        zuz::com::tileIndexesOfPosition(airport.latitude, airport.longitude, column, row);
+        const std::string tile = "2" + std::to_string(row) + "-" + std::to_string(column);
+        const Reported metar = metarOf(tile, airport.ident, time);
+        const Reported taf = tafOf(tile, airport.ident, time);
+        int runway = 0;
+        const Reported datis = datisOf(tile, airport.ident, time, runway);
+        EXPECT_EQ(taf.direction, metar.direction);
+        EXPECT_EQ(datis.direction, metar.direction);
+        EXPECT_EQ(datis.temperature, metar.temperature);
+    }
+}
+
 struct DrawnSigmet {
     std::string fir;
     std::vector<std::pair<double, double>> points;  // longitude, latitude
@@ -184,6 +205,47 @@ TEST(DemoTextWeatherTest, EachSigmetNamesTheFirItIsDrawnIn) {
         }
     }
     EXPECT_EQ(named.size(), TextProductFiles::firs().size()) << "each FIR warned of once";
+    // Drawn over its own FIR, never over a place that a neighbour serves.
+    const struct {
+        const char* fir;
+        const char* place;
+        double latitude;
+        double longitude;
+    } outside[] = {
+        {"LOVV", "Bavaria at 48.7 N 10 E", 48.7, 10.0}, {"LOVV", "Munich", 48.14, 11.58},
+        {"LOVV", "Passau", 48.57, 13.43},               {"LOVV", "Freilassing", 47.84, 12.98},
+        {"LOVV", "Ceske Budejovice", 48.97, 14.47},     {"LOVV", "Sopron", 47.68, 16.59},
+        {"LOVV", "Maribor", 46.55, 15.65},              {"LOVV", "Bolzano", 46.50, 11.35},
+        {"EBBU", "Lille", 50.63, 3.06},                 {"EBBU", "Maubeuge", 50.28, 3.97},
+        {"EBBU", "Givet", 50.14, 4.82},                 {"EBBU", "Sedan", 49.70, 4.94},
+        {"EBBU", "Charleville-Mezieres", 49.77, 4.72},  {"EBBU", "Maastricht", 50.85, 5.69},
+        {"EBBU", "Aachen", 50.78, 6.08},                {"EBBU", "Breda", 51.59, 4.78},
+        {"EHAA", "Kleve", 51.79, 6.14},                 {"EHAA", "Gronau", 52.21, 7.02},
+        {"EHAA", "Emden", 53.37, 7.20},                 {"EHAA", "Antwerp", 51.22, 4.40},
+        {"EDGG", "Wissembourg", 49.04, 7.94},           {"EDGG", "Forbach", 49.19, 6.90},
+        {"EDGG", "Luxembourg", 49.61, 6.13},            {"EDGG", "Strasbourg", 48.58, 7.75},
+        {"LSAS", "Evian", 46.40, 6.59},                 {"LSAS", "Montbeliard", 47.51, 6.80},
+        {"LSAS", "Pontarlier", 46.90, 6.35},            {"LSAS", "Domodossola", 46.12, 8.29},
+        {"LSAS", "Chiavenna", 46.32, 9.40},             {"LSAS", "Konstanz", 47.66, 9.18},
+        {"LSAS", "Mulhouse", 47.75, 7.34},              {"LSAS", "Bregenz", 47.50, 9.75},
+        {"LFFF", "Reims", 49.25, 4.03},                 {"LFFF", "Le Mans", 48.00, 0.20},
+        {"EISN", "Belfast", 54.60, -5.93},              {"EISN", "Newry", 54.18, -6.34},
+        {"EISN", "Enniskillen", 54.35, -7.64},          {"EISN", "Holyhead", 53.31, -4.63},
+        {"EGTT", "Calais", 50.95, 1.85},                {"EGTT", "Dublin", 53.35, -6.26},
+        {"CZYZ", "Buffalo", 42.89, -78.88},             {"CZYZ", "Rochester", 43.16, -77.61},
+        {"CZYZ", "Flint", 43.01, -83.69},               {"CZYZ", "Watertown", 43.97, -75.91},
+        {"KZBW", "Montreal", 45.50, -73.57},            {"KZBW", "Sherbrooke", 45.40, -71.89},
+        {"KZNY", "Baltimore", 39.29, -76.61},           {"KZNY", "Boston", 42.36, -71.06},
+        {"CZQX", "Sydney, Nova Scotia", 46.14, -60.19}, {"CZQX", "Halifax", 44.65, -63.57},
+    };
+    for (const auto& o : outside) {
+        for (const TextProductFiles::Fir& fir : TextProductFiles::firs()) {
+            if (fir.ident != std::string(o.fir)) continue;
+            const bool within = o.latitude >= fir.south && o.latitude <= fir.north && o.longitude >= fir.west &&
+                                o.longitude <= fir.east;
+            EXPECT_FALSE(within) << o.fir << " reaches " << o.place;
+        }
+    }
     // Deliveries of the same four hours carry the same SIGMETs, so that they do not pile up;
     // the next four hours bring the next ones.
     const std::string first = TextProductFiles::content("Sigmetsi", kEuropeTile, time);

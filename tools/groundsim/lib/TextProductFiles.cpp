@@ -91,14 +91,15 @@ Area areaOf(const std::string& tileOrItem) {
     return area;
 }
 
-/// Up to three sample airports inside the area, or one made-up station at its centre.
+/// Every sample airport inside the area, as the demo's map draws each of them with its
+/// reports, or one made-up station at its centre.
 std::vector<Station> stationsOf(const Area& area) {
     std::vector<Station> stations;
     for (const navdb::SampleAirport& airport : navdb::sampleAirports()) {
         int column = 0;
         int row = 0;
         zuz::com::tileIndexesOfPosition(airport.latitude, airport.longitude, column, row);
-        if (column == area.column && row == area.row && stations.size() < 3) {
+        if (column == area.column && row == area.row) {
             stations.push_back({airport.ident, airport.latitude, airport.longitude});
         }
     }
@@ -175,7 +176,7 @@ std::string metarRecord(const Station& station, std::int64_t issue) {
         << "METAR " << station.ident << ' ' << utcText(issue, "%d%H%M") << "Z " << padded(w.windDirection, 3)
         << padded(w.windKnots, 2) << "KT " << padded(w.visibilityMetres, 4) << ' '
         << cloudGroup(w.cloudCoverPercent, w.cloudBase) << ' ' << temperatureText(w.temperature) << '/'
-        << temperatureText(w.dewPoint) << " Q" << w.qnh << '\n';
+        << temperatureText(w.dewPoint) << " Q" << padded(w.qnh, 4) << '\n';
     return out.str();
 }
 
@@ -203,7 +204,7 @@ std::string datisRecord(const Station& station, std::int64_t issue, Dice& dice) 
         << utcText(issue, "%H%M") << "Z RWY " << padded(runwayInUse(station.ident, w.windDirection), 2)
         << " IN USE WIND " << padded(w.windDirection, 3) << '/' << padded(w.windKnots, 2) << "KT VIS "
         << (w.visibilityMetres >= 9999 ? std::string("10KM") : std::to_string(w.visibilityMetres) + "M") << " T"
-        << temperatureText(w.temperature) << " DP" << temperatureText(w.dewPoint) << " Q" << w.qnh << '\n';
+        << temperatureText(w.temperature) << " DP" << temperatureText(w.dewPoint) << " Q" << padded(w.qnh, 4) << '\n';
     return out.str();
 }
 
@@ -262,15 +263,16 @@ std::string pirepRecord(const Station& near, std::int64_t time, Dice& dice) {
 }  // namespace
 
 const std::vector<TextProductFiles::Fir>& TextProductFiles::firs() {
-    // Boxes that lie inside the real regions.
+    // Boxes drawn inside the real regions, clear of every border with a neighbour, so that a
+    // warning never covers a place that another FIR serves.
     static const std::vector<Fir> kFirs = {
-        {"EGTT", "LONDON", 50.5, -5.0, 54.5, 1.5},       {"EISN", "SHANNON", 51.5, -10.5, 55.0, -6.0},
-        {"LFFF", "PARIS", 47.0, 0.0, 50.0, 4.5},         {"EBBU", "BRUSSELS", 49.8, 3.0, 51.2, 5.8},
-        {"EHAA", "AMSTERDAM", 51.6, 4.0, 53.3, 6.8},     {"EDGG", "LANGEN", 49.0, 7.0, 51.0, 10.0},
-        {"LSAS", "SWITZERLAND", 46.0, 6.2, 47.6, 10.0},  {"LOVV", "WIEN", 46.8, 10.0, 48.7, 16.8},
-        {"BIRD", "REYKJAVIK", 62.0, -28.0, 67.0, -12.0}, {"CZQX", "GANDER", 46.0, -60.0, 55.0, -50.0},
-        {"CZYZ", "TORONTO", 42.5, -84.0, 47.0, -76.0},   {"KZBW", "BOSTON", 41.5, -73.5, 45.0, -69.5},
-        {"KZNY", "NEW YORK", 39.0, -76.0, 41.5, -72.0},  {"NFFF", "NADI", -22.0, 172.0, -12.0, 179.5},
+        {"EGTT", "LONDON", 50.5, -5.0, 54.5, 1.5},       {"EISN", "SHANNON", 51.6, -10.5, 53.9, -6.5},
+        {"LFFF", "PARIS", 48.3, 1.5, 50.0, 3.5},         {"EBBU", "BRUSSELS", 50.5, 3.8, 51.1, 5.6},
+        {"EHAA", "AMSTERDAM", 51.7, 4.0, 53.3, 5.9},     {"EDGG", "LANGEN", 49.3, 7.3, 50.8, 9.0},
+        {"LSAS", "SWITZERLAND", 46.5, 7.2, 47.4, 9.5},   {"LOVV", "WIEN", 47.1, 13.5, 48.2, 15.8},
+        {"BIRD", "REYKJAVIK", 62.0, -28.0, 67.0, -12.0}, {"CZQX", "GANDER", 46.0, -59.0, 55.0, -50.0},
+        {"CZYZ", "TORONTO", 43.75, -81.5, 46.5, -77.5},  {"KZBW", "BOSTON", 41.8, -73.0, 44.7, -69.8},
+        {"KZNY", "NEW YORK", 39.7, -75.3, 41.0, -73.0},  {"NFFF", "NADI", -22.0, 172.0, -12.0, 179.5},
         {"NZZC", "NEW ZEALAND", -47.0, 166.5, -34.5, 178.5}, {"PAZA", "ANCHORAGE", 58.0, -168.0, 68.0, -145.0},
     };
     return kFirs;

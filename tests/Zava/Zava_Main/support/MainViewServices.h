@@ -9,6 +9,7 @@
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "weather/convective/CAircraftState.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,14 @@ public:
         searchedKinds.push_back(kinds);
         results.insert(results.end(), found.begin(), found.end());
     }
+    bool isNewDataAvailable() override { return newData; }
 
     std::vector<std::string> searches;
     std::vector<std::vector<int>> searchedKinds;
     /// What every search appends, as the navigation data fills its entries.
     std::vector<nav::SearchResultEntry> found;
+    /// The current cycle is missing, or the ground service announced a new one.
+    std::atomic<bool> newData{false};
 };
 
 /// The services a main view needs, as fakes, and the view over them.

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace nav {
+
+/// Why SQLite cannot read the file at path as an intact database ("cannot be opened: ...",
+/// "is not readable: ...", "is damaged: ..."), or none when it can. Reads on a connection of
+/// its own that cannot create or change the file.
+std::optional<std::string> findDatabaseDamage(const std::string& path);
+
+/// Renames the damaged database at path, with the journal files SQLite keeps beside it, to a
+/// name of its own ("data.sqlite3.damaged-20240125T101500Z"), so that a new file can take the
+/// path and the old one stays for whoever looks into the fault. Returns the new path; throws
+/// DatabaseFileKeeperError when the file cannot be renamed.
+std::string setAsideDamagedDatabase(const std::string& path);
+
+}  // namespace nav
