@@ -97,7 +97,7 @@ private:
 
 /// Times each call of the look-up and reports the median, the 99th and 99.9th percentiles and the
 /// longest call in microseconds. A pause, if given, passes untimed after each call: a case with a
-/// pause reports manual time, which is the calls' alone.
+/// pause reports manual time, the calls' alone, and its CPU column leaves the pause out.
 template <typename LookUp>
 void timeLookUps(benchmark::State& state, LookUp&& lookUp, std::chrono::microseconds pause = {}) {
     std::vector<double> micros;
@@ -110,7 +110,12 @@ void timeLookUps(benchmark::State& state, LookUp&& lookUp, std::chrono::microsec
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         // Spun, not slept: a sleeping thread would wake late on a loaded machine and time that.
-        while (std::chrono::steady_clock::now() - end < pause) {
+        // Out of the CPU column too, which would otherwise be mostly the spin.
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            while (std::chrono::steady_clock::now() - end < pause) {
+            }
+            state.ResumeTiming();
         }
     }
     std::sort(micros.begin(), micros.end());
