@@ -1,8 +1,8 @@
 #include "Zava/Map/MapLayerStack.h"
 
 #include "Zava/Graphics/Drawer/GlState.h"
-#include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Graphics/Drawer/NamedColors.h"
+#include "Zava/Graphics/Utils/LayerTextureManager.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerAnimationMark.h"
 #include "Zava/Map/Layers/LayerBoxesGrid.h"
@@ -15,8 +15,8 @@
 #include "Zava/Map/Layers/LayerPatchesCoverage.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
-#include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerSatellite.h"
+#include "Zava/Map/Layers/LayerScale.h"
 #include "Zava/Map/Layers/LayerShapeFiles.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Layers/LayerTerrain.h"
@@ -27,20 +27,19 @@
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
+#include "Zava/Map/TextLayerRows.h"
 #include "Zava/Map/services/IAirportLists.h"
 #include "Zava/Map/services/IMainView.h"
 #include "Zava/Map/services/IMapScreen.h"
 #include "Zava/Map/services/MapCollaborators.h"
-#include "Zava/Map/TextLayerRows.h"
+#include "framework/logger/Logger.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "weather/convective/ConRad.h"
 #include "weather/data/IWxDataManager.h"
 #include "weather/products/Grid2D.h"
 #include "weather/products/Grid3D.h"
 #include "weather/products/Grid3DFletch.h"
 #include "weather/text/CAirportWx.h"
-#include "weather/tiledata/TileDataCommon.h"
-#include "weather/tiledata/TileTexture.h"
-#include "framework/logger/Logger.h"
 
 #include <array>
 #include <exception>
@@ -63,18 +62,24 @@ TileTextureProvider planeProvider(IWxDataManager* weather, int product) {
     };
 }
 
+/// The "Cb Hazards" product: not a grid itself, it hands out its radar part's planes.
+ConRad* conRadOf(IWxDataManager* weather) {
+    return weather != nullptr ? dynamic_cast<ConRad*>(weather->GetWxProduct(PRODUCT_CONRAD)) : nullptr;
+}
+
+/// The ConRad patches and coverage: the display plane of the ConRad radar tile.
+TileTextureProvider conRadRadarProvider(IWxDataManager* weather) {
+    return [weather](int column, int row, TextureDataInfoUni& info) {
+        ConRad* conRad = conRadOf(weather);
+        return conRad != nullptr && conRad->getRadarTexture(column, row, info);
+    };
+}
+
 /// The ConRad icons: the hazard plane of the ConRad radar tile.
 TileTextureProvider conRadIconProvider(IWxDataManager* weather) {
     return [weather](int column, int row, TextureDataInfoUni& info) {
-        CGrid2D<unsigned char>* grid = grid2d(weather, PRODUCT_CONRAD);
-        if (grid == nullptr) {
-            return false;
-        }
-        constexpr unsigned HAZARD_PLANE = 1;
-        const std::int64_t time = grid->getResolvedTime();
-        const auto* tile = dynamic_cast<Zava::TileDataCommon<unsigned char>*>(
-            grid->findTileData(grid->getDownloadName(), time, time, column, row));
-        return Zava::copyPlaneToTexture(tile, HAZARD_PLANE, info);
+        ConRad* conRad = conRadOf(weather);
+        return conRad != nullptr && conRad->getHazardTexture(column, row, info);
     };
 }
 
@@ -173,7 +178,7 @@ std::unique_ptr<Layer> radarCoverage(MapLayerContext& context, std::string_view 
 
 std::unique_ptr<Layer> conRadRadarCoverage(MapLayerContext& context, std::string_view name) {
     IWxDataManager* weather = weatherOf(context);
-    return weather != nullptr ? makeCoverage(name, planeProvider(weather, PRODUCT_CONRAD), true) : nullptr;
+    return weather != nullptr ? makeCoverage(name, conRadRadarProvider(weather), true) : nullptr;
 }
 
 std::unique_ptr<Layer> satellitePatches(MapLayerContext& context, std::string_view name) {
@@ -224,15 +229,13 @@ std::unique_ptr<Layer> lightning(MapLayerContext& context, std::string_view name
 
 std::unique_ptr<Layer> conRadTurbulencePatches(MapLayerContext& context, std::string_view name) {
     IWxDataManager* weather = weatherOf(context);
-    return weather != nullptr ? makeInterpolation(context, name, 2, planeProvider(weather, PRODUCT_CONRAD))
-                              : nullptr;
+    return weather != nullptr ? makeInterpolation(context, name, 2, conRadRadarProvider(weather)) : nullptr;
 }
 
 std::unique_ptr<Layer> conRadRadarPatches(MapLayerContext& context, std::string_view name) {
     IWxDataManager* weather = weatherOf(context);
-    return weather != nullptr
-               ? makeRadar(context, name, planeProvider(weather, PRODUCT_CONRAD), "ConRad_Radar_Coverage", true)
-               : nullptr;
+    return weather != nullptr ? makeRadar(context, name, conRadRadarProvider(weather), "ConRad_Radar_Coverage", true)
+                              : nullptr;
 }
 
 std::unique_ptr<Layer> conRadIconPatches(MapLayerContext& context, std::string_view name) {

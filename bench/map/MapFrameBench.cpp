@@ -2,13 +2,13 @@
 #include "Zava/Graphics/Drawer/Matrix4.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
+#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Layers/Layer.h"
 #include "Zava/Map/Layers/LayerFavoriteAirports.h"
 #include "Zava/Map/Layers/LayerMetars.h"
 #include "Zava/Map/Layers/LayerPatches.h"
 #include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
 #include "Zava/Map/Layers/LayerTerrain.h"
-#include "Zava/Map/FullStack.h"
 #include "Zava/Map/Map.h"
 #include "Zava/Map/MapManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -23,6 +23,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "tools/wxtiles/TileFileWriter.h"
+#include "weather/convective/ConvectiveProductMakers.h"
 #include "weather/data/WxDataManager.h"
 #include "weather/products/BasicData.h"
 #include "weather/store/WxDescriptorManager.h"
@@ -30,6 +31,9 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -44,6 +48,28 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 800;
 constexpr int WIDE_WIDTH = 1920;
 constexpr int WIDE_HEIGHT = 1080;
+
+/// A radar tile (radar or ConRad cell codes) with diagonal bands where the radar sees nothing, as
+/// over the sea: the coverage layers draw those. Between them a smooth field of echoes (radar 0-3,
+/// ConRad codes 1-7, whose hazard plane the ConRad icons draw).
+std::string radarTileWithGaps(const std::string& product, int column, int row, std::int64_t issue, std::uint16_t size) {
+    const bool conRad = product == "MrgRad";
+    // No coverage: radar's "no coverage" sample, a ConRad code outside 1-7.
+    const std::uint8_t gap = conRad ? 0 : 63;
+    const int top = conRad ? 6 : 3;
+    const double calm = conRad ? 0.45 : 0.55;
+    const double phase = column * 0.7 + row * 1.3;
+    std::vector<std::uint8_t> samples(static_cast<std::size_t>(size) * size);
+    for (std::size_t r = 0; r < size; ++r) {
+        for (std::size_t c = 0; c < size; ++c) {
+            const double wave = 0.5 + 0.5 * std::sin(phase + r * 0.15) * std::cos(phase + c * 0.11);
+            const int level =
+                wave < calm ? 0 : std::min(top, 1 + static_cast<int>(std::floor((wave - calm) / (1.0 - calm) * top)));
+            samples[r * size + c] = (r + c) / 16 % 4 == 0 ? gap : static_cast<std::uint8_t>(conRad ? level + 1 : level);
+        }
+    }
+    return wxtiles::tile2d(wxtiles::TileHeader::forTile(column, row, size, size, issue), samples);
+}
 
 /// The full map stack over central Europe at 1280 x 800 (or another size, at the same pixels per
 /// inch): every gridded product from generated tiles, 2,000 navigation points and airports per
@@ -175,6 +201,8 @@ public:
 private:
     void loadWeather() {
         mData.setDescriptorManager(&mDescriptors);
+        // The "Cb Hazards" product over its parts, as the program builds it.
+        installConvectiveProductMakers(mData);
         mData.activate();
         DataManagerParam param;
         param.dataFolder = (mFolders.root() / "wx").string() + "/";
@@ -182,12 +210,17 @@ private:
         const std::int64_t issue = currentTime() / 3600 * 3600;
         kivtest::WxPackageBuilder package;
         package.storeOnly();
-        for (const char* product : {"MetRadar", "Satellite07", "Lightning", "Convection", "Turb", "Icing", "Winds"}) {
+        for (const char* product :
+             {"MetRadar", "MrgRad", "Satellite07", "Lightning", "Convection", "Turb", "Icing", "Winds"}) {
             for (int column = 5; column <= 7; ++column) {
                 for (int row = 5; row <= 6; ++row) {
+                    const std::string name = product;
+                    const bool radar = name == "MetRadar" || name == "MrgRad";
                     package.tile(product, issue, issue, issue + 21600,
                                  {"2" + std::to_string(row) + "-" + std::to_string(column),
-                                  wxtiles::sampleTileFile(product, column, row, issue, 128), false, "", "", ""});
+                                  radar ? radarTileWithGaps(name, column, row, issue, 128)
+                                        : wxtiles::sampleTileFile(product, column, row, issue, 128),
+                                  false, "", "", ""});
                 }
             }
         }
@@ -280,13 +313,24 @@ void fullStackFrames(benchmark::State& state, int width, int height) {
         map->settle();
     }
     const std::clock_t cpuBefore = std::clock();
+    std::vector<double> millis;
+    millis.reserve(1024);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         map->frame(state.range(0) != 0);
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     // All threads, the renderer's too: the work of a frame, which the load does not stretch.
     state.counters["process_cpu_ms"] =
         benchmark::Counter(1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC,
                            benchmark::Counter::kAvgIterations);
+    // The time column is the mean; the program's pan is given as mean, median and 90th percentile of
+    // its frames, so these are given beside it.
+    if (!millis.empty()) {
+        std::sort(millis.begin(), millis.end());
+        state.counters["median_ms"] = millis[millis.size() / 2];
+        state.counters["p90_ms"] = millis[std::min(millis.size() - 1, millis.size() * 9 / 10)];
+    }
 }
 
 void BM_MapFrameFullStack(benchmark::State& state) {
@@ -416,7 +460,7 @@ BENCHMARK(BM_RendererFloorEveryLayer)->Unit(benchmark::kMillisecond)->UseRealTim
 /// The frame with only the layer of that stack position visible and drawn by it on a still view,
 /// without the map's kept pictures: what each layer costs. A patch layer is told of a move before
 /// each frame, so that it draws its tiles, as the ground of a moving view does, and not its own
-/// kept picture of the still view (one quad); the case fails unless it drew its tiles every time.
+/// kept picture of the still view (one quad); the case fails unless it drew tiles every time.
 void BM_MapFrameOneLayer(benchmark::State& state) {
     MapScene* map = scene(state);
     if (map == nullptr) {
@@ -440,17 +484,30 @@ void BM_MapFrameOneLayer(benchmark::State& state) {
     const std::uint64_t drawsBefore = map->manager->getMap().getDrawCount(index);
     auto* patches = dynamic_cast<LayerPatches*>(layers[index].get());
     const int tileDrawsBefore = patches != nullptr ? patches->getTileDraws() : 0;
+    const int tilesDrawnBefore = patches != nullptr ? patches->getTilesDrawn() : 0;
+    std::uint64_t framesWithoutTiles = 0;
     for (auto _ : state) {
+        const int tilesDrawn = patches != nullptr ? patches->getTilesDrawn() : 0;
         if (patches != nullptr) {
             patches->onMoveStart();
         }
         map->frame(false);
+        // A pass over tiles without data costs little and would pass for the layer's cost.
+        if (patches != nullptr && patches->getTilesDrawn() == tilesDrawn) {
+            ++framesWithoutTiles;
+        }
     }
     const auto frames = static_cast<std::uint64_t>(state.iterations());
     if (map->manager->getMap().getDrawCount(index) - drawsBefore != frames) {
         state.SkipWithError("the layer was not drawn in every frame");
     } else if (patches != nullptr && static_cast<std::uint64_t>(patches->getTileDraws() - tileDrawsBefore) != frames) {
         state.SkipWithError("the patch layer did not draw its tiles in every frame");
+    } else if (framesWithoutTiles > 0) {
+        state.SkipWithError("the patch layer drew no tile in some frames: the scene has no data for it in view");
+    }
+    if (patches != nullptr && frames > 0) {
+        state.counters["tiles"] =
+            static_cast<double>(patches->getTilesDrawn() - tilesDrawnBefore) / static_cast<double>(frames);
     }
     map->manager->getMap().setPictureKept(true);
     for (std::size_t i = 0; i < layers.size(); ++i) {

@@ -9,6 +9,8 @@
 #include <amqp.h>
 #include <amqp_tcp_socket.h>
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +183,31 @@ AdapterFixture* fixture(const Broker& b) {
     return shared.get();
 }
 
+/// CPU time of the calling thread.
+std::chrono::duration<double> threadCpu() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+/// Waits, inside the last iteration of a publishing loop, until the broker has confirmed every
+/// publication: a publication counts as sent only then, for the adapter and its peer alike.
+template <typename Pending>
+bool waitForConfirms(Pending&& pending) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (pending()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20us);
+    }
+    return true;
+}
+
+/// The publishing thread's CPU time a message, the final wait included.
+void reportPublisherCpu(benchmark::State& state, std::chrono::duration<double> cpu) {
+    if (state.iterations() == 0) return;
+    state.counters["publisher_cpu_us"] = cpu.count() * 1e6 / static_cast<double>(state.iterations());
+}
+
 void reportLatencies(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
@@ -195,15 +222,18 @@ void BM_AdapterPublish(benchmark::State& state) {
     if (!f->adapter.isConnected()) return state.SkipWithError("adapter not connected");
     // Built once, like the bare loop's body: the figure is the adapter's, not the message's.
     zuz::com::Message message(1, std::string(static_cast<std::size_t>(state.range(0)), 'p'), nullptr, false);
+    const auto cpuBefore = threadCpu();
+    benchmark::IterationCount published = 0;
     for (auto _ : state) {
         f->adapter.PublishMessage(message);
         if (message.mCorrelationId.empty()) return state.SkipWithError("publication failed");
+        // Timed until the last confirm, as the bare confirmed loop is.
+        if (++published == state.max_iterations &&
+            !waitForConfirms([f] { return f->adapter.connector().unconfirmedCount() > 0; })) {
+            return state.SkipWithError("not every publication was confirmed");
+        }
     }
-    // Untimed: the broker works off what it has taken before the next run starts.
-    const auto end = std::chrono::steady_clock::now() + 30s;
-    while (f->adapter.connector().unconfirmedCount() > 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(1ms);
-    }
+    reportPublisherCpu(state, threadCpu() - cpuBefore);
     if (f->adapter.connector().notDeliveredCount() > 0) state.SkipWithError("a publication was not delivered");
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -219,6 +249,7 @@ void BM_BarePublish(benchmark::State& state) {
     declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
     const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
+    const auto cpuBefore = threadCpu();
     for (auto _ : state) {
         if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
                                body) != 0) {
@@ -226,15 +257,18 @@ void BM_BarePublish(benchmark::State& state) {
             break;
         }
     }
+    reportPublisherCpu(state, threadCpu() - cpuBefore);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
     amqp_destroy_connection(c);
 }
 BENCHMARK(BM_BarePublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
 
-/// The bare loop on a channel in confirm mode, publishing mandatory as the adapter
-/// does and reading the broker's acknowledgements between publications: what the
-/// broker's side of confirms costs, without the adapter.
+/// The bare loop on a channel in confirm mode, publishing mandatory as the adapter does, with a
+/// reader of the acknowledgements on a thread of its own as the adapter's consumer: it waits on
+/// the socket without the connection's lock and reads the frames that came under it. Timed until
+/// the last confirm, as the adapter's case: what the broker's side of confirms costs, without the
+/// adapter.
 void BM_BareConfirmedPublish(benchmark::State& state) {
     const auto b = broker();
     if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
@@ -246,30 +280,55 @@ void BM_BareConfirmedPublish(benchmark::State& state) {
     declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
     const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
-    std::uint64_t published = 0;
-    std::uint64_t confirmed = 0;
-    const auto readAcknowledgements = [&](timeval* wait) {
-        amqp_frame_t frame;
-        while (amqp_simple_wait_frame_noblock(c, &frame, wait) == AMQP_STATUS_OK) {
-            if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
-                confirmed = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded)->delivery_tag;
+    std::mutex connection;
+    std::atomic<std::uint64_t> published{0};
+    std::atomic<std::uint64_t> confirmed{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        while (!stop) {
+            int socket = -1;
+            {
+                std::lock_guard<std::mutex> lock(connection);
+                if (!amqp_frames_enqueued(c) && !amqp_data_in_buffer(c)) socket = amqp_get_sockfd(c);
             }
-            if (confirmed == published) break;
+            if (socket >= 0) {
+                pollfd input{socket, POLLIN, 0};
+                if (::poll(&input, 1, 10) <= 0) continue;
+            }
+            std::lock_guard<std::mutex> lock(connection);
+            amqp_frame_t frame;
+            timeval none{0, 0};
+            // A run of acknowledgements under one lock, as the adapter reads them.
+            for (int frames = 0; frames < 64 && amqp_simple_wait_frame_noblock(c, &frame, &none) == AMQP_STATUS_OK;
+                 ++frames) {
+                if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
+                    confirmed = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded)->delivery_tag;
+                }
+                if (!amqp_frames_enqueued(c) && !amqp_data_in_buffer(c)) break;
+            }
         }
-    };
+    });
+    const auto cpuBefore = threadCpu();
     for (auto _ : state) {
-        if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 1, 0, &props,
-                               body) != 0) {
+        int status = 0;
+        {
+            std::lock_guard<std::mutex> lock(connection);
+            status = amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 1, 0,
+                                        &props, body);
+        }
+        if (status != 0) {
             state.SkipWithError("publication failed");
             break;
         }
-        ++published;
-        timeval none{0, 0};
-        if (published % 64 == 0) readAcknowledgements(&none);
+        if (++published == static_cast<std::uint64_t>(state.max_iterations) &&
+            !waitForConfirms([&] { return confirmed < published; })) {
+            state.SkipWithError("not every publication was confirmed");
+            break;
+        }
     }
-    timeval generous{5, 0};
-    readAcknowledgements(&generous);
-    if (confirmed != published) state.SkipWithError("not every publication was confirmed");
+    reportPublisherCpu(state, threadCpu() - cpuBefore);
+    stop = true;
+    reader.join();
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
     amqp_destroy_connection(c);

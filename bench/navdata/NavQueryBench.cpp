@@ -96,7 +96,8 @@ private:
 };
 
 /// Times each call of the look-up and reports the median, the 99th and 99.9th percentiles and the
-/// longest call in microseconds. A pause, if given, passes untimed after each call.
+/// longest call in microseconds. A pause, if given, passes untimed after each call: a case with a
+/// pause reports manual time, the calls' alone, and its CPU column leaves the pause out.
 template <typename LookUp>
 void timeLookUps(benchmark::State& state, LookUp&& lookUp, std::chrono::microseconds pause = {}) {
     std::vector<double> micros;
@@ -107,8 +108,14 @@ void timeLookUps(benchmark::State& state, LookUp&& lookUp, std::chrono::microsec
         lookUp(index++);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         // Spun, not slept: a sleeping thread would wake late on a loaded machine and time that.
-        while (std::chrono::steady_clock::now() - end < pause) {
+        // Out of the CPU column too, which would otherwise be mostly the spin.
+        if (pause.count() > 0) {
+            state.PauseTiming();
+            while (std::chrono::steady_clock::now() - end < pause) {
+            }
+            state.ResumeTiming();
         }
     }
     std::sort(micros.begin(), micros.end());
@@ -199,7 +206,8 @@ void BM_AirportByIdentBesideNameSearches(benchmark::State& state) {
     state.counters["search_ms"] =
         searches.load() > 0 ? static_cast<double>(searchMicros.load()) / 1000.0 / static_cast<double>(searches.load()) : 0.0;
 }
-BENCHMARK(BM_AirportByIdentBesideNameSearches)->ArgName("paced")->Arg(0)->Arg(1)->UseRealTime();
+// Manual time: the paced case's time column is the look-ups' own, without the pauses between them.
+BENCHMARK(BM_AirportByIdentBesideNameSearches)->ArgName("paced")->Arg(0)->Arg(1)->UseManualTime();
 
 void BM_AirportSearchByPrefix(benchmark::State& state) {
     auto& airports = NavBenchDatabase::instance().airports();

@@ -39,5 +39,6 @@ void LayerLightning::drawTile(const float* quad, const float* texCoords, int, in
     mShader->setTileTextureSize(getTextureManager()->boundWidth(), getTextureManager()->boundHeight());
     mShader->draw(quad, texCoords, iconFade(sampling.x), sampling.x, sampling.y, static_cast<float>(getZoom()));
     WeatherTilesDrawn::record();
+    countTileDrawn();
     checkGlError("Zava/Map/Layers/LayerLightning", __LINE__, "");
 }

@@ -47,6 +47,8 @@ public:
     void setIntSetting(int value) override;
     /// How often the layer drew its tiles rather than its kept picture.
     int getTileDraws() const { return mTileDraws; }
+    /// How many tiles those passes drew: a pass over a view without data draws none.
+    int getTilesDrawn() const { return mTilesDrawn; }
     /// The tile level of the flight level setting (hundreds of feet): 350 gives 35.
     int tileLevel() const { return getIntSetting() / 10; }
 
@@ -59,6 +61,8 @@ protected:
     virtual void drawTileBox(const LatLonBox& box, int column, int row);
 
     void drawTiles(const LatLonBox& visible);
+    /// Called by a tile's draw once it has drawn the tile.
+    void countTileDrawn() { ++mTilesDrawn; }
 
 private:
     /// What the kept picture depends on beyond the layer's own events.
@@ -83,6 +87,7 @@ private:
     /// The change generation the kept picture was drawn at: it folds in state the layer reads but does not own.
     std::uint64_t mKeptGeneration = 0;
     int mTileDraws = 0;
+    int mTilesDrawn = 0;
 };
 
 /// Moves a tile box next to the visible box across the antimeridian: an east

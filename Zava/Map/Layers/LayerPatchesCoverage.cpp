@@ -19,4 +19,5 @@ void LayerPatchesCoverage::drawTile(const float* quad, const float* texCoords, i
         return;
     }
     mShader->drawTexturedQuad(quad, texCoords, getTextureManager()->boundTexture(), true);
+    countTileDrawn();
 }

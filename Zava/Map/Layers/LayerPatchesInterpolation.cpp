@@ -157,4 +157,5 @@ void LayerPatchesInterpolation::drawTile(const float* quad, const float* texCoor
     }
     mInterpolationShader->draw(quad, texCoords, getKind());
     WeatherTilesDrawn::record();
+    countTileDrawn();
 }

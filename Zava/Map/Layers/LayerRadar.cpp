@@ -34,6 +34,7 @@ void LayerRadar::drawTile(const float* quad, const float* texCoords, int column,
     const bool testCoverage = isCovered(column, row) && mCoverageMaskBound;
     mShader->draw(quad, texCoords, getKind(), testCoverage, sampling.x, sampling.y, edge.data());
     WeatherTilesDrawn::record();
+    countTileDrawn();
 }
 
 void LayerRadar::drawTileBox(const LatLonBox& box, int column, int row) {

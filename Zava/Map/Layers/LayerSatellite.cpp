@@ -38,5 +38,6 @@ void LayerSatellite::drawTile(const float* quad, const float* texCoords, int, in
     if (mShader != nullptr) {
         mShader->draw(quad, texCoords, getKind(), mBand, sampling.x, sampling.y);
         WeatherTilesDrawn::record();
+        countTileDrawn();
     }
 }

@@ -29,6 +29,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -237,6 +238,49 @@ TEST_F(FullMapRenderTest, GeneratedRadarShowsEachLevelInItsColour) {
     }
     for (int level = 1; level <= 3; ++level) {
         EXPECT_GT(probed[static_cast<std::size_t>(level)], 3) << "level " << level;
+    }
+}
+
+// The Cb hazards are a product over parts, not a grid: its layers read the radar part's display
+// plane (patches, coverage) and its hazard plane (icons).
+TEST_F(FullMapRenderTest, TheCbHazardLayersDrawAStoredConRadTile) {
+    loadWeather();
+    const std::int64_t issue = currentTime() / 3600 * 3600;
+    // Cell codes 1 to 7 in bands, a no-data band (0) for the coverage layer.
+    std::vector<std::uint8_t> codes(64 * 64);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        codes[i] = static_cast<std::uint8_t>((i / 64 / 8) % 8);
+    }
+    kivtest::WxPackageBuilder package;
+    package.storeOnly();
+    package.tile(
+        "MrgRad", issue, issue, issue + 21600,
+        {"26-6", wxtiles::tile2d(wxtiles::TileHeader::forTile(6, 6, 64, 64, issue), codes), false, "", "", ""});
+    const std::string bytes = package.bytes();
+    descriptors.storeReceivedData(bytes.data(), bytes.size());
+    data.GetWxProduct(PRODUCT_CONRAD)->setTime(issue + 60);
+    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
+    MapCollaborators collaborators;
+    collaborators.screen = &screen;
+    collaborators.weather = &data;
+    manager = std::make_unique<MapManager>(collaborators);
+    manager->resize();
+    manager->setZoom(7.0);
+    manager->setCenter(46.0, 10.0);
+    manager->setProductState(PRODUCT_CONRAD, true);
+    const std::vector<std::string> names = {"ConRad_Radar_Coverage", "ConRad_Turbulence_Patches",
+                                            "ConRad_Radar_Patches", "ConRad_Icon_Patches"};
+    for (const auto& layer : manager->getMap().getLayers()) {
+        layer->setVisible(std::find(names.begin(), names.end(), layer->getName()) != names.end());
+    }
+    for (int i = 0; i < 3; ++i) {
+        manager->update(0.05);
+        manager->draw();
+    }
+    for (const std::string& name : names) {
+        const auto* layer = dynamic_cast<const LayerPatches*>(manager->findLayer(name));
+        ASSERT_NE(layer, nullptr) << name;
+        EXPECT_GT(layer->getTilesDrawn(), 0) << name;
     }
 }
 
