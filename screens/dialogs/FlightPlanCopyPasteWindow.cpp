@@ -3,6 +3,7 @@
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "flightplan/parsers/IcaoFplException.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,8 +69,15 @@ bool FlightPlanCopyPasteWindow::loadFlightPlan() {
         return true;
     }
     const int from = std::clamp(errorPosition, 0, static_cast<int>(text.size()) - 1);
-    mMessage.setHighlightRange(true, from, endOfElement(text, from));
-    mError.setReason(fplnErrorReason(errorLength, elementAt(text, from)));
+    std::string element;
+    // Without navigation data no element is wrong: marking the first one would blame a valid line.
+    if (errorLength == zuz::fplparser::kIcaoNoNavigationData) {
+        mMessage.setHighlightRange(false, 0, 0);
+    } else {
+        mMessage.setHighlightRange(true, from, endOfElement(text, from));
+        element = elementAt(text, from);
+    }
+    mError.setReason(fplnErrorReason(errorLength, element));
     markLayoutDirty();
     mError.show();
     markLayoutDirty();
