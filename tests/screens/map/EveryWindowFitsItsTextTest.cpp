@@ -20,6 +20,7 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/airportlist/AirportListWindow.h"
+#include "screens/flightlists/FramedLabeledCheckbox.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
@@ -82,9 +83,11 @@ bool overlaps(const Rect& a, const Rect& b) {
     return across > SHARED_BORDER && down > SHARED_BORDER;
 }
 
-/// A leaf the user reads or presses, as opposed to a panel that groups them.
+/// A leaf the user reads or presses, as opposed to a panel that groups them; a framed check box with
+/// its label is one control.
 bool isControl(const Gui::Window& window) {
     return dynamic_cast<const Gui::LabelText*>(&window) != nullptr ||
+           dynamic_cast<const Gui::FramedLabeledCheckbox*>(&window) != nullptr ||
            dynamic_cast<const Gui::ButtonBase*>(&window) != nullptr ||
            dynamic_cast<const Gui::TextField*>(&window) != nullptr;
 }
