@@ -196,8 +196,9 @@ TEST_F(MainWindowTest, FullScreenWithoutAWindowManagerCoversTheDisplayAndResizes
 
     window->setFullScreenWindow(false);
     EXPECT_FALSE(window->isFullScreen());
-    EXPECT_TRUE(settles([&] { return serverSize(*window) == std::pair<int, int>{800, 600}; }))
-        << "leaving full screen restores the frame";
+    EXPECT_TRUE(settles([&] {
+        return serverSize(*window) == std::pair<int, int>{800, 600};
+    })) << "leaving full screen restores the frame";
 }
 
 TEST_F(MainWindowTest, SizeIsTheWindowsOwnAfterFullScreenOnAndOff) {
