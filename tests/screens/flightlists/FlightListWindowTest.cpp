@@ -49,11 +49,7 @@ struct Flight {
 /// manager (also the delegate's, which the cards use) and fake stores.
 class FlightListWindowTest : public kivtest::GuiTest {
 protected:
-    /// The panel's "Display All A/C" and "Select All A/C" take a row each at this width: the list keeps
-    /// room for an open card and the one below it.
-    static constexpr int LIST_HEIGHT = 640;
-
-    FlightListWindowTest() : GuiTest(320, LIST_HEIGHT) {}
+    FlightListWindowTest() : GuiTest(320, 600) {}
 
     void SetUp() override {
         GuiTest::SetUp();
@@ -64,8 +60,8 @@ protected:
         driver = std::make_unique<kivtest::GuiDriver>(*manager);
         list = std::make_unique<Gui::FlightListWindow>(
             Gui::FlightListServices{&flightManager, [this] { return profiles; }});
-        list->setPosition(0, LIST_HEIGHT);
-        list->setSize(mmToPx(80.0), LIST_HEIGHT);
+        list->setPosition(0, 600);
+        list->setSize(mmToPx(80.0), 600);
         manager->addChild(list.get());
         frame();
     }
