@@ -7,6 +7,7 @@
 #include "platform/gl/LoadedLibraryPin.h"
 #include "platform/gl/SdlGlPlatform.h"
 #include "platform/linux/SplashImage.h"
+#include "platform/linux/X11WindowManagerCheck.h"
 #include "platform/linux/X11WindowSize.h"
 
 #include <GL/gl.h>
@@ -162,18 +163,50 @@ void MainWindow::setFullScreenWindow(bool on) {
     if (on) {
         mMaximizedBeforeFullScreen = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MAXIMIZED) != 0;
         closeTouchKeyboard();
+        // SDL asks the window manager and, with none to answer, takes the request as granted: the window
+        // keeps its size while SDL reports the display's, and drops the resize that would reach it.
+        if (!x11HasWindowManager(mWindow).value_or(true)) {
+            coverDisplay();
+            return;
+        }
         SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
     }
-    SDL_SetWindowFullscreen(mWindow, 0);
-    SDL_RestoreWindow(mWindow);
+    if (mCoveringDisplay) {
+        uncoverDisplay();
+    } else {
+        SDL_SetWindowFullscreen(mWindow, 0);
+        SDL_RestoreWindow(mWindow);
+    }
     if (mMaximizedBeforeFullScreen) {
         SDL_MaximizeWindow(mWindow);
     }
 }
 
 bool MainWindow::isFullScreen() const {
-    return (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return mCoveringDisplay ||
+           (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void MainWindow::coverDisplay() {
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(mWindow);
+    if (index < 0 || SDL_GetDisplayBounds(index, &display) != 0 || display.w <= 0 || display.h <= 0) {
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Full screen without a window manager: no display bounds: " << SDL_GetError());
+        return;
+    }
+    SDL_GetWindowPosition(mWindow, &mFramedBounds.x, &mFramedBounds.y);
+    size(mFramedBounds.w, mFramedBounds.h);
+    SDL_SetWindowPosition(mWindow, display.x, display.y);
+    SDL_SetWindowSize(mWindow, display.w, display.h);
+    SDL_RaiseWindow(mWindow);
+    mCoveringDisplay = true;
+}
+
+void MainWindow::uncoverDisplay() {
+    mCoveringDisplay = false;
+    SDL_SetWindowPosition(mWindow, mFramedBounds.x, mFramedBounds.y);
+    SDL_SetWindowSize(mWindow, mFramedBounds.w, mFramedBounds.h);
 }
 
 bool MainWindow::isMinimized() const {

@@ -69,11 +69,17 @@ public:
 
 private:
     void setIcon();
+    /// Full screen where no window manager grants it: the window itself is laid over the whole display.
+    void coverDisplay();
+    /// Back to where and how large the window was before coverDisplay.
+    void uncoverDisplay();
 
     SDL_Window* mWindow = nullptr;
     SDL_GLContext mContext = nullptr;
     bool mFirstFrameDrawn = false;
     bool mMaximizedBeforeFullScreen = true;
+    bool mCoveringDisplay = false;
+    SDL_Rect mFramedBounds{};
 };
 
 }  // namespace kivplatform

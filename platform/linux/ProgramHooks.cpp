@@ -43,6 +43,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kivplatform {
@@ -204,6 +205,11 @@ void runWindowAndLoop(const StartupPaths& paths) {
     window.size(width, height);
     translator.setWindowSize(width, height);
     translator.setExposedHandler([&window] { window.paintSplash(); });
+    translator.setWindowSizeSource([&window] {
+        std::pair<int, int> real;
+        window.size(real.first, real.second);
+        return real;
+    });
     window.paintSplash();
 
     // The clipboard is lent to the controller, so it outlives the application.

@@ -37,6 +37,21 @@ void SdlEventTranslator::setWindowSize(int width, int height) {
     mWindowHeight = height;
 }
 
+void SdlEventTranslator::windowSized(int width, int height, bool reported) {
+    if (mSizeSource) {
+        const auto [realWidth, realHeight] = mSizeSource();
+        if (realWidth > 0 && realHeight > 0) {
+            width = realWidth;
+            height = realHeight;
+        }
+    }
+    const bool changed = width != mWindowWidth || height != mWindowHeight;
+    setWindowSize(width, height);
+    if ((reported || changed) && mSink != nullptr) {
+        mSink->onScreenResized(width, height);
+    }
+}
+
 SdlEventTranslator::Result SdlEventTranslator::dispatch(const SDL_Event& event) {
     // Logged with the window's own words and passed on: the main loop ends through its crash path.
     try {
@@ -119,15 +134,14 @@ SdlEventTranslator::Result SdlEventTranslator::handle(const SDL_Event& event) {
 void SdlEventTranslator::windowEvent(const SDL_WindowEvent& window) {
     switch (window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        setWindowSize(window.data1, window.data2);
-        if (mSink != nullptr) {
-            mSink->onScreenResized(window.data1, window.data2);
-        }
+        windowSized(window.data1, window.data2, true);
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (mExposed) {
             mExposed();
         }
+        // A window that grew is exposed, also when SDL kept the resize to itself.
+        windowSized(mWindowWidth, mWindowHeight, false);
         break;
     case SDL_WINDOWEVENT_LEAVE:
         if (mSink != nullptr) {

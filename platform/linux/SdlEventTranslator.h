@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace kivplatform {
 
@@ -32,6 +33,10 @@ public:
     /// The window's size in pixels, for the finger positions; kept up to date by
     /// size-change events.
     void setWindowSize(int width, int height);
+    /// Where the window's real size is read (its window system's answer). SDL may report a size the
+    /// window does not have, and drop a resize to the size it believes: with a source, size changes and
+    /// exposures take the real size, and the controller hears of every change.
+    void setWindowSizeSource(std::function<std::pair<int, int>()> source) { mSizeSource = std::move(source); }
 
     /// Quit after a close request or a quit event (its closing sequence has run).
     /// What a handler throws is logged and passed on to the main loop.
@@ -44,12 +49,15 @@ private:
     void textInput(const char* utf8);
     void pointer(int x, int y, bool leftDown);
     void windowEvent(const SDL_WindowEvent& window);
+    /// Takes the size (the real one when there is a source) and tells the sink when it changed or is reported.
+    void windowSized(int width, int height, bool reported);
     void finger(const SDL_TouchFingerEvent& finger);
     int modifierMask() const;
 
     ModifierState mModifiers;
     IInputSink* mSink = nullptr;
     std::function<void()> mExposed;
+    std::function<std::pair<int, int>()> mSizeSource;
     TwoFingerTracker mFingers;
     int mWindowWidth = 0;
     int mWindowHeight = 0;

@@ -3,6 +3,7 @@
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "flightplan/parsers/IcaoFplException.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,7 +69,12 @@ bool FlightPlanCopyPasteWindow::loadFlightPlan() {
         return true;
     }
     const int from = std::clamp(errorPosition, 0, static_cast<int>(text.size()) - 1);
-    mMessage.setHighlightRange(true, from, endOfElement(text, from));
+    // Without navigation data no element is wrong: marking the first one would blame a valid line.
+    if (errorLength == zuz::fplparser::kIcaoNoNavigationData) {
+        mMessage.setHighlightRange(false, 0, 0);
+    } else {
+        mMessage.setHighlightRange(true, from, endOfElement(text, from));
+    }
     mError.setReason(fplnMessageErrorReason(errorLength, text, from));
     markLayoutDirty();
     mError.show();

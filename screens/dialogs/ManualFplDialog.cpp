@@ -158,7 +158,9 @@ void ManualFplDialog::confirm() {
     mDeparture.setInputValid(errorKind != DEPARTURE_REJECTED || noNavigationData);
     mDestination.setInputValid(errorKind != DESTINATION_REJECTED || noNavigationData);
     std::string element;
-    if (errorKind == ROUTE_REJECTED && !route.empty()) {
+    if (noNavigationData) {
+        mRoute.setHighlightRange(false, 0, 0);
+    } else if (errorKind == ROUTE_REJECTED && !route.empty()) {
         const int from = std::clamp(errorPosition, 0, static_cast<int>(route.size()) - 1);
         mRoute.setHighlightRange(true, from, endOfElement(route, from));
         element = elementAt(route, from);

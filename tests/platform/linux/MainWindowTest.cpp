@@ -150,9 +150,58 @@ TEST_F(MainWindowTest, ClientSizeLeavesFullScreenAndReportsTheSizeTaken) {
     }));
 }
 
-TEST_F(MainWindowTest, SizeIsTheWindowsOwnWhenFullScreenIsNotGranted) {
-    // The display of these tests has no window manager: a full-screen request leaves the X window as
-    // it is, although SDL then reports the display's size.
+/// Resizes the window as another program does (xdotool windowsize), past SDL.
+void resizeFromOutside(const MainWindow& window, int width, int height) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window.window(), &info), SDL_TRUE);
+    XResizeWindow(info.info.x11.display, info.info.x11.window, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XFlush(info.info.x11.display);
+}
+
+// The display of these tests has no window manager, so nobody answers SDL's full-screen request: the
+// window covers the display by itself, and SDL keeps knowing its size, so it reports every later resize.
+TEST_F(MainWindowTest, FullScreenWithoutAWindowManagerCoversTheDisplayAndResizesStayReported) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const std::pair<int, int> whole{display.w, display.h};
+    ASSERT_EQ(window->setClientSize(800, 600), (std::pair<int, int>{800, 600}));
+    ASSERT_TRUE(settles([&] { return serverSize(*window) == std::pair<int, int>{800, 600}; }));
+
+    window->setFullScreenWindow(true);
+    EXPECT_TRUE(window->isFullScreen());
+    EXPECT_TRUE(settles([&] { return serverSize(*window) == whole; })) << "the window covers the display";
+    int sdlWidth = 0;
+    int sdlHeight = 0;
+    SDL_GetWindowSize(window->window(), &sdlWidth, &sdlHeight);
+    EXPECT_EQ((std::pair<int, int>{sdlWidth, sdlHeight}), whole) << "SDL knows the size the window has";
+
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    ASSERT_NO_FATAL_FAILURE(resizeFromOutside(*window, 1000, 700));
+    std::pair<int, int> reported{0, 0};
+    const auto sizeReported = [&] {
+        SDL_PumpEvents();
+        SDL_Event event{};
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) {
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                reported = {event.window.data1, event.window.data2};
+            }
+        }
+        return reported;
+    };
+    EXPECT_TRUE(settles([&] { return sizeReported() == std::pair<int, int>{1000, 700}; }));
+    ASSERT_NO_FATAL_FAILURE(resizeFromOutside(*window, display.w, display.h));
+    EXPECT_TRUE(settles([&] { return sizeReported() == whole; })) << "back to the display's size";
+
+    window->setFullScreenWindow(false);
+    EXPECT_FALSE(window->isFullScreen());
+    EXPECT_TRUE(settles([&] {
+        return serverSize(*window) == std::pair<int, int>{800, 600};
+    })) << "leaving full screen restores the frame";
+}
+
+TEST_F(MainWindowTest, SizeIsTheWindowsOwnAfterFullScreenOnAndOff) {
     ASSERT_EQ(window->setClientSize(800, 600), (std::pair<int, int>{800, 600}));
     ASSERT_TRUE(settles([&] { return serverSize(*window) == std::pair<int, int>{800, 600}; }));
     window->setFullScreenWindow(true);

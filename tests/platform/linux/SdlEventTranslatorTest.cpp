@@ -191,6 +191,30 @@ TEST(SdlEventTranslator, WithoutAControllerOnlyQuitMatters) {
     EXPECT_EQ(exposed, 1);
 }
 
+// SDL takes a full-screen request that no window manager answers as granted: it reports the display's size
+// and later drops the resize that brings the window to that size. Only the window system knows the truth.
+TEST(SdlEventTranslator, TheControllerLearnsEveryRealSizeOfTheWindow) {
+    kivtest::RecordingInputSink sink;
+    SdlEventTranslator translator([] { return KMOD_NONE; });
+    translator.setSink(&sink);
+    translator.setWindowSize(1280, 800);
+    std::pair<int, int> real{1280, 800};
+    translator.setWindowSizeSource([&real] { return real; });
+
+    translator.dispatch(window(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080));
+    translator.dispatch(window(SDL_WINDOWEVENT_EXPOSED));
+    real = {1920, 1080};
+    translator.dispatch(window(SDL_WINDOWEVENT_EXPOSED));
+    translator.dispatch(window(SDL_WINDOWEVENT_EXPOSED));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"resized 1280x800", "resized 1920x1080"}))
+        << "an exposure tells only a size that changed";
+
+    sink.calls.clear();
+    real = {0, 0};
+    translator.dispatch(window(SDL_WINDOWEVENT_SIZE_CHANGED, 1024, 768));
+    EXPECT_EQ(sink.calls, std::vector<std::string>{"resized 1024x768"}) << "no answer: the event's size";
+}
+
 TEST(SdlEventTranslator, AThrowingHandlerIsLoggedAndPassedOn) {
     kivtest::CapturingLogWriter log;
     kivtest::RecordingInputSink sink;

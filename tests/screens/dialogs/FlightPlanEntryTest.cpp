@@ -394,6 +394,41 @@ TEST_F(FlightPlanEntryTest, APastedMessageThatEndsAfterItsDepartureSaysWhatIsMis
     manager->removeAllChildren();
 }
 
+TEST_F(FlightPlanEntryTest, WithoutNavigationDataNoLineOfAPastedMessageIsStruckThrough) {
+    const std::string message = "(FPL-KIV100-IS\n-C172/L-S/C\n-LKPR1805\n-N0110F050 DCT\n-LKTB0100)";
+    Gui::FlightPlanCopyPasteWindow page;
+    showPage(page);
+    clipboard.setText(message);
+    click(page.getClearPasteButton());
+    delegate.setFlightPlanResult(false);
+    // A mark left by an earlier refusal goes too: the text itself is not what is wrong now.
+    delegate.setIcaoErrors(0, 5, static_cast<int>(message.find("DCT")));
+    EXPECT_FALSE(page.loadFlightPlan());
+    ASSERT_TRUE(page.getMessageField().isHighlightOn());
+    delegate.setIcaoErrors(0, 0, 0);
+    EXPECT_FALSE(page.loadFlightPlan());
+    EXPECT_FALSE(page.getMessageField().isHighlightOn());
+    ASSERT_TRUE(page.getErrorWindow().isVisible());
+    EXPECT_NE(noticeText(page.getErrorWindow()).find("No navigation data is loaded"), std::string::npos)
+        << noticeText(page.getErrorWindow());
+    manager->removeAllChildren();
+}
+
+TEST_F(ManualFplDialogTest, WithoutNavigationDataNoPartOfTheRouteIsStruckThrough) {
+    Gui::ManualFplDialog dialog;
+    showDialog(dialog);
+    delegate.setFlightPlanResult(false);
+    delegate.setIcaoErrors(3, 5, 4);
+    confirmWith(dialog, "LKPR", "LKTB", "DCT BSN DCT");
+    ASSERT_TRUE(dialog.getRouteField().isHighlightOn());
+    delegate.setIcaoErrors(3, 0, 0);
+    confirmWith(dialog, "LKPR", "LKTB", "DCT BSN DCT");
+    EXPECT_FALSE(dialog.getRouteField().isHighlightOn());
+    EXPECT_TRUE(dialog.getErrorWindow().isVisible());
+    EXPECT_TRUE(dialog.getDepartureBox().isInputValid());
+    EXPECT_TRUE(dialog.getDestinationBox().isInputValid());
+}
+
 TEST_F(ManualFplDialogTest, RenderedWithARouteError) {
     Gui::ManualFplDialog dialog;
     showDialog(dialog);

@@ -22,6 +22,7 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/display/DisplayScale.h"
 #include "screens/airportlist/AirportListWindow.h"
+#include "screens/flightlists/FramedLabeledCheckbox.h"
 #include "screens/map/ZavaWindowManagerImplementation.h"
 #include "tests/screens/map/WindowManagerFixture.h"
 
@@ -63,6 +64,11 @@ struct Finding {
 /// Faults still open, matched on window, kind and text. Each entry is printed
 /// while it is found, and flagged when it is no longer found so that it is removed.
 const std::set<std::string> KNOWN_FAILURES = {
+    // At 80 mm the flight list's "Display All A/C" and "Select All A/C" (with its longest text "Deselect All
+    // A/C") need more than one row; a row each moves the list, whose rows the end-to-end cases click by point.
+    "getFlightListsContainer | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
+    "getFlightListWindow | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
+    "main screen | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
 };
 
 struct Rect {
@@ -87,9 +93,11 @@ bool overlaps(const Rect& a, const Rect& b) {
     return across > SHARED_BORDER && down > SHARED_BORDER;
 }
 
-/// A leaf the user reads or presses, as opposed to a panel that groups them.
+/// A leaf the user reads or presses, as opposed to a panel that groups them; a framed check box with
+/// its label is one control.
 bool isControl(const Gui::Window& window) {
     return dynamic_cast<const Gui::LabelText*>(&window) != nullptr ||
+           dynamic_cast<const Gui::FramedLabeledCheckbox*>(&window) != nullptr ||
            dynamic_cast<const Gui::ButtonBase*>(&window) != nullptr ||
            dynamic_cast<const Gui::TextField*>(&window) != nullptr;
 }

@@ -180,7 +180,9 @@ int ComboBox::layout() {
     const int preferred = ButtonBase::layout();
     mFrame.setPosition(0, 0);
     mFrame.setSize(mWidth, mHeight);
-    mTextX = 2 * mMargin;
+    // Half a margin of the text's inset goes between the text and the chevron, so a text that fits never
+    // touches it.
+    mTextX = mMargin + mHalfMargin;
     mTextY = -(mHeight + mTextStyle.getLineHeight()) / 2;
     mArrowX = (mWidth - mHeight + mMargin) + (mHeight - 2 * mMargin - mArrowSize) / 2;
     mArrowY = -(mHeight - mArrowSize) / 2;
@@ -217,7 +219,7 @@ void ComboBox::drawSelf() {
     mFrame.setTextures(0, 0);
     mFrame.draw();
     mTextStyle.setColor(text);
-    mTextStyle.print(mTextStyle.elideText(getSelectedText(), mArrowX - mTextX, "..."), mTextX, mTextY);
+    mTextStyle.print(mTextStyle.elideText(getSelectedText(), getTextSpace(), "..."), mTextX, mTextY);
     RoundedRect arrow;
     arrow.setFilled(true);
     arrow.setTexture(getChevronIcon(mArrowSize));

@@ -56,8 +56,8 @@ public:
     void setMaxVisibleRows(int rows) { mMaxVisibleRows = rows; }
     int getSelectedIndex() const { return mList.getSelectedIndex(); }
     std::string getSelectedText() const { return mList.getSelectedText(); }
-    /// Computed by layout: the width the selected text has before the chevron.
-    int getTextSpace() const { return mArrowX - mTextX; }
+    /// Computed by layout: the width the selected text has before the chevron, which it never touches.
+    int getTextSpace() const { return mArrowX - mHalfMargin - mTextX; }
     /// Clamped; with notify the callback hears the selection even when it did not change.
     void setSelectedIndex(int index, bool notify);
     void setOnSelectionChanged(std::function<void(int)> onSelectionChanged);

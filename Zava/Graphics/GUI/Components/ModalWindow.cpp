@@ -1,6 +1,9 @@
 #include "Zava/Graphics/GUI/Components/ModalWindow.h"
 
+#include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+
+#include <algorithm>
 
 namespace Gui {
 
@@ -48,9 +51,16 @@ void ModalWindow::centerInParent() {
     const int parentHeight = parent->height();
     WindowManager* manager = getWindowManager();
     const int centre = mCentreOnScreen && manager != nullptr ? manager->getModalCenterY() : parentHeight / 2;
-    const int centred = centre + mHeight / 2;
+    int top = centre + mHeight / 2;
+    // The keyboard lies along the bottom of the screen, the manager's frame: a dialog it would cover moves
+    // onto the modal centre line, which leaves the keyboard room, and at least onto the keys' top.
+    Keyboard* keyboard = manager != nullptr && parent == manager ? manager->getKeyboard() : nullptr;
+    const int keysTop = keyboard != nullptr ? keyboard->getVisibleHeight() : 0;
+    if (keysTop > 0 && top - mHeight < keysTop) {
+        top = std::max(manager->getModalCenterY() + mHeight / 2, keysTop + mHeight);
+    }
     const int highest = parentHeight - mMargin;
-    setPosition((parent->width() - mWidth) / 2, centred < highest ? centred : highest);
+    setPosition((parent->width() - mWidth) / 2, std::min(top, highest));
 }
 
 }  // namespace Gui

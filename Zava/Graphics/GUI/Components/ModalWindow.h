@@ -5,7 +5,9 @@
 namespace Gui {
 
 /// A dialog shown through the manager's modal queue, centred on the screen with
-/// its top never above the screen's top less the margin.
+/// its top never above the screen's top less the margin. While the on-screen
+/// keyboard is open under it, it sits above the keys, so that its buttons stay
+/// reachable.
 class ModalWindow : public TitledWindow {
 public:
     explicit ModalWindow(const std::string& title);
@@ -18,6 +20,7 @@ public:
     void screenResized(int width, int height) override;
     int layout() override;
 
+    /// Run again by the manager whenever the keyboard opens, closes or changes its height.
     virtual void centerInParent();
     /// Centre on the manager's modal centre line instead of the parent's middle.
     void setCentreOnScreen(bool centre) { mCentreOnScreen = centre; }

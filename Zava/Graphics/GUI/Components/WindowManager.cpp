@@ -11,6 +11,7 @@
 #include "Zava/Graphics/GUI/Components/FrenzyExerciser.h"
 #include "Zava/Graphics/GUI/Components/KeyEvent.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
+#include "Zava/Graphics/GUI/Components/ModalWindow.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
 #include "Zava/Graphics/GUI/Components/Window.h"
 #include "Zava/Map/Base/RedrawDemand.h"
@@ -85,6 +86,8 @@ public:
     bool notifying = false;
     int screenWidth = 0;
     int screenHeight = 0;
+    /// The keyboard's height as the dialogs were last placed for it; 0 while it is closed.
+    int keyboardTop = 0;
     double scaleRatio = 0.0;
     std::atomic<bool> relayoutRequested{true};
     PrecisionTimer activityTimer;
@@ -193,9 +196,24 @@ const FrameKeeper& WindowManager::frameKeeper() const {
 
 void WindowManager::update(double seconds) {
     WindowCollection::update(seconds);
+    placeDialogsForKeyboard();
     if (mImpl->frenzy.isOn()) {
         frenzyStep();
     }
+}
+
+void WindowManager::placeDialogsForKeyboard() {
+    const int keyboardTop = mImpl->keyboard != nullptr ? mImpl->keyboard->getVisibleHeight() : 0;
+    if (keyboardTop == mImpl->keyboardTop) {
+        return;
+    }
+    mImpl->keyboardTop = keyboardTop;
+    for (Window* window : mImpl->modalLayer) {
+        if (auto* dialog = dynamic_cast<ModalWindow*>(window); dialog != nullptr && dialog->isVisible()) {
+            dialog->centerInParent();
+        }
+    }
+    requestRedraw();
 }
 
 int WindowManager::width() const {

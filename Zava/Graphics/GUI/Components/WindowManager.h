@@ -131,6 +131,8 @@ private:
 
     /// Every input asks for frames, restarts the idle time and draws the next frame in full.
     void noteInput();
+    /// Once the keyboard opens, closes or changes its page height, the shown dialogs are placed for it.
+    void placeDialogsForKeyboard();
     void drawWindows(int screenWidth, int screenHeight);
     void notifyAnyClickObservers(PointerEvent& event);
     void forget(Window* window);
