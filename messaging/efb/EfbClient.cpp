@@ -379,7 +379,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         awaitOutcome(entry.message, entry.name);
     }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
-        registerWeatherRequest(entry.message, entry.cutAt);
+        registerWeatherRequest(entry.message, entry.cutAt, entry.refusedSince);
     }
 }
 
@@ -411,7 +411,8 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
     if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
         // Lost with its connection rather than refused: asked again once the connection is back.
-        if (!isReady() ? interruptWeatherRequest(correlationId) : retryRefusedWeatherRequest(correlationId)) {
+        if (!isReady() ? interruptWeatherRequest(correlationId)
+                       : retryRefusedWeatherRequest(correlationId, outcome == COM_EVENT_NOT_ROUTED)) {
             return;
         }
         dropWeatherRequest(correlationId);
@@ -441,21 +442,37 @@ bool EfbClient::interruptWeatherRequest(const std::string& correlationId) {
     return interruptPending({cut});
 }
 
-bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted) {
     const std::int64_t now = currentTime();
-    std::lock_guard lock(mPendingMutex);
-    const auto entry = mPendingRequests.find(correlationId);
-    if (entry == mPendingRequests.end() || entry->second.cutAt == 0 ||
-        static_cast<double>(now - entry->second.cutAt) > mRequestExpiration.load()) {
-        return false;
+    bool firstRefusal = false;
+    {
+        std::lock_guard lock(mPendingMutex);
+        const auto entry = mPendingRequests.find(correlationId);
+        if (entry == mPendingRequests.end() || (!unrouted && entry->second.cutAt == 0)) {
+            return false;
+        }
+        PendingRequest refused = entry->second;
+        if (refused.refusedSince != 0 && now - refused.refusedSince > kRefusedRetryLimitSeconds) {
+            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - no ground service took it in "
+                                     << kRefusedRetryLimitSeconds << " s, no longer asked");
+            return false;
+        }
+        firstRefusal = refused.refusedSince == 0;
+        refused.refusedSince = firstRefusal ? now : refused.refusedSince;
+        refused.askAgainAt = now + kRefusedRetrySeconds;
+        erasePendingRequest(entry);
+        // Waiting before the progress is refreshed: the download is not over, and must not look so.
+        mInterrupted.push_back(std::move(refused));
+        RefreshWxDownloadProgress();
     }
-    PendingRequest refused = entry->second;
-    erasePendingRequest(entry);
-    RefreshWxDownloadProgress();
-    refused.askAgainAt = now + kRefusedRetrySeconds;
-    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused while the ground comes back, asked again in "
-                            << kRefusedRetrySeconds << " s");
-    mInterrupted.push_back(std::move(refused));
+    if (firstRefusal) {
+        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused, no ground service took it; asked again every "
+                                << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
+        notify("WxDownload error", kNotAnsweringText);
+    } else {
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - refused again, asked again in " << kRefusedRetrySeconds
+                                << " s");
+    }
     return true;
 }
 
@@ -665,7 +682,7 @@ void EfbClient::notify(const std::string& type, const std::string& content) {
     mNotificationManager->notify(type, content);
 }
 
-void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cutAt) {
+void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cutAt, std::int64_t refusedSince) {
     std::string policy;
     if (published.mMetaData) {
         const auto header = published.mMetaData->mHeaders.find("responsePolicy");
@@ -681,9 +698,12 @@ void EfbClient::registerWeatherRequest(const Message& published, std::int64_t cu
         expected = static_cast<std::int32_t>(request.countFrames());
     }
     const std::int64_t now = currentTime();
-    addPendingRequest(PendingRequest{
-        kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy, 0, now, cutAt, 0});
-    notify("WxDownload start", "");
+    addPendingRequest(PendingRequest{kTypeWeatherRequest, published.mCorrelationId, now, expected, requestText, policy,
+                                     0, now, cutAt, 0, refusedSince});
+    // A refused request tried again is the download the crew saw start, not a new one.
+    if (refusedSince == 0) {
+        notify("WxDownload start", "");
+    }
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
     RefreshWxDownloadProgress();
@@ -710,6 +730,11 @@ void EfbClient::erasePendingRequest(std::map<std::string, PendingRequest>::itera
 
 void EfbClient::RefreshWxDownloadProgress() {
     std::lock_guard lock(mPendingMutex);
+    if (mExpectedTotal == 0 && !mInterrupted.empty()) {
+        // A cut or refused request waits to be asked again: the empty progress would tell that nothing is
+        // coming. It is told once none waits (the completeness check refreshes every few seconds).
+        return;
+    }
     const double value =
         mExpectedTotal != 0 ? static_cast<double>(mReceivedTotal) / static_cast<double>(mExpectedTotal) : kNoProgress;
     if (value == mLastProgress) {
@@ -863,6 +888,10 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
                 ++waiting;
             }
         }
+        // The ground service gets its time again from the reconnect, however long the outage.
+        for (PendingRequest& waitingEntry : mInterrupted) {
+            waitingEntry.refusedSince = 0;
+        }
     }
     if (waiting == 0) {
         return false;
@@ -916,6 +945,7 @@ void EfbClient::askAgainInterruptedRequests() {
             PublishEntry entry{Message(kTypeWeatherRequest, payload, metaData.release(), false),
                                failureName("RequestWeatherData")};
             entry.cutAt = cut.cutAt;
+            entry.refusedSince = cut.refusedSince;
             mPublishQueue.push(std::move(entry));
         } catch (const std::exception& e) {
             EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());

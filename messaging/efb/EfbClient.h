@@ -57,6 +57,8 @@ public:
         int outcome = 0;
         /// A weather request asked again after a cut: when the cut was.
         std::int64_t cutAt = 0;
+        /// A weather request asked again after a refusal: when the refusals began.
+        std::int64_t refusedSince = 0;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -148,8 +150,11 @@ public:
     /// between looks at the clock (1 s); tests shorten both before activate.
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
-    /// Seconds between two tries of a request asked again after a cut and refused.
+    /// Seconds between two tries of a weather request the broker refused for want of a ground service.
     static constexpr std::int64_t kRefusedRetrySeconds = 5;
+    /// How long such a request is tried, from its first refusal since the connection came; as long as a cut
+    /// flight plan or briefing is asked again, and the request expiration over ACARS.
+    static constexpr std::int64_t kRefusedRetryLimitSeconds = 600;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -169,10 +174,11 @@ private:
     void dropWeatherRequest(const std::string& correlationId);
     /// A pending weather request lost with its connection; false when it is not pending.
     bool interruptWeatherRequest(const std::string& correlationId);
-    /// A weather request asked again after a cut that the broker refused, most likely
-    /// because the ground service is not back yet: asked again a little later, until
-    /// the request expiration since the cut has passed. False when it is not such a one.
-    bool retryRefusedWeatherRequest(const std::string& correlationId);
+    /// A pending weather request the broker refused on a working connection: when no queue took it
+    /// (unrouted: the ground service is down or not back yet), or when it was asked again after a cut, it
+    /// waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first refusal since
+    /// the connection came. False when it is not pending or that time is over.
+    bool retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted);
     /// Moves the pending entries into the interrupted ones and reports them; false when
     /// none was waiting for a reply.
     bool interruptPending(std::vector<PendingRequest> cut);
@@ -180,7 +186,7 @@ private:
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
 
-    void registerWeatherRequest(const Message& published, std::int64_t cutAt);
+    void registerWeatherRequest(const Message& published, std::int64_t cutAt, std::int64_t refusedSince);
     void addPendingRequest(const PendingRequest& request);
     void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
     void RefreshWxDownloadProgress();

@@ -22,6 +22,9 @@ struct PendingRequest {
     std::int64_t cutAt = 0;
     /// A cut request waiting to be asked again: not before this time.
     std::int64_t askAgainAt = 0;
+    /// When the broker first refused it for want of a ground service since the connection came; 0 when it did
+    /// not. Its tries are bounded from here, so that an outage longer than the bound still gets its tries.
+    std::int64_t refusedSince = 0;
 };
 
 }  // namespace zuz::com

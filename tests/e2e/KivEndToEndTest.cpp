@@ -1539,15 +1539,17 @@ protected:
     }
 
     /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
-    std::unique_ptr<Program> startSignedIn(const fs::path& picture) {
+    std::unique_ptr<Program> startSignedIn(const fs::path& picture, std::map<std::string, std::string> extra = {}) {
         const std::string user = "pilot1";
         const std::string password = randomPassword();
         EXPECT_TRUE(addAccount(home / "userdata", user, password));
-        auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
-                             {"KIV_SCREENSHOT_WHEN", "weather"},
-                             {"KIV_SCREENSHOT_LIMIT", "540"},
-                             {"ZAVA_SCREEN_RES", "1280x800"},
-                             {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+        std::map<std::string, std::string> environment{{"KIV_SCREENSHOT", picture.string()},
+                                                       {"KIV_SCREENSHOT_WHEN", "weather"},
+                                                       {"KIV_SCREENSHOT_LIMIT", "540"},
+                                                       {"ZAVA_SCREEN_RES", "1280x800"},
+                                                       {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+        environment.merge(extra);
+        auto kiv = startKiv(environment);
         EXPECT_TRUE(kiv->started());
         EXPECT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
         return kiv;
@@ -1674,6 +1676,81 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
                                         << ::testing::PrintToString(first);
     EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
+    closeKiv(*kiv);
+}
+
+constexpr const char* kNotAnsweringLine = "Weather download ended without all its data: Ground service not answering";
+constexpr const char* kFirstRefusalLine = "RequestWeatherData - refused, no ground service took it";
+constexpr const char* kRefusedAgainLine = "RequestWeatherData - refused again";
+
+TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownTheCrewIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
+    // Automatic update off, as the program has it by default: only the refused request itself can bring it.
+    std::string settings = readText(home / "userdata" / "AppState.xml");
+    const std::string autoUpdate = "<AutoUpdate>Yes";
+    settings.replace(settings.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
+    std::ofstream(home / "userdata" / "AppState.xml") << settings;
+    // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
+    stopGround();
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNotAnsweringLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(fs::exists(picture));
+
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(weatherRequestFrames(home / "groundsim-after.log").empty());
+    EXPECT_FALSE(logsContain(home / "userdata", "RequestWeatherData - no ground service took it"));
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUntilTheGroundServiceIsBackAfterKiv) {
+    // Seconds, where the ground service has two minutes over AMQP: the outage outlasts it within the case.
+    constexpr int kExpirationSeconds = 5;
+    stopGround();
+    startGround(2500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture, {{"KIV_REQUEST_EXPIRATION", std::to_string(kExpirationSeconds)}});
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
+    const auto cut = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    stopGround();
+    // The outage is the fault itself: it lasts past the expiration before the broker is back.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return std::chrono::steady_clock::now() - cut > std::chrono::seconds(kExpirationSeconds + 1); },
+        START_LIMIT, POLL));
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+
+    // Kiv is back before the ground service: what it asks again is refused, then refused again 5 s later.
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kFirstRefusalLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(fs::exists(picture));
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const auto before = weatherRequestFrames(home / "groundsim.log");
+    const auto after = weatherRequestFrames(home / "groundsim-after.log");
+    ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
+    const std::set<std::string> first = issuesOf(before.front());
+    const std::set<std::string> again = issuesOf(after.front());
+    EXPECT_TRUE(std::includes(first.begin(), first.end(), again.begin(), again.end()))
+        << "the cut request, asked again: " << ::testing::PrintToString(again);
     closeKiv(*kiv);
 }
 
