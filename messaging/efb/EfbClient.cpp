@@ -17,6 +17,7 @@
 #include "platform/MachineId.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -54,6 +55,18 @@ constexpr int kTypeFlightsData = 31;
 constexpr int kTypeFlightPlansRequest = 32;
 constexpr int kTypeFlightPlansData = 33;
 constexpr int kTypeAocEfbState = 36;
+
+/// Runs its action when its scope ends, however it ends.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> action) : mAction(std::move(action)) {}
+    ~ScopeExit() { mAction(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    std::function<void()> mAction;
+};
 
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
@@ -357,6 +370,17 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         takeOutcome(entry.outcome, entry.message.mCorrelationId);
         return;
     }
+    // However its publication ends, an asked-again request is no longer on its way after it.
+    const bool askedAgain =
+        entry.message.mMessageType == kTypeWeatherRequest && (entry.cutAt != 0 || entry.refusedSince != 0);
+    const ScopeExit arrived([this, askedAgain] {
+        if (askedAgain) {
+            std::lock_guard lock(mPendingMutex);
+            --mAskedAgainOnTheirWay;
+            // Its replies may all be in already, or it did not go out: then nothing may wait any more.
+            RefreshWxDownloadProgress();
+        }
+    });
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
     if (adapter == nullptr) {
         // Only an adapter switched to null can get here; the entry cannot go out.
@@ -730,9 +754,9 @@ void EfbClient::erasePendingRequest(std::map<std::string, PendingRequest>::itera
 
 void EfbClient::RefreshWxDownloadProgress() {
     std::lock_guard lock(mPendingMutex);
-    if (mExpectedTotal == 0 && !mInterrupted.empty()) {
-        // A cut or refused request waits to be asked again: the empty progress would tell that nothing is
-        // coming. It is told once none waits (the completeness check refreshes every few seconds).
+    if (mExpectedTotal == 0 && (!mInterrupted.empty() || mAskedAgainOnTheirWay > 0)) {
+        // A cut or refused request waits to be asked again, or is on its way: the empty progress would tell
+        // that nothing is coming. It is told once none waits (the completeness check refreshes every few seconds).
         return;
     }
     const double value =
@@ -742,6 +766,9 @@ void EfbClient::RefreshWxDownloadProgress() {
     }
     const int percent = static_cast<int>(value * 100);
     EFB_LOG(LOG_DEBG, "\t\t\t\t\tWx data download " << percent << " %");
+    if (value == kNoProgress) {
+        EFB_LOG(LOG_INFO, mName << ":RefreshWxDownloadProgress - no weather request pending or waiting");
+    }
     try {
         requireDelegate("NotificationManager", mNotificationManager);
         mNotificationManager->notify("WxDownload progress", value == kNoProgress ? "" : std::to_string(percent));
@@ -914,8 +941,18 @@ void EfbClient::askAgainInterruptedRequests() {
                                                [now](const PendingRequest& cut) { return cut.askAgainAt > now; });
         again.assign(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
         mInterrupted.erase(due, mInterrupted.end());
+        mAskedAgainOnTheirWay += static_cast<std::int32_t>(again.size());
     }
     for (const PendingRequest& cut : again) {
+        // Counted as on its way until handed to the publish thread, which then counts it off.
+        bool handedOver = false;
+        const ScopeExit settled([this, &handedOver] {
+            if (!handedOver) {
+                std::lock_guard lock(mPendingMutex);
+                --mAskedAgainOnTheirWay;
+                RefreshWxDownloadProgress();
+            }
+        });
         WxDescriptor request;
         DecodeWxDescriptor(cut.requestText, request);
         // Only what the store still misses, so that nothing that arrived before the cut comes twice.
@@ -947,6 +984,7 @@ void EfbClient::askAgainInterruptedRequests() {
             entry.cutAt = cut.cutAt;
             entry.refusedSince = cut.refusedSince;
             mPublishQueue.push(std::move(entry));
+            handedOver = true;
         } catch (const std::exception& e) {
             EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
         }

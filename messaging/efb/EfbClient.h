@@ -234,6 +234,8 @@ private:
     /// Weather requests cut by a lost connection, waiting for it to come back; under
     /// the pending mutex.
     std::vector<PendingRequest> mInterrupted;
+    /// Of those, the ones handed to the publish thread and not yet tracked again; under the pending mutex.
+    std::int32_t mAskedAgainOnTheirWay = 0;
 
     IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
     IEfbWxDelegate* mWxDelegate = nullptr;

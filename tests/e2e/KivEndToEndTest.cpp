@@ -1683,16 +1683,66 @@ constexpr const char* kNotAnsweringLine = "Weather download ended without all it
 constexpr const char* kFirstRefusalLine = "RequestWeatherData - refused, no ground service took it";
 constexpr const char* kRefusedAgainLine = "RequestWeatherData - refused again";
 
-TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownTheCrewIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
+/// How often Kiv's logs hold the text.
+std::size_t logCount(const fs::path& folder, const std::string& text) {
+    std::size_t count = 0;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        const std::string logText = readText(folder / name);
+        for (auto at = logText.find(text); at != std::string::npos; at = logText.find(text, at + text.size())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+constexpr const char* kNothingWaitsLine = "RefreshWxDownloadProgress - no weather request pending or waiting";
+
+/// "Uplink Wx" in the menu bar, its "Uplink Now" and the "Yes" of the question that follows, on the 1280x800 screen.
+constexpr int kUplinkMenuX = 148, kUplinkMenuY = 22;
+constexpr int kUplinkNowX = 156, kUplinkNowY = 73;
+constexpr int kUplinkYesX = 705, kUplinkYesY = 414;
+
+/// The crew's Uplink Now, clicked through until Kiv has taken it; true when it has.
+bool uplinkNow(const fs::path& logs, const fs::path& output) {
+    std::optional<std::chrono::steady_clock::time_point> menuClicked;
+    return kivtest::eventually(
+        [&] {
+            if (logsContain(logs, "UPLINK CONFIRM pressed")) {
+                return true;
+            }
+            const auto yes = kivtest::screenPixel(kUplinkYesX, kUplinkYesY);
+            const auto now = std::chrono::steady_clock::now();
+            if (yes && firststart::isMainButtonFill(yes->r, yes->g, yes->b)) {
+                clickAt(kUplinkYesX, kUplinkYesY, output);
+            } else if (greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24)) {
+                // The open group's dark fill above the item's text.
+                clickAt(kUplinkNowX, kUplinkNowY, output);
+            } else if (!menuClicked || now - *menuClicked > std::chrono::seconds(3)) {
+                clickAt(kUplinkMenuX, kUplinkMenuY, output);
+                menuClicked = now;
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
+}
+
+TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
     // Automatic update off, as the program has it by default: only the refused request itself can bring it.
     std::string settings = readText(home / "userdata" / "AppState.xml");
     const std::string autoUpdate = "<AutoUpdate>Yes";
     settings.replace(settings.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
     std::ofstream(home / "userdata" / "AppState.xml") << settings;
-    // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
-    stopGround();
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const std::size_t firstRequests = weatherRequestFrames(home / "groundsim.log").size();
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(home / "userdata", kNothingWaitsLine); }, START_LIMIT,
+                                    POLL));
+    // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
+    stopGround();
+    const std::size_t downloadsOver = logCount(home / "userdata", kNothingWaitsLine);
+    ASSERT_TRUE(uplinkNow(home / "userdata", home / "xdotool.out")) << readText(newestLog());
 
     EXPECT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kNotAnsweringLine); }, START_LIMIT, POLL))
@@ -1701,13 +1751,18 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownTheCrewIsToldAndItsWeatherCom
     ASSERT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_FALSE(fs::exists(picture));
+    EXPECT_EQ(logCount(home / "userdata", kNothingWaitsLine), downloadsOver) << "over while it waited";
 
     startGround(0, home / "groundsim-after.log");
-    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                                    START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_FALSE(weatherRequestFrames(home / "groundsim-after.log").empty());
+    EXPECT_TRUE(kivtest::eventually(
+        [&] { return logCount(home / "userdata", kNothingWaitsLine) > downloadsOver; }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(home / "userdata", "Uplink timeout"));
     EXPECT_FALSE(logsContain(home / "userdata", "RequestWeatherData - no ground service took it"));
+    EXPECT_GT(firstRequests, 0u);
     closeKiv(*kiv);
 }
 

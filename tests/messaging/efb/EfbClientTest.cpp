@@ -700,6 +700,11 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             deliver(reply(7, adapter.published().back().mCorrelationId));
         }
+        // Told on the publish thread once it is done with the request, which may be after the replies.
+        EXPECT_TRUE(kivtest::eventually([&] {
+            const std::vector<std::string> progress = notifications.contents("WxDownload progress");
+            return !progress.empty() && progress.back().empty();
+        }));
         EXPECT_EQ(client.pendingCount(), 0u);
         EXPECT_EQ(client.interruptedCount(), 0u);
     }
@@ -726,6 +731,19 @@ TEST_F(EfbClientRefusalTest, ARequestNoGroundServiceTookIsToldOnceAndAskedAgainU
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress[progress.size() - 2], "100");
     EXPECT_EQ(std::count(progress.begin(), progress.end(), ""), 1) << "empty only once the weather is in";
+}
+
+TEST_F(EfbClientRefusalTest, TheProgressDoesNotEmptyWhileARefusedRequestIsOnItsWayToBeAskedAgain) {
+    publishWeather(2);
+    refuse(1);
+    // The class thread's checks come between the request leaving the waiting ones and its tracking again.
+    adapter.setOnPublish([this](const Message&) {
+        client.CheckMultiRequestDownload();
+        client.checkExpiredRequests();
+    });
+    notifications.clear();
+    answerNextTry(2, 2);
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "50", "100", ""}));
 }
 
 TEST_F(EfbClientRefusalTest, ARefusedRequestIsGivenUpWithItsCauseOnceTheBoundSinceItsFirstRefusalHasPassed) {
