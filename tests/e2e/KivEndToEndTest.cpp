@@ -1737,8 +1737,8 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherC
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     const std::size_t firstRequests = weatherRequestFrames(home / "groundsim.log").size();
-    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(home / "userdata", kNothingWaitsLine); }, START_LIMIT,
-                                    POLL));
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNothingWaitsLine); }, START_LIMIT, POLL));
     // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
     stopGround();
     const std::size_t downloadsOver = logCount(home / "userdata", kNothingWaitsLine);
@@ -1757,8 +1757,8 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherC
     ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
                                     START_LIMIT, POLL))
         << readText(newestLog());
-    EXPECT_TRUE(kivtest::eventually(
-        [&] { return logCount(home / "userdata", kNothingWaitsLine) > downloadsOver; }, START_LIMIT, POLL))
+    EXPECT_TRUE(kivtest::eventually([&] { return logCount(home / "userdata", kNothingWaitsLine) > downloadsOver; },
+                                    START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_FALSE(logsContain(home / "userdata", "Uplink timeout"));
     EXPECT_FALSE(logsContain(home / "userdata", "RequestWeatherData - no ground service took it"));

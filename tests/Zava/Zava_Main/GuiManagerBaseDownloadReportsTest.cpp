@@ -336,7 +336,8 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheW
           {"WxDownload progress", "50"},
           {"WxDownload progress", "100"}},
          {}},
-        {"nothing waits any more", {{"WxDownload error", "Ground service not answering"}, {"WxDownload progress", ""}},
+        {"nothing waits any more",
+         {{"WxDownload error", "Ground service not answering"}, {"WxDownload progress", ""}},
          {}},
         {"a timeout of another request", {{"WxDownload error", "Uplink timeout"}}, {interrupted}},
     };
