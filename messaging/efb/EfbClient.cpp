@@ -388,9 +388,9 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         takeOutcome(entry.outcome, entry.message.mCorrelationId);
         return;
     }
-    // However its publication ends, an asked-again request is no longer on its way after it.
-    const bool askedAgain =
-        entry.message.mMessageType == kTypeWeatherRequest && (entry.cutAt != 0 || entry.refusedSince != 0);
+    // However its publication ends, an asked-again request is no longer on its way after it. Marked as such, as
+    // a refused request that waited through an outage has neither its cut nor its refusal time.
+    const bool askedAgain = entry.askedAgain;
     const ScopeExit arrived([this, askedAgain] {
         if (askedAgain) {
             std::lock_guard lock(mPendingMutex);
@@ -1073,6 +1073,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         entry.weather = std::move(missing);
         entry.askedAt = cut.askedAt;
         entry.refusedSince = cut.refusedSince;
+        entry.askedAgain = true;
         mPublishQueue.push(std::move(entry));
         handedOver = true;
     } catch (const std::exception& e) {

@@ -64,6 +64,8 @@ public:
         std::int64_t askedAt = 0;
         /// A weather request asked again after a refusal: when the refusals began.
         std::int64_t refusedSince = 0;
+        /// A weather request taken from the waiting ones: counted as on its way until it is published.
+        bool askedAgain = false;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;

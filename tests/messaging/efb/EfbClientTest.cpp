@@ -809,6 +809,17 @@ TEST_F(EfbClientRefusalTest, TheTriesOfARefusedRequestCountFromEachReconnectNotF
         << "the cut, then the missing ground service after each reconnect";
 }
 
+TEST_F(EfbClientRefusalTest, ARefusedRequestThatWaitedThroughAnOutageEndsItsDownloadOnceItIsIn) {
+    publishWeather(2);
+    refuse(1);
+    // The outage gives the ground service its time again: the waiting request keeps no refusal time, nor was it cut.
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    answerNextTry(2, 2);
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+}
+
 /// The windows a weather request asks for, as they went out: "product|issue|from|to" per frame.
 std::multiset<std::string> askedWindows(const Message& message) {
     rapidjson::Document document;
