@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/IssueReportTexts.h"
+#include "Zava/Zava_Main/WeatherRequestNotices.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
@@ -31,10 +32,10 @@ using zuz::modules::CORE;
 constexpr double kUpToDateSeconds = 10.0;
 constexpr int kCompletePercent = 100;
 
-const std::string kProgressReset = "Progress reset";
 const std::string kNoConnection = "No connection";
 const std::string kInterrupted = zuz::com::IEfbClient::kInterruptedText;
 const std::string kAskedAgain = "It is asked again once the connection is back.";
+const std::string kNotAnswering = zuz::com::IEfbClient::kNotAnsweringText;
 
 /// The whole percentage of a progress text; none for anything else, so a garbled report moves nothing.
 std::optional<int> wholePercentage(const std::string& text) {
@@ -103,8 +104,10 @@ void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std
     if (!checkDelegate(delegate, prefix) || !checkServices(services, prefix)) {
         return;
     }
-    // Over ACARS only a lost connection is worth telling the crew; other failures just end the progress.
-    const bool hidden = services->isAcarsAdapter() && text != kNoConnection && text != kInterrupted;
+    // Over ACARS only a lost connection or a missing ground service is worth telling the crew; other failures
+    // just end the progress.
+    const bool hidden =
+        services->isAcarsAdapter() && text != kNoConnection && text != kInterrupted && text != kNotAnswering;
     delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
@@ -138,8 +141,11 @@ void GuiManagerBase::DataDownloadingDidFinish() {
         sendProfileState(current, "1");
         downloadRequestedByUser = false;
     }
-    // Told while it was missing; with the weather in, the notice would only mislead.
+    // Told while it was missing; with the weather in, the notices would only mislead.
     HideNotification(kInterrupted, kAskedAgain);
+    HideNotification(kNotAnswering, kNotAnsweringNoticeText);
+    HideNotification(kWeatherFailedTitle, kWeatherFailedNotAnswering);
+    HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
 }
 
 void GuiManagerBase::DataDownloadingProgress(float fraction) {
@@ -155,12 +161,11 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingError");
         return;
     }
-    if (error.empty() || error == kProgressReset) {
+    if (error.empty()) {
         mWindowManager->getStatusWindow().hide();
-        if (error.empty()) {
-            // No weather request is pending any more, the asked-again ones included.
-            HideNotification(kInterrupted, kAskedAgain);
-        }
+        // No weather request is pending or waits to be asked again: what they promised is over.
+        HideNotification(kInterrupted, kAskedAgain);
+        HideNotification(kNotAnswering, kNotAnsweringNoticeText);
     } else {
         // Written down too: what the crew was told is otherwise lost with the screen.
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather download ended without all its data: " << error);
@@ -171,6 +176,15 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
             Gui::NotificationData notice;
             notice.title = kInterrupted;
             notice.text = kAskedAgain;
+            notice.icon = "Misc/AlertCircle.png";
+            Gui::NotificationWindowManager::disableAutoHide(notice);
+            ShowNotification(notice);
+        } else if (error == kNotAnswering) {
+            // The connection is back, the ground service is not: this notice takes the cut's place.
+            HideNotification(kInterrupted, kAskedAgain);
+            Gui::NotificationData notice;
+            notice.title = kNotAnswering;
+            notice.text = kNotAnsweringNoticeText;
             notice.icon = "Misc/AlertCircle.png";
             Gui::NotificationWindowManager::disableAutoHide(notice);
             ShowNotification(notice);

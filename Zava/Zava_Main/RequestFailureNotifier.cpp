@@ -1,13 +1,16 @@
 #include "Zava/Zava_Main/RequestFailureNotifier.h"
 
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/WeatherRequestNotices.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "flightplan/manager/FlightPlanLimit.h"
 #include "flightplan/manager/FplManager.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "messaging/amqp/RepeatedFailureLogs.h"
 #include "messaging/com/RequestFailure.h"
+#include "screens/map/NotificationWindowManager.h"
 
 #include <map>
 
@@ -43,6 +46,20 @@ void showAlert(RequestFailureNotifier::Target& target, const std::string& title,
     const std::lock_guard lock(target.mutex);
     if (target.controller != nullptr) {
         target.controller->ShowNotificationText(title, text, kAlertIcon);
+    }
+}
+
+/// The crew asked for weather that will not come: said until the weather is in, as the map would otherwise
+/// only lack it.
+void showWeatherAlert(RequestFailureNotifier::Target& target, const std::string& cause) {
+    Gui::NotificationData notice;
+    notice.title = kWeatherFailedTitle;
+    notice.text = cause == zuz::com::kNoQueueTookIt ? kWeatherFailedNotAnswering : kWeatherFailedNoConnection;
+    notice.icon = kAlertIcon;
+    Gui::NotificationWindowManager::disableAutoHide(notice);
+    const std::lock_guard lock(target.mutex);
+    if (target.controller != nullptr) {
+        target.controller->ShowNotification(notice);
     }
 }
 
@@ -98,6 +115,8 @@ void RequestFailureNotifier::registerListeners() {
                 // The dispatcher's "Send" has no reply: without this word it would count as done.
                 showAlert(*target, "Weather cannot be sent",
                           "The flights were not sent the weather.\nNo connection to data center.");
+            } else if (failure.name == "WeatherData") {
+                showWeatherAlert(*target, failure.cause);
             }
             failures->failed(failure.name, failure.logText());
         });

@@ -18,6 +18,7 @@
 #include "platform/MachineId.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -55,6 +56,18 @@ constexpr int kTypeFlightsData = 31;
 constexpr int kTypeFlightPlansRequest = 32;
 constexpr int kTypeFlightPlansData = 33;
 constexpr int kTypeAocEfbState = 36;
+
+/// Runs its action when its scope ends, however it ends.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> action) : mAction(std::move(action)) {}
+    ~ScopeExit() { mAction(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    std::function<void()> mAction;
+};
 
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
@@ -375,6 +388,17 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         takeOutcome(entry.outcome, entry.message.mCorrelationId);
         return;
     }
+    // However its publication ends, an asked-again request is no longer on its way after it. Marked as such, as
+    // a refused request that waited through an outage has neither its cut nor its refusal time.
+    const bool askedAgain = entry.askedAgain;
+    const ScopeExit arrived([this, askedAgain] {
+        if (askedAgain) {
+            std::lock_guard lock(mPendingMutex);
+            --mAskedAgainOnTheirWay;
+            // Its replies may all be in already, or it did not go out: then nothing may wait any more.
+            RefreshWxDownloadProgress();
+        }
+    });
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
     if (adapter == nullptr) {
         // Only an adapter switched to null can get here; the entry cannot go out.
@@ -429,7 +453,8 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
     if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
         // Lost with its connection rather than refused: asked again once the connection is back.
-        if (!isReady() ? interruptWeatherRequest(correlationId) : retryRefusedWeatherRequest(correlationId)) {
+        if (!isReady() ? interruptWeatherRequest(correlationId)
+                       : retryRefusedWeatherRequest(correlationId, outcome == COM_EVENT_NOT_ROUTED)) {
             return;
         }
         dropWeatherRequest(correlationId);
@@ -459,21 +484,37 @@ bool EfbClient::interruptWeatherRequest(const std::string& correlationId) {
     return interruptPending({cut});
 }
 
-bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted) {
     const std::int64_t now = currentTime();
-    std::lock_guard lock(mPendingMutex);
-    const auto entry = mPendingRequests.find(correlationId);
-    if (entry == mPendingRequests.end() || entry->second.cutAt == 0 ||
-        static_cast<double>(now - entry->second.cutAt) > mRequestExpiration.load()) {
-        return false;
+    bool firstRefusal = false;
+    {
+        std::lock_guard lock(mPendingMutex);
+        const auto entry = mPendingRequests.find(correlationId);
+        if (entry == mPendingRequests.end() || (!unrouted && entry->second.cutAt == 0)) {
+            return false;
+        }
+        PendingRequest refused = entry->second;
+        if (refused.refusedSince != 0 && now - refused.refusedSince > kRefusedRetryLimitSeconds) {
+            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - no ground service took it in "
+                                     << kRefusedRetryLimitSeconds << " s, no longer asked");
+            return false;
+        }
+        firstRefusal = refused.refusedSince == 0;
+        refused.refusedSince = firstRefusal ? now : refused.refusedSince;
+        refused.askAgainAt = now + kRefusedRetrySeconds;
+        erasePendingRequest(entry);
+        // Waiting before the progress is refreshed: the download is not over, and must not look so.
+        mInterrupted.push_back(std::move(refused));
+        RefreshWxDownloadProgress();
     }
-    PendingRequest refused = entry->second;
-    erasePendingRequest(entry);
-    RefreshWxDownloadProgress();
-    refused.askAgainAt = now + kRefusedRetrySeconds;
-    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused while the ground comes back, asked again in "
-                            << kRefusedRetrySeconds << " s");
-    mInterrupted.push_back(std::move(refused));
+    if (firstRefusal) {
+        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused, no ground service took it; asked again every "
+                                << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
+        notify("WxDownload error", kNotAnsweringText);
+    } else {
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - refused again, asked again in " << kRefusedRetrySeconds
+                                << " s");
+    }
     return true;
 }
 
@@ -703,6 +744,7 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     pending.cutAt = entry.cutAt;
     pending.request = entry.weather;
     pending.askedAt = entry.askedAt != 0 ? entry.askedAt : now;
+    pending.refusedSince = entry.refusedSince;
     std::int32_t expected = 1;
     if (policy != "single") {
         WxDescriptor decoded;
@@ -710,7 +752,10 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     }
     pending.expected = expected;
     addPendingRequest(pending);
-    notify("WxDownload start", "");
+    // A refused request tried again is the download the crew saw start, not a new one.
+    if (entry.refusedSince == 0) {
+        notify("WxDownload start", "");
+    }
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
     RefreshWxDownloadProgress();
@@ -737,6 +782,11 @@ void EfbClient::erasePendingRequest(std::map<std::string, PendingRequest>::itera
 
 void EfbClient::RefreshWxDownloadProgress() {
     std::lock_guard lock(mPendingMutex);
+    if (mExpectedTotal == 0 && (!mInterrupted.empty() || mAskedAgainOnTheirWay > 0)) {
+        // A cut or refused request waits to be asked again, or is on its way: the empty progress would tell
+        // that nothing is coming. It is told once none waits (the completeness check refreshes every few seconds).
+        return;
+    }
     const double value =
         mExpectedTotal != 0 ? static_cast<double>(mReceivedTotal) / static_cast<double>(mExpectedTotal) : kNoProgress;
     if (value == mLastProgress) {
@@ -744,6 +794,9 @@ void EfbClient::RefreshWxDownloadProgress() {
     }
     const int percent = static_cast<int>(value * 100);
     EFB_LOG(LOG_DEBG, "\t\t\t\t\tWx data download " << percent << " %");
+    if (value == kNoProgress) {
+        EFB_LOG(LOG_INFO, mName << ":RefreshWxDownloadProgress - no weather request pending or waiting");
+    }
     try {
         requireDelegate("NotificationManager", mNotificationManager);
         mNotificationManager->notify("WxDownload progress", value == kNoProgress ? "" : std::to_string(percent));
@@ -890,6 +943,10 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
                 ++waiting;
             }
         }
+        // The ground service gets its time again from the reconnect, however long the outage.
+        for (PendingRequest& waitingEntry : mInterrupted) {
+            waitingEntry.refusedSince = 0;
+        }
     }
     if (waiting == 0) {
         return false;
@@ -938,6 +995,8 @@ std::vector<PendingRequest> EfbClient::takeDueInterruptedRequests(std::int64_t n
     const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(), waiting);
     std::vector<PendingRequest> again(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
     mInterrupted.erase(due, mInterrupted.end());
+    // On their way until handed to the publish thread: the download is not over meanwhile.
+    mAskedAgainOnTheirWay += static_cast<std::int32_t>(again.size());
     return again;
 }
 
@@ -949,7 +1008,18 @@ void EfbClient::askAgainInterruptedRequests() {
 }
 
 void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
-    if (now - cut.askedAt > kAskAgainWithinSeconds) {
+    // Counted as on its way until handed to the publish thread, which then counts it off.
+    bool handedOver = false;
+    const ScopeExit settled([this, &handedOver] {
+        if (!handedOver) {
+            std::lock_guard lock(mPendingMutex);
+            --mAskedAgainOnTheirWay;
+            RefreshWxDownloadProgress();
+        }
+    });
+    // Checked as the connection comes back. Once refused on it, the tries are bounded from the first refusal
+    // instead, and a refused fresh request never was cut.
+    if (cut.cutAt != 0 && cut.refusedSince == 0 && now - cut.askedAt > kAskAgainWithinSeconds) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
                                 << now - cut.askedAt
                                 << " s ago, too long for its frames to be of use: not asked again");
@@ -974,12 +1044,14 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
             EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");
             return;
         }
-        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
-                                << cut.request->countFrames() << " frames cut by a lost connection");
+        EFB_LOG(LOG_INFO,
+                mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
+                      << cut.request->countFrames() << " frames "
+                      << (cut.refusedSince != 0 ? "that no ground service took" : "cut by a lost connection"));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
-        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for a cut request as it was sent");
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - asking again for a request as it was sent");
         payload = cut.requestText;
     }
     if (!isReady()) {
@@ -1000,7 +1072,10 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         entry.cutAt = cut.cutAt;
         entry.weather = std::move(missing);
         entry.askedAt = cut.askedAt;
+        entry.refusedSince = cut.refusedSince;
+        entry.askedAgain = true;
         mPublishQueue.push(std::move(entry));
+        handedOver = true;
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << e.what());
     }

@@ -62,6 +62,10 @@ public:
         std::shared_ptr<const WxDescriptor> weather;
         /// A weather request asked again after a cut: when it was first asked.
         std::int64_t askedAt = 0;
+        /// A weather request asked again after a refusal: when the refusals began.
+        std::int64_t refusedSince = 0;
+        /// A weather request taken from the waiting ones: counted as on its way until it is published.
+        bool askedAgain = false;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -135,8 +139,9 @@ public:
     void CheckMultiRequestDownload();
     /// Asks again, once the client is ready and the late replies to them have paused, for
     /// what the weather requests cut by a lost connection still miss, with the windows they
-    /// were built with; one first asked more than kAskAgainWithinSeconds ago is reported
-    /// failed instead. The class thread runs it at every wake-up.
+    /// were built with; a cut one first asked more than kAskAgainWithinSeconds ago is
+    /// reported failed instead. A refused one is asked again at its own time, without the
+    /// pause. The class thread runs it at every wake-up.
     void askAgainInterruptedRequests();
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
@@ -155,12 +160,15 @@ public:
     /// between looks at the clock (1 s); tests shorten both before activate.
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
-    /// Seconds between two tries of a request asked again after a cut and refused.
+    /// Seconds between two tries of a weather request the broker refused for want of a ground service.
     static constexpr std::int64_t kRefusedRetrySeconds = 5;
     /// Seconds without a reply to a cut request, once the connection is back, before what it
     /// still misses is asked again: the ground goes on answering it, and what is still coming
     /// would come twice.
     static constexpr std::int64_t kLateReplyPauseSeconds = 10;
+    /// How long such a request is tried, from its first refusal since the connection came; as long as a cut
+    /// flight plan or briefing is asked again, and the request expiration over ACARS.
+    static constexpr std::int64_t kRefusedRetryLimitSeconds = 600;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -181,10 +189,11 @@ private:
     void dropWeatherRequest(const std::string& correlationId);
     /// A pending weather request lost with its connection; false when it is not pending.
     bool interruptWeatherRequest(const std::string& correlationId);
-    /// A weather request asked again after a cut that the broker refused, most likely
-    /// because the ground service is not back yet: asked again a little later, until
-    /// the request expiration since the cut has passed. False when it is not such a one.
-    bool retryRefusedWeatherRequest(const std::string& correlationId);
+    /// A pending weather request the broker refused on a working connection: when no queue took it
+    /// (unrouted: the ground service is down or not back yet), or when it was asked again after a cut, it
+    /// waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first refusal since
+    /// the connection came. False when it is not pending or that time is over.
+    bool retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted);
     /// Moves the pending entries into the interrupted ones and reports them; false when
     /// none was waiting for a reply.
     bool interruptPending(std::vector<PendingRequest> cut);
@@ -195,8 +204,10 @@ private:
     void registerWeatherRequest(const PublishEntry& entry);
     /// A late reply to a request cut by a lost connection: an answer still; false when none such waits.
     bool takeLateReply(const std::string& correlationId);
-    /// The cut requests due to be asked again now, taken out of the waiting ones.
+    /// The cut or refused requests due to be asked again now, taken out of the waiting ones and
+    /// counted as on their way.
     std::vector<PendingRequest> takeDueInterruptedRequests(std::int64_t now);
+    /// Hands one of those to the publish thread, or counts it off when it is not asked again.
     void askAgain(const PendingRequest& cut, std::int64_t now);
     void addPendingRequest(const PendingRequest& request);
     void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
@@ -245,6 +256,8 @@ private:
     /// Weather requests cut by a lost connection, waiting for it to come back; under
     /// the pending mutex.
     std::vector<PendingRequest> mInterrupted;
+    /// Of those, the ones handed to the publish thread and not yet tracked again; under the pending mutex.
+    std::int32_t mAskedAgainOnTheirWay = 0;
 
     IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
     IEfbWxDelegate* mWxDelegate = nullptr;

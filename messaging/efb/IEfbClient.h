@@ -24,6 +24,9 @@ class IEfbClient : public IClient {
 public:
     /// The "WxDownload error" text of a weather download cut by a lost connection.
     static constexpr const char* kInterruptedText = "Weather download interrupted";
+    /// The "WxDownload error" text of a weather request the broker refused because no ground service took
+    /// it; the request is asked again meanwhile.
+    static constexpr const char* kNotAnsweringText = "Ground service not answering";
 
     /// How long the reply to a request is awaited, in seconds; it follows the bound link.
     virtual double requestExpiration() const = 0;

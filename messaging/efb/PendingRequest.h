@@ -36,6 +36,9 @@ struct PendingRequest {
     /// A cut request: when its connection was first seen back. The ground may go on answering
     /// it from there, so what it still misses is asked again only once its replies have paused.
     std::int64_t backAt = 0;
+    /// When the broker first refused it for want of a ground service since the connection came; 0 when it did
+    /// not. Its tries are bounded from here, so that an outage longer than the bound still gets its tries.
+    std::int64_t refusedSince = 0;
 };
 
 }  // namespace zuz::com

@@ -6,6 +6,7 @@
 #include "Zava/Map/Layers/WeatherTilesDrawn.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/GuiManagerLinux.h"
+#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ZavaApp.h"
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/debug/DebugWindow.h"
@@ -20,8 +21,10 @@
 #include "platform/linux/AgreementTextView.h"
 #include "platform/linux/ClipboardManagerSdl.h"
 #include "platform/linux/ControllerInputSink.h"
+#include "platform/linux/EnvironmentNumber.h"
 #include "platform/linux/FrenzySoak.h"
 #include "framework/time/MonotonicClock.h"
+#include "messaging/efb/EfbClient.h"
 #include "screens/map/MapWindow.h"
 #include "platform/linux/IEventSource.h"
 #include "platform/linux/Logging.h"
@@ -192,6 +195,17 @@ void installConsoleLog(GuiManagerBase* controller) {
     }
 }
 
+/// A test's hook: KIV_REQUEST_EXPIRATION (whole seconds) shortens how long the ground service has for a
+/// request, so that an outage can outlast it within a test. Read once, after the services bound their adapter.
+void applyRequestExpiration() {
+    const std::optional<std::uint64_t> seconds = environmentNumber(std::getenv("KIV_REQUEST_EXPIRATION"));
+    Services* services = Services::existingInstance();
+    if (!seconds || *seconds == 0 || services == nullptr || services->getEfbClient() == nullptr) {
+        return;
+    }
+    services->getEfbClient()->SetRequestExpiration(static_cast<double>(*seconds));
+}
+
 void runWindowAndLoop(const StartupPaths& paths) {
     setResourceFolder(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_RESOURCES, "."));
     MainWindow::closeTouchKeyboard();
@@ -217,6 +231,7 @@ void runWindowAndLoop(const StartupPaths& paths) {
     // The agreement's text view joins the window tree while the agreement shows: it outlives the application.
     std::unique_ptr<AgreementTextView> agreementText;
     ZavaApp app(paths.applicationRoot, [] { return createGuiManager(); });
+    applyRequestExpiration();
     agreementText = createAgreementTextWindow(resourcePath(AgreementTextView::EULA_PATH));
     installAgreementText(app.controller(), *agreementText);
     installConsoleLog(app.controller());

@@ -1563,15 +1563,17 @@ protected:
     }
 
     /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
-    std::unique_ptr<Program> startSignedIn(const fs::path& picture) {
+    std::unique_ptr<Program> startSignedIn(const fs::path& picture, std::map<std::string, std::string> extra = {}) {
         const std::string user = "pilot1";
         const std::string password = randomPassword();
         EXPECT_TRUE(addAccount(home / "userdata", user, password));
-        auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
-                             {"KIV_SCREENSHOT_WHEN", "weather"},
-                             {"KIV_SCREENSHOT_LIMIT", "540"},
-                             {"ZAVA_SCREEN_RES", "1280x800"},
-                             {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+        std::map<std::string, std::string> environment{{"KIV_SCREENSHOT", picture.string()},
+                                                       {"KIV_SCREENSHOT_WHEN", "weather"},
+                                                       {"KIV_SCREENSHOT_LIMIT", "540"},
+                                                       {"ZAVA_SCREEN_RES", "1280x800"},
+                                                       {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+        environment.merge(extra);
+        auto kiv = startKiv(environment);
         EXPECT_TRUE(kiv->started());
         EXPECT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
         return kiv;
@@ -1741,6 +1743,22 @@ std::size_t timesIn(const std::string& log, const std::string& text) {
     return count;
 }
 
+constexpr const char* kNotAnsweringLine = "Weather download ended without all its data: Ground service not answering";
+constexpr const char* kFirstRefusalLine = "RequestWeatherData - refused, no ground service took it";
+constexpr const char* kRefusedAgainLine = "RequestWeatherData - refused again";
+
+/// How often Kiv's logs hold the text.
+std::size_t logCount(const fs::path& folder, const std::string& text) {
+    std::size_t count = 0;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        const std::string logText = readText(folder / name);
+        for (auto at = logText.find(text); at != std::string::npos; at = logText.find(text, at + text.size())) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 /// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
 /// no text product has reports from the future. Gridded products are asked for moments, forecasts among them.
 std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames, const std::string& now) {
@@ -1853,6 +1871,120 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashRightAfterItsRequestIsAs
 
 TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersStopRightAfterItsRequestIsAskedAgainAsItWasAndNothingTwice) {
     cutRightAfterTheRequest("stop");
+}
+
+constexpr const char* kNothingWaitsLine = "RefreshWxDownloadProgress - no weather request pending or waiting";
+
+/// "Uplink Wx" in the menu bar, its "Uplink Now" and the "Yes" of the question that follows, on the 1280x800 screen.
+constexpr int kUplinkMenuX = 148, kUplinkMenuY = 22;
+constexpr int kUplinkNowX = 156, kUplinkNowY = 73;
+constexpr int kUplinkYesX = 705, kUplinkYesY = 414;
+
+/// The crew's Uplink Now, clicked through until Kiv has taken it; true when it has.
+bool uplinkNow(const fs::path& logs, const fs::path& output) {
+    std::optional<std::chrono::steady_clock::time_point> menuClicked;
+    return kivtest::eventually(
+        [&] {
+            if (logsContain(logs, "UPLINK CONFIRM pressed")) {
+                return true;
+            }
+            const auto yes = kivtest::screenPixel(kUplinkYesX, kUplinkYesY);
+            const auto now = std::chrono::steady_clock::now();
+            if (yes && firststart::isMainButtonFill(yes->r, yes->g, yes->b)) {
+                clickAt(kUplinkYesX, kUplinkYesY, output);
+            } else if (greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24)) {
+                // The open group's dark fill above the item's text.
+                clickAt(kUplinkNowX, kUplinkNowY, output);
+            } else if (!menuClicked || now - *menuClicked > std::chrono::seconds(3)) {
+                clickAt(kUplinkMenuX, kUplinkMenuY, output);
+                menuClicked = now;
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
+}
+
+TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
+    // Automatic update off, as the program has it by default: only the refused request itself can bring it.
+    std::string settings = readText(home / "userdata" / "AppState.xml");
+    const std::string autoUpdate = "<AutoUpdate>Yes";
+    settings.replace(settings.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
+    std::ofstream(home / "userdata" / "AppState.xml") << settings;
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const std::size_t firstRequests = weatherRequestFrames(home / "groundsim.log").size();
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNothingWaitsLine); }, START_LIMIT, POLL));
+    // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
+    stopGround();
+    const std::size_t downloadsOver = logCount(home / "userdata", kNothingWaitsLine);
+    ASSERT_TRUE(uplinkNow(home / "userdata", home / "xdotool.out")) << readText(newestLog());
+
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNotAnsweringLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_EQ(logCount(home / "userdata", kNothingWaitsLine), downloadsOver) << "over while it waited";
+
+    startGround(0, home / "groundsim-after.log");
+    ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return logCount(home / "userdata", kNothingWaitsLine) > downloadsOver; },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(home / "userdata", "Uplink timeout"));
+    EXPECT_FALSE(logsContain(home / "userdata", "RequestWeatherData - no ground service took it"));
+    EXPECT_GT(firstRequests, 0u);
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUntilTheGroundServiceIsBackAfterKiv) {
+    // Seconds, where the ground service has two minutes over AMQP: the outage outlasts it within the case.
+    constexpr int kExpirationSeconds = 5;
+    stopGround();
+    startGround(2500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture, {{"KIV_REQUEST_EXPIRATION", std::to_string(kExpirationSeconds)}});
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
+    const auto cut = std::chrono::steady_clock::now();
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    stopGround();
+    // The outage is the fault itself: it lasts past the expiration before the broker is back.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return std::chrono::steady_clock::now() - cut > std::chrono::seconds(kExpirationSeconds + 1); },
+        START_LIMIT, POLL));
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+
+    // Kiv is back before the ground service: what it asks again is refused, then refused again 5 s later.
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kFirstRefusalLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(fs::exists(picture));
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const auto before = weatherRequestFrames(home / "groundsim.log");
+    const auto after = weatherRequestFrames(home / "groundsim-after.log");
+    ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
+    const std::set<std::string> first = issuesOf(before.front());
+    const std::set<std::string> again = issuesOf(after.front());
+    EXPECT_TRUE(std::includes(first.begin(), first.end(), again.begin(), again.end()))
+        << "the cut request, asked again: " << ::testing::PrintToString(again);
+    closeKiv(*kiv);
 }
 
 }  // namespace

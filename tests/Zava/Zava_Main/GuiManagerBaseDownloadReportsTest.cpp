@@ -52,6 +52,16 @@ public:
     void ShowNotification(const Gui::NotificationData& notification) override {
         calls.push_back("ShowNotification(" + notification.title + "|" + notification.text + "|" +
                         notification.icon + ")");
+        shown.push_back(notification.title + "|" + notification.text);
+        if (notification.autoHideSeconds >= 0.0) {
+            shown.back() += "|hides by itself";
+        }
+    }
+    void HideNotification(const std::string& title, const std::string& text) override {
+        const auto found = std::find(shown.begin(), shown.end(), title + "|" + text);
+        if (found != shown.end()) {
+            shown.erase(found);
+        }
     }
     void DataDownloadingWillStart() override {
         calls.push_back("WillStart");
@@ -83,6 +93,8 @@ public:
 
     Calls calls;
     std::vector<Report> reports;
+    /// The pop-ups shown and not hidden since, as title|text.
+    std::vector<std::string> shown;
 };
 
 /// The transport the services report, switchable to ACARS.
@@ -282,22 +294,65 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
                                            ErrorCase{true, "Timeout", "", false},
                                            ErrorCase{true, "No connection", "No connection", true},
                                            ErrorCase{true, "No connection ", "", false},
-                                           ErrorCase{false, "Progress reset", "Progress reset", false},
                                            ErrorCase{false, "", "", false}));
 
-TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadCutByTheLostConnectionIsShownAndStacksANoticeEvenOverAcars) {
-    connection.acars = true;
-    start();
-    report("WxDownload progress", "40");
-    made->calls.clear();
+TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadThatWaitsIsShownAndStacksANoticeEvenOverAcars) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Weather download interrupted", "It is asked again once the connection is back."},
+        {"Ground service not answering", "The weather is asked again until it answers."}};
+    for (const auto& [error, notice] : cases) {
+        SCOPED_TRACE(error);
+        connection.acars = true;
+        start();
+        report("WxDownload progress", "40");
+        made->calls.clear();
 
-    report("WxDownload error", "Weather download interrupted");
+        report("WxDownload error", error);
 
-    EXPECT_EQ(made->calls, (Calls{"Error(Weather download interrupted)",
-                                  "ShowNotification(Weather download interrupted|It is asked again once the connection "
-                                  "is back.|Misc/AlertCircle.png)"}));
-    EXPECT_TRUE(status().isVisible());
-    EXPECT_EQ(kivtest::shownMessage(status()), "Weather download interrupted");
+        EXPECT_EQ(made->calls, (Calls{"Error(" + error + ")",
+                                      "ShowNotification(" + error + "|" + notice + "|Misc/AlertCircle.png)"}));
+        EXPECT_EQ(made->shown, std::vector<std::string>{error + "|" + notice}) << "kept until closed";
+        EXPECT_TRUE(status().isVisible());
+        EXPECT_EQ(kivtest::shownMessage(status()), error);
+    }
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheWeatherIsInOrNothingWaits) {
+    const std::string interrupted = "Weather download interrupted|It is asked again once the connection is back.";
+    const std::string notAnswering = "Ground service not answering|The weather is asked again until it answers.";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> reports;  // after the cut
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"the weather comes after the reconnect", {{"WxDownload progress", "0"}, {"WxDownload progress", "100"}}, {}},
+        {"the ground service is not back at the reconnect",
+         {{"WxDownload progress", "0"}, {"WxDownload error", "Ground service not answering"}},
+         {notAnswering}},
+        {"asked again and answered while the ground service was missing",
+         {{"WxDownload error", "Ground service not answering"},
+          {"WxDownload progress", "0"},
+          {"WxDownload progress", "50"},
+          {"WxDownload progress", "100"}},
+         {}},
+        {"nothing waits any more",
+         {{"WxDownload error", "Ground service not answering"}, {"WxDownload progress", ""}},
+         {}},
+        {"a timeout of another request", {{"WxDownload error", "Uplink timeout"}}, {interrupted}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        report("WxDownload start", "");
+        report("WxDownload progress", "40");
+        report("WxDownload error", "Weather download interrupted");
+        ASSERT_EQ(made->shown, std::vector<std::string>{interrupted}) << "kept until closed";
+        for (const auto& [name, text] : c.reports) {
+            report(name, text);
+        }
+        EXPECT_EQ(made->shown, c.shown);
+    }
 }
 
 TEST_F(GuiManagerBaseDownloadReportsTest, AStartClearsTheLastMessageAndShowsNoProgress) {

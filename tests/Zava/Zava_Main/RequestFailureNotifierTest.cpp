@@ -64,6 +64,11 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"RequestFailed", "FlightPlan\nthe ground service sent no reply in time",
          plan + "Unable to load flight plan.\nThe data center did not answer." + icon},
         {"RequestFailed", "PreflightBriefing", std::nullopt},
+        {"RequestFailed", "WeatherData\nthe broker returned it: no queue took it",
+         R"(ShowNotification("Weather cannot be loaded", "The ground service is not answering.)"
+         "\nAsk for the weather again once it is back.\", \"Misc/AlertCircle.png\", -1)"},
+        {"RequestFailed", "WeatherData",
+         R"(ShowNotification("Weather cannot be loaded", "No connection to data center.", "Misc/AlertCircle.png", -1))"},
         {"RequestFailed", "AocAssignProfile",
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
          "\nNo connection to data center." +

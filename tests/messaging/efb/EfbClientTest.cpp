@@ -1,6 +1,7 @@
 #include "messaging/efb/EfbClient.h"
 
 #include "messaging/com/IComDelegate.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/AskAgainWindow.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherRecords.h"
@@ -18,6 +19,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -682,34 +684,140 @@ TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgai
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
-TEST_F(EfbClientTest, AnAskedAgainRequestTheBrokerRefusesIsTriedAgainUntilTheExpirationSinceTheCut) {
-    activate();
-    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+/// The client with every request missing in the store, so that what is refused is asked again whole.
+class EfbClientRefusalTest : public EfbClientTest {
+protected:
+    void SetUp() override {
+        EfbClientTest::SetUp();
+        delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+        activate();
+    }
+
+    /// Waits for the publication of that number, tracked, and has the broker return it unrouted (no queue took it).
+    void refuse(std::size_t publication) {
+        ASSERT_TRUE(adapter.waitForPublished(publication));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published().back().mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        EXPECT_EQ(client.pendingCount(), 0u);
+    }
+
+    /// Lets the next try go out, and answers it with its frames.
+    void answerNextTry(std::size_t publication, int frames) {
+        clock.advance(EfbClient::kRefusedRetrySeconds);
+        ASSERT_TRUE(adapter.waitForPublished(publication));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        WxDescriptor asked;
+        zuz::com::DecodeWxDescriptor(adapter.published().back().getPayloadText(), asked);
+        EXPECT_EQ(asked.countFrames(), static_cast<std::size_t>(frames)) << "asked again whole";
+        for (int frame = 0; frame < frames; ++frame) {
+            deliver(reply(7, adapter.published().back().mCorrelationId));
+        }
+        // Told on the publish thread once it is done with the request, which may be after the replies.
+        EXPECT_TRUE(kivtest::eventually([&] {
+            const std::vector<std::string> progress = notifications.contents("WxDownload progress");
+            return !progress.empty() && progress.back().empty();
+        }));
+        EXPECT_EQ(client.pendingCount(), 0u);
+        EXPECT_EQ(client.interruptedCount(), 0u);
+    }
+};
+
+TEST_F(EfbClientRefusalTest, ARequestNoGroundServiceTookIsToldOnceAndAskedAgainUntilItIsAnswered) {
+    publishWeather(2);
+    notifications.clear();
+    refuse(1);
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1));
+    EXPECT_EQ(notifications.entries(), (std::vector<Entry>{{"WxDownload error", EfbClient::kNotAnsweringText}}))
+        << "told at once, and no empty progress: the download is not over";
+    clock.advance(EfbClient::kRefusedRetrySeconds - 1);
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(adapter.published().size(), 1u) << "not before its time";
+    clock.advance(1);
+    refuse(2);
+
+    answerNextTry(3, 2);
+    EXPECT_EQ(notifications.count("WxDownload error"), 1u) << "told once";
+    EXPECT_EQ(notifications.count("WxDownload start"), 0u) << "the same download goes on";
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    const std::vector<std::string> progress = notifications.contents("WxDownload progress");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress[progress.size() - 2], "100");
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), ""), 1) << "empty only once the weather is in";
+}
+
+TEST_F(EfbClientRefusalTest, TheProgressDoesNotEmptyWhileARefusedRequestIsOnItsWayToBeAskedAgain) {
+    publishWeather(2);
+    refuse(1);
+    // The class thread's checks come between the request leaving the waiting ones and its tracking again.
+    adapter.setOnPublish([this](const Message&) {
+        client.CheckMultiRequestDownload();
+        client.checkExpiredRequests();
+    });
+    notifications.clear();
+    answerNextTry(2, 2);
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "50", "100", ""}));
+}
+
+TEST_F(EfbClientRefusalTest, ARefusedRequestIsGivenUpWithItsCauseOnceTheBoundSinceItsFirstRefusalHasPassed) {
+    publishWeather(2);
+    refuse(1);
+    clock.advance(EfbClient::kRefusedRetryLimitSeconds - EfbClient::kRefusedRetrySeconds);
+    refuse(2);  // the bound has not passed yet
+    clock.advance(EfbClient::kRefusedRetrySeconds + 1);
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}));
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload progress").back(), "") << "nothing waits any more";
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(adapter.published().size(), 3u);
+}
+
+TEST_F(EfbClientRefusalTest, TheTriesOfARefusedRequestCountFromEachReconnectNotFromTheCutNorItsFirstRefusal) {
     publishWeather(2);
     adapter.mConnected = false;
     client.CancelWxDownload();
+    // Down for longer than the request expiration; the ground service is not back yet.
+    constexpr std::int64_t kOutage = 200;
+    clock.advance(kOutage);
     adapter.mConnected = true;
-    // Back before the ground service: the broker refuses what is asked again, twice in a row.
-    for (std::size_t published = 2; published <= 3; ++published) {
-        ASSERT_TRUE(publishedAsTimePasses(published));
-        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
-        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
-        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
-        EXPECT_EQ(adapter.published().size(), published);  // not before its time
-        clock.advance(EfbClient::kRefusedRetrySeconds);
-    }
-    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
-    EXPECT_EQ(notifications.count("WxDownload error"), 1u);  // told once, at the cut
+    ASSERT_TRUE(publishedAsTimePasses(2));
+    refuse(2);
+    // Refused a while, then the connection goes again.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuse(3);
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    clock.advance(kOutage);
+    adapter.mConnected = true;
+    refuse(4);
+    // Past the bound since the first refusal, and past the age of a cut request: still tried, from the reconnect.
+    clock.advance(EfbClient::kRefusedRetryLimitSeconds - kOutage / 2);
+    refuse(5);
 
-    // Refused after the request expiration since the cut: reported failed, as any refused request.
-    ASSERT_TRUE(adapter.waitForPublished(4));
-    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
-    clock.advance(120);
-    client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
-    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
-    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
-    EXPECT_EQ(client.interruptedCount(), 0u);
-    EXPECT_EQ(client.pendingCount(), 0u);
+    answerNextTry(6, 2);
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload error"),
+              (std::vector<std::string>{EfbClient::kInterruptedText, EfbClient::kNotAnsweringText,
+                                        EfbClient::kNotAnsweringText}))
+        << "the cut, then the missing ground service after each reconnect";
+}
+
+TEST_F(EfbClientRefusalTest, ARefusedRequestThatWaitedThroughAnOutageEndsItsDownloadOnceItIsIn) {
+    publishWeather(2);
+    refuse(1);
+    // The outage gives the ground service its time again: the waiting request keeps no refusal time, nor was it cut.
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    answerNextTry(2, 2);
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
 /// The windows a weather request asks for, as they went out: "product|issue|from|to" per frame.
