@@ -1,6 +1,6 @@
 #include "platform/linux/X11WindowManagerCheck.h"
 
-#include <SDL_syswm.h>
+#include "platform/linux/X11WindowInfo.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,15 +38,11 @@ std::optional<Window> windowProperty(Display* display, Window window, Atom prope
 }  // namespace
 
 std::optional<bool> x11HasWindowManager(SDL_Window* window) {
-    if (window == nullptr) {
+    const std::optional<SDL_SysWMinfo> info = x11WindowInfo(window);
+    if (!info) {
         return std::nullopt;
     }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return std::nullopt;
-    }
-    Display* display = info.info.x11.display;
+    Display* display = info->info.x11.display;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     // A window manager that ended leaves its announcement behind, naming a window that is gone: asking
     // that window fails, which must not end the program through Xlib's default handler.

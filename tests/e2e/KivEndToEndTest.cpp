@@ -1600,27 +1600,41 @@ std::string jsonText(const rapidjson::Value& value) {
     return value.IsInt64() ? std::to_string(value.GetInt64()) : std::string();
 }
 
-/// The frames (product, issue, start of validity) of each weather request a ground's output lists, in order. The
-/// end of validity is left out: the store names what it misses of a text product up to its own horizon.
-std::vector<std::set<std::string>> weatherRequestFrames(const fs::path& groundOutput) {
+/// The frames of each weather request a ground's output lists, in order, with their whole windows:
+/// "product|issue|from|to".
+std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& groundOutput) {
     static const std::string kPrefix = "groundsim: request 6 ";
-    std::vector<std::set<std::string>> requests;
+    std::vector<std::multiset<std::string>> requests;
     for (const std::string& line : linesOf(readText(groundOutput))) {
         if (line.rfind(kPrefix, 0) != 0) {
             continue;
         }
         rapidjson::Document request;
         request.Parse(line.c_str() + kPrefix.size());
-        std::set<std::string> frames;
+        std::multiset<std::string> frames;
         if (request.IsObject() && request.HasMember("Weather") && request["Weather"].HasMember("Products")) {
             for (const auto& product : request["Weather"]["Products"].GetArray()) {
                 for (const auto& issue : product["Issues"].GetArray()) {
                     for (const auto& frame : issue["Frames"].GetArray()) {
                         frames.insert(jsonText(product["Type"]) + "|" + jsonText(issue["Time"]) + "|" +
-                                      jsonText(frame["Validity"]["From"]));
+                                      jsonText(frame["Validity"]["From"]) + "|" + jsonText(frame["Validity"]["To"]));
                     }
                 }
             }
+        }
+        requests.push_back(std::move(frames));
+    }
+    return requests;
+}
+
+/// The frames (product, issue, start of validity) of each weather request a ground's output lists, in order. The
+/// end of validity is left out: the store names what it misses of a text product up to its own horizon.
+std::vector<std::set<std::string>> weatherRequestFrames(const fs::path& groundOutput) {
+    std::vector<std::set<std::string>> requests;
+    for (const auto& windows : weatherRequestWindows(groundOutput)) {
+        std::set<std::string> frames;
+        for (const std::string& window : windows) {
+            frames.insert(window.substr(0, window.rfind('|')));
         }
         requests.push_back(std::move(frames));
     }
@@ -1707,32 +1721,6 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     closeKiv(*kiv);
 }
 
-/// The frames of each weather request a ground's output lists, in order, with their whole windows:
-/// "product|issue|from|to".
-std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& groundOutput) {
-    static const std::string kPrefix = "groundsim: request 6 ";
-    std::vector<std::multiset<std::string>> requests;
-    for (const std::string& line : linesOf(readText(groundOutput))) {
-        if (line.rfind(kPrefix, 0) != 0) {
-            continue;
-        }
-        rapidjson::Document request;
-        request.Parse(line.c_str() + kPrefix.size());
-        std::multiset<std::string> frames;
-        if (request.IsObject() && request.HasMember("Weather") && request["Weather"].HasMember("Products")) {
-            for (const auto& product : request["Weather"]["Products"].GetArray()) {
-                for (const auto& issue : product["Issues"].GetArray()) {
-                    for (const auto& frame : issue["Frames"].GetArray()) {
-                        frames.insert(jsonText(product["Type"]) + "|" + jsonText(issue["Time"]) + "|" +
-                                      jsonText(frame["Validity"]["From"]) + "|" + jsonText(frame["Validity"]["To"]));
-                    }
-                }
-            }
-        }
-        requests.push_back(std::move(frames));
-    }
-    return requests;
-}
 
 /// How often the text occurs in the log.
 std::size_t timesIn(const std::string& log, const std::string& text) {
