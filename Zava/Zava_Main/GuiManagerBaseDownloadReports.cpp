@@ -170,24 +170,22 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         // Written down too: what the crew was told is otherwise lost with the screen.
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather download ended without all its data: " << error);
         showStatusText(error, true);
-        if (error == kInterrupted) {
-            // The status window shares its place with the connection pop-ups: this one stacks under them and
-            // stays until the weather is in or the crew closes it.
+        // The status window shares its place with the connection pop-ups: a waiting notice stacks under them
+        // and stays until the weather is in or the crew closes it.
+        const auto showWaitingNotice = [this](const std::string& title, const std::string& text) {
             Gui::NotificationData notice;
-            notice.title = kInterrupted;
-            notice.text = kAskedAgain;
+            notice.title = title;
+            notice.text = text;
             notice.icon = "Misc/AlertCircle.png";
             Gui::NotificationWindowManager::disableAutoHide(notice);
             ShowNotification(notice);
+        };
+        if (error == kInterrupted) {
+            showWaitingNotice(kInterrupted, kAskedAgain);
         } else if (error == kNotAnswering) {
             // The connection is back, the ground service is not: this notice takes the cut's place.
             HideNotification(kInterrupted, kAskedAgain);
-            Gui::NotificationData notice;
-            notice.title = kNotAnswering;
-            notice.text = kNotAnsweringNoticeText;
-            notice.icon = "Misc/AlertCircle.png";
-            Gui::NotificationWindowManager::disableAutoHide(notice);
-            ShowNotification(notice);
+            showWaitingNotice(kNotAnswering, kNotAnsweringNoticeText);
         }
         if (!isDispatcherMode() && downloadRequestedByUser) {
             WeatherProfile current;
