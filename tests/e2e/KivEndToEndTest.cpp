@@ -3797,8 +3797,9 @@ constexpr int kHeaderBelowFourY = kListTop + 254;
 /// The flight number of a card row, 22 px high around the row's middle.
 constexpr int kNumberLeft = 38, kNumberRight = 102;
 /// The list scrolled to a selected Past card: "Past" above it and its "Open".
-constexpr int kScrolledPastHeaderY = kListTop + 77;
-constexpr int kScrolledOpenX = 233, kScrolledOpenY = kListTop + 218;
+/// The list is scrolled to its end there, so these lie from the list's bottom, not from its top.
+constexpr int kScrolledPastHeaderY = 313;
+constexpr int kScrolledOpenX = 233, kScrolledOpenY = 454;
 /// Where the wheel scrolls the list.
 constexpr int kListWheelY = kListTop + 264;
 /// The map fitted to the route of KIV133 (Prague to Frankfurt): KIV138, which has arrived in
