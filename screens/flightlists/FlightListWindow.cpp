@@ -79,6 +79,12 @@ int FlightListWindow::layout() {
     rows().addStretchedWidth(mSpacers[1].get());
     rows().newRow();
     rows().addWithWidth(mHideAll.get(), mHideAll->getPreferredWidth());
+    // Side by side where both fit with a margin between them; else each on a row of its own, so that
+    // neither is cut by the other's frame.
+    const int spacing = getMargin();
+    if (mHideAll->getPreferredWidth() + selectAll.getPreferredWidth() + 2 * spacing > mWidth - 2 * spacing) {
+        rows().newRow();
+    }
     rows().addStretchedWidth(mSpacers[2].get());
     rows().addWithWidth(&selectAll, selectAll.getPreferredWidth());
     rows().apply(0, 0);

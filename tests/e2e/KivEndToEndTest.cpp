@@ -3247,15 +3247,21 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
 
 namespace {
 
-// On the 1280x800 screen of 339 mm, with the flight list at the left: the first card's flight number (the
-// briefed flight KIV100, first of the Active group), its upload button, "Open" of its expanded body and the
-// status panel's next-EFB button and state value; "Hide All A/C"; the send-to-one dialog's title and buttons.
-constexpr int kFirstCardX = 72, kFirstCardY = 296;
-constexpr int kUploadX = 236, kUploadY = 296;
-constexpr int kOpenBriefingX = 233, kOpenBriefingY = 394;
-constexpr int kNextEfbX = 268, kNextEfbY = 563;
-constexpr int kEfbStateLeft = 189, kEfbStateTop = 603, kEfbStateRight = 250, kEfbStateBottom = 615;
+// On the 1280x800 screen of 339 mm, with the flight list at the left. The list's rows begin at kListTop,
+// below the panel's controls: title, search, order, "Display hidden A/C in the list", then "Hide All A/C" and
+// "Select All A/C", which at the panel's 80 mm take a row each (a row is 8.18 mm and one margin, 37 px).
+constexpr int kBoxRowPitch = 37;
 constexpr int kHideAllX = 21, kHideAllY = 214;
+constexpr int kListTop = kHideAllY + kBoxRowPitch + 22;
+// The first card's flight number (the briefed flight KIV100, first of the Active group), its upload button,
+// "Open" of its expanded body and the status panel's next-EFB button and state value; the send-to-one
+// dialog's title and buttons.
+constexpr int kFirstCardX = 72, kFirstCardY = kListTop + 60;
+constexpr int kUploadX = 236, kUploadY = kFirstCardY;
+constexpr int kOpenBriefingX = 233, kOpenBriefingY = kListTop + 158;
+constexpr int kNextEfbX = 268, kNextEfbY = kListTop + 327;
+constexpr int kEfbStateLeft = 189, kEfbStateTop = kListTop + 367, kEfbStateRight = 250,
+              kEfbStateBottom = kListTop + 379;
 constexpr int kSendTitleLeft = 560, kSendTitleTop = 116, kSendTitleRight = 720, kSendTitleBottom = 136;
 constexpr int kSendWxX = 638, kSendWxY = 674;
 constexpr int kSendCancelX = 507, kSendCancelY = 674;
@@ -3898,17 +3904,24 @@ constexpr int kListSearchX = 150, kListSearchY = 103;
 constexpr int kListSearchClearX = 281, kListSearchClearY = 103;
 constexpr int kOrderX = 185, kOrderY = 140;
 constexpr int kOrderByTimeY = 169, kOrderByArrivalY = 198;
-/// Rows of the list from its top: the first group's header at 236..270, then cards of 52 px or
-/// further headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
+/// Rows of the list from its top: the first group's header of 34 px, then cards of 52 px or further
+/// headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
 constexpr int kRowProbeX = 30;
-constexpr int kFirstCardRowY = 296, kCardRowPitch = 52;
+constexpr int kFirstHeaderY = kListTop + 17;
+constexpr int kFirstCardRowY = kFirstCardY, kCardRowPitch = 52;
+/// With KIV101 alone: its card under "Future" below the empty "Active", and "Past" below it; once it has
+/// left, its card under "Active" and "Future" below it.
+constexpr int kSecondRowY = kListTop + 40, kAloneCardY = kListTop + 94, kPastBelowAloneY = kListTop + 144;
+/// The header below four Active cards.
+constexpr int kHeaderBelowFourY = kListTop + 254;
 /// The flight number of a card row, 22 px high around the row's middle.
 constexpr int kNumberLeft = 38, kNumberRight = 102;
 /// The list scrolled to a selected Past card: "Past" above it and its "Open".
+/// The list is scrolled to its end there, so these lie from the list's bottom, not from its top.
 constexpr int kScrolledPastHeaderY = 313;
 constexpr int kScrolledOpenX = 233, kScrolledOpenY = 454;
 /// Where the wheel scrolls the list.
-constexpr int kListWheelY = 500;
+constexpr int kListWheelY = kListTop + 264;
 /// The map fitted to the route of KIV133 (Prague to Frankfurt): KIV138, which has arrived in
 /// Frankfurt, at the route's end, and a stretch of the route.
 constexpr int kArrivedAircraftX = 464, kArrivedAircraftY = 400;
@@ -4032,7 +4045,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
             if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
                 declineAiracOffer(input);
             }
-            return headerAt(253) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
+            return headerAt(kFirstHeaderY) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
                                                                                  firststart::kAiracYesY);
         },
         START_LIMIT, POLL))
@@ -4041,25 +4054,25 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // 1. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past. Looked
     //    for first, as KIV101 leaves soon after.
     ASSERT_TRUE(typeSearch("KIV101", input));
-    ASSERT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330) && headerAt(380); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(kSecondRowY) && cardAt(kAloneCardY) && headerAt(kPastBelowAloneY); }, START_LIMIT, POLL))
         << "KIV101 is not alone under Future";
     ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
     // Cleared, the search gives the whole list back: the Active group's first card under its header.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(kFirstHeaderY) && cardAt(kFirstCardRowY); }, START_LIMIT, POLL))
         << "no whole list";
 
     // 2. "Tools" -> "Flight List" closes the shown panel, and again opens it.
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
-    ASSERT_TRUE(kivtest::eventually([] { return !headerAt(253); }, START_LIMIT, POLL)) << "the list stays";
+    ASSERT_TRUE(kivtest::eventually([] { return !headerAt(kFirstHeaderY); }, START_LIMIT, POLL)) << "the list stays";
     ASSERT_TRUE(chooseToolsItem(kFlightListItemX, kFlightListItemY, input)) << "no Tools menu";
-    ASSERT_TRUE(kivtest::eventually([] { return headerAt(253) && cardAt(kFirstCardRowY + 20); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([] { return headerAt(kFirstHeaderY) && cardAt(kFirstCardRowY + 20); }, START_LIMIT, POLL))
         << "no list";
 
     // 3. Four Active flights of "KIV13", by block-in (130, 133, 136, 139) and then by arrival airport
     //    (133 to Frankfurt, 139 to Helsinki, 130 to Stockholm, 136 to Prague).
     ASSERT_TRUE(typeSearch("KIV13", input));
-    ASSERT_TRUE(kivtest::eventually([] { return cardAt(kFirstCardRowY + 3 * kCardRowPitch) && headerAt(490); },
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(kFirstCardRowY + 3 * kCardRowPitch) && headerAt(kHeaderBelowFourY); },
                                     START_LIMIT, POLL))
         << "not four Active flights";
     std::vector<std::vector<int>> byTime;
@@ -4142,7 +4155,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     //    Future. The steps 7 and 8 run while it waits for its departure; the move is looked for after them.
     ASSERT_TRUE(typeSearch("KIV101", input));
     if (std::chrono::system_clock::now() + std::chrono::seconds(2) < departure) {
-        EXPECT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT, POLL));
+        EXPECT_TRUE(kivtest::eventually([] { return headerAt(kSecondRowY) && cardAt(kAloneCardY); }, START_LIMIT, POLL));
     }
 
     // 7. The send-to-many page: the numbers ticked are the dialog's flights, and Send follows them.
@@ -4219,9 +4232,9 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // 6, continued: KIV101 alone again, under Active once it has left.
     ASSERT_TRUE(typeSearch("KIV101", input));
     if (std::chrono::system_clock::now() + std::chrono::seconds(2) < departure) {
-        EXPECT_TRUE(kivtest::eventually([] { return headerAt(276) && cardAt(330); }, START_LIMIT, POLL));
+        EXPECT_TRUE(kivtest::eventually([] { return headerAt(kSecondRowY) && cardAt(kAloneCardY); }, START_LIMIT, POLL));
     }
-    ASSERT_TRUE(kivtest::eventually([] { return cardAt(276) && headerAt(330); },
+    ASSERT_TRUE(kivtest::eventually([] { return cardAt(kSecondRowY) && headerAt(kAloneCardY); },
                                     kDepartureDelay + std::chrono::seconds(180), POLL))
         << "KIV101 stays under Future";
     EXPECT_GE(std::chrono::system_clock::now(), departure) << "KIV101 moved before it left";

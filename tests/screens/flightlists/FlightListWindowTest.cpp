@@ -49,7 +49,11 @@ struct Flight {
 /// manager (also the delegate's, which the cards use) and fake stores.
 class FlightListWindowTest : public kivtest::GuiTest {
 protected:
-    FlightListWindowTest() : GuiTest(320, 600) {}
+    /// The panel's "Display All A/C" and "Select All A/C" take a row each at this width: the list keeps
+    /// room for an open card and the one below it.
+    static constexpr int LIST_HEIGHT = 640;
+
+    FlightListWindowTest() : GuiTest(320, LIST_HEIGHT) {}
 
     void SetUp() override {
         GuiTest::SetUp();
@@ -60,8 +64,8 @@ protected:
         driver = std::make_unique<kivtest::GuiDriver>(*manager);
         list = std::make_unique<Gui::FlightListWindow>(
             Gui::FlightListServices{&flightManager, [this] { return profiles; }});
-        list->setPosition(0, 600);
-        list->setSize(mmToPx(80.0), 600);
+        list->setPosition(0, LIST_HEIGHT);
+        list->setSize(mmToPx(80.0), LIST_HEIGHT);
         manager->addChild(list.get());
         frame();
     }

@@ -63,13 +63,7 @@ struct Finding {
 
 /// Faults still open, matched on window, kind and text. Each entry is printed
 /// while it is found, and flagged when it is no longer found so that it is removed.
-const std::set<std::string> KNOWN_FAILURES = {
-    // At 80 mm the flight list's "Display All A/C" and "Select All A/C" (with its longest text "Deselect All
-    // A/C") need more than one row; a row each moves the list, whose rows the end-to-end cases click by point.
-    "getFlightListsContainer | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
-    "getFlightListWindow | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
-    "main screen | overlap | FramedLabeledCheckbox / FramedLabeledCheckbox",
-};
+const std::set<std::string> KNOWN_FAILURES = {};
 
 struct Rect {
     int left;
