@@ -3255,7 +3255,7 @@ constexpr int kHideAllX = 21, kHideAllY = 214;
 constexpr int kListTop = kHideAllY + kBoxRowPitch + 22;
 // The first card's flight number (the briefed flight KIV100, first of the Active group), its upload button,
 // "Open" of its expanded body and the status panel's next-EFB button and state value; the send-to-one
-// dialog's title and buttons.
+// dialog's title and "Cancel".
 constexpr int kFirstCardX = 72, kFirstCardY = kListTop + 60;
 constexpr int kUploadX = 236, kUploadY = kFirstCardY;
 constexpr int kOpenBriefingX = 233, kOpenBriefingY = kListTop + 158;
@@ -3263,7 +3263,6 @@ constexpr int kNextEfbX = 268, kNextEfbY = kListTop + 327;
 constexpr int kEfbStateLeft = 189, kEfbStateTop = kListTop + 367, kEfbStateRight = 250,
               kEfbStateBottom = kListTop + 379;
 constexpr int kSendTitleLeft = 560, kSendTitleTop = 116, kSendTitleRight = 720, kSendTitleBottom = 136;
-constexpr int kSendWxX = 638, kSendWxY = 674;
 constexpr int kSendCancelX = 507, kSendCancelY = 674;
 // The selected flight's aircraft and label where the map centres it.
 constexpr int kAircraftLeft = 610, kAircraftTop = 465, kAircraftRight = 700, kAircraftBottom = 520;
@@ -3299,8 +3298,12 @@ bool pendingShown() {
                     [](const kivtest::ScreenRgb& p) { return p.r > 0xB0 && p.g > 0x70 && p.b < 0x60; }) > 15;
 }
 
+/// The send-to-one dialog by its title and "Cancel". Not by "Send Wx": that stays disabled while the active
+/// profile is the unchanged default one, which it is until the dispatcher changes a setting or a flight
+/// leaves the list, whichever a run meets first.
 bool sendToOneShown() {
-    return mainButtonAt(kSendWxX, kSendWxY) && greyAt(kSendCancelX, kSendCancelY, 0x60, 0x80);
+    return greyAt(kSendCancelX, kSendCancelY, 0x60, 0x80) &&
+           pixelsIn(kSendTitleLeft, kSendTitleTop, kSendTitleRight, kSendTitleBottom, light) > 40;
 }
 
 bool aircraftShown() {
@@ -3387,7 +3390,6 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
     ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
     ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
-    EXPECT_GT(pixelsIn(kSendTitleLeft, kSendTitleTop, kSendTitleRight, kSendTitleBottom, light), 40);
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
 
