@@ -416,6 +416,7 @@ void GuiManagerBase::update(double seconds) {
         return;
     }
     taskQueue.runPending();
+    dropAnsweredAiracOffer();
     if (flightPlanStorageChanged) {
         OnFlightPlanStorageChange();
         flightPlanStorageChanged = false;

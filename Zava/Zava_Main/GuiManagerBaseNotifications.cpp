@@ -453,6 +453,11 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
             airacOfferPending = true;
             return;
         }
+        // Posted before it is shown: the data the program fetches by itself after a sign-in may be in by now.
+        if (mViewMain != nullptr && !mViewMain->isNewAiracDataPending()) {
+            ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
+            return;
+        }
         if (!connectionServices().isAcarsAdapter() && mWindowManager) {
             mWindowManager->getNewAiracDialog().show();
         }
@@ -464,6 +469,20 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
     queueMapEvent(kAiracMapEvent);
     if (relatedAirports) {
         relatedAirports->refreshFavoriteAirports();
+    }
+}
+
+void GuiManagerBase::dropAnsweredAiracOffer() {
+    if (!mWindowManager || mViewMain == nullptr) {
+        return;
+    }
+    // After a first sign-in the program fetches the missing cycle by itself while the offer is open; once
+    // it is in, "Yes" would fetch the next cycle, which nobody offered.
+    Gui::ButtonDialog& offer = mWindowManager->getNewAiracDialog();
+    const bool open = offer.isVisible() || mWindowManager->isModalQueued(&offer);
+    if (open && !mViewMain->isNewAiracDataPending()) {
+        offer.hide();
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer closed: the data came meanwhile");
     }
 }
 

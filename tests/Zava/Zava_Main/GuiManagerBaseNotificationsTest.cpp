@@ -891,6 +891,7 @@ TEST_F(GuiManagerBaseNotificationsTest, BriefingsSendThePrimaryPlansAircraftStat
 
 TEST_F(GuiManagerBaseNotificationsTest, NavigationDataEventsShowTheirDialogs) {
     NotifyController& controller = start();
+    services.airac.newData = true;
 
     controller.onAiracEvent("AiracDB", "OTHER");
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
@@ -942,6 +943,28 @@ TEST_F(GuiManagerBaseNotificationsTest, AHeldNavigationDataOfferIsDroppedWhenThe
     frame();
     services.airac.newData = true;
     connect();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AnOfferOfNavigationDataClosesWhenTheDataComesByItself) {
+    NotifyController& controller = start();
+    connect();
+    services.airac.newData = true;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    frame();
+    ASSERT_TRUE(isShown(windows().getNewAiracDialog()));
+
+    // The missing cycle, fetched by the program after the sign-in, is in use: nothing is left to offer.
+    services.airac.newData = false;
+    frame();
+    EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AnOfferPostedBeforeTheDataCameIsNotShown) {
+    NotifyController& controller = start();
+    connect();
+    services.airac.newData = false;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
 }
 
