@@ -275,7 +275,7 @@ protected:
     /// Body of the navigation data event on the GUI thread; protected so tests reach it before its
     /// listener is built.
     void onAiracEvent(const std::string& name, const std::string& text);
-    /// Closes an open offer of navigation data once no data is missing any more.
+    /// Drops an offer of navigation data still waiting for its turn once no data is missing any more.
     void dropAnsweredAiracOffer();
 
     // Saved flight plan, favourite airports and navigation data events; protected so tests reach them

@@ -476,13 +476,14 @@ void GuiManagerBase::dropAnsweredAiracOffer() {
     if (!mWindowManager || mViewMain == nullptr) {
         return;
     }
-    // After a first sign-in the program fetches the missing cycle by itself while the offer is open; once
-    // it is in, "Yes" would fetch the next cycle, which nobody offered.
+    // After a first sign-in the program fetches the missing cycle by itself while the offer waits behind
+    // another dialog; once the cycle is in use, "Yes" would fetch the next one, which nobody offered. An
+    // offer already on screen stays: closing it could put the crew's click on the dialog behind, and its
+    // answer no longer fetches anything.
     Gui::ButtonDialog& offer = mWindowManager->getNewAiracDialog();
-    const bool open = offer.isVisible() || mWindowManager->isModalQueued(&offer);
-    if (open && !mViewMain->isNewAiracDataPending()) {
+    if (!offer.isVisible() && mWindowManager->isModalQueued(&offer) && !mViewMain->isNewAiracDataPending()) {
         offer.hide();
-        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer closed: the data came meanwhile");
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
     }
 }
 

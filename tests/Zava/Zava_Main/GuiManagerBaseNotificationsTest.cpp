@@ -946,18 +946,34 @@ TEST_F(GuiManagerBaseNotificationsTest, AHeldNavigationDataOfferIsDroppedWhenThe
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
 }
 
-TEST_F(GuiManagerBaseNotificationsTest, AnOfferOfNavigationDataClosesWhenTheDataComesByItself) {
+TEST_F(GuiManagerBaseNotificationsTest, AnOfferOfNavigationDataWaitingItsTurnIsDroppedWhenTheDataComesByItself) {
     NotifyController& controller = start();
     connect();
     services.airac.newData = true;
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     frame();
-    ASSERT_TRUE(isShown(windows().getNewAiracDialog()));
+    ASSERT_TRUE(windows().isModalQueued(&windows().getNewAiracDialog()));
 
     // The missing cycle, fetched by the program after the sign-in, is in use: nothing is left to offer.
     services.airac.newData = false;
     frame();
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, AnOfferOnScreenStaysWhenTheDataComesByItself) {
+    NotifyController& controller = start();
+    connect();
+    services.airac.newData = true;
+    // The dialogs of the start (its warning among them) closed, the offer comes to the screen.
+    windows().hideAllModals();
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    framesFor(0.5);
+    ASSERT_TRUE(windows().getNewAiracDialog().isVisible());
+
+    // Closed under the crew's pointer, a click meant for it would land on the dialog behind.
+    services.airac.newData = false;
+    framesFor(0.5);
+    EXPECT_TRUE(windows().getNewAiracDialog().isVisible());
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, AnOfferPostedBeforeTheDataCameIsNotShown) {
