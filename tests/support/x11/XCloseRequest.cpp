@@ -24,6 +24,9 @@ bool sendCloseRequest(const std::string& windowTitle, std::chrono::milliseconds 
     if (!found) {
         return false;
     }
+    // A program that ended meanwhile leaves a window that no longer exists: the request is then lost,
+    // which its caller sees as the program's end.
+    const XErrorsIgnored ignored(display.get());
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = target;
@@ -31,9 +34,7 @@ bool sendCloseRequest(const std::string& windowTitle, std::chrono::milliseconds 
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display.get(), target, False, NoEventMask, &event);
-    XFlush(display.get());
-    return sent != 0;
+    return XSendEvent(display.get(), target, False, NoEventMask, &event) != 0;
 }
 
 }  // namespace kivtest

@@ -6,6 +6,10 @@ namespace kivtest {
 
 namespace {
 
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 bool hasTitle(Display* display, Window window, const std::string& title) {
     XTextProperty name{};
     if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
@@ -16,9 +20,7 @@ bool hasTitle(Display* display, Window window, const std::string& title) {
     return same;
 }
 
-}  // namespace
-
-Window findWindowByTitle(Display* display, Window parent, const std::string& title) {
+Window findUnder(Display* display, Window parent, const std::string& title) {
     if (hasTitle(display, parent, title)) {
         return parent;
     }
@@ -31,12 +33,31 @@ Window findWindowByTitle(Display* display, Window parent, const std::string& tit
     }
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
-        found = findWindowByTitle(display, children[i], title);
+        found = findUnder(display, children[i], title);
     }
     if (children != nullptr) {
         XFree(children);
     }
     return found;
+}
+
+}  // namespace
+
+XErrorsIgnored::XErrorsIgnored(Display* display) : mDisplay(display) {
+    XSync(mDisplay, False);
+    mPrevious = XSetErrorHandler(ignoreError);
+}
+
+XErrorsIgnored::~XErrorsIgnored() {
+    // The errors of the requests made meanwhile arrive before the previous handler is back.
+    XSync(mDisplay, False);
+    XSetErrorHandler(mPrevious);
+}
+
+Window findWindowByTitle(Display* display, Window parent, const std::string& title) {
+    // A window may close between the listing of its parent and its own look-up.
+    const XErrorsIgnored ignored(display);
+    return findUnder(display, parent, title);
 }
 
 }  // namespace kivtest

@@ -17,6 +17,8 @@ std::optional<WindowArea> windowArea(const std::string& windowTitle, std::chrono
     eventually(
         [&] {
             const Window window = findWindowByTitle(display.get(), root, windowTitle);
+            // The window may close before the questions about it: they then fail and are asked again.
+            const XErrorsIgnored ignored(display.get());
             XWindowAttributes attributes{};
             if (window == 0 || XGetWindowAttributes(display.get(), window, &attributes) == 0 ||
                 attributes.map_state != IsViewable) {
@@ -25,7 +27,9 @@ std::optional<WindowArea> windowArea(const std::string& windowTitle, std::chrono
             int left = 0;
             int top = 0;
             Window child = 0;
-            XTranslateCoordinates(display.get(), window, root, 0, 0, &left, &top, &child);
+            if (XTranslateCoordinates(display.get(), window, root, 0, 0, &left, &top, &child) == 0) {
+                return false;
+            }
             area = WindowArea{left,
                               top,
                               attributes.width,
