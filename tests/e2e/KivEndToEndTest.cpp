@@ -1763,12 +1763,12 @@ std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames,
     return insane;
 }
 
-std::string isoNow() {
-    const std::time_t now = std::time(nullptr);
+std::string utcText(std::chrono::system_clock::time_point when, const char* format) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&seconds, &utc);
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &utc);
+    std::strftime(text, sizeof text, format, &utc);
     return text;
 }
 
@@ -1823,9 +1823,9 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
     }
     // No window starts after its end or reaches into the future: what is stored from them is sound for the
     // next update, which asks from their ends.
+    const std::string now = utcText(std::chrono::system_clock::now(), "%Y%m%dT%H%M%S");
     for (const auto& request : requests) {
-        EXPECT_TRUE(insaneWindows(request, isoNow()).empty())
-            << ::testing::PrintToString(insaneWindows(request, isoNow()));
+        EXPECT_TRUE(insaneWindows(request, now).empty()) << ::testing::PrintToString(insaneWindows(request, now));
     }
     // Frames received: those first asked for, and at most those in flight at the cut: the ground makes two
     // packages at once.
@@ -2725,15 +2725,6 @@ std::string assignmentDocument(const std::string& subType) {
            + R"(\"forecastsMinutes\":360,\"products\":\"LIGHTNING,SATELLITE\",\"periodicEnabled\":false,)"
            + R"(\"periodicMinutes\":0}"}]}, "AocProfileAssignment": {"flightNumbers": ["KIV7"], "profileId": )"
            + R"("kivroute", "profileSubType": ")" + subType + R"(", "infoMsg": "CB TOPS FL420 OVER DIKAT"}})";
-}
-
-std::string utcText(std::chrono::system_clock::time_point when, const char* format) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, format, &utc);
-    return text;
 }
 
 /// The flight's plan as the program saves the latest one, EDDF via DIKAT to LFPG, leaving in an hour: inside

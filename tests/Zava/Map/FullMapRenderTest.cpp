@@ -57,6 +57,27 @@ protected:
         MapFixture::TearDown();
     }
 
+    /// The map over the Alps at zoom 7 with one product on, only the named layers shown (borders, grid and
+    /// scale bar would cross the probes), after three frames.
+    void drawProductLayers(unsigned product, const std::vector<std::string>& layers) {
+        screen.setMapWindow(0, 0, WIDTH, HEIGHT);
+        MapCollaborators collaborators;
+        collaborators.screen = &screen;
+        collaborators.weather = &data;
+        manager = std::make_unique<MapManager>(collaborators);
+        manager->resize();
+        manager->setZoom(7.0);
+        manager->setCenter(46.0, 10.0);
+        manager->setProductState(product, true);
+        for (const auto& layer : manager->getMap().getLayers()) {
+            layer->setVisible(std::find(layers.begin(), layers.end(), layer->getName()) != layers.end());
+        }
+        for (int i = 0; i < 3; ++i) {
+            manager->update(0.05);
+            manager->draw();
+        }
+    }
+
     void loadWeather() {
         data.setDescriptorManager(&descriptors);
         installTextProductMakers(data);
@@ -183,23 +204,7 @@ protected:
 // colour; the generated tiles must show all three, not one colour over everything.
 TEST_F(FullMapRenderTest, GeneratedRadarShowsEachLevelInItsColour) {
     loadWeather();
-    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
-    MapCollaborators collaborators;
-    collaborators.screen = &screen;
-    collaborators.weather = &data;
-    manager = std::make_unique<MapManager>(collaborators);
-    manager->resize();
-    manager->setZoom(7.0);
-    manager->setCenter(46.0, 10.0);
-    manager->setProductState(PRODUCT_RADAR, true);
-    // Borders, grid and scale bar would cross the probes.
-    for (const auto& layer : manager->getMap().getLayers()) {
-        layer->setVisible(layer->getName() == "Radar_Patches");
-    }
-    for (int i = 0; i < 3; ++i) {
-        manager->update(0.05);
-        manager->draw();
-    }
+    drawProductLayers(PRODUCT_RADAR, {"Radar_Patches"});
     auto* radar = dynamic_cast<CGrid2D<unsigned char>*>(data.GetWxProduct(PRODUCT_RADAR));
     ASSERT_NE(radar, nullptr);
     const auto levelAt = [radar](int x, int y, unsigned char& level) {
@@ -259,24 +264,9 @@ TEST_F(FullMapRenderTest, TheCbHazardLayersDrawAStoredConRadTile) {
     const std::string bytes = package.bytes();
     descriptors.storeReceivedData(bytes.data(), bytes.size());
     data.GetWxProduct(PRODUCT_CONRAD)->setTime(issue + 60);
-    screen.setMapWindow(0, 0, WIDTH, HEIGHT);
-    MapCollaborators collaborators;
-    collaborators.screen = &screen;
-    collaborators.weather = &data;
-    manager = std::make_unique<MapManager>(collaborators);
-    manager->resize();
-    manager->setZoom(7.0);
-    manager->setCenter(46.0, 10.0);
-    manager->setProductState(PRODUCT_CONRAD, true);
     const std::vector<std::string> names = {"ConRad_Radar_Coverage", "ConRad_Turbulence_Patches",
                                             "ConRad_Radar_Patches", "ConRad_Icon_Patches"};
-    for (const auto& layer : manager->getMap().getLayers()) {
-        layer->setVisible(std::find(names.begin(), names.end(), layer->getName()) != names.end());
-    }
-    for (int i = 0; i < 3; ++i) {
-        manager->update(0.05);
-        manager->draw();
-    }
+    drawProductLayers(PRODUCT_CONRAD, names);
     for (const std::string& name : names) {
         const auto* layer = dynamic_cast<const LayerPatches*>(manager->findLayer(name));
         ASSERT_NE(layer, nullptr) << name;
