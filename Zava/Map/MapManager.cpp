@@ -91,6 +91,11 @@ MapManager::MapManager(MapCollaborators collaborators) : mCollaborators(std::mov
         createLayers();
     }
     mMap->setFlightLevel(mFlightLevel);
+    // A layer's zoom starts at 0, and setZoom tells it nothing while the zoom stays: the layers that
+    // follow the zoom (grid spacing, scale bar, symbols) must know it from their first frame.
+    for (const auto& layer : mMap->getLayers()) {
+        layer->setZoom(state.getZoom());
+    }
     if (mCollaborators.airportLists != nullptr) {
         mCollaborators.airportLists->addObserver(this);
     }
