@@ -95,8 +95,15 @@ void LayerPatches::setVisible(bool visible) {
 }
 
 void LayerPatches::setIntSetting(int value) {
+    const int before = tileLevel();
     Layer::setIntSetting(value);
     mKeptValid = false;
+    // The tile data is cached by tile alone: kept over a level change, the next frame would show the
+    // previous level's picture at the new one, before the reload that the level change asks for comes.
+    if (tileLevel() != before && mTextureManager && mTextureManager->getLevelTileProvider()) {
+        mReloadFlags.fill(true);
+        mTextureManager->clear();
+    }
 }
 
 LayerPatches::View LayerPatches::currentView() {
