@@ -57,11 +57,36 @@ void LayerScale::onMoveStart() {
     recompute();
 }
 
+void LayerScale::onMapMoved() {
+    Layer::onMapMoved();
+    recompute();
+}
+
+void LayerScale::setZoom(double zoom) {
+    Layer::setZoom(zoom);
+    recompute();
+}
+
+LayerScale::View LayerScale::currentView() const {
+    const LatLon& centre = MapManager::getCenterRef();
+    return View{centre.latitude,
+                centre.longitude,
+                MapManager::getScale(),
+                getZoom(),
+                MapManager::getScreenWidth(),
+                MapManager::getScreenHeight(),
+                mViewportBottom,
+                mAnchorX,
+                mVerticalOffset};
+}
+
 void LayerScale::setLine(std::size_t index, double x1, double y1, double x2, double y2) {
     mLines[index].storeFourCoordinates(x1, y1, x2, y2);
 }
 
 void LayerScale::recompute() {
+    mComputedFor = currentView();
+    mComputed = true;
     mHidden = false;
     mTickLength = 10.0 / getScaleRatio();
     const double x0 = mAnchorX;
@@ -134,6 +159,11 @@ Bounds LayerScale::getExtent() const {
 
 void LayerScale::draw(const LatLonBox&, const MapViewport& viewport) {
     mViewportBottom = viewport.bottom;
+    // A move the program makes (an animation's steps, a centre applied at the next update) need not
+    // pass through the events above in the order that leaves the bar right: the frame checks.
+    if (mComputed && currentView() != mComputedFor) {
+        recompute();
+    }
     if (mHidden || glState == nullptr) {
         return;
     }

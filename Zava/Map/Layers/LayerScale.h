@@ -19,6 +19,9 @@ public:
     void setPosition(int anchorX, int verticalOffset);
     void invalidate(int left, int right, int top, int bottom) override;
     void onMoveStart() override;
+    /// The end of a move: the bar follows where the move left the view.
+    void onMapMoved() override;
+    void setZoom(double zoom) override;
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
     bool reportsChanges() const override { return true; }
 
@@ -37,6 +40,20 @@ public:
     Bounds getExtent() const;
 
 private:
+    /// What the bar's distance and length depend on: a frame whose view differs recomputes them before it draws.
+    struct View {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        double scale = 0.0;
+        double zoom = 0.0;
+        int width = 0;
+        int height = 0;
+        int viewportBottom = 0;
+        int anchorX = 0;
+        int verticalOffset = 0;
+        bool operator==(const View&) const = default;
+    };
+    View currentView() const;
     void recompute();
     void setLine(std::size_t index, double x1, double y1, double x2, double y2);
 
@@ -57,4 +74,6 @@ private:
     int mViewportBottom = 0;
     double mBarLimit = 0.0;
     double mDistance = 0.0;
+    View mComputedFor;
+    bool mComputed = false;
 };

@@ -140,4 +140,42 @@ TEST_F(ViewFollowingLayersRenderTest, TheFirstFrameAtTheStartZoomDrawsTheScaleBa
     EXPECT_EQ(scaleBar().getDistance(), 2.0 * DrawManager::getMilesPerInchOnEquator(6.0));
 }
 
+// A loaded plan moves the map to its extent as the program's animation does: out a little, across and
+// back in, zoom and centre set in each frame after the map's update, the centre applied at the next.
+TEST_F(ViewFollowingLayersRenderTest, TheFrameThatEndsAMoveToAPlansExtentShowsTheBarOfThatView) {
+    startAtZoom(8.0);
+    manager->setCenter(40.0, -3.0);
+    manager->setScaleLayerPosition(20, 20);
+    frame();
+    frame();
+    expectBarMatchesMap("before the move");
+
+    LatLonBox plan;
+    plan.south = 49.0;
+    plan.west = 2.5;
+    plan.north = 50.1;
+    plan.east = 8.6;
+    double zoom = 0.0;
+    LatLon centre;
+    manager->zoomToBox(plan, zoom, centre);
+    const double from = MapManager::getZoom();
+    const double out = from - 2.0;
+    const LatLon start = MapManager::getCenterRef();
+    constexpr int STEPS = 12;
+    for (int i = 1; i <= STEPS; ++i) {
+        const double progress = static_cast<double>(i) / STEPS;
+        const double half = std::min(1.0, progress * 2.0);
+        const double z = i <= STEPS / 2 ? from + (out - from) * half : out + (zoom - out) * (progress * 2.0 - 1.0);
+        frame([&] {
+            manager->setZoom(z);
+            manager->setCenter(start.latitude + (centre.latitude - start.latitude) * progress,
+                               start.longitude + (centre.longitude - start.longitude) * progress);
+        });
+        expectBarMatchesMap("step " + std::to_string(i));
+    }
+    // The centre of the last step is applied by the next update.
+    frame();
+    expectBarMatchesMap("after the move");
+}
+
 }  // namespace view_following
