@@ -36,6 +36,10 @@ bool hasLevels(const std::string& product) {
            product == "WindsHR";
 }
 
+/// The lowest layer a product's tiles hold: the clear-air turbulence forecast starts at FL240, as the
+/// flight level selector tells the crew.
+int lowestFeet(const std::string& product) { return product == "Turb" ? 24000 : 0; }
+
 int planesOf(const std::string& product) { return product == "Winds" || product == "WindsHR" ? 2 : 1; }
 
 /// 0 below `start`, then `classes` equal bands up to 1.
@@ -169,7 +173,7 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
     const double span = header.east - header.west + (header.east < header.west ? 360.0 : 0.0);
     std::vector<int> feetOfLevels;
     if (hasLevels(product)) {
-        for (int feet = 0; feet < kTopFeet; feet += kLevelFeet) {
+        for (int feet = lowestFeet(product); feet < kTopFeet; feet += kLevelFeet) {
             feetOfLevels.push_back(feet);
         }
     } else {
