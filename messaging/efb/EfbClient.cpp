@@ -761,10 +761,12 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     }
     pending.expected = expected;
     addPendingRequest(pending);
-    // A refused request tried again is the download the crew saw start, not a new one.
-    if (entry.refusedSince == 0) {
-        notify("WxDownload start", "");
+    if (entry.refusedSince != 0) {
+        // A try of a request the crew was told no ground service takes: it shows again as a download once the
+        // ground service answers it, not at each try, which would hide that notice every few seconds.
+        return;
     }
+    notify("WxDownload start", "");
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
     RefreshWxDownloadProgress();
@@ -823,6 +825,11 @@ void EfbClient::ProcessWeatherData(const Message& message) {
         endedShortBefore = mDownloadsEndedShort;
         const auto entry = mPendingRequests.find(message.mCorrelationId);
         if (entry != mPendingRequests.end()) {
+            if (entry->second.received == 0 && entry->second.refusedSince != 0) {
+                // The ground service answers at last: the download starts again and its progress is told.
+                notify("WxDownload start", "");
+                mLastProgress = -1.0;
+            }
             ++entry->second.received;
             ++mReceivedTotal;
             entry->second.lastActivity = currentTime();

@@ -739,7 +739,7 @@ TEST_F(EfbClientRefusalTest, ARequestNoGroundServiceTookIsToldOnceAndAskedAgainU
 
     answerNextTry(3, 2);
     EXPECT_EQ(notifications.count("WxDownload error"), 1u) << "told once";
-    EXPECT_EQ(notifications.count("WxDownload start"), 0u) << "the same download goes on";
+    EXPECT_EQ(notifications.count("WxDownload start"), 1u) << "started again once, when the ground service answers";
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
     const std::vector<std::string> progress = notifications.contents("WxDownload progress");
     ASSERT_GE(progress.size(), 2u);
@@ -757,7 +757,7 @@ TEST_F(EfbClientRefusalTest, TheProgressDoesNotEmptyWhileARefusedRequestIsOnItsW
     });
     notifications.clear();
     answerNextTry(2, 2);
-    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "50", "100", ""}));
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"50", "100", ""}));
 }
 
 /// The download notifications in order, without "WxDownload done": the last reply and the publish thread's
@@ -771,6 +771,21 @@ std::vector<Entry> downloadNotices(const kivtest::RecordingNotifications& notifi
         }
     }
     return told;
+}
+
+TEST_F(EfbClientRefusalTest, ATryOfARefusedRequestShowsAsADownloadOnlyOnceTheGroundServiceAnswersIt) {
+    publishWeather(2);
+    notifications.clear();
+    refuse(1);
+    // Refused again at the next try: the crew is still told that the ground service is not answering.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuse(2);
+    answerNextTry(3, 2);
+    EXPECT_EQ(downloadNotices(notifications), (std::vector<Entry>{{"WxDownload error", EfbClient::kNotAnsweringText},
+                                                                  {"WxDownload start", ""},
+                                                                  {"WxDownload progress", "50"},
+                                                                  {"WxDownload progress", "100"},
+                                                                  {"WxDownload progress", ""}}));
 }
 
 TEST_F(EfbClientRefusalTest, ARefusedRequestIsGivenUpWithItsCauseOnceTheBoundSinceItsFirstRefusalHasPassed) {
