@@ -69,6 +69,8 @@ private:
     std::function<void()> mAction;
 };
 
+constexpr const char* kFlightPlanRequestName = "RequestFlightPlan";
+
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
 
@@ -272,7 +274,7 @@ bool EfbClient::RequestFlightPlan(const UniqueFlight& flight) {
     return sendRequest(
         [&flight](JsonDocument& document) { EncodeUniqueFlight(document, flight, document.GetAllocator()); },
         newMetaData({{"issueTime", ""}, {"PreferFullICAO", "yes"}}), kTypeFlightPlanRequest, mFplDelegate,
-        "RequestFlightPlan");
+        kFlightPlanRequestName);
 }
 
 bool EfbClient::RequestFlightPlanList(const FlightPlanListReq& request) {
@@ -419,6 +421,11 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
     if (!entry.message.mIsResponse) {
         awaitOutcome(entry.message, entry.name);
+    }
+    if (entry.message.mMessageType == kTypeFlightPlanRequest && entry.name == failureName(kFlightPlanRequestName) &&
+        mFplDelegate != nullptr) {
+        // Its correlation id is known only now: the flight-plan manager tells its replies by it.
+        mFplDelegate->flightPlanRequestSent(this, entry.message);
     }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
         registerWeatherRequest(entry);
