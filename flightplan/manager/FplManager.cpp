@@ -21,6 +21,7 @@
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightPayloads.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -136,9 +137,9 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     {
         // Opened before the send: the reply may come before the send returns.
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        waited = closeRequest(0);
+        waited = closeRequest(0, RequestEnd::Replaced);
         const std::int64_t now = currentTime();
-        mOpenRequest = OpenRequest{flight, now, now};
+        mOpenRequest = OpenRequest{flight, now, now, false, 1, {}};
     }
     postWaitOver(waited);
     if (!client->RequestFlightPlan(flight)) {
@@ -158,18 +159,72 @@ void FplManager::cancelFlightPlanRequest() {
         }
         ZUZ_LOG(zuz::LOG_INFO, kModule,
                 "FplManager: the flight-plan request is cancelled, its reply will not be loaded");
-        waited = closeRequest(mOpenRequest->sends);
+        waited = closeRequest(mOpenRequest->sends, RequestEnd::Cancelled);
     }
     postWaitOver(waited);
 }
 
-bool FplManager::closeRequest(int lateReplies) {
+bool FplManager::closeRequest(int lateReplies, RequestEnd end) {
     const bool waited = mOpenRequest && mOpenRequest->cut;
-    mOpenRequest.reset();
+    endOpenRequest(end);
     mLateReplies = lateReplies;
     // A plan after the client's request expiration is one the ground service sent unasked.
     mLateRepliesUntil = lateReplies > 0 ? currentTime() + requestExpirationSeconds() : 0;
     return waited;
+}
+
+void FplManager::endOpenRequest(RequestEnd end) {
+    if (mOpenRequest) {
+        for (const std::string& correlationId : mOpenRequest->correlationIds) {
+            rememberEndedSend(correlationId, end);
+        }
+    }
+    mOpenRequest.reset();
+}
+
+void FplManager::rememberEndedSend(const std::string& correlationId, RequestEnd end) {
+    mEndedSends.push_back(EndedSend{correlationId, end});
+    while (mEndedSends.size() > kRememberedEndedSends) {
+        mEndedSends.pop_front();
+    }
+}
+
+std::optional<FplManager::RequestEnd> FplManager::endOfSend(const std::string& correlationId) const {
+    if (correlationId.empty()) {
+        return std::nullopt;
+    }
+    const auto found = std::find_if(mEndedSends.rbegin(), mEndedSends.rend(), [&correlationId](const EndedSend& sent) {
+        return sent.correlationId == correlationId;
+    });
+    return found == mEndedSends.rend() ? std::nullopt : std::optional<RequestEnd>(found->end);
+}
+
+const char* FplManager::endText(RequestEnd end) {
+    switch (end) {
+    case RequestEnd::Answered: return "answered already";
+    case RequestEnd::Failed: return "reported failed";
+    case RequestEnd::Cancelled: return "cancelled";
+    case RequestEnd::Replaced: return "replaced by a newer request";
+    case RequestEnd::BeforeItWentOut: return "ended before it went out";
+    }
+    return "ended";
+}
+
+void FplManager::flightPlanRequestSent(zuz::com::IEfbClient*, const zuz::com::Message& request) {
+    if (request.mCorrelationId.empty()) {
+        return;
+    }
+    zuz::com::UniqueFlight flight;
+    zuz::com::JsonDocument document;
+    const bool read = zuz::com::StringToJson(request.getPayloadText(), document) && document.IsObject() &&
+                      zuz::com::DecodeUniqueFlight(document, flight);
+    const std::lock_guard<std::mutex> lock(mRequestMutex);
+    // A send of an earlier flight's request that went out late belongs to that request, which has ended.
+    if (mOpenRequest && (!read || flight == mOpenRequest->flight)) {
+        mOpenRequest->correlationIds.push_back(request.mCorrelationId);
+    } else {
+        rememberEndedSend(request.mCorrelationId, RequestEnd::BeforeItWentOut);
+    }
 }
 
 std::int64_t FplManager::requestExpirationSeconds() const {
@@ -189,7 +244,7 @@ void FplManager::checkRequestExpiry() {
         if (expiration <= 0 || currentTime() - mOpenRequest->sentAt <= expiration) {
             return;
         }
-        closeRequest(mOpenRequest->sends);
+        closeRequest(mOpenRequest->sends, RequestEnd::Failed);
     }
     ZUZ_LOG(zuz::LOG_WARN, kModule,
             "FplManager: the flight-plan request had no reply within " << expiration
@@ -230,7 +285,7 @@ void FplManager::connectionEvent(const std::string& content) {
             ++mOpenRequest->sends;
             again = mOpenRequest->flight;
         } else {
-            closeRequest(0);
+            closeRequest(0, RequestEnd::Failed);
         }
     }
     if (!back) {
@@ -257,7 +312,7 @@ void FplManager::connectionEvent(const std::string& content) {
     if (client == nullptr || !client->RequestFlightPlan(flight)) {
         {
             const std::lock_guard<std::mutex> lock(mRequestMutex);
-            mOpenRequest.reset();
+            endOpenRequest(RequestEnd::Failed);
         }
         reportRequestFailed();
     }
@@ -271,7 +326,7 @@ void FplManager::requestFailed(const std::string& content) {
     bool waited = false;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        waited = closeRequest(mLateReplies);
+        waited = closeRequest(mLateReplies, RequestEnd::Failed);
     }
     postWaitOver(waited);
 }
@@ -280,19 +335,30 @@ void FplManager::reportRequestFailed(const std::string& cause) {
     post("RequestFailed", zuz::com::RequestFailure{kFlightPlanRequest, cause}.content());
 }
 
-bool FplManager::answersRequest() {
+bool FplManager::answersRequest(const std::string& correlationId) {
     bool waited = false;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
+        // However late it comes: after a failure the crew was told of, a plan must not replace theirs unsaid.
+        if (const std::optional<RequestEnd> end = endOfSend(correlationId)) {
+            mLateReplies = std::max(mLateReplies - 1, 0);
+            ZUZ_LOG(zuz::LOG_WARN, kModule,
+                    "FplManager::ProcessFlightPlan, the reply " << correlationId << " to a flight-plan request "
+                                                                << endText(*end) << " is dropped");
+            return false;
+        }
         if (!mOpenRequest) {
             if (mLateReplies > 0 && currentTime() <= mLateRepliesUntil) {
                 --mLateReplies;
+                ZUZ_LOG(zuz::LOG_INFO, kModule,
+                        "FplManager::ProcessFlightPlan, a late reply to a flight-plan request already answered is "
+                        "dropped");
                 return false;
             }
             mLateReplies = 0;
             return true;  // a plan the ground service sent unasked
         }
-        waited = closeRequest(mOpenRequest->sends - 1);
+        waited = closeRequest(mOpenRequest->sends - 1, RequestEnd::Answered);
     }
     postWaitOver(waited);
     return true;
@@ -643,9 +709,7 @@ void FplManager::ProcessFlightPlan(zuz::com::IEfbClient*, const zuz::com::Messag
         if (const auto found = headers.find("FlightPlanType"); found != headers.end()) planType = found->second;
         if (const auto found = headers.find("issueTime"); found != headers.end()) issueTime = found->second;
     }
-    if (planType != "list" && !answersRequest()) {
-        ZUZ_LOG(zuz::LOG_INFO, kModule,
-                "FplManager::ProcessFlightPlan, a late reply to a flight-plan request already answered is dropped");
+    if (planType != "list" && !answersRequest(message.mCorrelationId)) {
         return;
     }
     if (!IsFplnEnabled()) {

@@ -7,11 +7,14 @@
 #include "messaging/efb/IEfbDelegates.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zuz {
 class IFeatureQueries;
@@ -79,6 +82,8 @@ public:
     void HandleParsePostProcessingFunc(TFlightPlanElements& plan);
 
     void ProcessFlightPlan(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
+    /// Keeps the correlation id of each send of the open request, by which its replies are told.
+    void flightPlanRequestSent(zuz::com::IEfbClient* client, const zuz::com::Message& request) override;
 
     /// The folder of the saved last plan: private to the user (0700), made when missing.
     static std::string savedPlanFolder();
@@ -95,7 +100,18 @@ public:
     /// client's request expiration. The watch thread runs it every second.
     void checkRequestExpiry();
 
+    /// How many sends of ended requests are remembered: many hours of a crew's requests.
+    static constexpr std::size_t kRememberedEndedSends = 256;
+
 private:
+    /// How a request ended; a reply that comes to it afterwards is not loaded.
+    enum class RequestEnd { Answered, Failed, Cancelled, Replaced, BeforeItWentOut };
+    /// One send of an ended request, by the correlation id that its reply carries.
+    struct EndedSend {
+        std::string correlationId;
+        RequestEnd end = RequestEnd::Answered;
+    };
+
     /// The flight-plan request that awaits its reply.
     struct OpenRequest {
         zuz::com::UniqueFlight flight;
@@ -106,14 +122,24 @@ private:
         bool cut = false;
         /// How often it was sent: each send may still bring a reply.
         int sends = 1;
+        /// The correlation ids of its sends, as far as the client has told them.
+        std::vector<std::string> correlationIds;
     };
 
     void connectionEvent(const std::string& content);
     void requestFailed(const std::string& content);
-    /// false: a late reply to a request already answered, which must not load the plan again.
-    bool answersRequest();
+    /// false: a late reply to a request that has ended (answered, reported failed, cancelled or
+    /// replaced), which must not load a plan; it is logged.
+    bool answersRequest(const std::string& correlationId);
     /// Ends the open request; true when it was waiting for the connection. Under mRequestMutex.
-    bool closeRequest(int lateReplies);
+    bool closeRequest(int lateReplies, RequestEnd end);
+    /// Ends the open request and remembers its sends. Under mRequestMutex.
+    void endOpenRequest(RequestEnd end);
+    /// Under mRequestMutex.
+    void rememberEndedSend(const std::string& correlationId, RequestEnd end);
+    /// How the request of that send ended; none when it is not one of an ended request. Under mRequestMutex.
+    std::optional<RequestEnd> endOfSend(const std::string& correlationId) const;
+    static const char* endText(RequestEnd end);
     void reportRequestFailed(const std::string& cause = std::string());
     /// The client's request expiration in whole seconds; 0 without a client.
     std::int64_t requestExpirationSeconds() const;
@@ -141,7 +167,10 @@ private:
     /// Replies still possible to the last answered request, which was asked more than once.
     int mLateReplies = 0;
     /// Until then: the reply queue of the first send may be gone with the broker, so its reply may never come.
+    /// Only for replies without a known correlation: one of an ended request's sends is dropped whenever it comes.
     std::int64_t mLateRepliesUntil = 0;
+    /// The sends of the last ended requests, oldest first, at most kRememberedEndedSends.
+    std::deque<EndedSend> mEndedSends;
     int mConnectionListener = 0;
     int mFailureListener = 0;
     /// Declared last: stopped and joined before the members it reads go.

@@ -69,6 +69,8 @@ private:
     std::function<void()> mAction;
 };
 
+constexpr const char* kFlightPlanRequestName = "RequestFlightPlan";
+
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
 
@@ -272,7 +274,7 @@ bool EfbClient::RequestFlightPlan(const UniqueFlight& flight) {
     return sendRequest(
         [&flight](JsonDocument& document) { EncodeUniqueFlight(document, flight, document.GetAllocator()); },
         newMetaData({{"issueTime", ""}, {"PreferFullICAO", "yes"}}), kTypeFlightPlanRequest, mFplDelegate,
-        "RequestFlightPlan");
+        kFlightPlanRequestName);
 }
 
 bool EfbClient::RequestFlightPlanList(const FlightPlanListReq& request) {
@@ -420,6 +422,11 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     if (!entry.message.mIsResponse) {
         awaitOutcome(entry.message, entry.name);
     }
+    if (entry.message.mMessageType == kTypeFlightPlanRequest && entry.name == failureName(kFlightPlanRequestName) &&
+        mFplDelegate != nullptr) {
+        // Its correlation id is known only now: the flight-plan manager tells its replies by it.
+        mFplDelegate->flightPlanRequestSent(this, entry.message);
+    }
     if (entry.message.mMessageType == kTypeWeatherRequest) {
         registerWeatherRequest(entry);
     }
@@ -452,14 +459,23 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
     }
     if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
-        // Lost with its connection rather than refused: asked again once the connection is back.
-        if (!isReady() ? interruptWeatherRequest(correlationId)
-                       : retryRefusedWeatherRequest(correlationId, outcome == COM_EVENT_NOT_ROUTED)) {
+        const bool unrouted = outcome == COM_EVENT_NOT_ROUTED;
+        // Lost with its connection rather than refused: asked again once the connection is back. Only a request
+        // that no queue took tells of a missing ground service; a cut one asked again that did not get through
+        // is still the interrupted download.
+        bool waits = false;
+        if (!isReady()) {
+            waits = interruptWeatherRequest(correlationId, true);
+        } else if (unrouted) {
+            waits = retryRefusedWeatherRequest(correlationId);
+        } else {
+            waits = interruptWeatherRequest(correlationId, false);
+        }
+        if (waits) {
             return;
         }
         dropWeatherRequest(correlationId);
-        reportRequestFailed(
-            RequestFailure{name, outcome == COM_EVENT_NOT_ROUTED ? kNoQueueTookIt : std::string()}.content());
+        reportRequestFailed(RequestFailure{name, unrouted ? kNoQueueTookIt : std::string()}.content());
     }
 }
 
@@ -469,28 +485,28 @@ void EfbClient::reportRequestFailed(const std::string& name) {
     }
 }
 
-bool EfbClient::interruptWeatherRequest(const std::string& correlationId) {
-    PendingRequest cut;
-    {
-        std::lock_guard lock(mPendingMutex);
-        const auto entry = mPendingRequests.find(correlationId);
-        if (entry == mPendingRequests.end()) {
-            return false;
-        }
-        cut = entry->second;
-        erasePendingRequest(entry);
-        RefreshWxDownloadProgress();
+bool EfbClient::interruptWeatherRequest(const std::string& correlationId, bool connectionLost) {
+    std::lock_guard lock(mPendingMutex);
+    const auto entry = mPendingRequests.find(correlationId);
+    // On a working connection only a request already cut is: a fresh one was refused.
+    if (entry == mPendingRequests.end() || (!connectionLost && entry->second.cutAt == 0)) {
+        return false;
     }
-    return interruptPending({cut});
+    PendingRequest cut = entry->second;
+    erasePendingRequest(entry);
+    // Waiting before the progress is refreshed: the download is not over, and must not look so.
+    const bool waits = interruptPending({std::move(cut)}, connectionLost);
+    RefreshWxDownloadProgress();
+    return waits;
 }
 
-bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted) {
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
     const std::int64_t now = currentTime();
     bool firstRefusal = false;
     {
         std::lock_guard lock(mPendingMutex);
         const auto entry = mPendingRequests.find(correlationId);
-        if (entry == mPendingRequests.end() || (!unrouted && entry->second.cutAt == 0)) {
+        if (entry == mPendingRequests.end()) {
             return false;
         }
         PendingRequest refused = entry->second;
@@ -752,10 +768,12 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     }
     pending.expected = expected;
     addPendingRequest(pending);
-    // A refused request tried again is the download the crew saw start, not a new one.
-    if (entry.refusedSince == 0) {
-        notify("WxDownload start", "");
+    if (entry.refusedSince != 0) {
+        // A try of a request the crew was told no ground service takes: it shows again as a download once the
+        // ground service answers it, not at each try, which would hide that notice every few seconds.
+        return;
     }
+    notify("WxDownload start", "");
     std::lock_guard lock(mPendingMutex);
     mLastProgress = -1.0;
     RefreshWxDownloadProgress();
@@ -814,6 +832,11 @@ void EfbClient::ProcessWeatherData(const Message& message) {
         endedShortBefore = mDownloadsEndedShort;
         const auto entry = mPendingRequests.find(message.mCorrelationId);
         if (entry != mPendingRequests.end()) {
+            if (entry->second.received == 0 && entry->second.refusedSince != 0) {
+                // The ground service answers at last: the download starts again and its progress is told.
+                notify("WxDownload start", "");
+                mLastProgress = -1.0;
+            }
             ++entry->second.received;
             ++mReceivedTotal;
             entry->second.lastActivity = currentTime();
@@ -926,10 +949,10 @@ void EfbClient::CancelWxDownload() {
         mReceivedTotal = 0;
         mLastProgress = kNoProgress;
     }
-    interruptPending(std::move(cut));
+    interruptPending(std::move(cut), true);
 }
 
-bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
+bool EfbClient::interruptPending(std::vector<PendingRequest> cut, bool connectionLost) {
     const std::int64_t now = currentTime();
     std::size_t waiting = 0;
     {
@@ -939,13 +962,17 @@ bool EfbClient::interruptPending(std::vector<PendingRequest> cut) {
             if (entry.expected != 0) {
                 entry.cutAt = entry.cutAt != 0 ? entry.cutAt : now;
                 entry.askAgainAt = 0;
+                // Bounded by its age from here, as every cut request.
+                entry.refusedSince = 0;
                 mInterrupted.push_back(std::move(entry));
                 ++waiting;
             }
         }
         // The ground service gets its time again from the reconnect, however long the outage.
-        for (PendingRequest& waitingEntry : mInterrupted) {
-            waitingEntry.refusedSince = 0;
+        if (connectionLost) {
+            for (PendingRequest& waitingEntry : mInterrupted) {
+                waitingEntry.refusedSince = 0;
+            }
         }
     }
     if (waiting == 0) {

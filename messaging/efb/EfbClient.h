@@ -187,16 +187,17 @@ private:
     void takeOutcome(int outcome, const std::string& correlationId);
     void reportRequestFailed(const std::string& name);
     void dropWeatherRequest(const std::string& correlationId);
-    /// A pending weather request lost with its connection; false when it is not pending.
-    bool interruptWeatherRequest(const std::string& correlationId);
-    /// A pending weather request the broker refused on a working connection: when no queue took it
-    /// (unrouted: the ground service is down or not back yet), or when it was asked again after a cut, it
-    /// waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first refusal since
-    /// the connection came. False when it is not pending or that time is over.
-    bool retryRefusedWeatherRequest(const std::string& correlationId, bool unrouted);
+    /// A pending weather request lost with its connection, or, with the connection still up (not
+    /// connectionLost), a cut one asked again that did not get through: it waits to be asked again as a cut
+    /// request. False when it is not pending, or not cut while the connection is up.
+    bool interruptWeatherRequest(const std::string& correlationId, bool connectionLost);
+    /// A pending weather request that no queue took on a working connection (the ground service is down or not
+    /// back yet): it waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first
+    /// refusal since the connection came. False when it is not pending or that time is over.
+    bool retryRefusedWeatherRequest(const std::string& correlationId);
     /// Moves the pending entries into the interrupted ones and reports them; false when
-    /// none was waiting for a reply.
-    bool interruptPending(std::vector<PendingRequest> cut);
+    /// none was waiting for a reply. connectionLost: the waiting ones get their tries afresh at the reconnect.
+    bool interruptPending(std::vector<PendingRequest> cut, bool connectionLost);
     void MessageProcessingThread();
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();

@@ -27,6 +27,9 @@ protected:
 class IEfbFplDelegate {
 public:
     virtual void ProcessFlightPlan(IEfbClient* client, const Message& message) = 0;
+    /// A flight-plan request (not a list) went out as request, whose correlation id its reply
+    /// carries. Called on the client's publish thread, after the adapter published it.
+    virtual void flightPlanRequestSent(IEfbClient* /*client*/, const Message& /*request*/) {}
 
 protected:
     ~IEfbFplDelegate() = default;

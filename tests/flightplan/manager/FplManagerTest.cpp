@@ -11,12 +11,14 @@
 #include "framework/files/FileContents.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/EfbClient.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "tests/flightplan/parsers/A633Documents.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempPlatformFolders.h"
@@ -671,6 +673,100 @@ TEST_F(FplManagerRequestTest, ARequestLeftUnansweredEndsAfterTheClientsExpiratio
         time.advance(static_cast<std::int64_t>(expiration) + 1);
     }
     EXPECT_EQ(client.asked.size(), 2u);
+}
+
+/// The manager behind the real EFB client, whose adapter gives each publication its correlation id.
+class FplManagerReplyTest : public FplManagerTest {
+protected:
+    void SetUp() override {
+        FplManagerTest::SetUp();
+        efb.mClassThreadSleep = std::chrono::milliseconds(5);
+        efb.mCheckPeriodSeconds = 1e12;
+        efb.setComAdapter(&adapter);
+        efb.setNotificationManager(&notifications);
+        efb.setFplDelegate(&manager);
+        efb.activate(zuz::ServiceProperties());
+        manager.setEfbClient(&efb);
+        manager.activate(nullptr);
+    }
+    void TearDown() override {
+        manager.deactivate();
+        efb.DestroyThread();
+    }
+
+    /// Asks for the flight's plan; the correlation id it went out under.
+    std::string request(const zuz::com::UniqueFlight& flight) {
+        const std::size_t before = adapter.published().size();
+        EXPECT_TRUE(manager.RequestFlightPlan(flight));
+        // The publish thread takes its queue in turn: once this one is out, the request was done with.
+        efb.PublishMessage(zuz::com::Message(36, "{}", nullptr, false));
+        EXPECT_TRUE(adapter.waitForPublished(before + 2));
+        return adapter.published()[before].mCorrelationId;
+    }
+    /// The ground service's reply, through the client as it comes from the broker.
+    void reply(const std::string& correlationId, const std::string& flight) {
+        zuz::com::Message message(4, a633Plan(flight), nullptr, true);
+        message.mCorrelationId = correlationId;
+        efb.ProcessReceivedMessage(message);
+    }
+    std::size_t received() {
+        const auto all = posted.seen();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), "FlightPlan received:ANY"));
+    }
+    std::string savedPlan() const {
+        std::string content;
+        Zava::ReadFileToString(savedPlanPath(), content);
+        return content;
+    }
+
+    kivtest::FakeTime time;
+    kivtest::FakeComAdapter adapter;
+    zuz::com::EfbClient efb;
+    const zuz::com::UniqueFlight flight{"XY123", "2024-03-05", "14:25:00", "EDDF"};
+};
+
+TEST_F(FplManagerReplyTest, AReplyToARequestReportedFailedIsDroppedHoweverLateAndAnUnaskedPlanStillLoads) {
+    FailureRecord record(notifications);
+    ASSERT_TRUE(manager.ProcessFpln(a633Plan("CREW"), 0, false));
+    const std::string crewPlan = savedPlan();
+    ASSERT_FALSE(crewPlan.empty());
+    posted.clear();
+
+    const std::string failed = request(flight);
+    const auto expiration = static_cast<std::int64_t>(efb.requestExpiration());
+    time.advance(expiration + 1);
+    manager.checkRequestExpiry();
+    ASSERT_TRUE(record.waitForCount(1, std::chrono::seconds(10)));
+    const std::string noReply = zuz::com::RequestFailure{"FlightPlan", FplManager::kNoReplyCause}.content();
+    EXPECT_EQ(record.seen(), std::vector<std::string>{noReply});
+
+    // Long after the crew was told that it failed, its reply comes after all.
+    time.advance(10 * expiration);
+    reply(failed, "XY123");
+    EXPECT_TRUE(posted.seen().empty()) << "nothing announced";
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "CREW");
+    EXPECT_EQ(savedPlan(), crewPlan) << "nothing saved";
+    EXPECT_TRUE(log.contains("FplManager::ProcessFlightPlan, the reply " + failed +
+                             " to a flight-plan request reported failed is dropped"));
+
+    // Nor does it answer the crew's next request, which its own reply does.
+    const std::string next = request(zuz::com::UniqueFlight{"NEXT1", "2024-03-05", "16:00:00", "EDDF"});
+    reply(failed, "XY123");
+    EXPECT_EQ(received(), 0u);
+    reply(next, "NEXT1");
+    EXPECT_EQ(received(), 1u);
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "NEXT1");
+
+    // A plan the ground service sends unasked, with no correlation to a request of this client, still loads.
+    for (const std::string& unasked : {std::string(), std::string("ground-push-1")}) {
+        SCOPED_TRACE(unasked);
+        posted.clear();
+        time.advance(expiration + 1);
+        reply(unasked, "PUSHED");
+        EXPECT_TRUE(posted.contains("FlightPlan received:ANY"));
+        EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "PUSHED");
+        ASSERT_TRUE(manager.ProcessFpln(a633Plan("CREW"), 0, false));
+    }
 }
 
 TEST_F(FplManagerRequestTest, AnExpirationCountsFromTheLastSendAndNotWhileTheRequestWaitsForTheConnection) {

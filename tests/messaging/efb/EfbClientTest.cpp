@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -738,7 +739,7 @@ TEST_F(EfbClientRefusalTest, ARequestNoGroundServiceTookIsToldOnceAndAskedAgainU
 
     answerNextTry(3, 2);
     EXPECT_EQ(notifications.count("WxDownload error"), 1u) << "told once";
-    EXPECT_EQ(notifications.count("WxDownload start"), 0u) << "the same download goes on";
+    EXPECT_EQ(notifications.count("WxDownload start"), 1u) << "started again once, when the ground service answers";
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
     const std::vector<std::string> progress = notifications.contents("WxDownload progress");
     ASSERT_GE(progress.size(), 2u);
@@ -756,7 +757,35 @@ TEST_F(EfbClientRefusalTest, TheProgressDoesNotEmptyWhileARefusedRequestIsOnItsW
     });
     notifications.clear();
     answerNextTry(2, 2);
-    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"0", "50", "100", ""}));
+    EXPECT_EQ(notifications.contents("WxDownload progress"), (std::vector<std::string>{"50", "100", ""}));
+}
+
+/// The download notifications in order, without "WxDownload done": the last reply and the publish thread's
+/// end of the request's try race to tell the empty progress, and only that teller adds it.
+std::vector<Entry> downloadNotices(const kivtest::RecordingNotifications& notifications) {
+    std::vector<Entry> told;
+    for (const Entry& entry : notifications.entries()) {
+        if (entry.first == "WxDownload start" || entry.first == "WxDownload progress" ||
+            entry.first == "WxDownload error" || entry.first == "RequestFailed") {
+            told.push_back(entry);
+        }
+    }
+    return told;
+}
+
+TEST_F(EfbClientRefusalTest, ATryOfARefusedRequestShowsAsADownloadOnlyOnceTheGroundServiceAnswersIt) {
+    publishWeather(2);
+    notifications.clear();
+    refuse(1);
+    // Refused again at the next try: the crew is still told that the ground service is not answering.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuse(2);
+    answerNextTry(3, 2);
+    EXPECT_EQ(downloadNotices(notifications), (std::vector<Entry>{{"WxDownload error", EfbClient::kNotAnsweringText},
+                                                                  {"WxDownload start", ""},
+                                                                  {"WxDownload progress", "50"},
+                                                                  {"WxDownload progress", "100"},
+                                                                  {"WxDownload progress", ""}}));
 }
 
 TEST_F(EfbClientRefusalTest, ARefusedRequestIsGivenUpWithItsCauseOnceTheBoundSinceItsFirstRefusalHasPassed) {
@@ -820,6 +849,96 @@ TEST_F(EfbClientRefusalTest, ARefusedRequestThatWaitedThroughAnOutageEndsItsDown
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
+/// What became of the try of a cut request asked again once the connection was back, and what the crew is told
+/// from the cut on.
+struct CutTryCase {
+    const char* name;
+    enum class Outcome { Unrouted, NotDelivered, Answered } outcome;
+    std::vector<Entry> told;
+};
+
+void PrintTo(const CutTryCase& item, std::ostream* out) { *out << item.name; }
+
+class EfbClientCutTryTest : public EfbClientRefusalTest, public ::testing::WithParamInterface<CutTryCase> {};
+
+TEST_P(EfbClientCutTryTest, EachCauseIsToldInItsOwnWords) {
+    using Outcome = CutTryCase::Outcome;
+    publishWeather(2);
+    notifications.clear();
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    ASSERT_TRUE(publishedAsTimePasses(2));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    const std::string askedAgain = adapter.published().back().mCorrelationId;
+    switch (GetParam().outcome) {
+    case Outcome::Answered:
+        deliver(reply(7, askedAgain));
+        deliver(reply(7, askedAgain));
+        ASSERT_TRUE(kivtest::eventually([&] { return notifications.contents("WxDownload progress").back().empty(); }));
+        break;
+    case Outcome::Unrouted:
+        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, askedAgain);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        break;
+    case Outcome::NotDelivered:
+        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, askedAgain);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        ASSERT_TRUE(publishedAsTimePasses(3)) << "asked again";
+        ASSERT_TRUE(notifications.waitFor("WxDownload progress", 2));
+        break;
+    }
+    EXPECT_EQ(downloadNotices(notifications), GetParam().told);
+}
+
+const Entry kCut{"WxDownload error", EfbClient::kInterruptedText};
+const Entry kStart{"WxDownload start", ""};
+const Entry kNothingYet{"WxDownload progress", "0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, EfbClientCutTryTest,
+    ::testing::Values(
+        CutTryCase{"NoQueueTookIt", CutTryCase::Outcome::Unrouted,
+                   {kCut, kStart, kNothingYet, {"WxDownload error", EfbClient::kNotAnsweringText}}},
+        CutTryCase{"NotDelivered", CutTryCase::Outcome::NotDelivered,
+                   {kCut, kStart, kNothingYet, kCut, kStart, kNothingYet}},
+        CutTryCase{"Answered", CutTryCase::Outcome::Answered,
+                   {kCut, kStart, kNothingYet, {"WxDownload progress", "50"}, {"WxDownload progress", "100"},
+                    {"WxDownload progress", ""}}}),
+    [](const ::testing::TestParamInfo<CutTryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EfbClientRefusalTest, ACutRequestWhoseTriesDoNotGetThroughIsReportedFailedOnceTooOld) {
+    publishWeather(2);
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    adapter.mConnected = true;
+    std::size_t tries = 0;
+    while (true) {
+        // Each try comes once the clock has passed the pause after the last one, or the request is given up.
+        ASSERT_TRUE(kivtest::eventually([&] {
+            if (adapter.published().size() > tries + 1 || notifications.count("RequestFailed") > 0) {
+                return true;
+            }
+            clock.advance(1);
+            return false;
+        }));
+        if (notifications.count("RequestFailed") > 0) {
+            break;
+        }
+        ++tries;
+        ASSERT_LE(tries, static_cast<std::size_t>(zuz::com::kAskAgainWithinSeconds / EfbClient::kLateReplyPauseSeconds));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+    }
+    EXPECT_GT(tries, 1u);
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
+    const std::vector<std::string> errors = notifications.contents("WxDownload error");
+    EXPECT_EQ(errors.size(), tries + 1) << "the cut, then each try that did not get through";
+    EXPECT_EQ(std::set<std::string>(errors.begin(), errors.end()), std::set<std::string>{EfbClient::kInterruptedText});
+    EXPECT_EQ(client.interruptedCount(), 0u);
+}
+
 /// The windows a weather request asks for, as they went out: "product|issue|from|to" per frame.
 std::multiset<std::string> askedWindows(const Message& message) {
     rapidjson::Document document;
@@ -865,7 +984,7 @@ TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) 
     adapter.mConnected = true;
     ASSERT_TRUE(publishedAsTimePasses(2));
     EXPECT_EQ(askedWindows(adapter.published().back()), first);
-    // Refused, as when the ground is not back yet: tried again as it was, not as its own payload reads.
+    // Not delivered: tried again as it was, not as its own payload reads.
     ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
     EXPECT_EQ(client.expectedTotal(), 5);
     client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
