@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/Canvas.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "tools/icongen/ImageWriters.h"
 #include "tools/icongen/ShapeFill.h"
 
@@ -428,26 +429,22 @@ std::vector<Picture> pictures() {
         p.box(0.4f, 0.45f, 0.6f, 0.72f, kWhite);
         p.box(0.1f, 0.82f, 0.9f, 0.92f, kWhite);
     });
-    const std::pair<const char*, Color> legend[] = {
-        {"Cat-High", kRed},
-        {"Cat-Medium", kAmber},
-        {"Cat-Low", kGreen},
+    // The map's patches of Cb tops and of turbulence (CAT and ConRad): the level's colour filled, edged in the
+    // product's colour, as the map draws them. The map's own default colours, so that the legend cannot drift from it.
+    const std::tuple<const char*, const Color*, const Color*> patchLevels[] = {
+        {"CbTops-210-300", &MapColors::cbTops210_300, &MapColors::cbTops},
+        {"CbTops-310-400", &MapColors::cbTops310_400, &MapColors::cbTops},
+        {"CbTops-410plus", &MapColors::cbTops410plus, &MapColors::cbTops},
+        {"Cat-Low", &MapColors::clearAirTurbLow, &MapColors::clearAirTurb},
+        {"Cat-Medium", &MapColors::clearAirTurbMedium, &MapColors::clearAirTurb},
+        {"Cat-High", &MapColors::clearAirTurbHigh, &MapColors::clearAirTurb},
     };
-    for (const auto& [name, color] : legend) {
-        const Color c = color;
-        add("GUI/Legend/" + std::string(name) + ".png", 24, [c](Pen& p) { p.box(0.1f, 0.1f, 0.9f, 0.9f, c); });
-    }
-    // The map's default Cb-tops colours: "cbTops" white at the alphas of its three levels, edged in "cbTops".
-    const std::pair<const char*, int> cbTops[] = {
-        {"CbTops-210-300", 0x4C},
-        {"CbTops-310-400", 0x73},
-        {"CbTops-410plus", 0xA6},
-    };
-    for (const auto& [name, alpha] : cbTops) {
-        const Color fill = rgb(255, 255, 255, alpha);
-        add("GUI/Legend/" + std::string(name) + ".png", 24, [fill](Pen& p) {
+    for (const auto& [name, level, product] : patchLevels) {
+        const Color fill = *level;
+        const Color edge = *product;
+        add("GUI/Legend/" + std::string(name) + ".png", 24, [fill, edge](Pen& p) {
             p.box(0.1f, 0.1f, 0.9f, 0.9f, fill);
-            p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, kWhite, true);
+            p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, edge, true);
         });
     }
     add("GUI/Legend/Icing.png", 24, [](Pen& p) { icing(p, 2, kIce); });
