@@ -76,7 +76,6 @@ void ZavaWindowManager::buildWindowTree() {
 
     addChild(&m.mapWindow);
     addChild(&m.flightLevelSelector.getNotificationWindow());
-    addChild(&m.floatingWindows);
     addChild(&m.mapCenterButton);
     addChild(&m.zoomSelector);
     addChild(&m.flightLevelSelector);
@@ -98,6 +97,9 @@ void ZavaWindowManager::buildWindowTree() {
     if (!dispatcher) {
         addChild(&m.productMenu);
     }
+    // A pop-up opened on the map is drawn over the panels and buttons that stand on the map, which would
+    // otherwise hide what it tells; it closes when any of them is pressed, and the dialogs stay above it.
+    addChild(&m.floatingWindows);
     addChild(&getModalBackdrop());
 
     for (Window* modal : std::initializer_list<Window*>{

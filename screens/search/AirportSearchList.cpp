@@ -17,6 +17,8 @@ namespace Gui {
 namespace {
 constexpr double SECOND_COLUMN_MM = 13.0;
 constexpr double THIRD_COLUMN_MM = 24.0;
+/// The least space between the end of a column's widest text and the next column.
+constexpr double COLUMN_GAP_MM = 2.0;
 }  // namespace
 
 AirportSearchList::AirportSearchList() {
@@ -91,9 +93,25 @@ std::optional<SearchResult> AirportSearchList::getResult(int index) {
 }
 
 void AirportSearchList::buildRows(int first, double fraction, [[maybe_unused]] int width) {
-    const int second = mMargin + mmToPx(SECOND_COLUMN_MM);
-    const int third = mMargin + mmToPx(THIRD_COLUMN_MM);
     const std::lock_guard<std::mutex> lock(mMutex);
+    // A column starts where the one before it ends in every listed row, so that a code never runs into
+    // the next ("LOWWVIE"), and the columns stay aligned while the list scrolls.
+    const int listed = std::min(static_cast<int>(mItems.size()), static_cast<int>(mResults.size()));
+    int widestName = 0;
+    int widestSecond = 0;
+    for (int index = 0; index < listed; ++index) {
+        if (index == mMoreRow) {
+            continue;
+        }
+        const SearchResult& result = mResults[static_cast<std::size_t>(index)];
+        widestName = std::max(widestName, mTextStyle.getTextWidth(result.name));
+        if (result.type == 0) {
+            widestSecond = std::max(widestSecond, mTextStyle.getTextWidth(result.second));
+        }
+    }
+    const int gap = mmToPx(COLUMN_GAP_MM);
+    const int second = std::max(mMargin + mmToPx(SECOND_COLUMN_MM), mMargin + widestName + gap);
+    const int third = std::max(mMargin + mmToPx(THIRD_COLUMN_MM), second + widestSecond + gap);
     const int last = std::min(static_cast<int>(mItems.size()), first + mVisibleRows + 2);
     mRowsLayout.clear();
     mSelectedRowLayout.clear();

@@ -2,8 +2,11 @@
 
 #include "Zava/Graphics/Drawer/Canvas.h"
 #include "Zava/Graphics/Drawer/IconTextures.h"
+#include "Zava/Graphics/Drawer/Symbols/MapColors.h"
 #include "tools/icongen/ImageWriters.h"
+#include "tools/icongen/ShapeFill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -42,12 +45,32 @@ public:
         }
         canvas.strokePolyline(list, closed, color);
     }
+    /// Any simple polygon: a concave one is cut into pieces the canvas can fill.
     void fill(std::vector<std::array<float, 2>> points, const Color& color) {
-        CanvasPointList list;
+        Outline outline;
         for (const auto& p : points) {
-            list.addPoint(p[0] * w, p[1] * s, 1.0f, 0);
+            outline.push_back({p[0] * w, p[1] * s});
+        }
+        if (!isConvex(outline)) {
+            fillSimplePolygon(canvas, outline, color);
+            return;
+        }
+        CanvasPointList list;
+        for (const auto& p : outline) {
+            list.addPoint(p[0], p[1], 1.0f, 0);
         }
         canvas.fillPolygon(list, color);
+    }
+    /// Overlapping polygons as one shape, so that a translucent colour stays even where they overlap.
+    void fillUnion(const std::vector<std::vector<std::array<float, 2>>>& shapes, const Color& color) {
+        std::vector<Outline> outlines;
+        for (const auto& shape : shapes) {
+            Outline& outline = outlines.emplace_back();
+            for (const auto& p : shape) {
+                outline.push_back({p[0] * w, p[1] * s});
+            }
+        }
+        icongen::fillUnion(canvas, outlines, color);
     }
     void disc(float cx, float cy, float r, const Color& color) { canvas.fillCircle(cx * w, cy * s, r * s, color); }
     void ring(float cx, float cy, float r, float width, const Color& color) { arc(cx, cy, r, 0.0f, 1.0f, width, color, true); }
@@ -64,7 +87,8 @@ public:
         }
         line(points, width, color, closed);
     }
-    /// A pie slice from 12 o'clock clockwise over `turns` of a circle.
+    /// A pie slice from 12 o'clock clockwise over `turns` of a circle. Its rim is one pixel in, where
+    /// the disc of the same radius is fully covered, so that every share of a cover has the full one's size.
     void pie(float cx, float cy, float r, float turns, const Color& color) {
         if (turns <= 0.0f) {
             return;
@@ -73,11 +97,13 @@ public:
             disc(cx, cy, r, color);
             return;
         }
+        const float rim = std::max(0.0f, r - 1.0f / s);
         std::vector<std::array<float, 2>> points{{cx, cy}};
-        const int steps = 48;
+        const int steps = std::max(2, static_cast<int>(std::ceil(turns * 48.0f)));
         for (int k = 0; k <= steps; ++k) {
-            const float t = turns * static_cast<float>(k) / steps * 2.0f * std::numbers::pi_v<float>;
-            points.push_back({cx + r * std::sin(t) * s / w, cy - r * std::cos(t)});
+            const float t =
+                turns * static_cast<float>(k) / static_cast<float>(steps) * 2.0f * std::numbers::pi_v<float>;
+            points.push_back({cx + rim * std::sin(t) * s / w, cy - rim * std::cos(t)});
         }
         fill(points, color);
     }
@@ -94,9 +120,12 @@ void airplane(Pen& p, const Color& color, float cx = 0.5f, float cy = 0.5f, floa
     const auto at = [&](float x, float y) {
         return std::array<float, 2>{cx + (x - 0.5f) * k / aspect, cy + (y - 0.5f) * k};
     };
-    p.fill({at(0.46f, 0.1f), at(0.54f, 0.1f), at(0.54f, 0.85f), at(0.46f, 0.85f)}, color);
-    p.fill({at(0.08f, 0.55f), at(0.5f, 0.32f), at(0.92f, 0.55f), at(0.92f, 0.62f), at(0.5f, 0.5f), at(0.08f, 0.62f)}, color);
-    p.fill({at(0.3f, 0.9f), at(0.5f, 0.76f), at(0.7f, 0.9f), at(0.7f, 0.95f), at(0.5f, 0.88f), at(0.3f, 0.95f)}, color);
+    // Fuselage, swept wings and tailplane.
+    p.fillUnion(
+        {{at(0.46f, 0.1f), at(0.54f, 0.1f), at(0.54f, 0.85f), at(0.46f, 0.85f)},
+         {at(0.08f, 0.55f), at(0.5f, 0.32f), at(0.92f, 0.55f), at(0.92f, 0.62f), at(0.5f, 0.5f), at(0.08f, 0.62f)},
+         {at(0.3f, 0.9f), at(0.5f, 0.76f), at(0.7f, 0.9f), at(0.7f, 0.95f), at(0.5f, 0.88f), at(0.3f, 0.95f)}},
+        color);
 }
 
 /// The program's mark, an aircraft on a blue disc, centred at (cx, 0.5) in units of the picture's height.
@@ -117,7 +146,6 @@ void kivWordmark(Pen& p, float aspect, float x0, float top, float bottom, float 
 }
 
 void zigzag(Pen& p, const Color& color) {
-    // Two convex halves: the canvas fills polygons as fans.
     p.fill({{0.45f, 0.05f}, {0.75f, 0.05f}, {0.55f, 0.45f}, {0.2f, 0.55f}}, color);
     p.fill({{0.4f, 0.45f}, {0.8f, 0.45f}, {0.3f, 0.95f}}, color);
 }
@@ -401,26 +429,22 @@ std::vector<Picture> pictures() {
         p.box(0.4f, 0.45f, 0.6f, 0.72f, kWhite);
         p.box(0.1f, 0.82f, 0.9f, 0.92f, kWhite);
     });
-    const std::pair<const char*, Color> legend[] = {
-        {"Cat-High", kRed},
-        {"Cat-Medium", kAmber},
-        {"Cat-Low", kGreen},
+    // The map's patches of Cb tops and of turbulence (CAT and ConRad): the level's colour filled, edged in the
+    // product's colour, as the map draws them. The map's own default colours, so that the legend cannot drift from it.
+    const std::tuple<const char*, const Color*, const Color*> patchLevels[] = {
+        {"CbTops-210-300", &MapColors::cbTops210_300, &MapColors::cbTops},
+        {"CbTops-310-400", &MapColors::cbTops310_400, &MapColors::cbTops},
+        {"CbTops-410plus", &MapColors::cbTops410plus, &MapColors::cbTops},
+        {"Cat-Low", &MapColors::clearAirTurbLow, &MapColors::clearAirTurb},
+        {"Cat-Medium", &MapColors::clearAirTurbMedium, &MapColors::clearAirTurb},
+        {"Cat-High", &MapColors::clearAirTurbHigh, &MapColors::clearAirTurb},
     };
-    for (const auto& [name, color] : legend) {
-        const Color c = color;
-        add("GUI/Legend/" + std::string(name) + ".png", 24, [c](Pen& p) { p.box(0.1f, 0.1f, 0.9f, 0.9f, c); });
-    }
-    // The map's default Cb-tops colours: "cbTops" white at the alphas of its three levels, edged in "cbTops".
-    const std::pair<const char*, int> cbTops[] = {
-        {"CbTops-210-300", 0x4C},
-        {"CbTops-310-400", 0x73},
-        {"CbTops-410plus", 0xA6},
-    };
-    for (const auto& [name, alpha] : cbTops) {
-        const Color fill = rgb(255, 255, 255, alpha);
-        add("GUI/Legend/" + std::string(name) + ".png", 24, [fill](Pen& p) {
+    for (const auto& [name, level, product] : patchLevels) {
+        const Color fill = *level;
+        const Color edge = *product;
+        add("GUI/Legend/" + std::string(name) + ".png", 24, [fill, edge](Pen& p) {
             p.box(0.1f, 0.1f, 0.9f, 0.9f, fill);
-            p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, kWhite, true);
+            p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, edge, true);
         });
     }
     add("GUI/Legend/Icing.png", 24, [](Pen& p) { icing(p, 2, kIce); });

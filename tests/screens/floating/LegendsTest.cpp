@@ -94,6 +94,27 @@ protected:
         return pixel((left + right) / 2, bottom + (legend.getRowHeight() - legend.getRowGap()) / 2);
     }
 
+    /// Each swatch from `firstRow` on shows its colour laid over the legend's background.
+    void expectSwatchesOverBackground(const Gui::LegendSubWindow& legend, int firstRow,
+                                      const std::vector<const Color*>& colours) {
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            const int row = firstRow + static_cast<int>(k);
+            SCOPED_TRACE(row);
+            const Color& level = *colours[k];
+            ASSERT_GT(level.a, 0.0f);
+            const int y = legend.top() + legend.rowY(row) + (legend.getRowHeight() - legend.getRowGap()) / 2;
+            const std::array<std::uint8_t, 4> background =
+                pixel(legend.left() + legend.getLabelColumn() + legend.getMargin() / 2, y);
+            const std::array<std::uint8_t, 4> swatch = swatchOf(legend, row);
+            const float channels[3] = {level.r, level.g, level.b};
+            for (int c = 0; c < 3; ++c) {
+                const float under = background[static_cast<std::size_t>(c)];
+                const float expected = under + (channels[c] * 255.0f - under) * level.a;
+                EXPECT_NEAR(swatch[static_cast<std::size_t>(c)], expected, 8.0) << "channel " << c;
+            }
+        }
+    }
+
     std::unique_ptr<Gui::WindowManager> manager;
 };
 
@@ -210,21 +231,25 @@ TEST_F(LegendsTest, SwatchesShowTheirNamedColours) {
 TEST_F(LegendsTest, CbTopsSwatchesShowTheMapsCbTopsColours) {
     Gui::CbTopsLegend legend;
     showInColumn({&legend});
-    const Color* levels[] = {&MapColors::cbTops210_300, &MapColors::cbTops310_400, &MapColors::cbTops410plus};
-    for (int row = 0; row < 3; ++row) {
-        SCOPED_TRACE(row);
-        const Color& level = *levels[row];
-        ASSERT_GT(level.a, 0.0f);
-        const int y = legend.top() + legend.rowY(row) + (legend.getRowHeight() - legend.getRowGap()) / 2;
-        const std::array<std::uint8_t, 4> background =
-            pixel(legend.left() + legend.getLabelColumn() + legend.getMargin() / 2, y);
-        const std::array<std::uint8_t, 4> swatch = swatchOf(legend, row);
-        const float channels[3] = {level.r, level.g, level.b};
-        for (int c = 0; c < 3; ++c) {
-            const float under = background[static_cast<std::size_t>(c)];
-            const float expected = under + (channels[c] * 255.0f - under) * level.a;
-            EXPECT_NEAR(swatch[static_cast<std::size_t>(c)], expected, 8.0) << "channel " << c;
-        }
+    expectSwatchesOverBackground(legend, 0,
+                                 {&MapColors::cbTops210_300, &MapColors::cbTops310_400, &MapColors::cbTops410plus});
+}
+
+// The map paints CAT and ConRad turbulence in the turbulence orange at the alpha of each level: a crew reading
+// "Low" beside a swatch sees the colour the map shows there.
+TEST_F(LegendsTest, TurbulenceSwatchesShowTheMapsTurbulenceColours) {
+    Gui::CatLegend cat;
+    Gui::ConRadTurbLegend conrad;
+    showInColumn({&cat, &conrad});
+    const std::vector<const Color*> levels = {&MapColors::clearAirTurbLow, &MapColors::clearAirTurbMedium,
+                                              &MapColors::clearAirTurbHigh};
+    {
+        SCOPED_TRACE("CAT");
+        expectSwatchesOverBackground(cat, 1, levels);
+    }
+    {
+        SCOPED_TRACE("ConRad turbulence");
+        expectSwatchesOverBackground(conrad, 1, levels);
     }
 }
 

@@ -86,7 +86,6 @@ std::vector<Window*> modalLayer(ZavaWindowManager& m, bool dispatcher) {
 std::vector<Window*> expectedTree(ZavaWindowManager& m, bool dispatcher) {
     std::vector<Window*> tree{&m.getMapWindow(),
                               &m.getFlightLevelSelector().getNotificationWindow(),
-                              &m.getFloatingWindowsContainer(),
                               &m.getMapCenterButton(),
                               &m.getZoomSelector(),
                               &m.getFlightLevelSelector(),
@@ -103,6 +102,7 @@ std::vector<Window*> expectedTree(ZavaWindowManager& m, bool dispatcher) {
     if (!dispatcher) {
         tree.push_back(&m.getProductMenu());
     }
+    tree.push_back(&m.getFloatingWindowsContainer());
     tree.push_back(&m.getModalBackdrop());
     const std::vector<Window*> layer = modalLayer(m, dispatcher);
     tree.insert(tree.end(), layer.begin(), layer.end());

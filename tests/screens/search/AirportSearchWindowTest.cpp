@@ -1,3 +1,4 @@
+#include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "navdata/airac/NavPointInfo.h"
@@ -8,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace airportsearchtest {
@@ -292,6 +297,68 @@ TEST_F(AirportSearchWindowTest, APressOutsideOrAFocusLossClosesTheList) {
     ASSERT_TRUE(search.getResults().isVisible()) << "a click on the field searches again";
     manager->setFocus(nullptr);
     EXPECT_FALSE(search.getResults().isVisible());
+}
+
+// At 1280 x 800 px on 339 mm the ICAO code "LOWW" all but fills the 13 mm before the IATA column, and a
+// waypoint's five letters overrun it: each column starts a gap right of the widest text of the one before it,
+// so a row reads "LOWW  VIE  VIENNA SCHWECHAT".
+TEST_F(AirportSearchWindowTest, NoCodeRunsIntoTheNextColumn) {
+    Gui::AirportSearchWindow& search = make(true, false, false);
+    airports.answer = {{"LOWW", "VIE", "VIENNA SCHWECHAT"}};
+    clickField();
+    driver->type("L");
+    frame();
+    ASSERT_TRUE(search.getResults().isVisible());
+    Gui::AirportSearchList& list = search.getResults();
+    // The screen with the list showing one row.
+    const auto shown = [&](const Gui::SearchResult& row) {
+        list.setResults({row});
+        frame();
+        return target().pixels();
+    };
+    // The first and last pixel columns of the list in which two drawings differ: where a text was added.
+    const auto added = [&](const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after) {
+        std::pair<int, int> columns{targetWidth(), -1};
+        for (int y = std::max(list.bottom(), 0); y < std::min(list.top(), targetHeight()); ++y) {
+            for (int x = std::max(list.left(), 0); x < std::min(list.right(), targetWidth()); ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(targetWidth()) +
+                                        static_cast<std::size_t>(x)) *
+                                       4;
+                if (!std::equal(before.begin() + static_cast<std::ptrdiff_t>(at),
+                                before.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                                after.begin() + static_cast<std::ptrdiff_t>(at))) {
+                    columns = {std::min(columns.first, x), std::max(columns.second, x)};
+                }
+            }
+        }
+        return columns;
+    };
+    struct Case {
+        const char* what;
+        /// The row with the texts up to the column checked, and with the next column added.
+        Gui::SearchResult before;
+        Gui::SearchResult with;
+    };
+    // A navaid's position that does not parse leaves its row with the name alone.
+    const Case cases[] = {
+        {"ICAO", {"", "", "", 0}, {"LOWW", "", "", 0}},
+        {"IATA", {"LOWW", "", "", 0}, {"LOWW", "VIE", "", 0}},
+        {"name", {"LOWW", "VIE", "", 0}, {"LOWW", "VIE", "VIENNA SCHWECHAT", 0}},
+        {"waypoint", {"", "x", "y", 2}, {"WWWWW", "x", "y", 2}},
+        {"position", {"WWWWW", "x", "y", 2}, {"WWWWW", "48.1", "16.5", 2}},
+    };
+    std::vector<std::pair<int, int>> columns;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::pair<int, int> text = added(shown(c.before), shown(c.with));
+        ASSERT_LE(text.first, text.second) << "the text is drawn";
+        columns.push_back(text);
+    }
+    // Two or three blank pixels are the space between letters: "LOWWVIE" reads as one word.
+    const int gap = mmToPx(1.0);
+    EXPECT_GT(columns[1].first - columns[0].second, gap) << "the ICAO code ends before the IATA code";
+    EXPECT_GT(columns[2].first - columns[1].second, gap) << "the IATA code ends before the name";
+    EXPECT_GT(columns[4].first - columns[3].second, gap) << "the waypoint's name ends before its position";
 }
 
 TEST_F(AirportSearchWindowTest, RendersAFirstPageOfResultsWithTheFilterPanel) {
