@@ -12,6 +12,7 @@
 class IDeclutterIndex;
 class IMapScreen;
 class Layer;
+class MapLayerWatch;
 struct MapViewport;
 class RenderBuffer;
 
@@ -72,6 +73,8 @@ public:
         mPicture.forget();
         mGround.forget();
     }
+    /// Told of each layer's draws from now on; none ends it. Not owned.
+    void setLayerWatch(MapLayerWatch* watch) { mLayerWatch = watch; }
     /// While set the view may pass the poles.
     void setPoleClampSuspended(bool suspended) { mPoleClampSuspended = suspended; }
     void clearLayers();
@@ -146,6 +149,10 @@ private:
     bool mPoleClampSuspended = false;
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
+    /// Draws one layer, telling the watch.
+    void drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered);
+
+    MapLayerWatch* mLayerWatch = nullptr;
     MapPicture mPicture;
     bool mPictureKept = true;
     GroundPicture mGround;
