@@ -129,6 +129,8 @@ private:
     /// The ground layers, drawn only where the kept ground moved by shift leaves the window uncovered.
     void drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
                              const MapViewport& viewport);
+    /// Draws one layer, whole or in the strips a pan uncovered, telling the watch.
+    void drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered);
     /// Calls each layer; what its generation moved by then is the move's, not a change of what it shows.
     template <typename Notify>
     void notifyOfMove(Notify notify);
@@ -149,9 +151,6 @@ private:
     bool mPoleClampSuspended = false;
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
-    /// Draws one layer, telling the watch.
-    void drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered);
-
     MapLayerWatch* mLayerWatch = nullptr;
     MapPicture mPicture;
     bool mPictureKept = true;
