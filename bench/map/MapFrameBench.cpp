@@ -570,7 +570,7 @@ void floorEveryLayer(benchmark::State& state, int width, int height) {
     }
     const std::vector<FrameTally::Part> parts = map->panFrameTally();
     if (parts.empty()) {
-        state.SkipWithError("the pan frame drew nothing into the frame");
+        state.SkipWithError("the recorded pan frame drew nothing into the frame or drew the ground afresh");
         return;
     }
     RendererFloor floor(width, height);
