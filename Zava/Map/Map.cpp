@@ -10,6 +10,7 @@
 #include "Zava/Map/CoverageTileGrid.h"
 #include "Zava/Map/IDeclutterIndex.h"
 #include "Zava/Map/Layers/Layer.h"
+#include "Zava/Map/MapLayerWatch.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Map/ProductFlags.h"
 #include "Zava/Map/services/IMapScreen.h"
@@ -169,7 +170,7 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     for (std::size_t i = 0; i < groundLayers; ++i) {
         ++mDrawCounts[i];
         if (!shift) {
-            mLayers[i]->draw(mVisibleBox, viewport);
+            drawLayer(i, viewport, false);
         }
     }
     MapPictureKey after;
@@ -180,9 +181,23 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     }
     for (std::size_t i = groundLayers; i < mLayers.size(); ++i) {
         ++mDrawCounts[i];
-        mLayers[i]->draw(mVisibleBox, viewport);
+        drawLayer(i, viewport, false);
     }
     return shift.has_value();
+}
+
+void Map::drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered) {
+    if (mLayerWatch != nullptr) {
+        mLayerWatch->layerStarts(index);
+    }
+    if (uncovered) {
+        mLayers[index]->drawUncovered(mVisibleBox, viewport);
+    } else {
+        mLayers[index]->draw(mVisibleBox, viewport);
+    }
+    if (mLayerWatch != nullptr) {
+        mLayerWatch->layerEnded(index);
+    }
 }
 
 void Map::drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
@@ -205,7 +220,7 @@ void Map::drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t gro
         }
         glState->pushScissor(window[0] + x, window[1] + y, stripWidth, stripHeight, true);
         for (std::size_t i = 0; i < groundLayers; ++i) {
-            mLayers[i]->drawUncovered(mVisibleBox, viewport);
+            drawLayer(i, viewport, true);
         }
         glState->popScissor();
     }

@@ -12,6 +12,7 @@
 class IDeclutterIndex;
 class IMapScreen;
 class Layer;
+class MapLayerWatch;
 struct MapViewport;
 class RenderBuffer;
 
@@ -72,6 +73,8 @@ public:
         mPicture.forget();
         mGround.forget();
     }
+    /// Told of each layer's draws from now on; none ends it. Not owned.
+    void setLayerWatch(MapLayerWatch* watch) { mLayerWatch = watch; }
     /// While set the view may pass the poles.
     void setPoleClampSuspended(bool suspended) { mPoleClampSuspended = suspended; }
     void clearLayers();
@@ -126,6 +129,8 @@ private:
     /// The ground layers, drawn only where the kept ground moved by shift leaves the window uncovered.
     void drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
                              const MapViewport& viewport);
+    /// Draws one layer, whole or in the strips a pan uncovered, telling the watch.
+    void drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered);
     /// Calls each layer; what its generation moved by then is the move's, not a change of what it shows.
     template <typename Notify>
     void notifyOfMove(Notify notify);
@@ -146,6 +151,7 @@ private:
     bool mPoleClampSuspended = false;
     std::shared_ptr<RenderBuffer> mRenderBuffer;
     std::uint64_t mGeneration = 0;
+    MapLayerWatch* mLayerWatch = nullptr;
     MapPicture mPicture;
     bool mPictureKept = true;
     GroundPicture mGround;

@@ -1,15 +1,16 @@
+// The occlusion queries of the pan frame's tally are called directly (libGL exports them).
+#define GL_GLEXT_PROTOTYPES
+
+#include "Zava/Graphics/Drawer/DrawWatch.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Matrix4.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/FullStack.h"
 #include "Zava/Map/Layers/Layer.h"
-#include "Zava/Map/Layers/LayerFavoriteAirports.h"
-#include "Zava/Map/Layers/LayerMetars.h"
 #include "Zava/Map/Layers/LayerPatches.h"
-#include "Zava/Map/Layers/LayerSymbolUniformZoomChanging.h"
-#include "Zava/Map/Layers/LayerTerrain.h"
 #include "Zava/Map/Map.h"
+#include "Zava/Map/MapLayerWatch.h"
 #include "Zava/Map/MapManager.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/display/DisplayScale.h"
@@ -29,6 +30,7 @@
 #include "weather/store/WxDescriptorManager.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,6 +51,125 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 800;
 constexpr int WIDE_WIDTH = 1920;
 constexpr int WIDE_HEIGHT = 1080;
+
+/// What one frame drew into the frame's framebuffer, for each layer that drew there and for the
+/// map's own kept pictures: draw calls, primitives (triangles and line segments) and the fragments
+/// that reached the frame (occlusion queries, one per draw call). Draws into textures (a patch
+/// layer's off-screen pass, the copies of the kept pictures) are left out: the floor draws only
+/// what ends up in the frame.
+class FrameTally final : public DrawWatch::Watcher, public MapLayerWatch {
+public:
+    struct Part {
+        /// A layer's list position, or NO_LAYER for the map's kept pictures.
+        std::size_t layer = 0;
+        int draws = 0;
+        std::uint64_t primitives = 0;
+        std::uint64_t fragments = 0;
+    };
+    static constexpr std::size_t NO_LAYER = static_cast<std::size_t>(-1);
+
+    /// Counts the draws into the framebuffer bound now.
+    FrameTally() {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &mFrame);
+        DrawWatch::set(this);
+    }
+    ~FrameTally() override {
+        DrawWatch::set(nullptr);
+        endQuery();
+        for (const Query& query : mQueries) {
+            glDeleteQueries(1, &query.name);
+        }
+    }
+    FrameTally(const FrameTally&) = delete;
+    FrameTally& operator=(const FrameTally&) = delete;
+
+    void beforeDraw(unsigned int mode, int vertexCount, int framebuffer) override {
+        endQuery();
+        if (framebuffer != mFrame) {
+            return;
+        }
+        Part& part = partOf(mLayer);
+        ++part.draws;
+        part.primitives += primitives(mode, vertexCount);
+        Query query{0, mLayer};
+        glGenQueries(1, &query.name);
+        glBeginQuery(GL_SAMPLES_PASSED, query.name);
+        mQueries.push_back(query);
+        mCounting = true;
+    }
+    void layerStarts(std::size_t index) override {
+        endQuery();
+        mLayer = index;
+    }
+    void layerEnded(std::size_t) override {
+        endQuery();
+        mLayer = NO_LAYER;
+    }
+
+    /// The parts in the order they first drew, after the frame finished.
+    std::vector<Part> parts() {
+        endQuery();
+        glFinish();
+        for (const Query& query : mQueries) {
+            GLuint samples = 0;
+            glGetQueryObjectuiv(query.name, GL_QUERY_RESULT, &samples);
+            partOf(query.layer).fragments += samples;
+        }
+        std::vector<Part> ordered;
+        for (const std::size_t layer : mOrder) {
+            ordered.push_back(mParts[layer]);
+        }
+        return ordered;
+    }
+
+private:
+    struct Query {
+        GLuint name;
+        std::size_t layer;
+    };
+
+    static std::uint64_t primitives(unsigned int mode, int vertexCount) {
+        const auto n = static_cast<std::uint64_t>(std::max(vertexCount, 0));
+        switch (mode) {
+        case GL_TRIANGLES:
+            return n / 3;
+        case GL_TRIANGLE_FAN:
+        case GL_TRIANGLE_STRIP:
+            return n >= 3 ? n - 2 : 0;
+        case GL_LINES:
+            return n / 2;
+        case GL_LINE_STRIP:
+            return n >= 2 ? n - 1 : 0;
+        case GL_LINE_LOOP:
+            return n >= 2 ? n : 0;
+        default:
+            return n;
+        }
+    }
+
+    Part& partOf(std::size_t layer) {
+        const auto [place, added] = mParts.try_emplace(layer);
+        if (added) {
+            place->second.layer = layer;
+            mOrder.push_back(layer);
+        }
+        return place->second;
+    }
+
+    void endQuery() {
+        if (mCounting) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            mCounting = false;
+        }
+    }
+
+    GLint mFrame = 0;
+    std::size_t mLayer = NO_LAYER;
+    bool mCounting = false;
+    std::vector<Query> mQueries;
+    std::map<std::size_t, Part> mParts;
+    std::vector<std::size_t> mOrder;
+};
 
 /// A radar tile (radar or ConRad cell codes) with diagonal bands where the radar sees nothing, as
 /// over the sea: the coverage layers draw those. Between them a smooth field of echoes (radar 0-3,
@@ -164,38 +286,23 @@ public:
 
     std::unique_ptr<MapManager> manager;
 
-    /// What the full stack draws as images (terrain and patch layers) and the glyphs of its placed labels.
-    struct Content {
-        int imageLayers = 0;
-        std::size_t labelGlyphs = 0;
-    };
-    Content content() {
-        Content counted;
-        const auto glyphs = [&counted](const LabelledPoints& points) {
-            for (const int item : points.labelledItems()) {
-                counted.labelGlyphs += points.labelText(item).size();
-            }
-        };
-        for (const auto& layer : manager->getMap().getLayers()) {
-            if (!layer->isVisible()) {
-                continue;
-            }
-            if (dynamic_cast<LayerPatches*>(layer.get()) != nullptr ||
-                dynamic_cast<LayerTerrain*>(layer.get()) != nullptr) {
-                ++counted.imageLayers;
-            }
-            if (const auto* metars = dynamic_cast<const LayerMetars*>(layer.get())) {
-                glyphs(metars->getReportAirports().points());
-                glyphs(metars->getPlainAirports());
-                glyphs(metars->getPlainReportAirports());
-            } else if (const auto* favourites = dynamic_cast<const LayerFavoriteAirports*>(layer.get())) {
-                glyphs(favourites->getReportAirports().points());
-                glyphs(favourites->getAirports());
-            } else if (const auto* points = dynamic_cast<const LayerSymbolUniformZoomChanging*>(layer.get())) {
-                glyphs(points->getPoints());
-            }
+    /// What one pan frame draws into the frame, after two moves (so that the ground's picture is
+    /// kept and moved, as in every pan frame but the first); empty when that frame drew the ground
+    /// afresh instead.
+    std::vector<FrameTally::Part> panFrameTally() {
+        frame(true);
+        frame(true);
+        Map& map = manager->getMap();
+        const std::uint64_t shiftsBefore = map.getGroundShiftCount();
+        FrameTally tally;
+        map.setLayerWatch(&tally);
+        frame(true);
+        map.setLayerWatch(nullptr);
+        std::vector<FrameTally::Part> parts = tally.parts();
+        if (map.getGroundShiftCount() == shiftsBefore) {
+            parts.clear();
         }
-        return counted;
+        return parts;
     }
 
 private:
@@ -338,9 +445,8 @@ void BM_MapFrameFullStack(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFrameFullStack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The renderer's floor on the map's context and size: a full-screen texture of the
-/// view's size drawn as quads with the "Texture" program, and glyph-sized quads from
-/// it streamed in one buffer and drawn with one call.
+/// The renderer's floor on the map's context and size, drawn as the map draws its kept picture:
+/// the "Texture" program, a texture of the view's size sampled nearest, no clear.
 class RendererFloor {
 public:
     RendererFloor(int width, int height) : mWidth(width), mHeight(height) {
@@ -351,38 +457,51 @@ public:
         }
         glGenTextures(1, &mTexture);
         glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     }
     ~RendererFloor() { glDeleteTextures(1, &mTexture); }
     RendererFloor(const RendererFloor&) = delete;
     RendererFloor& operator=(const RendererFloor&) = delete;
 
-    /// Clear, then the full-screen quad `quads` times (blended after the first), then the glyphs.
-    void frame(int quads, std::size_t glyphs) {
+    /// Quads for each part of a frame's tally: as many as its primitives over two (at least one),
+    /// together as large as its fragments, in one draw call; the first part opaque, the rest blended.
+    void plan(const std::vector<FrameTally::Part>& parts) {
+        mDraws.clear();
+        for (const FrameTally::Part& part : parts) {
+            if (part.fragments == 0) {
+                continue;
+            }
+            Draw draw;
+            const std::uint64_t quads = std::max<std::uint64_t>(1, (part.primitives + 1) / 2);
+            addQuads(draw, quads, part.fragments);
+            mDraws.push_back(std::move(draw));
+        }
+    }
+    std::size_t draws() const { return mDraws.size(); }
+
+    /// One opaque quad over the view (the still map frame), then the planned draws.
+    void frame(bool picture) {
         const auto right = static_cast<float>(mWidth);
         const auto top = static_cast<float>(mHeight);
         glViewport(0, 0, mWidth, mHeight);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
         glState->pushProjectionMatrix(Matrix4::ortho(0.0f, right, 0.0f, top, -1.0f, 1.0f));
         glState->pushModelViewMatrix(Matrix4());
         PlainTextureShader* shader = glState->getPlainTextureShader();
         glState->useShader(shader);
-        const float positions[8] = {0.0f, 0.0f, 0.0f, top, right, top, right, 0.0f};
-        const float texCoords[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
         const int blendMode = glState->setBlendMode(0);
-        for (int quad = 0; quad < quads; ++quad) {
-            glState->setBlendMode(quad == 0 ? 0 : 1);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        if (picture) {
+            const float positions[8] = {0.0f, 0.0f, 0.0f, top, right, top, right, 0.0f};
+            const float texCoords[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
             shader->drawTexturedQuad(positions, texCoords, mTexture, true);
         }
-        if (glyphs > 0) {
-            glState->setBlendMode(1);
-            glyphQuads(glyphs);
-            const float tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-            shader->drawTexturedTrianglesTinted(mGlyphPositions.data(), mGlyphTexCoords.data(),
-                                                static_cast<int>(glyphs * 2), tint);
+        for (std::size_t i = 0; i < mDraws.size(); ++i) {
+            glState->setBlendMode(i == 0 && !picture ? 0 : 1);
+            shader->drawTexturedTriangles(mDraws[i].positions, mDraws[i].texCoords);
         }
         glState->setBlendMode(blendMode);
         glState->popModelViewMatrix();
@@ -391,43 +510,47 @@ public:
     }
 
 private:
-    /// 8 x 14 pixel glyphs in rows of labels across the view, two triangles each.
-    void glyphQuads(std::size_t glyphs) {
-        if (mGlyphPositions.size() == glyphs * 12) {
-            return;
-        }
-        mGlyphPositions.clear();
-        mGlyphTexCoords.clear();
-        const auto width = static_cast<std::size_t>(mWidth);
-        const auto height = static_cast<std::size_t>(mHeight);
-        for (std::size_t i = 0; i < glyphs; ++i) {
-            const float x = static_cast<float>((i * 9) % (width - 8));
-            const float y = static_cast<float>(((i * 9) / (width - 8) * 17) % (height - 14));
-            const float s = x / static_cast<float>(mWidth);
-            const float t = y / static_cast<float>(mHeight);
-            const float ds = 8.0f / static_cast<float>(mWidth);
-            const float dt = 14.0f / static_cast<float>(mHeight);
-            mGlyphPositions.insert(mGlyphPositions.end(),
-                                   {x, y, x, y + 14, x + 8, y + 14, x, y, x + 8, y + 14, x + 8, y});
-            mGlyphTexCoords.insert(mGlyphTexCoords.end(), {s, t, s, t + dt, s + ds, t + dt, s, t, s + ds, t + dt, s + ds, t});
+    struct Draw {
+        std::vector<float> positions;
+        std::vector<float> texCoords;
+    };
+
+    /// Equal quads, row after row across the view (starting over at its top), each texel on its pixel.
+    void addQuads(Draw& draw, std::uint64_t quads, std::uint64_t fragments) {
+        const double area = static_cast<double>(fragments) / static_cast<double>(quads);
+        const int quadWidth = std::clamp(static_cast<int>(std::lround(std::sqrt(area))), 1, mWidth);
+        const int quadHeight = std::clamp(static_cast<int>(std::lround(area / quadWidth)), 1, mHeight);
+        const int perRow = std::max(1, mWidth / quadWidth);
+        const int rows = std::max(1, mHeight / quadHeight);
+        for (std::uint64_t i = 0; i < quads; ++i) {
+            const auto x = static_cast<float>(static_cast<int>(i % perRow) * quadWidth);
+            const auto y = static_cast<float>(static_cast<int>(i / perRow % rows) * quadHeight);
+            const float x1 = x + static_cast<float>(quadWidth);
+            const float y1 = y + static_cast<float>(quadHeight);
+            draw.positions.insert(draw.positions.end(), {x, y, x, y1, x1, y1, x, y, x1, y1, x1, y});
+            const float s0 = x / static_cast<float>(mWidth);
+            const float t0 = y / static_cast<float>(mHeight);
+            const float s1 = x1 / static_cast<float>(mWidth);
+            const float t1 = y1 / static_cast<float>(mHeight);
+            draw.texCoords.insert(draw.texCoords.end(), {s0, t0, s0, t1, s1, t1, s0, t0, s1, t1, s1, t0});
         }
     }
 
     int mWidth;
     int mHeight;
     unsigned int mTexture = 0;
-    std::vector<float> mGlyphPositions;
-    std::vector<float> mGlyphTexCoords;
+    std::vector<Draw> mDraws;
 };
 
-/// Clear and one full-screen textured quad: the least a frame of the map can cost.
+/// One opaque full-screen quad sampled nearest, without a clear: the still map frame's kept picture
+/// put back, the least a frame of the map can cost.
 void floorOneQuad(benchmark::State& state, int width, int height) {
     if (scene(state, width, height) == nullptr) {
         return;
     }
     RendererFloor floor(width, height);
     for (auto _ : state) {
-        floor.frame(1, 0);
+        floor.frame(true);
     }
 }
 
@@ -436,20 +559,37 @@ void BM_RendererFloorOneQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererFloorOneQuad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Clear, a blended full-screen quad for each image layer of the full stack and
-/// every label glyph of it in one draw: drawing every layer over the whole view.
+/// What the pan frame (`BM_MapFrameFullStack/1`) drew into the frame, taken from one such frame,
+/// drawn the cheapest way: for the kept ground picture and for each layer that drew, as many
+/// textured quads as it drew primitives over two, covering as many pixels as it drew fragments, in
+/// one draw call, opaque first and blended after.
 void floorEveryLayer(benchmark::State& state, int width, int height) {
     MapScene* map = scene(state, width, height);
     if (map == nullptr) {
         return;
     }
-    const MapScene::Content content = map->content();
-    RendererFloor floor(width, height);
-    for (auto _ : state) {
-        floor.frame(content.imageLayers, content.labelGlyphs);
+    const std::vector<FrameTally::Part> parts = map->panFrameTally();
+    if (parts.empty()) {
+        state.SkipWithError("the recorded pan frame drew nothing into the frame or drew the ground afresh");
+        return;
     }
-    state.counters["image_layers"] = content.imageLayers;
-    state.counters["glyphs"] = static_cast<double>(content.labelGlyphs);
+    RendererFloor floor(width, height);
+    floor.plan(parts);
+    for (auto _ : state) {
+        floor.frame(false);
+    }
+    int draws = 0;
+    std::uint64_t primitives = 0;
+    std::uint64_t fragments = 0;
+    for (const FrameTally::Part& part : parts) {
+        draws += part.draws;
+        primitives += part.primitives;
+        fragments += part.fragments;
+    }
+    state.counters["parts"] = static_cast<double>(floor.draws());
+    state.counters["frame_draws"] = draws;
+    state.counters["primitives"] = static_cast<double>(primitives);
+    state.counters["kfragments"] = static_cast<double>(fragments) / 1000.0;
 }
 
 void BM_RendererFloorEveryLayer(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <amqp_tcp_socket.h>
 #include <benchmark/benchmark.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -240,10 +242,116 @@ void BM_AdapterPublish(benchmark::State& state) {
 }
 BENCHMARK(BM_AdapterPublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
 
+/// A bare rabbitmq-c publisher with the adapter's habits: one connection for the whole process,
+/// closed at its end; on a channel in confirm mode, a reader of the acknowledgements on a thread of
+/// its own, as the adapter's consumer: it waits on the socket and on a wake signal without the
+/// connection's lock, reads the frames that came under it after releasing the library's frame
+/// buffers, and is woken by a publication that left broker frames in the library's buffer.
+class BarePeer {
+public:
+    BarePeer(const Broker& b, bool confirms) : mConnection(rawConnect(b)), mWake(::eventfd(0, EFD_NONBLOCK)) {
+        if (confirms) {
+            amqp_confirm_select(mConnection, 1);
+            if (amqp_get_rpc_reply(mConnection).reply_type != AMQP_RESPONSE_NORMAL) return;
+            mReader = std::thread([this] { read(); });
+        }
+        mReady = amqp_get_sockfd(mConnection) >= 0 && mWake >= 0;
+    }
+    ~BarePeer() {
+        mStop = true;
+        raise();
+        if (mReader.joinable()) mReader.join();
+        amqp_channel_close(mConnection, 1, AMQP_REPLY_SUCCESS);
+        amqp_connection_close(mConnection, AMQP_REPLY_SUCCESS);
+        amqp_destroy_connection(mConnection);
+        if (mWake >= 0) ::close(mWake);
+    }
+    BarePeer(const BarePeer&) = delete;
+    BarePeer& operator=(const BarePeer&) = delete;
+
+    bool ready() const { return mReady; }
+    /// Publications sent and confirmed over the connection's life.
+    std::uint64_t published() const { return mPublished; }
+    std::uint64_t confirmed() const { return mConfirmed; }
+
+    bool publish(const std::string& key, const amqp_basic_properties_t& props, amqp_bytes_t body, bool mandatory) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (amqp_basic_publish(mConnection, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()),
+                               mandatory ? 1 : 0, 0, &props, body) != 0) {
+            return false;
+        }
+        ++mPublished;
+        // The publication may have read what the broker sent meanwhile: the reader, which waits
+        // on the socket, would not see it there.
+        if (mReader.joinable() && (amqp_frames_enqueued(mConnection) || amqp_data_in_buffer(mConnection))) raise();
+        return true;
+    }
+
+private:
+    void raise() {
+        if (mWake >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(mWake, &one, sizeof one);
+        }
+    }
+
+    void read() {
+        while (!mStop) {
+            int socket = -1;
+            {
+                std::lock_guard<std::mutex> lock(mMutex);
+                if (!amqp_frames_enqueued(mConnection) && !amqp_data_in_buffer(mConnection)) {
+                    socket = amqp_get_sockfd(mConnection);
+                }
+            }
+            if (socket >= 0) {
+                pollfd watched[2]{{socket, POLLIN, 0}, {mWake, POLLIN, 0}};
+                if (::poll(watched, 2, 10) <= 0) continue;
+                if ((watched[1].revents & POLLIN) != 0) {
+                    std::uint64_t raised = 0;
+                    [[maybe_unused]] const ssize_t got = ::read(mWake, &raised, sizeof raised);
+                }
+            }
+            std::lock_guard<std::mutex> lock(mMutex);
+            amqp_maybe_release_buffers(mConnection);
+            amqp_frame_t frame;
+            timeval none{0, 0};
+            // A run of acknowledgements under one lock, as the adapter reads them.
+            for (int frames = 0;
+                 frames < 64 && amqp_simple_wait_frame_noblock(mConnection, &frame, &none) == AMQP_STATUS_OK;
+                 ++frames) {
+                if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
+                    mConfirmed = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded)->delivery_tag;
+                }
+                if (!amqp_frames_enqueued(mConnection) && !amqp_data_in_buffer(mConnection)) break;
+            }
+        }
+    }
+
+    amqp_connection_state_t mConnection;
+    int mWake;
+    bool mReady = false;
+    std::mutex mMutex;
+    std::atomic<std::uint64_t> mPublished{0};
+    std::atomic<std::uint64_t> mConfirmed{0};
+    std::atomic<bool> mStop{false};
+    std::thread mReader;
+};
+
+/// One peer of each kind for the whole process, as the adapter has one connection.
+BarePeer* barePeer(const Broker& b, bool confirms) {
+    static std::unique_ptr<BarePeer> plain;
+    static std::unique_ptr<BarePeer> confirming;
+    std::unique_ptr<BarePeer>& peer = confirms ? confirming : plain;
+    if (!peer) peer = std::make_unique<BarePeer>(b, confirms);
+    return peer.get();
+}
+
 void BM_BarePublish(benchmark::State& state) {
     const auto b = broker();
     if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
-    amqp_connection_state_t c = rawConnect(*b);
+    BarePeer* peer = barePeer(*b, false);
+    if (!peer->ready()) return state.SkipWithError("bare peer not connected");
     const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
     const std::string key = unique("sink");
     declareSink(*b, key);
@@ -251,8 +359,7 @@ void BM_BarePublish(benchmark::State& state) {
     const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
     const auto cpuBefore = threadCpu();
     for (auto _ : state) {
-        if (amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 0, 0, &props,
-                               body) != 0) {
+        if (!peer->publish(key, props, body, false)) {
             state.SkipWithError("publication failed");
             break;
         }
@@ -260,78 +367,38 @@ void BM_BarePublish(benchmark::State& state) {
     reportPublisherCpu(state, threadCpu() - cpuBefore);
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    amqp_destroy_connection(c);
 }
 BENCHMARK(BM_BarePublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
 
-/// The bare loop on a channel in confirm mode, publishing mandatory as the adapter does, with a
-/// reader of the acknowledgements on a thread of its own as the adapter's consumer: it waits on
-/// the socket without the connection's lock and reads the frames that came under it. Timed until
-/// the last confirm, as the adapter's case: what the broker's side of confirms costs, without the
-/// adapter.
+/// The bare peer on a channel in confirm mode, publishing mandatory as the adapter does, timed
+/// until the last confirm, as the adapter's case: what the broker's side of confirms costs,
+/// without the adapter.
 void BM_BareConfirmedPublish(benchmark::State& state) {
     const auto b = broker();
     if (!b) return state.SkipWithError("KIV_TEST_AMQP_HOST/PORT not set");
-    amqp_connection_state_t c = rawConnect(*b);
-    amqp_confirm_select(c, 1);
-    if (amqp_get_rpc_reply(c).reply_type != AMQP_RESPONSE_NORMAL) return state.SkipWithError("no confirm mode");
+    BarePeer* peer = barePeer(*b, true);
+    if (!peer->ready()) return state.SkipWithError("bare peer not connected or no confirm mode");
     const std::string payload(static_cast<std::size_t>(state.range(0)), 'p');
     const std::string key = unique("sink");
     declareSink(*b, key);
     amqp_bytes_t body{payload.size(), const_cast<char*>(payload.data())};
     const amqp_basic_properties_t props = adapterProperties("Sink", "kivbench.replies");
-    std::mutex connection;
-    std::atomic<std::uint64_t> published{0};
-    std::atomic<std::uint64_t> confirmed{0};
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        while (!stop) {
-            int socket = -1;
-            {
-                std::lock_guard<std::mutex> lock(connection);
-                if (!amqp_frames_enqueued(c) && !amqp_data_in_buffer(c)) socket = amqp_get_sockfd(c);
-            }
-            if (socket >= 0) {
-                pollfd input{socket, POLLIN, 0};
-                if (::poll(&input, 1, 10) <= 0) continue;
-            }
-            std::lock_guard<std::mutex> lock(connection);
-            amqp_frame_t frame;
-            timeval none{0, 0};
-            // A run of acknowledgements under one lock, as the adapter reads them.
-            for (int frames = 0; frames < 64 && amqp_simple_wait_frame_noblock(c, &frame, &none) == AMQP_STATUS_OK;
-                 ++frames) {
-                if (frame.frame_type == AMQP_FRAME_METHOD && frame.payload.method.id == AMQP_BASIC_ACK_METHOD) {
-                    confirmed = static_cast<const amqp_basic_ack_t*>(frame.payload.method.decoded)->delivery_tag;
-                }
-                if (!amqp_frames_enqueued(c) && !amqp_data_in_buffer(c)) break;
-            }
-        }
-    });
+    benchmark::IterationCount published = 0;
     const auto cpuBefore = threadCpu();
     for (auto _ : state) {
-        int status = 0;
-        {
-            std::lock_guard<std::mutex> lock(connection);
-            status = amqp_basic_publish(c, 1, amqp_cstring_bytes("amq.direct"), amqp_cstring_bytes(key.c_str()), 1, 0,
-                                        &props, body);
-        }
-        if (status != 0) {
+        if (!peer->publish(key, props, body, true)) {
             state.SkipWithError("publication failed");
             break;
         }
-        if (++published == static_cast<std::uint64_t>(state.max_iterations) &&
-            !waitForConfirms([&] { return confirmed < published; })) {
+        if (++published == state.max_iterations &&
+            !waitForConfirms([peer] { return peer->confirmed() < peer->published(); })) {
             state.SkipWithError("not every publication was confirmed");
             break;
         }
     }
     reportPublisherCpu(state, threadCpu() - cpuBefore);
-    stop = true;
-    reader.join();
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * state.range(0));
-    amqp_destroy_connection(c);
 }
 BENCHMARK(BM_BareConfirmedPublish)->Arg(1024)->Arg(100 * 1024)->UseRealTime();
 

@@ -68,7 +68,9 @@ std::string PanMeasure::Result::text() const {
     out.precision(1);
     out << "Pan measure: " << frames << " frames, map " << mapWidth << " x " << mapHeight << ", median frame "
         << frame << " ms: draw " << draw << " ms, update " << update << " ms, swap and events " << rest
-        << " ms; the ground moved in " << groundShifts << " of them; process CPU " << processCpu << " ms a frame";
+        << " ms; the ground moved in " << groundShifts << " of them; process CPU " << processCpu
+        << " ms a frame; 90th percentile frame " << frameP90 << " ms, the slowest tenth: draw " << slowDraw
+        << " ms, update " << slowUpdate << " ms, swap and events " << slowRest << " ms";
     return out.str();
 }
 
@@ -243,6 +245,31 @@ std::uint64_t PanMeasure::groundShifts() const {
     return manager != nullptr ? manager->getMap().getGroundShiftCount() : 0;
 }
 
+void PanMeasure::slowestTenth(Result& result) const {
+    if (mFrames.empty()) {
+        return;
+    }
+    std::vector<std::size_t> order(mFrames.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return mFrames[a] > mFrames[b]; });
+    const std::size_t slow = std::max<std::size_t>(1, order.size() / 10);
+    result.frameP90 = static_cast<double>(mFrames[order[slow - 1]]) / PAN_NS_PER_MS;
+    std::int64_t draw = 0;
+    std::int64_t update = 0;
+    std::int64_t rest = 0;
+    for (std::size_t i = 0; i < slow; ++i) {
+        draw += mDraws[order[i]];
+        update += mUpdates[order[i]];
+        rest += mRests[order[i]];
+    }
+    const double count = static_cast<double>(slow);
+    result.slowDraw = static_cast<double>(draw) / PAN_NS_PER_MS / count;
+    result.slowUpdate = static_cast<double>(update) / PAN_NS_PER_MS / count;
+    result.slowRest = static_cast<double>(rest) / PAN_NS_PER_MS / count;
+}
+
 void PanMeasure::finish() {
     mPhase = Phase::Ended;
     pushButton(false);
@@ -252,6 +279,7 @@ void PanMeasure::finish() {
     result.draw = panMedianMs(mDraws);
     result.update = panMedianMs(mUpdates);
     result.rest = panMedianMs(mRests);
+    slowestTenth(result);
     result.mapWidth = mMapWidth;
     result.mapHeight = mMapHeight;
     result.groundShifts = groundShifts() - mFirstGroundShifts;

@@ -67,6 +67,12 @@ public:
         double update = 0.0;
         /// Everything else of a frame: the swap, waiting and event handling.
         double rest = 0.0;
+        /// The 90th percentile of the frames, and the means of the parts of the slowest tenth of
+        /// them: where the slow frames lose their time.
+        double frameP90 = 0.0;
+        double slowDraw = 0.0;
+        double slowUpdate = 0.0;
+        double slowRest = 0.0;
         /// The process's CPU time over the frames timed, per frame (mean): the work, whatever the load.
         double processCpu = 0.0;
         int mapWidth = 0;
@@ -104,6 +110,8 @@ private:
     void pushButton(bool down);
     void pushMotion();
     void finish();
+    /// The 90th percentile frame and the parts of the slowest tenth.
+    void slowestTenth(Result& result) const;
     std::uint64_t groundShifts() const;
 
     IMainLoopApp& mApp;

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/FrameRecorder.h"
 
+#include "Zava/Graphics/Drawer/DrawWatch.h"
 #include "Zava/Graphics/Drawer/GlEntryPoints.h"
 
 #include <array>
@@ -574,6 +575,7 @@ void FrameRecorder::setFrameTarget(int framebuffer) {
 bool FrameRecorder::beforeDraw(unsigned int mode, int vertexCount, std::initializer_list<Array> arrays) {
     State& s = state();
     const int framebuffer = drawFramebuffer();
+    DrawWatch::noteDraw(mode, vertexCount, framebuffer);
     if (framebuffer != s.frameTarget) {
         // Drawing into a texture: what is held must be drawn before the texture changes under it.
         stopHolding();

@@ -1,9 +1,11 @@
 #include "Zava/Graphics/Drawer/Symbols/MapColors.h"
+#include "Zava/Graphics/Drawer/DrawWatch.h"
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/PlainColorShader.h"
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/Layers/LayerLatLonGrid.h"
 #include "Zava/Map/Map.h"
+#include "Zava/Map/MapLayerWatch.h"
 #include "Zava/Map/MapManager.h"
 #include "tests/Zava/Map/support/MapFixture.h"
 
@@ -200,6 +202,46 @@ TEST_F(GroundPictureTest, EachPanFrameDrawsTheGroundOnlyInTheUncoveredStripsAndM
         // Whole pixels of an equirectangular view move the ground exactly: only rounding on box edges may differ.
         EXPECT_LE(pixelsOff(panned, freshPicture()), MAP_WIDTH * MAP_HEIGHT / 500) << move.dx << ", " << move.dy;
     }
+}
+
+/// Writes down, in order, the layers' starts and ends and the draws into the window between them.
+class DrawLog final : public MapLayerWatch, public DrawWatch::Watcher {
+public:
+    DrawLog() { DrawWatch::set(this); }
+    ~DrawLog() override { DrawWatch::set(nullptr); }
+    DrawLog(const DrawLog&) = delete;
+    DrawLog& operator=(const DrawLog&) = delete;
+    void layerStarts(std::size_t index) override { entries.push_back("start " + std::to_string(index)); }
+    void layerEnded(std::size_t index) override { entries.push_back("end " + std::to_string(index)); }
+    void beforeDraw(unsigned int, int, int framebuffer) override {
+        if (framebuffer == 0) {
+            entries.push_back("draw");
+        }
+    }
+    std::vector<std::string> entries;
+};
+
+TEST_F(GroundPictureTest, AWatchOfTheMapIsToldOfEachLayersDrawsStripByStripAndOfTheMovedGroundBetween) {
+    build();
+    dragFrame(10.0, 0.0);
+    DrawLog log;
+    manager->getMap().setLayerWatch(&log);
+    dragFrame(-12.0, 5.0);
+    manager->getMap().setLayerWatch(nullptr);
+    // The moved ground (no layer's), two strips of land (0) and cloud (1), then the marker (2) and the
+    // grid (3) over the whole window; a run of draws is written once.
+    const std::vector<std::string> expected = {
+        "draws",   "start 0", "draws", "end 0",   "start 1", "draws", "end 1",   "start 0", "draws", "end 0",
+        "start 1", "draws",   "end 1", "start 2", "draws",   "end 2", "start 3", "draws",   "end 3"};
+    std::vector<std::string> runs;
+    for (const std::string& entry : log.entries) {
+        if (entry != "draw") {
+            runs.push_back(entry);
+        } else if (runs.empty() || runs.back() != "draws") {
+            runs.push_back("draws");
+        }
+    }
+    EXPECT_EQ(runs, expected);
 }
 
 TEST_F(GroundPictureTest, APanOfFiftyPixelsAndBackEndsOnFreshDrawsWithoutSeams) {

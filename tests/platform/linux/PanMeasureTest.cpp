@@ -221,6 +221,29 @@ TEST_F(PanMeasureTest, AMapResizedDuringTheDragIsTimedAgainAtItsNewSize) {
     EXPECT_TRUE(log.contains(result.text()));
 }
 
+TEST_F(PanMeasureTest, TellsTheNinetiethPercentileAndWhereTheSlowestTenthLostItsTime) {
+    request.frames = 20;
+    const std::unique_ptr<PanMeasure> measure = makeMeasure();
+    settle(*measure);
+    pass(*measure);
+    // Every tenth draw of the frames timed takes 60 ms instead of 20: the median does not show it.
+    std::uint64_t passes = 0;
+    while (!measure->result() && passes < 100) {
+        app.drawMs = passes >= PanMeasure::WARM_UP_FRAMES && (passes - PanMeasure::WARM_UP_FRAMES) % 10 == 3 ? 60 : 20;
+        pass(*measure);
+        ++passes;
+    }
+    ASSERT_TRUE(measure->result());
+    const PanMeasure::Result& result = *measure->result();
+    EXPECT_DOUBLE_EQ(result.frame, 26.0);
+    EXPECT_DOUBLE_EQ(result.frameP90, 66.0);
+    EXPECT_DOUBLE_EQ(result.slowDraw, 60.0);
+    EXPECT_DOUBLE_EQ(result.slowUpdate, 1.0);
+    EXPECT_DOUBLE_EQ(result.slowRest, 5.0);
+    EXPECT_NE(result.text().find("90th percentile frame 66.0 ms, the slowest tenth: draw 60.0 ms"), std::string::npos)
+        << result.text();
+}
+
 TEST_F(PanMeasureTest, InMapBenchsSceneAViewMovedWhileTheMapStandsIsSetBackAndStandsAgain) {
     kivtest::RecordingMapScreen screen(400, 300);
     MapCollaborators collaborators;
