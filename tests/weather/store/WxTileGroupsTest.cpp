@@ -1,5 +1,8 @@
 #include "tests/weather/store/WxStoreFixture.h"
 
+#include "messaging/payloads/DispatcherPayloads.h"
+
+#include <map>
 #include <vector>
 
 namespace wxstoretest {
@@ -166,6 +169,44 @@ TEST_F(WxTileGroupsTest, ASecondDownloadAsksTextReportsFromTheEndOfTheNewestStor
     const WxIssue& asked = missing.at("Metarsi").begin()->second;
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.begin()->first, WxTimeRange(T + 300, T + 600));
+}
+
+TEST_F(WxTileGroupsTest, TheWeatherStateToldToTheGroundIsTheNewestIssueAndNever1970) {
+    auto manager = makeManager();
+    clock.set(T + 600);
+    store(*manager, radar(T - 300, "24-3"));
+    store(*manager, radar(T, "24-3"));
+    // SIGMETs and TAFs are asked for from 1970 on and stored under that issue.
+    for (const std::int64_t end : {T - 300, T + 300}) {
+        for (const char* product : {"Sigmetsi", "Tafsi"}) {
+            kivtest::WxPackageBuilder package;
+            package.fragment(product, 0, 0, end, {"F1", std::string(product) + " " + std::to_string(end), false, "", "",
+                                                  ""});
+            store(*manager, package);
+        }
+    }
+    std::map<std::string, std::int64_t> told;
+    for (const auto& [type, content] : notifications.taken()) {
+        zuz::com::AocEfbStateNotification state;
+        ASSERT_TRUE(zuz::com::DecodeAocEfbStateNotification(content, state)) << content;
+        told[state.subType] = state.issueTime;
+    }
+    EXPECT_EQ(told["MetRadar"], T);
+    EXPECT_EQ(told["Sigmetsi"], T + 300);
+    EXPECT_EQ(told["Tafsi"], T + 300);
+
+    // After a restart, the radar's the same.
+    manager.reset();
+    const std::size_t before = notifications.taken().size();
+    manager = makeManager();
+    const auto taken = notifications.taken();
+    std::map<std::string, std::int64_t> rebuilt;
+    for (std::size_t i = before; i < taken.size(); ++i) {
+        zuz::com::AocEfbStateNotification state;
+        ASSERT_TRUE(zuz::com::DecodeAocEfbStateNotification(taken[i].second, state));
+        rebuilt[state.subType] = state.issueTime;
+    }
+    EXPECT_EQ(rebuilt["MetRadar"], T);
 }
 
 }  // namespace
