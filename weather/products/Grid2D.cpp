@@ -139,11 +139,6 @@ T CGrid2D<T>::sampleOf(Zava::BaseTileData* base, double latitude, double longitu
 }
 
 template <typename T>
-const std::string& CGrid2D<T>::nameOfTile(int, int) const {
-    return mDownloadName;
-}
-
-template <typename T>
 template <typename TimeOf>
 bool CGrid2D<T>::sampleEachTile(const std::vector<LatLon>& points, std::vector<T>& values, TimeOf timeOf) {
     if (points.size() < 2 || mDescriptorManager == nullptr) {
@@ -171,8 +166,7 @@ bool CGrid2D<T>::sampleEachTile(const std::vector<LatLon>& points, std::vector<T
             continue;
         }
         Zava::BaseTileData* tile =
-            mDescriptorManager->getTileDataAt(nameOfTile(column, row), referenceTime, frameTime, point.latitude,
-                                              point.longitude, mLoadObserver, mDescriptorObserver);
+            findTileDataAt(mDownloadName, referenceTime, frameTime, point.latitude, point.longitude);
         values[i] = sampleOf(tile, point.latitude, point.longitude);
     }
     return true;

@@ -73,8 +73,6 @@ protected:
     static std::int64_t searchNearest(std::int64_t time, std::int64_t backward, std::int64_t forward,
                                       IssueAt issueAt);
     static T sampleOf(Zava::BaseTileData* tile, double latitude, double longitude);
-    /// The download name that holds the tile's data.
-    virtual const std::string& nameOfTile(int column, int row) const;
     /// Reference time and frame time of a query.
     using Times = std::pair<std::int64_t, std::int64_t>;
     /// One sample per point, each from its own tile's newest frame at the times timeOf(column, row) gives

@@ -75,17 +75,28 @@ bool CRadar_01::hasTileData(int column, int row, std::int64_t referenceTime, std
                                             column, row);
 }
 
+bool CRadar_01::anyNetworkHolds(int column, int row, std::int64_t time) {
+    if (mDescriptorManager == nullptr) {
+        return false;
+    }
+    // The tiles are read from the networks in this order as well (findTileData).
+    for (const std::string& name : mRadarNames) {
+        if (mDescriptorManager->containsTile(name, time, time, column, row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::int64_t CRadar_01::currentTileTime(int column, int row) {
     const std::int64_t resolved = mRadarTimes[radarForTile(column, row)];
-    if (hasTileData(column, row, resolved, resolved)) {
+    if (anyNetworkHolds(column, row, resolved)) {
         return resolved;
     }
     return searchNearest(resolved, mBackward, mForward, [&](std::int64_t probe) {
-        return hasTileData(column, row, probe, probe) ? probe : std::int64_t{0};
+        return anyNetworkHolds(column, row, probe) ? probe : std::int64_t{0};
     });
 }
-
-const std::string& CRadar_01::nameOfTile(int column, int row) const { return mRadarNames[radarForTile(column, row)]; }
 
 std::string CRadar_01::getTileText(int column, int row) const {
     return isRadarCoverageTile(column, row) ? std::string() : std::string("Radar coverage unavailable");

@@ -25,8 +25,8 @@ public:
     void notifyObservers() override;
     std::int64_t resolveTime() override;
     bool hasTimeNear(std::int64_t time, std::int64_t backward, std::int64_t forward) override;
-    /// The tile's network's resolved time when a frame of that network holds the tile there, else the tile's
-    /// own nearest frame around it.
+    /// The resolved time of the tile's network when a frame holds the tile there, else the tile's own nearest
+    /// frame around it.
     std::int64_t currentTileTime(int column, int row) override;
     Zava::BaseTileData* findTileData(const std::string& name, std::int64_t referenceTime, std::int64_t frameTime,
                                      int column, int row) override;
@@ -47,11 +47,10 @@ public:
     const std::string& radarName(int radar) const;
     std::int64_t getRadarResolvedTime(int radar) const;
 
-protected:
-    const std::string& nameOfTile(int column, int row) const override;
-
 private:
     static bool isRadar(int radar) { return radar >= 0 && radar < kRadarCount; }
+    /// Whether a frame of any network valid at the time holds the tile.
+    bool anyNetworkHolds(int column, int row, std::int64_t time);
     template <int Radar>
     static void onRegionalData(void* context);
     void onRadarData(int radar);
