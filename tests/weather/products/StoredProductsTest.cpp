@@ -327,6 +327,32 @@ TEST_F(StoredProductsTest, TurbulenceByLevel) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST_F(StoredProductsTest, TurbulenceProfileReadsEachTileFromTheIssueTheMapDrawsItFrom) {
+    // An older issue holds both tiles; the newest, valid at the time as well, only the eastern one.
+    const auto level = [](std::uint8_t value) { return std::vector<Level8>{{0, 50000, {filled(value)}}}; };
+    storeTile("Turb", T - 3600, T - 3600, T + 7200, 5, 6,
+              wxtiles::tile3d(TileHeader::forTile(5, 6, 4, 4, T - 3600), level(2)));
+    storeTile("Turb", T - 3600, T - 3600, T + 7200, 6, 6,
+              wxtiles::tile3d(TileHeader::forTile(6, 6, 4, 4, T - 3600), level(2)));
+    storeTile("Turb", T, T, T + 10800, 6, 6, wxtiles::tile3d(TileHeader::forTile(6, 6, 4, 4, T), level(4)));
+    auto& turbulence = product<CGrid3D<unsigned char>>(WxDataManager::kTurbulence);
+    turbulence.setTime(T + 60);
+
+    const std::pair<int, std::uint8_t> drawn[] = {{5, 2}, {6, 4}};
+    for (const auto& [column, value] : drawn) {
+        TextureDataInfoUni info;
+        ASSERT_TRUE(turbulence.getLevelTextureData(column, 6, 30, info)) << column;
+        EXPECT_EQ(info.pixels.get()[0], value) << column;
+    }
+    std::vector<std::vector<unsigned char>> samples;
+    ASSERT_TRUE(turbulence.sampleAlongLevels({{50, -20}, {50, 9}}, 30, 31, samples));
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0], (std::vector<unsigned char>{2, 4}));
+    unsigned char value = 0;
+    ASSERT_TRUE(turbulence.getLevelValueAt(50.0f, 9.0f, 30, &value));
+    EXPECT_EQ(value, 4);
+}
+
 TEST(WindGridSpacingTest, QuantisedSpacingFitsHalfACircle) {
     using Winds = CGrid3DFletch<unsigned char, signed char>;
     EXPECT_DOUBLE_EQ(Winds::gridSpacing(1.0, 2.4, 7.0), 2.4);
