@@ -439,7 +439,9 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
     // A failed load is cached as well (as null), so that a map layer asking for the same
     // tile on every frame does not load it again each time; but not one that found the copy
     // broken: the search passes a broken copy by, and may find another frame's copy now.
-    if (result || mUnreadableTiles == unreadableBefore) {
+    // A caller's frame that is not the one the search finds is not cached: the main query for
+    // the same times would be answered from it.
+    if ((result || mUnreadableTiles == unreadableBefore) && (given == nullptr || stored != nullptr)) {
         mCache = Cache{product, referenceTime, frameTime, tileId, result, frame};
     }
     return result.get();

@@ -71,6 +71,21 @@ TEST_F(WxTileGroupsTest, EveryTileShowsAFrameThatHoldsItOrIsAskedForAgain) {
     }
 }
 
+TEST_F(WxTileGroupsTest, ATileReadFromAnOlderFrameDoesNotStandInForTheNewestOne) {
+    auto manager = makeManager();
+    store(*manager, radar(T, "24-3"));
+    store(*manager, radar(T + 100, "24-3"));
+    WxFrame older;
+    ASSERT_NE(manager->getTileData("MetRadar", T + 50, T + 50, "24-3", older), nullptr);
+    auto* fromOlder =
+        dynamic_cast<RecordingTileData*>(manager->getTileDataInFrame(older, "MetRadar", T + 150, T + 150, "24-3"));
+    ASSERT_NE(fromOlder, nullptr);
+    EXPECT_EQ(fromOlder->content, "radar 24-3 " + std::to_string(T));
+    const RecordingTileData* shown = tileOf(*manager, "MetRadar", T + 150, "24-3");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->content, "radar 24-3 " + std::to_string(T + 100));
+}
+
 /// A request for the product's frames at the times, each under its own issue, as the downloader builds one.
 WxDescriptorSet framesRequest(const std::string& product, const std::vector<std::int64_t>& times,
                               const std::string& tile) {
