@@ -1,10 +1,15 @@
 #include "weather/products/Grid2D.h"
 
+#include "flightplan/geodesy/TileIds.h"
+
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/store/WxStoreLock.h"
 #include "weather/records/WxDescriptorRecords.h"
 #include "weather/tiledata/TileDataCommon.h"
 #include "weather/tiledata/TileTexture.h"
+
+#include <map>
+#include <utility>
 
 template <typename T>
 CGrid2D<T>::CGrid2D(Zava::IWxDescriptorManager* descriptorManager, WPDSource::Type sourceType)
@@ -40,9 +45,14 @@ std::int64_t CGrid2D<T>::nearestTileTime(int column, int row) {
 }
 
 template <typename T>
-bool CGrid2D<T>::hasCurrentTileData(int column, int row) {
+std::int64_t CGrid2D<T>::currentTileTime(int column, int row) {
     const std::int64_t resolved = mResolvedTime;
-    return hasTileData(column, row, resolved, resolved) || nearestTileTime(column, row) != 0;
+    return hasTileData(column, row, resolved, resolved) ? resolved : nearestTileTime(column, row);
+}
+
+template <typename T>
+bool CGrid2D<T>::hasCurrentTileData(int column, int row) {
+    return currentTileTime(column, row) != 0;
 }
 
 template <typename T>
@@ -102,13 +112,11 @@ bool CGrid2D<T>::getTextureData(int column, int row, TextureDataInfo<T>& info, s
 
 template <typename T>
 bool CGrid2D<T>::getCurrentTextureData(int column, int row, TextureDataInfo<T>& info) {
-    const std::int64_t resolved = mResolvedTime;
     // A copy that does not decode is marked so by its load, and the search passes it by next time: the
     // copies of the window are tried in one draw, so that the tile is drawn or known missing in it.
     constexpr int kCopiesTried = 16;
     for (int attempt = 0; attempt < kCopiesTried; ++attempt) {
-        const std::int64_t time =
-            hasTileData(column, row, resolved, resolved) ? resolved : nearestTileTime(column, row);
+        const std::int64_t time = currentTileTime(column, row);
         if (time == 0) {
             return false;
         }
@@ -131,8 +139,8 @@ T CGrid2D<T>::sampleOf(Zava::BaseTileData* base, double latitude, double longitu
 }
 
 template <typename T>
-bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& values, std::int64_t referenceTime,
-                             std::int64_t frameTime) {
+template <typename TimeOf>
+bool CGrid2D<T>::sampleEachTile(const std::vector<LatLon>& points, std::vector<T>& values, TimeOf timeOf) {
     if (points.size() < 2 || mDescriptorManager == nullptr) {
         return false;
     }
@@ -141,29 +149,41 @@ bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& 
     if (!store.locked()) {
         return false;
     }
-    WxFrame frame;
-    bool found = false;
+    // Tiles stored at different times come from different frames: each point reads its own tile's, the
+    // frame the map draws that tile from.
+    std::map<std::pair<int, int>, Times> tileTimes;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const LatLon& point = points[i];
-        Zava::BaseTileData* tile = nullptr;
-        if (!found) {
-            tile = mDescriptorManager->getTileDataAt(mDownloadName, referenceTime, frameTime, point.latitude,
-                                                     point.longitude, frame, mLoadObserver, mDescriptorObserver);
-            found = tile != nullptr;
-        } else {
-            tile = mDescriptorManager->getTileDataInFrameAt(frame, mDownloadName, referenceTime, frameTime,
-                                                            point.latitude, point.longitude, mLoadObserver,
-                                                            mDescriptorObserver);
+        int column = 0;
+        int row = 0;
+        zuz::com::tileIndexesOfPosition(point.latitude, point.longitude, column, row);
+        const auto [known, added] = tileTimes.try_emplace({column, row});
+        if (added) {
+            known->second = timeOf(column, row);
         }
+        const auto [referenceTime, frameTime] = known->second;
+        if (frameTime == 0) {
+            continue;
+        }
+        Zava::BaseTileData* tile =
+            findTileDataAt(mDownloadName, referenceTime, frameTime, point.latitude, point.longitude);
         values[i] = sampleOf(tile, point.latitude, point.longitude);
     }
     return true;
 }
 
 template <typename T>
+bool CGrid2D<T>::sampleAlong(const std::vector<LatLon>& points, std::vector<T>& values, std::int64_t referenceTime,
+                             std::int64_t frameTime) {
+    return sampleEachTile(points, values, [=](int, int) { return Times(referenceTime, frameTime); });
+}
+
+template <typename T>
 bool CGrid2D<T>::sampleAlongCurrent(const std::vector<LatLon>& points, std::vector<T>& values) {
-    const std::int64_t resolved = mResolvedTime;
-    return sampleAlong(points, values, resolved, resolved);
+    return sampleEachTile(points, values, [this](int column, int row) {
+        const std::int64_t time = currentTileTime(column, row);
+        return Times(time, time);
+    });
 }
 
 template <typename T>
@@ -176,8 +196,11 @@ bool CGrid2D<T>::getValueAt(float latitude, float longitude, T* out, std::int64_
 
 template <typename T>
 bool CGrid2D<T>::getCurrentValueAt(float latitude, float longitude, T* out) {
-    const std::int64_t resolved = mResolvedTime;
-    return getValueAt(latitude, longitude, out, resolved, resolved);
+    int column = 0;
+    int row = 0;
+    zuz::com::tileIndexesOfPosition(latitude, longitude, column, row);
+    const std::int64_t time = currentTileTime(column, row);
+    return time != 0 && getValueAt(latitude, longitude, out, time, time);
 }
 
 template <typename T>

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Zava {
@@ -50,6 +51,9 @@ public:
     /// The probe time of the tile's own nearest frame around the selected time within the tolerances; 0 when
     /// it has none. A tile without a frame at the resolved time is shown at this time.
     std::int64_t nearestTileTime(int column, int row);
+    /// The time the tile is shown at: the resolved time when a frame of it holds the tile, else the tile's own
+    /// nearest; 0 when it has none. The map, the legend and the profile all read the tile at this time.
+    virtual std::int64_t currentTileTime(int column, int row);
     /// The probe time (not the issue time) of the nearest frame; 0 when there is none.
     std::int64_t findNearestTime(std::int64_t time, std::int64_t backward, std::int64_t forward);
     void setTimeWindow(std::int64_t time, std::int64_t backward, std::int64_t forward);
@@ -69,6 +73,12 @@ protected:
     static std::int64_t searchNearest(std::int64_t time, std::int64_t backward, std::int64_t forward,
                                       IssueAt issueAt);
     static T sampleOf(Zava::BaseTileData* tile, double latitude, double longitude);
+    /// Reference time and frame time of a query.
+    using Times = std::pair<std::int64_t, std::int64_t>;
+    /// One sample per point, each from its own tile's newest frame at the times timeOf(column, row) gives
+    /// (frame time 0: no sample).
+    template <typename TimeOf>
+    bool sampleEachTile(const std::vector<LatLon>& points, std::vector<T>& values, TimeOf timeOf);
 
     // Set on the GUI thread, read by the data-arrival callbacks on the storing thread.
     std::atomic<std::int64_t> mBackward{0};

@@ -55,20 +55,11 @@ bool CGrid3D<T>::sampleAlongLevels(const std::vector<LatLon>& points, int firstL
         return false;
     }
     const std::int64_t selected = mSelectedTime;
-    WxFrame frame;
-    bool found = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const LatLon& point = points[i];
-        Zava::BaseTileData* base = nullptr;
-        if (!found) {
-            base = mDescriptorManager->getTileDataAt(mDownloadName, selected, selected, point.latitude,
-                                                     point.longitude, frame);
-            found = base != nullptr;
-        } else {
-            base = mDescriptorManager->getTileDataInFrameAt(frame, mDownloadName, selected, selected,
-                                                            point.latitude, point.longitude);
-        }
-        auto* tile = dynamic_cast<Zava::TileData3d<T>*>(base);
+        // Each tile from the frame the map draws it from: issues stored at different times hold different tiles.
+        auto* tile = dynamic_cast<Zava::TileData3d<T>*>(
+            mDescriptorManager->getTileDataAt(mDownloadName, selected, selected, point.latitude, point.longitude));
         if (tile == nullptr) {
             continue;
         }

@@ -75,9 +75,27 @@ bool CRadar_01::hasTileData(int column, int row, std::int64_t referenceTime, std
                                             column, row);
 }
 
-bool CRadar_01::hasCurrentTileData(int column, int row) {
+bool CRadar_01::anyNetworkHolds(int column, int row, std::int64_t time) {
+    if (mDescriptorManager == nullptr) {
+        return false;
+    }
+    // The tiles are read from the networks in this order as well (findTileData).
+    for (const std::string& name : mRadarNames) {
+        if (mDescriptorManager->containsTile(name, time, time, column, row)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int64_t CRadar_01::currentTileTime(int column, int row) {
     const std::int64_t resolved = mRadarTimes[radarForTile(column, row)];
-    return hasTileData(column, row, resolved, resolved);
+    if (anyNetworkHolds(column, row, resolved)) {
+        return resolved;
+    }
+    return searchNearest(resolved, mBackward, mForward, [&](std::int64_t probe) {
+        return anyNetworkHolds(column, row, probe) ? probe : std::int64_t{0};
+    });
 }
 
 std::string CRadar_01::getTileText(int column, int row) const {
@@ -184,16 +202,6 @@ void CRadar_01::setTimeWindow(std::int64_t time, std::int64_t backward, std::int
     }
 }
 
-bool CRadar_01::getCurrentTextureData(int column, int row, TextureDataInfoUni& info) {
-    const std::int64_t resolved = mRadarTimes[radarForTile(column, row)];
-    return getTextureData(column, row, info, resolved, resolved);
-}
-
-bool CRadar_01::getCurrentValueAt(float latitude, float longitude, unsigned char* out) {
-    const std::int64_t resolved = mRadarTimes[radarForPosition(latitude, longitude)];
-    return getValueAt(latitude, longitude, out, resolved, resolved);
-}
-
 Zava::BaseTileData* CRadar_01::findTileData(const std::string&, std::int64_t referenceTime, std::int64_t frameTime,
                                             int column, int row) {
     if (mDescriptorManager == nullptr) {
@@ -218,48 +226,4 @@ Zava::BaseTileData* CRadar_01::findTileDataAt(const std::string&, std::int64_t r
         }
     }
     return nullptr;
-}
-
-template <typename Times>
-bool CRadar_01::sampleByRegion(const std::vector<LatLon>& points, std::vector<unsigned char>& values, Times times) {
-    if (points.size() < 2 || mDescriptorManager == nullptr) {
-        return false;
-    }
-    values.assign(points.size(), 0);
-    const Zava::WxStoreLock store(*mDescriptorManager);
-    if (!store.locked()) {
-        return false;
-    }
-    // Each network has its own frame: the first tile found in a network fixes that network's frame.
-    std::array<WxFrame, kRadarCount> frames;
-    std::array<bool, kRadarCount> found{};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const LatLon& point = points[i];
-        const int radar = radarForPosition(point.latitude, point.longitude);
-        const auto [referenceTime, frameTime] = times(radar);
-        Zava::BaseTileData* tile = nullptr;
-        if (!found[radar]) {
-            tile = mDescriptorManager->getTileDataAt(mRadarNames[radar], referenceTime, frameTime, point.latitude,
-                                                     point.longitude, frames[radar]);
-            found[radar] = tile != nullptr;
-        } else {
-            tile = mDescriptorManager->getTileDataInFrameAt(frames[radar], mRadarNames[radar], referenceTime,
-                                                            frameTime, point.latitude, point.longitude);
-        }
-        values[i] = sampleOf(tile, point.latitude, point.longitude);
-    }
-    return true;
-}
-
-bool CRadar_01::sampleAlong(const std::vector<LatLon>& points, std::vector<unsigned char>& values,
-                            std::int64_t referenceTime, std::int64_t frameTime) {
-    return sampleByRegion(points, values,
-                          [=](int) { return std::pair<std::int64_t, std::int64_t>(referenceTime, frameTime); });
-}
-
-bool CRadar_01::sampleAlongCurrent(const std::vector<LatLon>& points, std::vector<unsigned char>& values) {
-    return sampleByRegion(points, values, [this](int radar) {
-        const std::int64_t resolved = mRadarTimes[radar];
-        return std::pair<std::int64_t, std::int64_t>(resolved, resolved);
-    });
 }

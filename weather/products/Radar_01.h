@@ -17,7 +17,6 @@ public:
 
     std::int32_t getProductId() const override { return 0; }
     bool hasTileData(int column, int row, std::int64_t referenceTime, std::int64_t frameTime) override;
-    bool hasCurrentTileData(int column, int row) override;
     std::string getTileText(int column, int row) const override;
     void setTime(std::int64_t time) override;
     std::int64_t getIssueTime(std::int64_t referenceTime, std::int64_t frameTime) override;
@@ -26,11 +25,9 @@ public:
     void notifyObservers() override;
     std::int64_t resolveTime() override;
     bool hasTimeNear(std::int64_t time, std::int64_t backward, std::int64_t forward) override;
-    bool getCurrentTextureData(int column, int row, TextureDataInfoUni& info) override;
-    bool sampleAlong(const std::vector<LatLon>& points, std::vector<unsigned char>& values,
-                     std::int64_t referenceTime, std::int64_t frameTime) override;
-    bool sampleAlongCurrent(const std::vector<LatLon>& points, std::vector<unsigned char>& values) override;
-    bool getCurrentValueAt(float latitude, float longitude, unsigned char* out) override;
+    /// The resolved time of the tile's network when a frame holds the tile there, else the tile's own nearest
+    /// frame around it.
+    std::int64_t currentTileTime(int column, int row) override;
     Zava::BaseTileData* findTileData(const std::string& name, std::int64_t referenceTime, std::int64_t frameTime,
                                      int column, int row) override;
     Zava::BaseTileData* findTileDataAt(const std::string& name, std::int64_t referenceTime,
@@ -52,12 +49,11 @@ public:
 
 private:
     static bool isRadar(int radar) { return radar >= 0 && radar < kRadarCount; }
+    /// Whether a frame of any network valid at the time holds the tile.
+    bool anyNetworkHolds(int column, int row, std::int64_t time);
     template <int Radar>
     static void onRegionalData(void* context);
     void onRadarData(int radar);
-    /// Samples each point from its own network's tiles; times(radar) gives that network's times.
-    template <typename Times>
-    bool sampleByRegion(const std::vector<LatLon>& points, std::vector<unsigned char>& values, Times times);
 
     std::array<std::string, kRadarCount> mRadarNames;
     std::array<WPDSource::Type, kRadarCount> mRadarSources{};

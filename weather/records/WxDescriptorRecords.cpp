@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <limits>
+#include <set>
 
 namespace {
 
 constexpr std::int64_t kIssueWindowSeconds = 151200;  // 42 hours
 constexpr std::int64_t kTextFrameSeconds = 86400;
 constexpr std::int64_t kDefaultIssueSeconds = 37800;
+/// No lower bound on the start of a stored frame.
+constexpr std::int64_t kAnyStart = std::numeric_limits<std::int64_t>::min();
 
 void mergeEntry(std::map<std::string, WxTileEntry>& entries, const std::string& id, const WxTileEntry& entry) {
     const auto [it, inserted] = entries.try_emplace(id, entry);
@@ -55,6 +60,25 @@ std::int64_t storedTextEnd(const std::string& productName, const WxTimeRange& st
     return requestedStart;
 }
 
+/// For each requested observation frame time, the time after which a stored frame must start to be that
+/// frame: the requested frame before it. A series of overlapping frames (radar valid 15 min, one every 10)
+/// would otherwise count a frame whose predecessor covers its time as held. The oldest frame of the series
+/// takes the series' spacing; a frame asked for alone is held by any stored frame valid at its time.
+std::map<std::int64_t, std::int64_t> observationFrameStarts(const WxProductIssues& requested) {
+    std::set<std::int64_t> times;
+    for (const auto& [key, issue] : requested) {
+        for (const auto& [validity, frame] : issue) times.insert(validity.start);
+    }
+    std::map<std::int64_t, std::int64_t> after;
+    if (times.size() < 2) return after;
+    std::int64_t previous = 2 * *times.begin() - *std::next(times.begin());
+    for (const std::int64_t time : times) {
+        after[time] = previous;
+        previous = time;
+    }
+    return after;
+}
+
 }  // namespace
 
 void WxFrame::mergeTile(const std::string& id, const WxTileEntry& entry) { mergeEntry(tiles, id, entry); }
@@ -87,12 +111,13 @@ void WxDescriptorSet::mergeProduct(const std::string& productName, const WxProdu
 bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime, int mode,
                        WxProductIssues::const_iterator& outIssue, WxIssue::const_iterator& outFrame) {
     referenceTime = std::min(referenceTime, currentTime());
-    for (auto issue = issues.begin(); issue != issues.end(); ++issue) {
+    // Newest first: where frames overlap (radar valid 15 min and sent every 10), the crew sees the latest one.
+    for (auto issue = issues.rbegin(); issue != issues.rend(); ++issue) {
         if (!issueEligible(issue->first, referenceTime, mode)) continue;
-        for (auto frame = issue->second.begin(); frame != issue->second.end(); ++frame) {
+        for (auto frame = issue->second.rbegin(); frame != issue->second.rend(); ++frame) {
             if (frameMatches(frame->first, frameTime, mode)) {
-                outIssue = issue;
-                outFrame = frame;
+                outIssue = std::prev(issue.base());
+                outFrame = std::prev(frame.base());
                 return true;
             }
         }
@@ -105,22 +130,22 @@ bool findIssueAndFrameOfTile(const WxProductIssues& issues, std::int64_t referen
                              WxIssue::const_iterator& outFrame) {
     referenceTime = std::min(referenceTime, currentTime());
     bool found = false;
-    for (auto issue = issues.begin(); issue != issues.end(); ++issue) {
+    for (auto issue = issues.rbegin(); issue != issues.rend(); ++issue) {
         if (!issueEligible(issue->first, referenceTime, mode)) continue;
-        for (auto frame = issue->second.begin(); frame != issue->second.end(); ++frame) {
+        for (auto frame = issue->second.rbegin(); frame != issue->second.rend(); ++frame) {
             if (!frameMatches(frame->first, frameTime, mode)) continue;
             if (!found) {
-                outIssue = issue;
-                outFrame = frame;
+                outIssue = std::prev(issue.base());
+                outFrame = std::prev(frame.base());
                 found = true;
             }
             // Downloads asked at different times store different tiles under different issues:
-            // the tile is in whichever of them holds it.
+            // the tile is in the newest of them that holds it.
             const WxFrame& candidate = frame->second;
             const auto tile = candidate.tiles.find(tileId);
             if ((tile != candidate.tiles.end() && !tile->second.unreadable) || candidate.fragments.count(tileId) != 0) {
-                outIssue = issue;
-                outFrame = frame;
+                outIssue = std::prev(issue.base());
+                outFrame = std::prev(frame.base());
                 return true;
             }
         }
@@ -194,12 +219,14 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
         const bool textProduct = isListedTextProductName(name);
 
         // Finds the stored frame for the search and, when it holds the tile, stamps it.
+        // Only a frame that starts after `after` counts.
         auto storedTile = [&](std::int64_t reference, std::int64_t frameTime, int searchMode, const std::string& id,
-                              WxTimeRange* foundValidity) {
+                              WxTimeRange* foundValidity, std::int64_t after) {
             if (stored == nullptr) return false;
             WxProductIssues::const_iterator issue;
             WxIssue::const_iterator frame;
             if (!findIssueAndFrameOfTile(*stored, reference, frameTime, searchMode, id, issue, frame)) return false;
+            if (frame->first.start <= after) return false;
             WxFrame& storedFrame = stored->at(issue->first).at(frame->first);
             const auto tile = storedFrame.tiles.find(id);
             // A copy that did not decode is shown as missing: it is asked for again.
@@ -209,20 +236,27 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
             return true;
         };
 
+        const std::map<std::int64_t, std::int64_t> frameStarts =
+            textProduct || !isObservationProductName(name) ? std::map<std::int64_t, std::int64_t>()
+                                                           : observationFrameStarts(requestedIssues);
+
         WxProductIssues result;
         for (const auto& [issueKey, requestedIssue] : requestedIssues) {
             WxIssue missing;
             for (const auto& [validity, requestedFrame] : requestedIssue) {
                 for (const auto& [id, entry] : requestedFrame.tiles) {
                     if (!textProduct) {
-                        if (!storedTile(issueKey.start, validity.start, mode, id, nullptr)) {
+                        const auto own = frameStarts.find(validity.start);
+                        const std::int64_t after =
+                            own != frameStarts.end() ? own->second : kAnyStart;
+                        if (!storedTile(issueKey.start, validity.start, mode, id, nullptr, after)) {
                             missing[validity].tiles[id] = WxTileEntry();
                         }
                     } else {
                         // Text products are asked for again from the end of what is stored.
                         WxTimeRange found;
                         std::int64_t windowStart = validity.start;
-                        if (storedTile(validity.end, validity.end, 2, id, &found)) {
+                        if (storedTile(validity.end, validity.end, 2, id, &found, kAnyStart)) {
                             windowStart = storedTextEnd(name, found, validity.start);
                         }
                         // Reports up to the window's end are all in: a window of no length would be

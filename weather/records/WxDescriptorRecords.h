@@ -85,21 +85,23 @@ public:
     bool findTileEntry(const std::string& productName, std::int64_t referenceTime, std::int64_t frameTime,
                        const std::string& tileId, WxTileEntry& outEntry, WxFrame& outFrame, int mode);
     std::size_t countFrames() const;
-    /// Adds to out what the request asks for and this set lacks.
+    /// Adds to out what the request asks for and this set lacks. A requested observation frame is held only by
+    /// a stored frame that starts after the requested frame before it; a text window is asked for from the
+    /// end of the newest stored window that holds the tile.
     void computeMissing(const WxDescriptorSet& requested, WxDescriptorSet& out, int mode);
 };
 
 /// The name the ground messaging uses for the same record.
 using WxDescriptor = WxDescriptorSet;
 
-/// Finds the frame valid at frameTime in the first eligible issue (mode 0: the issue
-/// is still valid at the reference time; 1: issued less than 42 h before it; 2 as 1,
-/// with frames matched for a day from their start). The reference time is capped at now.
+/// Finds the newest frame valid at frameTime in the newest eligible issue that has one (mode 0: the issue
+/// is still valid at the reference time; 1: issued less than 42 h before it; 2 as 1, with frames matched
+/// for a day from their start). The reference time is capped at now.
 bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime, int mode,
                        WxProductIssues::const_iterator& outIssue, WxIssue::const_iterator& outFrame);
 
-/// As findIssueAndFrame, but the first matching frame that holds the tile (a readable entry, or a fragment
-/// of that id) wins over earlier matching frames without it; with no such frame, the first matching one.
+/// As findIssueAndFrame, but the newest matching frame that holds the tile (a readable entry, or a fragment
+/// of that id) wins over newer matching frames without it; with no such frame, the newest matching one.
 bool findIssueAndFrameOfTile(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime,
                              int mode, const std::string& tileId, WxProductIssues::const_iterator& outIssue,
                              WxIssue::const_iterator& outFrame);

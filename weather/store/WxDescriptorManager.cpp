@@ -278,6 +278,26 @@ void WxDescriptorManager::depositReplacedTileData(const std::string& product, co
     }
 }
 
+namespace {
+
+/// What the ground is told of a product: its newest issue. Products asked for from 1970 on (SIGMETs, TAFs)
+/// are all stored under that issue: they are as new as the end of their newest window.
+std::int64_t newestIssueTime(const WxProductIssues& issues) {
+    const std::int64_t newest = issues.rbegin()->first.start;
+    if (newest > 0) {
+        return newest;
+    }
+    std::int64_t end = 0;
+    for (const auto& [key, issue] : issues) {
+        for (const auto& [validity, frame] : issue) {
+            end = std::max(end, validity.end);
+        }
+    }
+    return end > 0 ? end : -1;
+}
+
+}  // namespace
+
 void WxDescriptorManager::announceStoredProducts() {
     std::vector<zuz::com::AocEfbStateNotification> states;
     {
@@ -291,7 +311,7 @@ void WxDescriptorManager::announceStoredProducts() {
             if (guard.owns_lock()) {
                 const auto found = mStore.find(product);
                 if (found != mStore.end() && !found->second.empty()) {
-                    issueTime = found->second.begin()->first.start;
+                    issueTime = newestIssueTime(found->second);
                 }
             }
             states.emplace_back("wx", product, "", issueTime, -1);
@@ -419,7 +439,9 @@ BaseTileData* WxDescriptorManager::queryTile(const WxFrame* given, const std::st
     // A failed load is cached as well (as null), so that a map layer asking for the same
     // tile on every frame does not load it again each time; but not one that found the copy
     // broken: the search passes a broken copy by, and may find another frame's copy now.
-    if (result || mUnreadableTiles == unreadableBefore) {
+    // A caller's frame that is not the one the search finds is not cached: the main query for
+    // the same times would be answered from it.
+    if ((result || mUnreadableTiles == unreadableBefore) && (given == nullptr || stored != nullptr)) {
         mCache = Cache{product, referenceTime, frameTime, tileId, result, frame};
     }
     return result.get();

@@ -69,8 +69,9 @@ std::int64_t TextData::getIssueTime(std::int64_t /*referenceTime*/, std::int64_t
     return mDescriptorManager->getIssueTime(mDownloadName, now, now);
 }
 
-// The frame search meets the oldest issue of the last day first, while the product shows the newest data
-// that arrived: the newest issue not later than now is the one drawn.
+// The frame search sees only issues of the last 42 hours, while the product shows the newest data that
+// arrived, also under an issue of 1970 (products asked for from then on): the newest issue not later than
+// now is the one drawn.
 std::int64_t TextData::getCurrentIssueTime() {
     const std::int64_t now = currentTime();
     std::vector<std::int64_t> issues;

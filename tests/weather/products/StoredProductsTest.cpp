@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -206,6 +207,90 @@ std::vector<std::uint8_t> filled(std::uint8_t value, std::size_t cells = 16) {
     return std::vector<std::uint8_t>(cells, value);
 }
 
+TEST_F(StoredProductsTest, OverlappingFramesShowTheNewestValidFrameInEveryReader) {
+    // Observations valid 15 minutes and sent every 10, so that two stored frames cover most times; the last
+    // download was cut before the western tile of its frame came. A forecast issued twice, both issues valid now.
+    struct Product {
+        const char* name;
+        std::size_t slot;
+        std::vector<std::int64_t> issues;  // one frame each
+        std::int64_t validity;
+    };
+    const Product products[] = {
+        {"Satellite07", WxDataManager::kSatellite, {T, T + 600, T + 1200}, 900},
+        {"Europe", WxDataManager::kRadar, {T, T + 600, T + 1200}, 900},
+        {"Convection", WxDataManager::kCbTops, {T - 3600, T}, 10800},
+    };
+    const LatLon west(50, -20);  // tile (5, 6)
+    const LatLon east(50, 9);    // tile (6, 6)
+    clock.set(T + 1300);
+    for (const Product& p : products) {
+        for (std::size_t k = 0; k < p.issues.size(); ++k) {
+            const std::int64_t from = p.issues[k];
+            const auto value = static_cast<std::uint8_t>(10 * (k + 1));
+            storeTile(p.name, from, from, from + p.validity, 6, 6,
+                      wxtiles::tile2d(TileHeader::forTile(6, 6, 4, 4, from), filled(value)));
+            if (k + 1 < p.issues.size()) {
+                storeTile(p.name, from, from, from + p.validity, 5, 6,
+                          wxtiles::tile2d(TileHeader::forTile(5, 6, 4, 4, from), filled(value + 1)));
+            }
+        }
+    }
+
+    struct Case {
+        const char* product;
+        std::int64_t selected;
+        std::int64_t issue;     // of the newest frame valid at the time
+        std::uint8_t eastTile;  // from that frame
+        std::uint8_t westTile;  // from the newest frame that holds it
+    };
+    const Case cases[] = {
+        {"Satellite07", T + 1300, T + 1200, 30, 21},
+        {"Satellite07", T + 800, T + 600, 20, 21},  // the observation slider stepped back
+        {"Europe", T + 1300, T + 1200, 30, 21},
+        {"Europe", T + 800, T + 600, 20, 21},
+        {"Convection", T + 1300, T, 20, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.product) + " at T+" + std::to_string(c.selected - T));
+        const Product& p = *std::find_if(std::begin(products), std::end(products),
+                                         [&](const Product& x) { return std::string(x.name) == c.product; });
+        auto& grid = product<CGrid2D<unsigned char>>(p.slot);
+        auto* radar = dynamic_cast<CRadar_01*>(&grid);
+        if (radar != nullptr) {
+            radar->setTimeWindow(c.selected, 900, 900);
+        } else {
+            grid.setTimeWindow(c.selected, 900, 900);
+        }
+
+        // The Issue Time panel.
+        EXPECT_EQ(grid.getCurrentIssueTime(), c.issue);
+        if (radar != nullptr) {
+            EXPECT_EQ(radar->getCurrentRadarIssueTime(1), c.issue);
+        }
+        // The map's tiles.
+        for (const auto& [column, shown] : {std::pair<int, std::uint8_t>(6, c.eastTile), {5, c.westTile}}) {
+            TextureDataInfoUni info;
+            EXPECT_TRUE(grid.hasCurrentTileData(column, 6));
+            ASSERT_TRUE(grid.getCurrentTextureData(column, 6, info)) << "column " << column;
+            EXPECT_EQ(std::vector<std::uint8_t>(info.pixels.get(), info.pixels.get() + 16), filled(shown))
+                << "column " << column;
+        }
+        // The legend's point values.
+        unsigned char value = 0;
+        ASSERT_TRUE(grid.getCurrentValueAt(static_cast<float>(east.latitude), static_cast<float>(east.longitude),
+                                           &value));
+        EXPECT_EQ(value, c.eastTile);
+        ASSERT_TRUE(grid.getCurrentValueAt(static_cast<float>(west.latitude), static_cast<float>(west.longitude),
+                                           &value));
+        EXPECT_EQ(value, c.westTile);
+        // The vertical profile's samples along a route over both tiles read the same frames.
+        std::vector<unsigned char> samples;
+        ASSERT_TRUE(grid.sampleAlongCurrent({west, east}, samples));
+        EXPECT_EQ(samples, (std::vector<unsigned char>{c.westTile, c.eastTile}));
+    }
+}
+
 TEST_F(StoredProductsTest, TurbulenceByLevel) {
     const std::vector<Level8> levels = {{0, 10000, {filled(2)}}, {10000, 20000, {filled(4)}}, {20000, 30000, {}},
                                         {30000, 50000, {filled(6)}}};
@@ -240,6 +325,32 @@ TEST_F(StoredProductsTest, TurbulenceByLevel) {
     std::vector<std::vector<unsigned char>> none;
     EXPECT_TRUE(turbulence.sampleAlongLevels({{50, 0}, {50, 10}}, 6, 6, none));
     EXPECT_TRUE(none.empty());
+}
+
+TEST_F(StoredProductsTest, TurbulenceProfileReadsEachTileFromTheIssueTheMapDrawsItFrom) {
+    // An older issue holds both tiles; the newest, valid at the time as well, only the eastern one.
+    const auto level = [](std::uint8_t value) { return std::vector<Level8>{{0, 50000, {filled(value)}}}; };
+    storeTile("Turb", T - 3600, T - 3600, T + 7200, 5, 6,
+              wxtiles::tile3d(TileHeader::forTile(5, 6, 4, 4, T - 3600), level(2)));
+    storeTile("Turb", T - 3600, T - 3600, T + 7200, 6, 6,
+              wxtiles::tile3d(TileHeader::forTile(6, 6, 4, 4, T - 3600), level(2)));
+    storeTile("Turb", T, T, T + 10800, 6, 6, wxtiles::tile3d(TileHeader::forTile(6, 6, 4, 4, T), level(4)));
+    auto& turbulence = product<CGrid3D<unsigned char>>(WxDataManager::kTurbulence);
+    turbulence.setTime(T + 60);
+
+    const std::pair<int, std::uint8_t> drawn[] = {{5, 2}, {6, 4}};
+    for (const auto& [column, value] : drawn) {
+        TextureDataInfoUni info;
+        ASSERT_TRUE(turbulence.getLevelTextureData(column, 6, 30, info)) << column;
+        EXPECT_EQ(info.pixels.get()[0], value) << column;
+    }
+    std::vector<std::vector<unsigned char>> samples;
+    ASSERT_TRUE(turbulence.sampleAlongLevels({{50, -20}, {50, 9}}, 30, 31, samples));
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0], (std::vector<unsigned char>{2, 4}));
+    unsigned char value = 0;
+    ASSERT_TRUE(turbulence.getLevelValueAt(50.0f, 9.0f, 30, &value));
+    EXPECT_EQ(value, 4);
 }
 
 TEST(WindGridSpacingTest, QuantisedSpacingFitsHalfACircle) {

@@ -185,11 +185,11 @@ TEST(WxDescriptorRecordsTest, EachTileIsFoundInAMatchingFrameThatHoldsIt) {
         EXPECT_EQ(entry.file, c.file);
         EXPECT_EQ(frame.tiles.at(c.tile).file, c.file) << "the frame handed out is the one that holds the tile";
     }
-    // Without a tile to look for, the search is the plain one: the first matching frame.
+    // Without a tile to look for, the search is the plain one: the newest matching frame.
     WxProductIssues::const_iterator issue;
     WxIssue::const_iterator frame;
     ASSERT_TRUE(findIssueAndFrameOfTile(set.at("Satellite"), kNow - 800, kNow - 800, 1, "", issue, frame));
-    EXPECT_EQ(issue->first.start, kNow - 1000);
+    EXPECT_EQ(issue->first.start, kNow - 900);
 }
 
 TEST(WxDescriptorRecordsTest, WhatNoMatchingFrameHoldsReadableIsAskedForAgainAndNothingElse) {
