@@ -444,6 +444,16 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
                     "Airports and route points are missing until\na new navigation database is downloaded.");
         return;
     }
+    if (text == "DATA_ERROR") {
+        // A download that failed its check was thrown away: what the crew has is what they had before.
+        const bool dataInForce = mViewMain == nullptr || mViewMain->hasAiracData();
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Downloaded navigation data refused: the crew is told");
+        showFailure("New navigation data refused",
+                    dataInForce ? "The downloaded database failed its check.\nThe navigation data in use stays."
+                                : "The downloaded database failed its check.\nAirports and route points are missing "
+                                  "until\na new navigation database is downloaded.");
+        return;
+    }
     if (text != "NEW_DATA" && text != "DATA_SWITCH" && text != "DATA_SET") {
         return;
     }
@@ -476,15 +486,25 @@ void GuiManagerBase::dropAnsweredAiracOffer() {
     if (!mWindowManager || mViewMain == nullptr) {
         return;
     }
-    // After a first sign-in the program fetches the missing cycle by itself while the offer waits behind
-    // another dialog; once the cycle is in use, "Yes" would fetch the next one, which nobody offered. An
-    // offer already on screen stays: closing it could put the crew's click on the dialog behind, and its
-    // answer no longer fetches anything.
+    // After a first sign-in the program fetches the missing cycle by itself while the offer is on screen or
+    // waits behind another dialog; once the cycle is in use, "Yes" would fetch the next one, which nobody
+    // offered. One on screen gives way to a notice in its place rather than closing: a click meant for it then
+    // lands on the notice, never on the dialog that would come next.
     Gui::ButtonDialog& offer = mWindowManager->getNewAiracDialog();
-    if (!offer.isVisible() && mWindowManager->isModalQueued(&offer) && !mViewMain->isNewAiracDataPending()) {
-        offer.hide();
-        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
+    const bool shown = offer.isVisible();
+    if (!shown && !mWindowManager->isModalQueued(&offer)) {
+        return;
     }
+    if (mViewMain->isNewAiracDataPending()) {
+        return;
+    }
+    if (shown) {
+        mWindowManager->showInPlaceOf(&offer, &mWindowManager->getAiracUpToDateDialog());
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer replaced by a notice: the data came meanwhile");
+        return;
+    }
+    offer.hide();
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
 }
 
 void GuiManagerBase::onFlightPlanChange(const std::string& text) {

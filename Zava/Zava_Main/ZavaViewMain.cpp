@@ -340,6 +340,10 @@ bool ZavaViewMain::isAiracDatabaseUnreadable() {
     return mAiracDataManager->isDatabaseUnreadable();
 }
 
+bool ZavaViewMain::hasAiracData() {
+    return mAiracDataManager->hasNavigationData();
+}
+
 void ZavaViewMain::confirmAiracDownload() {
     mAiracDataManager->requestMissingData();
 }

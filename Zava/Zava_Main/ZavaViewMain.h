@@ -88,6 +88,8 @@ public:
     bool isNewAiracDataPending();
     /// The navigation database found at start could not be read, and no download has replaced it.
     bool isAiracDatabaseUnreadable();
+    /// A navigation database is in force.
+    bool hasAiracData();
     void confirmAiracDownload();
     bool isAiracDownloadNeeded();
     void getAiracValidity(std::string& currentFrom, std::string& currentTo, std::string& nextFrom, std::string& nextTo);

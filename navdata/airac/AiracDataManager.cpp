@@ -95,7 +95,27 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         if (!mDatabaseUnreadable.exchange(true)) {
             notify("DATA_UNREADABLE");
         }
+        startWorkerForDownloadOnly();
     }
+}
+
+void AiracDataManager::startWorkerForDownloadOnly() {
+    // The crew is told that a download replaces the file: without a worker the reply to it would wait in the
+    // queue for ever.
+    try {
+        sql::ISqlServer& db = *mMasterDb;
+        mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
+        if (!mFileKeeper) {
+            mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+        }
+    } catch (const AiracDataManagerError& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "No download can replace the navigation database: " << e.what());
+        destroyQueryObjects();
+        return;
+    }
+    mDatabaseUnusable = true;
+    mRunning = true;
+    mWorker = std::thread([this] { run(); });
 }
 
 void AiracDataManager::createQueryObjectsSettingAsideDamage() {
@@ -194,6 +214,10 @@ void AiracDataManager::destroyQueryObjects() {
 }
 
 void AiracDataManager::refreshNavData() {
+    if (mDatabaseUnusable.load()) {
+        // The objects could not be made over this file; they are made over the download that replaces it.
+        return;
+    }
     sql::ISqlServer& db = *mMasterDb;
     if (!mDatabaseUtility) mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
     if (!mWaypoint) mWaypoint = std::make_unique<Waypoint>(db);
@@ -224,17 +248,39 @@ std::vector<INavPoint*> AiracDataManager::pointsOfKinds(const std::vector<int>& 
     return result;
 }
 
+template <typename Query>
+decltype(auto) AiracDataManager::watched(Query&& query) {
+    try {
+        return query();
+    } catch (const AiracDataManagerError& e) {
+        noteQueryFailure(e);
+        throw;
+    }
+}
+
+void AiracDataManager::noteQueryFailure(const AiracDataManagerError& error) {
+    if (!namesDatabaseDamage(error.what())) {
+        return;
+    }
+    // The file is replaced by the worker, which owns the file work; the caller's thread may be the GUI's or a
+    // parser's, and the error still reaches it.
+    if (!mDamageQueued.exchange(true)) {
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation query met a damaged database: " << error.what());
+        mQueue.push([this] { setAsideDamagedDatabaseTask(); });
+    }
+}
+
 // Without a readable database activation leaves the query objects out; lookups then find nothing.
 
 void AiracDataManager::setConstraintParameters(int first, int levelCeiling) {
     if (!mSystemConstraints) return;
-    mSystemConstraints->setConstraintParameters(first, levelCeiling);
+    watched([&] { mSystemConstraints->setConstraintParameters(first, levelCeiling); });
 }
 
 bool AiracDataManager::applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints,
                                               CruiseLevelLists& out) {
     if (!mSystemConstraints) return false;
-    return mSystemConstraints->applySystemConstraints(waypoints, out);
+    return watched([&] { return mSystemConstraints->applySystemConstraints(waypoints, out); });
 }
 
 void AiracDataManager::searchNavPoints(const std::string& text, std::vector<SearchResultEntry>& results,
@@ -243,7 +289,7 @@ void AiracDataManager::searchNavPoints(const std::string& text, std::vector<Sear
         return;
     }
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        points->searchByText(text, results);
+        watched([&] { points->searchByText(text, results); });
     }
 }
 
@@ -256,7 +302,7 @@ void AiracDataManager::getCachedNavPoints(int category, std::vector<NavPointInfo
 
 bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info, const std::vector<int>& kinds) {
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        if (points->findByIdent(ident, info)) {
+        if (watched([&] { return points->findByIdent(ident, info); })) {
             return true;
         }
     }
@@ -265,21 +311,26 @@ bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info
 
 bool AiracDataManager::findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) {
     if (!mAirport) return false;
-    return mAirport->findAirportInBox(centre, halfExtents, ident);
+    return watched([&] { return mAirport->findAirportInBox(centre, halfExtents, ident); });
 }
 
 void AiracDataManager::getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) {
     if (!mWay) return;
-    mWay->getLegsOfRoute(routeIdent, legs);
+    watched([&] { mWay->getLegsOfRoute(routeIdent, legs); });
 }
 
 void AiracDataManager::getAirwaysOfFixes(std::vector<FixAirways>& fixes) {
     if (!mWay) return;
-    mWay->getRoutesThroughFixes(fixes);
+    watched([&] { mWay->getRoutesThroughFixes(fixes); });
 }
 
 bool AiracDataManager::findFixBySection(const std::string& ident, const std::string& icaoCode,
                                         const std::string& section, NavPointInfo& info) {
+    return watched([&] { return findFixBySectionUnwatched(ident, icaoCode, section, info); });
+}
+
+bool AiracDataManager::findFixBySectionUnwatched(const std::string& ident, const std::string& icaoCode,
+                                                 const std::string& section, NavPointInfo& info) {
     if (!mWaypoint || !mNavaid) return false;
     if (section == "E") {
         return mWaypoint->findByIdentAndLabel(ident, icaoCode, info);
@@ -296,6 +347,10 @@ bool AiracDataManager::findFixBySection(const std::string& ident, const std::str
 }
 
 bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) {
+    return watched([&] { return findAllFixesByIdentUnwatched(ident, points); });
+}
+
+bool AiracDataManager::findAllFixesByIdentUnwatched(const std::string& ident, std::vector<NavPointInfo>& points) {
     if (!mWaypoint || !mNavaid || !mAirport) return false;
     const bool found = mWaypoint->findAllByIdent(ident, points);
     if (!points.empty()) {

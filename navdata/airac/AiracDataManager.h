@@ -38,6 +38,7 @@ class INavPoint;
 class ISystemConstraints;
 class IWaypoint;
 class Way;
+class AiracDataManagerError;
 
 /// The service through which the program reads navigation data. It owns the query objects of
 /// the navigation master database, and its worker thread keeps the current and next AIRAC
@@ -57,7 +58,8 @@ public:
 
     /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
     /// A master database that SQLite finds damaged is set aside for an empty one, which a
-    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it.
+    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it. An intact one that cannot be
+    /// used stays where it is, and the worker still runs, so that a download can replace it.
     void activate(const zuz::ServiceProperties& properties);
     /// Stops and joins the worker thread, when one was started; queries must not run during or
     /// after it.
@@ -107,6 +109,18 @@ private:
     enum Action : int { kCheck = 1, kCurrent = 2, kNext = 3 };
 
     std::vector<INavPoint*> pointsOfKinds(const std::vector<int>& kinds);
+    /// Runs a query; damage it meets is handed to the worker before the error goes on.
+    template <typename Query>
+    decltype(auto) watched(Query&& query);
+    /// Any thread: a query error that names damage of the file has it set aside by the worker.
+    void noteQueryFailure(const AiracDataManagerError& error);
+    /// After an activation that could not make the query objects over an intact file: the
+    /// objects a download needs, and the worker. Logs and leaves the manager idle when even
+    /// those cannot be made.
+    void startWorkerForDownloadOnly();
+    bool findFixBySectionUnwatched(const std::string& ident, const std::string& icaoCode, const std::string& section,
+                                   NavPointInfo& info);
+    bool findAllFixesByIdentUnwatched(const std::string& ident, std::vector<NavPointInfo>& points);
     void refreshNavData();
     void createQueryObjects();
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
@@ -127,6 +141,10 @@ private:
     void evaluateNextDatabase(AiracTime now);
     void evaluateBoth(AiracTime now);
     bool switchToNextDatabase();
+    /// A readable file of the ground service's has taken the master database's path.
+    void noteNewDatabaseFile();
+    /// Sets the damaged master database aside for an empty one, tells of it and offers the download.
+    void setAsideDamagedDatabaseTask();
     void switchAtCycleEnd();
     void switchTask();
     void storeNextDatabaseTask(const std::vector<char>& compressed);
@@ -179,6 +197,10 @@ private:
     std::atomic<bool> mNextReplyAwaited{false};
     std::atomic<bool> mCheckReplyAwaited{false};
     std::atomic<bool> mDatabaseUnreadable{false};
+    // The file is intact but the query objects cannot be made over it: it counts as missing.
+    std::atomic<bool> mDatabaseUnusable{false};
+    // Damage met by a query is queued for the worker once, until the worker has dealt with it.
+    std::atomic<bool> mDamageQueued{false};
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
     std::atomic<bool> mBeforeLeadWindow{true};

@@ -13,6 +13,7 @@
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/airac/BlockedDatabase.h"
+#include "navdata/airac/DamagedDatabase.h"
 #include "navdata/airac/DownloadedDatabaseCheck.h"
 #include "navdata/airac/IDatabaseFileKeeper.h"
 #include "navdata/airac/IDatabaseUtility.h"
@@ -65,6 +66,7 @@ void AiracDataManager::runGuarded(const std::function<void()>& step) {
         step();
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
+        noteQueryFailure(e);
     } catch (const std::exception& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Unhandled exception caught: " << e.what());
     } catch (...) {
@@ -105,6 +107,11 @@ CycleWait AiracDataManager::nextWait() {
 }
 
 void AiracDataManager::evaluateCurrentDatabase(AiracTime at) {
+    if (mDatabaseUnusable.load()) {
+        // Whatever its metadata says, nothing can be read from it: a download must replace it.
+        mCurrentState = kCurrentMissing;
+        return;
+    }
     try {
         const std::string path = mFileKeeper->getPath(IDatabaseFileKeeper::Current);
         const AiracValidity validity = mDatabaseUtility->getValidity(path);
@@ -125,6 +132,7 @@ void AiracDataManager::evaluateCurrentDatabase(AiracTime at) {
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_INFO, ARDM, e.what());
         mCurrentState = kCurrentMissing;
+        noteQueryFailure(e);
     }
 }
 
@@ -156,7 +164,7 @@ void AiracDataManager::startStep() {
             moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
         }
         if (moved) {
-            mDatabaseUnreadable = false;
+            noteNewDatabaseFile();
             // Read again rather than copied, so that the data type follows the new file too;
             // announced only once the database is open again for the listeners.
             evaluateBoth(now());
@@ -256,8 +264,59 @@ void AiracDataManager::switchAtCycleEnd() {
 }
 
 bool AiracDataManager::switchToNextDatabase() {
-    BlockedDatabase blocked(*mMasterDb);
-    return mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+    bool moved = false;
+    {
+        BlockedDatabase blocked(*mMasterDb);
+        moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+    }
+    if (moved) {
+        noteNewDatabaseFile();
+    }
+    return moved;
+}
+
+void AiracDataManager::noteNewDatabaseFile() {
+    mDatabaseUnreadable = false;
+    mDatabaseUnusable = false;
+    mDamageQueued = false;
+}
+
+void AiracDataManager::setAsideDamagedDatabaseTask() {
+    const std::string path = mMasterDb->getDatabasePath();
+    // Checked first: a report that reached the queue after an earlier one was dealt with names the file that is
+    // gone, and the one in its place must stay.
+    const std::optional<std::string> damage = findDatabaseDamage(path);
+    if (!damage) {
+        // Not checked again for this file: a fault that recurs would cost a check each time.
+        ZUZ_LOG(zuz::LOG_WARN, ARDM, "Navigation database " << path << " passes its check; it stays in use");
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation database " << path << " " << *damage);
+    std::string aside;
+    std::string failure;
+    mMasterDb->closeAndBlock();
+    try {
+        aside = setAsideDamagedDatabase(path);
+    } catch (const AiracDataManagerError& e) {
+        failure = e.what();
+    }
+    mDamageQueued = false;
+    // Reopened empty, when the file went: the query objects make their tables, and the current cycle reads as
+    // missing, which asks for a download. Not in a destructor: the reopen may throw.
+    mMasterDb->unblock();
+    if (!failure.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, failure);
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
+    mDatabaseUnreadable = true;
+    evaluateBoth(now());
+    notify("DATA_UNREADABLE");
+    // The point lists of the damaged file go too: the map and the search show only what can be read.
+    refreshNavData();
+    if (isNewDataAvailable()) {
+        notify("NEW_DATA");
+    }
 }
 
 void AiracDataManager::switchTask() {
@@ -309,7 +368,7 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
         return;
     }
-    mDatabaseUnreadable = false;
+    noteNewDatabaseFile();
     evaluateBoth(now());
     refreshNavData();
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Switched downloaded database for current");

@@ -1,6 +1,7 @@
 #include "navdata/airac/DamagedDatabase.h"
 
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/sql/SqliteResultText.h"
 
 #include <sqlite3.h>
 
@@ -56,6 +57,16 @@ std::optional<std::string> findDatabaseDamage(const std::string& path) {
         return "is damaged: " + (verdict.empty() ? std::string(sqlite3_errmsg(db.get())) : verdict);
     }
     return std::nullopt;
+}
+
+bool namesDatabaseDamage(const std::string& problem) {
+    for (const int code : {SQLITE_CORRUPT, SQLITE_NOTADB}) {
+        if (problem.find(sql::sqliteResultText(code)) != std::string::npos ||
+            problem.find(sqlite3_errstr(code)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string setAsideDamagedDatabase(const std::string& path) {

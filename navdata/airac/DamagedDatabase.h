@@ -10,6 +10,11 @@ namespace nav {
 /// its own that cannot create or change the file.
 std::optional<std::string> findDatabaseDamage(const std::string& path);
 
+/// Whether a problem text of a navigation query says that SQLite found the file damaged or not
+/// a database at all (SQLITE_CORRUPT, SQLITE_NOTADB), in the words of this program's SQL layer
+/// or of SQLite itself.
+bool namesDatabaseDamage(const std::string& problem);
+
 /// Renames the damaged database at path, with the journal files SQLite keeps beside it, to a
 /// name of its own ("data.sqlite3.damaged-20240125T101500Z"), so that a new file can take the
 /// path and the old one stays for whoever looks into the fault. Returns the new path; throws

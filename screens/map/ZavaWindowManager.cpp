@@ -104,7 +104,7 @@ void ZavaWindowManager::buildWindowTree() {
 
     for (Window* modal : std::initializer_list<Window*>{
              &m.clearRouteDialog, &m.uplinkConfirmDialog, &m.newAiracDialog, &m.airacSwitchedDialog,
-             &m.airacUnavailableDialog, &m.loadRouteDialog, &m.manualFplDialog, &m.loadInProgressDialog,
+             &m.airacUpToDateDialog, &m.airacUnavailableDialog, &m.loadRouteDialog, &m.manualFplDialog, &m.loadInProgressDialog,
              &m.settingsDialog, &m.periodicReceivedSettings, &m.onceReceivedSettings, &m.noFlightDataDialog,
              &m.delayDialog, &m.preflightDialog}) {
         addModal(modal);
@@ -403,6 +403,9 @@ ButtonDialog& ZavaWindowManager::getNewAiracDialog() {
 }
 ButtonDialog& ZavaWindowManager::getAiracSwitchedDialog() {
     return mImpl->airacSwitchedDialog;
+}
+ButtonDialog& ZavaWindowManager::getAiracUpToDateDialog() {
+    return mImpl->airacUpToDateDialog;
 }
 ButtonDialog& ZavaWindowManager::getAiracUnavailableDialog() {
     return mImpl->airacUnavailableDialog;

@@ -195,6 +195,8 @@ public:
     ButtonDialog& getUplinkConfirmDialog();
     ButtonDialog& getNewAiracDialog();
     ButtonDialog& getAiracSwitchedDialog();
+    /// Takes the place of an offer of navigation data that came meanwhile.
+    ButtonDialog& getAiracUpToDateDialog();
     ButtonDialog& getAiracUnavailableDialog();
     ButtonDialog& getShutdownDialog();
     ButtonDialog& getUsageStatisticsDialog();

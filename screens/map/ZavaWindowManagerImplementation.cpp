@@ -111,6 +111,8 @@ void ZavaWindowManager::Implementation::setupMessageDialogs() {
     usageStatisticsDialog.addButton("Accept", pressAndHide(usageStatisticsDialog, 17), makeMainButtonStyle());
 
     setUpNotice(airacSwitchedDialog, "", "AIRAC database was switched");
+    // As many lines as the offer it replaces, so that its button row does not move under the crew's pointer.
+    setUpNotice(airacUpToDateDialog, "", "Navigation data is up to date.\nThe AIRAC data offered came in meanwhile.");
     setUpNotice(airacUnavailableDialog, "", "AIRAC cycle corresponding to the loaded flight plan is unavailable");
 
     largeDownloadDialog.setTitleAndMessage("Large download", LARGE_DOWNLOAD_TEXT);
@@ -156,9 +158,9 @@ void ZavaWindowManager::Implementation::setupMessageDialogs() {
 
 std::vector<ButtonDialog*> ZavaWindowManager::Implementation::buttonDialogs() {
     return {&clearRouteDialog,       &uplinkConfirmDialog,       &newAiracDialog,      &airacSwitchedDialog,
-            &airacUnavailableDialog, &usageStatisticsDialog,     &largeDownloadDialog, &largeUplinkDialog,
-            &dispatchModeDialog,     &actionNeededDialog,        &signOutDialog,       &noFlightDataDialog,
-            &customizationUpdated,   &customizationNotAvailable, &profileRenamedDialog};
+            &airacUpToDateDialog,    &airacUnavailableDialog,    &usageStatisticsDialog, &largeDownloadDialog,
+            &largeUplinkDialog,      &dispatchModeDialog,        &actionNeededDialog,  &signOutDialog,
+            &noFlightDataDialog,     &customizationUpdated,      &customizationNotAvailable, &profileRenamedDialog};
 }
 
 }  // namespace Gui

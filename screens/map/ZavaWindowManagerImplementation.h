@@ -85,6 +85,7 @@ public:
     ButtonDialog uplinkConfirmDialog;
     ButtonDialog newAiracDialog;
     ButtonDialog airacSwitchedDialog;
+    ButtonDialog airacUpToDateDialog;
     ButtonDialog airacUnavailableDialog;
     ButtonDialog shutdownDialog;
     ButtonDialog usageStatisticsDialog;

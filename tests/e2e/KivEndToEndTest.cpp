@@ -599,8 +599,14 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     const std::size_t confirmed = started.find("SETTINGS CONFIRM button pressed");
     ASSERT_NE(confirmed, std::string::npos);
     EXPECT_GT(started.find("DOWNLOAD initiated"), confirmed);
-    // The offered navigation data was taken and put in use.
-    EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.")) << started;
+    // The offered navigation data was taken, or came by itself first: before the sign-in, when nothing is
+    // offered, or after it, when the offer gives way to a notice or is dropped before its turn. Either way it is
+    // put in use.
+    const std::size_t inUse = started.find("Switched downloaded database for current");
+    EXPECT_TRUE(logsContain(logs, "AIRAC Download confirmed.") ||
+                logsContain(logs, "Navigation data offer replaced by a notice") ||
+                logsContain(logs, "Navigation data offer dropped") || inUse < started.find("Sign-in accepted"))
+        << started;
     EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
                                     START_LIMIT, POLL))
         << readText(newestLog());
@@ -1127,6 +1133,27 @@ void declineAiracOffer(const fs::path& input) {
                         std::chrono::seconds(10), POLL);
 }
 
+/// The notice that took the place of an offer of navigation data that came meanwhile is on the screen.
+bool airacNoticeShown() {
+    return mainButtonAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY) &&
+           !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY);
+}
+
+/// Declines the offer of navigation data or closes the notice in its place, whichever is on the screen, and
+/// waits for it to go; false when neither is.
+bool answerAiracDialog(const fs::path& input) {
+    if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
+        declineAiracOffer(input);
+        return true;
+    }
+    if (airacNoticeShown()) {
+        clickAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY, input);
+        kivtest::eventually([] { return !airacNoticeShown(); }, std::chrono::seconds(10), POLL);
+        return true;
+    }
+    return false;
+}
+
 bool typeText(const std::string& text, const fs::path& output) {
     return xdotool({"type", "--delay", "20", text}, output);
 }
@@ -1219,9 +1246,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
             if (mainButtonAt(kConfirmX, kConfirmY)) {
                 return true;
             }
-            if (mainButtonAt(kAiracYesX, kAiracYesY)) {
-                declineAiracOffer(input);
-            }
+            answerAiracDialog(input);
             return false;
         },
         START_LIMIT, POLL))
@@ -1243,6 +1268,69 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     EXPECT_LT(kivtest::screenPixelsOfColour(kAgreementGrey, 3, 0, 800), 1280U * 800U / 10);
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+}
+
+TEST_F(KivEndToEndTest, AtAFreshHomeTheOfferOfNavigationDataGivesWayToANoticeWhenTheDataComesByItself) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // The ground service holds its answers until the offer made at the sign-in is on the screen: the cycle the
+    // program fetches by itself once the customization is in then comes while the offer waits for the crew, as
+    // it does in most starts at a fresh home.
+    ground->signal(SIGSTOP);
+    struct Thaw {
+        const Program& ground;
+        ~Thaw() { ground.signal(SIGCONT); }
+    } thaw{*ground};
+
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    using namespace firststart;
+
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+                typeText(password, input) && clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT, POLL))
+        << readText(newestLog());
+
+    // The offer comes first, for the database a fresh home lacks.
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAiracYesX, kAiracYesY); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_FALSE(logsContain(logs, "Switched downloaded database for current")) << "the offer came after the data";
+    ground->signal(SIGCONT);
+
+    // The cycle the program fetched is put in use: the offer gives way to the notice in its place.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually(airacNoticeShown, START_LIMIT, POLL)) << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "Navigation data offer replaced by a notice"));
+
+    // A click meant for the offer's "Yes" lands on the notice: nothing behind it opens, nothing is fetched.
+    ASSERT_TRUE(clickAt(kAiracYesX, kAiracYesY, input));
+    EXPECT_FALSE(kivtest::eventually([] { return !airacNoticeShown() || mainButtonAt(kConfirmX, kConfirmY); },
+                                     std::chrono::seconds(2), POLL))
+        << "the notice stays until its own OK";
+    EXPECT_FALSE(logsContain(logs, "AIRAC Download confirmed."));
+
+    // Its OK closes it, and the first start's settings follow.
+    ASSERT_TRUE(clickAt(kAiracNoticeOkX, kAiracNoticeOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kConfirmX, kConfirmY); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(airacNoticeShown());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
 }
 
 }  // namespace
@@ -3348,8 +3436,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     // centres the map on its aircraft. The offer of navigation data may cover the list first.
     ASSERT_TRUE(kivtest::eventually(
         [&] {
-            if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                declineAiracOffer(input);
+            if (answerAiracDialog(input)) {
                 return false;
             }
             if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
@@ -4035,11 +4122,9 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // may cover it first.
     ASSERT_TRUE(kivtest::eventually(
         [&] {
-            if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-                declineAiracOffer(input);
-            }
-            return headerAt(kFirstHeaderY) && cardAt(kFirstCardRowY + 20) && !mainButtonAt(firststart::kAiracYesX,
-                                                                                 firststart::kAiracYesY);
+            answerAiracDialog(input);
+            return headerAt(kFirstHeaderY) && cardAt(kFirstCardRowY + 20) &&
+                   !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY) && !airacNoticeShown();
         },
         START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);

@@ -13,6 +13,9 @@ constexpr int kNoticeOkX = 595, kNoticeOkY = 412;
 constexpr int kConfirmX = 745, kConfirmY = 616;
 constexpr int kAiracYesX = 745, kAiracYesY = 415;
 constexpr int kAiracNoX = 595, kAiracNoY = 423;
+// The OK of the notice that takes the offer's place when the data came meanwhile: between the offer's two
+// buttons, where the offer itself shows no main button.
+constexpr int kAiracNoticeOkX = 640, kAiracNoticeOkY = kAiracYesY;
 // The crew's settings dialog, as the first start shows it and the menu opens it again: its "Cancel"
 // beside "Uplink" (kConfirm), and the box of "Radar" with those of "Satellite" and "Lightning" in the
 // rows under it. The boxes follow the observation group, which widens with its labels' texts.

@@ -158,6 +158,11 @@ int main(int argc, char** argv) {
                 // land on the settings behind it (the forecasts' offset list opens over their Confirm).
                 input.clickAt(airacAnswerX, airacAnswerY);
                 eventually([&screen] { return !screen.mainButtonAt(kAiracYesX, kAiracYesY); }, ANSWER_LIMIT);
+            } else if (screen.mainButtonAt(kAiracNoticeOkX, kAiracNoticeOkY)) {
+                // The offer gave way to a notice: the data came by itself.
+                input.clickAt(kAiracNoticeOkX, kAiracNoticeOkY);
+                eventually([&screen] { return !screen.mainButtonAt(kAiracNoticeOkX, kAiracNoticeOkY); },
+                           ANSWER_LIMIT);
             }
             return false;
         },

@@ -960,20 +960,66 @@ TEST_F(GuiManagerBaseNotificationsTest, AnOfferOfNavigationDataWaitingItsTurnIsD
     EXPECT_FALSE(isShown(windows().getNewAiracDialog()));
 }
 
-TEST_F(GuiManagerBaseNotificationsTest, AnOfferOnScreenStaysWhenTheDataComesByItself) {
+TEST_F(GuiManagerBaseNotificationsTest, AnOfferOnScreenGivesWayToANoticeInItsPlaceWhenTheDataComesByItself) {
     NotifyController& controller = start();
     connect();
     services.airac.newData = true;
-    // The dialogs of the start (its warning among them) closed, the offer comes to the screen.
+    // The dialogs of the start (its warning among them) closed, the offer comes to the screen; the first
+    // start's settings wait behind it.
     windows().hideAllModals();
     controller.onAiracEvent("AiracDB", "NEW_DATA");
     framesFor(0.5);
-    ASSERT_TRUE(windows().getNewAiracDialog().isVisible());
+    Gui::ButtonDialog& offer = windows().getNewAiracDialog();
+    ASSERT_TRUE(offer.isVisible());
+    Gui::Window& behind = windows().getSettingsDialog();
+    behind.show();
+    const Gui::Bounds yes = offer.getButtons().at(1)->getBounds();
 
-    // Closed under the crew's pointer, a click meant for it would land on the dialog behind.
     services.airac.newData = false;
     framesFor(0.5);
-    EXPECT_TRUE(windows().getNewAiracDialog().isVisible());
+    Gui::ButtonDialog& notice = windows().getAiracUpToDateDialog();
+    EXPECT_FALSE(offer.isVisible());
+    ASSERT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.getMessageLines(),
+              (std::vector<std::string>{"Navigation data is up to date.", "The AIRAC data offered came in meanwhile."}));
+    EXPECT_FALSE(behind.isVisible()) << "nothing comes between the offer and the notice";
+
+    // The crew's click meant for "Yes" lands on the notice, which stays until its own OK.
+    Gui::PointerEvent press(1, (yes.left + yes.right) / 2, (yes.bottom + yes.top) / 2, false, 0);
+    Gui::PointerEvent release = press;
+    windows().mouseDown(press);
+    windows().mouseUp(release);
+    framesFor(0.5);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_FALSE(behind.isVisible());
+
+    const Gui::Bounds ok = notice.getButtons().at(0)->getBounds();
+    Gui::PointerEvent okPress(1, (ok.left + ok.right) / 2, (ok.bottom + ok.top) / 2, false, 0);
+    Gui::PointerEvent okRelease = okPress;
+    windows().mouseDown(okPress);
+    windows().mouseUp(okRelease);
+    framesFor(0.5);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(behind.isVisible()) << "the dialog behind comes once the notice is closed";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, ARefusedDownloadOfNavigationDataIsToldWithWhatTheCrewStillHas) {
+    struct Case {
+        bool dataInForce;
+        const char* told;
+    };
+    for (const Case& c : {Case{true, "New navigation data refused|The downloaded database failed its check.\n"
+                                     "The navigation data in use stays."},
+                          Case{false, "New navigation data refused|The downloaded database failed its check.\n"
+                                      "Airports and route points are missing until\n"
+                                      "a new navigation database is downloaded."}}) {
+        NotifyController& controller = start();
+        services.airac.dataInForce = c.dataInForce;
+        controller.onAiracEvent("AiracDB", "DATA_ERROR");
+        framesFor(0.25);
+        EXPECT_EQ(popUpTitles(), std::vector<std::string>{c.told}) << c.dataInForce;
+        made.reset();
+    }
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, AnOfferPostedBeforeTheDataCameIsNotShown) {

@@ -257,6 +257,146 @@ TEST_F(AiracDataManagerTest, AnIntactDatabaseThatCannotBeUsedStaysInPlaceAndLeav
     active = false;
 }
 
+TEST_F(AiracDataManagerTest, AnIntactDatabaseThatCannotBeUsedIsReplacedByTheDownloadItAsksFor) {
+    server.closeAndBlock();
+    std::filesystem::remove(currentPath());
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(currentPath().c_str(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        ASSERT_EQ(
+            sqlite3_exec(db.get(), "CREATE VIEW lido_atr_airports_latitude AS SELECT 1;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    server.unblock();
+
+    manager.activate({});
+    active = true;
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "the download that replaces it is offered";
+    EXPECT_TRUE(manager.isDownloadNeeded());
+    manager.requestMissingData();
+    ASSERT_FALSE(client.actions().empty());
+    EXPECT_EQ(client.actions().front(), 2) << "the current cycle is asked for";
+
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_FALSE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+    std::vector<AirwayLeg> legs;
+    manager.getAirwayLegs("N331C", legs);
+    EXPECT_EQ(legs.size(), 3u);
+}
+
+/// Writes bytes of a fixed pseudo-random run over the first page of a table or index of the
+/// database at path, as a failing disk or a cut copy leaves them, and returns the file as it is then.
+std::vector<char> damageFirstPageOf(const std::string& path, const std::string& object) {
+    int pageSize = 0;
+    int rootPage = 0;
+    {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        sqlite3_stmt* rawStatement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db.get(), "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
+                                               "sqlite_master WHERE name = ?1;",
+                                     -1, &rawStatement, nullptr),
+                  SQLITE_OK);
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(rawStatement, sqlite3_finalize);
+        sqlite3_bind_text(statement.get(), 1, object.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement.get()), SQLITE_ROW) << object;
+        rootPage = sqlite3_column_int(statement.get(), 0);
+        pageSize = sqlite3_column_int(statement.get(), 1);
+    }
+    EXPECT_GT(rootPage, 1) << object;
+    std::string garbage(static_cast<std::size_t>(pageSize), '\0');
+    std::uint32_t state = 2463534242u;
+    for (char& c : garbage) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = static_cast<char>(state & 0xFF);
+    }
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(rootPage - 1) * pageSize);
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    return navdb::readFileBytes(path);
+}
+
+struct PageDamageCase {
+    const char* name;
+    /// The table or index whose page is damaged.
+    const char* object;
+    /// A look-up of the crew's that reads the damaged page, once the start is over.
+    std::function<void(AiracDataManager&)> lookup;
+};
+
+class AiracDataManagerPageDamageTest : public AiracDataManagerTest,
+                                       public ::testing::WithParamInterface<PageDamageCase> {};
+
+TEST_P(AiracDataManagerPageDamageTest, DamageMetByAQueryIsSetAsideToldAndReplacedByADownload) {
+    // A file the program has used before: its own tables and indexes are made, and the next start reads only
+    // what the crew's work needs.
+    start();
+    manager.deactivate();
+    active = false;
+    airacDb.clear();
+    server.closeAndBlock();
+    const std::vector<char> damaged = damageFirstPageOf(currentPath(), GetParam().object);
+    server.unblock();
+
+    manager.activate({});
+    active = true;
+    try {
+        GetParam().lookup(manager);
+    } catch (const AiracDataManagerError&) {
+        // The caller of a look-up that met the damage is told as ever; the file is the manager's.
+    }
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREADABLE")) << "the crew is told";
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "and offered the download that replaces it";
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    EXPECT_TRUE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(manager.currentState(), kCurrentMissing);
+    std::vector<std::filesystem::path> setAside;
+    for (const auto& entry : std::filesystem::directory_iterator(folders.folder(1))) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("nav.sqlite3.damaged-", 0) == 0 && name.find("-journal") == std::string::npos) {
+            setAside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(setAside.size(), 1U);
+    EXPECT_EQ(navdb::readFileBytes(setAside.front().string()), damaged) << "kept as it was found";
+    NavPointInfo info;
+    EXPECT_FALSE(manager.findNavPoint("TOBOR", info, {1})) << "nothing is read from the damaged file any more";
+
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_FALSE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_TRUE(manager.findNavPoint("TOBOR", info, {1}));
+    std::vector<AirwayLeg> legs;
+    manager.getAirwayLegs("N331C", legs);
+    EXPECT_EQ(legs.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AiracDataManagerPageDamageTest,
+    ::testing::Values(
+        // The start reads every waypoint into its list.
+        PageDamageCase{"WaypointDataPage", "lido_atr_enroute_waypoints", [](AiracDataManager&) {}},
+        // Only an airway look-up reads this index, long after the start.
+        PageDamageCase{"AirwayIndexPage", "lido_atr_route_ident",
+                       [](AiracDataManager& manager) {
+                           std::vector<AirwayLeg> legs;
+                           EXPECT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
+                           manager.getAirwayLegs("N331C", legs);
+                       }}),
+    [](const ::testing::TestParamInfo<PageDamageCase>& info) { return std::string(info.param.name); });
+
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;
     properties["clientPath"] = std::string("client/");

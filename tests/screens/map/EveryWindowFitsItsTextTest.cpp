@@ -401,6 +401,7 @@ const std::vector<NamedWindow> DIALOGS = {
     KIV_WINDOW(getUplinkConfirmDialog),
     KIV_WINDOW(getNewAiracDialog),
     KIV_WINDOW(getAiracSwitchedDialog),
+    KIV_WINDOW(getAiracUpToDateDialog),
     KIV_WINDOW(getAiracUnavailableDialog),
     KIV_WINDOW(getShutdownDialog),
     KIV_WINDOW(getUsageStatisticsDialog),

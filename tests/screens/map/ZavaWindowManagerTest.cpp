@@ -59,6 +59,7 @@ std::vector<Window*> modalLayer(ZavaWindowManager& m, bool dispatcher) {
                                &m.getUplinkConfirmDialog(),
                                &m.getNewAiracDialog(),
                                &m.getAiracSwitchedDialog(),
+                               &m.getAiracUpToDateDialog(),
                                &m.getAiracUnavailableDialog(),
                                &m.getLoadRouteDialog(),
                                &m.getManualFplDialog(),

@@ -120,6 +120,16 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     ASSERT_NO_FATAL_FAILURE(showOnly(airac));
     expectOn(*airac.getButtons().back(), {"AIRAC Yes", kAiracYesX, kAiracYesY, true});
     expectOn(*airac.getButtons().front(), {"AIRAC No", kAiracNoX, kAiracNoY, false});
+    const auto mainAt = [this](int x, int y) {
+        const auto pixel = target().pixel(x, SCREEN_HEIGHT - y);
+        return firststart::isMainButtonFill(pixel[0], pixel[1], pixel[2]);
+    };
+    EXPECT_FALSE(mainAt(kAiracNoticeOkX, kAiracNoticeOkY)) << "the offer looks like the notice in its place";
+
+    Gui::ButtonDialog& airacNotice = windows.getAiracUpToDateDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(airacNotice));
+    expectOn(*airacNotice.getButtons().front(), {"AIRAC notice OK", kAiracNoticeOkX, kAiracNoticeOkY, true});
+    EXPECT_FALSE(mainAt(kAiracYesX, kAiracYesY)) << "the notice looks like the offer";
 
     Gui::SettingsDialog& settings = windows.getSettingsDialog();
     ASSERT_NO_FATAL_FAILURE(showOnly(settings));
@@ -149,6 +159,7 @@ TEST_F(FirstStartLayoutTest, EveryPointHitsItsControl) {
     };
     EXPECT_FALSE(isMain(kAiracYesX, kAiracYesY)) << "the settings look like the offer of navigation data";
     EXPECT_FALSE(isMain(kNoticeOkX, kNoticeOkY)) << "the settings look like a notice";
+    EXPECT_FALSE(isMain(kAiracNoticeOkX, kAiracNoticeOkY)) << "the settings look like the navigation data notice";
 }
 
 // The running program offers full screen, so the full-screen button takes the bar's corner beside

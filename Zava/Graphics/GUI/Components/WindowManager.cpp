@@ -375,6 +375,17 @@ void WindowManager::showNextModal() {
     setFocus(dialog);
 }
 
+void WindowManager::showInPlaceOf(Window* shown, Window* replacement) {
+    if (shown == nullptr || replacement == nullptr) {
+        return;
+    }
+    unqueueModal(replacement);
+    shown->hide();
+    replacement->mouseCancel();
+    replacement->setVisibleFlag(true);
+    setFocus(replacement);
+}
+
 void WindowManager::hideAllModals() {
     // hide may change the layer (a dialog that removes itself); walk a copy.
     const std::vector<Window*> layer = mImpl->modalLayer;

@@ -81,6 +81,9 @@ public:
     void unqueueModal(Window* dialog);
     /// Shows the oldest queued dialog unless a window of the modal layer is visible; once per frame.
     void showNextModal();
+    /// Closes a shown dialog and shows the replacement at once in its place, ahead of the queue: no frame passes
+    /// without a dialog, so no queued one comes between and no press reaches the windows behind.
+    void showInPlaceOf(Window* shown, Window* replacement);
     void hideAllModals();
     /// A window of the modal layer is visible.
     bool hasVisibleChild() const;

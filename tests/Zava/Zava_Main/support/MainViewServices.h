@@ -34,6 +34,7 @@ public:
         results.insert(results.end(), found.begin(), found.end());
     }
     bool isNewDataAvailable() override { return newData; }
+    bool hasNavigationData() override { return dataInForce; }
 
     std::vector<std::string> searches;
     std::vector<std::vector<int>> searchedKinds;
@@ -41,6 +42,8 @@ public:
     std::vector<nav::SearchResultEntry> found;
     /// The current cycle is missing, or the ground service announced a new one.
     std::atomic<bool> newData{false};
+    /// A navigation database is in force.
+    std::atomic<bool> dataInForce{true};
 };
 
 /// The services a main view needs, as fakes, and the view over them.
