@@ -203,12 +203,15 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
 }
 
 void GuiManagerBase::onWeatherRequestFailed() {
+    // No longer asked: the failure's own pop-up says why, and the wait's text and notices would promise weather
+    // that will not come.
     if (weatherWaitShown && mWindowManager) {
-        // No longer asked: the failure's own pop-up says why, the waiting text would promise what will not come.
         weatherWaitShown = false;
         mWindowManager->getStatusWindow().hide();
         mWindowManager->relayout();
     }
+    HideNotification(kInterrupted, kAskedAgain);
+    HideNotification(kNotAnswering, kNotAnsweringNoticeText);
     reportRequestedDownloadState("7");
 }
 

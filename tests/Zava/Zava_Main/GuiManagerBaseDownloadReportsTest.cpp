@@ -329,7 +329,7 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadThatWaitsIsShownAndStacksANot
     }
 }
 
-TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheWeatherIsInOrNothingWaits) {
+TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheWeatherIsInItFailedOrNothingWaits) {
     const std::string interrupted = "Weather download interrupted|It is asked again once the connection is back.";
     const std::string notAnswering = "Ground service not answering|The weather is asked again until it answers.";
     struct Case {
@@ -352,6 +352,12 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheW
          {{"WxDownload error", "Ground service not answering"}, {"WxDownload progress", ""}},
          {}},
         {"a timeout of another request", {{"WxDownload error", "Uplink timeout"}}, {interrupted}},
+        // Its own pop-up tells the failure.
+        {"the request reported failed after the reconnect", {{"RequestFailed", "WeatherData"}}, {}},
+        {"the request refused until reported failed",
+         {{"WxDownload error", "Ground service not answering"}, {"RequestFailed", "WeatherData\nno queue took it"}},
+         {}},
+        {"another request failed", {{"RequestFailed", "FlightPlan"}}, {interrupted}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
