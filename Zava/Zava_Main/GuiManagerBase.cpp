@@ -46,6 +46,8 @@ constexpr int kDispatcherClientMode = 1;
 constexpr int kCancelRequestButton = 14;
 /// The dispatcher's weather assignment as "RequestFailed" names it.
 constexpr const char* kAssignProfileRequest = "AocAssignProfile";
+/// A weather request as "RequestFailed" names it.
+constexpr const char* kWeatherRequest = "WeatherData";
 
 /// The notifications the destructor removes, in its order.
 const char* const kUnregisterOrder[] = {
@@ -277,8 +279,11 @@ void GuiManagerBase::registerConstructorNotifications() {
         dispatcherSettingsReceived = true;
     });
     listen("RequestFailed", [this](const std::string&, const std::string& text) {
-        if (zuz::com::RequestFailure::fromContent(text).name == kAssignProfileRequest) {
+        const std::string request = zuz::com::RequestFailure::fromContent(text).name;
+        if (request == kAssignProfileRequest) {
             PostTask([this] { onAssignmentFailed(); });
+        } else if (request == kWeatherRequest) {
+            PostTask([this] { onWeatherRequestFailed(); });
         }
     });
     profileRenamed = false;

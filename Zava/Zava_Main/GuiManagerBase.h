@@ -404,6 +404,10 @@ private:
     void dispatcherAssociateProfile(const zuz::com::AocProfileAssignment& assignment);
     /// The assignment did not go out: its "Action Needed" must not stand over the failure notice.
     void onAssignmentFailed();
+    /// A weather request was reported failed for good: what waited for it is over.
+    void onWeatherRequestFailed();
+    /// The crew's download ended: its state goes to the ground once, with the current settings profile.
+    void reportRequestedDownloadState(const std::string& code);
     void dispatcherAssociateProfileToMany(const std::string& subType);
     void dispatcherAssociateProfileToOne(const std::string& subType);
     void uplinkDispatcher();
@@ -500,6 +504,9 @@ private:
     WxDownloadSettings wxDownloadSettings;
     int expectedDownloadSize = 0;
     bool downloadRequestedByUser = false;
+    /// GUI thread only: the status window tells that requested weather waits to be asked again (cut or refused).
+    /// It says so until frames of that weather come, the weather is in, or the request is reported failed.
+    bool weatherWaitShown = false;
     bool settingsFlag = false;
     std::mutex startupWindowsMutex;
     bool aidSelectionShowing = false;

@@ -125,6 +125,10 @@ void GuiManagerBase::DataDownloadingWillStart() {
         return;
     }
     resendSettingsState();
+    if (weatherWaitShown) {
+        // The waited-for request asked again, or another one: the wait stays the news until frames come.
+        return;
+    }
     resetStatusWindow();
     mWindowManager->relayout();
     showDownloadProgress(0.0f);
@@ -135,6 +139,7 @@ void GuiManagerBase::DataDownloadingDidFinish() {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingDidFinish");
         return;
     }
+    weatherWaitShown = false;
     if (downloadRequestedByUser) {
         WeatherProfile current;
         findCurrentSettings(current);
@@ -162,6 +167,7 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         return;
     }
     if (error.empty()) {
+        weatherWaitShown = false;
         mWindowManager->getStatusWindow().hide();
         // No weather request is pending or waits to be asked again: what they promised is over.
         HideNotification(kInterrupted, kAskedAgain);
@@ -187,16 +193,38 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
             HideNotification(kInterrupted, kAskedAgain);
             showWaitingNotice(kNotAnswering, kNotAnsweringNoticeText);
         }
-        if (!isDispatcherMode() && downloadRequestedByUser) {
-            WeatherProfile current;
-            findCurrentSettings(current);
-            if (!current.profileId.empty()) {
-                sendProfileState(current, "7");
-            }
-            downloadRequestedByUser = false;
+        weatherWaitShown = error == kInterrupted || error == kNotAnswering;
+        // A download that waits is asked again: the ground hears of it when it is in, or once it failed for good.
+        if (!weatherWaitShown) {
+            reportRequestedDownloadState("7");
         }
     }
     mWindowManager->relayout();
+}
+
+void GuiManagerBase::onWeatherRequestFailed() {
+    // No longer asked: the failure's own pop-up says why, and the wait's text and notices would promise weather
+    // that will not come.
+    if (weatherWaitShown && mWindowManager) {
+        weatherWaitShown = false;
+        mWindowManager->getStatusWindow().hide();
+        mWindowManager->relayout();
+    }
+    HideNotification(kInterrupted, kAskedAgain);
+    HideNotification(kNotAnswering, kNotAnsweringNoticeText);
+    reportRequestedDownloadState("7");
+}
+
+void GuiManagerBase::reportRequestedDownloadState(const std::string& code) {
+    if (isDispatcherMode() || !downloadRequestedByUser) {
+        return;
+    }
+    WeatherProfile current;
+    findCurrentSettings(current);
+    if (!current.profileId.empty()) {
+        sendProfileState(current, code);
+    }
+    downloadRequestedByUser = false;
 }
 
 void GuiManagerBase::DataDownloadingSupress() {
@@ -205,18 +233,12 @@ void GuiManagerBase::DataDownloadingSupress() {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    weatherWaitShown = false;
     status.setHideDelay(kUpToDateSeconds);
     status.setMessage(true, "Requested weather is up to date.");
     status.show();
     mWindowManager->relayout();
-    if (!isDispatcherMode() && downloadRequestedByUser) {
-        WeatherProfile current;
-        findCurrentSettings(current);
-        if (!current.profileId.empty()) {
-            sendProfileState(current, "1");
-        }
-        downloadRequestedByUser = false;
-    }
+    reportRequestedDownloadState("1");
     mWindowManager->relayout();
 }
 

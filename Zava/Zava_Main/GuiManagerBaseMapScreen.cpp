@@ -233,6 +233,15 @@ void GuiManagerBase::showDownloadProgress(float fraction) {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    if (weatherWaitShown) {
+        if (fraction <= 0.0f) {
+            // A request taken again is no answer yet: it may be refused again, and the text would be gone.
+            return;
+        }
+        // Frames of the waited-for weather come: their progress says more than the wait.
+        weatherWaitShown = false;
+        resetStatusWindow();
+    }
     if (!status.isVisible()) {
         resetStatusWindow();
         status.show();
@@ -253,6 +262,8 @@ void GuiManagerBase::showStatusText(const std::string& text, bool sticky) {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
+    // Replaced; a caller telling a wait marks it again.
+    weatherWaitShown = false;
     status.setHideDelay(sticky ? kStayShown : kStatusTextSeconds);
     status.setMessage(true, text);
     status.show();
@@ -371,7 +382,11 @@ void GuiManagerBase::RefreshWindows() {
     if (!mWindowManager) {
         return;
     }
-    mWindowManager->getStatusWindow().hide();
+    // Every failed reconnection attempt comes here: a download that waits for the connection keeps saying so,
+    // or the crew would see nothing of it between two attempts for as long as the broker is down.
+    if (!weatherWaitShown) {
+        mWindowManager->getStatusWindow().hide();
+    }
     mWindowManager->relayout();
 }
 

@@ -17,6 +17,7 @@
 #include "services/dispatcher/IAircraftStatusMsg.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
@@ -157,6 +158,7 @@ protected:
         GuiManagerBase::Environment env = environment();
         env.dispatcher = [this]() -> dispatcher::IDispatcherManager* { return withDispatcher ? &manager : nullptr; };
         env.isClientReady = [this] { return connected; };
+        env.efbClient = [this] { return &efbClient; };
         env.userDataPath = [this] { return (folder / "UserData.json").string(); };
         env.accountPath = [this] { return (folder / "account.json").string(); };
         controller = std::make_unique<kivtest::TestController>(env, &screen);
@@ -209,6 +211,7 @@ protected:
 
     kivtest::FakeTime time{1800000000};
     DispatchManager manager;
+    kivtest::FakeEfbClient efbClient;
     bool withDispatcher = true;
     bool connected = true;
 };
@@ -480,6 +483,65 @@ TEST_F(GuiManagerBaseDispatchTest, TheCrewsAnswerIsSentAndResentWithTheFlightsPe
         manager.sender->states.clear();
         controller->DataDownloadingWillStart();
         EXPECT_EQ(manager.sender->values(), std::vector<std::string>{c.answer});
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, TheGroundHearsOfADownloadThatWaitsOnlyOnceItIsInOrFailedForGood) {
+    using Reports = std::vector<std::pair<const char*, const char*>>;
+    const Reports cut = {{"WxDownload start", ""},         {"WxDownload progress", "40"},
+                         {"Connection", "LOST"},           {"WxDownload error", "Weather download interrupted"},
+                         {"Connection", "INIT"},           {"Connection", "FAILED"},
+                         {"Connection", "INIT"},           {"Connection", "FAILED"}};
+    const Reports refused = {{"WxDownload start", ""},
+                             {"WxDownload error", "Ground service not answering"},
+                             {"WxDownload progress", "0"}};
+    struct Case {
+        const char* name;
+        Reports before;
+        Reports after;
+        std::vector<std::string> states;
+    };
+    const Case cases[] = {
+        // Each start tells the crew's answer again.
+        {"cut, and the weather in after the reconnect",
+         cut,
+         {{"Connection", "INIT"},
+          {"Connection", "ESTABLISHED"},
+          {"WxDownload start", ""},
+          {"WxDownload progress", "50"},
+          {"WxDownload progress", "100"}},
+         {"P_5", "P_5", "P_1"}},
+        {"cut, and reported failed", cut, {{"RequestFailed", "WeatherData"}}, {"P_5", "P_7"}},
+        {"refused, and a retry answered",
+         refused,
+         {{"WxDownload progress", "50"}, {"WxDownload progress", "100"}},
+         {"P_5", "P_1"}},
+        {"refused until reported failed",
+         refused,
+         {{"WxDownload progress", ""}, {"RequestFailed", "WeatherData\nno queue took it"}},
+         {"P_5", "P_7"}},
+        {"answered", {{"WxDownload start", ""}}, {{"WxDownload progress", "100"}}, {"P_5", "P_1"}},
+        {"timed out", {{"WxDownload start", ""}}, {{"WxDownload error", "Uplink timeout"}}, {"P_5", "P_7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.profiles->profiles = {{"b", profileOf("P_1", "periodic")}};
+        start();
+        manager.sender->states.clear();
+        // The crew accepts the dispatcher's settings: the download that follows is theirs.
+        controller->ButtonPressed(4);
+        frame();
+        ASSERT_EQ(manager.sender->values(), std::vector<std::string>{"P_5"});
+        manager.sender->states.clear();
+
+        for (const Reports* reports : {&c.before, &c.after}) {
+            for (const auto& [name, text] : *reports) {
+                hub.notify(name, text);
+                frame();
+            }
+        }
+
+        EXPECT_EQ(manager.sender->values(), c.states);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "screens/map/ZavaWindowManager.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
+#include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/TempDir.h"
 
@@ -152,6 +153,7 @@ protected:
         env.userDataPath = [this] { return (folder / "UserData.json").string(); };
         env.accountPath = [this] { return (folder / "account.json").string(); };
         env.isClientReady = [] { return true; };
+        env.efbClient = [this] { return &efbClient; };
         env.customization = [this] { return &customization; };
         env.userRecord = [this] { return userRecord; };
         return env;
@@ -188,6 +190,15 @@ protected:
 
     Gui::StatusWindow& status() { return made->getWindowManager()->getStatusWindow(); }
 
+    /// What the status window tells the crew: its text, its progress, or nothing.
+    std::string statusShown() {
+        if (!status().isVisible()) {
+            return "hidden";
+        }
+        const std::string message = kivtest::shownMessage(status());
+        return message.empty() ? "progress " + fractionText(status().getProgress()) : message;
+    }
+
     bool logged(int level, const std::string& text) const {
         const auto lines = log.lines();
         return std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
@@ -198,6 +209,7 @@ protected:
     zuz::INotificationManager* notificationsAnswer = &hub;
     ReportsConnectionServices connection;
     RecordingBriefings briefings;
+    kivtest::FakeEfbClient efbClient;
     kivtest::FakeCustomizationManager customization;
     std::array<std::string, 3> userRecord{};
     std::unique_ptr<ReportsController> made;
@@ -317,7 +329,7 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadThatWaitsIsShownAndStacksANot
     }
 }
 
-TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheWeatherIsInOrNothingWaits) {
+TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheWeatherIsInItFailedOrNothingWaits) {
     const std::string interrupted = "Weather download interrupted|It is asked again once the connection is back.";
     const std::string notAnswering = "Ground service not answering|The weather is asked again until it answers.";
     struct Case {
@@ -340,6 +352,12 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheW
          {{"WxDownload error", "Ground service not answering"}, {"WxDownload progress", ""}},
          {}},
         {"a timeout of another request", {{"WxDownload error", "Uplink timeout"}}, {interrupted}},
+        // Its own pop-up tells the failure.
+        {"the request reported failed after the reconnect", {{"RequestFailed", "WeatherData"}}, {}},
+        {"the request refused until reported failed",
+         {{"WxDownload error", "Ground service not answering"}, {"RequestFailed", "WeatherData\nno queue took it"}},
+         {}},
+        {"another request failed", {{"RequestFailed", "FlightPlan"}}, {interrupted}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,6 +370,90 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheW
             report(name, text);
         }
         EXPECT_EQ(made->shown, c.shown);
+    }
+}
+
+/// The notifications of one moment, as the services post them, and what the status window then tells.
+struct WaitStep {
+    std::vector<std::pair<const char*, const char*>> reports;
+    const char* shown;
+};
+
+struct WaitCase {
+    const char* name;
+    std::vector<WaitStep> steps;
+};
+
+/// The steps of a download cut by the lost connection, up to three failed reconnection attempts. The client
+/// tells of the cut while the controller handles the lost connection.
+std::vector<WaitStep> cutAndNotBack(std::vector<WaitStep> after) {
+    std::vector<WaitStep> steps = {
+        {{{"WxDownload start", ""}}, "progress 0"},
+        {{{"WxDownload progress", "40"}}, "progress 0.4"},
+        {{{"Connection", "LOST"}, {"WxDownload error", "Weather download interrupted"}},
+         "Weather download interrupted"},
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        steps.push_back({{{"Connection", "INIT"}}, "Weather download interrupted"});
+        steps.push_back({{{"Connection", "FAILED"}}, "Weather download interrupted"});
+    }
+    steps.insert(steps.end(), after.begin(), after.end());
+    return steps;
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, TheStatusWindowTellsAWaitUntilTheWeatherComesOrFails) {
+    const char* const interrupted = "Weather download interrupted";
+    const char* const notAnswering = "Ground service not answering";
+    const std::vector<WaitCase> cases = {
+        {"cut, and the weather comes after the reconnect",
+         cutAndNotBack({{{{"Connection", "INIT"}}, interrupted},
+                        {{{"Connection", "ESTABLISHED"}}, interrupted},
+                        // Asked again: no frame of it yet.
+                        {{{"WxDownload start", ""}}, interrupted},
+                        {{{"WxDownload progress", "0"}}, interrupted},
+                        {{{"WxDownload progress", "50"}}, "progress 0.5"},
+                        {{{"WxDownload progress", "100"}}, "hidden"}})},
+        {"cut, and the request reported failed", cutAndNotBack({{{{"RequestFailed", "WeatherData"}}, "hidden"}})},
+        {"cut, and the ground service missing at the reconnect",
+         cutAndNotBack({{{{"Connection", "INIT"}, {"Connection", "ESTABLISHED"}}, interrupted},
+                        {{{"WxDownload start", ""}, {"WxDownload progress", "0"}}, interrupted},
+                        {{{"WxDownload error", notAnswering}}, notAnswering}})},
+        {"refused, and a retry answered",
+         {{{{"WxDownload start", ""}}, "progress 0"},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          // Each retry taken is registered as a download of no frame yet.
+          {{{"WxDownload progress", "0"}}, notAnswering},
+          {{{"WxDownload progress", "0"}}, notAnswering},
+          {{{"WxDownload progress", "50"}}, "progress 0.5"},
+          {{{"WxDownload progress", "100"}}, "hidden"}}},
+        {"refused until the request is reported failed",
+         {{{{"WxDownload start", ""}}, "progress 0"},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          {{{"WxDownload progress", "0"}}, notAnswering},
+          {{{"RequestFailed", "WeatherData\nno queue took it"}}, "hidden"}}},
+        {"answered at once",
+         {{{{"WxDownload start", ""}}, "progress 0"},
+          {{{"WxDownload progress", "50"}}, "progress 0.5"},
+          {{{"WxDownload progress", "100"}}, "hidden"}}},
+        {"another request's failure leaves the wait",
+         {{{{"WxDownload start", ""}}, "progress 0"},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          {{{"RequestFailed", "FlightPlan"}}, notAnswering}}},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        std::vector<std::string> shown;
+        std::vector<std::string> expected;
+        for (const WaitStep& step : c.steps) {
+            for (const auto& [name, text] : step.reports) {
+                hub.notify(name, text);
+            }
+            made->update(0.1);
+            shown.push_back(statusShown());
+            expected.push_back(step.shown);
+        }
+        EXPECT_EQ(shown, expected);
     }
 }
 
