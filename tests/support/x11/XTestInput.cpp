@@ -52,10 +52,9 @@ bool XTestInput::ready() {
     return mConnection->display != nullptr || fail(mProblem.empty() ? "no X display" : mProblem);
 }
 
-bool XTestInput::synced() {
+void XTestInput::sync() {
     // The server answers the round trip once it has taken every request before it.
     XSync(mConnection->display.get(), False);
-    return true;
 }
 
 bool XTestInput::moveTo(int x, int y) {
@@ -65,7 +64,7 @@ bool XTestInput::moveTo(int x, int y) {
     Display* display = mConnection->display.get();
     const XErrorsIgnored ignored(display);
     XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
-    synced();
+    sync();
     Window root = 0;
     Window child = 0;
     int rootX = -1;
@@ -95,7 +94,8 @@ bool XTestInput::click(int x, int y, unsigned button, int times) {
         XTestFakeButtonEvent(display, button, True, CurrentTime);
         XTestFakeButtonEvent(display, button, False, CurrentTime);
     }
-    return synced();
+    sync();
+    return true;
 }
 
 bool XTestInput::wheel(int x, int y, int notches) {
@@ -122,7 +122,8 @@ bool XTestInput::drag(int fromX, int fromY, const std::vector<std::pair<int, int
     // Released also after a failed move: a button left down would turn every later move into a drag.
     const XErrorsIgnored ignored(display);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    return synced() && moved;
+    sync();
+    return moved;
 }
 
 bool XTestInput::pressKeysym(unsigned long keysym, bool down) {
@@ -134,7 +135,8 @@ bool XTestInput::pressKeysym(unsigned long keysym, bool down) {
         return fail(why.str());
     }
     // A character on the key's second level (capitals, most punctuation) needs Shift held with it.
-    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym && XkbKeycodeToKeysym(display, code, 0, 1) == keysym;
+    const bool shifted =
+        XkbKeycodeToKeysym(display, code, 0, 0) != keysym && XkbKeycodeToKeysym(display, code, 0, 1) == keysym;
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
     const XErrorsIgnored ignored(display);
     if (down) {
@@ -158,7 +160,10 @@ bool XTestInput::key(const std::string& name, int times) {
     std::vector<unsigned long> chord;
     std::istringstream parts(name);
     for (std::string part; std::getline(parts, part, '+');) {
-        const std::string known = part == "ctrl" ? "Control_L" : part == "shift" ? "Shift_L" : part == "alt" ? "Alt_L" : part;
+        const std::string known = part == "ctrl"    ? "Control_L"
+                                  : part == "shift" ? "Shift_L"
+                                  : part == "alt"   ? "Alt_L"
+                                                    : part;
         const KeySym keysym = XStringToKeysym(known.c_str());
         if (keysym == NoSymbol) {
             return fail("no key is named \"" + part + "\"");
@@ -178,7 +183,8 @@ bool XTestInput::key(const std::string& name, int times) {
             pressKeysym(*it, false);
         }
     }
-    return synced();
+    sync();
+    return true;
 }
 
 bool XTestInput::type(const std::string& text) {
@@ -195,7 +201,8 @@ bool XTestInput::type(const std::string& text) {
             return false;
         }
     }
-    return synced();
+    sync();
+    return true;
 }
 
 }  // namespace kivtest

@@ -48,7 +48,7 @@ private:
     bool fail(const std::string& why);
     bool ready();
     bool pressKeysym(unsigned long keysym, bool down);
-    bool synced();
+    void sync();
 
     struct Connection;
     std::unique_ptr<Connection> mConnection;
