@@ -1158,6 +1158,34 @@ void declineAiracOffer(const fs::path& input) {
                         std::chrono::seconds(10), POLL);
 }
 
+/// The condition, looked for past the offer of navigation data: the offer may come at any time after the
+/// sign-in, the later the busier the machine, and covers what the case looks at; it is declined when drawn.
+template <typename Condition>
+bool eventuallyPastAiracOfferWithin(Condition condition, std::chrono::seconds limit, const fs::path& input) {
+    return kivtest::eventually(
+        [&] {
+            if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
+                declineAiracOffer(input);
+                return false;
+            }
+            return condition();
+        },
+        limit, POLL);
+}
+
+template <typename Condition>
+bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
+    return eventuallyPastAiracOfferWithin(condition, START_LIMIT, input);
+}
+
+/// A click once no offer of navigation data stands in front of the point: under the offer it would be lost.
+bool clickPastAiracOffer(int x, int y, const fs::path& input) {
+    if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
+        declineAiracOffer(input);
+    }
+    return clickAt(x, y, input);
+}
+
 bool typeText(const std::string& text, const fs::path& output) {
     kivtest::XTestInput input;
     return givenInput(input, input.type(text), output);
@@ -3380,16 +3408,26 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
         },
         START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
-    EXPECT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
+    // The offer may also come later, over the card and the map.
+    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
-    ASSERT_TRUE(kivtest::eventually(completedShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kNextEfbX, kNextEfbY, input));
-    EXPECT_TRUE(kivtest::eventually(pendingShown, START_LIMIT, POLL));
+    ASSERT_TRUE(eventuallyPastAiracOffer(completedShown, input));
+    // An offer that came just then takes the click instead: given again only while the card still shows the
+    // first EFB after a long look, as a second click taken would step on past the next one.
+    bool stepped = false;
+    for (int attempt = 0; attempt < 3 && !stepped && completedShown(); ++attempt) {
+        ASSERT_TRUE(clickPastAiracOffer(kNextEfbX, kNextEfbY, input));
+        stepped = eventuallyPastAiracOfferWithin(pendingShown, std::chrono::seconds(20), input);
+        if (!stepped) {
+            std::cerr << "The click on the next EFB changed nothing on the card: clicking again\n";
+        }
+    }
+    EXPECT_TRUE(stepped);
     EXPECT_FALSE(completedShown());
 
     // "Open": the flight's briefing document is handed to the opener.
-    ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
+    ASSERT_TRUE(clickPastAiracOffer(kOpenBriefingX, kOpenBriefingY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
@@ -3399,14 +3437,14 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
-    ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
+    ASSERT_TRUE(clickPastAiracOffer(kUploadX, kUploadY, input));
     ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
 
     // "Hide All A/C": the aircraft leaves the map.
-    ASSERT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
+    ASSERT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
+    ASSERT_TRUE(clickPastAiracOffer(kHideAllX, kHideAllY, input));
     EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT, POLL));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
