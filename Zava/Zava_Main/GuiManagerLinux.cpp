@@ -61,7 +61,7 @@ void GuiManagerLinux::openFailed(const std::string& target) {
         showFailure("Link not opened", "No web browser could open the link. Install or set a default web browser.");
     } else {
         showFailure(name + " not opened",
-                    "No PDF viewer could open it. Install a PDF viewer (for example Evince) and try again.");
+                    "No PDF viewer could open it. Install a PDF viewer (for example xpdf) and try again.");
     }
 }
 

@@ -114,10 +114,15 @@ void PreflightDialog::confirm() {
         if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
             delegate->ButtonPressed(REQUEST_BUTTON_ID);
         }
-    } else if (tab == mRecentTab) {
-        openChosen(mRecent);
-    } else if (tab == mFileTab) {
-        openChosen(mFiles);
+    } else if (tab == mRecentTab || tab == mFileTab) {
+        FileBrowser& page = tab == mRecentTab ? static_cast<FileBrowser&>(mRecent) : mFiles;
+        // The page may have been read again since OK was drawn enabled (new briefing files), which drops the
+        // choice: with nothing chosen OK does nothing, as the disabled button of the next frame, rather than
+        // close the dialog as if a briefing had been opened.
+        if (page.getSelectedPath().empty()) {
+            return;
+        }
+        openChosen(page);
     }
     hide();
     ZUZ_LOG(zuz::LOG_INFO, DRAW, "PreflightDialog hidden by OK button.");

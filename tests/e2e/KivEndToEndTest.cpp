@@ -4,6 +4,7 @@
 #include "tests/support/x11/XCloseRequest.h"
 #include "tests/support/x11/XScreenImage.h"
 #include "tests/support/x11/XScreenPixel.h"
+#include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowArea.h"
 #include "tools/firststart/FirstStartLayout.h"
 
@@ -498,14 +499,47 @@ int clickFirstStart(const fs::path& logs, const std::string& user, const std::st
 
 constexpr const char* XDOTOOL = "/usr/bin/xdotool";
 
-/// Synthetic pointer and key input on the test's X display, as a person gives it.
-bool xdotool(const std::vector<std::string>& arguments, const fs::path& output) {
+/// Input through xdotool, for what the helpers below do not give. Its "--sync" is left out: it waits, within
+/// the tool's time here, for the pointer to move, which on a loaded machine ran out; the server takes the
+/// tool's requests in their order anyway, so a click follows the move that came before it.
+bool xdotool(std::vector<std::string> arguments, const fs::path& output) {
+    arguments.erase(std::remove(arguments.begin(), arguments.end(), "--sync"), arguments.end());
     Program tool(XDOTOOL, arguments, {}, output);
     return tool.started() && tool.waitForExit(CLOSE_LIMIT) == 0;
 }
 
+/// Pointer and key input on the test's X display as a person gives it, from the test process itself: each
+/// waits only for the X server to have taken it, never for a helper program or the pointer, so none runs out
+/// on a busy machine. False, with the reason written to output, when the input could not be given; that it
+/// was given says nothing of its effect, which the caller looks for.
+bool givenInput(kivtest::XTestInput& input, bool given, const fs::path& output) {
+    if (!given) {
+        std::ofstream(output, std::ios::app) << input.problem() << "\n";
+    }
+    return given;
+}
+
 bool clickAt(int x, int y, const fs::path& output) {
-    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, output);
+    kivtest::XTestInput input;
+    return givenInput(input, input.click(x, y), output);
+}
+
+/// Wheel notches over x, y: up for positive notches.
+bool wheelAt(int x, int y, int notches, const fs::path& output) {
+    kivtest::XTestInput input;
+    return givenInput(input, input.wheel(x, y, notches), output);
+}
+
+/// A left-button drag from x, y through the points.
+bool dragThrough(int x, int y, const std::vector<std::pair<int, int>>& through, const fs::path& output) {
+    kivtest::XTestInput input;
+    return givenInput(input, input.drag(x, y, through), output);
+}
+
+/// A key or chord by its X name ("Return", "ctrl+a"), times times.
+bool pressKey(const std::string& name, int times, const fs::path& output) {
+    kivtest::XTestInput input;
+    return givenInput(input, input.key(name, times), output);
 }
 
 /// A point on the observation slider's bar, about 80 minutes before now, on the 1280x800 screen.
@@ -653,7 +687,6 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     const int levelX = 59;
     const int levelY = 660;
     ASSERT_TRUE(xdotool({"mousemove",
-                         "--sync",
                          std::to_string(levelX),
                          std::to_string(levelY),
                          "mousedown",
@@ -661,13 +694,11 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
                          "sleep",
                          "0.5",
                          "mousemove",
-                         "--sync",
                          std::to_string(levelX),
                          std::to_string(levelY - 20),
                          "sleep",
                          "0.2",
                          "mousemove",
-                         "--sync",
                          std::to_string(levelX),
                          std::to_string(levelY - 40),
                          "sleep",
@@ -1154,8 +1185,34 @@ bool answerAiracDialog(const fs::path& input) {
     return false;
 }
 
+/// The condition, looked for past the offer of navigation data: the offer may come at any time after the
+/// sign-in, the later the busier the machine, and covers what the case looks at; it is declined (or the
+/// notice in its place closed) when drawn.
+template <typename Condition>
+bool eventuallyPastAiracOfferWithin(Condition condition, std::chrono::seconds limit, const fs::path& input) {
+    return kivtest::eventually(
+        [&] {
+            if (answerAiracDialog(input)) return false;
+            return condition();
+        },
+        limit, POLL);
+}
+
+template <typename Condition>
+bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
+    return eventuallyPastAiracOfferWithin(condition, START_LIMIT, input);
+}
+
+/// A click once no offer of navigation data (or the notice in its place) stands in front of the point:
+/// under it the click would be lost.
+bool clickPastAiracOffer(int x, int y, const fs::path& input) {
+    answerAiracDialog(input);
+    return clickAt(x, y, input);
+}
+
 bool typeText(const std::string& text, const fs::path& output) {
-    return xdotool({"type", "--delay", "20", text}, output);
+    kivtest::XTestInput input;
+    return givenInput(input, input.type(text), output);
 }
 
 constexpr kivtest::ScreenRgb kAgreementGrey{0x60, 0x60, 0x60};
@@ -2191,10 +2248,7 @@ double panelShare(const ScreenImage& screen, int x0, int y0, int x1, int y1) {
 }
 
 bool dragLeft(int x, int y, int distance, const fs::path& output) {
-    return xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
-                    "--sync", std::to_string(x - 10), std::to_string(y), "mousemove", "--sync",
-                    std::to_string(x - distance), std::to_string(y), "mouseup", "1"},
-                   output);
+    return dragThrough(x, y, {{x - 10, y}, {x - distance, y}}, output);
 }
 
 }  // namespace mappanels
@@ -2324,9 +2378,7 @@ bool typeRoute(const std::string& route, const fs::path& input) {
     if (!clickAt(kRouteFieldX, kRouteFieldY, input)) {
         return false;
     }
-    std::vector<std::string> keys{"key", "End"};
-    keys.insert(keys.end(), 30, "BackSpace");
-    if (!xdotool(keys, input) || !typeText(route, input)) {
+    if (!pressKey("End", 1, input) || !pressKey("BackSpace", 30, input) || !typeText(route, input)) {
         return false;
     }
     return typedKeysLeaveTheButtonsInView();
@@ -2609,9 +2661,7 @@ bool replaceText(int x, int y, const std::string& text, const fs::path& input) {
     if (!clickAt(x, y, input)) {
         return false;
     }
-    std::vector<std::string> keys{"key", "End"};
-    keys.insert(keys.end(), 12, "BackSpace");
-    return xdotool(keys, input) && typeText(text, input);
+    return pressKey("End", 1, input) && pressKey("BackSpace", 12, input) && typeText(text, input);
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
@@ -3241,20 +3291,15 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
             << "no debug window with its warning: " << debugWarningOkPixels() << " blue pixels\n"
             << readText(newestLog());
     };
-    // xdotool hands the keys to the X server and returns; a busy Kiv takes them seconds later, a line
+    // The keys are handed to the X server, which takes them at once; a busy Kiv takes them seconds later, a line
     // of 20 keys up to half a minute. What the line does is looked for only once Kiv has run it, and the
     // next line is typed only then, so that no wait counts another line's typing against its own limit
     // or passes on a picture from before its line ran.
     const auto enterLine = [&](const std::string& line) {
         const std::size_t runBefore = consoleLinesRun(logs, line);
-        // The pointer rests on the command line after the first line: xdotool's --sync would wait there for
-        // a move that never comes, and on a busy machine its give-up outlasts the tool's time limit. The
-        // server takes the move before the click all the same.
-        ASSERT_TRUE(xdotool({"mousemove", std::to_string(kConsoleInputX), std::to_string(kConsoleInputY), "click", "1"},
-                            input))
-            << readText(input);
+        ASSERT_TRUE(clickAt(kConsoleInputX, kConsoleInputY, input)) << readText(input);
         ASSERT_TRUE(typeText(line, input)) << readText(input);
-        ASSERT_TRUE(xdotool({"key", "Return"}, input)) << readText(input);
+        ASSERT_TRUE(pressKey("Return", 1, input)) << readText(input);
         ASSERT_TRUE(kivtest::eventually([&] { return consoleLinesRun(logs, line) > runBefore; }, START_LIMIT, POLL))
             << "the console did not run \"" << line << "\"\n"
             << readText(newestLog());
@@ -3447,16 +3492,26 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
         },
         START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
-    EXPECT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
+    // The offer may also come later, over the card and the map.
+    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
-    ASSERT_TRUE(kivtest::eventually(completedShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kNextEfbX, kNextEfbY, input));
-    EXPECT_TRUE(kivtest::eventually(pendingShown, START_LIMIT, POLL));
+    ASSERT_TRUE(eventuallyPastAiracOffer(completedShown, input));
+    // An offer that came just then takes the click instead: given again only while the card still shows the
+    // first EFB after a long look, as a second click taken would step on past the next one.
+    bool stepped = false;
+    for (int attempt = 0; attempt < 3 && !stepped && completedShown(); ++attempt) {
+        ASSERT_TRUE(clickPastAiracOffer(kNextEfbX, kNextEfbY, input));
+        stepped = eventuallyPastAiracOfferWithin(pendingShown, std::chrono::seconds(20), input);
+        if (!stepped) {
+            std::cerr << "The click on the next EFB changed nothing on the card: clicking again\n";
+        }
+    }
+    EXPECT_TRUE(stepped);
     EXPECT_FALSE(completedShown());
 
     // "Open": the flight's briefing document is handed to the opener.
-    ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
+    ASSERT_TRUE(clickPastAiracOffer(kOpenBriefingX, kOpenBriefingY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
@@ -3466,14 +3521,14 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
-    ASSERT_TRUE(clickAt(kUploadX, kUploadY, input));
+    ASSERT_TRUE(clickPastAiracOffer(kUploadX, kUploadY, input));
     ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
 
     // "Hide All A/C": the aircraft leaves the map.
-    ASSERT_TRUE(kivtest::eventually(aircraftShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));
+    ASSERT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
+    ASSERT_TRUE(clickPastAiracOffer(kHideAllX, kHideAllY, input));
     EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT, POLL));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
@@ -4212,16 +4267,19 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     }
     ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT, POLL)) << "KIV138 not expanded in view\n"
                                                                         << readText(newestLog());
-    // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once.
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            xdotool({"mousemove", "--sync", std::to_string(kListSearchX), std::to_string(kListWheelY), "click",
-                     "--repeat", "10", "4"},
-                    input);
-            return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3];
-        },
-        START_LIMIT, POLL))
-        << "KIV133 still expanded";
+    // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once. More wheel at the top changes
+    // nothing, so the wheel is given again while the list has not got there; said on stderr, as above.
+    const auto atTop = [&] { return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3]; };
+    const auto wheelDeadline = std::chrono::steady_clock::now() + START_LIMIT;
+    bool top = false;
+    while (!top && std::chrono::steady_clock::now() < wheelDeadline) {
+        ASSERT_TRUE(wheelAt(kListSearchX, kListWheelY, 10, input)) << readText(input);
+        top = kivtest::eventually(atTop, std::chrono::seconds(10), POLL);
+        if (!top) {
+            std::cerr << "Ten notches of the wheel did not bring the list to its top: turning it again\n";
+        }
+    }
+    ASSERT_TRUE(top) << "KIV133 still expanded\n" << readText(newestLog());
 
     // 5. "Hide All A/C": the aircraft leave the map.
     ASSERT_TRUE(clickAt(kHideAllX, kHideAllY, input));

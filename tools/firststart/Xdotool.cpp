@@ -34,7 +34,10 @@ bool writeAll(int fd, const std::string& text) {
 bool Xdotool::available() { return ::access(PATH, X_OK) == 0; }
 
 bool Xdotool::clickAt(int x, int y) const {
-    return run({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, nullptr);
+    // No "--sync": it waits for the pointer to move, within the time given to the tool, and on a loaded machine
+    // that wait outlasted it. The server takes the move before the click that follows it all the same, and each
+    // step of the first start looks for the click's effect.
+    return run({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}, nullptr);
 }
 
 bool Xdotool::type(const std::string& text) const { return run({"type", "--delay", TYPE_DELAY_MS, text}, nullptr); }

@@ -324,6 +324,40 @@ TEST_F(FlightIdDialogsTest, RecentBriefingsAreListedOpenedAndDeleted) {
     EXPECT_EQ(delegate.calls(), Strings{"DeleteAllPreflightBriefings()"});
 }
 
+// The list is read again when new briefing files are announced, which drops the choice: an OK pressed before
+// the next frame has disabled it opens nothing, and the dialog stays for the crew to choose again instead of
+// closing as if the briefing had been opened.
+TEST_F(FlightIdDialogsTest, AnOkPressedAfterTheRecentListDroppedItsChoiceKeepsTheDialogOpen) {
+    const fs::path briefings = folder / "briefings";
+    fs::create_directories(briefings);
+    touch(briefings / "OK123_2024-02-29.pdf");
+
+    Gui::PreflightDialog dialog;
+    dialog.setRecentFolder(briefings.string());
+    showDialog(dialog);
+    dialog.refreshCurrentTab();
+    ASSERT_TRUE(listed(dialog.getRecentList(), 1));
+    dialog.getRecentList().getList().setSelectedIndex(0, false, false);
+    frame();
+    ASSERT_TRUE(dialog.getOkButton().isEnabled());
+
+    dialog.refreshCurrentTab();
+    ASSERT_TRUE(dialog.getRecentList().getSelectedPath().empty()) << "the list read again keeps no choice";
+    delegate.clear();
+    const Gui::Bounds ok = dialog.getOkButton().getBounds();
+    kivtest::GuiDriver(*manager).click((ok.left + ok.right) / 2, (ok.bottom + ok.top) / 2);
+    EXPECT_TRUE(delegate.calls().empty()) << delegate.calls().front();
+    EXPECT_TRUE(dialog.isVisible()) << "closed with nothing opened";
+
+    // Chosen again, the briefing opens.
+    ASSERT_TRUE(listed(dialog.getRecentList(), 1));
+    dialog.getRecentList().getList().setSelectedIndex(0, false, false);
+    frame();
+    click(dialog.getOkButton());
+    EXPECT_EQ(delegate.calls(), Strings{"OpenDPF(\"" + (briefings / "OK123_2024-02-29.pdf").string() + "\")"});
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(FlightIdDialogsTest, RenderedOnTheRecentPage) {
     const fs::path briefings = folder / "briefings";
     fs::create_directories(briefings);
