@@ -275,7 +275,8 @@ TEST_P(PlanLoadLabelsRenderTest, EveryFrameOfTheMoveToALoadedPlanLabelsEachEndAi
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlanLoadLabelsRenderTest,
                          ::testing::Values(Case{"AirportWeatherOff", false, false},
-                                           Case{"MetarsInTheAirportLayers", true, false}),
+                                           Case{"MetarsInTheAirportLayers", true, false},
+                                           Case{"MetarsInEveryLayer", true, true}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace plan_load_labels
