@@ -32,6 +32,7 @@ public:
     LatLon position(int item) const;
     Pixel screenPosition(int item) const;
     Label& label(int item) { return mLabels[static_cast<std::size_t>(item)]; }
+    const Label& label(int item) const { return mLabels[static_cast<std::size_t>(item)]; }
     std::string labelText(int item) const { return mLabels[static_cast<std::size_t>(item)].copyTextMember(); }
 
     const std::vector<int>& visibleItems() const { return mVisible; }

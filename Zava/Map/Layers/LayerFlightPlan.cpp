@@ -269,10 +269,14 @@ void LayerFlightPlan::getLabelMetrics(int item, double& width, double& height, d
     }
     width = labels[item].GetWidth();
     height = labels[item].GetHeight();
-    symbolSize = waypointSymbols.GetScaledWidth();
+    const auto symbol = airportSymbols.find(item);
+    // An airport's label goes beside its station circle, which is wider than a waypoint's symbol:
+    // measured from the waypoint symbol, every place would overlap the circle and the airport
+    // would go unlabelled, its own airport layers' symbols being left out under the route's.
+    symbolSize = symbol != airportSymbols.end() ? symbol->second.getCircle().getWidth()
+                                                : waypointSymbols.GetScaledWidth();
     const bool drawn =
         std::find(airportSymbolItems.begin(), airportSymbolItems.end(), item) != airportSymbolItems.end();
-    const auto symbol = airportSymbols.find(item);
     if (drawn && symbol != airportSymbols.end() && (symbol->second.isSpecial() || symbol->second.isPartial())) {
         const Bounds bounds = symbol->second.getBounds();
         const double y = symbol->second.getPosition().second;

@@ -50,7 +50,12 @@ int ReportAirports::itemAt(double x, double y) {
 DeclutterClient ReportAirports::client(Flag labelsOn, Flag detailOn, SymbolSize symbolSize) {
     DeclutterClient client = mPoints.client();
     client.getSymbolBox = [this](int item, GenericBox& box) {
-        const Bounds b = symbol(item).getBounds();
+        // Measured where the airport lies now: the symbol's last placing may be from before a zoom
+        // step, and a box left there would let another layer label the same airport beside it.
+        const LabelledPoints::Pixel p = mPoints.screenPosition(item);
+        Zava::MetarSymbol& s = symbol(item);
+        s.setPosition(p.first, p.second);
+        const Bounds b = s.getBounds();
         box = GenericBox{b.left, b.right, b.bottom, b.top};
     };
     client.labelsEnabled = std::move(labelsOn);

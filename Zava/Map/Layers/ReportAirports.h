@@ -38,12 +38,14 @@ public:
     int itemAt(double x, double y);
 
     /// The METAR client: labels while labelsOn holds, the label moved aside only while detailOn holds;
-    /// the symbol size of the label metrics is symbolSize's.
+    /// the symbol size of the label metrics is symbolSize's. Each symbol box it measures puts the
+    /// symbol at its airport's current screen position first, so a pass also places the symbols.
     DeclutterClient client(Flag labelsOn, Flag detailOn, SymbolSize symbolSize);
 
     LabelledPoints& points() { return mPoints; }
     const LabelledPoints& points() const { return mPoints; }
     Zava::MetarSymbol& symbol(int item) { return *mSymbols[static_cast<std::size_t>(item)]; }
+    const Zava::MetarSymbol& symbol(int item) const { return *mSymbols[static_cast<std::size_t>(item)]; }
 
 private:
     // Pointers keep each symbol where the client's callbacks find it across reloads.
