@@ -3,6 +3,7 @@
 #include "framework/time/DateTimeText.h"
 #include "weather/records/WxProductTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -10,6 +11,9 @@ namespace Zava {
 namespace {
 
 constexpr std::size_t kTimesLength = 36;
+constexpr std::size_t kDurationDigits = 6;
+// Hours of up to eight digits (over 11 000 years) are read; their count fits an int.
+constexpr std::size_t kMaxDurationDigits = 12;
 // Forecast issues carry no end in the tree; the store uses this one for them.
 constexpr std::int64_t kForecastIssueSeconds = 37800;
 
@@ -60,10 +64,19 @@ std::string frameFolderName(const std::string& productName, std::int64_t issueTi
 }
 
 bool parseFrameFolderName(const std::string& folderName, FrameFolderTimes& times) {
-    if (folderName.size() < kTimesLength) {
+    // From 100 hours on the duration takes more digits for its hours, and the times sit further from the end:
+    // SIGMETs and TAFs are stored in windows from 1970 on, some 490 000 hours long.
+    const std::size_t lastSeparator = folderName.rfind('_');
+    const std::size_t durationDigits =
+        lastSeparator == std::string::npos ? 0 : folderName.size() - lastSeparator - 1;
+    const bool longDuration = durationDigits > kDurationDigits && durationDigits <= kMaxDurationDigits &&
+                              std::all_of(folderName.begin() + static_cast<std::ptrdiff_t>(lastSeparator) + 1,
+                                          folderName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::size_t timesLength = longDuration ? kTimesLength - kDurationDigits + durationDigits : kTimesLength;
+    if (folderName.size() < timesLength) {
         return false;
     }
-    const std::string tail = folderName.substr(folderName.size() - kTimesLength);
+    const std::string tail = folderName.substr(folderName.size() - timesLength);
     const auto first = tail.find('_');
     const auto second = first == std::string::npos ? std::string::npos : tail.find('_', first + 1);
     if (second == std::string::npos || tail.find('_', second + 1) != std::string::npos) {
@@ -72,8 +85,11 @@ bool parseFrameFolderName(const std::string& folderName, FrameFolderTimes& times
     const std::int64_t issue = readCompactTime(tail.substr(0, first));
     const std::int64_t reference = readCompactTime(tail.substr(first + 1, second - first - 1));
     const std::string durationText = tail.substr(second + 1);
-    const std::int64_t duration = std::int64_t{digitsAt(durationText, 0, 2)} * 3600 +
-                                  std::int64_t{digitsAt(durationText, 2, 2)} * 60 + digitsAt(durationText, 4, 2);
+    // The hours take every digit but the last four, which are the minutes and the seconds.
+    const std::size_t hourDigits = longDuration ? durationText.size() - 4 : 2;
+    const std::int64_t duration = std::int64_t{digitsAt(durationText, 0, hourDigits)} * 3600 +
+                                  std::int64_t{digitsAt(durationText, hourDigits, 2)} * 60 +
+                                  digitsAt(durationText, hourDigits + 2, 2);
     if (isObservationProductName(folderName)) {
         times.validity = WxTimeRange(reference, reference + duration);
         times.issueKey = WxTimeRange(issue, reference + duration);

@@ -18,7 +18,8 @@ struct FrameFolderTimes {
     WxTimeRange validity;
 };
 
-/// False for a name that is too short or not split in three by "_" in its last 36 characters.
+/// False for a name that is too short or not split in three by "_" in its last 36 characters (more when the
+/// duration's hours take more than two digits).
 bool parseFrameFolderName(const std::string& folderName, FrameFolderTimes& times);
 
 }  // namespace Zava

@@ -85,7 +85,9 @@ void WxTreeLoader::loadFrameFolder(const std::string& product, const std::string
         return;
     }
     const std::int64_t maxAge = mMaxAge ? mMaxAge(product) : -1;
-    if (maxAge >= 0 && now - times.issueKey.end > maxAge) {
+    // Judged by the end of the frame, as the purge judges it, or of its issue when that is later: SIGMETs are
+    // stored under the issue of 1970, which reads back as ended 10.5 hours after it.
+    if (maxAge >= 0 && now - std::max(times.issueKey.end, times.validity.end) > maxAge) {
         tooOld(folder);
         return;
     }

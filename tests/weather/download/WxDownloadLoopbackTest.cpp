@@ -185,6 +185,9 @@ TEST_F(WxDownloadLoopbackTest, AfterTheAreaGrowsEveryTileShowsAFrameThatHoldsItO
         // What no frame of the moment holds is asked for again.
         EXPECT_TRUE(std::includes(asked.begin(), asked.end(), notHeld.begin(), notHeld.end()))
             << ::testing::PrintToString(notHeld) << " not held, asked " << ::testing::PrintToString(asked);
+        // The replies are stored on the client's thread: the next pass looks at the store once they are all in.
+        EXPECT_TRUE(kivtest::eventually([&] { return std::all_of(asked.begin(), asked.end(), held); }))
+            << "the replies to " << ::testing::PrintToString(asked) << " are stored";
         // Once the replies are in, every tile of the area is shown.
         EXPECT_TRUE(kivtest::eventually([&] {
             satellite.setTimeWindow(clock.now(), kTolerance, kTolerance);

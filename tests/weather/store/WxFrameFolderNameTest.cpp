@@ -32,6 +32,11 @@ TEST(WxFrameFolderNameTest, NamesReadBackToTheirTimes) {
         {"Satellite07", t - 60, WxTimeRange(t, t + 900), WxTimeRange(t - 60, t + 900)},
         {"Winds", t - 21600, WxTimeRange(t, t + 10800), WxTimeRange(t - 21600, t - 21600 + 37800)},
         {"Icing", t, WxTimeRange(t, t + 3), WxTimeRange(t, t + 37800)},
+        {"Turb", 0, WxTimeRange(0, 101 * 3600 + 61), WxTimeRange(0, 37800)},
+        // SIGMETs and TAFs are asked for, and stored, in windows from 1970 on.
+        {"Sigmetsi", 0, WxTimeRange(0, t), WxTimeRange(0, 37800)},
+        {"Tafsi", 0, WxTimeRange(0, t), WxTimeRange(0, t)},
+        {"Tafsi", 0, WxTimeRange(t - 7200, t), WxTimeRange(0, t)},
     };
     for (const auto& c : cases) {
         Zava::FrameFolderTimes times;

@@ -162,5 +162,33 @@ TEST_F(TextProductStoreTest, FilesStoredByAnEarlierRunAreReadAtStart) {
     EXPECT_EQ(found[0].caption, "TC");
 }
 
+TEST_F(TextProductStoreTest, SigmetsAndTafsAskedFrom1970AreShownAfterARestart) {
+    // The ground answers the request for the window from 1970 on with that window, under the issue of 1970.
+    kivtest::WxPackageBuilder package;
+    package.tile("Tafsi", 0, 0, T, {"24-3", "H#2612101100 EDDF TAF 1012/1118 X", false, "", "Tafsi/tafs_24-3_1.txt", ""})
+        .tile("Sigmetsi", 0, 0, T, {"24-3", "2612101600\n0\nEDWW SIGMET 1 VALID X\nFIR TC\n", false, "", "", ""});
+    store(package);
+    clock.advance(600);
+
+    // As the program starts: the products wait for the store, which keeps three days of weather.
+    Zava::WxDescriptorManager restarted;
+    CAirportWx airports(&restarted);
+    Sigmet sigmets(&restarted);
+    Zava::WxDescriptorManagerParam param;
+    param.dataFolder = (folders.root() / "wx").string() + "/";
+    param.defaultMaxAge = 259200;
+    restarted.Init(param);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(sigmets.waitUntilIdle(5s));
+
+    AirportWxRecord record;
+    ASSERT_TRUE(airports.GetAirportWx("EDDF", record)) << "the airport's pop-up has its TAF";
+    EXPECT_EQ(record.taf.validTo, at("20261211T180000"));
+    std::vector<TextProductInfo> found;
+    sigmets.GetSigmetVector(found);
+    ASSERT_EQ(found.size(), 1U) << "the SIGMET layer has its SIGMET";
+    EXPECT_EQ(found[0].caption, "TC");
+}
+
 }  // namespace
 }  // namespace textproductstoretest
