@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
+#include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
@@ -66,7 +67,9 @@ void SettingsDialog::buildChildren() {
 }
 
 void SettingsDialog::show() {
-    if (isVisible()) {
+    // Waiting in the queue is as good as shown: loading again would put the stored area back over the tiles the
+    // controller chose along the route, and the crew would confirm those without a word.
+    if (isVisible() || isQueued()) {
         return;
     }
     ModalWindow::show();
@@ -226,6 +229,11 @@ void SettingsDialog::setUplinkEnabled(bool enabled) {
 void SettingsDialog::clearFlightList() {
     mTargetFlightPlanId.clear();
     clearRoutes();
+}
+
+bool SettingsDialog::isQueued() {
+    const WindowManager* manager = getWindowManager();
+    return manager != nullptr && manager->isModalQueued(this);
 }
 
 void SettingsDialog::selectCrewSettings() {

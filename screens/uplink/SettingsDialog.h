@@ -56,6 +56,8 @@ public:
     TextButton& getCancelButton() { return mCancelButton; }
 
 private:
+    /// Waits in the manager's queue to be shown.
+    bool isQueued();
     void selectCrewSettings();
     void recordUsage();
 

@@ -1,10 +1,12 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/weather/download/MemoryConfig.h"
+#include "weather/download/WxDownloadSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,25 @@ public:
     void ShowRouteText(bool force) override { routeTexts.push_back(force); }
 
     std::vector<bool> routeTexts;
+};
+
+/// The controller as the program runs it: it reopens the settings dialog itself.
+class OpeningController final : public GuiManagerBase {
+public:
+    OpeningController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
+        displayDevice = display;
+    }
+
+    using GuiManagerBase::selectTilesForActivePlan;
+
+    void SystemMessage(const std::string&, const std::string&) override {}
+    bool OpenURL(const std::string&) override { return true; }
+    void OpenDPF(const std::string&) override {}
+    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void ShowManual() override {}
+    void SetUserInfo(bool) override {}
+    void ShowStatusMessage(bool, const std::string&) override {}
+    void LoadInitialPosition() override {}
 };
 
 using Tiles = std::vector<bool>;
@@ -168,6 +189,49 @@ TEST_F(GuiManagerBaseTileSelectionTest, ANewlyActivePlanWithoutTilesLeavesTheSet
     EXPECT_EQ(dialog().getTargetFlightPlanId(), "");
     EXPECT_FALSE(dialog().isAreaKeptOnNextShow());
     EXPECT_TRUE(controller.routeTexts.empty());
+}
+
+// At the first start the restored plan's tiles are chosen while the settings wait behind another dialog, and
+// the sign-in's customization, found current, asks for the settings again: the crew's "Uplink" must download
+// the plan's tiles, not the empty stored area (which asked the ground for nothing, without a word).
+TEST_F(GuiManagerBaseTileSelectionTest, TheRestoredPlansTilesAreConfirmedWhenTheSettingsAreAskedForTwiceBeforeShowing) {
+    signedIn = true;
+    OpeningController controller(environment(), &screen);
+    controller.setWxDataManager(&services.weather);
+    controller.setFlightPlanStorage(&services.storage);
+    controller.setFlightPlanManager(&services.fplManager);
+    controller.setPbManager(&services.briefings);
+    controller.InitWindow(&services.airac, view.get());
+    WxDownloadSettings& settings = *controller.getWxDownloadSettings();
+    settings.setConfigManager(&config);
+    settings.setSelector(true);
+    settings.currentSettings().coverage.assign(kRows * kColumns, false);
+    settings.currentSettings().connectionType = "Broadband";
+    Gui::ZavaWindowManager& windows = *controller.getWindowManager();
+    Gui::ButtonDialog& notice = windows.getAiracUnavailableDialog();
+    notice.show();
+    windows.showNextModal();
+    ASSERT_TRUE(notice.isVisible());
+    // Frankfurt to Paris.
+    services.storage.setFlightPlan("PRIMARY", planThrough({LatLon(50.03, 8.57), LatLon(49.01, 2.55)}));
+
+    controller.selectTilesForActivePlan("PRIMARY");
+    controller.ShowRouteText(false);
+    notice.hide();
+    windows.showNextModal();
+    Gui::SettingsDialog& settingsDialog = windows.getSettingsDialog();
+    ASSERT_TRUE(settingsDialog.isVisible());
+    settingsDialog.uplink();
+
+    Tiles expected(kRows * kColumns, false);
+    expected[tileBit(6, 6)] = true;
+    EXPECT_EQ(settings.currentSettings().coverage, expected);
+    EXPECT_TRUE(
+        log.contains("SETTINGS CONFIRM button pressed, coverage tiles by rows of 12: 000000000000 "
+                     "000000100000 000000000000"));
+    std::string saved;
+    EXPECT_TRUE(config.getString("Coverage", saved, "Internet"));
+    EXPECT_EQ(saved, "26-6,");
 }
 
 }  // namespace

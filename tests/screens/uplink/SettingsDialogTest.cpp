@@ -25,13 +25,16 @@ class SettingsDialogTest : public kivtest::GuiTest {
 protected:
     SettingsDialogTest() : GuiTest(1280, 800) { delegate.setWxDownloadSettings(&settings); }
 
-    /// Queues the dialog in a fresh manager and draws until it is shown.
-    void open(Gui::Window& dialog) {
+    /// Queues the dialog in a fresh manager and draws until it is shown; asked for that many times while it
+    /// waits its turn, as the controller may.
+    void open(Gui::Window& dialog, int asked = 1) {
         // A real keyboard: typed characters reach the focused field through it.
         manager = std::make_unique<Gui::WindowManager>([] { return std::make_unique<Gui::ZavaKeyboard>(); });
         manager->screenResized(targetWidth(), targetHeight());
         manager->addModal(&dialog);
-        dialog.show();
+        for (int i = 0; i < asked; ++i) {
+            dialog.show();
+        }
         manager->showNextModal();
         drawFrame(*manager);
         driver = std::make_unique<kivtest::GuiDriver>(*manager);
@@ -162,6 +165,23 @@ TEST_F(SettingsDialogTest, TilesTheControllerChoseSurviveTheNextShowOnly) {
     dialog.hide();
     ASSERT_NO_FATAL_FAILURE(open(dialog));
     EXPECT_EQ(dialog.getAreaGroup().getSelectedTiles(), std::vector<bool>(96, false));
+}
+
+// At the start the controller asks for the dialog again while it still waits behind another (the sign-in's
+// customization, found current, leads to the settings): the tiles it chose along the restored plan are still
+// what the crew confirms, not the empty stored area.
+TEST_F(SettingsDialogTest, TilesTheControllerChoseSurviveASecondRequestWhileTheDialogWaitsItsTurn) {
+    first().coverage.assign(96, false);
+    Gui::SettingsDialog dialog;
+    dialog.selectTilesById({"26-6"});
+    dialog.keepAreaOnNextShow();
+    ASSERT_NO_FATAL_FAILURE(open(dialog, 2));
+    delegate.clear();
+    click(dialog.getUplinkButton());
+    std::vector<bool> expected(96, false);
+    expected[18] = true;
+    EXPECT_EQ(settings.currentSettings().coverage, expected);
+    EXPECT_EQ(pressed(), std::vector<std::string>{"ButtonPressed(0)"});
 }
 
 // A dispatcher's single uplink leaves its own set in force; the crew's change must land in theirs and stay.
