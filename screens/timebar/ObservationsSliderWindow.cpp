@@ -67,7 +67,9 @@ int ObservationsSliderWindow::layout() {
 
 void ObservationsSliderWindow::update(double seconds) {
     const bool gridMissing = mBaseTime == 0;
+    const std::int64_t gridBefore = mBaseTime;
     TimeSliderWindow::update(seconds);
+    followClockAtNow(gridBefore);
     // Validity asked for before the grid existed was asked at the wrong times.
     if (gridMissing && mBaseTime != 0) {
         computeValidity();
@@ -79,6 +81,19 @@ void ObservationsSliderWindow::update(double seconds) {
         mLatestValid = newest;
         // Following the newest data never selects the future by itself.
         selectInterval(std::min(newest, NOW_POINT), false);
+    }
+}
+
+void ObservationsSliderWindow::followClockAtNow(std::int64_t gridBefore) {
+    const std::int64_t minute = currentTime() / 60;
+    if (minute == mClockMinute) {
+        return;
+    }
+    // A moved grid has reported its point already; the first frame has nothing to follow yet.
+    const bool follow = mClockMinute != 0 && mBaseTime == gridBefore && !mPlaying && mCurrentInterval == NOW_POINT;
+    mClockMinute = minute;
+    if (follow) {
+        TimeSliderWindow::selectInterval(NOW_POINT, true);
     }
 }
 
@@ -139,6 +154,10 @@ void ObservationsSliderWindow::computeValidity() {
 
 bool ObservationsSliderWindow::hasDataAt(int point) const {
     return point >= 0 && point < static_cast<int>(mValidPoints.size()) && mValidPoints[static_cast<std::size_t>(point)];
+}
+
+std::int64_t ObservationsSliderWindow::selectedTime() const {
+    return mCurrentInterval == NOW_POINT ? currentTime() : pointTime(mCurrentInterval);
 }
 
 std::int64_t ObservationsSliderWindow::pointTime(int index) const {

@@ -54,7 +54,9 @@ public:
     bool hasDataAt(int point) const;
     /// Now for a negative index.
     std::int64_t pointTime(int index) const;
-    std::int64_t selectedTime() const { return pointTime(mCurrentInterval); }
+    /// The clock's time at now, which the map is told again each minute: a frame stored after the last 5-minute
+    /// point is valid then, not at the point.
+    std::int64_t selectedTime() const;
     bool isPlaying() const { return mPlaying; }
     int latestValid() const { return mLatestValid; }
     /// False when no loop ran; otherwise stops it, with returnToLatest at the newest point (at most 36).
@@ -72,6 +74,8 @@ private:
     void computeValidity();
     int newestValidPoint() const;
     void playbackStep(int latest, double seconds);
+    /// At now, reports the clock's time again when its minute turned (gridBefore: the grid before this frame).
+    void followClockAtNow(std::int64_t gridBefore);
 
     DataQuery mDataQuery;
     std::vector<bool> mValidPoints;
@@ -85,6 +89,7 @@ private:
     int mLatestValid = 0;
     bool mExtended = false;
     int mProductSignature = 0;
+    std::int64_t mClockMinute = 0;
 };
 
 }  // namespace Gui

@@ -483,4 +483,37 @@ TEST_F(SliderLabelsTest, TheEndLabelsComeFirstAndOverlappingLabelsAreLeftOut) {
     }
 }
 
+// Frames come every few minutes, between the 5-minute points: at now the map is told the clock's time as its minute
+// turns, or a frame stored at 12:08:14 stays hidden behind the one of 12:05 until 12:10.
+TEST_F(TimeSlidersTest, AtNowTheMapFollowsTheClockMinuteByMinute) {
+    time.set(utc(2026, 12, 13, 12, 7));
+    frame();
+    giveDataUpTo(36);
+    frame();
+    ASSERT_EQ(observations().currentInterval(), 36);
+    struct Case {
+        std::int64_t clock;
+        Calls told;
+    };
+    for (const Case& c : {Case{utc(2026, 12, 13, 12, 7, 40), {}},
+                          Case{utc(2026, 12, 13, 12, 8, 17), {observationCall(utc(2026, 12, 13, 12, 8, 17))}},
+                          Case{utc(2026, 12, 13, 12, 8, 50), {}},
+                          Case{utc(2026, 12, 13, 12, 9, 1), {observationCall(utc(2026, 12, 13, 12, 9, 1))}},
+                          Case{utc(2026, 12, 13, 12, 10, 2), {observationCall(utc(2026, 12, 13, 12, 10, 2))}}}) {
+        SCOPED_TRACE(c.clock);
+        delegate.clear();
+        time.set(c.clock);
+        frame();
+        EXPECT_EQ(callsOf("SetObservationTime"), c.told);
+        EXPECT_EQ(observations().currentInterval(), 36);
+    }
+    // An older point the crew chose stays where it is.
+    observations().selectInterval(20, true);
+    delegate.clear();
+    time.set(utc(2026, 12, 13, 12, 11, 5));
+    frame();
+    EXPECT_TRUE(callsOf("SetObservationTime").empty());
+    EXPECT_EQ(observations().currentInterval(), 20);
+}
+
 }  // namespace
