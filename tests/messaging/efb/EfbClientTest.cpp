@@ -586,11 +586,13 @@ TEST_F(EfbClientTest, ClassThreadGoesOnAfterAPassThatThrew) {
     });
     activate();
     publishWeather(1);
-    // Each look moves the clock past a check period, so the class thread runs its checks again.
-    EXPECT_TRUE(kivtest::eventually([&] {
+    // One check period at a time, each waited for: a clock moved on at every look ran past the request's
+    // expiration while a busy machine held the class thread back, and the expired request was never
+    // checked again.
+    for (int pass = 1; pass <= 3; ++pass) {
         clock.advance(6);
-        return calls.load() >= 3;
-    }));
+        EXPECT_TRUE(kivtest::eventually([&] { return calls.load() >= pass; })) << "pass " << pass;
+    }
     EXPECT_TRUE(log.contains("EfbClient::EfbClientClassThreadProc - unknown exception\n"));
 }
 
