@@ -1057,6 +1057,47 @@ int samplesChanged(const std::vector<kivtest::ScreenRgb>& from, const std::vecto
     return changed;
 }
 
+/// What the screen shows of the observation list's "Radar" item.
+enum class RadarItem { NOT_SHOWN, UNCHECKED, CHECKED };
+
+RadarItem radarItemOnScreen() {
+    using namespace firststart;
+    const std::optional<kivtest::ScreenImage> box =
+        kivtest::screenRegion(kRadarBoxLeft, kRadarBoxTop, kRadarBoxRight + 1, kRadarBoxBottom + 1);
+    if (!box) {
+        return RadarItem::NOT_SHOWN;
+    }
+    // The box's left edge: a grey line with the dark fill right of it. Weather under a closed list is
+    // never a one-pixel line.
+    int edge = 0;
+    for (int y = 1; y < box->height - 1; ++y) {
+        const kivtest::ScreenRgb line = box->at(0, y);
+        const kivtest::ScreenRgb inside = box->at(1, y);
+        const bool grey = line.r > 80 && std::abs(line.r - line.b) < 16 && std::abs(line.g - line.b) < 16;
+        edge += grey && inside.r < 40 && inside.b < 40 ? 1 : 0;
+    }
+    if (edge < (box->height - 2) * 3 / 4) {
+        return RadarItem::NOT_SHOWN;
+    }
+    int mark = 0;
+    for (int y = 1; y < box->height - 1; ++y) {
+        for (int x = 1; x < box->width - 1; ++x) {
+            const kivtest::ScreenRgb pixel = box->at(x, y);
+            mark += pixel.b > 200 && pixel.r < 120 ? 1 : 0;
+        }
+    }
+    return mark >= 10 ? RadarItem::CHECKED : RadarItem::UNCHECKED;
+}
+
+std::ostream& operator<<(std::ostream& out, RadarItem item) {
+    switch (item) {
+        case RadarItem::NOT_SHOWN: return out << "not shown";
+        case RadarItem::UNCHECKED: return out << "unchecked";
+        case RadarItem::CHECKED: return out << "checked";
+    }
+    return out;
+}
+
 /// The map's samples once no sample has changed over three looks in a row; empty when it never stands still.
 std::vector<kivtest::ScreenRgb> stillMapSamples() {
     std::vector<kivtest::ScreenRgb> last = mapSamples();
@@ -1097,14 +1138,20 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
     const fs::path logs = home / "userdata";
     ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
-    // The crew's home has the radar on: its patch comes with the first download.
-    ASSERT_TRUE(
-        kivtest::eventually([&] { return logsContain(logs, "Weather reached the map"); }, FIRST_START_LIMIT, POLL))
+    // The crew's home has the radar on: its patch comes with the first download. The picture is taken once no
+    // shown product lacks data in view; the first weather on the map comes before that, and the satellite
+    // picture drawn after it would change every sample under the radar patch.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Screenshot written"); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
 
     const fs::path input = home / "xdotool.out";
     using namespace firststart;
     ASSERT_TRUE(clickAt(kObservationsX, kObservationsY, input)) << readText(input);
+    // The map is compared and the item clicked once the list is on the screen with the radar checked.
+    RadarItem item = RadarItem::NOT_SHOWN;
+    ASSERT_TRUE(kivtest::eventually([&] { return (item = radarItemOnScreen()) == RadarItem::CHECKED; },
+                                    START_LIMIT, POLL))
+        << "the list shows the radar item " << item;
     std::vector<kivtest::ScreenRgb> withRadar = stillMapSamples();
     ASSERT_FALSE(withRadar.empty()) << "the map does not stand still with the list open";
 

@@ -36,6 +36,10 @@ constexpr int kReportIssueX = 573, kReportIssueY = 443;
 // above it, the "Radar" item's row beside its check box.
 constexpr int kObservationsX = 120, kObservationsY = 731;
 constexpr int kRadarItemX = 90, kRadarItemY = 549;
+// The corners of the "Radar" item's check box in the open list: its outline is a one-pixel grey line
+// with the item's dark fill inside, and the blue check mark in the box while the radar is on.
+constexpr int kRadarBoxLeft = 114, kRadarBoxTop = 530;
+constexpr int kRadarBoxRight = 139, kRadarBoxBottom = 555;
 
 // The agreement of a home that has not accepted it: "Agree & Continue" and the "License Agreement" link
 // of the first page, "Back" and "Agree & Continue" of the text page.
