@@ -523,6 +523,9 @@ bool EfbClient::waitForConnection(const WxDescriptor& request, const std::string
     waiting.askedAt = now;
     {
         std::lock_guard lock(mPendingMutex);
+        // The newest request is what the crew wants now: one made earlier that never went out gives way to it,
+        // so that an outage does not pile up the periodic requests.
+        std::erase_if(mInterrupted, [](const PendingRequest& entry) { return entry.correlationId.empty(); });
         mInterrupted.push_back(std::move(waiting));
     }
     EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - no connection yet, asked once it is there");

@@ -691,10 +691,13 @@ TEST_F(EfbClientTest, AWeatherRequestMadeBeforeTheConnectionCameWaitsForItAndGoe
     delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
     adapter.mConnected = false;
     adapter.mConnecting = true;
-    client.RequestWeatherData(weatherRequest(3), "frame");
+    client.RequestWeatherData(weatherRequest(2), "frame");
     EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{EfbClient::kInterruptedText}));
     client.askAgainInterruptedRequests();
     EXPECT_TRUE(adapter.published().empty());  // nothing goes out before the connection
+    // Asked again meanwhile (the periodic download, or other settings): only the newest waits.
+    client.RequestWeatherData(weatherRequest(3), "frame");
+    EXPECT_EQ(client.interruptedCount(), 1u);
 
     adapter.mConnected = true;
     client.askAgainInterruptedRequests();  // at once: no reply of it can still be on its way
