@@ -3052,7 +3052,14 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     };
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
-    // with the message. Declined here, they are asked for again through the menu.
+    // with the message. Declined here, they are asked for again through the menu. A connection that came
+    // only after the first start's confirm brings the customization then, which shows the crew's own settings
+    // again; the dispatcher's follow once those are closed.
+    ASSERT_TRUE(eventuallyPastAiracOffer([] { return receivedSettingsShown() || crewSettingsShown(); }, input))
+        << readText(newestLog());
+    if (crewSettingsShown()) {
+        ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+    }
     ASSERT_TRUE(eventuallyPastAiracOffer(receivedSettingsShown, input)) << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
     ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
