@@ -1107,7 +1107,9 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
                       << cut.request->countFrames() << " frames "
-                      << (cut.refusedSince != 0 ? "that no ground service took" : "cut by a lost connection"));
+                      << (cut.refusedSince != 0        ? "that no ground service took"
+                          : cut.correlationId.empty() ? "that waited for the connection"
+                                                      : "cut by a lost connection"));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
