@@ -214,6 +214,15 @@ void AmqpComAdapter::Disconnect() {
 
 bool AmqpComAdapter::isConnected() { return mRunning && mConnector.isChannelOpen() && mConnector.isReady(); }
 
+bool AmqpComAdapter::isConnecting() {
+    if (isConnected()) {
+        return false;
+    }
+    // Once started, the consumer keeps making the connection again until told to disconnect.
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    return !mDisconnectRequested && (mConnectRequested || mRunning);
+}
+
 void AmqpComAdapter::reconnectWith(const std::string& user, const std::string& password) {
     mConnector.setCredentials(user, password);
     Connect();

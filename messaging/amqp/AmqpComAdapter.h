@@ -41,6 +41,7 @@ public:
     void Connect() override;
     void Disconnect() override;
     bool isConnected() override;
+    bool isConnecting() override;
     void reconnectWith(const std::string& user, const std::string& password) override;
     std::string describeMessage(const Message& message) override;
     double responseTimeoutSeconds() override { return 120.0; }

@@ -23,6 +23,9 @@ public:
     virtual void Disconnect() = 0;
     /// True when messages can be sent and received now.
     virtual bool isConnected() = 0;
+    /// True while a connection is asked for and not yet there (coming up or being made again): what is
+    /// requested meanwhile can wait for it. An adapter whose link cannot come says false.
+    virtual bool isConnecting() { return false; }
     /// New login credentials, taken at the next connection.
     virtual void reconnectWith(const std::string& user, const std::string& password) = 0;
     /// Multi-line diagnostic text of a message with the adapter's meta data.

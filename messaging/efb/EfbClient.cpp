@@ -260,8 +260,10 @@ void EfbClient::RequestWeatherData(const WxDescriptor& request, const std::strin
         return;
     }
     if (!isReady()) {
-        EFB_LOG(LOG_DEBG, mName << ":RequestWeatherData - Client isn't ready.");
-        notify("WxDownload error", "No connection");
+        if (!waitForConnection(request, policy)) {
+            EFB_LOG(LOG_DEBG, mName << ":RequestWeatherData - Client isn't ready.");
+            notify("WxDownload error", "No connection");
+        }
         return;
     }
     sendRequest([&request](JsonDocument& document) { EncodeWxDescriptor(request, document); },
@@ -498,6 +500,37 @@ bool EfbClient::interruptWeatherRequest(const std::string& correlationId, bool c
     const bool waits = interruptPending({std::move(cut)}, connectionLost);
     RefreshWxDownloadProgress();
     return waits;
+}
+
+bool EfbClient::waitForConnection(const WxDescriptor& request, const std::string& policy) {
+    IAbstractComAdapter* adapter = mAbstractComAdapter.load();
+    if (adapter == nullptr || !adapter->isConnecting()) {
+        return false;
+    }
+    // Kept as a request cut before it went out: the crew pressed for it, and on a slow network the connection
+    // comes seconds after the sign-in. Bounded by its age as every cut request.
+    const std::int64_t now = currentTime();
+    PendingRequest waiting;
+    waiting.type = kTypeWeatherRequest;
+    waiting.created = now;
+    waiting.policy = policy;
+    waiting.expected = policy == "single" ? 1 : static_cast<std::int32_t>(request.countFrames());
+    waiting.lastActivity = now;
+    waiting.cutAt = now;
+    // Nothing of it can still come: it goes out once the connection is there, without the pause for late replies.
+    waiting.askAgainAt = now;
+    waiting.request = std::make_shared<const WxDescriptor>(request);
+    waiting.askedAt = now;
+    {
+        std::lock_guard lock(mPendingMutex);
+        // The newest request is what the crew wants now: one made earlier that never went out gives way to it,
+        // so that an outage does not pile up the periodic requests.
+        std::erase_if(mInterrupted, [](const PendingRequest& entry) { return entry.correlationId.empty(); });
+        mInterrupted.push_back(std::move(waiting));
+    }
+    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - no connection yet, asked once it is there");
+    notify("WxDownload error", kInterruptedText);
+    return true;
 }
 
 bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
@@ -1074,7 +1107,9 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
                       << cut.request->countFrames() << " frames "
-                      << (cut.refusedSince != 0 ? "that no ground service took" : "cut by a lost connection"));
+                      << (cut.refusedSince != 0        ? "that no ground service took"
+                          : cut.correlationId.empty() ? "that waited for the connection"
+                                                      : "cut by a lost connection"));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.

@@ -191,6 +191,9 @@ private:
     /// connectionLost), a cut one asked again that did not get through: it waits to be asked again as a cut
     /// request. False when it is not pending, or not cut while the connection is up.
     bool interruptWeatherRequest(const std::string& correlationId, bool connectionLost);
+    /// A weather request made while the adapter is still making its connection: it waits with the cut ones
+    /// and goes out as soon as the connection is there. False when no connection is coming.
+    bool waitForConnection(const WxDescriptor& request, const std::string& policy);
     /// A pending weather request that no queue took on a working connection (the ground service is down or not
     /// back yet): it waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first
     /// refusal since the connection came. False when it is not pending or that time is over.

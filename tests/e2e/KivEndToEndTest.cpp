@@ -3074,23 +3074,52 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
     ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+    // The offer of navigation data may come at any time after the connection, which on a busy machine comes
+    // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it.
+    // A click that such an offer took is given again.
+    const auto clickUntil = [&](int x, int y, auto done) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!clickPastAiracOffer(x, y, input)) {
+                return false;
+            }
+            if (eventuallyPastAiracOfferWithin(done, std::chrono::seconds(30), input)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto chooseItem = [&](int x, int y, auto shown) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            answerAiracDialog(input);
+            if (chooseUplinkItem(x, y, shown, input)) {
+                return true;
+            }
+        }
+        return false;
+    };
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
-    // with the message. Declined here, they are asked for again through the menu.
-    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT, POLL)) << readText(newestLog());
-    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !receivedSettingsShown(); }, START_LIMIT, POLL));
+    // with the message. Declined here, they are asked for again through the menu. A connection that came
+    // only after the first start's confirm brings the customization then, which shows the crew's own settings
+    // again; the dispatcher's follow once those are closed.
+    ASSERT_TRUE(eventuallyPastAiracOffer([] { return receivedSettingsShown() || crewSettingsShown(); }, input))
+        << readText(newestLog());
+    if (crewSettingsShown()) {
+        ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+    }
+    ASSERT_TRUE(eventuallyPastAiracOffer(receivedSettingsShown, input)) << readText(newestLog());
+    EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
+    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
 
     // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
     // nothing is downloaded.
     const std::size_t statesBefore = profileStates(groundLog).size();
     const std::size_t weatherBefore = groundRequests(groundLog, 6).size();
-    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
+    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
         << readText(newestLog());
-    EXPECT_TRUE(kivtest::eventually(dispatcherMessageShown, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kReceivedCancelX, kReceivedCancelY, input));
+    EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
+    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
     const std::string shown = std::string(kDispatchedProfile) + "_3";
     const std::string declined = std::string(kDispatchedProfile) + "_6";
     EXPECT_TRUE(kivtest::eventually(
@@ -3105,17 +3134,15 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
         << readText(groundLog);
     EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
     // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
-    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
-        << readText(newestLog());
-    EXPECT_TRUE(kivtest::eventually([] { return ticked(kCrewRadarX, kCrewRadarY); }, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT, POLL));
+    ASSERT_TRUE(chooseItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown)) << readText(newestLog());
+    EXPECT_TRUE(eventuallyPastAiracOffer([] { return ticked(kCrewRadarX, kCrewRadarY); }, input));
+    ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
-    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
+    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
         << readText(newestLog());
-    ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
+    ASSERT_TRUE(clickUntil(kReceivedUplinkX, kReceivedUplinkY, [] { return !receivedSettingsShown(); }));
     ASSERT_TRUE(
         kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());

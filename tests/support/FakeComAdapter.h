@@ -39,6 +39,7 @@ public:
     void Connect() override { mConnected = true; }
     void Disconnect() override { mConnected = false; }
     bool isConnected() override { return mConnected.load(); }
+    bool isConnecting() override { return !mConnected.load() && mConnecting.load(); }
     void reconnectWith(const std::string&, const std::string&) override {}
     std::string describeMessage(const zuz::com::Message& message) override { return message.toString(false); }
     double responseTimeoutSeconds() override { return mResponseTimeout; }
@@ -65,6 +66,8 @@ public:
     }
 
     std::atomic<bool> mConnected{true};
+    /// While not connected: whether a connection is on its way.
+    std::atomic<bool> mConnecting{false};
     double mResponseTimeout = 120.0;
 
 private:

@@ -687,6 +687,34 @@ TEST_F(EfbClientTest, AWeatherRequestLostWithItsConnectionIsReportedAndAskedAgai
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
+TEST_F(EfbClientTest, AWeatherRequestMadeBeforeTheConnectionCameWaitsForItAndGoesOutAsItComes) {
+    // The crew confirms the settings seconds before a slow network's connection is up.
+    activate();
+    delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+    adapter.mConnected = false;
+    adapter.mConnecting = true;
+    client.RequestWeatherData(weatherRequest(2), "frame");
+    EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{EfbClient::kInterruptedText}));
+    client.askAgainInterruptedRequests();
+    EXPECT_TRUE(adapter.published().empty());  // nothing goes out before the connection
+    // Asked again meanwhile (the periodic download, or other settings): only the newest waits.
+    client.RequestWeatherData(weatherRequest(3), "frame");
+    EXPECT_EQ(client.interruptedCount(), 1u);
+
+    adapter.mConnected = true;
+    client.askAgainInterruptedRequests();  // at once: no reply of it can still be on its way
+    ASSERT_TRUE(adapter.waitForPublished(1));
+    WxDescriptor asked;
+    zuz::com::DecodeWxDescriptor(adapter.published().front().getPayloadText(), asked);
+    EXPECT_EQ(asked.countFrames(), 3u);
+    EXPECT_EQ(adapter.published().front().mMetaData->mHeaders.at("responsePolicy"), "frame");
+    ASSERT_TRUE(notifications.waitFor("WxDownload start", 1));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.expectedTotal() == 3; }));
+    client.DestroyThread();
+    EXPECT_EQ(adapter.published().size(), 1u);
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+}
+
 /// The client with every request missing in the store, so that what is refused is asked again whole.
 class EfbClientRefusalTest : public EfbClientTest {
 protected:
