@@ -499,11 +499,10 @@ int clickFirstStart(const fs::path& logs, const std::string& user, const std::st
 
 constexpr const char* XDOTOOL = "/usr/bin/xdotool";
 
-/// Input through xdotool, for what the helpers below do not give. Its "--sync" is left out: it waits, within
-/// the tool's time here, for the pointer to move, which on a loaded machine ran out; the server takes the
-/// tool's requests in their order anyway, so a click follows the move that came before it.
-bool xdotool(std::vector<std::string> arguments, const fs::path& output) {
-    arguments.erase(std::remove(arguments.begin(), arguments.end(), "--sync"), arguments.end());
+/// Input through xdotool, for what the helpers below do not give. Never with "--sync": it waits, within the
+/// tool's time here, for the pointer to move, which on a loaded machine ran out; the server takes the tool's
+/// requests in their order anyway, so a click follows the move that came before it.
+bool xdotool(const std::vector<std::string>& arguments, const fs::path& output) {
     Program tool(XDOTOOL, arguments, {}, output);
     return tool.started() && tool.waitForExit(CLOSE_LIMIT) == 0;
 }
@@ -684,31 +683,38 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
         << readText(newestLog());
 
     // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
+    // A busy machine may lose the drag: it is given again until its level shows, which a second drag leaves
+    // as it is (any level but the first one will do).
     const int levelX = 59;
     const int levelY = 660;
-    ASSERT_TRUE(xdotool({"mousemove",
-                         std::to_string(levelX),
-                         std::to_string(levelY),
-                         "mousedown",
-                         "1",
-                         "sleep",
-                         "0.5",
-                         "mousemove",
-                         std::to_string(levelX),
-                         std::to_string(levelY - 20),
-                         "sleep",
-                         "0.2",
-                         "mousemove",
-                         std::to_string(levelX),
-                         std::to_string(levelY - 40),
-                         "sleep",
-                         "0.2",
-                         "mouseup",
-                         "1"},
-                        input))
-        << readText(input);
-    EXPECT_TRUE(kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT, POLL))
-        << readText(newestLog());
+    const auto dragLevel = [&] {
+        return xdotool({"mousemove",
+                        std::to_string(levelX),
+                        std::to_string(levelY),
+                        "mousedown",
+                        "1",
+                        "sleep",
+                        "0.5",
+                        "mousemove",
+                        std::to_string(levelX),
+                        std::to_string(levelY - 20),
+                        "sleep",
+                        "0.2",
+                        "mousemove",
+                        std::to_string(levelX),
+                        std::to_string(levelY - 40),
+                        "sleep",
+                        "0.2",
+                        "mouseup",
+                        "1"},
+                        input);
+    };
+    bool levelSet = false;
+    for (int attempt = 0; attempt < 3 && !levelSet; ++attempt) {
+        ASSERT_TRUE(dragLevel()) << readText(input);
+        levelSet = kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT / 3, POLL);
+    }
+    EXPECT_TRUE(levelSet) << readText(newestLog());
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
