@@ -86,7 +86,6 @@ void LayerScale::setLine(std::size_t index, double x1, double y1, double x2, dou
 
 void LayerScale::recompute() {
     mComputedFor = currentView();
-    mComputed = true;
     mHidden = false;
     mTickLength = 10.0 / getScaleRatio();
     const double x0 = mAnchorX;
@@ -161,7 +160,7 @@ void LayerScale::draw(const LatLonBox&, const MapViewport& viewport) {
     mViewportBottom = viewport.bottom;
     // A move the program makes (an animation's steps, a centre applied at the next update) need not
     // pass through the events above in the order that leaves the bar right: the frame checks.
-    if (mComputed && currentView() != mComputedFor) {
+    if (mComputedFor && currentView() != *mComputedFor) {
         recompute();
     }
     if (mHidden || glState == nullptr) {

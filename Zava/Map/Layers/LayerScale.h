@@ -6,6 +6,7 @@
 #include "Zava/Map/Layers/Layer.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 /// A scale bar in nautical miles: two inches of screen at most, its distance
@@ -74,6 +75,6 @@ private:
     int mViewportBottom = 0;
     double mBarLimit = 0.0;
     double mDistance = 0.0;
-    View mComputedFor;
-    bool mComputed = false;
+    /// The view of the last computation; none before the first.
+    std::optional<View> mComputedFor;
 };
