@@ -170,7 +170,7 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     for (std::size_t i = 0; i < groundLayers; ++i) {
         ++mDrawCounts[i];
         if (!shift) {
-            drawLayer(i, viewport, false);
+            drawLayer(i, viewport, nullptr);
         }
     }
     MapPictureKey after;
@@ -181,17 +181,17 @@ bool Map::drawLayers(int windowWidth, int windowHeight, double degreesAcross) {
     }
     for (std::size_t i = groundLayers; i < mLayers.size(); ++i) {
         ++mDrawCounts[i];
-        drawLayer(i, viewport, false);
+        drawLayer(i, viewport, nullptr);
     }
     return shift.has_value();
 }
 
-void Map::drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered) {
+void Map::drawLayer(std::size_t index, const MapViewport& viewport, const std::vector<ScissorRect>* strips) {
     if (mLayerWatch != nullptr) {
         mLayerWatch->layerStarts(index);
     }
-    if (uncovered) {
-        mLayers[index]->drawUncovered(mVisibleBox, viewport);
+    if (strips != nullptr) {
+        mLayers[index]->drawUncoveredStrips(mVisibleBox, viewport, *strips);
     } else {
         mLayers[index]->draw(mVisibleBox, viewport);
     }
@@ -210,19 +210,22 @@ void Map::drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t gro
     const int columnWidth = std::abs(shift.x);
     const int rowLeft = shift.x > 0 ? shift.x : 0;
     const int rowBottom = shift.y > 0 ? 0 : height + shift.y;
-    const std::array<std::array<int, 4>, 2> strips = {{{columnLeft, 0, columnWidth, height},
-                                                        {rowLeft, rowBottom, width - columnWidth, std::abs(shift.y)}}};
     std::array<GLint, 4> window{};
     glGetIntegerv(GL_VIEWPORT, window.data());
-    for (const auto& [x, y, stripWidth, stripHeight] : strips) {
-        if (stripWidth <= 0 || stripHeight <= 0) {
-            continue;
+    std::vector<ScissorRect> strips;
+    for (const ScissorRect& strip : {ScissorRect{columnLeft, 0, columnWidth, height},
+                                     ScissorRect{rowLeft, rowBottom, width - columnWidth, std::abs(shift.y)}}) {
+        if (strip.width > 0 && strip.height > 0) {
+            strips.push_back({window[0] + strip.x, window[1] + strip.y, strip.width, strip.height});
         }
-        glState->pushScissor(window[0] + x, window[1] + y, stripWidth, stripHeight, true);
-        for (std::size_t i = 0; i < groundLayers; ++i) {
-            drawLayer(i, viewport, true);
-        }
-        glState->popScissor();
+    }
+    if (strips.empty()) {
+        return;
+    }
+    // Layer by layer, each over all strips: the strips share no pixel, so the picture is the same as strip
+    // by strip, and a layer drawn through an off-screen target fills and reads it once a frame, not once a strip.
+    for (std::size_t i = 0; i < groundLayers; ++i) {
+        drawLayer(i, viewport, &strips);
     }
 }
 

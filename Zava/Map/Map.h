@@ -15,6 +15,7 @@ class Layer;
 class MapLayerWatch;
 struct MapViewport;
 class RenderBuffer;
+struct ScissorRect;
 
 /// The map view: the ordered layer list, the visible box, the projection and
 /// the off-screen target the weather patches draw through. It turns the view
@@ -129,8 +130,8 @@ private:
     /// The ground layers, drawn only where the kept ground moved by shift leaves the window uncovered.
     void drawUncoveredGround(const GroundPicture::Shift& shift, std::size_t groundLayers,
                              const MapViewport& viewport);
-    /// Draws one layer, whole or in the strips a pan uncovered, telling the watch.
-    void drawLayer(std::size_t index, const MapViewport& viewport, bool uncovered);
+    /// Draws one layer, whole or (with strips) only in the strips a pan uncovered, telling the watch.
+    void drawLayer(std::size_t index, const MapViewport& viewport, const std::vector<ScissorRect>* strips);
     /// Calls each layer; what its generation moved by then is the move's, not a change of what it shows.
     template <typename Notify>
     void notifyOfMove(Notify notify);

@@ -15,6 +15,15 @@ Layer::Layer(std::string name) : mName(std::move(name)) {
 
 void Layer::draw(const LatLonBox&, const MapViewport&) {}
 
+void Layer::drawUncoveredStrips(const LatLonBox& visible, const MapViewport& viewport,
+                                const std::vector<ScissorRect>& strips) {
+    for (const ScissorRect& strip : strips) {
+        glState->pushScissor(strip.x, strip.y, strip.width, strip.height, true);
+        drawUncovered(visible, viewport);
+        glState->popScissor();
+    }
+}
+
 void Layer::update(double) {}
 
 void Layer::clear() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class LatLonBox;
 
@@ -11,6 +12,14 @@ struct MapViewport {
     int right = 0;
     int bottom = 0;
     int top = 0;
+};
+
+/// A rectangle of window pixels, as glScissor takes it.
+struct ScissorRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
 };
 
 /// The base of everything drawn on the moving map. The map keeps its layers in
@@ -32,6 +41,10 @@ public:
     /// Draws where the clip lets it, in a frame where the map moved the layer's last picture and
     /// needs only the strips that uncovered: fixed to the ground, the layer draws as in draw.
     virtual void drawUncovered(const LatLonBox& visible, const MapViewport& viewport) { draw(visible, viewport); }
+    /// Draws in every strip a pan uncovered (disjoint rectangles of the window): by default
+    /// drawUncovered under a clip to each strip in turn.
+    virtual void drawUncoveredStrips(const LatLonBox& visible, const MapViewport& viewport,
+                                     const std::vector<ScissorRect>& strips);
     virtual void update(double seconds);
     virtual void clear();
     virtual void reloadData();

@@ -150,10 +150,36 @@ void LayerPatches::drawUncovered(const LatLonBox& visible, const MapViewport&) {
     if (!isVisible()) {
         return;
     }
+    forgetKeptForMove();
+    drawStraight(visible);
+}
+
+void LayerPatches::drawUncoveredStrips(const LatLonBox& visible, const MapViewport& viewport,
+                                       const std::vector<ScissorRect>& strips) {
+    if (!drawsStripsInOnePass()) {
+        Layer::drawUncoveredStrips(visible, viewport, strips);
+        return;
+    }
+    if (!isVisible()) {
+        return;
+    }
+    forgetKeptForMove();
+    checkGlError(SOURCE, __LINE__, "");
+    beginDraw();
+    for (const ScissorRect& strip : strips) {
+        ++mTileDraws;
+        stripStarts(strip);
+        drawTiles(visible);
+        checkGlError(SOURCE, __LINE__, "");
+    }
+    endDraw();
+    checkGlError(SOURCE, __LINE__, "");
+}
+
+void LayerPatches::forgetKeptForMove() {
     mMoving = false;
     mKeptValid = false;
     mKeptView = currentView();
-    drawStraight(visible);
 }
 
 void LayerPatches::drawStraight(const LatLonBox& visible) {

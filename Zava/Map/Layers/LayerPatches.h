@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class LatLonBox;
 class LayerTextureManager;
@@ -29,6 +30,9 @@ public:
     void draw(const LatLonBox& visible, const MapViewport& viewport) override;
     /// Its tiles straight, as in a moving view: a kept picture would need the whole view.
     void drawUncovered(const LatLonBox& visible, const MapViewport& viewport) override;
+    /// A layer that draws through a target draws every strip in one pass of it (drawsStripsInOnePass).
+    void drawUncoveredStrips(const LatLonBox& visible, const MapViewport& viewport,
+                             const std::vector<ScissorRect>& strips) override;
     /// A tile that failed to bind counts as a change, so it is tried again at the next frame.
     bool reportsChanges() const override { return true; }
     bool fixedToGround() const override { return true; }
@@ -60,6 +64,13 @@ protected:
     /// Builds the tile's quad with a texel inset of the bound texture and draws it.
     virtual void drawTileBox(const LatLonBox& box, int column, int row);
 
+    /// Whether the strips a pan uncovered are drawn in one pass between beginDraw and endDraw, each strip
+    /// announced by stripStarts before its tiles and clipped by the layer itself (the map sets no clip);
+    /// otherwise each strip is a pass of its own under the map's clip.
+    virtual bool drawsStripsInOnePass() const { return false; }
+    /// In a one-pass strip draw: the strip (window pixels) whose tiles come next.
+    virtual void stripStarts(const ScissorRect&) {}
+
     void drawTiles(const LatLonBox& visible);
     /// Called by a tile's draw once it has drawn the tile.
     void countTileDrawn() { ++mTilesDrawn; }
@@ -76,6 +87,8 @@ private:
         bool operator==(const View&) const = default;
     };
     static View currentView();
+    /// A moving view's frame: no kept picture is valid after it.
+    void forgetKeptForMove();
     void drawStraight(const LatLonBox& visible);
 
     std::unique_ptr<LayerTextureManager> mTextureManager;

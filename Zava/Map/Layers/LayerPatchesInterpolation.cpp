@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr unsigned LAST_KIND = 6;
@@ -50,26 +51,63 @@ void LayerPatchesInterpolation::beginDraw() {
     // Quads held back by earlier layers are drawn now, before the tiles bind their textures.
     GlShapes::flushPendingQuads();
     mTargetActive = false;
+    mStrips.clear();
+}
+
+bool LayerPatchesInterpolation::drawsStripsInOnePass() const {
+    return rendersToTarget() && mTarget != nullptr;
+}
+
+void LayerPatchesInterpolation::stripStarts(const ScissorRect& strip) {
+    mStrips.push_back(strip);
+    if (mTargetActive) {
+        // Off first: the clip stack's top is then the map's own clip again.
+        unclipTarget();
+        clipTarget(withinMapClip(strip));
+    }
+}
+
+ScissorRect LayerPatchesInterpolation::withinMapClip(const ScissorRect& strip) {
+    ScissorRect map;
+    if (!glState->getScissor(map.x, map.y, map.width, map.height)) {
+        return strip;
+    }
+    const int left = std::max(strip.x, map.x);
+    const int bottom = std::max(strip.y, map.y);
+    const int right = std::min(strip.x + strip.width, map.x + map.width);
+    const int top = std::min(strip.y + strip.height, map.y + map.height);
+    return ScissorRect{left, bottom, std::max(right - left, 0), std::max(top - bottom, 0)};
 }
 
 void LayerPatchesInterpolation::startTarget() {
     // Started at the first tile drawn, so a layer without a tile in view costs no clear and no outline pass.
     // The target clears itself to transparent; the colour of transparent texels never reaches the map.
-    std::array<GLint, 4> viewport{};
-    glGetIntegerv(GL_VIEWPORT, viewport.data());
-    int clipX = 0;
-    int clipY = 0;
-    int clipWidth = 0;
-    int clipHeight = 0;
-    const bool clipped = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE && glState->getScissor(clipX, clipY, clipWidth, clipHeight);
+    glGetIntegerv(GL_VIEWPORT, mMapViewport.data());
+    // Only what the map shows of this pass is drawn into the target (a pan draws the strips it uncovered):
+    // the clip of the strip being drawn, or the map's own.
+    std::optional<ScissorRect> clip;
+    if (!mStrips.empty()) {
+        clip = withinMapClip(mStrips.back());
+    } else if (ScissorRect map;
+               glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE && glState->getScissor(map.x, map.y, map.width, map.height)) {
+        clip = map;
+    }
     mTarget->begin(MapManager::getScreenWidth(), MapManager::getScreenHeight());
     mTargetActive = true;
+    ++mTargetPasses;
     mDrawn = DrawnArea{};
-    // Only what the clip on the map lets through is shown (a pan draws the strips it uncovered):
-    // the pass into the target, which the target's own begin leaves unclipped, is spared the rest.
+    if (clip) {
+        clipTarget(*clip);
+    }
+}
+
+void LayerPatchesInterpolation::clipTarget(const ScissorRect& clip) {
+    // The target's own begin leaves it unclipped.
+    unclipTarget();
     const int usedWidth = mTarget->getUsedWidth();
     const int usedHeight = mTarget->getUsedHeight();
-    if (!clipped || viewport[2] <= 0 || viewport[3] <= 0 || usedWidth <= 0 || usedHeight <= 0) {
+    const std::array<int, 4>& viewport = mMapViewport;
+    if (viewport[2] <= 0 || viewport[3] <= 0 || usedWidth <= 0 || usedHeight <= 0) {
         return;
     }
     const double scaleX = static_cast<double>(usedWidth) / viewport[2];
@@ -79,12 +117,19 @@ void LayerPatchesInterpolation::startTarget() {
         const double rounded = margin < 0 ? std::floor(scaled) : std::ceil(scaled);
         return std::clamp(static_cast<int>(rounded) + margin, 0, used);
     };
-    const int left = toTarget(clipX - viewport[0], scaleX, -CLIP_MARGIN, usedWidth);
-    const int right = toTarget(clipX + clipWidth - viewport[0], scaleX, CLIP_MARGIN, usedWidth);
-    const int bottom = toTarget(clipY - viewport[1], scaleY, -CLIP_MARGIN, usedHeight);
-    const int top = toTarget(clipY + clipHeight - viewport[1], scaleY, CLIP_MARGIN, usedHeight);
+    const int left = toTarget(clip.x - viewport[0], scaleX, -CLIP_MARGIN, usedWidth);
+    const int right = toTarget(clip.x + clip.width - viewport[0], scaleX, CLIP_MARGIN, usedWidth);
+    const int bottom = toTarget(clip.y - viewport[1], scaleY, -CLIP_MARGIN, usedHeight);
+    const int top = toTarget(clip.y + clip.height - viewport[1], scaleY, CLIP_MARGIN, usedHeight);
     glState->pushScissor(left, bottom, right - left, top - bottom, false);
     mTargetClipped = true;
+}
+
+void LayerPatchesInterpolation::unclipTarget() {
+    if (mTargetClipped) {
+        glState->popScissor();
+        mTargetClipped = false;
+    }
 }
 
 void LayerPatchesInterpolation::addToDrawnArea(const float* quad) {
@@ -102,21 +147,33 @@ void LayerPatchesInterpolation::addToDrawnArea(const float* quad) {
 
 void LayerPatchesInterpolation::endDraw() {
     if (!mTargetActive) {
+        mStrips.clear();
         return;
     }
     mTargetActive = false;
-    if (mTargetClipped) {
-        glState->popScissor();
-        mTargetClipped = false;
-    }
+    unclipTarget();
     mTarget->end();
-    float u = 0.0f;
-    float v = 0.0f;
-    const unsigned int texture = mTarget->getTexture(u, v);
     glState->setBlendMode(1);
+    if (mStrips.empty()) {
+        drawEdges();
+        return;
+    }
+    // One target for all strips, shown in each strip alone: the rest of the map shows the moved picture.
+    for (const ScissorRect& strip : mStrips) {
+        glState->pushScissor(strip.x, strip.y, strip.width, strip.height, true);
+        drawEdges();
+        glState->popScissor();
+    }
+    mStrips.clear();
+}
+
+void LayerPatchesInterpolation::drawEdges() {
     if (mEdgeShader == nullptr) {
         return;
     }
+    float u = 0.0f;
+    float v = 0.0f;
+    const unsigned int texture = mTarget->getTexture(u, v);
     // Outside the drawn tiles and the one texel of outline around them the target is empty and the pass
     // would leave the map as it is: it covers only that area, in whole view pixels.
     const double width = MapManager::getScreenWidth();

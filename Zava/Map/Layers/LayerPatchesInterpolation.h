@@ -3,8 +3,10 @@
 #include "Zava/Graphics/Drawer/Color.h"
 #include "Zava/Map/Layers/LayerPatchesInterpolationBase.h"
 
+#include <array>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class EdgeShader;
 class InterpolationShader;
@@ -22,11 +24,15 @@ public:
     const Color& getEdgeColor() const { return mEdgeColor; }
     /// The edge colour of a kind: cloud tops, turbulence, icing and ConRad icons have their own.
     static Color edgeColorOf(unsigned kind);
+    /// How often the layer filled its off-screen target: at most once a frame.
+    int getTargetPasses() const { return mTargetPasses; }
 
 protected:
     void beginDraw() override;
     void endDraw() override;
     void drawTile(const float* quad, const float* texCoords, int column, int row) override;
+    bool drawsStripsInOnePass() const override;
+    void stripStarts(const ScissorRect& strip) override;
 
 private:
     /// The view pixels covered by the tiles drawn into the target.
@@ -38,14 +44,26 @@ private:
     };
 
     void startTarget();
+    /// Clips the drawing into the target to what the map shows of clip (window pixels), with a margin.
+    void clipTarget(const ScissorRect& clip);
+    void unclipTarget();
+    /// The strip within the map's own clip (the top of the clip stack), if it has one.
+    static ScissorRect withinMapClip(const ScissorRect& strip);
     void addToDrawnArea(const float* quad);
+    /// The outline pass that puts the target's picture on the map.
+    void drawEdges();
 
     Color mEdgeColor;
     EdgeShader* mEdgeShader;
     InterpolationShader* mInterpolationShader;
     std::shared_ptr<RenderBuffer> mTarget;
     bool mTargetActive = false;
-    /// Whether startTarget put a clip on the target that endDraw takes off.
+    /// Whether a clip is on the target that endDraw takes off.
     bool mTargetClipped = false;
     DrawnArea mDrawn;
+    /// The map's viewport when the target was started.
+    std::array<int, 4> mMapViewport{};
+    /// The strips of a one-pass strip draw, so far.
+    std::vector<ScissorRect> mStrips;
+    int mTargetPasses = 0;
 };

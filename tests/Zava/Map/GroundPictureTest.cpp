@@ -221,18 +221,19 @@ public:
     std::vector<std::string> entries;
 };
 
-TEST_F(GroundPictureTest, AWatchOfTheMapIsToldOfEachLayersDrawsStripByStripAndOfTheMovedGroundBetween) {
+TEST_F(GroundPictureTest, AWatchOfTheMapIsToldOfEachGroundLayerOnceForAllItsStripsAfterTheMovedGround) {
     build();
     dragFrame(10.0, 0.0);
     DrawLog log;
+    const int landStrips = land->stripDraws;
     manager->getMap().setLayerWatch(&log);
     dragFrame(-12.0, 5.0);
     manager->getMap().setLayerWatch(nullptr);
-    // The moved ground (no layer's), two strips of land (0) and cloud (1), then the marker (2) and the
+    EXPECT_EQ(land->stripDraws, landStrips + 2) << "a sideways and an upward move uncover two strips";
+    // The moved ground (no layer's), land (0) and cloud (1) in both strips, then the marker (2) and the
     // grid (3) over the whole window; a run of draws is written once.
-    const std::vector<std::string> expected = {
-        "draws",   "start 0", "draws", "end 0",   "start 1", "draws", "end 1",   "start 0", "draws", "end 0",
-        "start 1", "draws",   "end 1", "start 2", "draws",   "end 2", "start 3", "draws",   "end 3"};
+    const std::vector<std::string> expected = {"draws", "start 0", "draws", "end 0", "start 1", "draws", "end 1",
+                                               "start 2", "draws", "end 2", "start 3", "draws", "end 3"};
     std::vector<std::string> runs;
     for (const std::string& entry : log.entries) {
         if (entry != "draw") {

@@ -1,5 +1,6 @@
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/Layers/LayerPatches.h"
+#include "Zava/Map/Layers/LayerPatchesInterpolation.h"
 #include "Zava/Map/Layers/LayerRadar.h"
 #include "Zava/Map/Layers/TileStateTable.h"
 #include "Zava/Map/Map.h"
@@ -220,6 +221,9 @@ TEST_F(PatchLayerKeepingTest, APanAndBackShowsWhatAFreshDrawShows) {
 TEST_F(PatchLayerKeepingTest, EachFrameOfAPanShowsWhatAStraightDrawOfItsViewShows) {
     const std::string icing = "Icing_Patches";
     const std::string satellite = "Satellite_Patches";
+    const auto* icingLayer = dynamic_cast<const LayerPatchesInterpolation*>(manager->findLayer(icing));
+    ASSERT_NE(icingLayer, nullptr);
+    ASSERT_TRUE(icingLayer->rendersToTarget());
     // Both ways on both axes, so that each side of the view is once the strip the pan uncovers.
     const struct {
         double dx;
@@ -227,8 +231,11 @@ TEST_F(PatchLayerKeepingTest, EachFrameOfAPanShowsWhatAStraightDrawOfItsViewShow
     } moves[] = {{24.0, 12.0}, {-30.0, -8.0}, {0.0, 20.0}, {16.0, 0.0}};
     for (const auto& move : moves) {
         const auto before = tileDraws();
+        const int passesBefore = icingLayer->getTargetPasses();
         manager->panBy(move.dx, move.dy);
         frames(1);
+        // Filling the target and reading it back waits for the renderer: once a frame, however many strips.
+        EXPECT_EQ(icingLayer->getTargetPasses() - passesBefore, 1) << move.dx << ", " << move.dy;
         const int strips = (move.dx != 0.0 ? 1 : 0) + (move.dy != 0.0 ? 1 : 0);
         const auto drawn = increase(before, tileDraws());
         ASSERT_EQ(drawn.at(icing), strips) << "drawn through the off-screen target, only in the strips";
@@ -239,6 +246,26 @@ TEST_F(PatchLayerKeepingTest, EachFrameOfAPanShowsWhatAStraightDrawOfItsViewShow
         // neighbours the clip keeps.
         EXPECT_LE(pixelsOff(panned, straightFrame(), 2), WIDTH * HEIGHT / 500) << move.dx << ", " << move.dy;
     }
+}
+
+TEST_F(PatchLayerKeepingTest, InAMapWindowBesidePanelsEachFrameOfAPanShowsWhatAStraightDrawShows) {
+    // As in the program, where panels take part of the screen: the strips lie at the window's offset and
+    // within its clip, in the map's frame and in the off-screen target alike.
+    screen.setMapWindow(70, 30, WIDTH - 90, HEIGHT - 50);
+    manager->resize();
+    frames(3);
+    const std::vector<std::uint8_t> still = target().pixels();
+    const struct {
+        double dx;
+        double dy;
+    } moves[] = {{24.0, 12.0}, {-30.0, -8.0}, {0.0, 20.0}, {16.0, 0.0}};
+    for (const auto& move : moves) {
+        manager->panBy(move.dx, move.dy);
+        frames(1);
+        const std::vector<std::uint8_t> panned = target().pixels();
+        EXPECT_LE(pixelsOff(panned, straightFrame(), 2), WIDTH * HEIGHT / 500) << move.dx << ", " << move.dy;
+    }
+    EXPECT_GT(pixelsOff(still, target().pixels(), 2), WIDTH * HEIGHT / 20) << "the pans moved the map";
 }
 
 }  // namespace
