@@ -17,31 +17,8 @@
 
 namespace {
 
-/// The controller with its tile selection reachable and the settings dialog's reopening recorded.
-class TileController final : public GuiManagerBase {
-public:
-    TileController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
-        displayDevice = display;
-    }
-
-    using GuiManagerBase::autoTileSelection;
-    using GuiManagerBase::selectTilesForActivePlan;
-
-    void SystemMessage(const std::string&, const std::string&) override {}
-    bool OpenURL(const std::string&) override { return true; }
-    void OpenDPF(const std::string&) override {}
-    void SendIssueReport(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-    void ShowManual() override {}
-    void SetUserInfo(bool) override {}
-    void ShowStatusMessage(bool, const std::string&) override {}
-    void LoadInitialPosition() override {}
-    void ShowRouteText(bool force) override { routeTexts.push_back(force); }
-
-    std::vector<bool> routeTexts;
-};
-
 /// The controller as the program runs it: it reopens the settings dialog itself.
-class OpeningController final : public GuiManagerBase {
+class OpeningController : public GuiManagerBase {
 public:
     OpeningController(Environment environment, DisplayDevice* display) : GuiManagerBase(std::move(environment)) {
         displayDevice = display;
@@ -57,6 +34,18 @@ public:
     void SetUserInfo(bool) override {}
     void ShowStatusMessage(bool, const std::string&) override {}
     void LoadInitialPosition() override {}
+};
+
+/// The controller with its tile selection reachable and the settings dialog's reopening recorded.
+class TileController final : public OpeningController {
+public:
+    using OpeningController::OpeningController;
+
+    using GuiManagerBase::autoTileSelection;
+
+    void ShowRouteText(bool force) override { routeTexts.push_back(force); }
+
+    std::vector<bool> routeTexts;
 };
 
 using Tiles = std::vector<bool>;

@@ -49,12 +49,7 @@ protected:
         param.fplManager = &services.fplManager;
         param.preflightBriefingManager = &services.briefings;
         storedView = std::make_unique<ZavaViewMain>(param, [] { return nullptr; });
-        TestController& made = make();
-        made.setWxDataManager(&stored.data);
-        made.setFlightPlanStorage(&services.storage);
-        made.setFlightPlanManager(&services.fplManager);
-        made.setPbManager(&services.briefings);
-        made.InitWindow(&services.airac, storedView.get());
+        TestController& made = makeWithWindows(stored.data, *storedView);
         made.InitMapAndServices(&services.airac);
         layOut();
         made.update(0.1);

@@ -72,6 +72,13 @@ protected:
         }
         giveData(points);
     }
+    /// 12:07 with observations at every point up to now (36), drawn twice as the program would.
+    void startWithDataUpToNow() {
+        time.set(utc(2026, 12, 13, 12, 7));
+        frame();
+        giveDataUpTo(36);
+        frame();
+    }
     Calls callsOf(const std::string& operation) const {
         Calls found;
         for (const std::string& call : delegate.calls()) {
@@ -333,10 +340,7 @@ TEST_F(TimeSlidersTest, BadIntervalIndexesThrowAndChangeNothing) {
 }
 
 TEST_F(TimeSlidersTest, ModesDecideWhatTheTimeBarReports) {
-    time.set(utc(2026, 12, 13, 12, 7));
-    frame();
-    giveDataUpTo(36);
-    frame();
+    startWithDataUpToNow();
     struct Case {
         int mode;
         std::size_t observationCalls;
@@ -368,10 +372,7 @@ TEST_F(TimeSlidersTest, AClockClickReturnsBothSlidersToNow) {
 }
 
 TEST_F(TimeSlidersTest, DraggingTheObservationThumbReportsEachNewPoint) {
-    time.set(utc(2026, 12, 13, 12, 7));
-    frame();
-    giveDataUpTo(36);
-    frame();
+    startWithDataUpToNow();
     ASSERT_EQ(observations().currentInterval(), 36);
     delegate.clear();
     kivtest::GuiDriver driver(*manager);
@@ -486,10 +487,7 @@ TEST_F(SliderLabelsTest, TheEndLabelsComeFirstAndOverlappingLabelsAreLeftOut) {
 // Frames come every few minutes, between the 5-minute points: at now the map is told the clock's time as its minute
 // turns, or a frame stored at 12:08:14 stays hidden behind the one of 12:05 until 12:10.
 TEST_F(TimeSlidersTest, AtNowTheMapFollowsTheClockMinuteByMinute) {
-    time.set(utc(2026, 12, 13, 12, 7));
-    frame();
-    giveDataUpTo(36);
-    frame();
+    startWithDataUpToNow();
     ASSERT_EQ(observations().currentInterval(), 36);
     struct Case {
         std::int64_t clock;

@@ -249,13 +249,16 @@ protected:
     }
 
     /// The window side built as the application object builds it.
-    TestController& makeWithWindows() {
+    TestController& makeWithWindows() { return makeWithWindows(services.weather, *view); }
+
+    /// The same over another weather store and main view.
+    TestController& makeWithWindows(IWxDataManager& weather, ZavaViewMain& mainView) {
         TestController& made = make();
-        made.setWxDataManager(&services.weather);
+        made.setWxDataManager(&weather);
         made.setFlightPlanStorage(&services.storage);
         made.setFlightPlanManager(&services.fplManager);
         made.setPbManager(&services.briefings);
-        made.InitWindow(&services.airac, view.get());
+        made.InitWindow(&services.airac, &mainView);
         return made;
     }
 
