@@ -102,8 +102,6 @@ void LayerPatchesInterpolation::startTarget() {
 }
 
 void LayerPatchesInterpolation::clipTarget(const ScissorRect& clip) {
-    // The target's own begin leaves it unclipped.
-    unclipTarget();
     const int usedWidth = mTarget->getUsedWidth();
     const int usedHeight = mTarget->getUsedHeight();
     const std::array<int, 4>& viewport = mMapViewport;

@@ -44,7 +44,7 @@ private:
     };
 
     void startTarget();
-    /// Clips the drawing into the target to what the map shows of clip (window pixels), with a margin.
+    /// Clips the drawing into the unclipped target to what the map shows of clip (window pixels), with a margin.
     void clipTarget(const ScissorRect& clip);
     void unclipTarget();
     /// The strip within the map's own clip (the top of the clip stack), if it has one.
