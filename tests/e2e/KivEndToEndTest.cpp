@@ -4266,8 +4266,18 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
 
     // 1. A search leaves the one matching card: empty Active group, KIV101 alone under Future, then Past. Looked
     //    for first, as KIV101 leaves soon after.
+    //    A late offer of navigation data takes the typing: once it is answered the search is typed again (typing
+    //    clears the field first, so twice is harmless).
     ASSERT_TRUE(typeSearch("KIV101", input));
-    ASSERT_TRUE(kivtest::eventually([] { return headerAt(kSecondRowY) && cardAt(kAloneCardY) && headerAt(kPastBelowAloneY); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            if (answerAiracDialog(input)) {
+                typeSearch("KIV101", input);
+                return false;
+            }
+            return headerAt(kSecondRowY) && cardAt(kAloneCardY) && headerAt(kPastBelowAloneY);
+        },
+        START_LIMIT, POLL))
         << "KIV101 is not alone under Future";
     ASSERT_LT(std::chrono::system_clock::now(), departure) << "too slow a start: KIV101 has left";
     // Cleared, the search gives the whole list back: the Active group's first card under its header.
