@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +33,24 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kFlightPlanRequest = 3;
+
+/// Hands the client's flight-plan calls on to the manager and counts the requests it was told went out.
+class CountingFplDelegate final : public zuz::com::IEfbFplDelegate {
+public:
+    explicit CountingFplDelegate(fpln::FplManager& manager) : mManager(manager) {}
+    void ProcessFlightPlan(zuz::com::IEfbClient* client, const zuz::com::Message& message) override {
+        mManager.ProcessFlightPlan(client, message);
+    }
+    void flightPlanRequestSent(zuz::com::IEfbClient* client, const zuz::com::Message& request) override {
+        mManager.flightPlanRequestSent(client, request);
+        ++mSent;
+    }
+    int sent() const { return mSent.load(); }
+
+private:
+    fpln::FplManager& mManager;
+    std::atomic<int> mSent{0};
+};
 
 class FplManagerBrokerTest : public ::testing::Test {
 protected:
@@ -97,7 +116,7 @@ protected:
         ASSERT_TRUE(kivtest::eventually([&] { return adapter.isConnected(); }));
         client.setComAdapter(&adapter);
         client.setNotificationManager(&notifications);
-        client.setFplDelegate(&manager);
+        client.setFplDelegate(&sends);
         client.activate(zuz::ServiceProperties{{"client_version", std::string("Kiv_V2.0.0.3")}});
         manager.setEfbClient(&client);
     }
@@ -144,6 +163,7 @@ protected:
     zuz::fplparser::IcaoParser icao;
     FlightPlanPostProcessHandler handler{&airac, &icao, false};
     fpln::FplManager manager;
+    CountingFplDelegate sends{manager};
     std::unique_ptr<groundsim::AmqpGroundService> ground;
     zuz::com::EfbClient client;
     zuz::com::AmqpComAdapter adapter;
@@ -182,6 +202,9 @@ TEST_F(FplManagerBrokerTest, AReplyThatComesLongAfterTheCrewWasToldTheRequestFai
     }
     ASSERT_TRUE(manager.RequestFlightPlan(zuz::com::UniqueFlight("KIV043", "2026-12-12", "1130", "EDDF")));
     ASSERT_TRUE(waitUntil([&] { return requestsTaken == 2; }));
+    // The manager learns the request's correlation id only once the client has published it, which can be
+    // after the ground took it: without it the late reply would be one to a request that never went out.
+    ASSERT_TRUE(kivtest::eventually([&] { return sends.sent() == 2; }));
     // No reply within the expiration: the crew is told that the request failed.
     const auto expiration = static_cast<std::int64_t>(client.requestExpiration());
     time.advance(expiration + 1);
@@ -190,9 +213,12 @@ TEST_F(FplManagerBrokerTest, AReplyThatComesLongAfterTheCrewWasToldTheRequestFai
 
     // The ground service answers long after.
     time.advance(10 * expiration);
-    const std::size_t processed = client.messagesProcessed();
+    // The client counts a message processed only after its handler returns, which may be well after the
+    // first reply's notification: the late reply is waited for by the ground's count of replies sent.
+    const std::uint64_t sent = ground->simulator().repliesSent();
     thaw();
-    ASSERT_TRUE(kivtest::eventually([&] { return client.messagesProcessed() > processed; }));
+    ASSERT_TRUE(kivtest::eventually([&] { return ground->simulator().repliesSent() > sent; }));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.messagesProcessed() >= ground->simulator().repliesSent(); }));
     EXPECT_EQ(outcomes, std::vector<std::string>{"ANY"}) << "the late reply is not announced";
     EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "KIV042") << "the crew's plan stays";
     EXPECT_TRUE(log.contains("to a flight-plan request reported failed is dropped"));
