@@ -319,6 +319,10 @@ function(kiv_test name)
   kiv_test_precompiled_header()
   target_precompile_headers(${name} REUSE_FROM kiv_test_pch)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} kiv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # At a fixed address: each suite starts the program afresh, and a position-independent
+  # one spent about 40 % of its start applying some two million relocations (vtables,
+  # test registrations, the sanitizer's table of globals) before its first test.
+  target_link_options(${name} PRIVATE -no-pie)
   kiv_suite_tests(${name})
 endfunction()
 
