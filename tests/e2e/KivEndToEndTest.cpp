@@ -249,7 +249,8 @@ protected:
                 {"KIV_APP_DATA_DIR", (home / "appdata").string()}, {"KIV_CACHE_DIR", (home / "cache").string()},
                 {"KIV_NO_MESSAGE_BOX", "1"}, {"LP_NUM_THREADS", "0"},
 #if defined(__SANITIZE_ADDRESS__)
-                // As in the GL tests: cached shaders crash the leak check's tracer.
+                // Kiv makes its few shaders afresh, about a second a start: loaded from Mesa's
+                // disk cache they once crashed the leak check's tracer at its exit.
                 {"MESA_SHADER_CACHE_DISABLE", "true"},
 #endif
         };

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 // At exit LeakSanitizer also scans the dynamic TLS blocks it saw handed out; with Mesa's
@@ -37,12 +38,12 @@ const HeadlessDisplay& headlessDisplay() {
         // the world at exit, and its tracer then crashes; rendering on the calling
         // thread also keeps every pixel independent of the machine's core count.
         ::setenv("LP_NUM_THREADS", "0", 0);
-#if defined(__SANITIZE_ADDRESS__)
-        // Shaders that llvmpipe loads from Mesa's disk cache make LeakSanitizer's
-        // tracer crash at exit in some test programs; compiling them afresh costs the
-        // sanitizer run a little time and keeps its leak check working.
-        ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-#endif
+        // Every test program makes the same few shaders, which llvmpipe would compile
+        // afresh in each: that took a third of the sanitizer run's GL suites. One cache in
+        // the build tree serves them all and stays out of the user's home and of the
+        // temporary homes that tests set.
+        static const std::string shaderCache = binaryDir() + "/mesa-shader-cache";
+        ::setenv("MESA_SHADER_CACHE_DIR", shaderCache.c_str(), 0);
         result.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
