@@ -3559,17 +3559,23 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
 
     // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
-    // centres the map on its aircraft. The offer of navigation data may cover the list first.
+    // centres the map on its aircraft. The offer of navigation data may cover the list first. A second
+    // click on the card folds it again, so the click is given again only where an offer was answered
+    // after it (the offer may have taken it), never because a busy Kiv has not drawn it yet.
+    bool clicked = false;
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (answerAiracDialog(input)) {
+                clicked = false;
                 return false;
             }
-            if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
-                clickAt(kFirstCardX, kFirstCardY, input);
+            if (mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
+                return true;
             }
-            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
-                                       std::chrono::seconds(3), POLL);
+            if (!clicked) {
+                clicked = clickAt(kFirstCardX, kFirstCardY, input);
+            }
+            return false;
         },
         START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
