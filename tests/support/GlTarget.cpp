@@ -42,8 +42,7 @@ const HeadlessDisplay& headlessDisplay() {
         // afresh in each: that took a third of the sanitizer run's GL suites. One cache in
         // the build tree serves them all and stays out of the user's home and of the
         // temporary homes that tests set.
-        static const std::string shaderCache = binaryDir() + "/mesa-shader-cache";
-        ::setenv("MESA_SHADER_CACHE_DIR", shaderCache.c_str(), 0);
+        ::setenv("MESA_SHADER_CACHE_DIR", (binaryDir() + "/mesa-shader-cache").c_str(), 0);
         result.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0;
         EGLint minor = 0;
