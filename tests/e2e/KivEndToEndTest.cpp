@@ -4417,15 +4417,36 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     //    the flight's "preflight" stamp, without asking the ground again.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
     ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByTimeY, input)) << "no order list";
+    // A second click on the first card folds it again. So the card is clicked once the list has stood still
+    // for two seconds after the order's click (a busy Kiv taking both clicks in one frame would give this one
+    // to the card that was first before), and again only where the list has not changed at all since: that
+    // click never reached the list. Said on stderr, as above.
+    std::vector<int> listBefore = listShown();
+    auto listChanged = std::chrono::steady_clock::now();
     ASSERT_TRUE(kivtest::eventually(
         [&] {
-            if (!mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
-                clickAt(kFirstCardX, kFirstCardY, input);
+            const std::vector<int> now = listShown();
+            if (now != listBefore) {
+                listBefore = now;
+                listChanged = std::chrono::steady_clock::now();
             }
-            return kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); },
-                                       std::chrono::seconds(3), POLL);
+            return std::chrono::steady_clock::now() - listChanged >= std::chrono::seconds(2);
         },
         START_LIMIT, POLL))
+        << "the list does not stand still";
+    const auto cardDeadline = std::chrono::steady_clock::now() + START_LIMIT;
+    bool cardTaken = mainButtonAt(kOpenBriefingX, kOpenBriefingY);
+    while (!cardTaken && std::chrono::steady_clock::now() < cardDeadline) {
+        const std::vector<int> before = listShown();
+        ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
+        cardTaken = kivtest::eventually(
+            [&] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY) || listShown() != before; },
+            std::chrono::seconds(10), POLL);
+        if (!cardTaken) {
+            std::cerr << "The click on KIV100's card changed nothing in the list: clicking again\n";
+        }
+    }
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT, POLL))
         << "KIV100 not expanded";
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
