@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -4228,6 +4229,47 @@ bool typeSearch(const std::string& text, const fs::path& input) {
            typeText(text, input);
 }
 
+/// How long a part of the screen has shown the same pixels, as seen from one look to the next.
+class Stillness {
+public:
+    explicit Stillness(std::function<std::vector<int>()> shown) : mShown(std::move(shown)), mShownNow(mShown()) {}
+
+    std::chrono::steady_clock::duration look() {
+        std::vector<int> now = mShown();
+        if (now != mShownNow) {
+            mShownNow = std::move(now);
+            mChanged = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - mChanged;
+    }
+
+private:
+    std::function<std::vector<int>()> mShown;
+    std::vector<int> mShownNow;
+    std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
+};
+
+/// A click that a second one would undo (a card folds, an aircraft is unselected): given again only where
+/// nothing shown has changed at all within ten seconds, as that click never reached the program. Said on
+/// stderr, so that a click the program drops shows in the test's output. False only where a click could not
+/// be given; whether it took effect is for the caller to look for.
+bool clickTakenOnce(int x, int y, const std::function<bool()>& taken, const std::function<std::vector<int>()>& shown,
+                    const std::string& what, const fs::path& input) {
+    const auto deadline = std::chrono::steady_clock::now() + START_LIMIT;
+    bool done = taken();
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        const std::vector<int> before = shown();
+        if (!clickAt(x, y, input)) {
+            return false;
+        }
+        done = kivtest::eventually([&] { return taken() || shown() != before; }, std::chrono::seconds(10), POLL);
+        if (!done) {
+            std::cerr << "The click on " << what << " changed nothing in the list: clicking again\n";
+        }
+    }
+    return true;
+}
+
 TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndTheClockAndFeedsTheSendDialog) {
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing";
@@ -4327,41 +4369,25 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     // The map moves to the route over several frames: it has arrived once KIV138's label is at the route's
     // end and the map has stood still for a second, a click on the aircraft before that misses it. A slow
     // build draws the last frames of the move a good part of a second apart.
-    std::vector<int> routeShown;
-    auto routeChanged = std::chrono::steady_clock::now();
+    Stillness route([] { return pixelsOf(kArrivedLabelLeft, kRouteTop, kRouteRight, kArrivedLabelBottom); });
     ASSERT_TRUE(kivtest::eventually(
         [&] {
-            const std::vector<int> now = pixelsOf(kArrivedLabelLeft, kRouteTop, kRouteRight, kArrivedLabelBottom);
-            if (now != routeShown) {
-                routeShown = now;
-                routeChanged = std::chrono::steady_clock::now();
-            }
+            const auto still = route.look();
             return mainButtonAt(kOpenBriefingX, kOpenBriefingY) &&
                    pixelsIn(kRouteLeft, kRouteTop, kRouteRight, kRouteBottom, magenta) > 300 &&
                    pixelsIn(kArrivedLabelLeft, kArrivedLabelTop, kArrivedLabelRight, kArrivedLabelBottom,
                             purple) > 15 &&
-                   std::chrono::steady_clock::now() - routeChanged >= std::chrono::seconds(1);
+                   still >= std::chrono::seconds(1);
         },
         START_LIMIT, POLL))
         << "KIV133 not expanded on its route";
-    // A second click on the aircraft would unselect it, so it is clicked again only where the list has
-    // not changed at all since the last click: that click never reached the map. Said on stderr, so that a
-    // click the program drops shows in the test's output.
+    // A second click on the aircraft would unselect it: the list shows whether the click reached the map.
     const auto expandedInView = [] {
         return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY);
     };
     const auto listShown = [] { return pixelsOf(0, kListWheelY - 300, kMapLeft - 10, kListWheelY + 200); };
-    const auto clickDeadline = std::chrono::steady_clock::now() + START_LIMIT;
-    bool taken = false;
-    while (!taken && std::chrono::steady_clock::now() < clickDeadline) {
-        const std::vector<int> before = listShown();
-        ASSERT_TRUE(clickAt(kArrivedAircraftX, kArrivedAircraftY, input));
-        taken = kivtest::eventually([&] { return expandedInView() || listShown() != before; }, std::chrono::seconds(10),
-                                    POLL);
-        if (!taken) {
-            std::cerr << "The click on KIV138's aircraft changed nothing in the list: clicking again\n";
-        }
-    }
+    ASSERT_TRUE(clickTakenOnce(kArrivedAircraftX, kArrivedAircraftY, expandedInView, listShown, "KIV138's aircraft",
+                               input));
     ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT, POLL)) << "KIV138 not expanded in view\n"
                                                                         << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once. More wheel at the top changes
@@ -4417,35 +4443,15 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     //    the flight's "preflight" stamp, without asking the ground again.
     ASSERT_TRUE(clickAt(kListSearchClearX, kListSearchClearY, input));
     ASSERT_TRUE(clickOpenedItem(kOrderX, kOrderY, kOrderX, kOrderByTimeY, input)) << "no order list";
-    // A second click on the first card folds it again. So the card is clicked once the list has stood still
-    // for two seconds after the order's click (a busy Kiv taking both clicks in one frame would give this one
-    // to the card that was first before), and again only where the list has not changed at all since: that
-    // click never reached the list. Said on stderr, as above.
-    std::vector<int> listBefore = listShown();
-    auto listChanged = std::chrono::steady_clock::now();
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            const std::vector<int> now = listShown();
-            if (now != listBefore) {
-                listBefore = now;
-                listChanged = std::chrono::steady_clock::now();
-            }
-            return std::chrono::steady_clock::now() - listChanged >= std::chrono::seconds(2);
-        },
-        START_LIMIT, POLL))
+    // A second click on the first card folds it again. It is clicked once the list has stood still for two
+    // seconds after the order's click: a busy Kiv taking both clicks in one frame would give this one to the
+    // card that was first before.
+    Stillness list(listShown);
+    ASSERT_TRUE(kivtest::eventually([&] { return list.look() >= std::chrono::seconds(2); }, START_LIMIT, POLL))
         << "the list does not stand still";
-    const auto cardDeadline = std::chrono::steady_clock::now() + START_LIMIT;
-    bool cardTaken = mainButtonAt(kOpenBriefingX, kOpenBriefingY);
-    while (!cardTaken && std::chrono::steady_clock::now() < cardDeadline) {
-        const std::vector<int> before = listShown();
-        ASSERT_TRUE(clickAt(kFirstCardX, kFirstCardY, input));
-        cardTaken = kivtest::eventually(
-            [&] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY) || listShown() != before; },
-            std::chrono::seconds(10), POLL);
-        if (!cardTaken) {
-            std::cerr << "The click on KIV100's card changed nothing in the list: clicking again\n";
-        }
-    }
+    ASSERT_TRUE(clickTakenOnce(
+        kFirstCardX, kFirstCardY, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, listShown,
+        "KIV100's card", input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT, POLL))
         << "KIV100 not expanded";
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
