@@ -307,7 +307,13 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
         };
 
         std::optional<ObservationFrameHolding> holding;
-        if (!textProduct && isObservationProductName(name)) holding.emplace(stored, requestedIssues, mode);
+        // An observation's issue lasts one listed sample of the product, an end made up here, which frames sent
+        // less often outlast: as on the map, the frame's own validity tells whether it stands for a time.
+        int frameMode = mode;
+        if (!textProduct && isObservationProductName(name)) {
+            frameMode = mode == 0 ? 1 : mode;
+            holding.emplace(stored, requestedIssues, frameMode);
+        }
 
         WxProductIssues result;
         for (const auto& [issueKey, requestedIssue] : requestedIssues) {
@@ -316,7 +322,7 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
                 for (const auto& [id, entry] : requestedFrame.tiles) {
                     if (!textProduct) {
                         const std::int64_t after = holding ? holding->startsAfter(id, validity.start) : kAnyStart;
-                        if (!storedTile(issueKey.start, validity.start, mode, id, nullptr, after)) {
+                        if (!storedTile(issueKey.start, validity.start, frameMode, id, nullptr, after)) {
                             missing[validity].tiles[id] = WxTileEntry();
                         }
                     } else {

@@ -87,8 +87,8 @@ public:
     std::size_t countFrames() const;
     /// Adds to out what the request asks for and this set lacks. A requested observation frame is held by a
     /// stored frame valid at its time only until the ground's next frame of the tile could have started, at the
-    /// spacing the stored frames show; a text window is asked for from the end of the newest stored window that
-    /// holds the tile.
+    /// spacing the stored frames show, whatever the end of its issue (mode 0 searches observations as mode 1); a
+    /// text window is asked for from the end of the newest stored window that holds the tile.
     void computeMissing(const WxDescriptorSet& requested, WxDescriptorSet& out, int mode);
 };
 

@@ -37,6 +37,8 @@ const Spacing kSpacings[] = {
     {"SparserThanAsked", "Satellite07", 900, 900, 600, true},
     {"ThreeTimesSparserThanAsked", "Satellite07", 900, 900, 300, true},
     {"SparserThanAskedOffTheirBeat", "Satellite07", 900, 900, 420, true},
+    // Valid longer than the product's listed sample of 15 minutes.
+    {"ThreeTimesSparserThanAskedAndLongerThanListed", "Satellite07", 1800, 1800, 600, true},
     {"ShorterThanTheirSpacing", "Lightning", 600, 300, 600, true},
     {"AsAsked", "MetRadar", 300, 300, 300, true},
     {"OverlappingAsAsked", "Europe", 600, 900, 600, true},
