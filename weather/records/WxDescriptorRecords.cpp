@@ -95,7 +95,8 @@ std::map<std::int64_t, std::int64_t> previousRequestedTimes(const std::set<std::
 ///
 /// With one frame of the tile stored the spacing is unknown. When that frame covers every time asked, the
 /// ground sends less often than asked. Otherwise the series was cut short, and the frame holds only the times
-/// after the requested frame time before it: at worst the one frame is sent once more, and no frame is lost.
+/// after the requested frame time before it: at worst the one stored frame comes again with the request asked
+/// again, and no frame is lost.
 class ObservationFrameHolding {
 public:
     ObservationFrameHolding(const WxProductIssues* stored, const WxProductIssues& requested, int mode) {
