@@ -9,6 +9,7 @@
 #include <atomic>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace {
@@ -60,24 +61,98 @@ std::int64_t storedTextEnd(const std::string& productName, const WxTimeRange& st
     return requestedStart;
 }
 
-/// For each requested observation frame time, the time after which a stored frame must start to be that
-/// frame: the requested frame before it. A series of overlapping frames (radar valid 15 min, one every 10)
-/// would otherwise count a frame whose predecessor covers its time as held. The oldest frame of the series
-/// takes the series' spacing; a frame asked for alone is held by any stored frame valid at its time.
-std::map<std::int64_t, std::int64_t> observationFrameStarts(const WxProductIssues& requested) {
-    std::set<std::int64_t> times;
-    for (const auto& [key, issue] : requested) {
-        for (const auto& [validity, frame] : issue) times.insert(validity.start);
-    }
-    std::map<std::int64_t, std::int64_t> after;
-    if (times.size() < 2) return after;
-    std::int64_t previous = 2 * *times.begin() - *std::next(times.begin());
-    for (const std::int64_t time : times) {
-        after[time] = previous;
-        previous = time;
-    }
-    return after;
+/// The stored frame that holds the tile readable for the search, if any.
+bool findReadableTile(const WxProductIssues& stored, std::int64_t reference, std::int64_t frameTime, int mode,
+                      const std::string& id, WxProductIssues::const_iterator& issue, WxIssue::const_iterator& frame) {
+    if (!findIssueAndFrameOfTile(stored, reference, frameTime, mode, id, issue, frame)) return false;
+    const auto tile = frame->second.tiles.find(id);
+    // A copy that did not decode is shown as missing: it is asked for again.
+    return tile != frame->second.tiles.end() && !tile->second.unreadable;
 }
+
+/// For each requested frame time, the requested frame time before it. The oldest takes the series' spacing.
+std::map<std::int64_t, std::int64_t> previousRequestedTimes(const std::set<std::int64_t>& times) {
+    std::map<std::int64_t, std::int64_t> previous;
+    if (times.size() < 2) return previous;
+    std::int64_t before = 2 * *times.begin() - *std::next(times.begin());
+    for (const std::int64_t time : times) {
+        previous[time] = before;
+        before = time;
+    }
+    return previous;
+}
+
+/// Tells which requested observation frames a stored frame valid at their time holds, that is, which ones the
+/// ground service would answer with a frame already stored.
+///
+/// The ground sends the frames of a tile at a spacing of its own, which need not be the spacing asked: a
+/// frame asked between two it sends is answered with the one before. A stored frame therefore holds the times
+/// up to the start of the ground's next frame. The store shows that spacing as the smallest distance between
+/// the starts of the frames it holds of the tile: frames sent less often than asked (satellite valid 15 min,
+/// sent every 15, asked every 10) then hold every time they are valid at, while in a series of overlapping
+/// frames (radar valid 15 min, sent every 10) a frame holds only the times before its successor starts, so
+/// that a series cut short is asked again for every frame it lacks.
+///
+/// With one frame of the tile stored the spacing is unknown. When that frame covers every time asked, the
+/// ground sends less often than asked. Otherwise the series was cut short, and the frame holds only the times
+/// after the requested frame time before it: at worst the one stored frame comes again with the request asked
+/// again, and no frame is lost.
+class ObservationFrameHolding {
+public:
+    ObservationFrameHolding(const WxProductIssues* stored, const WxProductIssues& requested, int mode) {
+        std::map<std::string, std::vector<std::pair<std::int64_t, std::int64_t>>> asked;  // tile: (reference, time)
+        std::set<std::int64_t> times;
+        for (const auto& [key, issue] : requested) {
+            for (const auto& [validity, frame] : issue) {
+                times.insert(validity.start);
+                for (const auto& [id, entry] : frame.tiles) asked[id].emplace_back(key.start, validity.start);
+            }
+        }
+        mPrevious = previousRequestedTimes(times);
+        if (stored == nullptr) return;
+
+        std::map<std::string, std::set<std::int64_t>> starts;
+        for (const auto& [key, issue] : *stored) {
+            for (const auto& [validity, frame] : issue) {
+                for (const auto& [id, entry] : frame.tiles) {
+                    if (asked.count(id) != 0) starts[id].insert(validity.start);
+                }
+            }
+        }
+        for (const auto& [id, tileStarts] : starts) {
+            if (tileStarts.size() >= 2) {
+                std::int64_t spacing = std::numeric_limits<std::int64_t>::max();
+                for (auto it = std::next(tileStarts.begin()); it != tileStarts.end(); ++it) {
+                    spacing = std::min(spacing, *it - *std::prev(it));
+                }
+                mSpacing[id] = spacing;
+                continue;
+            }
+            const bool covered = std::all_of(asked.at(id).begin(), asked.at(id).end(), [&](const auto& time) {
+                WxProductIssues::const_iterator issue;
+                WxIssue::const_iterator frame;
+                return findReadableTile(*stored, time.first, time.second, mode, id, issue, frame);
+            });
+            if (!covered) mCut.insert(id);
+        }
+    }
+
+    /// The time after which the stored frame found for the tile at the requested time must start to hold it.
+    std::int64_t startsAfter(const std::string& id, std::int64_t time) const {
+        const auto spacing = mSpacing.find(id);
+        if (spacing != mSpacing.end()) return time - spacing->second;
+        if (mCut.count(id) != 0) {
+            const auto previous = mPrevious.find(time);
+            if (previous != mPrevious.end()) return previous->second;
+        }
+        return kAnyStart;
+    }
+
+private:
+    std::map<std::string, std::int64_t> mSpacing;
+    std::set<std::string> mCut;
+    std::map<std::int64_t, std::int64_t> mPrevious;
+};
 
 }  // namespace
 
@@ -225,20 +300,21 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
             if (stored == nullptr) return false;
             WxProductIssues::const_iterator issue;
             WxIssue::const_iterator frame;
-            if (!findIssueAndFrameOfTile(*stored, reference, frameTime, searchMode, id, issue, frame)) return false;
+            if (!findReadableTile(*stored, reference, frameTime, searchMode, id, issue, frame)) return false;
             if (frame->first.start <= after) return false;
-            WxFrame& storedFrame = stored->at(issue->first).at(frame->first);
-            const auto tile = storedFrame.tiles.find(id);
-            // A copy that did not decode is shown as missing: it is asked for again.
-            if (tile == storedFrame.tiles.end() || tile->second.unreadable) return false;
-            tile->second.lastAccess = currentTime();
+            stored->at(issue->first).at(frame->first).tiles.at(id).lastAccess = currentTime();
             if (foundValidity != nullptr) *foundValidity = frame->first;
             return true;
         };
 
-        const std::map<std::int64_t, std::int64_t> frameStarts =
-            textProduct || !isObservationProductName(name) ? std::map<std::int64_t, std::int64_t>()
-                                                           : observationFrameStarts(requestedIssues);
+        std::optional<ObservationFrameHolding> holding;
+        // An observation's issue lasts one listed sample of the product, an end made up here, which frames sent
+        // less often outlast: as on the map, the frame's own validity tells whether it stands for a time.
+        int frameMode = mode;
+        if (!textProduct && isObservationProductName(name)) {
+            frameMode = mode == 0 ? 1 : mode;
+            holding.emplace(stored, requestedIssues, frameMode);
+        }
 
         WxProductIssues result;
         for (const auto& [issueKey, requestedIssue] : requestedIssues) {
@@ -246,10 +322,8 @@ void WxDescriptorSet::computeMissing(const WxDescriptorSet& requested, WxDescrip
             for (const auto& [validity, requestedFrame] : requestedIssue) {
                 for (const auto& [id, entry] : requestedFrame.tiles) {
                     if (!textProduct) {
-                        const auto own = frameStarts.find(validity.start);
-                        const std::int64_t after =
-                            own != frameStarts.end() ? own->second : kAnyStart;
-                        if (!storedTile(issueKey.start, validity.start, mode, id, nullptr, after)) {
+                        const std::int64_t after = holding ? holding->startsAfter(id, validity.start) : kAnyStart;
+                        if (!storedTile(issueKey.start, validity.start, frameMode, id, nullptr, after)) {
                             missing[validity].tiles[id] = WxTileEntry();
                         }
                     } else {

@@ -85,9 +85,10 @@ public:
     bool findTileEntry(const std::string& productName, std::int64_t referenceTime, std::int64_t frameTime,
                        const std::string& tileId, WxTileEntry& outEntry, WxFrame& outFrame, int mode);
     std::size_t countFrames() const;
-    /// Adds to out what the request asks for and this set lacks. A requested observation frame is held only by
-    /// a stored frame that starts after the requested frame before it; a text window is asked for from the
-    /// end of the newest stored window that holds the tile.
+    /// Adds to out what the request asks for and this set lacks. A requested observation frame is held by a
+    /// stored frame valid at its time only until the ground's next frame of the tile could have started, at the
+    /// spacing the stored frames show, whatever the end of its issue (mode 0 searches observations as mode 1); a
+    /// text window is asked for from the end of the newest stored window that holds the tile.
     void computeMissing(const WxDescriptorSet& requested, WxDescriptorSet& out, int mode);
 };
 

@@ -88,6 +88,34 @@ kivtest::WxPackageBuilder WxStoreTest::samplePackage() const {
     return package;
 }
 
+WxDescriptorSet WxStoreTest::framesRequest(const std::string& product, const std::vector<std::int64_t>& times,
+                                           const std::string& tile) {
+    WxFrame frame;
+    frame.tiles[tile] = WxTileEntry();
+    WxProductIssues issues;
+    for (const std::int64_t time : times) {
+        WxIssue issue;
+        issue[WxTimeRange(time, time)] = frame;
+        issues.mergeIssue(WxTimeRange(time, time), issue, std::string());
+    }
+    WxDescriptorSet request;
+    request.mergeProduct(product, issues);
+    return request;
+}
+
+std::vector<std::int64_t> WxStoreTest::askedFrames(const WxDescriptorSet& missing, const std::string& product) {
+    std::vector<std::int64_t> times;
+    if (missing.count(product) == 0) {
+        return times;
+    }
+    for (const auto& [key, issue] : missing.at(product)) {
+        for (const auto& [validity, frame] : issue) {
+            times.push_back(validity.start);
+        }
+    }
+    return times;
+}
+
 RecordingTileData* WxStoreTest::tileOf(Zava::WxDescriptorManager& manager, const std::string& product,
                                        std::int64_t time, const std::string& tileId) {
     return dynamic_cast<RecordingTileData*>(manager.getTileData(product, time, time, tileId));

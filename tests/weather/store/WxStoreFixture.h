@@ -69,6 +69,11 @@ protected:
     /// A package with an observation product (raw and ".z" tiles, one with a tile
     /// descriptor), a forecast product and a text product with two fragments.
     kivtest::WxPackageBuilder samplePackage() const;
+    /// A request for the product's frames at the times, each under its own issue, as the downloader builds one.
+    static WxDescriptorSet framesRequest(const std::string& product, const std::vector<std::int64_t>& times,
+                                         const std::string& tile);
+    /// The frame times of a product that a missing part asks for.
+    static std::vector<std::int64_t> askedFrames(const WxDescriptorSet& missing, const std::string& product);
     RecordingTileData* tileOf(Zava::WxDescriptorManager& manager, const std::string& product, std::int64_t time,
                               const std::string& tileId);
 

@@ -86,36 +86,6 @@ TEST_F(WxTileGroupsTest, ATileReadFromAnOlderFrameDoesNotStandInForTheNewestOne)
     EXPECT_EQ(shown->content, "radar 24-3 " + std::to_string(T + 100));
 }
 
-/// A request for the product's frames at the times, each under its own issue, as the downloader builds one.
-WxDescriptorSet framesRequest(const std::string& product, const std::vector<std::int64_t>& times,
-                              const std::string& tile) {
-    WxFrame frame;
-    frame.tiles[tile] = WxTileEntry();
-    WxProductIssues issues;
-    for (const std::int64_t time : times) {
-        WxIssue issue;
-        issue[WxTimeRange(time, time)] = frame;
-        issues.mergeIssue(WxTimeRange(time, time), issue, std::string());
-    }
-    WxDescriptorSet request;
-    request.mergeProduct(product, issues);
-    return request;
-}
-
-/// The frame times of a product that a missing part asks for.
-std::vector<std::int64_t> askedFrames(const WxDescriptorSet& missing, const std::string& product) {
-    std::vector<std::int64_t> times;
-    if (missing.count(product) == 0) {
-        return times;
-    }
-    for (const auto& [key, issue] : missing.at(product)) {
-        for (const auto& [validity, frame] : issue) {
-            times.push_back(validity.start);
-        }
-    }
-    return times;
-}
-
 TEST_F(WxTileGroupsTest, ADownloadCutInAnOverlappingSeriesAsksAgainForEveryFrameItLacks) {
     // Frames valid 15 minutes, asked every 10: each stored frame covers two thirds of the next one's time.
     const std::int64_t now = T + 3600;
