@@ -4583,6 +4583,12 @@ TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheC
     const fs::path database = home / "userdata" / "data.sqlite3";
     fs::remove(database);
     ASSERT_TRUE(fs::create_directory(database));
+    // Favourite airports saved at an earlier run, each looked up at sign-in and drawn on every frame.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<FavAirports>EDDF;EGLL;</FavAirports></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
     ASSERT_TRUE(addAccount(home / "userdata", user, password));
