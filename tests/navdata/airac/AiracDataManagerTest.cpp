@@ -379,6 +379,28 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     [](const ::testing::TestParamInfo<UnopenableCase>& info) { return std::string(info.param.name); });
 
+TEST_F(AiracDataManagerTest, WithoutADatabaseFileNameTheCrewIsToldAndLookupsFindNothing) {
+    // A setup without the program's configuration files names no database.
+    sql::SqlLiteServer unnamed;
+    ASSERT_FALSE(unnamed.activate({}));
+    AiracDataManager bare;
+    bare.setMasterDb(&unnamed);
+    bare.setEfbClient(&client);
+    bare.setCustomizationManager(&customization);
+    bare.setNotificationManager(&notifications);
+    bare.setTiming(minutes(180), hours(168), milliseconds(1));
+
+    EXPECT_NO_THROW(bare.activate({}));
+    EXPECT_TRUE(log.contains("No navigation database file is configured"));
+    EXPECT_TRUE(bare.isDatabaseUnreadable());
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    expectLookupsFindNothing(bare);
+    bare.ProcessAiracData(&client, reply(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"))));
+    EXPECT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    EXPECT_EQ(bare.getDatabasePath(), "");
+    bare.deactivate();
+}
+
 TEST_F(AiracDataManagerTest, ALookupThatFailsFindsNothingAndIsLoggedOnce) {
     start();
     // Closed under the lookups, as a file that went away would leave it; this thread keeps the server.
