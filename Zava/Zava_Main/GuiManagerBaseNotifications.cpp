@@ -444,6 +444,16 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
                     "Airports and route points are missing until\na new navigation database is downloaded.");
         return;
     }
+    if (text == "DATA_UNREPLACEABLE") {
+        // Only someone with access to the file can mend this: the crew is told where it is.
+        const std::string path = mViewMain == nullptr ? std::string() : mViewMain->airacDatabasePath();
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation database " << path << " cannot be replaced: the crew is told");
+        showFailure("Navigation data cannot be replaced",
+                    path.empty() ? std::string("No navigation database file is configured.")
+                                 : "The downloaded database cannot take the place of\n" + path +
+                                       "\nAsk for access to that file, or have it removed.");
+        return;
+    }
     if (text == "DATA_ERROR") {
         // A download that failed its check was thrown away: what the crew has is what they had before.
         const bool dataInForce = mViewMain == nullptr || mViewMain->hasAiracData();

@@ -340,6 +340,10 @@ bool ZavaViewMain::isAiracDatabaseUnreadable() {
     return mAiracDataManager->isDatabaseUnreadable();
 }
 
+std::string ZavaViewMain::airacDatabasePath() {
+    return mAiracDataManager->getDatabasePath();
+}
+
 bool ZavaViewMain::hasAiracData() {
     return mAiracDataManager->hasNavigationData();
 }

@@ -88,6 +88,8 @@ public:
     bool isNewAiracDataPending();
     /// The navigation database found at start could not be read, and no download has replaced it.
     bool isAiracDatabaseUnreadable();
+    /// Where the navigation database file is; empty when none is configured.
+    std::string airacDatabasePath();
     /// A navigation database is in force.
     bool hasAiracData();
     void confirmAiracDownload();

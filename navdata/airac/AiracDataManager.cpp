@@ -9,6 +9,7 @@
 #include "navdata/airac/DamagedDatabase.h"
 #include "navdata/airac/DatabaseFileKeeper.h"
 #include "navdata/airac/DatabaseUtility.h"
+#include "navdata/airac/NavigationTables.h"
 #include "navdata/airac/Navaid.h"
 #include "navdata/airac/SystemConstraints.h"
 #include "navdata/airac/Way.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <ctime>
 #include <stdexcept>
+#include <type_traits>
 
 namespace nav {
 
@@ -85,6 +87,7 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         std::transform(type.begin(), type.end(), type.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         mDefaultAiracType = zuz::com::airacTypeFromString(type);
+        requireOpenDatabase();
         createQueryObjectsSettingAsideDamage();
         mRunning = true;
         mWorker = std::thread([this] { run(); });
@@ -118,6 +121,24 @@ void AiracDataManager::startWorkerForDownloadOnly() {
     mWorker = std::thread([this] { run(); });
 }
 
+void AiracDataManager::requireOpenDatabase() const {
+    // Not damage: a file the program may not open (another owner, a folder in its place) stays for the user
+    // to mend, and a download is offered to replace it.
+    if (mMasterDb->isOpen()) {
+        return;
+    }
+    const std::string& path = mMasterDb->getDatabasePath();
+    throw AiracDataManagerError(path.empty() ? std::string("No navigation database file is configured")
+                                             : "Navigation database " + path + " cannot be opened");
+}
+
+void AiracDataManager::requireLookupTables() const {
+    const std::string& path = mMasterDb->getDatabasePath();
+    if (const std::optional<std::string> missing = findMissingNavigationTables(path)) {
+        throw AiracDataManagerError("Navigation database " + path + " " + *missing);
+    }
+}
+
 void AiracDataManager::createQueryObjectsSettingAsideDamage() {
     const std::string path = mMasterDb->getDatabasePath();
     try {
@@ -143,6 +164,7 @@ void AiracDataManager::createQueryObjectsSettingAsideDamage() {
         BlockedDatabase blocked(*mMasterDb);
         const std::string aside = setAsideDamagedDatabase(path);
         ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
+        blocked.reopen();
     }
     createQueryObjects();
 }
@@ -168,6 +190,8 @@ void AiracDataManager::createQueryObjects() {
     mWay = std::make_unique<Way>(db);
     mSystemConstraints.reset();
     mSystemConstraints = std::make_unique<SystemConstraints>(db);
+    // Their version rows may say the tables are there when they are not.
+    requireLookupTables();
 }
 
 void AiracDataManager::deactivate() {
@@ -214,6 +238,11 @@ void AiracDataManager::destroyQueryObjects() {
 }
 
 void AiracDataManager::refreshNavData() {
+    {
+        // A problem of the file before comes up again with this one only when it has it too.
+        std::lock_guard lock(mLookupProblemsMutex);
+        mLoggedLookupProblems.clear();
+    }
     if (mDatabaseUnusable.load()) {
         // The objects could not be made over this file; they are made over the download that replaces it.
         return;
@@ -249,13 +278,31 @@ std::vector<INavPoint*> AiracDataManager::pointsOfKinds(const std::vector<int>& 
 }
 
 template <typename Query>
-decltype(auto) AiracDataManager::watched(Query&& query) {
+auto AiracDataManager::guarded(Query&& query) -> decltype(query()) {
     try {
         return query();
     } catch (const AiracDataManagerError& e) {
-        noteQueryFailure(e);
-        throw;
+        noteLookupFailure(e);
+        if constexpr (!std::is_void_v<decltype(query())>) {
+            return {};
+        }
     }
+}
+
+void AiracDataManager::noteLookupFailure(const AiracDataManagerError& error) {
+    bool first = false;
+    {
+        std::lock_guard lock(mLookupProblemsMutex);
+        // Bounded: the texts name problems, not points, but a file may have many.
+        if (mLoggedLookupProblems.size() < kMaxLoggedLookupProblems) {
+            first = mLoggedLookupProblems.insert(error.what()).second;
+        }
+    }
+    if (first) {
+        // The map asks on every frame: once per problem and file is enough to find it in the log.
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation lookup failed, it finds nothing: " << error.what());
+    }
+    noteQueryFailure(error);
 }
 
 void AiracDataManager::noteQueryFailure(const AiracDataManagerError& error) {
@@ -270,17 +317,18 @@ void AiracDataManager::noteQueryFailure(const AiracDataManagerError& error) {
     }
 }
 
-// Without a readable database activation leaves the query objects out; lookups then find nothing.
+// Without a readable database activation leaves the query objects out; lookups then find nothing. A lookup that
+// fails finds nothing too: its callers include the screen's thread, which an error must not end.
 
 void AiracDataManager::setConstraintParameters(int first, int levelCeiling) {
-    if (!mSystemConstraints) return;
-    watched([&] { mSystemConstraints->setConstraintParameters(first, levelCeiling); });
+    guarded([&] {
+        if (mSystemConstraints) mSystemConstraints->setConstraintParameters(first, levelCeiling);
+    });
 }
 
 bool AiracDataManager::applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints,
                                               CruiseLevelLists& out) {
-    if (!mSystemConstraints) return false;
-    return watched([&] { return mSystemConstraints->applySystemConstraints(waypoints, out); });
+    return guarded([&] { return mSystemConstraints && mSystemConstraints->applySystemConstraints(waypoints, out); });
 }
 
 void AiracDataManager::searchNavPoints(const std::string& text, std::vector<SearchResultEntry>& results,
@@ -289,20 +337,20 @@ void AiracDataManager::searchNavPoints(const std::string& text, std::vector<Sear
         return;
     }
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        watched([&] { points->searchByText(text, results); });
+        guarded([&] { points->searchByText(text, results); });
     }
 }
 
 void AiracDataManager::getCachedNavPoints(int category, std::vector<NavPointInfo>& points,
                                           const std::vector<int>& kinds) {
     for (INavPoint* kind : pointsOfKinds(kinds)) {
-        kind->getCachedByCategory(category, points);
+        guarded([&] { kind->getCachedByCategory(category, points); });
     }
 }
 
 bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info, const std::vector<int>& kinds) {
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        if (watched([&] { return points->findByIdent(ident, info); })) {
+        if (guarded([&] { return points->findByIdent(ident, info); })) {
             return true;
         }
     }
@@ -310,26 +358,27 @@ bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info
 }
 
 bool AiracDataManager::findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) {
-    if (!mAirport) return false;
-    return watched([&] { return mAirport->findAirportInBox(centre, halfExtents, ident); });
+    return guarded([&] { return mAirport && mAirport->findAirportInBox(centre, halfExtents, ident); });
 }
 
 void AiracDataManager::getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) {
-    if (!mWay) return;
-    watched([&] { mWay->getLegsOfRoute(routeIdent, legs); });
+    guarded([&] {
+        if (mWay) mWay->getLegsOfRoute(routeIdent, legs);
+    });
 }
 
 void AiracDataManager::getAirwaysOfFixes(std::vector<FixAirways>& fixes) {
-    if (!mWay) return;
-    watched([&] { mWay->getRoutesThroughFixes(fixes); });
+    guarded([&] {
+        if (mWay) mWay->getRoutesThroughFixes(fixes);
+    });
 }
 
 bool AiracDataManager::findFixBySection(const std::string& ident, const std::string& icaoCode,
                                         const std::string& section, NavPointInfo& info) {
-    return watched([&] { return findFixBySectionUnwatched(ident, icaoCode, section, info); });
+    return guarded([&] { return findFixBySectionUnguarded(ident, icaoCode, section, info); });
 }
 
-bool AiracDataManager::findFixBySectionUnwatched(const std::string& ident, const std::string& icaoCode,
+bool AiracDataManager::findFixBySectionUnguarded(const std::string& ident, const std::string& icaoCode,
                                                  const std::string& section, NavPointInfo& info) {
     if (!mWaypoint || !mNavaid) return false;
     if (section == "E") {
@@ -347,10 +396,10 @@ bool AiracDataManager::findFixBySectionUnwatched(const std::string& ident, const
 }
 
 bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) {
-    return watched([&] { return findAllFixesByIdentUnwatched(ident, points); });
+    return guarded([&] { return findAllFixesByIdentUnguarded(ident, points); });
 }
 
-bool AiracDataManager::findAllFixesByIdentUnwatched(const std::string& ident, std::vector<NavPointInfo>& points) {
+bool AiracDataManager::findAllFixesByIdentUnguarded(const std::string& ident, std::vector<NavPointInfo>& points) {
     if (!mWaypoint || !mNavaid || !mAirport) return false;
     const bool found = mWaypoint->findAllByIdent(ident, points);
     if (!points.empty()) {
@@ -410,6 +459,10 @@ std::string AiracDataManager::getCurrentValidFrom() {
 
 bool AiracDataManager::isDatabaseUnreadable() {
     return mDatabaseUnreadable.load();
+}
+
+std::string AiracDataManager::getDatabasePath() {
+    return mMasterDb == nullptr ? std::string() : mMasterDb->getDatabasePath();
 }
 
 bool AiracDataManager::hasNavigationData() {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +59,10 @@ public:
 
     /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
     /// A master database that SQLite finds damaged is set aside for an empty one, which a
-    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it. An intact one that cannot be
-    /// used stays where it is, and the worker still runs, so that a download can replace it.
+    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it. One that cannot be opened, or
+    /// an intact one that cannot be used (its query objects cannot be made, or it lacks the
+    /// tables the lookups read) stays where it is, told the same way, and the worker still runs,
+    /// so that a download can replace it.
     void activate(const zuz::ServiceProperties& properties);
     /// Stops and joins the worker thread, when one was started; queries must not run during or
     /// after it.
@@ -90,6 +93,7 @@ public:
     std::string getCurrentCycle() override;
     bool hasNavigationData() override;
     bool isDatabaseUnreadable() override;
+    std::string getDatabasePath() override;
 
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
@@ -109,18 +113,25 @@ private:
     enum Action : int { kCheck = 1, kCurrent = 2, kNext = 3 };
 
     std::vector<INavPoint*> pointsOfKinds(const std::vector<int>& kinds);
-    /// Runs a query; damage it meets is handed to the worker before the error goes on.
+    /// Every lookup runs its query through this one guard: an error of the navigation data ends
+    /// in it, logged once, its damage handed to the worker, and the lookup finds nothing.
     template <typename Query>
-    decltype(auto) watched(Query&& query);
+    auto guarded(Query&& query) -> decltype(query());
+    /// Any thread.
+    void noteLookupFailure(const AiracDataManagerError& error);
     /// Any thread: a query error that names damage of the file has it set aside by the worker.
     void noteQueryFailure(const AiracDataManagerError& error);
+    /// Throws when the server holds no open database.
+    void requireOpenDatabase() const;
+    /// Throws when the open database lacks a table that the lookups read.
+    void requireLookupTables() const;
     /// After an activation that could not make the query objects over an intact file: the
     /// objects a download needs, and the worker. Logs and leaves the manager idle when even
     /// those cannot be made.
     void startWorkerForDownloadOnly();
-    bool findFixBySectionUnwatched(const std::string& ident, const std::string& icaoCode, const std::string& section,
+    bool findFixBySectionUnguarded(const std::string& ident, const std::string& icaoCode, const std::string& section,
                                    NavPointInfo& info);
-    bool findAllFixesByIdentUnwatched(const std::string& ident, std::vector<NavPointInfo>& points);
+    bool findAllFixesByIdentUnguarded(const std::string& ident, std::vector<NavPointInfo>& points);
     void refreshNavData();
     void createQueryObjects();
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
@@ -176,6 +187,11 @@ private:
     // Lookups copy what they need under the lock and query outside it.
     std::mutex mKindsMutex;
     std::map<int, INavPoint*> mNavPointKinds;
+
+    // The problems lookups met with the file in use, each logged once.
+    static constexpr std::size_t kMaxLoggedLookupProblems = 64;
+    std::mutex mLookupProblemsMutex;
+    std::set<std::string> mLoggedLookupProblems;
 
     std::filesystem::path mClientPath;
     int mDefaultAiracType = 0;

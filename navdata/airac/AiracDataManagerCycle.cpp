@@ -162,6 +162,7 @@ void AiracDataManager::startStep() {
         {
             BlockedDatabase blocked(*mMasterDb);
             moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+            blocked.reopen();
         }
         if (moved) {
             noteNewDatabaseFile();
@@ -268,6 +269,7 @@ bool AiracDataManager::switchToNextDatabase() {
     {
         BlockedDatabase blocked(*mMasterDb);
         moved = mFileKeeper->moveFile(IDatabaseFileKeeper::NextToCurrent);
+        blocked.reopen();
     }
     if (moved) {
         noteNewDatabaseFile();
@@ -363,9 +365,15 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     {
         BlockedDatabase blocked(*mMasterDb);
         moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
+        blocked.reopen();
     }
     if (!moved) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
+        // No later download can take the path either (a folder in its place, no write access): the crew is told
+        // where the file is, for whoever can mend it.
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM,
+                "Navigation database " << mFileKeeper->getPath(IDatabaseFileKeeper::Current) << " cannot be replaced");
+        notify("DATA_UNREPLACEABLE");
         return;
     }
     noteNewDatabaseFile();

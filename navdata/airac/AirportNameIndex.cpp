@@ -3,6 +3,7 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/DamagedDatabase.h"
 #include "navdata/sql/ISqlClient.h"
 
 #include <array>
@@ -86,6 +87,10 @@ void AirportNameIndex::refresh(sql::ISqlClient& client) {
         }
         mReady = true;
     } catch (const AiracDataManagerError& e) {
+        // A damaged file is no reason to scan: it goes the way damage met anywhere goes.
+        if (namesDatabaseDamage(e.what())) {
+            throw;
+        }
         ZUZ_LOG(zuz::LOG_WARN, ARDM, "Airport names cannot be indexed, name searches scan the table: " << e.what());
     }
 }

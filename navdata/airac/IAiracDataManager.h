@@ -91,6 +91,8 @@ public:
     /// True when the navigation database found at start could not be read, until a download
     /// replaces it.
     virtual bool isDatabaseUnreadable() { return false; }
+    /// Where the current navigation database file is; empty when none is configured.
+    virtual std::string getDatabasePath() { return {}; }
 };
 
 }  // namespace nav

@@ -3,6 +3,7 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/DamagedDatabase.h"
 #include "navdata/sql/ISqlClient.h"
 
 namespace nav {
@@ -21,6 +22,10 @@ bool createSearchIndexes(sql::ISqlClient& client, std::span<const char* const> s
         }
         return true;
     } catch (const AiracDataManagerError& e) {
+        // A damaged file is no reason to scan: it goes the way damage met anywhere goes.
+        if (namesDatabaseDamage(e.what())) {
+            throw;
+        }
         ZUZ_LOG(zuz::LOG_WARN, ARDM,
                 clientName << ": search indexes cannot be created, searches scan the table: " << e.what());
         return false;

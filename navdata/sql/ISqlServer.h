@@ -17,6 +17,8 @@ public:
     virtual void closeAndBlock() = 0;
     virtual void unblock() = 0;
     virtual const std::string& getDatabasePath() const = 0;
+    /// False while no connection is open: no file name was given, or the file could not be opened.
+    virtual bool isOpen() const = 0;
     virtual ~ISqlServer() = default;
 };
 

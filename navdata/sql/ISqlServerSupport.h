@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <mutex>
 #include <string>
 
@@ -7,13 +8,20 @@ struct sqlite3;
 
 namespace sql {
 
+class ISqlProblemReceiver;
+
 /// The server's side of a client: the version table, the connection and the lock.
 class ISqlServerSupport {
 public:
-    /// -1 when the name has no row.
-    virtual int getClientVersion(const std::string& name) = 0;
-    virtual bool updateClientVersion(const std::string& name, int version) = 0;
-    virtual bool insertClientVersion(const std::string& name, int version) = 0;
+    /// What getClientVersion returns when the version table cannot be read at all.
+    static constexpr int kVersionUnreadable = INT_MIN;
+
+    /// The version operations report their problems to the client's receiver: a version table
+    /// that cannot be read is the client's problem, not a missing row.
+    /// -1 when the name has no row; kVersionUnreadable when the table cannot be read.
+    virtual int getClientVersion(const std::string& name, ISqlProblemReceiver& problems) = 0;
+    virtual bool updateClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) = 0;
+    virtual bool insertClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) = 0;
     virtual sqlite3* getDatabase() = 0;
     virtual std::recursive_mutex& getMutex() = 0;
     /// A read-only connection of its own for searches, opened at the first call; null where there

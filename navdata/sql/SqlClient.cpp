@@ -26,13 +26,21 @@ SqlClient::~SqlClient() {
 void SqlClient::initialize(ISqlServerSupport& server) {
     ZUZ_LOG(zuz::LOG_DEBG, SQLS, "Initializing client " << mName);
     mServer = &server;
-    mRefused = false;
-    const int stored = mServer->getClientVersion(mName);
+    mRefusal.clear();
+    // A client whose callbacks throw on problems leaves here with the error of a version table
+    // that cannot be read, before anything is written over the file.
+    const int stored = mServer->getClientVersion(mName, *this);
     const int current = mCallbacks.getVersion();
+    if (stored == ISqlServerSupport::kVersionUnreadable) {
+        ZUZ_LOG(zuz::LOG_ERROR, SQLS,
+                "SQL Client " << mName << " cannot read its schema version; its tables are left as they are");
+        mRefusal = "SQL client " + mName + " cannot read its schema version in the database";
+        return;
+    }
     if (stored == -1) {
         ZUZ_LOG(zuz::LOG_INFO, SQLS, "SQL Client " << mName << " will create tables");
         mCallbacks.createTables(*this);
-        mServer->insertClientVersion(mName, mCallbacks.getVersion());
+        mServer->insertClientVersion(mName, mCallbacks.getVersion(), *this);
         mCallbacks.onOpened(*this);
         return;
     }
@@ -47,13 +55,13 @@ void SqlClient::initialize(ISqlServerSupport& server) {
                 "SQL Client " << mName << " found schema version " << stored
                               << " in the database, which this build cannot use (its version is " << current
                               << "); the database is incompatible");
-        mRefused = true;
+        mRefusal = "SQL client " + mName + " refuses a database with a newer schema than its own";
         return;
     }
     for (int version = stored + 1;; ++version) {
         ZUZ_LOG(zuz::LOG_INFO, SQLS, "Migrating client " << mName << " to " << version);
         mCallbacks.migrate(version, *this);
-        mServer->updateClientVersion(mName, version);
+        mServer->updateClientVersion(mName, version, *this);
         if (version >= current) {
             break;
         }
@@ -62,8 +70,8 @@ void SqlClient::initialize(ISqlServerSupport& server) {
 }
 
 bool SqlClient::usable() {
-    if (mRefused) {
-        reportProblem("SQL client " + mName + " refuses a database with a newer schema than its own");
+    if (!mRefusal.empty()) {
+        reportProblem(mRefusal);
         return false;
     }
     if (mServer->getDatabase() == nullptr) {
@@ -131,7 +139,7 @@ std::unique_ptr<ISqlStatement> SqlClient::getStatement(int statementId) {
 
 std::unique_ptr<ISqlStatement> SqlClient::getSearchStatement(int statementId) {
     std::unique_lock<std::recursive_mutex> lock(mServer->getSearchMutex());
-    sqlite3* search = mRefused ? nullptr : mServer->getSearchDatabase();
+    sqlite3* search = refused() ? nullptr : mServer->getSearchDatabase();
     if (search == nullptr) {
         lock.unlock();
         return getStatement(statementId);

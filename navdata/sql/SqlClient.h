@@ -38,8 +38,9 @@ public:
     void clean();
 
     const std::string& name() const { return mName; }
-    /// The database holds a newer schema of this client than this build knows.
-    bool refused() const { return mRefused; }
+    /// The database holds a newer schema of this client than this build knows, or one that
+    /// cannot be read.
+    bool refused() const { return !mRefusal.empty(); }
 
 private:
     using StatementCache = std::map<int, std::unique_ptr<SqlStatement>>;
@@ -53,7 +54,8 @@ private:
     /// Prepared on the server's search connection.
     StatementCache mSearchStatements;
     bool mLogProblems;
-    bool mRefused = false;
+    /// Why the tables of this open are not used; empty while they are.
+    std::string mRefusal;
 };
 
 }  // namespace sql

@@ -26,6 +26,30 @@ const char* const kUpdateVersion = "UPDATE SqlLiteServerClients SET version = ? 
 const char* const kInsertVersion = "INSERT INTO SqlLiteServerClients(name, version) VALUES(?,?)";
 // A search waits this long for a writer of the main connection to commit.
 constexpr int kSearchBusyTimeoutMs = 5000;
+
+/// Passes every problem on and remembers that there was one: a read that fails must not count
+/// as a read that found no row.
+class FailureNotingReceiver final : public ISqlProblemReceiver {
+public:
+    explicit FailureNotingReceiver(ISqlProblemReceiver& inner) : mInner(inner) {}
+    int checkResult(int resultCode) override {
+        if (resultCode != SQLITE_OK && resultCode != SQLITE_ROW && resultCode != SQLITE_DONE) {
+            mFailed = true;
+        }
+        return mInner.checkResult(resultCode);
+    }
+    void reportProblem(const std::string& problem) override {
+        if (!problem.empty()) {
+            mFailed = true;
+        }
+        mInner.reportProblem(problem);
+    }
+    bool failed() const { return mFailed; }
+
+private:
+    ISqlProblemReceiver& mInner;
+    bool mFailed = false;
+};
 }  // namespace
 
 SqlLiteServer::SqlLiteServer() : SqlLiteServer(storageFolderOfKind) {}
@@ -242,33 +266,37 @@ void SqlLiteServer::releaseClient(ISqlClient* client) {
     mClients.erase(found);
 }
 
-int SqlLiteServer::getClientVersion(const std::string& name) {
+int SqlLiteServer::getClientVersion(const std::string& name, ISqlProblemReceiver& problems) {
     if (mReadVersion == nullptr) {
-        return -1;
+        // Neither made nor readable: a file this server cannot keep versions in, whose tables must
+        // not be made again over what it holds.
+        problems.reportProblem("The client versions of " + mDatabasePath + " cannot be read");
+        return kVersionUnreadable;
     }
-    SqlStatement statement(mDatabase, mReadVersion, this);
+    FailureNotingReceiver noting(problems);
+    SqlStatement statement(mDatabase, mReadVersion, &noting);
     statement.bindText(1, name);
-    if (!statement.next()) {
-        return -1;
+    if (statement.next()) {
+        return statement.getInt(0);
     }
-    return statement.getInt(0);
+    return noting.failed() ? kVersionUnreadable : -1;
 }
 
-bool SqlLiteServer::updateClientVersion(const std::string& name, int version) {
+bool SqlLiteServer::updateClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) {
     if (mUpdateVersion == nullptr) {
         return false;
     }
-    SqlStatement statement(mDatabase, mUpdateVersion, this);
+    SqlStatement statement(mDatabase, mUpdateVersion, &problems);
     statement.bindInt(1, version);
     statement.bindText(2, name);
     return statement.execute();
 }
 
-bool SqlLiteServer::insertClientVersion(const std::string& name, int version) {
+bool SqlLiteServer::insertClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) {
     if (mInsertVersion == nullptr) {
         return false;
     }
-    SqlStatement statement(mDatabase, mInsertVersion, this);
+    SqlStatement statement(mDatabase, mInsertVersion, &problems);
     statement.bindText(1, name);
     statement.bindInt(2, version);
     return statement.execute();

@@ -40,10 +40,11 @@ public:
     void closeAndBlock() override;
     void unblock() override;
     const std::string& getDatabasePath() const override { return mDatabasePath; }
+    bool isOpen() const override { return mDatabase != nullptr; }
 
-    int getClientVersion(const std::string& name) override;
-    bool updateClientVersion(const std::string& name, int version) override;
-    bool insertClientVersion(const std::string& name, int version) override;
+    int getClientVersion(const std::string& name, ISqlProblemReceiver& problems) override;
+    bool updateClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) override;
+    bool insertClientVersion(const std::string& name, int version, ISqlProblemReceiver& problems) override;
     sqlite3* getDatabase() override { return mDatabase; }
     std::recursive_mutex& getMutex() override { return mMutex; }
     sqlite3* getSearchDatabase() override;
@@ -51,8 +52,6 @@ public:
 
     int checkResult(int resultCode) override;
     void reportProblem(const std::string& problem) override;
-
-    bool isOpen() const { return mDatabase != nullptr; }
 
     /// The folder kind of a storage_type text; kind 1 for anything unknown.
     static int storageKind(const std::string& storageType);

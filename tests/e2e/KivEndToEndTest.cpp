@@ -4565,3 +4565,60 @@ TEST_F(KivEndToEndTest, ADamagedNavigationDatabaseIsToldSetAsideReplacedByADownl
 }
 
 }  // namespace
+
+// ---- A navigation database that cannot be opened ----
+namespace {
+
+/// Bright pixels (a result row or "No results") on the first row under the search box.
+int firstSearchRowTextPixels() {
+    return pixelsIn(700, firststart::kFirstResultY - 6, 1000, firststart::kFirstResultY + 6,
+                    [](const kivtest::ScreenRgb& p) { return std::max({p.r, p.g, p.b}) > 150; });
+}
+
+TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheCrewIsToldWhereItIs) {
+    if (access(XDOTOOL, X_OK) != 0) {
+        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
+    }
+    // A folder where the file should be: SQLite cannot open it, and no download can take its place.
+    const fs::path database = home / "userdata" / "data.sqlite3";
+    fs::remove(database);
+    ASSERT_TRUE(fs::create_directory(database));
+    // Favourite airports saved at an earlier run, each looked up at sign-in and drawn on every frame.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<FavAirports>EDDF;EGLL;</FavAirports></Display>"
+           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    const fs::path logs = home / "userdata";
+
+    // At sign-in the crew is told, and the download offered to replace the file is taken; it cannot.
+    ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
+    EXPECT_TRUE(logsContain(logs, "Navigation data cannot be read: the crew is told")) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(
+        [&] { return logsContain(logs, "Navigation database " + database.string() + " cannot be replaced: the crew is told"); },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+
+    // The airport search finds nothing, and Kiv goes on.
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(clickAt(firststart::kSearchButtonX, firststart::kSearchButtonY, input)) << readText(input);
+    ASSERT_TRUE(typeText("EDDF", input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually([] { return firstSearchRowTextPixels() > 20; }, START_LIMIT, POLL))
+        << "no row under the search box\n"
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+    EXPECT_FALSE(logsContain(logs, "Application terminated by exception"));
+    EXPECT_FALSE(logsContain(logs, "WndProcMain caught exception"));
+    EXPECT_TRUE(fs::is_directory(database)) << "the user's folder stays where it was";
+}
+
+}  // namespace

@@ -51,6 +51,7 @@ public:
     void searchNavPoints(const std::string&, std::vector<nav::SearchResultEntry>&, const std::vector<int>&) override {}
     bool isNewDataAvailable() override { return newData; }
     bool isDatabaseUnreadable() override { return unreadable; }
+    std::string getDatabasePath() override { return databasePath; }
     void requestMissingData() override { ++downloads; }
     void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
                        std::string& nextTo) override {
@@ -64,6 +65,7 @@ public:
     std::set<std::string> airports{"EDDF", "KJFK", "EGLL", "LOWW", "LSZH", "EDDM"};
     std::atomic<bool> newData{false};
     std::atomic<bool> unreadable{false};
+    std::string databasePath;
     std::atomic<int> downloads{0};
 };
 
@@ -155,6 +157,13 @@ protected:
 
     Gui::ZavaWindowManager& windows() { return *made->getWindowManager(); }
     bool isShown(Gui::Window& window) { return window.isVisible() || windows().isModalQueued(&window); }
+    /// A notice on screen with this title and text, as "title|text".
+    bool noticeShown(const std::string& notice) {
+        for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
+            if (shown.title + "|" + shown.text == notice) return true;
+        }
+        return false;
+    }
 
     std::vector<std::string> favourites() {
         std::vector<std::string> codes = windows().getMetarFloatingWindow().getAirportLists() != nullptr
@@ -295,25 +304,19 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsTold
     const std::string notice =
         "Navigation data cannot be read|Airports and route points are missing until\n"
         "a new navigation database is downloaded.";
-    const auto noticeShown = [&] {
-        for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
-            if (shown.title + "|" + shown.text == notice) return true;
-        }
-        return false;
-    };
     SavedPlanController& controller = start();
     hub.notify("Connection", "ESTABLISHED");
     controller.update(0.01);
 
     controller.initAiracAndSavedPlan();
     controller.update(0.01);
-    EXPECT_FALSE(noticeShown()) << "a readable database";
+    EXPECT_FALSE(noticeShown(notice)) << "a readable database";
 
     airac.unreadable = true;
     airac.newData = true;
     controller.initAiracAndSavedPlan();
     controller.update(0.01);
-    EXPECT_TRUE(noticeShown());
+    EXPECT_TRUE(noticeShown(notice));
     EXPECT_TRUE(isShown(windows().getNewAiracDialog()));
 
     // Told by the navigation data itself while signed in.
@@ -323,7 +326,30 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsTold
     again.initAiracAndSavedPlan();
     hub.notify("AiracDB", "DATA_UNREADABLE");
     again.update(0.01);
-    EXPECT_TRUE(noticeShown());
+    EXPECT_TRUE(noticeShown(notice));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabasesPlaceIsToldWithWhereTheFileIs) {
+    struct Case {
+        const char* path;
+        const char* notice;
+    };
+    const std::vector<Case> cases = {
+        {"/home/crew/Kiv/data.sqlite3",
+         "Navigation data cannot be replaced|The downloaded database cannot take the place of\n"
+         "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed."},
+        {"", "Navigation data cannot be replaced|No navigation database file is configured."},
+    };
+    for (const Case& item : cases) {
+        made.reset();
+        SavedPlanController& controller = start();
+        controller.initAiracAndSavedPlan();
+        airac.databasePath = item.path;
+        hub.notify("AiracDB", "DATA_UNREPLACEABLE");
+        EXPECT_FALSE(noticeShown(item.notice)) << "only the frame update shows it";
+        controller.update(0.01);
+        EXPECT_TRUE(noticeShown(item.notice)) << item.path;
+    }
 }
 
 TEST_F(GuiManagerBaseSavedPlanTest, SigningInAgainKeepsOneNavigationDataListener) {

@@ -5,6 +5,7 @@
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
+#include "tests/navdata/PageDamage.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeFeatureQueries.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +132,21 @@ protected:
     bool workerReadTheClock() {
         const long target = clockReads.count() + 10;
         return eventually([&] { return clockReads.count() >= target; });
+    }
+    /// Hands the ground service's current cycle to the manager and expects it in place of the database, its
+    /// airports, waypoints and airways found.
+    void expectReplacedByTheCurrentCycle() {
+        processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+        // Logged once the points are loaded again.
+        ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+        EXPECT_FALSE(manager.isDatabaseUnreadable());
+        EXPECT_EQ(manager.currentState(), kCurrentValid);
+        NavPointInfo info;
+        EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+        EXPECT_TRUE(manager.findNavPoint("TOBOR", info, {1}));
+        std::vector<AirwayLeg> legs;
+        manager.getAirwayLegs("N331C", legs);
+        EXPECT_EQ(legs.size(), 3u);
     }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
@@ -279,52 +296,162 @@ TEST_F(AiracDataManagerTest, AnIntactDatabaseThatCannotBeUsedIsReplacedByTheDown
     ASSERT_FALSE(client.actions().empty());
     EXPECT_EQ(client.actions().front(), 2) << "the current cycle is asked for";
 
-    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
-    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
-    EXPECT_FALSE(manager.isDatabaseUnreadable());
-    EXPECT_EQ(manager.currentState(), kCurrentValid);
-    NavPointInfo info;
-    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
-    std::vector<AirwayLeg> legs;
-    manager.getAirwayLegs("N331C", legs);
-    EXPECT_EQ(legs.size(), 3u);
+    expectReplacedByTheCurrentCycle();
 }
 
-/// Writes bytes of a fixed pseudo-random run over the first page of a table or index of the
-/// database at path, as a failing disk or a cut copy leaves them, and returns the file as it is then.
-std::vector<char> damageFirstPageOf(const std::string& path, const std::string& object) {
-    int pageSize = 0;
-    int rootPage = 0;
+/// Every lookup of the crew's, none of which may end the caller; each finds nothing.
+void expectLookupsFindNothing(AiracDataManager& manager) {
+    NavPointInfo info;
+    EXPECT_FALSE(manager.findNavPoint("EGLL", info, {0, 1, 2}));
+    std::vector<SearchResultEntry> hits;
+    manager.searchNavPoints("EGLL", hits, {0, 1, 2});
+    EXPECT_TRUE(hits.empty());
+    std::vector<NavPointInfo> cached;
+    manager.getCachedNavPoints(0, cached, {0});
+    EXPECT_TRUE(cached.empty());
+    std::string ident;
+    EXPECT_FALSE(manager.findAirportInBox(LatLon(51.47, -0.45), LatLon(1.0, 1.0), ident));
+    std::vector<AirwayLeg> legs;
+    manager.getAirwayLegs("N331C", legs);
+    EXPECT_TRUE(legs.empty());
+    std::vector<NavPointInfo> fixes;
+    EXPECT_FALSE(manager.findAllFixesByIdent("TOBOR", fixes));
+    EXPECT_FALSE(manager.findFixBySection("TOBOR", "EG", "", info));
+}
+
+std::size_t linesContaining(const kivtest::CapturingLogWriter& log, const std::string& fragment) {
+    const auto lines = log.lines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.text.find(fragment) != std::string::npos;
+    }));
+}
+
+struct UnopenableCase {
+    const char* name;
+    /// Puts something that SQLite cannot open at the database's path.
+    std::function<void(const std::string& path)> block;
+    /// Whether a download can take the path.
+    bool replaceable;
+};
+
+class AiracDataManagerUnopenableTest : public AiracDataManagerTest,
+                                       public ::testing::WithParamInterface<UnopenableCase> {};
+
+TEST_P(AiracDataManagerUnopenableTest, ADatabaseThatCannotBeOpenedIsToldAndADownloadIsAskedToReplaceIt) {
+    server.closeAndBlock();
+    std::filesystem::remove(currentPath());
+    GetParam().block(currentPath());
+    server.unblock();
+    ASSERT_FALSE(server.isOpen());
+
+    EXPECT_NO_THROW(manager.activate({}));
+    active = true;
+    EXPECT_TRUE(log.contains("Navigation database " + currentPath() + " cannot be opened"));
+    EXPECT_TRUE(manager.isDatabaseUnreadable()) << "the crew is told at sign-in";
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "the download that replaces it is offered";
+    EXPECT_TRUE(manager.isDownloadNeeded());
+    expectLookupsFindNothing(manager);
+
+    if (!GetParam().replaceable) {
+        processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+        ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told that it stays";
+        EXPECT_TRUE(log.contains("Navigation database " + currentPath() + " cannot be replaced"));
+        EXPECT_EQ(manager.getDatabasePath(), currentPath()) << "where it is";
+        EXPECT_TRUE(manager.isDatabaseUnreadable());
+        expectLookupsFindNothing(manager);
+        return;
+    }
+    expectReplacedByTheCurrentCycle();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(currentPath())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AiracDataManagerUnopenableTest,
+    ::testing::Values(
+        // A folder in the file's place: no download can take it either.
+        UnopenableCase{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
+        // A link into a folder that is gone; the download's file takes the link's place.
+        UnopenableCase{"LinkIntoAMissingFolder",
+                       [](const std::string& path) {
+                           std::filesystem::create_symlink(path + ".gone/data.sqlite3", path);
+                       },
+                       true}),
+    [](const ::testing::TestParamInfo<UnopenableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiracDataManagerTest, WithoutADatabaseFileNameTheCrewIsToldAndLookupsFindNothing) {
+    // A setup without the program's configuration files names no database.
+    sql::SqlLiteServer unnamed;
+    ASSERT_FALSE(unnamed.activate({}));
+    AiracDataManager bare;
+    bare.setMasterDb(&unnamed);
+    bare.setEfbClient(&client);
+    bare.setCustomizationManager(&customization);
+    bare.setNotificationManager(&notifications);
+    bare.setTiming(minutes(180), hours(168), milliseconds(1));
+
+    EXPECT_NO_THROW(bare.activate({}));
+    EXPECT_TRUE(log.contains("No navigation database file is configured"));
+    EXPECT_TRUE(bare.isDatabaseUnreadable());
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    expectLookupsFindNothing(bare);
+    bare.ProcessAiracData(&client, reply(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"))));
+    EXPECT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    EXPECT_EQ(bare.getDatabasePath(), "");
+    bare.deactivate();
+}
+
+TEST_F(AiracDataManagerTest, ALookupThatFailsFindsNothingAndIsLoggedOnce) {
+    start();
+    // Closed under the lookups, as a file that went away would leave it; this thread keeps the server.
+    server.closeAndBlock();
+    for (int frame = 0; frame < 3; ++frame) {
+        NavPointInfo info;
+        EXPECT_NO_THROW(EXPECT_FALSE(manager.findNavPoint("EGLL", info, {0})));
+        std::string ident;
+        EXPECT_NO_THROW(EXPECT_FALSE(manager.findAirportInBox(LatLon(51.47, -0.45), LatLon(1.0, 1.0), ident)));
+    }
+    server.unblock();
+    EXPECT_EQ(linesContaining(log, "Navigation lookup failed"), 1u)
+        << "the same problem once, not on every frame: " << log.all();
+    EXPECT_TRUE(log.contains("SQL client AirportClbk has no open database"));
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0})) << "open again, it is found";
+}
+
+TEST_F(AiracDataManagerTest, ADatabaseWithoutTheTablesOfTheLookupsIsToldAndReplacedByADownload) {
+    // A file the program has used: its clients' version rows say their tables are there.
+    start();
+    manager.deactivate();
+    active = false;
+    airacDb.clear();
+    server.closeAndBlock();
     {
         sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(currentPath().c_str(), &raw), SQLITE_OK);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
-        sqlite3_stmt* rawStatement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db.get(), "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM "
-                                               "sqlite_master WHERE name = ?1;",
-                                     -1, &rawStatement, nullptr),
-                  SQLITE_OK);
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(rawStatement, sqlite3_finalize);
-        sqlite3_bind_text(statement.get(), 1, object.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(statement.get()), SQLITE_ROW) << object;
-        rootPage = sqlite3_column_int(statement.get(), 0);
-        pageSize = sqlite3_column_int(statement.get(), 1);
+        for (const char* table : {"lido_atr_airports", "lido_atr_enroute_waypoints", "lido_atr_navaids",
+                                  "lido_atr_enroute_airway_leg", "lido_atr_cruising_table"}) {
+            ASSERT_EQ(sqlite3_exec(db.get(), ("DROP TABLE " + std::string(table) + ";").c_str(), nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK)
+                << table;
+        }
     }
-    EXPECT_GT(rootPage, 1) << object;
-    std::string garbage(static_cast<std::size_t>(pageSize), '\0');
-    std::uint32_t state = 2463534242u;
-    for (char& c : garbage) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        c = static_cast<char>(state & 0xFF);
+    server.unblock();
+
+    manager.activate({});
+    active = true;
+    EXPECT_TRUE(log.contains("lacks the tables lido_atr_airports"));
+    EXPECT_TRUE(manager.isDatabaseUnreadable());
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "the download that replaces it is offered";
+    for (const auto& entry : std::filesystem::directory_iterator(folders.folder(1))) {
+        EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos) << "intact: " << entry.path();
     }
-    {
-        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(rootPage - 1) * pageSize);
-        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
-    }
-    return navdb::readFileBytes(path);
+    expectLookupsFindNothing(manager);
+
+    expectReplacedByTheCurrentCycle();
 }
 
 struct PageDamageCase {
@@ -346,7 +473,7 @@ TEST_P(AiracDataManagerPageDamageTest, DamageMetByAQueryIsSetAsideToldAndReplace
     active = false;
     airacDb.clear();
     server.closeAndBlock();
-    const std::vector<char> damaged = damageFirstPageOf(currentPath(), GetParam().object);
+    const std::vector<char> damaged = kivtest::damageFirstPageOf(currentPath(), GetParam().object);
     server.unblock();
 
     manager.activate({});
@@ -373,14 +500,7 @@ TEST_P(AiracDataManagerPageDamageTest, DamageMetByAQueryIsSetAsideToldAndReplace
     NavPointInfo info;
     EXPECT_FALSE(manager.findNavPoint("TOBOR", info, {1})) << "nothing is read from the damaged file any more";
 
-    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
-    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
-    EXPECT_FALSE(manager.isDatabaseUnreadable());
-    EXPECT_EQ(manager.currentState(), kCurrentValid);
-    EXPECT_TRUE(manager.findNavPoint("TOBOR", info, {1}));
-    std::vector<AirwayLeg> legs;
-    manager.getAirwayLegs("N331C", legs);
-    EXPECT_EQ(legs.size(), 3u);
+    expectReplacedByTheCurrentCycle();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -388,6 +508,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The start reads every waypoint into its list.
         PageDamageCase{"WaypointDataPage", "lido_atr_enroute_waypoints", [](AiracDataManager&) {}},
+        // Only the start's reads of the clients' schema versions meet this table.
+        PageDamageCase{"ClientVersionPage", "SqlLiteServerClients", [](AiracDataManager&) {}},
+        // Only the start's check of the airports' name index meets this table.
+        PageDamageCase{"NameIndexStatePage", "kiv_search_indexes", [](AiracDataManager&) {}},
         // Only an airway look-up reads this index, long after the start.
         PageDamageCase{"AirwayIndexPage", "lido_atr_route_ident",
                        [](AiracDataManager& manager) {

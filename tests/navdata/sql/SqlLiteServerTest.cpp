@@ -3,6 +3,7 @@
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ThreadSafetyReport.h"
+#include "tests/navdata/PageDamage.h"
 #include "tests/navdata/sql/TestClientCallbacks.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
@@ -15,6 +16,8 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace sql {
@@ -348,6 +351,44 @@ TEST_F(SqlLiteServerTest, AFileThatIsNotADatabaseFailsTheClientsNotTheProcess) {
     server->registerClient("Items", callbacks, false);
     server->activate(props());
     EXPECT_TRUE(log.contains("Internal error : File opened that is not a database file. (SQLITE_NOTADB)"));
+    EXPECT_EQ(callbacks.createCount, 0) << "no table is made over it";
+    EXPECT_FALSE(callbacks.problems.empty());
+}
+
+std::vector<char> fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST_F(SqlLiteServerTest, AVersionTableThatCannotBeReadIsTheClientsProblemAndNoTableIsMadeOverIt) {
+    {
+        auto server = makeServer();
+        TestClientCallbacks first;
+        server->registerClient("Items", first, false);
+        ASSERT_TRUE(server->activate(props()));
+    }
+    const std::filesystem::path path = dir / "nav.sqlite3";
+    const std::vector<char> damaged = kivtest::damageFirstPageOf(path.string(), "SqlLiteServerClients");
+    // A client that only logs its problems, and one that throws them, as the navigation clients do.
+    for (const bool throws : {false, true}) {
+        SCOPED_TRACE(throws ? "throwing client" : "logging client");
+        auto server = makeServer();
+        TestClientCallbacks callbacks;
+        callbacks.throwOnProblem = throws;
+        ISqlClient* client = server->registerClient("Items", callbacks, false);
+        if (throws) {
+            EXPECT_THROW(server->activate(props()), std::runtime_error);
+        } else {
+            EXPECT_TRUE(server->activate(props()));
+            EXPECT_TRUE(log.contains("SQL Client Items cannot read its schema version"));
+            EXPECT_FALSE(client->execute("SELECT 1")) << "its tables are not used";
+        }
+        EXPECT_EQ(callbacks.createCount, 0);
+        ASSERT_FALSE(callbacks.problems.empty());
+        EXPECT_NE(callbacks.problems.front().find("SQLITE_CORRUPT"), std::string::npos) << callbacks.problems.front();
+        server.reset();
+        EXPECT_EQ(fileBytes(path), damaged) << "nothing is written over it";
+    }
 }
 
 }  // namespace
