@@ -48,6 +48,12 @@ std::optional<int> wholePercentage(const std::string& text) {
     return percent;
 }
 
+/// The weather is asked again: a failure's pop-up, which tells the crew to ask for it, is no longer so.
+void hideWeatherFailure(ApplicationDelegate& controller) {
+    controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNotAnswering);
+    controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
+}
+
 std::string reportText(const std::string& aboutInformation) {
     return "Please, describe the issue here, thank you.\n\n\n\n" + aboutInformation +
            "\n\nThank you for your feedback. Your report message will be processed and forwarded to support team. "
@@ -125,6 +131,7 @@ void GuiManagerBase::DataDownloadingWillStart() {
         return;
     }
     resendSettingsState();
+    hideWeatherFailure(*this);
     if (weatherWaitShown) {
         // The waited-for request asked again, or another one: the wait stays the news until frames come.
         return;
@@ -149,8 +156,7 @@ void GuiManagerBase::DataDownloadingDidFinish() {
     // Told while it was missing; with the weather in, the notices would only mislead.
     HideNotification(kInterrupted, kAskedAgain);
     HideNotification(kNotAnswering, kNotAnsweringNoticeText);
-    HideNotification(kWeatherFailedTitle, kWeatherFailedNotAnswering);
-    HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
+    hideWeatherFailure(*this);
 }
 
 void GuiManagerBase::DataDownloadingProgress(float fraction) {
@@ -195,7 +201,9 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         }
         weatherWaitShown = error == kInterrupted || error == kNotAnswering;
         // A download that waits is asked again: the ground hears of it when it is in, or once it failed for good.
-        if (!weatherWaitShown) {
+        if (weatherWaitShown) {
+            hideWeatherFailure(*this);
+        } else {
             reportRequestedDownloadState("7");
         }
     }

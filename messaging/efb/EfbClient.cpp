@@ -476,8 +476,12 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         if (waits) {
             return;
         }
-        dropWeatherRequest(correlationId);
-        reportRequestFailed(RequestFailure{name, unrouted ? kNoQueueTookIt : std::string()}.content());
+        const std::string failure = RequestFailure{name, unrouted ? kNoQueueTookIt : std::string()}.content();
+        if (dropWeatherRequest(correlationId)) {
+            reportWeatherRequestFailed(failure, 0);
+        } else {
+            reportRequestFailed(failure);
+        }
     }
 }
 
@@ -567,15 +571,33 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
     return true;
 }
 
-void EfbClient::dropWeatherRequest(const std::string& correlationId) {
+bool EfbClient::dropWeatherRequest(const std::string& correlationId) {
     std::lock_guard lock(mPendingMutex);
     const auto entry = mPendingRequests.find(correlationId);
     if (entry == mPendingRequests.end()) {
-        return;
+        return false;
     }
     // No reply can come: waiting for the expiration would only report it twice.
     erasePendingRequest(entry);
     RefreshWxDownloadProgress();
+    return true;
+}
+
+void EfbClient::reportWeatherRequestFailed(const std::string& failure, std::int32_t ownOnItsWay) {
+    std::size_t stillAsked = 0;
+    {
+        std::lock_guard lock(mPendingMutex);
+        stillAsked = mPendingRequests.size() + mInterrupted.size() +
+                     static_cast<std::size_t>(std::max(0, mAskedAgainOnTheirWay - ownOnItsWay));
+    }
+    if (stillAsked == 0) {
+        reportRequestFailed(failure);
+        return;
+    }
+    // The crew would be told to ask again for weather that the waiting ones still bring, and the failure would
+    // take the place of the notice that they wait. The last one given up tells it.
+    EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - given up while " << stillAsked
+                            << " other weather request(s) are still asked: not reported failed");
 }
 
 void EfbClient::onMessage(IAbstractComAdapter* /*sender*/, const Message& message) {
@@ -1083,7 +1105,8 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
                                 << now - cut.askedAt
                                 << " s ago, too long for its frames to be of use: not asked again");
-        reportRequestFailed(RequestFailure{failureName("RequestWeatherData"), std::string()}.content());
+        // Still counted as on its way until this ends.
+        reportWeatherRequestFailed(RequestFailure{failureName("RequestWeatherData"), std::string()}.content(), 1);
         return;
     }
     if (cut.received >= cut.expected) {

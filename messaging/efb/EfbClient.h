@@ -186,7 +186,11 @@ private:
     void awaitOutcome(const Message& published, const std::string& name);
     void takeOutcome(int outcome, const std::string& correlationId);
     void reportRequestFailed(const std::string& name);
-    void dropWeatherRequest(const std::string& correlationId);
+    /// Forgets a pending weather request that cannot be answered; false when it is not one.
+    bool dropWeatherRequest(const std::string& correlationId);
+    /// Posts "RequestFailed" for a weather request given up, unless another weather request is still pending,
+    /// waiting to be asked again or on its way; ownOnItsWay: the given-up one itself is still counted on its way.
+    void reportWeatherRequestFailed(const std::string& failure, std::int32_t ownOnItsWay);
     /// A pending weather request lost with its connection, or, with the connection still up (not
     /// connectionLost), a cut one asked again that did not get through: it waits to be asked again as a cut
     /// request. False when it is not pending, or not cut while the connection is up.

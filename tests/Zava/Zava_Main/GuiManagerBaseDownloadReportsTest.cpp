@@ -373,6 +373,61 @@ TEST_F(GuiManagerBaseDownloadReportsTest, ANoticeOfAWaitingRequestStaysUntilTheW
     }
 }
 
+TEST_F(GuiManagerBaseDownloadReportsTest, AFailureThatSaysAskAgainGoesOnceTheWeatherIsAskedAgain) {
+    const std::string notAnswering = "Ground service not answering|The weather is asked again until it answers.";
+    const std::string interrupted = "Weather download interrupted|It is asked again once the connection is back.";
+    // As the request-failure notifier shows them for the last weather request given up.
+    const std::vector<std::pair<std::string, std::string>> failures = {
+        {"WeatherData\nthe broker returned it: no queue took it",
+         "The ground service is not answering.\nAsk for the weather again once it is back."},
+        {"WeatherData", "No connection to data center."}};
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> reports;  // after the failure
+        bool failureShown;
+        std::vector<std::string> waitsShown;
+    };
+    const std::vector<Case> cases = {
+        {"nothing is asked", {}, true, {}},
+        {"the next download starts", {{"WxDownload start", ""}, {"WxDownload progress", "0"}}, false, {}},
+        {"the next download is refused",
+         {{"WxDownload start", ""}, {"WxDownload progress", "0"}, {"WxDownload error", "Ground service not answering"}},
+         false,
+         {notAnswering}},
+        {"the next download is cut", {{"WxDownload error", "Weather download interrupted"}}, false, {interrupted}},
+        {"the next download is in",
+         {{"WxDownload start", ""}, {"WxDownload progress", "100"}, {"WxDownload progress", ""}},
+         false,
+         {}},
+        {"another request times out", {{"WxDownload error", "Uplink timeout"}}, true, {}},
+    };
+    for (const auto& [failure, failureText] : failures) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", after " + failureText);
+            start();
+            report("WxDownload start", "");
+            report("WxDownload progress", "0");
+            report("WxDownload error", "Ground service not answering");
+            report("RequestFailed", failure.c_str());
+            Gui::NotificationData notice;
+            notice.title = "Weather cannot be loaded";
+            notice.text = failureText;
+            Gui::NotificationWindowManager::disableAutoHide(notice);
+            made->ShowNotification(notice);
+            ASSERT_EQ(made->shown, std::vector<std::string>{notice.title + "|" + notice.text});
+            for (const auto& [name, text] : c.reports) {
+                report(name, text);
+            }
+            std::vector<std::string> expected;
+            if (c.failureShown) {
+                expected.push_back(notice.title + "|" + notice.text);
+            }
+            expected.insert(expected.end(), c.waitsShown.begin(), c.waitsShown.end());
+            EXPECT_EQ(made->shown, expected);
+        }
+    }
+}
+
 /// The notifications of one moment, as the services post them, and what the status window then tells.
 struct WaitStep {
     std::vector<std::pair<const char*, const char*>> reports;
@@ -435,6 +490,19 @@ TEST_F(GuiManagerBaseDownloadReportsTest, TheStatusWindowTellsAWaitUntilTheWeath
          {{{{"WxDownload start", ""}}, "progress 0"},
           {{{"WxDownload progress", "50"}}, "progress 0.5"},
           {{{"WxDownload progress", "100"}}, "hidden"}}},
+        {"refused through a long outage while automatic updates are asked, until the ground service is back",
+         {{{{"WxDownload start", ""}, {"WxDownload progress", "0"}}, "progress 0"},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          // The tries of a refused request show nothing, and no empty progress: the download is not over.
+          // Two automatic updates, refused as well; the first request given up meanwhile tells nothing.
+          {{{"WxDownload start", ""}, {"WxDownload progress", "0"}}, notAnswering},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          {{{"WxDownload start", ""}, {"WxDownload progress", "0"}}, notAnswering},
+          {{{"WxDownload error", notAnswering}}, notAnswering},
+          // The ground service answers the updates' tries.
+          {{{"WxDownload start", ""}, {"WxDownload progress", "14"}}, "progress 0.14"},
+          {{{"WxDownload start", ""}, {"WxDownload progress", "21"}}, "progress 0.21"},
+          {{{"WxDownload progress", "100"}, {"WxDownload progress", ""}}, "hidden"}}},
         {"another request's failure leaves the wait",
          {{{{"WxDownload start", ""}}, "progress 0"},
           {{{"WxDownload error", notAnswering}}, notAnswering},

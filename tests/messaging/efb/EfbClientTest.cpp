@@ -733,6 +733,28 @@ protected:
         EXPECT_EQ(client.pendingCount(), 0u);
     }
 
+    /// Has the broker return every try now tracked, `count` of them: no ground service takes any.
+    void refuseAllTracked(std::size_t count) {
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == count; }));
+        const std::vector<Message> published = adapter.published();
+        ASSERT_GE(published.size(), count);
+        for (auto tried = published.end() - static_cast<std::ptrdiff_t>(count); tried != published.end(); ++tried) {
+            client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, tried->mCorrelationId);
+        }
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 0; }));
+    }
+
+    /// Waits until `count` given-up requests have been dealt with, whether reported failed or not.
+    bool givenUpDealtWith(std::size_t count) {
+        return kivtest::eventually([&] {
+            const auto lines = log.lines();
+            const auto held = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+                return line.text.find("not reported failed") != std::string::npos;
+            });
+            return static_cast<std::size_t>(held) + notifications.count("RequestFailed") >= count;
+        });
+    }
+
     /// Lets the next try go out, and answers it with its frames.
     void answerNextTry(std::size_t publication, int frames) {
         clock.advance(EfbClient::kRefusedRetrySeconds);
@@ -866,6 +888,78 @@ TEST_F(EfbClientRefusalTest, TheTriesOfARefusedRequestCountFromEachReconnectNotF
               (std::vector<std::string>{EfbClient::kInterruptedText, EfbClient::kNotAnsweringText,
                                         EfbClient::kNotAnsweringText}))
         << "the cut, then the missing ground service after each reconnect";
+}
+
+TEST_F(EfbClientRefusalTest, ARequestGivenUpWhileNewerOnesAreStillAskedIsNotReportedFailedAndTheyBringTheWeather) {
+    // The crew's request, then two automatic updates five minutes apart, while no ground service takes any.
+    constexpr std::int64_t kUpdatePeriod = 300;
+    publishWeather(2);
+    refuseAllTracked(1);
+    for (int update = 1; update <= 2; ++update) {
+        clock.advance(kUpdatePeriod);
+        // The earlier ones' tries go out first, so that the update is the last publication.
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == static_cast<std::size_t>(update); }));
+        publishWeather(2 + update);
+        refuseAllTracked(static_cast<std::size_t>(update) + 1);
+    }
+    // The first one's bound passes: it is given up, the two updates are still tried.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(3);
+    ASSERT_TRUE(givenUpDealtWith(1));
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the updates still ask for the weather";
+    EXPECT_EQ(client.interruptedCount(), 2u);
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 3));
+    EXPECT_EQ(notifications.contents("WxDownload error"),
+              std::vector<std::string>(3, EfbClient::kNotAnsweringText));
+    const std::vector<std::string> waiting = notifications.contents("WxDownload progress");
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), ""), 0) << "the download is not over";
+
+    // The ground service is back: the updates' tries are answered with all they ask.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 2; }));
+    const std::vector<Message> published = adapter.published();
+    for (auto tried = published.end() - 2; tried != published.end(); ++tried) {
+        WxDescriptor asked;
+        zuz::com::DecodeWxDescriptor(tried->getPayloadText(), asked);
+        for (std::size_t frame = 0; frame < asked.countFrames(); ++frame) {
+            deliver(reply(7, tried->mCorrelationId));
+        }
+    }
+    ASSERT_TRUE(kivtest::eventually([&] {
+        const std::vector<std::string> progress = notifications.contents("WxDownload progress");
+        return !progress.empty() && progress.back().empty();
+    }));
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    EXPECT_EQ(client.interruptedCount(), 0u);
+}
+
+TEST_F(EfbClientRefusalTest, OfTwoRefusedRequestsOnlyTheLastGivenUpIsReportedFailed) {
+    constexpr std::int64_t kHalf = EfbClient::kRefusedRetryLimitSeconds / 2;
+    publishWeather(2);
+    refuseAllTracked(1);
+    clock.advance(kHalf);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    publishWeather(3);
+    refuseAllTracked(2);
+    // The first one's bound passes.
+    clock.advance(kHalf);
+    refuseAllTracked(2);
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(2);
+    ASSERT_TRUE(givenUpDealtWith(1));
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the second one is still asked";
+    EXPECT_EQ(client.interruptedCount(), 1u);
+    // Then the second one's.
+    clock.advance(kHalf - EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(1);
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(1);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}))
+        << "once, when nothing is asked any more";
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
 }
 
 TEST_F(EfbClientRefusalTest, ARefusedRequestThatWaitedThroughAnOutageEndsItsDownloadOnceItIsIn) {
@@ -1054,25 +1148,41 @@ TEST_F(EfbClientTest, LateRepliesOfACutRequestAreAnswersAndOnlyWhatNeitherCameNo
     EXPECT_TRUE(log.contains("all of a cut request arrived, nothing asked again"));
 }
 
-TEST_F(EfbClientTest, ACutRequestTooOldForItsFramesToBeOfUseIsReportedFailedNotAskedAgain) {
+TEST_F(EfbClientTest, ACutRequestTooOldForItsFramesToBeOfUseIsNotAskedAgainAndReportedFailedUnlessAnotherIsAsked) {
     client.mClassThreadSleep = std::chrono::hours(1);
     activate();
     delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
-    publishWeather(2);
-    clock.advance(100);
-    publishWeather(3);
-    adapter.mConnected = false;
-    client.CancelWxDownload();
-    clock.advance(zuz::com::kAskAgainWithinSeconds - 100 - EfbClient::kLateReplyPauseSeconds + 1);
-    adapter.mConnected = true;
-    client.askAgainInterruptedRequests();
-    clock.advance(EfbClient::kLateReplyPauseSeconds);
-    notifications.clear();
-    client.askAgainInterruptedRequests();
-    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"WeatherData"}));
-    ASSERT_TRUE(adapter.waitForPublished(3));
-    EXPECT_EQ(askedWindows(adapter.published().back()).size(), 3u);  // the younger one
-    EXPECT_EQ(client.interruptedCount(), 0u);
+    struct Case {
+        const char* name;
+        bool younger;  // a younger request cut with it, still of use
+        std::vector<std::string> failed;
+    };
+    // With the younger one asked again, the crew is not told that the weather cannot be loaded: it is loading.
+    // Alone first: it leaves nothing asked for the next case.
+    const std::vector<Case> cases = {{"alone", false, {"WeatherData"}}, {"with a younger one", true, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = adapter.published().size();
+        publishWeather(2);
+        clock.advance(100);
+        if (c.younger) {
+            publishWeather(3);
+        }
+        adapter.mConnected = false;
+        client.CancelWxDownload();
+        clock.advance(zuz::com::kAskAgainWithinSeconds - 100 - EfbClient::kLateReplyPauseSeconds + 1);
+        adapter.mConnected = true;
+        client.askAgainInterruptedRequests();
+        clock.advance(EfbClient::kLateReplyPauseSeconds);
+        notifications.clear();
+        client.askAgainInterruptedRequests();
+        EXPECT_EQ(notifications.contents("RequestFailed"), c.failed);
+        EXPECT_EQ(client.interruptedCount(), 0u);
+        if (c.younger) {
+            ASSERT_TRUE(adapter.waitForPublished(before + 3));
+            EXPECT_EQ(askedWindows(adapter.published().back()).size(), 3u);  // the younger one
+        }
+    }
 }
 
 // ------------------------------------------------------------ stopping
