@@ -4,7 +4,10 @@
 
 #include <string>
 
-/// Wraps a layer's item loader so that items without a code or without a
-/// point never reach the layer: its symbols read the last code and the first
-/// point of every item. What is dropped is logged once per load.
-LayerTextProducts::LoadItems completeTextItems(LayerTextProducts::LoadItems load, std::string layerName);
+/// What a layer's symbols read of every item: the first point, and mostly the last code too.
+enum class TextItemNeeds { CODE_AND_POINT, POINT };
+
+/// Wraps a layer's item loader so that items lacking what the layer's symbols
+/// read never reach the layer. What is dropped is logged once per load.
+LayerTextProducts::LoadItems completeTextItems(LayerTextProducts::LoadItems load, std::string layerName,
+                                               TextItemNeeds needs = TextItemNeeds::CODE_AND_POINT);

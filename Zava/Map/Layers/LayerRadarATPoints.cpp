@@ -9,8 +9,9 @@ constexpr int AIRCRAFT_SYMBOL = 12;
 
 LayerRadarATPoints::LayerRadarATPoints(std::string name, LoadItems loadItems, OpenTextWindow openTextWindow,
                                        IsTextWindowOpen isTextWindowOpen, DeclutterIndex& index)
-    : LayerTextProducts(name, completeTextItems(std::move(loadItems), name), std::move(openTextWindow),
-                        std::move(isTextWindowOpen), index) {
+    // A radar aircraft report carries a position and no code: its symbol is always the aircraft.
+    : LayerTextProducts(name, completeTextItems(std::move(loadItems), name, TextItemNeeds::POINT),
+                        std::move(openTextWindow), std::move(isTextWindowOpen), index) {
     registerTextClient();
 }
 

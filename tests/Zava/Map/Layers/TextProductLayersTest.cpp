@@ -151,7 +151,8 @@ TEST_F(TextProductLayersTest, OverlappingSigmetAndPirepGroupInTheCombinedLayerAn
 }
 
 TEST_F(TextProductLayersTest, RadarAircraftPointsAreTurnedToTheirHeadings) {
-    TextProductInfo point = item("A", {1}, {at(10, 10)});
+    // As the radar part reports an aircraft: a position and a heading, no code.
+    TextProductInfo point = item("A", {}, {at(10, 10)});
     point.heading = 135.0F;
     std::vector<TextProductInfo> items{point};
     LayerRadarATPoints layer("ConRad Radar Flights", loader(items), window(), never(), index);
@@ -262,35 +263,50 @@ TEST_F(TextProductLayersTest, AClickOnAHailCellIsTakenAndKeepsTheSelection) {
 
 TEST_F(TextProductLayersTest, ItemsWithoutCodesOrPointsAreSkippedWithOneLogLine) {
     using Make = std::function<std::unique_ptr<LayerTextProducts>(LayerTextProducts::LoadItems)>;
-    const std::vector<std::pair<std::string, Make>> layers{
+    struct Case {
+        std::string name;
+        Make make;
+        std::vector<std::string> kept;
+    };
+    const std::vector<std::string> complete{"good"};
+    const std::vector<Case> layers{
         {"Pireps",
          [this](LayerTextProducts::LoadItems load) {
              return std::make_unique<LayerPireps>("Pireps", std::move(load), window(), never(), index);
-         }},
+         },
+         complete},
         {"Sigmets",
          [this](LayerTextProducts::LoadItems load) {
              return std::make_unique<LayerSigmets>("Sigmets", std::move(load), window(), never(), index);
-         }},
+         },
+         complete},
+        // Its symbol is always the aircraft: it reads no code.
         {"ConRad Radar Flights",
          [this](LayerTextProducts::LoadItems load) {
              return std::make_unique<LayerRadarATPoints>("ConRad Radar Flights", std::move(load), window(), never(),
                                                          index);
-         }},
-        {"Conrad_HailLightning", [this](LayerTextProducts::LoadItems load) {
+         },
+         {"no codes", "good"}},
+        {"Conrad_HailLightning",
+         [this](LayerTextProducts::LoadItems load) {
              auto layer = std::make_unique<FootprintHailLightning>("Conrad_HailLightning", std::move(load), never(),
                                                                    index);
              return layer;
-         }}};
-    for (const auto& [name, make] : layers) {
+         },
+         complete}};
+    for (const auto& [name, make, kept] : layers) {
         TextProductInfo good = item("good", {301, 301}, {at(0, 0)});
         good.measure = 1.0;
         std::vector<TextProductInfo> items{item("no codes", {}, {at(0, 0)}), good, item("no points", {301}, {})};
         kivtest::CapturingLogWriter log;
         std::unique_ptr<LayerTextProducts> layer = make(loader(items));
         layer->reloadData();
-        ASSERT_EQ(layer->getItems().size(), 1u) << name;
-        EXPECT_EQ(layer->getItems()[0].caption, "good") << name;
-        EXPECT_EQ(layer->getSymbols().size(), 1u) << name;
+        std::vector<std::string> captions;
+        for (const TextProductInfo& loaded : layer->getItems()) {
+            captions.push_back(loaded.caption);
+        }
+        EXPECT_EQ(captions, kept) << name;
+        EXPECT_EQ(layer->getSymbols().size(), kept.size()) << name;
         int lines = 0;
         for (const auto& line : log.lines()) {
             lines += line.text.find("skipped") != std::string::npos ? 1 : 0;

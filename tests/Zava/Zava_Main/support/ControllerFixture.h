@@ -17,6 +17,7 @@
 #include "tests/support/gui/CoarseBordersFolder.h"
 #include "tests/support/gui/GuiTest.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -144,7 +145,9 @@ public:
 class RecordingDispatcher final : public dispatcher::IDispatcherManager {
 public:
     std::shared_ptr<dispatcher::IProfilesManager> getProfilesManager() override { return nullptr; }
-    std::shared_ptr<flight::IAircraftsAndFlights> getAircraftsAndFlights() override { return flights; }
+    std::shared_ptr<flight::IAircraftsAndFlights> getAircraftsAndFlights() override {
+        return otherFlights ? otherFlights : flights;
+    }
     std::shared_ptr<flight::IFlightPlanNumbers> getFlightPlanNumbers() override { return numbers; }
     std::shared_ptr<dispatcher::IAircraftStatusMsg> getAircraftStatusMsg() override { return nullptr; }
     void setMode(int mode) override { calls.push_back("setMode(" + std::to_string(mode) + ")"); }
@@ -158,6 +161,8 @@ public:
     bool isDispatched() override { return false; }
 
     std::shared_ptr<RecordingFlights> flights = std::make_shared<RecordingFlights>();
+    /// A flight store of the test's own in place of `flights`, set before the controller is made.
+    std::shared_ptr<flight::IAircraftsAndFlights> otherFlights;
     std::shared_ptr<RecordingNumbers> numbers = std::make_shared<RecordingNumbers>();
     Calls calls;
 };
@@ -203,7 +208,12 @@ inline const Calls kConstructorNotifications = {
 
 class ControllerFixture : public kivtest::GuiTest {
 protected:
-    ControllerFixture() : GuiTest(320, 240), screen(320, 240, 85, 64, 96.0) {}
+    ControllerFixture() : ControllerFixture(320, 240) {}
+    /// A screen of that many pixels at 96 pixels per inch.
+    ControllerFixture(int width, int height)
+        : GuiTest(width, height),
+          screen(width, height, static_cast<int>(std::lround(width * 25.4 / 96.0)),
+                 static_cast<int>(std::lround(height * 25.4 / 96.0)), 96.0) {}
 
     void SetUp() override {
         // The controller writes the application state under a relative name and
