@@ -170,13 +170,14 @@ TEST(GriddedWeatherTest, OnlyGriddedProductsHaveTiles) {
     EXPECT_EQ(winds.back().planes.size(), 2u);
 }
 
-// The demo must not show turbulence where the selector says the forecast has none.
-TEST(GriddedWeatherTest, TurbulenceLayersStartAtFlightLevel240) {
+// The demo must not show turbulence where the selector says the forecast has none: FL240 to FL480.
+TEST(GriddedWeatherTest, TurbulenceLayersSpanFlightLevels240To480) {
     const GriddedWeather weather;
     const auto turbulence = weather.samples("Turb", 6, 5, kNoon, kSize);
     ASSERT_EQ(turbulence.size(), 13u);
     EXPECT_EQ(turbulence.front().lower, 24000);
     EXPECT_EQ(turbulence.back().lower, 48000);
+    EXPECT_EQ(turbulence.back().upper, 49000);
     EXPECT_EQ(weather.samples("Icing", 6, 5, kNoon, kSize).front().lower, 0);
 }
 

@@ -22,7 +22,6 @@ constexpr double kCloudTops = 0.62;
 constexpr double kIcingCloud = 0.62;
 constexpr double kTurbulence = 0.62;
 
-constexpr int kTopFeet = 50000;
 constexpr int kLevelFeet = 2000;
 constexpr int kWindOffset = 32;
 
@@ -36,9 +35,10 @@ bool hasLevels(const std::string& product) {
            product == "WindsHR";
 }
 
-/// The lowest layer a product's tiles hold: the clear-air turbulence forecast starts at FL240, as the
-/// flight level selector tells the crew.
+/// The layers a product's tiles hold: the clear-air turbulence forecast covers FL240 to FL480, as the
+/// flight level selector tells the crew, so its top layer ends below FL490.
 int lowestFeet(const std::string& product) { return product == "Turb" ? 24000 : 0; }
+int topFeet(const std::string& product) { return product == "Turb" ? 49000 : 50000; }
 
 int planesOf(const std::string& product) { return product == "Winds" || product == "WindsHR" ? 2 : 1; }
 
@@ -173,7 +173,7 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
     const double span = header.east - header.west + (header.east < header.west ? 360.0 : 0.0);
     std::vector<int> feetOfLevels;
     if (hasLevels(product)) {
-        for (int feet = lowestFeet(product); feet < kTopFeet; feet += kLevelFeet) {
+        for (int feet = lowestFeet(product); feet < topFeet(product); feet += kLevelFeet) {
             feetOfLevels.push_back(feet);
         }
     } else {
@@ -185,7 +185,7 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
         Level level;
         if (hasLevels(product)) {
             level.lower = static_cast<std::uint16_t>(feet);
-            level.upper = static_cast<std::uint16_t>(feet + kLevelFeet);
+            level.upper = static_cast<std::uint16_t>(std::min(feet + kLevelFeet, topFeet(product)));
         }
         level.planes.assign(planesOf(product), std::vector<int>(cells));
         for (std::uint16_t r = 0; r < size; ++r) {
