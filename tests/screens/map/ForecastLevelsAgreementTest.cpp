@@ -19,16 +19,17 @@
 #include <string>
 #include <vector>
 
-namespace turbulencelevelsagreementtest {
+namespace forecastlevelsagreementtest {
 namespace {
 
 constexpr int kColumn = 6;
 constexpr int kRow = 5;
 
-/// The flight level selector beside the turbulence the map draws from the store, at every row the selector offers.
-class TurbulenceLevelsAgreementTest : public kivtest::GuiTest {
+/// The flight level selector beside the turbulence and icing the map draws from the store, at every row the
+/// selector offers.
+class ForecastLevelsAgreementTest : public kivtest::GuiTest {
 protected:
-    TurbulenceLevelsAgreementTest() : GuiTest(400, 200) {}
+    ForecastLevelsAgreementTest() : GuiTest(400, 200) {}
 
     void SetUp() override {
         GuiTest::SetUp();
@@ -41,7 +42,6 @@ protected:
         }
         selector->setItems(rows);
         selector->setLevelRange(60, 10);
-        selector->setProducts(false, false, true, false, false, false);
         manager->addChild(&selector->getNotificationWindow());
         manager->addChild(selector.get());
         selector->setAnchor(10, 190);
@@ -55,9 +55,9 @@ protected:
         GuiTest::TearDown();
     }
 
-    void storeTurbulence(const std::string& tile) {
+    void store(const std::string& product, const std::string& tile) {
         kivtest::WxPackageBuilder package;
-        package.tile("Turb", T, T, T + 10800,
+        package.tile(product, T, T, T + 10800,
                      {"2" + std::to_string(kRow) + "-" + std::to_string(kColumn), tile, false, "", "", ""});
         const std::string bytes = package.bytes();
         weather->descriptors.storeReceivedData(bytes.data(), bytes.size());
@@ -66,19 +66,21 @@ protected:
     struct Row {
         int level = 0;
         std::string warning;
-        /// The map's texture of the level for the tile, as its turbulence layer asks for it.
+        /// The map's texture of the level for the tile, as the product's layer asks for it.
         bool drawn = false;
-        bool anyTurbulence = false;
+        bool anyValue = false;
     };
-    std::vector<Row> rows() {
-        auto* turbulence =
-            dynamic_cast<CGrid3D<unsigned char>*>(weather->data.GetWxProduct(WxDataManager::kTurbulence));
-        EXPECT_NE(turbulence, nullptr);
+    /// Every row with the product alone switched on: turbulence or icing.
+    std::vector<Row> rows(int productId) {
+        const bool icing = productId == WxDataManager::kIcing;
+        selector->setProducts(false, icing, !icing, false, false, false);
+        auto* forecast = dynamic_cast<CGrid3D<unsigned char>*>(weather->data.GetWxProduct(productId));
+        EXPECT_NE(forecast, nullptr);
         std::vector<Row> seen;
-        if (turbulence == nullptr) {
+        if (forecast == nullptr) {
             return seen;
         }
-        turbulence->setTime(T + 60);
+        forecast->setTime(T + 60);
         for (int level = 60; level <= 500; level += 10) {
             selector->selectLevel(level);
             drawFrame(*manager);
@@ -86,11 +88,11 @@ protected:
             row.level = level;
             row.warning = selector->getNotificationWindow().getText();
             TextureDataInfoUni info;
-            row.drawn = turbulence->getLevelTextureData(kColumn, kRow, level / 10, info);
+            row.drawn = forecast->getLevelTextureData(kColumn, kRow, level / 10, info);
             if (row.drawn && info.hasPixels()) {
                 const auto* samples = info.pixels.get();
                 const std::size_t count = static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height);
-                row.anyTurbulence = std::any_of(samples, samples + count, [](unsigned char s) { return s != 0; });
+                row.anyValue = std::any_of(samples, samples + count, [](unsigned char s) { return s != 0; });
             }
             seen.push_back(row);
         }
@@ -104,40 +106,57 @@ protected:
     std::unique_ptr<Gui::FlightLevelSelector> selector;
 };
 
-// The demo's ground service sends the forecast's own range: wherever the selector is quiet the map has the
+// The demo's ground service sends each forecast's own range: wherever the selector is quiet the map has the
 // level's tile, and wherever it warns the map draws nothing, above the range as below it.
-TEST_F(TurbulenceLevelsAgreementTest, TheDemoForecastIsDrawnExactlyWhereTheSelectorPromisesData) {
-    const groundsim::GriddedWeather weather;
-    storeTurbulence(weather.tileFile("Turb", kColumn, kRow, T));
-    int withTurbulence = 0;
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.level);
-        EXPECT_EQ(row.drawn, row.warning.empty()) << row.warning;
-        if (row.level > 480) {
-            EXPECT_EQ(row.warning, "CAT FCST: no data above FL480\n");
+TEST_F(ForecastLevelsAgreementTest, TheDemoForecastsAreDrawnExactlyWhereTheSelectorPromisesData) {
+    struct Case {
+        const char* product;
+        int productId;
+        const char* above;
+        const char* below;
+        int lowest;
+        int highest;
+    };
+    const Case cases[] = {
+        {"Turb", WxDataManager::kTurbulence, "CAT FCST: no data above FL480\n", "CAT FCST: no data below FL240\n", 240,
+         480},
+        {"Icing", WxDataManager::kIcing, "Icing FCST: no data above FL290\n", "Icing FCST: no data below FL70\n", 70,
+         290},
+    };
+    const groundsim::GriddedWeather demo;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.product);
+        store(c.product, demo.tileFile(c.product, kColumn, kRow, T));
+        int withValues = 0;
+        for (const Row& row : rows(c.productId)) {
+            SCOPED_TRACE(row.level);
+            EXPECT_EQ(row.drawn, row.level >= c.lowest && row.level <= c.highest);
+            EXPECT_EQ(row.warning, row.level > c.highest ? c.above : row.level < c.lowest ? c.below : "");
+            withValues += row.anyValue ? 1 : 0;
         }
-        withTurbulence += row.anyTurbulence ? 1 : 0;
+        if (c.productId == WxDataManager::kTurbulence) {
+            EXPECT_GT(withValues, 0) << "the demo tile holds no turbulence at all";
+        }
     }
-    EXPECT_GT(withTurbulence, 0) << "the demo tile holds no turbulence at all";
 }
 
 // A store that holds layers above the forecast's range is drawn as stored, at FL490 as well: the selector's
 // warning names the forecast's fixed range, not what one tile holds. The demo must not send such layers.
-TEST_F(TurbulenceLevelsAgreementTest, LayersStoredAboveTheForecastRangeAreDrawnBesideTheWarning) {
+TEST_F(ForecastLevelsAgreementTest, LayersStoredAboveTheForecastRangeAreDrawnBesideTheWarning) {
     std::vector<wxtiles::Level8> levels;
     for (int feet = 24000; feet < 50000; feet += 2000) {
         levels.push_back({static_cast<std::uint16_t>(feet), static_cast<std::uint16_t>(feet + 2000),
                           {std::vector<std::uint8_t>(16, 2)}});
     }
-    storeTurbulence(wxtiles::tile3d(wxtiles::TileHeader::forTile(kColumn, kRow, 4, 4, T), levels));
-    for (const Row& row : rows()) {
+    store("Turb", wxtiles::tile3d(wxtiles::TileHeader::forTile(kColumn, kRow, 4, 4, T), levels));
+    for (const Row& row : rows(WxDataManager::kTurbulence)) {
         SCOPED_TRACE(row.level);
         const bool stored = row.level >= 240 && row.level < 500;
         EXPECT_EQ(row.drawn, stored);
-        EXPECT_EQ(row.anyTurbulence, stored);
+        EXPECT_EQ(row.anyValue, stored);
         EXPECT_EQ(row.warning.empty(), row.level >= 240 && row.level <= 480) << row.warning;
     }
 }
 
 }  // namespace
-}  // namespace turbulencelevelsagreementtest
+}  // namespace forecastlevelsagreementtest
