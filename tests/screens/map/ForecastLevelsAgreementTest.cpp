@@ -2,6 +2,7 @@
 #include "framework/time/DateTimeText.h"
 #include "screens/map/FlightLevelSelector.h"
 #include "tests/Zava/Map/support/StoredWeather.h"
+#include "tests/screens/map/FlightLevelSelectorSetup.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "tests/support/gui/GuiTest.h"
@@ -34,17 +35,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         manager = makeManager();
-        selector = std::make_unique<Gui::FlightLevelSelector>();
-        std::vector<std::string> rows;
-        for (int level = 60; level <= 500; level += 10) {
-            const std::string digits = std::to_string(level);
-            rows.push_back("FL" + std::string(3 - digits.size(), '0') + digits);
-        }
-        selector->setItems(rows);
-        selector->setLevelRange(60, 10);
-        manager->addChild(&selector->getNotificationWindow());
-        manager->addChild(selector.get());
-        selector->setAnchor(10, 190);
+        selector = kivtest::addFlightLevelSelector(*manager);
     }
     void TearDown() override {
         manager->removeAllChildren();
