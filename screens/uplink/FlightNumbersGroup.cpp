@@ -23,9 +23,17 @@ std::string FlightNumbersGroup::className() const {
 int FlightNumbersGroup::layout() {
     const int preferred = Group::layout();
     const int top = getContentTop();
+    const int space = mHeight + top - mMargin;
     mList.setPosition(mMargin, top);
-    mList.setSize(mWidth - 2 * mMargin, mHeight + top - mMargin);
+    mList.setSize(mWidth - 2 * mMargin, space);
     mList.setColumns(std::max(1, mWidth / mmToPx(COLUMN_WIDTH_MM)));
+    // Whole rows of flight numbers only: a row cut through the middle hides numbers that seem shown. What does
+    // not fit is scrolled to.
+    mList.layoutIfDirty();
+    if (const int row = mList.getCellHeight(); row > 0 && space > row) {
+        mList.setSize(mWidth - 2 * mMargin, space / row * row);
+        mList.layoutIfDirty();
+    }
     return preferred;
 }
 

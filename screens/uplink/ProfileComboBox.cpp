@@ -69,6 +69,9 @@ void ProfileComboBox::setProfiles(const std::map<std::string, WeatherProfile>& p
         mIndexToKey[index] = profile.key;
         names.push_back(profile.name);
     }
+    // The open list is as tall as the profiles, up to the combo's usual rows: an empty row under them
+    // would read as a profile without a name.
+    mCombo.setMaxVisibleRows(std::clamp(static_cast<int>(names.size()), 1, ComboBox::DEFAULT_VISIBLE_ROWS));
     mCombo.setItems(names);
 }
 

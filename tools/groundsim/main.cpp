@@ -12,7 +12,7 @@
 // gridded weather as it was at S (seconds since 1970) at the start, whatever the time of day;
 // --rename-saved acknowledges every saved profile as renamed to its name followed by SUFFIX;
 // --tile-sizes writes the sizes of the weather tiles it sends into FILE, the client's tile size
-// database ("tilesize.sqlite3" in its cache folder), while it answers;
+// database ("tilesize.sqlite3" in its cache folder), before it prints that it is answering;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
@@ -211,20 +211,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // Measuring every tile takes longer than a client's start: it runs beside the answers.
-    std::thread tileSizes;
+    // The client reads the sizes for its first download estimate, right after its sign-in: they are written
+    // before this service says it is answering, which is what a demo waits for before it starts the client.
+    // Requests that come meanwhile are answered already.
     if (!tileSizesFile.empty()) {
-        tileSizes = std::thread([&service, &tileSizesFile] {
-            std::string error;
-            const groundsim::TileSizeTable sizes(service.simulator().packages());
-            const bool written = sizes.write(tileSizesFile, currentTime(), error, [] { return gStop != 0; });
-            const std::lock_guard lock(gOutput);
-            if (written) {
-                std::cout << "groundsim: tile sizes in " << tileSizesFile << std::endl;
-            } else {
-                std::cerr << "groundsim: no tile sizes in " << tileSizesFile << ": " << error << std::endl;
-            }
-        });
+        std::string error;
+        const groundsim::TileSizeTable sizes(service.simulator().packages());
+        const bool written = sizes.write(tileSizesFile, currentTime(), error, [] { return gStop != 0; });
+        const std::lock_guard lock(gOutput);
+        if (written) {
+            std::cout << "groundsim: tile sizes in " << tileSizesFile << std::endl;
+        } else {
+            std::cerr << "groundsim: no tile sizes in " << tileSizesFile << ": " << error << std::endl;
+        }
     }
     std::unique_lock output(gOutput);
     std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey
@@ -233,9 +232,6 @@ int main(int argc, char** argv) {
     output.unlock();
     while (gStop == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (tileSizes.joinable()) {
-        tileSizes.join();
     }
     if (cycles) {
         cycles->stop();

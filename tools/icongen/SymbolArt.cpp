@@ -429,7 +429,7 @@ std::vector<Picture> pictures() {
         p.box(0.4f, 0.45f, 0.6f, 0.72f, kWhite);
         p.box(0.1f, 0.82f, 0.9f, 0.92f, kWhite);
     });
-    // The map's patches of Cb tops and of turbulence (CAT and ConRad): the level's colour filled, edged in the
+    // The map's patches of Cb tops, turbulence (CAT and ConRad) and icing: the level's colour filled, edged in the
     // product's colour, as the map draws them. The map's own default colours, so that the legend cannot drift from it.
     const std::tuple<const char*, const Color*, const Color*> patchLevels[] = {
         {"CbTops-210-300", &MapColors::cbTops210_300, &MapColors::cbTops},
@@ -438,6 +438,7 @@ std::vector<Picture> pictures() {
         {"Cat-Low", &MapColors::clearAirTurbLow, &MapColors::clearAirTurb},
         {"Cat-Medium", &MapColors::clearAirTurbMedium, &MapColors::clearAirTurb},
         {"Cat-High", &MapColors::clearAirTurbHigh, &MapColors::clearAirTurb},
+        {"Icing", &MapColors::icingTranslucent, &MapColors::icing},
     };
     for (const auto& [name, level, product] : patchLevels) {
         const Color fill = *level;
@@ -447,14 +448,9 @@ std::vector<Picture> pictures() {
             p.line({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}}, 0.06f, edge, true);
         });
     }
-    add("GUI/Legend/Icing.png", 24, [](Pen& p) { icing(p, 2, kIce); });
-    add("GUI/Legend/Radar-NoCoverage.png", 24, [](Pen& p) {
-        p.box(0.05f, 0.05f, 0.95f, 0.95f, rgb(90, 90, 90));
-        for (float k = -0.8f; k < 1.0f; k += 0.3f) {
-            p.line({{std::max(0.05f, k), std::max(0.05f, -k) + 0.05f}, {std::min(0.95f, k + 0.9f), std::min(0.95f, 0.9f - k)}},
-                   0.05f, kGrey);
-        }
-    });
+    // Where no radar network reaches, the map lays a plain shade over the tile, without an edge.
+    const Color noCoverage = MapColors::radarNoCoverage;
+    add("GUI/Legend/Radar-NoCoverage.png", 24, [noCoverage](Pen& p) { p.box(0.1f, 0.1f, 0.9f, 0.9f, noCoverage); });
     const std::pair<const char*, Color> apps[] = {{"kiv", kBlue},           {"landing", kGreen}, {"loadsheet", kAmber},
                                                   {"olb", rgb(150, 90, 220)}, {"takeoff", kOrange}, {"updater", kGrey}};
     for (const auto& [name, color] : apps) {

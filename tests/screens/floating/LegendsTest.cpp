@@ -115,6 +115,24 @@ protected:
         }
     }
 
+    /// The inner part of an image row's swatch is one colour: no hatching, no symbol.
+    void expectPlainSwatch(const Gui::LegendSubWindow& legend, int row) {
+        const int left = legend.left() + legend.getLabelColumn() + legend.getMargin();
+        const int right = legend.right() - legend.getBorder() - legend.getMargin();
+        const int bottom = legend.top() + legend.rowY(row);
+        const int height = legend.getRowHeight() - legend.getRowGap();
+        const std::array<std::uint8_t, 4> middle = swatchOf(legend, row);
+        for (int y = bottom + height / 4; y < bottom + height * 3 / 4; ++y) {
+            for (int x = left + (right - left) / 4; x < right - (right - left) / 4; ++x) {
+                const std::array<std::uint8_t, 4> p = pixel(x, y);
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_NEAR(p[static_cast<std::size_t>(c)], middle[static_cast<std::size_t>(c)], 2)
+                        << "at " << x << ", " << y;
+                }
+            }
+        }
+    }
+
     std::unique_ptr<Gui::WindowManager> manager;
 };
 
@@ -250,6 +268,29 @@ TEST_F(LegendsTest, TurbulenceSwatchesShowTheMapsTurbulenceColours) {
     {
         SCOPED_TRACE("ConRad turbulence");
         expectSwatchesOverBackground(conrad, 1, levels);
+    }
+}
+
+// The map paints icing in its translucent blue and lays a plain dark shade where no radar network reaches: the
+// legend's pictures show those colours, over the legend's background as the map lays them over what lies beneath.
+TEST_F(LegendsTest, IcingAndNoCoverageSwatchesShowTheMapsColours) {
+    Gui::IcingLegend icing;
+    Gui::RadarLegend radar;
+    Gui::ConRadRadarLegend conrad;
+    showInColumn({&icing, &radar, &conrad});
+    {
+        SCOPED_TRACE("icing");
+        expectSwatchesOverBackground(icing, 0, {&MapColors::icingTranslucent});
+    }
+    {
+        SCOPED_TRACE("radar");
+        expectSwatchesOverBackground(radar, 3, {&MapColors::radarNoCoverage});
+        expectPlainSwatch(radar, 3);
+    }
+    {
+        SCOPED_TRACE("ConRad radar");
+        expectSwatchesOverBackground(conrad, 3, {&MapColors::radarNoCoverage});
+        expectPlainSwatch(conrad, 3);
     }
 }
 

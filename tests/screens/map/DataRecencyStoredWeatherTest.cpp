@@ -5,6 +5,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/time/DateTimeText.h"
 #include "screens/map/DataRecencyWindow.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
@@ -61,13 +62,16 @@ protected:
         data.activate();
         DataManagerParam param;
         param.dataFolder = (folders.root() / "wx").string() + "/";
+        param.updatePeriod = updatePeriod;
+        data.setTickInterval(tick);
         data.Init(param);
         window = std::make_unique<Gui::DataRecencyWindow>();
         window->setTimeSource(&data);
     }
     void TearDown() override {
-        window.reset();
+        // The periodic pass, when there is one, notifies the window: it ends first.
         data.deactivate();
+        window.reset();
         GuiTest::TearDown();
         releaseAppConfigManager();
         workingFolder.reset();
@@ -132,6 +136,9 @@ protected:
         return newestIn(bodies, std::regex(R"(/TM (\d{4}))"));
     }
 
+    /// The periodic pass of the aging products: none unless a test asks for it.
+    std::int32_t updatePeriod = -1;
+    std::chrono::milliseconds tick{1000};
     kivtest::FakeTime time{parseIsoDateTime("20261215T010700", false)};
     kivtest::TempPlatformFolders folders;
     Zava::WxDescriptorManager descriptors;
@@ -161,6 +168,39 @@ TEST_F(DataRecencyStoredWeatherTest, ThePanelShowsWhenTheTextReportsDrawnWereIss
     EXPECT_EQ(lineOf("SIGMET"), drawnSigmetTime());
     EXPECT_EQ(lineOf("Airport Wx"), drawnMetarTime());
     EXPECT_EQ(lineOf("PIREP"), drawnPirepTime());
+}
+
+/// The program's periodic pass (every 60 ticks of one second) on ticks of a millisecond.
+class DataRecencyPeriodicPassTest : public DataRecencyStoredWeatherTest {
+protected:
+    DataRecencyPeriodicPassTest() {
+        updatePeriod = 60;
+        tick = std::chrono::milliseconds(1);
+    }
+
+    std::size_t drawnSigmets() {
+        std::vector<TextProductInfo> sigmets;
+        dynamic_cast<Sigmet*>(data.GetWxProduct(kSigmets))->GetSigmetVector(sigmets);
+        return sigmets.size();
+    }
+};
+
+// SIGMETs stay on the map until the first periodic pass after the end of their validity, about a minute at
+// most, and the panel follows: once none is drawn it has no SIGMET time to show.
+TEST_F(DataRecencyPeriodicPassTest, SigmetsLeaveTheMapAndThePanelAtTheFirstPassAfterTheirEnd) {
+    deliver();
+    window->refreshProduct(kSigmets);
+    ASSERT_EQ(drawnSigmetTime(), "0000z") << "the demo SIGMETs valid until 0400z";
+    ASSERT_GT(drawnSigmets(), 0U);
+    EXPECT_EQ(lineOf("SIGMET"), "0000z");
+
+    time.set(parseIsoDateTime("20261215T035959", false));
+    const std::size_t valid = drawnSigmets();
+    EXPECT_GT(valid, 0U) << "valid up to their end";
+
+    time.set(parseIsoDateTime("20261215T040001", false));
+    EXPECT_TRUE(kivtest::eventually([&] { return drawnSigmets() == 0; })) << "still drawn: " << drawnSigmets();
+    EXPECT_TRUE(kivtest::eventually([&] { return lineOf("SIGMET") == "No Data"; })) << lineOf("SIGMET");
 }
 
 }  // namespace

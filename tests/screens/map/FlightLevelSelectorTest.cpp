@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "screens/map/FlightLevelSelector.h"
+#include "tests/screens/map/FlightLevelSelectorSetup.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"
@@ -17,15 +18,6 @@
 namespace flightlevelselectortest {
 namespace {
 
-std::vector<std::string> levelTexts() {
-    std::vector<std::string> texts;
-    for (int level = 60; level <= 500; level += 10) {
-        const std::string digits = std::to_string(level);
-        texts.push_back("FL" + std::string(3 - digits.size(), '0') + digits);
-    }
-    return texts;
-}
-
 class FlightLevelSelectorTest : public kivtest::GuiTest {
 protected:
     FlightLevelSelectorTest() : GuiTest(400, 200) {}
@@ -33,13 +25,8 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         manager = makeManager();
-        selector = std::make_unique<Gui::FlightLevelSelector>();
-        selector->setItems(levelTexts());
-        selector->setLevelRange(60, 10);
+        selector = kivtest::addFlightLevelSelector(*manager);
         selector->selectLevel(360);
-        manager->addChild(&selector->getNotificationWindow());
-        manager->addChild(selector.get());
-        selector->setAnchor(10, 190);
     }
     void TearDown() override {
         manager->removeAllChildren();

@@ -111,6 +111,21 @@ TEST_F(NotificationWindowManagerTest, AnEarlyCloseTakesEffectOnlyAfterTheMinimum
     EXPECT_TRUE(keys().empty()) << "at 3.05 s";
 }
 
+// A quick sign-in: the request's pop-up, kept until closed, is closed as the verification arrives and stays above
+// it for the rest of its minimum time only.
+TEST_F(NotificationWindowManagerTest, TheSignInRequestClosedByAQuickAnswerLeavesAtItsMinimumTime) {
+    Gui::NotificationData request = popUps->getSignInTable().at(1);
+    Gui::NotificationWindowManager::disableAutoHide(request);
+    const std::string requestKey = popUps->showNotification(request);
+    run(0.5);
+    popUps->closeNotification(requestKey);
+    const std::string verifiedKey = popUps->showNotification(popUps->getSignInTable().at(2));
+    run(2.4, 0.1);
+    EXPECT_EQ(keys(), (std::vector<std::string>{requestKey, verifiedKey})) << "at 2.9 s";
+    drawFrame(*manager, 0.15);
+    EXPECT_EQ(keys(), std::vector<std::string>{verifiedKey}) << "at 3.05 s";
+}
+
 TEST_F(NotificationWindowManagerTest, APopUpWithoutAutoHideStaysUntilItIsClosed) {
     Gui::NotificationData lost = popUps->getConnectionTable().at(4);
     Gui::NotificationWindowManager::disableAutoHide(lost);

@@ -182,6 +182,32 @@ TEST_F(ProfileWidgetsTest, TheOpenListShowsTheWorkingCopyUnderItsBase) {
     kivtest::expectRendering(target(), "profile-combo-open", {4, 0.002});
 }
 
+// No empty row under the profiles: the open list has a row per profile, and scrolls beyond five.
+TEST_F(ProfileWidgetsTest, TheOpenListIsAsTallAsItsProfilesUpToFiveRows) {
+    const std::pair<int, int> cases[] = {{0, 1}, {2, 3}, {4, 5}, {6, 5}};  // profiles added, rows shown
+    int added = 0;
+    for (const auto& [count, rows] : cases) {
+        SCOPED_TRACE(count);
+        for (; added < count; ++added) {
+            profiles.add("Profile " + std::to_string(added));
+        }
+        showGroup(true);
+        const Gui::ComboBox& combo = group->getComboBox().getCombo();
+        const Gui::Bounds b = combo.getBounds();
+        driver->click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+        frame();
+        ASSERT_TRUE(combo.isOpen());
+        const Gui::SimpleList& list = combo.getList();
+        EXPECT_EQ(items().size(), static_cast<std::size_t>(count + 1));
+        EXPECT_EQ(list.height(), rows * list.getRowHeight());
+        EXPECT_EQ(list.isScrollBarShown(), count + 1 > rows);
+        manager->setFocus(nullptr);
+        group.reset();
+        host.removeAllChildren();
+        frame();
+    }
+}
+
 TEST_F(ProfileWidgetsTest, PickingAProfileDropsTheWorkingCopyAfterTheNotifications) {
     const std::string beta = profiles.add("Beta");
     const std::string alpha = profiles.add("alpha");

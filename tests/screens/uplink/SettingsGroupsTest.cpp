@@ -337,6 +337,31 @@ TEST_F(SettingsGroupsTest, TheFlightNumberColumnsFollowTheWidth) {
     }
 }
 
+// However tall the dialog leaves the group, the list shows whole rows of flight numbers and scrolls to the rest.
+TEST_F(SettingsGroupsTest, TheFlightNumbersShowWholeRowsOnly) {
+    Gui::FlightNumbersGroup group("Selected Flight Numbers");
+    std::string numbers;
+    for (int k = 100; k < 130; ++k) {
+        numbers += "KIV" + std::to_string(k) + " ";
+    }
+    group.setFlightNumbersText(numbers);
+    show(group, 400, 60);
+    const Gui::CrossBoxList& list = group.getList();
+    const int row = list.getCellHeight();
+    ASSERT_GT(row, 0);
+    for (int height = 3 * row; height < 7 * row; height += row / 3 + 1) {
+        SCOPED_TRACE(height);
+        const int space = height + group.getContentTop() - group.getMargin();
+        group.setSize(400, height);
+        group.layout();
+        EXPECT_EQ(list.height() % row, 0) << list.height();
+        EXPECT_GE(list.height(), row);
+        EXPECT_LE(list.height(), space);
+        EXPECT_GT(list.height(), space - row);
+        EXPECT_TRUE(list.isScrollBarShown());
+    }
+}
+
 TEST_F(SettingsGroupsTest, TheMessageTakesAtMostTwoHundredCharactersAndCanBeShownReadOnly) {
     Gui::DispatcherMessageGroup group;
     show(group, 300, group.getPreferredHeight());

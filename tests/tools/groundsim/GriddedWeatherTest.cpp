@@ -170,14 +170,26 @@ TEST(GriddedWeatherTest, OnlyGriddedProductsHaveTiles) {
     EXPECT_EQ(winds.back().planes.size(), 2u);
 }
 
-// The demo must not show turbulence where the selector says the forecast has none.
-TEST(GriddedWeatherTest, TurbulenceLayersStartAtFlightLevel240) {
+// The demo must not show turbulence or icing where the selector says the forecast has none: FL240 to FL480
+// and FL070 to FL290, each up to just below the next level.
+TEST(GriddedWeatherTest, TurbulenceAndIcingLayersSpanTheSelectorsRanges) {
+    struct Case {
+        const char* product;
+        std::size_t layers;
+        int lowest;
+        int topLower;
+        int top;
+    };
     const GriddedWeather weather;
-    const auto turbulence = weather.samples("Turb", 6, 5, kNoon, kSize);
-    ASSERT_EQ(turbulence.size(), 13u);
-    EXPECT_EQ(turbulence.front().lower, 24000);
-    EXPECT_EQ(turbulence.back().lower, 48000);
-    EXPECT_EQ(weather.samples("Icing", 6, 5, kNoon, kSize).front().lower, 0);
+    for (const Case& c : {Case{"Turb", 13, 24000, 48000, 49000}, Case{"Icing", 12, 7000, 29000, 30000},
+                          Case{"TempHR", 25, 0, 48000, 50000}}) {
+        SCOPED_TRACE(c.product);
+        const auto layers = weather.samples(c.product, 6, 5, kNoon, kSize);
+        ASSERT_EQ(layers.size(), c.layers);
+        EXPECT_EQ(layers.front().lower, c.lowest);
+        EXPECT_EQ(layers.back().lower, c.topLower);
+        EXPECT_EQ(layers.back().upper, c.top);
+    }
 }
 
 }  // namespace

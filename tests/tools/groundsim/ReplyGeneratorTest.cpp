@@ -139,6 +139,16 @@ TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
     WxDescriptor described;
     ASSERT_TRUE(groundsim::readPackageDescriptor(single[0].payload, described));
     EXPECT_EQ(described.countFrames(), 3u);
+
+    // Frame by frame, each handed on as it is made, so that the client's progress moves with each.
+    std::vector<std::size_t> framesSent;
+    generator.eachReplyTo(request(6, payload, {{"responsePolicy", "frame"}}), [&framesSent](groundsim::Reply reply) {
+        EXPECT_EQ(reply.type, 7);
+        WxDescriptor frame;
+        EXPECT_TRUE(groundsim::readPackageDescriptor(reply.payload, frame));
+        framesSent.push_back(frame.countFrames());
+    });
+    EXPECT_EQ(framesSent, (std::vector<std::size_t>{1, 1, 1}));
 }
 
 std::string featuresRequest(const std::string& hash) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 namespace groundsim {
 
@@ -22,7 +23,6 @@ constexpr double kCloudTops = 0.62;
 constexpr double kIcingCloud = 0.62;
 constexpr double kTurbulence = 0.62;
 
-constexpr int kTopFeet = 50000;
 constexpr int kLevelFeet = 2000;
 constexpr int kWindOffset = 32;
 
@@ -36,9 +36,18 @@ bool hasLevels(const std::string& product) {
            product == "WindsHR";
 }
 
-/// The lowest layer a product's tiles hold: the clear-air turbulence forecast starts at FL240, as the
-/// flight level selector tells the crew.
-int lowestFeet(const std::string& product) { return product == "Turb" ? 24000 : 0; }
+/// The layers a product's tiles hold, in feet: the forecasts of clear-air turbulence (FL240 to FL480) and of
+/// icing (FL070 to FL290) cover the levels the flight level selector tells the crew they have, so that the
+/// top layer ends below the next level up; the others reach from the ground to 50,000 ft.
+std::pair<int, int> layerRange(const std::string& product) {
+    if (product == "Turb") {
+        return {24000, 49000};
+    }
+    if (product == "Icing") {
+        return {7000, 30000};
+    }
+    return {0, 50000};
+}
 
 int planesOf(const std::string& product) { return product == "Winds" || product == "WindsHR" ? 2 : 1; }
 
@@ -173,7 +182,8 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
     const double span = header.east - header.west + (header.east < header.west ? 360.0 : 0.0);
     std::vector<int> feetOfLevels;
     if (hasLevels(product)) {
-        for (int feet = lowestFeet(product); feet < kTopFeet; feet += kLevelFeet) {
+        const auto [lowest, top] = layerRange(product);
+        for (int feet = lowest; feet < top; feet += kLevelFeet) {
             feetOfLevels.push_back(feet);
         }
     } else {
@@ -185,7 +195,7 @@ std::vector<GriddedWeather::Level> GriddedWeather::samples(const std::string& pr
         Level level;
         if (hasLevels(product)) {
             level.lower = static_cast<std::uint16_t>(feet);
-            level.upper = static_cast<std::uint16_t>(feet + kLevelFeet);
+            level.upper = static_cast<std::uint16_t>(std::min(feet + kLevelFeet, layerRange(product).second));
         }
         level.planes.assign(planesOf(product), std::vector<int>(cells));
         for (std::uint16_t r = 0; r < size; ++r) {

@@ -140,9 +140,7 @@ void GroundSimulator::answer(const zuz::com::Message& request, std::optional<Rep
         send(request, std::move(*assigned), ++mReplyNumber);
         return;
     }
-    for (Reply& reply : mGenerator.repliesTo(request)) {
-        send(request, std::move(reply), ++mReplyNumber);
-    }
+    mGenerator.eachReplyTo(request, [this, &request](Reply reply) { send(request, std::move(reply), ++mReplyNumber); });
 }
 
 void GroundSimulator::send(const zuz::com::Message& request, Reply reply, std::uint64_t number) {

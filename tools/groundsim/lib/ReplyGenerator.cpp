@@ -356,18 +356,17 @@ Reply ReplyGenerator::notification(const std::string& type, const std::string& t
     return Reply{14, zuz::com::JsonToString(out), {}};
 }
 
-std::vector<Reply> ReplyGenerator::weatherReplies(const zuz::com::Message& request) const {
+void ReplyGenerator::eachWeatherReply(const zuz::com::Message& request,
+                                      const std::function<void(Reply)>& send) const {
     WxDescriptor wanted;
     zuz::com::DecodeWxDescriptor(request.getPayloadText(), wanted);
-    std::vector<Reply> replies;
     if (header(request, "responsePolicy") == "single") {
-        replies.push_back(Reply{7, mPackages.makePackage(wanted), {}});
-        return replies;
+        send(Reply{7, mPackages.makePackage(wanted), {}});
+        return;
     }
     for (const WxDescriptor& part : WeatherPackageGenerator::splitByFrame(wanted)) {
-        replies.push_back(Reply{7, mPackages.makePackage(part), {}});
+        send(Reply{7, mPackages.makePackage(part), {}});
     }
-    return replies;
 }
 
 DispatcherFlights ReplyGenerator::dispatcherDay() const {
@@ -375,6 +374,22 @@ DispatcherFlights ReplyGenerator::dispatcherDay() const {
 }
 
 std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {
+    std::vector<Reply> replies;
+    eachReplyTo(request, [&replies](Reply reply) { replies.push_back(std::move(reply)); });
+    return replies;
+}
+
+void ReplyGenerator::eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send) const {
+    if (request.mMessageType == 6) {
+        eachWeatherReply(request, send);
+        return;
+    }
+    for (Reply& reply : otherRepliesTo(request)) {
+        send(std::move(reply));
+    }
+}
+
+std::vector<Reply> ReplyGenerator::otherRepliesTo(const zuz::com::Message& request) const {
     switch (request.mMessageType) {
     case 3: {
         // The plan's issue time travels as a header; the request's own is empty.
@@ -384,7 +399,6 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
         }
         return {Reply{4, flightPlanReply(request), issued}};
     }
-    case 6: return weatherReplies(request);
     case 11: return {Reply{12, airacReply(request)}};
     case 15: return {featuresReply(request, mCustomization)};
     case 17: return {Reply{18, flightTrackAck()}};

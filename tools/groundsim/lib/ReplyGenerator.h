@@ -5,6 +5,7 @@
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     /// The replies to one request, in sending order; empty for requests that get
     /// none (status, profile assignment, EFB state) and for unknown types.
     std::vector<Reply> repliesTo(const zuz::com::Message& request) const;
+    /// The same replies, each handed to `send` as soon as it is made: a weather reply of many
+    /// frames goes frame by frame, so that the client sees its download progress.
+    void eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send) const;
 
     /// The reply type of a request type; 0 when it gets no reply.
     static int replyTypeOf(int requestType);
@@ -75,7 +79,9 @@ public:
     void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
 
 private:
-    std::vector<Reply> weatherReplies(const zuz::com::Message& request) const;
+    void eachWeatherReply(const zuz::com::Message& request, const std::function<void(Reply)>& send) const;
+    /// The replies to every request but a weather request.
+    std::vector<Reply> otherRepliesTo(const zuz::com::Message& request) const;
     /// The dispatcher's flights as served now.
     DispatcherFlights dispatcherDay() const;
 
