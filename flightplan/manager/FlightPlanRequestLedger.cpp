@@ -88,21 +88,29 @@ bool FlightPlanRequestLedger::expireUnanswered(std::int64_t now, std::int64_t ex
 
 FlightPlanRequestLedger::Reply FlightPlanRequestLedger::replyCame(const std::string& correlationId, std::int64_t now,
                                                                   std::int64_t expiration) {
-    // However late it comes: after a failure the crew was told of, a plan must not replace theirs unsaid.
-    if (const std::optional<End> end = endOfSend(correlationId)) {
-        mLateReplies = std::max(mLateReplies - 1, 0);
-        return Reply{.verdict = Verdict::LateToAnEndedRequest, .end = *end, .waitOver = false};
+    if (!correlationId.empty()) {
+        // Told by its correlation, however late it comes: after a failure the crew was told of, a plan must
+        // not replace theirs unsaid.
+        if (const std::optional<End> end = endOfSend(correlationId)) {
+            // Its send has replied: one reply fewer can still come without a correlation.
+            mLateReplies = std::max(mLateReplies - 1, 0);
+            return Reply{.verdict = Verdict::LateToAnEndedRequest, .end = *end, .waitOver = false};
+        }
     }
-    if (!mOpen) {
+    if (mOpen) {
+        const bool waited = close(mOpen->sends - 1, End::Answered, now, expiration);
+        return Reply{.verdict = Verdict::AnswersTheRequest, .end = End::Answered, .waitOver = waited};
+    }
+    // Only a reply that carries no correlation can be one of an ended request's by count; any other is
+    // told by its correlation alone.
+    if (correlationId.empty()) {
         if (mLateReplies > 0 && now <= mLateRepliesUntil) {
             --mLateReplies;
             return Reply{.verdict = Verdict::LateByCount, .end = End::Answered, .waitOver = false};
         }
         mLateReplies = 0;
-        return Reply{.verdict = Verdict::SentUnasked, .end = End::Answered, .waitOver = false};
     }
-    const bool waited = close(mOpen->sends - 1, End::Answered, now, expiration);
-    return Reply{.verdict = Verdict::AnswersTheRequest, .end = End::Answered, .waitOver = waited};
+    return Reply{.verdict = Verdict::SentUnasked, .end = End::Answered, .waitOver = false};
 }
 
 void FlightPlanRequestLedger::managerStops() { mOpen.reset(); }

@@ -47,6 +47,7 @@ public:
         /// The reply to a send of an ended request, told by its correlation id: dropped.
         LateToAnEndedRequest,
         /// A reply without a correlation id while an ended request may still bring one: dropped.
+        /// A reply with a correlation id is never counted: it is told by its correlation alone.
         LateByCount,
     };
 
@@ -135,7 +136,7 @@ private:
     std::optional<End> endOfSend(const std::string& correlationId) const;
 
     std::optional<OpenRequest> mOpen;
-    /// Replies still possible to the last ended request, which was sent more than once.
+    /// Replies still possible to the last ended request, for those that come without a correlation id.
     int mLateReplies = 0;
     /// Until then: the reply queue of the first send may be gone with the broker, so its reply may never come.
     std::int64_t mLateRepliesUntil = 0;
