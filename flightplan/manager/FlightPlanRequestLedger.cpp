@@ -19,12 +19,29 @@ std::optional<zuz::com::UniqueFlight> FlightPlanRequestLedger::flight() const {
 }
 
 bool FlightPlanRequestLedger::crewAsks(const zuz::com::UniqueFlight& flight, std::int64_t now) {
+    if (mOpen && mOpen->flight == flight) {
+        // The plan of the same flight, asked again: whichever send's reply comes first is the plan the crew
+        // wants, and a failure after it would tell them wrong.
+        const bool waited = mOpen->cut;
+        mOpen->cut = false;
+        mOpen->since = now;
+        mOpen->sentAt = now;
+        ++mOpen->sends;
+        return waited;
+    }
     const bool waited = close(0, End::Replaced, now, 0);
     mOpen = OpenRequest{.flight = flight, .since = now, .sentAt = now, .cut = false, .sends = 1, .correlationIds = {}};
     return waited;
 }
 
-void FlightPlanRequestLedger::clientRefused() { mOpen.reset(); }
+void FlightPlanRequestLedger::clientRefused() {
+    // The sends of the same flight's earlier asks are still out.
+    if (mOpen && mOpen->sends > 1) {
+        --mOpen->sends;
+    } else {
+        mOpen.reset();
+    }
+}
 
 std::optional<bool> FlightPlanRequestLedger::crewCancels(std::int64_t now, std::int64_t expiration) {
     if (!mOpen) {
@@ -120,7 +137,7 @@ const char* FlightPlanRequestLedger::endText(End end) {
     case End::Answered: return "answered already";
     case End::ReportedFailed: return "reported failed";
     case End::Cancelled: return "cancelled";
-    case End::Replaced: return "replaced by a newer request";
+    case End::Replaced: return "replaced by a request for another flight";
     case End::EndedBeforeItWentOut: return "ended before it went out";
     }
     return "ended";

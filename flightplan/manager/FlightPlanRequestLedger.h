@@ -68,10 +68,12 @@ public:
     /// The flight of the open request, or none.
     std::optional<zuz::com::UniqueFlight> flight() const;
 
-    /// The crew asks for a flight's plan: a new request opens in place of the open one,
-    /// which ends replaced. True when the replaced request was waiting for the connection.
+    /// The crew asks for a flight's plan. For the flight of the open request it is one more
+    /// send of that request, which any of its sends' replies answers; for another flight a new
+    /// request opens in place of the open one, which ends replaced. True when the request
+    /// before was waiting for the connection.
     bool crewAsks(const zuz::com::UniqueFlight& flight, std::int64_t now);
-    /// The client did not take the crew's request: nothing went out, so nothing awaits a reply.
+    /// The client did not take the crew's ask: that send did not go out.
     void clientRefused();
     /// The crew no longer wants the plan; none when nothing was asked, else whether the
     /// request was waiting for the connection.
