@@ -36,6 +36,7 @@ public:
     };
 
     /// How a request ended; a reply that comes to it afterwards is not loaded.
+    /// Replaced: by a request for another flight.
     enum class End { Answered, ReportedFailed, Cancelled, Replaced, EndedBeforeItWentOut };
 
     /// What a reply is to the crew.
@@ -78,8 +79,9 @@ public:
     /// The crew no longer wants the plan; none when nothing was asked, else whether the
     /// request was waiting for the connection.
     std::optional<bool> crewCancels(std::int64_t now, std::int64_t expiration);
-    /// The client published a send under the correlation id. One for another flight than
-    /// the open request's (none: unreadable) went out after its request had ended.
+    /// The client published a send for the flight (none: unreadable, taken for the open
+    /// request's) under the correlation id. A send for another flight than the open
+    /// request's belongs to a request that ended before it went out.
     void sent(const std::string& correlationId, const std::optional<zuz::com::UniqueFlight>& flight);
 
     /// The connection is lost; true when the request's reply went with it and it now waits.
@@ -140,7 +142,8 @@ private:
     std::optional<OpenRequest> mOpen;
     /// Replies still possible to the last ended request, for those that come without a correlation id.
     int mLateReplies = 0;
-    /// Until then: the reply queue of the first send may be gone with the broker, so its reply may never come.
+    /// Until then a reply without a correlation id may be one of those; after it, one is a plan sent
+    /// unasked: a send's reply queue may have gone with the broker, and its reply never come.
     std::int64_t mLateRepliesUntil = 0;
     /// The sends of the last ended requests, oldest first, at most kRememberedEndedSends.
     std::deque<EndedSend> mEndedSends;
