@@ -137,77 +137,28 @@ bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     {
         // Opened before the send: the reply may come before the send returns.
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        waited = closeRequest(0, RequestEnd::Replaced);
-        const std::int64_t now = currentTime();
-        mOpenRequest = OpenRequest{flight, now, now, false, 1, {}};
+        waited = mRequests.crewAsks(flight, currentTime());
     }
     postWaitOver(waited);
     if (!client->RequestFlightPlan(flight)) {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        mOpenRequest.reset();
+        mRequests.clientRefused();
         return false;
     }
     return true;
 }
 
 void FplManager::cancelFlightPlanRequest() {
-    bool waited = false;
+    std::optional<bool> waited;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        if (!mOpenRequest) {
-            return;
-        }
-        ZUZ_LOG(zuz::LOG_INFO, kModule,
-                "FplManager: the flight-plan request is cancelled, its reply will not be loaded");
-        waited = closeRequest(mOpenRequest->sends, RequestEnd::Cancelled);
+        waited = mRequests.crewCancels(currentTime(), requestExpirationSeconds());
     }
-    postWaitOver(waited);
-}
-
-bool FplManager::closeRequest(int lateReplies, RequestEnd end) {
-    const bool waited = mOpenRequest && mOpenRequest->cut;
-    endOpenRequest(end);
-    mLateReplies = lateReplies;
-    // A plan after the client's request expiration is one the ground service sent unasked.
-    mLateRepliesUntil = lateReplies > 0 ? currentTime() + requestExpirationSeconds() : 0;
-    return waited;
-}
-
-void FplManager::endOpenRequest(RequestEnd end) {
-    if (mOpenRequest) {
-        for (const std::string& correlationId : mOpenRequest->correlationIds) {
-            rememberEndedSend(correlationId, end);
-        }
+    if (!waited) {
+        return;
     }
-    mOpenRequest.reset();
-}
-
-void FplManager::rememberEndedSend(const std::string& correlationId, RequestEnd end) {
-    mEndedSends.push_back(EndedSend{correlationId, end});
-    while (mEndedSends.size() > kRememberedEndedSends) {
-        mEndedSends.pop_front();
-    }
-}
-
-std::optional<FplManager::RequestEnd> FplManager::endOfSend(const std::string& correlationId) const {
-    if (correlationId.empty()) {
-        return std::nullopt;
-    }
-    const auto found = std::find_if(mEndedSends.rbegin(), mEndedSends.rend(), [&correlationId](const EndedSend& sent) {
-        return sent.correlationId == correlationId;
-    });
-    return found == mEndedSends.rend() ? std::nullopt : std::optional<RequestEnd>(found->end);
-}
-
-const char* FplManager::endText(RequestEnd end) {
-    switch (end) {
-    case RequestEnd::Answered: return "answered already";
-    case RequestEnd::Failed: return "reported failed";
-    case RequestEnd::Cancelled: return "cancelled";
-    case RequestEnd::Replaced: return "replaced by a newer request";
-    case RequestEnd::BeforeItWentOut: return "ended before it went out";
-    }
-    return "ended";
+    ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager: the flight-plan request is cancelled, its reply will not be loaded");
+    postWaitOver(*waited);
 }
 
 void FplManager::flightPlanRequestSent(zuz::com::IEfbClient*, const zuz::com::Message& request) {
@@ -219,12 +170,7 @@ void FplManager::flightPlanRequestSent(zuz::com::IEfbClient*, const zuz::com::Me
     const bool read = zuz::com::StringToJson(request.getPayloadText(), document) && document.IsObject() &&
                       zuz::com::DecodeUniqueFlight(document, flight);
     const std::lock_guard<std::mutex> lock(mRequestMutex);
-    // A send of an earlier flight's request that went out late belongs to that request, which has ended.
-    if (mOpenRequest && (!read || flight == mOpenRequest->flight)) {
-        mOpenRequest->correlationIds.push_back(request.mCorrelationId);
-    } else {
-        rememberEndedSend(request.mCorrelationId, RequestEnd::BeforeItWentOut);
-    }
+    mRequests.sent(request.mCorrelationId, read ? std::optional<zuz::com::UniqueFlight>(flight) : std::nullopt);
 }
 
 std::int64_t FplManager::requestExpirationSeconds() const {
@@ -233,18 +179,12 @@ std::int64_t FplManager::requestExpirationSeconds() const {
 }
 
 void FplManager::checkRequestExpiry() {
-    std::int64_t expiration = 0;
+    const std::int64_t expiration = requestExpirationSeconds();
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        // A cut request waits for the connection instead; its reply is not on its way.
-        if (!mOpenRequest || mOpenRequest->cut) {
+        if (!mRequests.expireUnanswered(currentTime(), expiration)) {
             return;
         }
-        expiration = requestExpirationSeconds();
-        if (expiration <= 0 || currentTime() - mOpenRequest->sentAt <= expiration) {
-            return;
-        }
-        closeRequest(mOpenRequest->sends, RequestEnd::Failed);
     }
     ZUZ_LOG(zuz::LOG_WARN, kModule,
             "FplManager: the flight-plan request had no reply within " << expiration
@@ -267,43 +207,38 @@ void FplManager::postWaitOver(bool waited) {
 }
 
 void FplManager::connectionEvent(const std::string& content) {
-    const bool back = content == "ESTABLISHED";
-    std::optional<zuz::com::UniqueFlight> again;
+    if (content != "ESTABLISHED") {
+        bool cut = false;
+        {
+            const std::lock_guard<std::mutex> lock(mRequestMutex);
+            cut = mRequests.connectionLost();
+        }
+        if (cut) {
+            ZUZ_LOG(zuz::LOG_WARN, kModule,
+                    "FplManager: the reply to the flight-plan request was lost with the connection; "
+                    "it is asked again once the connection is back");
+            post(kRequestNotice, kRequestWaiting);
+        }
+        return;
+    }
+    FlightPlanRequestLedger::Reconnect reconnect = FlightPlanRequestLedger::Reconnect::Nothing;
+    zuz::com::UniqueFlight flight;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        // Nothing to do without a request, for one sent on this connection (its reply is on the way)
-        // or for one already cut.
-        if (!mOpenRequest || (back && !mOpenRequest->cut) || (!back && mOpenRequest->cut)) {
-            return;
-        }
-        if (!back) {
-            // Whatever follows, the reply queue of the connection it went out on is gone.
-            mOpenRequest->cut = true;
-        } else if (currentTime() - mOpenRequest->since <= kAskAgainWithinSeconds) {
-            mOpenRequest->cut = false;
-            mOpenRequest->sentAt = currentTime();
-            ++mOpenRequest->sends;
-            again = mOpenRequest->flight;
-        } else {
-            closeRequest(0, RequestEnd::Failed);
-        }
+        reconnect = mRequests.connectionBack(currentTime(), kAskAgainWithinSeconds);
+        flight = mRequests.flight().value_or(flight);
     }
-    if (!back) {
-        ZUZ_LOG(zuz::LOG_WARN, kModule,
-                "FplManager: the reply to the flight-plan request was lost with the connection; "
-                "it is asked again once the connection is back");
-        post(kRequestNotice, kRequestWaiting);
+    if (reconnect == FlightPlanRequestLedger::Reconnect::Nothing) {
         return;
     }
     postWaitOver(true);
-    if (!again) {
+    if (reconnect == FlightPlanRequestLedger::Reconnect::EndedTooLate) {
         ZUZ_LOG(zuz::LOG_WARN, kModule,
                 "FplManager: the reply to the flight-plan request was lost with the connection long ago; "
                 "it is not asked again");
         reportRequestFailed();
         return;
     }
-    const zuz::com::UniqueFlight& flight = *again;
     ZUZ_LOG(zuz::LOG_INFO, kModule,
             "FplManager: asking again for the flight plan whose reply a lost connection took - ("
                 << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
@@ -312,7 +247,7 @@ void FplManager::connectionEvent(const std::string& content) {
     if (client == nullptr || !client->RequestFlightPlan(flight)) {
         {
             const std::lock_guard<std::mutex> lock(mRequestMutex);
-            endOpenRequest(RequestEnd::Failed);
+            mRequests.askAgainRefused();
         }
         reportRequestFailed();
     }
@@ -326,7 +261,7 @@ void FplManager::requestFailed(const std::string& content) {
     bool waited = false;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        waited = closeRequest(mLateReplies, RequestEnd::Failed);
+        waited = mRequests.clientReportedFailure(currentTime(), requestExpirationSeconds());
     }
     postWaitOver(waited);
 }
@@ -336,31 +271,26 @@ void FplManager::reportRequestFailed(const std::string& cause) {
 }
 
 bool FplManager::answersRequest(const std::string& correlationId) {
-    bool waited = false;
+    using Verdict = FlightPlanRequestLedger::Verdict;
+    FlightPlanRequestLedger::Reply reply;
     {
         const std::lock_guard<std::mutex> lock(mRequestMutex);
-        // However late it comes: after a failure the crew was told of, a plan must not replace theirs unsaid.
-        if (const std::optional<RequestEnd> end = endOfSend(correlationId)) {
-            mLateReplies = std::max(mLateReplies - 1, 0);
-            ZUZ_LOG(zuz::LOG_WARN, kModule,
-                    "FplManager::ProcessFlightPlan, the reply " << correlationId << " to a flight-plan request "
-                                                                << endText(*end) << " is dropped");
-            return false;
-        }
-        if (!mOpenRequest) {
-            if (mLateReplies > 0 && currentTime() <= mLateRepliesUntil) {
-                --mLateReplies;
-                ZUZ_LOG(zuz::LOG_INFO, kModule,
-                        "FplManager::ProcessFlightPlan, a late reply to a flight-plan request already answered is "
-                        "dropped");
-                return false;
-            }
-            mLateReplies = 0;
-            return true;  // a plan the ground service sent unasked
-        }
-        waited = closeRequest(mOpenRequest->sends - 1, RequestEnd::Answered);
+        reply = mRequests.replyCame(correlationId, currentTime(), requestExpirationSeconds());
     }
-    postWaitOver(waited);
+    switch (reply.verdict) {
+    case Verdict::LateToAnEndedRequest:
+        ZUZ_LOG(zuz::LOG_WARN, kModule,
+                "FplManager::ProcessFlightPlan, the reply " << correlationId << " to a flight-plan request "
+                                                            << FlightPlanRequestLedger::endText(reply.end)
+                                                            << " is dropped");
+        return false;
+    case Verdict::LateByCount:
+        ZUZ_LOG(zuz::LOG_INFO, kModule,
+                "FplManager::ProcessFlightPlan, a late reply to a flight-plan request already answered is dropped");
+        return false;
+    case Verdict::AnswersTheRequest: postWaitOver(reply.waitOver); return true;
+    case Verdict::SentUnasked: return true;
+    }
     return true;
 }
 
@@ -685,7 +615,7 @@ void FplManager::deactivate() {
     mExpiryWatch.requestStop();
     mExpiryWatch.join();
     const std::lock_guard<std::mutex> lock(mRequestMutex);
-    mOpenRequest.reset();
+    mRequests.managerStops();
 }
 
 void FplManager::registerParser(zuz::fplparser::IFplParser* parser) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flightplan/manager/FlightPlanRequestLedger.h"
 #include "flightplan/manager/IFplManager.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/threads/InterruptibleThread.h"
@@ -9,12 +10,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace zuz {
 class IFeatureQueries;
@@ -100,46 +98,12 @@ public:
     /// client's request expiration. The watch thread runs it every second.
     void checkRequestExpiry();
 
-    /// How many sends of ended requests are remembered: many hours of a crew's requests.
-    static constexpr std::size_t kRememberedEndedSends = 256;
-
 private:
-    /// How a request ended; a reply that comes to it afterwards is not loaded.
-    enum class RequestEnd { Answered, Failed, Cancelled, Replaced, BeforeItWentOut };
-    /// One send of an ended request, by the correlation id that its reply carries.
-    struct EndedSend {
-        std::string correlationId;
-        RequestEnd end = RequestEnd::Answered;
-    };
-
-    /// The flight-plan request that awaits its reply.
-    struct OpenRequest {
-        zuz::com::UniqueFlight flight;
-        std::int64_t since = 0;
-        /// The last send: the reply is awaited from then for the client's request expiration.
-        std::int64_t sentAt = 0;
-        /// The connection it went out on was lost since: its reply went with it.
-        bool cut = false;
-        /// How often it was sent: each send may still bring a reply.
-        int sends = 1;
-        /// The correlation ids of its sends, as far as the client has told them.
-        std::vector<std::string> correlationIds;
-    };
-
     void connectionEvent(const std::string& content);
     void requestFailed(const std::string& content);
     /// false: a late reply to a request that has ended (answered, reported failed, cancelled or
     /// replaced), which must not load a plan; it is logged.
     bool answersRequest(const std::string& correlationId);
-    /// Ends the open request; true when it was waiting for the connection. Under mRequestMutex.
-    bool closeRequest(int lateReplies, RequestEnd end);
-    /// Ends the open request and remembers its sends. Under mRequestMutex.
-    void endOpenRequest(RequestEnd end);
-    /// Under mRequestMutex.
-    void rememberEndedSend(const std::string& correlationId, RequestEnd end);
-    /// How the request of that send ended; none when it is not one of an ended request. Under mRequestMutex.
-    std::optional<RequestEnd> endOfSend(const std::string& correlationId) const;
-    static const char* endText(RequestEnd end);
     void reportRequestFailed(const std::string& cause = std::string());
     /// The client's request expiration in whole seconds; 0 without a client.
     std::int64_t requestExpirationSeconds() const;
@@ -163,14 +127,8 @@ private:
     int mFsaListener = 0;
     std::atomic<bool> mPersistLastFlightPlan{false};
     std::mutex mRequestMutex;
-    std::optional<OpenRequest> mOpenRequest;
-    /// Replies still possible to the last answered request, which was asked more than once.
-    int mLateReplies = 0;
-    /// Until then: the reply queue of the first send may be gone with the broker, so its reply may never come.
-    /// Only for replies without a known correlation: one of an ended request's sends is dropped whenever it comes.
-    std::int64_t mLateRepliesUntil = 0;
-    /// The sends of the last ended requests, oldest first, at most kRememberedEndedSends.
-    std::deque<EndedSend> mEndedSends;
+    /// The crew's flight-plan request and the sends of those that ended. Under mRequestMutex.
+    FlightPlanRequestLedger mRequests;
     int mConnectionListener = 0;
     int mFailureListener = 0;
     /// Declared last: stopped and joined before the members it reads go.

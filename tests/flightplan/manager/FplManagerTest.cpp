@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -766,6 +767,54 @@ TEST_F(FplManagerReplyTest, AReplyToARequestReportedFailedIsDroppedHoweverLateAn
         EXPECT_TRUE(posted.contains("FlightPlan received:ANY"));
         EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "PUSHED");
         ASSERT_TRUE(manager.ProcessFpln(a633Plan("CREW"), 0, false));
+    }
+}
+
+TEST_F(FplManagerReplyTest, ACrewAskingTwiceForTheSameFlightGetsThePlanThatCameAndIsNotToldItFailed) {
+    FailureRecord record(notifications);
+    const auto expiration = static_cast<std::int64_t>(efb.requestExpiration());
+    struct Case {
+        const char* name;
+        /// The asks whose replies come, in order: 0 the first, 1 the second.
+        std::vector<int> replies;
+        std::size_t loaded;
+        std::size_t failures;
+    };
+    const std::vector<Case> cases = {
+        {"only the first ask's reply comes", {0}, 1, 0},
+        {"only the second ask's reply comes", {1}, 1, 0},
+        {"both come, the first one first", {0, 1}, 1, 0},
+        {"both come, the second one first", {1, 0}, 1, 0},
+        {"neither comes", {}, 0, 1},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string id = "TWICE" + std::to_string(++number);
+        const zuz::com::UniqueFlight twice{id, "2024-03-05", "14:25:00", "EDDF"};
+        const std::size_t failedBefore = record.seen().size();
+        posted.clear();
+        std::array<std::string, 2> asks;
+        asks[0] = request(twice);
+        time.advance(30);
+        asks[1] = request(twice);
+        ASSERT_NE(asks[0], asks[1]);
+        for (const int ask : test.replies) {
+            reply(asks[static_cast<std::size_t>(ask)], id);
+        }
+        EXPECT_EQ(received(), test.loaded);
+        if (test.loaded > 0) {
+            EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, id);
+        }
+
+        time.advance(expiration + 1);
+        manager.checkRequestExpiry();
+        ASSERT_TRUE(record.waitForCount(failedBefore + test.failures, std::chrono::seconds(10)));
+        EXPECT_EQ(record.seen().size(), failedBefore + test.failures);
+        // Whatever comes later is late: nothing loads twice or behind a failure the crew was told of.
+        reply(asks[0], id);
+        reply(asks[1], id);
+        EXPECT_EQ(received(), test.loaded);
     }
 }
 
