@@ -421,6 +421,7 @@ void GuiManagerBase::update(double seconds) {
         return;
     }
     taskQueue.runPending();
+    ageHeldAiracOffer(seconds);
     dropAnsweredAiracOffer();
     if (flightPlanStorageChanged) {
         OnFlightPlanStorageChange();

@@ -275,8 +275,15 @@ protected:
     /// Body of the navigation data event on the GUI thread; protected so tests reach it before its
     /// listener is built.
     void onAiracEvent(const std::string& name, const std::string& text);
-    /// Drops an offer of navigation data still waiting for its turn once no data is missing any more.
+    /// Drops an offer of navigation data still waiting for its turn once there is nothing left to offer, and
+    /// puts a notice in the place of one on screen once the data came.
     void dropAnsweredAiracOffer();
+    /// Shows the offer of navigation data, when there is still something to offer and the connection is up.
+    void offerAiracData();
+    /// An offer held for the customization the sign-in awaits is made now, or dropped if moot.
+    void releaseHeldAiracOffer();
+    /// Makes a held offer once the customization has been awaited for too long.
+    void ageHeldAiracOffer(double seconds);
 
     // Saved flight plan, favourite airports and navigation data events; protected so tests reach them
     // before all their callers are built.
@@ -522,6 +529,10 @@ private:
     bool brokerEverConnected = false;
     int connectionState = 0;
     bool airacOfferPending = false;
+    /// GUI thread only: the offer of navigation data made while the customization the sign-in awaits is on its
+    /// way, and how long it has waited. Applied, that customization may have the program fetch the cycle itself.
+    bool airacOfferHeld = false;
+    double airacOfferHeldSeconds = 0.0;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

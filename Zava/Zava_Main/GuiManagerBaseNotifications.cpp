@@ -158,6 +158,8 @@ void GuiManagerBase::OnCustomizationReceived() {
         customization->ApplyReceivedCustomization();
     }
     customizationPending = false;
+    // Applied: the navigation data manager has asked for the cycle by now, if the new data type wants one.
+    releaseHeldAiracOffer();
 }
 
 bool GuiManagerBase::claimAidSelection() {
@@ -262,13 +264,8 @@ void GuiManagerBase::onConnectionEvent(const std::string& name, const std::strin
         }
         if (airacOfferPending) {
             airacOfferPending = false;
-            // Held since it was made: the data may have come meanwhile, and "Yes" would then fetch the
-            // next cycle rather than what was offered.
-            if (mViewMain == nullptr || mViewMain->isNewAiracDataPending()) {
-                onAiracEvent("AiracDB", "NEW_DATA");
-            } else {
-                ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
-            }
+            // Held since it was made: the offer is made only if the data is neither on its way nor in by now.
+            onAiracEvent("AiracDB", "NEW_DATA");
         }
     } else if (!overAcars) {
         // Before the first connection there is nothing to lose: the failure that follows says why.
@@ -384,6 +381,7 @@ void GuiManagerBase::onCustomizationNotAvailable(const std::string& /*name*/, co
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "OnCustomizationNotAvailable(...): ZavaWindowManager is nullptr");
         return;
     }
+    releaseHeldAiracOffer();
     if (!brokerConnected) {
         // Offline the customization cannot come at all; the connection pop-up already says why.
         ZUZ_LOG(zuz::LOG_INFO, CORE, "OnCustomizationNotAvailable(...): offline, no dialog");
@@ -399,6 +397,7 @@ void GuiManagerBase::onCustomizationUnchanged(const std::string& /*name*/, const
     // The customization awaited is the one in force, applied before the sign-in came: the sign-in
     // goes on as if it had just been applied, to the crew's uplink settings.
     customizationPending = false;
+    releaseHeldAiracOffer();
     ShowRouteText(false);
 }
 
@@ -468,19 +467,16 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         return;
     }
     if (text == "NEW_DATA") {
-        if (!brokerConnected) {
-            // Nothing can be fetched offline: the offer waits for the connection.
-            airacOfferPending = true;
+        if (brokerConnected && customizationPending && isUserSignedIn()) {
+            // A customization applied after the sign-in makes the program fetch the cycle of its data type
+            // itself: the offer of it would be moot, so it waits to see.
+            if (!airacOfferHeld) {
+                ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer held until the customization is in");
+            }
+            airacOfferHeld = true;
             return;
         }
-        // Posted before it is shown: the data the program fetches by itself after a sign-in may be in by now.
-        if (mViewMain != nullptr && !mViewMain->isNewAiracDataPending()) {
-            ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
-            return;
-        }
-        if (!connectionServices().isAcarsAdapter() && mWindowManager) {
-            mWindowManager->getNewAiracDialog().show();
-        }
+        offerAiracData();
         return;
     }
     if (text == "DATA_SWITCH" && mWindowManager) {
@@ -489,6 +485,44 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
     queueMapEvent(kAiracMapEvent);
     if (relatedAirports) {
         relatedAirports->refreshFavoriteAirports();
+    }
+}
+
+void GuiManagerBase::offerAiracData() {
+    if (!brokerConnected) {
+        // Nothing can be fetched offline: the offer waits for the connection.
+        airacOfferPending = true;
+        return;
+    }
+    // Posted before it is shown: the data may be on its way or in by now.
+    if (mViewMain != nullptr && !mViewMain->isNewAiracDataPending()) {
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data is on its way or came meanwhile");
+        return;
+    }
+    if (!connectionServices().isAcarsAdapter() && mWindowManager) {
+        mWindowManager->getNewAiracDialog().show();
+    }
+}
+
+void GuiManagerBase::releaseHeldAiracOffer() {
+    if (!airacOfferHeld) {
+        return;
+    }
+    airacOfferHeld = false;
+    airacOfferHeldSeconds = 0.0;
+    offerAiracData();
+}
+
+void GuiManagerBase::ageHeldAiracOffer(double seconds) {
+    // As long as the customization's first reply is awaited: a reply that never comes must not cost the offer.
+    constexpr double kLongestHold = 30.0;
+    if (!airacOfferHeld) {
+        return;
+    }
+    airacOfferHeldSeconds += seconds;
+    if (airacOfferHeldSeconds >= kLongestHold) {
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "No customization came: the navigation data offer is made");
+        releaseHeldAiracOffer();
     }
 }
 
@@ -509,12 +543,16 @@ void GuiManagerBase::dropAnsweredAiracOffer() {
         return;
     }
     if (shown) {
+        if (mViewMain->isAiracDownloadNeeded()) {
+            // On its way, not in yet: the offer stays, and its "Yes" fetches nothing twice.
+            return;
+        }
         mWindowManager->showInPlaceOf(&offer, &mWindowManager->getAiracUpToDateDialog());
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer replaced by a notice: the data came meanwhile");
         return;
     }
     offer.hide();
-    ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data came meanwhile");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer dropped: the data is on its way or came meanwhile");
 }
 
 void GuiManagerBase::onFlightPlanChange(const std::string& text) {

@@ -186,8 +186,9 @@ void GuiManagerBase::confirmAiracDownload() {
         return;
     }
     if (!mViewMain->isNewAiracDataPending()) {
-        // Answered after the data came by itself: the request would fetch the next cycle, which nobody offered.
-        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data came before the answer: nothing to download");
+        // Answered after the program asked for the data itself: asked again, the same cycle would come twice, or
+        // once it is in, the next cycle, which nobody offered.
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data on its way or in before the answer: nothing to download");
         return;
     }
     mViewMain->confirmAiracDownload();

@@ -422,7 +422,10 @@ bool AiracDataManager::findDepartureProcedure(const std::string&, std::vector<st
 }
 
 bool AiracDataManager::isNewDataAvailable() {
-    return mCurrentState.load() != kCurrentValid || mNewDataAnnounced.load();
+    // A cycle already on its way, asked for by the program itself or by an earlier answer, is not offered:
+    // the crew's "Yes" would fetch it twice, or fetch the cycle after it once it came.
+    return (mCurrentState.load() != kCurrentValid && !downloadUnderway(kCurrent)) ||
+           (mNewDataAnnounced.load() && !downloadUnderway(kNext));
 }
 
 void AiracDataManager::requestMissingData() {

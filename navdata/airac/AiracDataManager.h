@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -168,6 +169,13 @@ private:
     int requestedAiracType();
     std::atomic<bool>& pendingFlagOf(int action);
     std::atomic<bool>& replyAwaitedFlagOf(int action);
+    /// Any thread: a download of the cycle is asked for, awaited, or being put in place.
+    bool downloadUnderway(int action);
+    /// Any thread: a download of the cycle and data type is awaited or being put in place, so asking again
+    /// would fetch the same data twice. A reply awaited longer than the client waits for one is given up.
+    bool sameDownloadUnderway(int action, int airacType);
+    /// A refused or failed download of the current cycle leaves it missing: the crew is offered it again.
+    void offerAgainWhenMissing();
     /// The connection is back: requests whose replies it lost become pending again.
     void askAgainUnanswered();
 
@@ -212,6 +220,15 @@ private:
     std::atomic<bool> mCurrentReplyAwaited{false};
     std::atomic<bool> mNextReplyAwaited{false};
     std::atomic<bool> mCheckReplyAwaited{false};
+    /// A download asked for: its data type and when it was sent, and whether its reply is being put in place.
+    struct DownloadRequest {
+        std::atomic<int> airacType{-1};
+        std::atomic<std::int64_t> sentAt{0};
+        std::atomic<bool> inHand{false};
+    };
+    DownloadRequest mCurrentDownload;
+    DownloadRequest mNextDownload;
+    DownloadRequest& downloadOf(int action) { return action == kCurrent ? mCurrentDownload : mNextDownload; }
     std::atomic<bool> mDatabaseUnreadable{false};
     // The file is intact but the query objects cannot be made over it: it counts as missing.
     std::atomic<bool> mDatabaseUnusable{false};

@@ -27,6 +27,18 @@ namespace {
 
 using zuz::modules::ARDM;
 
+/// Marks a download as being put in place for as long as it lives.
+class InHand {
+public:
+    explicit InHand(std::atomic<bool>& flag) : mFlag(flag) { mFlag = true; }
+    ~InHand() { mFlag = false; }
+    InHand(const InHand&) = delete;
+    InHand& operator=(const InHand&) = delete;
+
+private:
+    std::atomic<bool>& mFlag;
+};
+
 }  // namespace
 
 void AiracDataManager::setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
@@ -244,6 +256,10 @@ void AiracDataManager::endOfWaitStep() {
         switchAtCycleEnd();
         return;
     }
+    // A crew that declined the offer, or never saw one (a refused download), has no other way to the data.
+    if (mCurrentState.load() != kCurrentValid && isNewDataAvailable()) {
+        notify("NEW_DATA");
+    }
     if (mNextState.load() != kNextPending) {
         sendRequest(kCheck);
     }
@@ -348,6 +364,8 @@ bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed
 
 void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed) {
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Database for next cycle downloaded");
+    // Cleared however the task ends, errors of the store included.
+    const InHand inHand(mNextDownload.inHand);
     if (!storeAndCheckDownload(compressed)) {
         return;
     }
@@ -357,20 +375,26 @@ void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed
 }
 
 void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compressed) {
-    if (!storeAndCheckDownload(compressed)) {
-        return;
-    }
-    ZUZ_LOG(zuz::LOG_INFO, ARDM, "New database for current one");
+    bool stored = false;
     bool moved = false;
     {
-        BlockedDatabase blocked(*mMasterDb);
-        moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
-        blocked.reopen();
+        const InHand inHand(mCurrentDownload.inHand);
+        stored = storeAndCheckDownload(compressed);
+        if (stored) {
+            ZUZ_LOG(zuz::LOG_INFO, ARDM, "New database for current one");
+            BlockedDatabase blocked(*mMasterDb);
+            moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
+            blocked.reopen();
+        }
+    }
+    if (!stored) {
+        offerAgainWhenMissing();
+        return;
     }
     if (!moved) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
         // No later download can take the path either (a folder in its place, no write access): the crew is told
-        // where the file is, for whoever can mend it.
+        // where the file is, for whoever can mend it, instead of being offered a download that would fail alike.
         ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Navigation database " << mFileKeeper->getPath(IDatabaseFileKeeper::Current) << " cannot be replaced");
         notify("DATA_UNREPLACEABLE");
@@ -380,6 +404,13 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     evaluateBoth(now());
     refreshNavData();
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Switched downloaded database for current");
+}
+
+void AiracDataManager::offerAgainWhenMissing() {
+    if (mCurrentState.load() != kCurrentValid && isNewDataAvailable()) {
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "The current cycle is still missing; its download is offered again");
+        notify("NEW_DATA");
+    }
 }
 
 void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::Message& message) {
@@ -398,6 +429,8 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
+        // In hand before it is no longer awaited: the cycle is on its way throughout.
+        mCurrentDownload.inHand = true;
         mCurrentReplyAwaited = false;
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
@@ -405,6 +438,7 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         break;
     }
     case 3: {
+        mNextDownload.inHand = true;
         mNextReplyAwaited = false;
         mNewDataAnnounced = false;
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
@@ -458,10 +492,35 @@ void AiracDataManager::askAgainUnanswered() {
     }
 }
 
+bool AiracDataManager::downloadUnderway(int action) {
+    return pendingFlagOf(action).load() || sameDownloadUnderway(action, downloadOf(action).airacType.load());
+}
+
+bool AiracDataManager::sameDownloadUnderway(int action, int airacType) {
+    const DownloadRequest& download = downloadOf(action);
+    if (download.airacType.load() != airacType) {
+        return false;
+    }
+    if (download.inHand.load()) {
+        return true;
+    }
+    if (!replyAwaitedFlagOf(action).load()) {
+        return false;
+    }
+    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
+    return static_cast<double>(currentTime() - download.sentAt.load()) <= expiration;
+}
+
 void AiracDataManager::sendRequest(int action) {
     zuz::com::AiracDescriptor request;
     request.action = action;
     request.requestType = requestedAiracType();
+    if (action != kCheck && sameDownloadUnderway(action, request.requestType)) {
+        // The program's own request and the crew's answer to an offer may ask for the same cycle.
+        ZUZ_LOG(zuz::LOG_INFO, ARDM,
+                "AIRAC data (" << zuz::com::airacActionText(action) << ") already on its way; not asked again");
+        return;
+    }
     if (mEfbClient == nullptr || !mEfbClient->isReady()) {
         pendingFlagOf(action) = true;
         return;
@@ -479,6 +538,11 @@ void AiracDataManager::sendRequest(int action) {
     }
     pendingFlagOf(action) = false;
     // Before the send: the reply may come before it returns.
+    if (action != kCheck) {
+        DownloadRequest& download = downloadOf(action);
+        download.airacType = request.requestType;
+        download.sentAt = currentTime();
+    }
     replyAwaitedFlagOf(action) = true;
     mEfbClient->RequestAiracData(request);
 }

@@ -69,11 +69,14 @@ public:
     /// Appends to each entry the airways through its fix.
     virtual void getAirwaysOfFixes(std::vector<FixAirways>& fixes) { static_cast<void>(fixes); }
 
-    /// True when the current database is not valid or the ground service announced new data.
+    /// What there is to offer the crew: the current database is not valid, or the ground service announced
+    /// new data, and no request for that cycle is already on its way.
     virtual bool isNewDataAvailable() { return false; }
-    /// Asks for the current cycle when it is not valid, then for the next when it is not stored.
+    /// Asks for the current cycle when it is not valid, then for the next when it is not stored; a cycle
+    /// already on its way is not asked for again.
     virtual void requestMissingData() {}
     virtual void requestAllData() {}
+    /// Data is missing, whether or not it is on its way.
     virtual bool isDownloadNeeded() { return false; }
     /// "%Y-%m-%d" texts of both cycles; each valid-to is the day after the last valid day.
     virtual void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,

@@ -1382,13 +1382,12 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
 }
 
-TEST_F(KivEndToEndTest, AtAFreshHomeTheOfferOfNavigationDataGivesWayToANoticeWhenTheDataComesByItself) {
+TEST_F(KivEndToEndTest, AtAFreshHomeNoOfferNorNoticeIsMadeOfTheNavigationDataTheProgramFetchesItself) {
     if (access(XDOTOOL, X_OK) != 0) {
         FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
     }
-    // The ground service holds its answers until the offer made at the sign-in is on the screen: the cycle the
-    // program fetches by itself once the customization is in then comes while the offer waits for the crew, as
-    // it does in most starts at a fresh home.
+    // The ground service holds its answers until the offer made at the sign-in is held: the customization, and
+    // with it the cycle the program fetches by itself, then come after the offer was made.
     ground->signal(SIGSTOP);
     struct Thaw {
         const Program& ground;
@@ -1414,31 +1413,25 @@ TEST_F(KivEndToEndTest, AtAFreshHomeTheOfferOfNavigationDataGivesWayToANoticeWhe
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT, POLL))
         << readText(newestLog());
 
-    // The offer comes first, for the database a fresh home lacks.
-    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kAiracYesX, kAiracYesY); }, START_LIMIT, POLL))
+    // The offer of the database a fresh home lacks waits for the customization the sign-in awaits.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return logsContain(logs, "Navigation data offer held until the customization is in"); }, START_LIMIT,
+        POLL))
         << readText(newestLog());
-    ASSERT_FALSE(logsContain(logs, "Switched downloaded database for current")) << "the offer came after the data";
     ground->signal(SIGCONT);
 
-    // The cycle the program fetched is put in use: the offer gives way to the notice in its place.
+    // The customization is applied and the program fetches the cycle itself: the offer is dropped unseen, the
+    // data is put in use, and the first start's settings follow with no offer and no notice of it.
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
                                     START_LIMIT, POLL))
         << readText(newestLog());
-    ASSERT_TRUE(kivtest::eventually(airacNoticeShown, START_LIMIT, POLL)) << readText(newestLog());
-    EXPECT_TRUE(logsContain(logs, "Navigation data offer replaced by a notice"));
-
-    // A click meant for the offer's "Yes" lands on the notice: nothing behind it opens, nothing is fetched.
-    ASSERT_TRUE(clickAt(kAiracYesX, kAiracYesY, input));
-    EXPECT_FALSE(kivtest::eventually([] { return !airacNoticeShown() || mainButtonAt(kConfirmX, kConfirmY); },
-                                     std::chrono::seconds(2), POLL))
-        << "the notice stays until its own OK";
-    EXPECT_FALSE(logsContain(logs, "AIRAC Download confirmed."));
-
-    // Its OK closes it, and the first start's settings follow.
-    ASSERT_TRUE(clickAt(kAiracNoticeOkX, kAiracNoticeOkY, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kConfirmX, kConfirmY); }, START_LIMIT, POLL))
         << readText(newestLog());
+    EXPECT_FALSE(mainButtonAt(kAiracYesX, kAiracYesY));
     EXPECT_FALSE(airacNoticeShown());
+    EXPECT_TRUE(logsContain(logs, "Navigation data offer dropped"));
+    EXPECT_FALSE(logsContain(logs, "Navigation data offer replaced by a notice"));
+    EXPECT_FALSE(logsContain(logs, "AIRAC Download confirmed."));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());

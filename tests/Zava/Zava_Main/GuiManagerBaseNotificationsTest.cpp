@@ -975,9 +975,16 @@ TEST_F(GuiManagerBaseNotificationsTest, AnOfferOnScreenGivesWayToANoticeInItsPla
     behind.show();
     const Gui::Bounds yes = offer.getButtons().at(1)->getBounds();
 
+    // The program asks for the data itself: the offer stays while it is on its way, as its "Yes" fetches nothing.
     services.airac.newData = false;
+    services.airac.dataMissing = true;
     framesFor(0.5);
     Gui::ButtonDialog& notice = windows().getAiracUpToDateDialog();
+    ASSERT_TRUE(offer.isVisible());
+    EXPECT_FALSE(notice.isVisible()) << "nothing came yet";
+
+    services.airac.dataMissing = false;
+    framesFor(0.5);
     EXPECT_FALSE(offer.isVisible());
     ASSERT_TRUE(notice.isVisible());
     EXPECT_EQ(notice.getMessageLines(),
@@ -1021,6 +1028,70 @@ TEST_F(GuiManagerBaseNotificationsTest, ARefusedDownloadOfNavigationDataIsToldWi
         made.reset();
     }
 }
+
+class AiracOfferAtSignInTable;
+
+/// How the customization a sign-in awaits turns out, and whether the offer of navigation data made meanwhile
+/// then comes to the screen.
+struct SignInCustomizationCase {
+    const char* name;
+    std::function<void(AiracOfferAtSignInTable&)> outcome;
+    bool offered;
+};
+
+class AiracOfferAtSignInTable : public GuiManagerBaseNotificationsTest,
+                                public ::testing::WithParamInterface<SignInCustomizationCase> {
+public:
+    void notify(const std::string& name) {
+        hub.notify(name, "");
+        frame();
+    }
+    void waitFrames(double seconds) { framesFor(seconds); }
+};
+
+TEST_P(AiracOfferAtSignInTable, AnOfferMadeWhileTheSignInAwaitsItsCustomizationWaitsForIt) {
+    NotifyController& controller = start();
+    connect();
+    customization.setNotifications(&hub);
+    // The navigation data manager asks for the cycle of the applied customization's data type itself.
+    hub.registerListener("CustomizationChanged", [this](const std::string&, const std::string&) {
+        services.airac.newData = false;
+    });
+    signedIn = true;
+    controller.onSignInResult(2, "", "");
+    frame();
+    windows().hideAllModals();
+
+    // A fresh home lacks the database: the sign-in offers it.
+    services.airac.newData = true;
+    services.airac.dataMissing = true;
+    controller.onAiracEvent("AiracDB", "NEW_DATA");
+    framesFor(0.5);
+    Gui::ButtonDialog& offer = windows().getNewAiracDialog();
+    ASSERT_FALSE(isShown(offer)) << "held for the customization";
+
+    GetParam().outcome(*this);
+    framesFor(0.5);
+    EXPECT_EQ(isShown(offer), GetParam().offered);
+
+    // The data comes: only an offer the crew may have read gives way to the notice.
+    services.airac.newData = false;
+    services.airac.dataMissing = false;
+    framesFor(0.5);
+    EXPECT_EQ(isShown(windows().getAiracUpToDateDialog()), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, AiracOfferAtSignInTable,
+    ::testing::Values(
+        SignInCustomizationCase{"AppliedAndTheProgramFetchesTheCycle",
+                                [](AiracOfferAtSignInTable& t) { t.notify("CustomizationReceived"); }, false},
+        SignInCustomizationCase{"Unchanged", [](AiracOfferAtSignInTable& t) { t.notify("CustomizationUnchanged"); },
+                                true},
+        SignInCustomizationCase{"NotAvailable",
+                                [](AiracOfferAtSignInTable& t) { t.notify("CustomizationNotAvailable"); }, true},
+        SignInCustomizationCase{"NeverAnswered", [](AiracOfferAtSignInTable& t) { t.waitFrames(30.0); }, true}),
+    [](const ::testing::TestParamInfo<SignInCustomizationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GuiManagerBaseNotificationsTest, AnOfferPostedBeforeTheDataCameIsNotShown) {
     NotifyController& controller = start();

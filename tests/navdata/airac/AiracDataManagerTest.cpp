@@ -48,6 +48,14 @@ navdb::GeneratorOptions cycle(int number, const std::string& from, const std::st
     return options;
 }
 
+/// A reply with the code and a compressed file that is no database.
+std::vector<char> notADatabasePayload(char code) {
+    std::vector<char> payload{code};
+    const auto garbage = navdb::compressBytes(std::vector<char>(8192, 'x'), navdb::PayloadFormat::Zlib);
+    payload.insert(payload.end(), garbage.begin(), garbage.end());
+    return payload;
+}
+
 zuz::com::Message reply(std::vector<char> payload) {
     return zuz::com::Message(12, payload.data(), payload.size(), nullptr, true);
 }
@@ -811,9 +819,7 @@ TEST_F(AiracDataManagerTest, BadDownloadsAreRefusedAndTheCurrentDatabaseStays) {
     const std::vector<char> good = cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"));
 
     std::vector<char> truncatedStream(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
-    std::vector<char> notADatabase{2};
-    const auto garbage = navdb::compressBytes(std::vector<char>(8192, 'x'), navdb::PayloadFormat::Zlib);
-    notADatabase.insert(notADatabase.end(), garbage.begin(), garbage.end());
+    const std::vector<char> notADatabase = notADatabasePayload(2);
     std::vector<char> truncatedFile{2};
     {
         const std::string path = folders.folder(3) + "half.sqlite3";
@@ -824,8 +830,7 @@ TEST_F(AiracDataManagerTest, BadDownloadsAreRefusedAndTheCurrentDatabaseStays) {
         truncatedFile.insert(truncatedFile.end(), packed.begin(), packed.end());
     }
     const std::vector<char> otherType = cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21", "ba"));
-    std::vector<char> nextNotADatabase = notADatabase;
-    nextNotADatabase[0] = 3;
+    const std::vector<char> nextNotADatabase = notADatabasePayload(3);
 
     struct Case {
         const char* name;
@@ -843,6 +848,7 @@ TEST_F(AiracDataManagerTest, BadDownloadsAreRefusedAndTheCurrentDatabaseStays) {
         EXPECT_EQ(manager.getCurrentCycle(), "2401") << c.name;
     }
     EXPECT_TRUE(log.contains("Downloaded Airac database refused"));
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 0) << "the data in use stays: there is nothing to offer";
     NavPointInfo info;
     EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
 
@@ -861,17 +867,100 @@ TEST_F(AiracDataManagerTest, AnExpiredDatabaseIsReplacedByANextCycleInForceAtSta
     EXPECT_EQ(manager.nextState(), kNextMissing);
 }
 
-TEST_F(AiracDataManagerTest, AMissingDatabaseAnnouncesNewDataAtStart) {
-    std::filesystem::remove(currentPath());
-    server.closeAndBlock();
-    server.unblock();
-    manager.activate({});
-    active = true;
-    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+class AiracDataManagerFreshHomeTest : public AiracDataManagerTest {
+protected:
+    /// A home without a navigation database: the worker offers the download at start.
+    void startWithoutDatabase() {
+        std::filesystem::remove(currentPath());
+        server.closeAndBlock();
+        server.unblock();
+        manager.activate({});
+        active = true;
+        ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+        ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
+    }
+    int requestsFor(int action) const {
+        const auto actions = client.actions();
+        return static_cast<int>(std::count(actions.begin(), actions.end(), action));
+    }
+    std::vector<char> currentCycle() { return cyclePayload(2, cycle(2401, "2024-01-25", "2024-02-21")); }
+};
+
+TEST_F(AiracDataManagerFreshHomeTest, AMissingDatabaseAnnouncesNewDataAtStart) {
+    startWithoutDatabase();
     EXPECT_EQ(manager.currentState(), kCurrentMissing);
     EXPECT_FALSE(manager.hasNavigationData());
     EXPECT_TRUE(manager.isNewDataAvailable());
     EXPECT_TRUE(manager.isDownloadNeeded());
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, ACycleTheProgramAsksForItselfIsNeitherOfferedNorAskedForTwice) {
+    startWithoutDatabase();
+    ASSERT_TRUE(manager.isNewDataAvailable());
+
+    // The customization comes in after the sign-in: its data type is not the missing database's.
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "nothing to offer while the cycle is on its way";
+    EXPECT_TRUE(manager.isDownloadNeeded()) << "it is still missing";
+
+    // The crew answers an offer made before; the customization comes again.
+    manager.requestMissingData();
+    notifications.notify("CustomizationChanged", "");
+    EXPECT_EQ(requestsFor(2), 1) << "one cycle is fetched once";
+    EXPECT_TRUE(log.contains("AIRAC data (current) already on its way; not asked again"));
+
+    processed(currentCycle());
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    EXPECT_FALSE(manager.isNewDataAvailable());
+    manager.requestMissingData();
+    EXPECT_EQ(requestsFor(2), 1) << "in use: nothing to ask for";
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 1) << "only the offer of the start";
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, ACycleOfAnotherTypeOrWhoseReplyNeverCameIsAskedForAgain) {
+    startWithoutDatabase();
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+
+    customization.set("mode", "ba");
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 2) << "another data type is other data";
+    EXPECT_EQ(client.requests().back().requestType, 1);
+
+    // No reply within the time the client waits for one: the request is given up, and offered again.
+    time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
+    EXPECT_TRUE(manager.isNewDataAvailable());
+    manager.requestMissingData();
+    EXPECT_EQ(requestsFor(2), 3);
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, ARefusedDownloadOfTheMissingCycleIsOfferedAgainUntilOneIsInUse) {
+    startWithoutDatabase();
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+    airacDb.clear();
+
+    processed(notADatabasePayload(2));
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_ERROR", "NEW_DATA"}))
+        << "told of the refusal, then offered the download again";
+    EXPECT_TRUE(manager.isNewDataAvailable());
+    EXPECT_FALSE(manager.hasNavigationData());
+
+    // Declined: the next check offers it again.
+    ASSERT_TRUE(advanceUntil([&] { return airacDb.count("NEW_DATA") == 2; }, 3 * 3600));
+
+    // Taken: the crew's answer asks for it, and the download that passes its check is put in use.
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 2);
+    processed(currentCycle());
+    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
+    EXPECT_TRUE(manager.hasNavigationData());
+    NavPointInfo info;
+    EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
+    EXPECT_FALSE(manager.isNewDataAvailable());
 }
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {

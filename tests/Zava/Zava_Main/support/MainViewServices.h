@@ -35,6 +35,7 @@ public:
     }
     bool isNewDataAvailable() override { return newData; }
     bool hasNavigationData() override { return dataInForce; }
+    bool isDownloadNeeded() override { return dataMissing; }
 
     std::vector<std::string> searches;
     std::vector<std::vector<int>> searchedKinds;
@@ -44,6 +45,8 @@ public:
     std::atomic<bool> newData{false};
     /// A navigation database is in force.
     std::atomic<bool> dataInForce{true};
+    /// Data is missing, offered or on its way.
+    std::atomic<bool> dataMissing{false};
 };
 
 /// The services a main view needs, as fakes, and the view over them.
