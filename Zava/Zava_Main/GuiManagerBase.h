@@ -4,6 +4,7 @@
 #include "Zava/Zava_Main/FlagByte.h"
 #include "Zava/Zava_Main/GuardedStringList.h"
 #include "Zava/Zava_Main/IAccountSignIn.h"
+#include "Zava/Zava_Main/StatusWindowNews.h"
 #include "Zava/Zava_Main/TaskQueue.h"
 #include "Zava/Zava_Main/UserDAta.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
@@ -511,9 +512,8 @@ private:
     WxDownloadSettings wxDownloadSettings;
     int expectedDownloadSize = 0;
     bool downloadRequestedByUser = false;
-    /// GUI thread only: the status window tells that requested weather waits to be asked again (cut or refused).
-    /// It says so until frames of that weather come, the weather is in, or the request is reported failed.
-    bool weatherWaitShown = false;
+    /// GUI thread only: what the status window tells of the weather asked for.
+    StatusWindowNews statusNews;
     bool settingsFlag = false;
     std::mutex startupWindowsMutex;
     bool aidSelectionShowing = false;

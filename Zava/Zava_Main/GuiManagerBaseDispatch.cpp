@@ -306,7 +306,7 @@ void GuiManagerBase::showPreparedSettingsState() {
     }
     if (isPreparedSettingsCurrent(preparedSettings, wxDownloadSettings.currentSettings())) {
         Gui::StatusWindow& status = mWindowManager->getStatusWindow();
-        weatherWaitShown = false;
+        statusNews.upToDateTold();
         status.setHideDelay(kUpToDateSeconds);
         status.setMessage(true, "Your Wx Settings are up to date with prepared settings.");
         status.show();

@@ -132,8 +132,7 @@ void GuiManagerBase::DataDownloadingWillStart() {
     }
     resendSettingsState();
     hideWeatherFailure(*this);
-    if (weatherWaitShown) {
-        // The waited-for request asked again, or another one: the wait stays the news until frames come.
+    if (!statusNews.downloadStarts()) {
         return;
     }
     resetStatusWindow();
@@ -146,7 +145,7 @@ void GuiManagerBase::DataDownloadingDidFinish() {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingDidFinish");
         return;
     }
-    weatherWaitShown = false;
+    statusNews.weatherIn();
     if (downloadRequestedByUser) {
         WeatherProfile current;
         findCurrentSettings(current);
@@ -172,8 +171,8 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in DataDownloadingError");
         return;
     }
-    if (error.empty()) {
-        weatherWaitShown = false;
+    const StatusWindowNews::Tells tells = statusNews.downloadEnded(error);
+    if (tells == StatusWindowNews::Tells::kNothing) {
         mWindowManager->getStatusWindow().hide();
         // No weather request is pending or waits to be asked again: what they promised is over.
         HideNotification(kInterrupted, kAskedAgain);
@@ -192,16 +191,15 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
             Gui::NotificationWindowManager::disableAutoHide(notice);
             ShowNotification(notice);
         };
-        if (error == kInterrupted) {
+        if (tells == StatusWindowNews::Tells::kWaitingForConnection) {
             showWaitingNotice(kInterrupted, kAskedAgain);
-        } else if (error == kNotAnswering) {
+        } else if (tells == StatusWindowNews::Tells::kWaitingForGroundService) {
             // The connection is back, the ground service is not: this notice takes the cut's place.
             HideNotification(kInterrupted, kAskedAgain);
             showWaitingNotice(kNotAnswering, kNotAnsweringNoticeText);
         }
-        weatherWaitShown = error == kInterrupted || error == kNotAnswering;
         // A download that waits is asked again: the ground hears of it when it is in, or once it failed for good.
-        if (weatherWaitShown) {
+        if (statusNews.waits()) {
             hideWeatherFailure(*this);
         } else {
             reportRequestedDownloadState("7");
@@ -213,8 +211,7 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
 void GuiManagerBase::onWeatherRequestFailed() {
     // No longer asked: the failure's own pop-up says why, and the wait's text and notices would promise weather
     // that will not come.
-    if (weatherWaitShown && mWindowManager) {
-        weatherWaitShown = false;
+    if (mWindowManager && statusNews.requestGivenUp()) {
         mWindowManager->getStatusWindow().hide();
         mWindowManager->relayout();
     }
@@ -241,7 +238,7 @@ void GuiManagerBase::DataDownloadingSupress() {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
-    weatherWaitShown = false;
+    statusNews.upToDateTold();
     status.setHideDelay(kUpToDateSeconds);
     status.setMessage(true, "Requested weather is up to date.");
     status.show();

@@ -233,14 +233,14 @@ void GuiManagerBase::showDownloadProgress(float fraction) {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
-    if (weatherWaitShown) {
-        if (fraction <= 0.0f) {
-            // A request taken again is no answer yet: it may be refused again, and the text would be gone.
-            return;
-        }
-        // Frames of the waited-for weather come: their progress says more than the wait.
-        weatherWaitShown = false;
+    switch (statusNews.framesCome(fraction)) {
+    case StatusWindowNews::Frames::kWaitStays:
+        return;
+    case StatusWindowNews::Frames::kReplaceTheWait:
         resetStatusWindow();
+        break;
+    case StatusWindowNews::Frames::kShowProgress:
+        break;
     }
     if (!status.isVisible()) {
         resetStatusWindow();
@@ -262,8 +262,6 @@ void GuiManagerBase::showStatusText(const std::string& text, bool sticky) {
         return;
     }
     Gui::StatusWindow& status = mWindowManager->getStatusWindow();
-    // Replaced; a caller telling a wait marks it again.
-    weatherWaitShown = false;
     status.setHideDelay(sticky ? kStayShown : kStatusTextSeconds);
     status.setMessage(true, text);
     status.show();
@@ -384,7 +382,7 @@ void GuiManagerBase::RefreshWindows() {
     }
     // Every failed reconnection attempt comes here: a download that waits for the connection keeps saying so,
     // or the crew would see nothing of it between two attempts for as long as the broker is down.
-    if (!weatherWaitShown) {
+    if (statusNews.connectionDown()) {
         mWindowManager->getStatusWindow().hide();
     }
     mWindowManager->relayout();
