@@ -4,27 +4,20 @@
 #include "Zava/Graphics/GUI/Components/TextBlockLink.h"
 #include "Zava/Graphics/GUI/Components/TextBlockNewLine.h"
 #include "Zava/Graphics/GUI/Components/TextBlockString.h"
-#include "Zava/Zava_Main/IssueReportTexts.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
-#include "framework/config/ZavaXMLConfigManager.h"
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Gui {
 
 namespace {
 
-/// A contact from section "Internet" of the application state; empty when the deployment has set none.
-std::string contact(const std::string& key) {
-    std::string value;
-    if (const zuz::IZavaConfigManager* settings = getAppConfigManager()) {
-        settings->getString(key, value, "Internet");
-    }
-    return value;
-}
+// The maker's support contacts, the same for every deployment; the numbers are those
+// that the closing text of an issue report names.
+constexpr const char* kSupportAddress = "support@kiv.example";
+constexpr const char* kTollFreeNumber = "+1 800 555 0199";
+constexpr const char* kInternationalNumber = "+1 202 555 0147";
 
 }  // namespace
 
@@ -33,41 +26,23 @@ std::string AboutContactsText::className() const {
 }
 
 void AboutContactsText::rebuild() {
-    // A contact the deployment has not set is left out, not shown as a gap to fill in.
-    std::string address = getSupportEmail();
-    std::vector<std::string> phones;
-    for (const char* key : {"SupportPhone1", "SupportPhone2"}) {
-        if (std::string phone = contact(key); !phone.empty()) {
-            phones.push_back(std::move(phone));
-        }
-    }
     BitmapFont* font = mTextStyle.font;
     clearBlocks();
-    if (address.empty() && phones.empty()) {
-        arrangeBlocks();
-        return;
-    }
     addBlock(std::make_unique<TextBlockString>(font, "For support please contact us at:", GuiColors::dlsText));
-    if (!address.empty()) {
-        addBlock(std::make_unique<TextBlockNewLine>(font));
-        addBlock(std::make_unique<TextBlockString>(font, "E-mail: ", GuiColors::dlsText));
-        addBlock(std::make_unique<TextBlockLink>(
-            font, address, GuiColors::dlsBlue,
-            [address] {
-                if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
-                    delegate->SendIssueReport(address, "Kiv Feedback", "", "");
-                }
-            },
-            GuiColors::buttonMainBackgroundPressed));
-    }
-    if (!phones.empty()) {
-        std::string line = "Telephone: " + phones.front();
-        if (phones.size() > 1) {
-            line += " or " + phones.back();
-        }
-        addBlock(std::make_unique<TextBlockNewLine>(font));
-        addBlock(std::make_unique<TextBlockString>(font, line + ", option 6", GuiColors::dlsText));
-    }
+    addBlock(std::make_unique<TextBlockNewLine>(font));
+    addBlock(std::make_unique<TextBlockString>(font, "E-mail: ", GuiColors::dlsText));
+    addBlock(std::make_unique<TextBlockLink>(
+        font, kSupportAddress, GuiColors::dlsBlue,
+        [] {
+            if (ApplicationDelegate* delegate = ApplicationDelegate::getInstance()) {
+                delegate->SendIssueReport(kSupportAddress, "Kiv Feedback", "", "");
+            }
+        },
+        GuiColors::buttonMainBackgroundPressed));
+    addBlock(std::make_unique<TextBlockNewLine>(font));
+    addBlock(std::make_unique<TextBlockString>(
+        font, std::string("Telephone: ") + kTollFreeNumber + " or " + kInternationalNumber + ", option 6",
+        GuiColors::dlsText));
     arrangeBlocks();
 }
 

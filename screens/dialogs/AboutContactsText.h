@@ -6,13 +6,13 @@
 
 namespace Gui {
 
-/// The about dialog's support contacts; the e-mail address is a link that hands
-/// a feedback mail to the report program.
+/// The about dialog's support contacts, the maker's fixed texts; the e-mail
+/// address is a link that hands a feedback mail to the report program.
 class AboutContactsText : public FormattedText {
 public:
     std::string className() const override;
 
-    /// The blocks anew from the configured contacts.
+    /// The blocks anew.
     void rebuild();
 };
 

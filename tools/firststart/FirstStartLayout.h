@@ -24,13 +24,14 @@ constexpr int kRadarBoxX = 690, kRadarBoxY = 283;
 constexpr int kProductRowPitch = 31;
 constexpr int kSatelliteBoxX = kRadarBoxX, kSatelliteBoxY = kRadarBoxY + kProductRowPitch;
 constexpr int kLightningBoxX = kRadarBoxX, kLightningBoxY = kRadarBoxY + 2 * kProductRowPitch;
-// The menu bar's groups, three of their items and the about dialog's "Report Issue".
+// The menu bar's groups, three of their items and the about dialog's "Report Issue", right of its
+// caption, on the button with and without the navigation data's line above it.
 constexpr int kOverlaysMenuX = 245, kOverlaysMenuY = 22;
 constexpr int kTerrainCheckX = 366, kTerrainCheckY = 180;
 constexpr int kHelpMenuX = 441, kHelpMenuY = 22;
 constexpr int kAboutItemX = 431, kAboutItemY = 144;
 constexpr int kSignInItemX = 431, kSignInItemY = 72;
-constexpr int kReportIssueX = 573, kReportIssueY = 443;
+constexpr int kReportIssueX = 620, kReportIssueY = 465;
 
 // The product menu along the bottom edge: the "Observations" header, and once its list is open
 // above it, the "Radar" item's row beside its check box.

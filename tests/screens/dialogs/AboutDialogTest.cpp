@@ -122,12 +122,13 @@ TEST_F(AboutDialogTest, WithoutAnActionReportIssueOnlyCloses) {
     EXPECT_TRUE(delegate.calls().empty());
 }
 
+const char* const kMakersContacts =
+    "For support please contact us at:\nE-mail: support@kiv.example\nTelephone: +1 800 555 0199 or +1 202 555 "
+    "0147, option 6";
+
 TEST_F(AboutDialogTest, TheSupportAddressIsALinkToAFeedbackMail) {
-    getAppConfigManager()->setString("SupportEmail", "support@kiv.example", "Internet");
-    getAppConfigManager()->setString("SupportPhone1", "+1 800 555 0199", "Internet");
     Gui::AboutDialog& about = open();
-    EXPECT_EQ(about.getContacts().getText(),
-              "For support please contact us at:\nE-mail: support@kiv.example\nTelephone: +1 800 555 0199, option 6");
+    EXPECT_EQ(about.getContacts().getText(), kMakersContacts);
     const Gui::TextBlock* link = nullptr;
     for (const auto& block : about.getContacts().getBlocks()) {
         if (dynamic_cast<const Gui::TextBlockLink*>(block.get()) != nullptr) {
@@ -149,32 +150,29 @@ struct ContactsCase {
     const char* email;
     const char* phone1;
     const char* phone2;
-    const char* text;
 };
 
 class AboutContactsTable : public AboutDialogTest, public ::testing::WithParamInterface<ContactsCase> {};
 
-TEST_P(AboutContactsTable, ShowOnlyTheContactsTheDeploymentHasSet) {
+// The contacts are the maker's, not the deployment's: the support address of the
+// settings is where issue reports go, and it does not change them.
+TEST_P(AboutContactsTable, AreTheMakersWhateverTheSettingsHold) {
     const ContactsCase& c = GetParam();
     getAppConfigManager()->setString("SupportEmail", c.email, "Internet");
     getAppConfigManager()->setString("SupportPhone1", c.phone1, "Internet");
     getAppConfigManager()->setString("SupportPhone2", c.phone2, "Internet");
     Gui::AboutDialog& about = open();
 
-    EXPECT_EQ(about.getContacts().getText(), c.text);
-    EXPECT_EQ(about.getContacts().getText().find("not configured"), std::string::npos);
-    EXPECT_TRUE(about.getReportButton().isVisible()) << "an issue can be reported without a contact";
+    EXPECT_EQ(about.getContacts().getText(), kMakersContacts);
+    EXPECT_TRUE(about.getReportButton().isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AboutContactsTable,
-    ::testing::Values(
-        ContactsCase{"Nothing", "", "", "", ""},
-        ContactsCase{"OnlyTheSecondPhone", "", "", "+44 20 7946 0000",
-                     "For support please contact us at:\nTelephone: +44 20 7946 0000, option 6"},
-        ContactsCase{"OnlyTheAddress", "help@kiv.example", "", "", "For support please contact us at:\nE-mail: help@kiv.example"},
-        ContactsCase{"Everything", "help@kiv.example", "1", "2",
-                     "For support please contact us at:\nE-mail: help@kiv.example\nTelephone: 1 or 2, option 6"}),
+    ::testing::Values(ContactsCase{"Nothing", "", "", ""},
+                      ContactsCase{"OnlyTheSecondPhone", "", "", "+44 20 7946 0000"},
+                      ContactsCase{"OnlyTheAddress", "help@kiv.example", "", ""},
+                      ContactsCase{"Everything", "help@kiv.example", "1", "2"}),
     [](const ::testing::TestParamInfo<ContactsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AboutDialogTest, TheDialogFitsItsTextsAndTitleAndSitsInTheMiddle) {

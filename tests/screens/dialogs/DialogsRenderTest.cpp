@@ -1,6 +1,5 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
-#include "framework/config/ZavaXMLConfigManager.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "tests/support/ScopedWorkingFolder.h"
@@ -63,10 +62,6 @@ protected:
 };
 
 TEST_F(AboutRenderTest, WithACycle) {
-    zuz::IZavaConfigManager* state = getAppConfigManager();
-    state->setString("SupportEmail", "support@kiv.example", "Internet");
-    state->setString("SupportPhone1", "+1 800 555 0199", "Internet");
-    state->setString("SupportPhone2", "+1 202 555 0147", "Internet");
     Gui::AboutDialog about;
     about.setAiracSource([](std::string& cycle, std::string& validFrom) {
         cycle = "202403";

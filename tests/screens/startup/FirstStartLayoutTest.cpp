@@ -1,5 +1,6 @@
 #include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "screens/agreement/WindowsEulaWindow.h"
+#include "screens/dialogs/AboutDialog.h"
 #include "screens/dialogs/CredentialDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "Zava/Map/MapManager.h"
@@ -206,6 +207,22 @@ TEST_F(FirstStartLayoutTest, TheSearchPointsOpenTheBoxAndPickTheFirstRow) {
     const Gui::MapWindow& map = manager->getMapWindow();
     EXPECT_NEAR(map.left() + x, kMapCentreX, 1.0);
     EXPECT_NEAR(SCREEN_HEIGHT - (map.bottom() + y), kMapCentreY, 1.0);
+}
+
+// The about dialog that Help > About opens: its "Report Issue" with and without navigation data,
+// whose line the dialog adds.
+TEST_F(FirstStartLayoutTest, ReportIssueLiesWhereItsPointIs) {
+    makeWindowManager(SCREEN_WIDTH, SCREEN_HEIGHT);
+    Gui::AboutDialog& about = manager->getAboutDialog();
+    ASSERT_NO_FATAL_FAILURE(showOnly(about));
+    expectOn(about.getReportButton(), {"Report Issue", kReportIssueX, kReportIssueY, true});
+
+    about.setAiracSource([](std::string& cycle, std::string& validFrom) {
+        cycle = "202403";
+        validFrom = "2024-03-21";
+    });
+    ASSERT_NO_FATAL_FAILURE(showOnly(about));
+    expectOn(about.getReportButton(), {"Report Issue with a cycle", kReportIssueX, kReportIssueY, true});
 }
 
 TEST_F(FirstStartLayoutTest, TheHelpGroupOpensWhereItsPointsLie) {
