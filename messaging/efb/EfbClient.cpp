@@ -517,18 +517,23 @@ bool EfbClient::waitForConnection(const WxDescriptor& request, const std::string
     waiting.type = kTypeWeatherRequest;
     waiting.created = now;
     waiting.policy = policy;
-    waiting.expected = policy == "single" ? 1 : static_cast<std::int32_t>(request.countFrames());
+    waiting.expected = WeatherRequestLedger::expectedReplies(request, policy);
     waiting.lastActivity = now;
     waiting.cutAt = now;
     // Nothing of it can still come: it goes out once the connection is there, without the pause for late replies.
     waiting.askAgainAt = now;
     waiting.request = std::make_shared<const WxDescriptor>(request);
     waiting.askedAt = now;
+    std::size_t merged = 0;
     {
         std::lock_guard lock(mPendingMutex);
-        mLedger.waitForTheConnection(std::move(waiting));
+        merged = mLedger.waitForTheConnection(std::move(waiting));
     }
     EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - no connection yet, asked once it is there");
+    if (merged != 0) {
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - " << merged
+                                << " earlier request(s) that waited for the connection asked with this one");
+    }
     notify("WxDownload error", kInterruptedText);
     return true;
 }

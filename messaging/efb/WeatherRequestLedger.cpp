@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zuz::com {
@@ -133,14 +134,42 @@ WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& c
     return first ? Refusal::First : Refusal::Again;
 }
 
-void WeatherRequestLedger::waitForTheConnection(PendingRequest request) {
+std::size_t WeatherRequestLedger::waitForTheConnection(PendingRequest request) {
     request.state = WeatherRequestState::WaitingForTheConnection;
-    // The newest request is what the crew wants now: one made earlier that never went out gives way to it,
-    // so that an outage does not pile up the periodic requests.
-    std::erase_if(mWaiting, [](const PendingRequest& entry) {
-        return entry.state == WeatherRequestState::WaitingForTheConnection;
+    const auto earlier = std::stable_partition(mWaiting.begin(), mWaiting.end(), [](const PendingRequest& entry) {
+        return entry.state != WeatherRequestState::WaitingForTheConnection;
     });
+    const auto merged = static_cast<std::size_t>(std::distance(earlier, mWaiting.end()));
+    if (merged != 0) {
+        auto together = std::make_shared<WxDescriptor>(request.request ? *request.request : WxDescriptor());
+        for (auto entry = earlier; entry != mWaiting.end(); ++entry) {
+            if (entry->request) {
+                mergeInto(*together, *entry->request);
+            }
+        }
+        request.expected = expectedReplies(*together, request.policy);
+        request.request = std::move(together);
+        mWaiting.erase(earlier, mWaiting.end());
+    }
     mWaiting.push_back(std::move(request));
+    return merged;
+}
+
+void WeatherRequestLedger::mergeInto(WxDescriptor& into, const WxDescriptor& from) {
+    // Issue by issue under the keys asked, which a product merge would widen.
+    for (const auto& [product, issues] : from) {
+        WxProductIssues& intoIssues = into[product];
+        for (const auto& [key, issue] : issues) {
+            WxIssue& intoIssue = intoIssues[key];
+            for (const auto& [validity, frame] : issue) {
+                intoIssue.mergeFrame(validity, frame);
+            }
+        }
+    }
+}
+
+std::int32_t WeatherRequestLedger::expectedReplies(const WxDescriptor& request, const std::string& policy) {
+    return policy == "single" ? 1 : static_cast<std::int32_t>(request.countFrames());
 }
 
 std::vector<PendingRequest> WeatherRequestLedger::takeDue(std::int64_t now, bool connected) {

@@ -64,8 +64,10 @@ public:
     /// No queue took the out request: it waits to be tried again, until it has been refused long enough.
     Refusal refused(const std::string& correlationId, std::int64_t now);
     /// A request made while the connection is still coming waits for it. An earlier one that still waits
-    /// for it gives way to this one.
-    void waitForTheConnection(PendingRequest request);
+    /// for it is asked with this one, its frames merged in, so that an outage neither piles up the periodic
+    /// requests nor drops what the crew asked first (a one-off airport request, say). Gives back how many
+    /// were merged.
+    std::size_t waitForTheConnection(PendingRequest request);
     /// The waiting requests due to be asked now, taken out and counted as on their way. connected: the
     /// client is ready; while it is not, nothing is due and a cut one's wait for late replies starts again.
     std::vector<PendingRequest> takeDue(std::int64_t now, bool connected);
@@ -73,6 +75,9 @@ public:
     void keptForTheNextConnection(PendingRequest request);
     /// A request counted as on its way is out again, or was not asked again after all.
     void onItsWayEnded();
+
+    /// The replies a request awaits: one with the "single" policy, otherwise one per frame.
+    static std::int32_t expectedReplies(const WxDescriptor& request, const std::string& policy);
 
     // ---- what the ledger holds
     std::size_t outCount() const { return mOut.size(); }
@@ -92,6 +97,7 @@ private:
     /// Moves a request that lost its connection among the waiting ones; false when it waits for no frame.
     bool cut(PendingRequest request, std::int64_t now);
     void refusalsEndWithTheConnection();
+    static void mergeInto(WxDescriptor& into, const WxDescriptor& from);
 
     std::map<std::string, PendingRequest> mOut;
     std::vector<PendingRequest> mWaiting;

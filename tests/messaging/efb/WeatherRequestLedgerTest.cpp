@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -105,13 +106,32 @@ Step lateReply(const std::string& id, bool counted, std::int64_t at) {
             [=](WeatherRequestLedger& ledger) { return (ledger.lateReplyCame(id, at) != nullptr) == counted; }};
 }
 
-Step waitsForTheConnection(int frames, std::int64_t at = kStart) {
-    return {"made before the connection", [=](WeatherRequestLedger& ledger) {
-                PendingRequest entry = request("", frames, at);
-                entry.cutAt = at;
-                entry.askAgainAt = at;
-                ledger.waitForTheConnection(entry);
-                return true;
+Step waitsForTheConnection(int frames, std::size_t merged = 0, const std::string& product = "MetRadar",
+                           const std::string& tile = "21-3", const std::string& policy = "frame") {
+    return {"made before the connection: " + product + " " + tile, [=](WeatherRequestLedger& ledger) {
+                PendingRequest entry = request("", frames);
+                entry.request = weather(frames, product, tile);
+                entry.policy = policy;
+                entry.cutAt = kStart;
+                entry.askAgainAt = kStart;
+                return ledger.waitForTheConnection(entry) == merged;
+            }};
+}
+
+/// The waiting request that goes out as the connection comes asks these frames and awaits these replies.
+Step goesOutAsked(const std::map<std::string, std::size_t>& framesByProduct, std::int32_t replies) {
+    return {"goes out as the connection comes", [=](WeatherRequestLedger& ledger) {
+                const std::vector<PendingRequest> again = ledger.takeDue(kStart, true);
+                if (again.size() != 1 || !again.front().request) {
+                    return false;
+                }
+                std::map<std::string, std::size_t> asked;
+                for (const auto& [product, issues] : *again.front().request) {
+                    WxDescriptor one;
+                    one[product] = issues;
+                    asked[product] = one.countFrames();
+                }
+                return asked == framesByProduct && again.front().expected == replies;
             }};
 }
 
@@ -210,6 +230,22 @@ INSTANTIATE_TEST_SUITE_P(
                        1},
         TransitionCase{"waiting, goes out as the connection comes", {waitsForTheConnection(2), due(1, kStart)}, {}, 0,
                        0, 1},
+        TransitionCase{"waiting twice: the airports asked first go out with the later request",
+                       {waitsForTheConnection(1, 0, "Metar", "EFHK"), waitsForTheConnection(3, 1),
+                        goesOutAsked({{"Metar", 1}, {"MetRadar", 3}}, 4)},
+                       {}, 0, 0, 1},
+        TransitionCase{"waiting twice for the same airports: asked once",
+                       {waitsForTheConnection(1, 0, "Metar", "EFHK"), waitsForTheConnection(1, 1, "Metar", "EFHK"),
+                        goesOutAsked({{"Metar", 1}}, 1)},
+                       {}, 0, 0, 1},
+        TransitionCase{"waiting three times, one a single reply: all asked in the newest, as it asks",
+                       {waitsForTheConnection(1, 0, "Metar", "EFHK"), waitsForTheConnection(1, 1, "Metar", "ESSA"),
+                        waitsForTheConnection(2, 1, "MetRadar", "21-3", "single"),
+                        goesOutAsked({{"Metar", 1}, {"MetRadar", 2}}, 1)},
+                       {}, 0, 0, 1},
+        TransitionCase{"a cut request and one waiting for the connection stay apart",
+                       {sent("a", 3), connectionLost(1), waitsForTheConnection(2)},
+                       {State::Cut, State::WaitingForTheConnection}, 0, 0, 2},
         TransitionCase{"cut, asked again only once late replies pause",
                        {sent("a", 3), connectionLost(1), due(0, kStart + 1), due(0, kStart + kPause),
                         due(1, kStart + 1 + kPause)},
