@@ -8,7 +8,6 @@
 #include "messaging/com/IAbstractComAdapter.h"
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
-#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -1008,9 +1007,8 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
             RefreshWxDownloadProgress();
         }
     });
-    // Checked as the connection comes back. Once refused on it, the tries are bounded from the first refusal
-    // instead, and a refused fresh request never was cut.
-    if (cut.cutAt != 0 && cut.refusedSince == 0 && now - cut.askedAt > kAskAgainWithinSeconds) {
+    // Checked as the connection comes back.
+    if (cut.tooOldToAskAgain(now)) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
                                 << now - cut.askedAt
                                 << " s ago, too long for its frames to be of use: not asked again");

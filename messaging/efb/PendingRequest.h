@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/efb/AskAgainWindow.h"
 #include "weather/records/WxDescriptorRecords.h"
 
 #include <cstdint>
@@ -54,6 +55,11 @@ struct PendingRequest {
     bool askedAgainAfterCut() const { return cutAt != 0; }
     /// A try of a request no ground service took: the crew was told so, and not that it downloads.
     bool triedAfterRefusal() const { return refusedSince != 0; }
+    /// Taken to be asked again, a cut one (not refused since the connection came, whose tries are bounded from
+    /// the first refusal instead) first asked too long ago for its frames to be of use: reported failed instead.
+    bool tooOldToAskAgain(std::int64_t now) const {
+        return state != WeatherRequestState::Refused && cutAt != 0 && now - askedAt > kAskAgainWithinSeconds;
+    }
 };
 
 }  // namespace zuz::com

@@ -151,6 +151,14 @@ Step keptForTheNextConnection(const std::string& id, std::int64_t at) {
             }};
 }
 
+/// The one waiting request due at that time is taken; tooOld: it is then reported failed, not asked again.
+Step dueTooOld(bool tooOld, std::int64_t at) {
+    return {"taken at " + std::to_string(at - kStart), [=](WeatherRequestLedger& ledger) {
+                const std::vector<PendingRequest> again = ledger.takeDue(at, true);
+                return again.size() == 1 && again.front().tooOldToAskAgain(at) == tooOld;
+            }};
+}
+
 Step onItsWayEnded() {
     return {"out again", [](WeatherRequestLedger& ledger) {
                 ledger.onItsWayEnded();
@@ -186,6 +194,7 @@ TEST_P(WeatherRequestLedgerTest, LeavesTheStatesTotalsAndRequestsStillAsked) {
 const std::int64_t kRetry = WeatherRequestLedger::kRefusedRetrySeconds;
 const std::int64_t kPause = WeatherRequestLedger::kLateReplyPauseSeconds;
 const std::int64_t kLimit = WeatherRequestLedger::kRefusedRetryLimitSeconds;
+const std::int64_t kWindow = zuz::com::kAskAgainWithinSeconds;
 
 INSTANTIATE_TEST_SUITE_P(
     Transitions, WeatherRequestLedgerTest,
@@ -263,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
                        {sent("a", 3), connectionLost(1), due(0, kStart), keptForTheNextConnection("a", kStart + kPause),
                         onItsWayEnded()},
                        {State::Cut}, 0, 0, 1},
+        TransitionCase{"cut, back within the window: asked again",
+                       {sent("a", 3), connectionLost(1), due(0, kStart + kWindow - kPause),
+                        dueTooOld(false, kStart + kWindow)},
+                       {}, 0, 0, 1},
+        TransitionCase{"cut, back after the window: too old to ask again",
+                       {sent("a", 3), connectionLost(1), due(0, kStart + kWindow), dueTooOld(true, kStart + kWindow + kPause)},
+                       {}, 0, 0, 1},
+        TransitionCase{"waiting for the connection past the window: too old to ask",
+                       {waitsForTheConnection(2), dueTooOld(true, kStart + kWindow + 1)}, {}, 0, 0, 1},
+        TransitionCase{"cut, then refused past the window: tried on, bounded by its refusals",
+                       {sent("a", 3, kStart), refused("a", Refusal::First, kStart + kWindow),
+                        dueTooOld(false, kStart + kWindow + kRetry)},
+                       {}, 0, 0, 1},
         TransitionCase{"asked again and out", {sent("a", 3), connectionLost(1), due(0, kStart), due(1, kStart + kPause),
                                                sent("b", 3, kStart), onItsWayEnded()},
                        {State::Out}, 3, 0, 1}),
