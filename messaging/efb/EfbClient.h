@@ -42,7 +42,9 @@ class IEfbWxDelegate;
 
 /// The one gateway from the back-end services to the ground service: turns
 /// requests into messages for the bound adapter, routes replies by type to the
-/// delegates, and tracks weather downloads until all their replies are in.
+/// delegates, and tracks weather downloads until all their replies are in: where
+/// each weather request stands is its WeatherRequestLedger's, which this client
+/// moves on as it publishes, hears the adapter's word and takes replies.
 ///
 /// Threads: a publish thread, a message-processing thread (every delegate call
 /// runs there) and a class thread for the periodic expiry checks. All three are
@@ -147,11 +149,11 @@ public:
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
 
-    /// Pending weather requests and their totals, for diagnostics and tests.
+    /// Weather requests out and their totals, for diagnostics and tests.
     std::size_t pendingCount() const;
     /// Requests that went out and await their adapter's word on their delivery.
     std::size_t awaitedPublicationCount() const;
-    /// Weather requests cut by a lost connection, not yet asked again.
+    /// Weather requests cut, refused or waiting for the connection, not yet asked again.
     std::size_t interruptedCount() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
