@@ -19,8 +19,9 @@ namespace zuz::com {
 /// that sum; the waiting ones (cut, refused, waiting for the connection) are kept in the order they began
 /// to wait, and those taken to be asked again are counted as on their way until they are out again, so
 /// that the download never looks over while one of them still comes. A request leaves only when it is
-/// answered, complete in the store, timed out or given up (then the client reports it failed), never
-/// silently for another one. Not synchronised: the client holds its pending mutex around every call.
+/// answered, complete in the store, timed out or given up (then the client reports it failed once no other
+/// one still brings weather), or merged into a later one; never dropped for another one. Not synchronised:
+/// the client holds its pending mutex around every call.
 class WeatherRequestLedger {
 public:
     /// What became of a refusal.
