@@ -8,7 +8,6 @@
 #include "messaging/com/IAbstractComAdapter.h"
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
-#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -398,7 +397,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     const ScopeExit arrived([this, askedAgain] {
         if (askedAgain) {
             std::lock_guard lock(mPendingMutex);
-            --mAskedAgainOnTheirWay;
+            mLedger.onItsWayEnded();
             // Its replies may all be in already, or it did not go out: then nothing may wait any more.
             RefreshWxDownloadProgress();
         }
@@ -467,11 +466,11 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         // is still the interrupted download.
         bool waits = false;
         if (!isReady()) {
-            waits = interruptWeatherRequest(correlationId, true);
+            waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::lostWithTheConnection);
         } else if (unrouted) {
             waits = retryRefusedWeatherRequest(correlationId);
         } else {
-            waits = interruptWeatherRequest(correlationId, false);
+            waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::askedAgainDidNotGetThrough);
         }
         if (waits) {
             return;
@@ -491,18 +490,17 @@ void EfbClient::reportRequestFailed(const std::string& name) {
     }
 }
 
-bool EfbClient::interruptWeatherRequest(const std::string& correlationId, bool connectionLost) {
+bool EfbClient::interruptWeatherRequest(const std::string& correlationId, CutMove move) {
     std::lock_guard lock(mPendingMutex);
-    const auto entry = mPendingRequests.find(correlationId);
-    // On a working connection only a request already cut is: a fresh one was refused.
-    if (entry == mPendingRequests.end() || (!connectionLost && entry->second.cutAt == 0)) {
-        return false;
+    const bool found = mLedger.out(correlationId) != nullptr;
+    const bool waits = (mLedger.*move)(correlationId, currentTime());
+    if (waits) {
+        // Told before the progress is refreshed: the download is not over, and must not look so.
+        tellCut(1);
     }
-    PendingRequest cut = entry->second;
-    erasePendingRequest(entry);
-    // Waiting before the progress is refreshed: the download is not over, and must not look so.
-    const bool waits = interruptPending({std::move(cut)}, connectionLost);
-    RefreshWxDownloadProgress();
+    if (found) {
+        RefreshWxDownloadProgress();
+    }
     return waits;
 }
 
@@ -518,49 +516,44 @@ bool EfbClient::waitForConnection(const WxDescriptor& request, const std::string
     waiting.type = kTypeWeatherRequest;
     waiting.created = now;
     waiting.policy = policy;
-    waiting.expected = policy == "single" ? 1 : static_cast<std::int32_t>(request.countFrames());
+    waiting.expected = WeatherRequestLedger::expectedReplies(request, policy);
     waiting.lastActivity = now;
     waiting.cutAt = now;
     // Nothing of it can still come: it goes out once the connection is there, without the pause for late replies.
     waiting.askAgainAt = now;
     waiting.request = std::make_shared<const WxDescriptor>(request);
     waiting.askedAt = now;
+    std::size_t merged = 0;
     {
         std::lock_guard lock(mPendingMutex);
-        // The newest request is what the crew wants now: one made earlier that never went out gives way to it,
-        // so that an outage does not pile up the periodic requests.
-        std::erase_if(mInterrupted, [](const PendingRequest& entry) { return entry.correlationId.empty(); });
-        mInterrupted.push_back(std::move(waiting));
+        merged = mLedger.waitForTheConnection(std::move(waiting));
     }
     EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - no connection yet, asked once it is there");
+    if (merged != 0) {
+        EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - " << merged
+                                << " earlier request(s) that waited for the connection asked with this one");
+    }
     notify("WxDownload error", kInterruptedText);
     return true;
 }
 
 bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
-    const std::int64_t now = currentTime();
-    bool firstRefusal = false;
+    using Refusal = WeatherRequestLedger::Refusal;
+    Refusal refusal = Refusal::NotOut;
     {
         std::lock_guard lock(mPendingMutex);
-        const auto entry = mPendingRequests.find(correlationId);
-        if (entry == mPendingRequests.end()) {
-            return false;
-        }
-        PendingRequest refused = entry->second;
-        if (refused.refusedSince != 0 && now - refused.refusedSince > kRefusedRetryLimitSeconds) {
+        refusal = mLedger.refused(correlationId, currentTime());
+        if (refusal == Refusal::TriedLongEnough) {
             EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - no ground service took it in "
                                      << kRefusedRetryLimitSeconds << " s, no longer asked");
+        }
+        if (refusal != Refusal::First && refusal != Refusal::Again) {
             return false;
         }
-        firstRefusal = refused.refusedSince == 0;
-        refused.refusedSince = firstRefusal ? now : refused.refusedSince;
-        refused.askAgainAt = now + kRefusedRetrySeconds;
-        erasePendingRequest(entry);
         // Waiting before the progress is refreshed: the download is not over, and must not look so.
-        mInterrupted.push_back(std::move(refused));
         RefreshWxDownloadProgress();
     }
-    if (firstRefusal) {
+    if (refusal == Refusal::First) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused, no ground service took it; asked again every "
                                 << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
         notify("WxDownload error", kNotAnsweringText);
@@ -573,12 +566,10 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
 
 bool EfbClient::dropWeatherRequest(const std::string& correlationId) {
     std::lock_guard lock(mPendingMutex);
-    const auto entry = mPendingRequests.find(correlationId);
-    if (entry == mPendingRequests.end()) {
+    // No reply can come: waiting for the expiration would only report it twice.
+    if (!mLedger.givenUp(correlationId)) {
         return false;
     }
-    // No reply can come: waiting for the expiration would only report it twice.
-    erasePendingRequest(entry);
     RefreshWxDownloadProgress();
     return true;
 }
@@ -587,8 +578,7 @@ void EfbClient::reportWeatherRequestFailed(const std::string& failure, std::int3
     std::size_t stillAsked = 0;
     {
         std::lock_guard lock(mPendingMutex);
-        stillAsked = mPendingRequests.size() + mInterrupted.size() +
-                     static_cast<std::size_t>(std::max(0, mAskedAgainOnTheirWay - ownOnItsWay));
+        stillAsked = mLedger.stillAsked(ownOnItsWay);
     }
     if (stillAsked == 0) {
         reportRequestFailed(failure);
@@ -822,8 +812,11 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
         expected = static_cast<std::int32_t>(requestOf(pending, decoded).countFrames());
     }
     pending.expected = expected;
-    addPendingRequest(pending);
-    if (entry.refusedSince != 0) {
+    {
+        std::lock_guard lock(mPendingMutex);
+        mLedger.sent(pending);
+    }
+    if (pending.triedAfterRefusal()) {
         // A try of a request the crew was told no ground service takes: it shows again as a download once the
         // ground service answers it, not at each try, which would hide that notice every few seconds.
         return;
@@ -834,34 +827,17 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     RefreshWxDownloadProgress();
 }
 
-void EfbClient::addPendingRequest(const PendingRequest& request) {
-    std::lock_guard lock(mPendingMutex);
-    const auto [entry, inserted] = mPendingRequests.emplace(request.correlationId, request);
-    if (!inserted) {
-        // A reused correlation id replaces its old entry; keep the totals its sum.
-        mExpectedTotal -= entry->second.expected;
-        mReceivedTotal -= entry->second.received;
-        entry->second = request;
-    }
-    mExpectedTotal += request.expected;
-}
-
-void EfbClient::erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry) {
-    std::lock_guard lock(mPendingMutex);
-    mExpectedTotal -= entry->second.expected;
-    mReceivedTotal -= entry->second.received;
-    mPendingRequests.erase(entry);
-}
-
 void EfbClient::RefreshWxDownloadProgress() {
     std::lock_guard lock(mPendingMutex);
-    if (mExpectedTotal == 0 && (!mInterrupted.empty() || mAskedAgainOnTheirWay > 0)) {
+    const std::int32_t expectedTotal = mLedger.expectedTotal();
+    if (expectedTotal == 0 && mLedger.waitingOrOnItsWay()) {
         // A cut or refused request waits to be asked again, or is on its way: the empty progress would tell
         // that nothing is coming. It is told once none waits (the completeness check refreshes every few seconds).
         return;
     }
-    const double value =
-        mExpectedTotal != 0 ? static_cast<double>(mReceivedTotal) / static_cast<double>(mExpectedTotal) : kNoProgress;
+    const double value = expectedTotal != 0
+                             ? static_cast<double>(mLedger.receivedTotal()) / static_cast<double>(expectedTotal)
+                             : kNoProgress;
     if (value == mLastProgress) {
         return;
     }
@@ -885,22 +861,21 @@ void EfbClient::ProcessWeatherData(const Message& message) {
     {
         std::lock_guard lock(mPendingMutex);
         endedShortBefore = mDownloadsEndedShort;
-        const auto entry = mPendingRequests.find(message.mCorrelationId);
-        if (entry != mPendingRequests.end()) {
-            if (entry->second.received == 0 && entry->second.refusedSince != 0) {
+        PendingRequest* const out = mLedger.out(message.mCorrelationId);
+        if (out != nullptr) {
+            if (out->received == 0 && out->triedAfterRefusal()) {
                 // The ground service answers at last: the download starts again and its progress is told.
                 notify("WxDownload start", "");
                 mLastProgress = -1.0;
             }
-            ++entry->second.received;
-            ++mReceivedTotal;
-            entry->second.lastActivity = currentTime();
-            if (entry->second.received >= entry->second.expected) {
+            mLedger.replyCame(*out, currentTime());
+            if (out->received >= out->expected) {
                 RefreshWxDownloadProgress();
-                erasePendingRequest(entry);
+                mLedger.finished(message.mCorrelationId);
             }
-        } else {
-            takeLateReply(message.mCorrelationId);
+        } else if (const PendingRequest* cut = mLedger.lateReplyCame(message.mCorrelationId, currentTime())) {
+            EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData - late reply " << cut->received << " of " << cut->expected
+                                    << " to a request cut by a lost connection");
         }
     }
     RefreshWxDownloadProgress();
@@ -922,20 +897,20 @@ void EfbClient::checkExpiredRequests() {
     std::string error;
     {
         std::lock_guard lock(mPendingMutex);
-        if (!mPendingRequests.empty()) {
+        if (mLedger.outCount() != 0) {
             try {
                 requireDelegate("WxDelegate", mWxDelegate);
                 const double expiration = mRequestExpiration.load();
-                for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end(); ++entry) {
-                    if (static_cast<double>(now - entry->second.lastActivity) > expiration) {
+                for (const auto& [correlationId, out] : mLedger.outRequests()) {
+                    if (static_cast<double>(now - out.lastActivity) > expiration) {
                         WxDescriptor decoded;
                         WxDescriptor missing;
-                        mWxDelegate->weatherRequestFinished(requestOf(entry->second, decoded), missing, true);
+                        mWxDelegate->weatherRequestFinished(requestOf(out, decoded), missing, true);
                         if (missing.countFrames() > 0) {
                             error = "Uplink timeout";
                             ++mDownloadsEndedShort;
                         }
-                        erasePendingRequest(entry);
+                        mLedger.finished(std::string(correlationId));
                         break;
                     }
                 }
@@ -952,26 +927,25 @@ void EfbClient::checkExpiredRequests() {
 
 void EfbClient::CheckMultiRequestDownload() {
     std::lock_guard lock(mPendingMutex);
-    if (mPendingRequests.empty()) {
+    if (mLedger.outCount() == 0) {
         RefreshWxDownloadProgress();
         return;
     }
     try {
         requireDelegate("WxDelegate", mWxDelegate);
-        bool removed = false;
-        for (auto entry = mPendingRequests.begin(); entry != mPendingRequests.end();) {
+        std::vector<std::string> complete;
+        for (const auto& [correlationId, out] : mLedger.outRequests()) {
             WxDescriptor decoded;
             WxDescriptor missing;
-            mWxDelegate->weatherRequestFinished(requestOf(entry->second, decoded), missing, false);
+            mWxDelegate->weatherRequestFinished(requestOf(out, decoded), missing, false);
             if (missing.countFrames() == 0) {
-                const auto next = std::next(entry);
-                erasePendingRequest(entry);
-                entry = next;
-                removed = true;
-            } else {
-                ++entry;
+                complete.push_back(correlationId);
             }
         }
+        for (const std::string& correlationId : complete) {
+            mLedger.finished(correlationId);
+        }
+        const bool removed = !complete.empty();
         if (removed) {
             RefreshWxDownloadProgress();
         }
@@ -990,101 +964,35 @@ void EfbClient::ReportMissingWxReplies(const std::string& text) {
 }
 
 void EfbClient::CancelWxDownload() {
-    std::vector<PendingRequest> cut;
+    std::size_t cut = 0;
     {
         std::lock_guard lock(mPendingMutex);
-        for (const auto& [correlationId, entry] : mPendingRequests) {
-            cut.push_back(entry);
-        }
-        if (!mPendingRequests.empty()) {
+        if (mLedger.outCount() != 0) {
             ++mDownloadsEndedShort;
         }
-        mPendingRequests.clear();
-        mExpectedTotal = 0;
-        mReceivedTotal = 0;
+        cut = mLedger.connectionLost(currentTime());
         mLastProgress = kNoProgress;
     }
-    interruptPending(std::move(cut), true);
+    tellCut(cut);
 }
 
-bool EfbClient::interruptPending(std::vector<PendingRequest> cut, bool connectionLost) {
-    const std::int64_t now = currentTime();
-    std::size_t waiting = 0;
-    {
-        std::lock_guard lock(mPendingMutex);
-        for (PendingRequest& entry : cut) {
-            // A request of no frame waits for nothing that the cut could keep from it.
-            if (entry.expected != 0) {
-                entry.cutAt = entry.cutAt != 0 ? entry.cutAt : now;
-                entry.askAgainAt = 0;
-                // Bounded by its age from here, as every cut request.
-                entry.refusedSince = 0;
-                mInterrupted.push_back(std::move(entry));
-                ++waiting;
-            }
-        }
-        // The ground service gets its time again from the reconnect, however long the outage.
-        if (connectionLost) {
-            for (PendingRequest& waitingEntry : mInterrupted) {
-                waitingEntry.refusedSince = 0;
-            }
-        }
+void EfbClient::tellCut(std::size_t cut) {
+    if (cut == 0) {
+        return;
     }
-    if (waiting == 0) {
-        return false;
-    }
-    EFB_LOG(LOG_WARN, mName << ":CancelWxDownload - " << waiting
+    EFB_LOG(LOG_WARN, mName << ":CancelWxDownload - " << cut
                             << " weather request(s) cut by the lost connection, asked again once it is back");
     notify("WxDownload error", kInterruptedText);
-    return true;
-}
-
-bool EfbClient::takeLateReply(const std::string& correlationId) {
-    std::lock_guard lock(mPendingMutex);
-    const auto cut =
-        std::find_if(mInterrupted.begin(), mInterrupted.end(),
-                     [&correlationId](const PendingRequest& entry) { return entry.correlationId == correlationId; });
-    if (cut == mInterrupted.end()) {
-        return false;
-    }
-    ++cut->received;
-    cut->lastActivity = currentTime();
-    EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData - late reply " << cut->received << " of " << cut->expected
-                            << " to a request cut by a lost connection");
-    return true;
-}
-
-std::vector<PendingRequest> EfbClient::takeDueInterruptedRequests(std::int64_t now) {
-    std::lock_guard lock(mPendingMutex);
-    const bool ready = isReady();
-    for (PendingRequest& cut : mInterrupted) {
-        if (!ready) {
-            cut.backAt = 0;
-        } else if (cut.backAt == 0) {
-            cut.backAt = now;
-        }
-    }
-    if (mInterrupted.empty() || !ready) {
-        return {};
-    }
-    // A refused request is tried again at its time; a cut one once its late replies pause.
-    const auto waiting = [now](const PendingRequest& cut) {
-        if (cut.askAgainAt != 0) {
-            return cut.askAgainAt > now;
-        }
-        return now - std::max(cut.backAt, cut.lastActivity) < kLateReplyPauseSeconds;
-    };
-    const auto due = std::stable_partition(mInterrupted.begin(), mInterrupted.end(), waiting);
-    std::vector<PendingRequest> again(std::make_move_iterator(due), std::make_move_iterator(mInterrupted.end()));
-    mInterrupted.erase(due, mInterrupted.end());
-    // On their way until handed to the publish thread: the download is not over meanwhile.
-    mAskedAgainOnTheirWay += static_cast<std::int32_t>(again.size());
-    return again;
 }
 
 void EfbClient::askAgainInterruptedRequests() {
     const std::int64_t now = currentTime();
-    for (const PendingRequest& cut : takeDueInterruptedRequests(now)) {
+    std::vector<PendingRequest> due;
+    {
+        std::lock_guard lock(mPendingMutex);
+        due = mLedger.takeDue(now, isReady());
+    }
+    for (const PendingRequest& cut : due) {
         askAgain(cut, now);
     }
 }
@@ -1095,13 +1003,12 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
     const ScopeExit settled([this, &handedOver] {
         if (!handedOver) {
             std::lock_guard lock(mPendingMutex);
-            --mAskedAgainOnTheirWay;
+            mLedger.onItsWayEnded();
             RefreshWxDownloadProgress();
         }
     });
-    // Checked as the connection comes back. Once refused on it, the tries are bounded from the first refusal
-    // instead, and a refused fresh request never was cut.
-    if (cut.cutAt != 0 && cut.refusedSince == 0 && now - cut.askedAt > kAskAgainWithinSeconds) {
+    // Checked as the connection comes back.
+    if (cut.tooOldToAskAgain(now)) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - a request cut by a lost connection was asked "
                                 << now - cut.askedAt
                                 << " s ago, too long for its frames to be of use: not asked again");
@@ -1130,9 +1037,10 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
                       << cut.request->countFrames() << " frames "
-                      << (cut.refusedSince != 0        ? "that no ground service took"
-                          : cut.correlationId.empty() ? "that waited for the connection"
-                                                      : "cut by a lost connection"));
+                      << (cut.state == WeatherRequestState::Refused ? "that no ground service took"
+                          : cut.state == WeatherRequestState::WaitingForTheConnection
+                              ? "that waited for the connection"
+                              : "cut by a lost connection"));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
@@ -1142,7 +1050,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
     if (!isReady()) {
         // Lost again meanwhile: kept for the next connection.
         std::lock_guard lock(mPendingMutex);
-        mInterrupted.push_back(cut);
+        mLedger.keptForTheNextConnection(cut);
         return;
     }
     try {
@@ -1173,22 +1081,22 @@ std::size_t EfbClient::awaitedPublicationCount() const {
 
 std::size_t EfbClient::interruptedCount() const {
     std::lock_guard lock(mPendingMutex);
-    return mInterrupted.size();
+    return mLedger.waitingCount();
 }
 
 std::size_t EfbClient::pendingCount() const {
     std::lock_guard lock(mPendingMutex);
-    return mPendingRequests.size();
+    return mLedger.outCount();
 }
 
 std::int32_t EfbClient::expectedTotal() const {
     std::lock_guard lock(mPendingMutex);
-    return mExpectedTotal;
+    return mLedger.expectedTotal();
 }
 
 std::int32_t EfbClient::receivedTotal() const {
     std::lock_guard lock(mPendingMutex);
-    return mReceivedTotal;
+    return mLedger.receivedTotal();
 }
 
 double EfbClient::lastProgress() const {

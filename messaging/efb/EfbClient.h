@@ -5,6 +5,7 @@
 #include "messaging/WaitQueue.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/efb/PendingRequest.h"
+#include "messaging/efb/WeatherRequestLedger.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "messaging/payloads/JsonMembers.h"
@@ -41,7 +42,9 @@ class IEfbWxDelegate;
 
 /// The one gateway from the back-end services to the ground service: turns
 /// requests into messages for the bound adapter, routes replies by type to the
-/// delegates, and tracks weather downloads until all their replies are in.
+/// delegates, and tracks weather downloads until all their replies are in: where
+/// each weather request stands is its WeatherRequestLedger's, which this client
+/// moves on as it publishes, hears the adapter's word and takes replies.
 ///
 /// Threads: a publish thread, a message-processing thread (every delegate call
 /// runs there) and a class thread for the periodic expiry checks. All three are
@@ -146,11 +149,11 @@ public:
     /// Dispatches one received message by its type number.
     void ProcessReceivedMessage(const Message& message);
 
-    /// Pending weather requests and their totals, for diagnostics and tests.
+    /// Weather requests out and their totals, for diagnostics and tests.
     std::size_t pendingCount() const;
     /// Requests that went out and await their adapter's word on their delivery.
     std::size_t awaitedPublicationCount() const;
-    /// Weather requests cut by a lost connection, not yet asked again.
+    /// Weather requests cut, refused or waiting for the connection, not yet asked again.
     std::size_t interruptedCount() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
@@ -161,14 +164,14 @@ public:
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
     /// Seconds between two tries of a weather request the broker refused for want of a ground service.
-    static constexpr std::int64_t kRefusedRetrySeconds = 5;
+    static constexpr std::int64_t kRefusedRetrySeconds = WeatherRequestLedger::kRefusedRetrySeconds;
     /// Seconds without a reply to a cut request, once the connection is back, before what it
     /// still misses is asked again: the ground goes on answering it, and what is still coming
     /// would come twice.
-    static constexpr std::int64_t kLateReplyPauseSeconds = 10;
+    static constexpr std::int64_t kLateReplyPauseSeconds = WeatherRequestLedger::kLateReplyPauseSeconds;
     /// How long such a request is tried, from its first refusal since the connection came; as long as a cut
     /// flight plan or briefing is asked again, and the request expiration over ACARS.
-    static constexpr std::int64_t kRefusedRetryLimitSeconds = 600;
+    static constexpr std::int64_t kRefusedRetryLimitSeconds = WeatherRequestLedger::kRefusedRetryLimitSeconds;
 
 private:
     void requireDelegate(const std::string& what, const void* delegate) const;
@@ -191,10 +194,12 @@ private:
     /// Posts "RequestFailed" for a weather request given up, unless another weather request is still pending,
     /// waiting to be asked again or on its way; ownOnItsWay: the given-up one itself is still counted on its way.
     void reportWeatherRequestFailed(const std::string& failure, std::int32_t ownOnItsWay);
-    /// A pending weather request lost with its connection, or, with the connection still up (not
-    /// connectionLost), a cut one asked again that did not get through: it waits to be asked again as a cut
-    /// request. False when it is not pending, or not cut while the connection is up.
-    bool interruptWeatherRequest(const std::string& correlationId, bool connectionLost);
+    /// A move of an out weather request among the cut ones; false when it does not wait.
+    using CutMove = bool (WeatherRequestLedger::*)(const std::string&, std::int64_t);
+    /// A pending weather request lost with its connection, or a cut one asked again that did not get through
+    /// on a working connection (the move says which): it waits to be asked again as a cut request, and the
+    /// crew is told. False when the move leaves it not waiting.
+    bool interruptWeatherRequest(const std::string& correlationId, CutMove move);
     /// A weather request made while the adapter is still making its connection: it waits with the cut ones
     /// and goes out as soon as the connection is there. False when no connection is coming.
     bool waitForConnection(const WxDescriptor& request, const std::string& policy);
@@ -202,23 +207,15 @@ private:
     /// back yet): it waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first
     /// refusal since the connection came. False when it is not pending or that time is over.
     bool retryRefusedWeatherRequest(const std::string& correlationId);
-    /// Moves the pending entries into the interrupted ones and reports them; false when
-    /// none was waiting for a reply. connectionLost: the waiting ones get their tries afresh at the reconnect.
-    bool interruptPending(std::vector<PendingRequest> cut, bool connectionLost);
+    /// Tells the crew that `cut` weather requests wait for the connection to come back; nothing when none.
+    void tellCut(std::size_t cut);
     void MessageProcessingThread();
     void EfbClientClassThreadProc();
     bool waitClassThreadSleep();
 
     void registerWeatherRequest(const PublishEntry& entry);
-    /// A late reply to a request cut by a lost connection: an answer still; false when none such waits.
-    bool takeLateReply(const std::string& correlationId);
-    /// The cut or refused requests due to be asked again now, taken out of the waiting ones and
-    /// counted as on their way.
-    std::vector<PendingRequest> takeDueInterruptedRequests(std::int64_t now);
-    /// Hands one of those to the publish thread, or counts it off when it is not asked again.
+    /// Hands a waiting request due to be asked now to the publish thread, or counts it off when it is not asked again.
     void askAgain(const PendingRequest& cut, std::int64_t now);
-    void addPendingRequest(const PendingRequest& request);
-    void erasePendingRequest(std::map<std::string, PendingRequest>::iterator entry);
     void RefreshWxDownloadProgress();
     void ReportMissingWxReplies(const std::string& text);
     void notify(const std::string& type, const std::string& content);
@@ -251,21 +248,15 @@ private:
     mutable std::mutex mAwaitedMutex;
     std::int64_t mLastAwaitedSweep = 0;
 
-    std::map<std::string, PendingRequest> mPendingRequests;
+    /// The weather requests asked and not finished with; under the pending mutex.
+    WeatherRequestLedger mLedger;
     mutable std::recursive_mutex mPendingMutex;
-    std::int32_t mExpectedTotal = 0;
-    std::int32_t mReceivedTotal = 0;
     std::atomic<double> mRequestExpiration{120.0};
     std::int64_t mLastCheckTime = 0;
     double mLastProgress = kNoProgress;
     /// Counts downloads ended by a timeout or a cut, under the pending mutex: a reply
     /// stored while one ended so does not then report the download done.
     std::uint64_t mDownloadsEndedShort = 0;
-    /// Weather requests cut by a lost connection, waiting for it to come back; under
-    /// the pending mutex.
-    std::vector<PendingRequest> mInterrupted;
-    /// Of those, the ones handed to the publish thread and not yet tracked again; under the pending mutex.
-    std::int32_t mAskedAgainOnTheirWay = 0;
 
     IEfbCustomizationDelegate* mCustomizationDelegate = nullptr;
     IEfbWxDelegate* mWxDelegate = nullptr;

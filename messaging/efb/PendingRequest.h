@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messaging/efb/AskAgainWindow.h"
 #include "weather/records/WxDescriptorRecords.h"
 
 #include <cstdint>
@@ -8,8 +9,18 @@
 
 namespace zuz::com {
 
-/// A published weather request that still awaits replies.
+/// Where a weather request stands, as the crew would say it.
+enum class WeatherRequestState {
+    Out,                      ///< went out; its replies are awaited
+    Cut,                      ///< its connection was lost; asked again once it is back and late replies pause
+    Refused,                  ///< no ground service took it; tried again every few seconds for a while
+    WaitingForTheConnection,  ///< made while the connection was still coming; goes out as soon as it is there
+};
+
+/// A weather request asked and not yet finished with: what it asked, what came of it, and the times that
+/// bound how long it is still asked again. Its state says which of those times are in force.
 struct PendingRequest {
+    WeatherRequestState state = WeatherRequestState::Out;
     std::int32_t type = 0;
     std::string correlationId;
     std::int64_t created = 0;
@@ -39,6 +50,16 @@ struct PendingRequest {
     /// When the broker first refused it for want of a ground service since the connection came; 0 when it did
     /// not. Its tries are bounded from here, so that an outage longer than the bound still gets its tries.
     std::int64_t refusedSince = 0;
+
+    /// Out again after a cut: not getting through on a working connection cuts it again.
+    bool askedAgainAfterCut() const { return cutAt != 0; }
+    /// A try of a request no ground service took: the crew was told so, and not that it downloads.
+    bool triedAfterRefusal() const { return refusedSince != 0; }
+    /// Taken to be asked again, a cut one (not refused since the connection came, whose tries are bounded from
+    /// the first refusal instead) first asked too long ago for its frames to be of use: reported failed instead.
+    bool tooOldToAskAgain(std::int64_t now) const {
+        return state != WeatherRequestState::Refused && cutAt != 0 && now - askedAt > kAskAgainWithinSeconds;
+    }
 };
 
 }  // namespace zuz::com

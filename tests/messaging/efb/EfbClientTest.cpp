@@ -693,11 +693,13 @@ TEST_F(EfbClientTest, AWeatherRequestMadeBeforeTheConnectionCameWaitsForItAndGoe
     delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
     adapter.mConnected = false;
     adapter.mConnecting = true;
-    client.RequestWeatherData(weatherRequest(2), "frame");
+    // An airport's weather, asked from the METAR window.
+    client.RequestWeatherData(weatherRequest(2, "Metar"), "frame");
     EXPECT_EQ(notifications.contents("WxDownload error"), (std::vector<std::string>{EfbClient::kInterruptedText}));
     client.askAgainInterruptedRequests();
     EXPECT_TRUE(adapter.published().empty());  // nothing goes out before the connection
-    // Asked again meanwhile (the periodic download, or other settings): only the newest waits.
+    // Asked again meanwhile (the periodic download, or other settings): one request waits, the newest, with
+    // what the earlier one asked merged in.
     client.RequestWeatherData(weatherRequest(3), "frame");
     EXPECT_EQ(client.interruptedCount(), 1u);
 
@@ -706,10 +708,13 @@ TEST_F(EfbClientTest, AWeatherRequestMadeBeforeTheConnectionCameWaitsForItAndGoe
     ASSERT_TRUE(adapter.waitForPublished(1));
     WxDescriptor asked;
     zuz::com::DecodeWxDescriptor(adapter.published().front().getPayloadText(), asked);
-    EXPECT_EQ(asked.countFrames(), 3u);
+    // The airport's frames too: the newer request no longer takes the earlier one's place.
+    EXPECT_EQ(asked.countFrames(), 5u);
+    EXPECT_EQ(asked.count("Metar"), 1u);
+    EXPECT_EQ(asked.count("MetRadar"), 1u);
     EXPECT_EQ(adapter.published().front().mMetaData->mHeaders.at("responsePolicy"), "frame");
     ASSERT_TRUE(notifications.waitFor("WxDownload start", 1));
-    ASSERT_TRUE(kivtest::eventually([&] { return client.expectedTotal() == 3; }));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.expectedTotal() == 5; }));
     client.DestroyThread();
     EXPECT_EQ(adapter.published().size(), 1u);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);

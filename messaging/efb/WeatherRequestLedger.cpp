@@ -1,0 +1,223 @@
+#include "messaging/efb/WeatherRequestLedger.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace zuz::com {
+
+void WeatherRequestLedger::sent(const PendingRequest& request) {
+    const auto [entry, inserted] = mOut.emplace(request.correlationId, request);
+    if (!inserted) {
+        // Keep the totals the sum of what is out.
+        mExpectedTotal -= entry->second.expected;
+        mReceivedTotal -= entry->second.received;
+        entry->second = request;
+    }
+    entry->second.state = WeatherRequestState::Out;
+    mExpectedTotal += request.expected;
+}
+
+PendingRequest* WeatherRequestLedger::out(const std::string& correlationId) {
+    const auto entry = mOut.find(correlationId);
+    return entry != mOut.end() ? &entry->second : nullptr;
+}
+
+void WeatherRequestLedger::replyCame(PendingRequest& request, std::int64_t now) {
+    ++request.received;
+    ++mReceivedTotal;
+    request.lastActivity = now;
+}
+
+const PendingRequest* WeatherRequestLedger::lateReplyCame(const std::string& correlationId, std::int64_t now) {
+    const auto cutOne = std::find_if(mWaiting.begin(), mWaiting.end(), [&correlationId](const PendingRequest& entry) {
+        return entry.correlationId == correlationId;
+    });
+    if (cutOne == mWaiting.end()) {
+        return nullptr;
+    }
+    ++cutOne->received;
+    cutOne->lastActivity = now;
+    return &*cutOne;
+}
+
+bool WeatherRequestLedger::finished(const std::string& correlationId) {
+    const auto entry = mOut.find(correlationId);
+    if (entry == mOut.end()) {
+        return false;
+    }
+    erase(entry);
+    return true;
+}
+
+void WeatherRequestLedger::erase(std::map<std::string, PendingRequest>::iterator entry) {
+    mExpectedTotal -= entry->second.expected;
+    mReceivedTotal -= entry->second.received;
+    mOut.erase(entry);
+}
+
+bool WeatherRequestLedger::cut(PendingRequest request, std::int64_t now) {
+    // A request of no frame waits for nothing that the cut could keep from it.
+    if (request.expected == 0) {
+        return false;
+    }
+    request.state = WeatherRequestState::Cut;
+    request.cutAt = request.cutAt != 0 ? request.cutAt : now;
+    request.askAgainAt = 0;
+    // Bounded by its age from here, as every cut request.
+    request.refusedSince = 0;
+    mWaiting.push_back(std::move(request));
+    return true;
+}
+
+std::size_t WeatherRequestLedger::connectionLost(std::int64_t now) {
+    std::size_t cutCount = 0;
+    for (auto& [correlationId, request] : mOut) {
+        cutCount += cut(std::move(request), now) ? 1 : 0;
+    }
+    mOut.clear();
+    mExpectedTotal = 0;
+    mReceivedTotal = 0;
+    refusalsEndWithTheConnection();
+    return cutCount;
+}
+
+void WeatherRequestLedger::refusalsEndWithTheConnection() {
+    // The ground service gets its time again from the reconnect, however long the outage: a refused request
+    // is then a cut one, still tried at its time.
+    for (PendingRequest& waiting : mWaiting) {
+        waiting.refusedSince = 0;
+        if (waiting.state == WeatherRequestState::Refused) {
+            waiting.state = WeatherRequestState::Cut;
+        }
+    }
+}
+
+bool WeatherRequestLedger::lostWithTheConnection(const std::string& correlationId, std::int64_t now) {
+    const auto entry = mOut.find(correlationId);
+    if (entry == mOut.end()) {
+        return false;
+    }
+    PendingRequest lost = entry->second;
+    erase(entry);
+    const bool waits = cut(std::move(lost), now);
+    refusalsEndWithTheConnection();
+    return waits;
+}
+
+bool WeatherRequestLedger::askedAgainDidNotGetThrough(const std::string& correlationId, std::int64_t now) {
+    const auto entry = mOut.find(correlationId);
+    if (entry == mOut.end() || !entry->second.askedAgainAfterCut()) {
+        return false;
+    }
+    PendingRequest again = entry->second;
+    erase(entry);
+    return cut(std::move(again), now);
+}
+
+WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& correlationId, std::int64_t now) {
+    const auto entry = mOut.find(correlationId);
+    if (entry == mOut.end()) {
+        return Refusal::NotOut;
+    }
+    PendingRequest request = entry->second;
+    if (request.triedAfterRefusal() && now - request.refusedSince > kRefusedRetryLimitSeconds) {
+        return Refusal::TriedLongEnough;
+    }
+    const bool first = !request.triedAfterRefusal();
+    request.state = WeatherRequestState::Refused;
+    request.refusedSince = first ? now : request.refusedSince;
+    request.askAgainAt = now + kRefusedRetrySeconds;
+    erase(entry);
+    mWaiting.push_back(std::move(request));
+    return first ? Refusal::First : Refusal::Again;
+}
+
+std::size_t WeatherRequestLedger::waitForTheConnection(PendingRequest request) {
+    request.state = WeatherRequestState::WaitingForTheConnection;
+    const auto earlier = std::stable_partition(mWaiting.begin(), mWaiting.end(), [](const PendingRequest& entry) {
+        return entry.state != WeatherRequestState::WaitingForTheConnection;
+    });
+    const auto merged = static_cast<std::size_t>(std::distance(earlier, mWaiting.end()));
+    if (merged != 0) {
+        auto together = std::make_shared<WxDescriptor>(request.request ? *request.request : WxDescriptor());
+        for (auto entry = earlier; entry != mWaiting.end(); ++entry) {
+            if (entry->request) {
+                mergeInto(*together, *entry->request);
+            }
+        }
+        request.expected = expectedReplies(*together, request.policy);
+        request.request = std::move(together);
+        mWaiting.erase(earlier, mWaiting.end());
+    }
+    mWaiting.push_back(std::move(request));
+    return merged;
+}
+
+void WeatherRequestLedger::mergeInto(WxDescriptor& into, const WxDescriptor& from) {
+    // Issue by issue under the keys asked, which a product merge would widen.
+    for (const auto& [product, issues] : from) {
+        WxProductIssues& intoIssues = into[product];
+        for (const auto& [key, issue] : issues) {
+            WxIssue& intoIssue = intoIssues[key];
+            for (const auto& [validity, frame] : issue) {
+                intoIssue.mergeFrame(validity, frame);
+            }
+        }
+    }
+}
+
+std::int32_t WeatherRequestLedger::expectedReplies(const WxDescriptor& request, const std::string& policy) {
+    return policy == "single" ? 1 : static_cast<std::int32_t>(request.countFrames());
+}
+
+std::vector<PendingRequest> WeatherRequestLedger::takeDue(std::int64_t now, bool connected) {
+    for (PendingRequest& waiting : mWaiting) {
+        if (!connected) {
+            waiting.backAt = 0;
+        } else if (waiting.backAt == 0) {
+            waiting.backAt = now;
+        }
+    }
+    if (mWaiting.empty() || !connected) {
+        return {};
+    }
+    // A refused or waiting request is tried at its time; a cut one once its late replies pause.
+    const auto notYet = [now](const PendingRequest& waiting) {
+        if (waiting.askAgainAt != 0) {
+            return waiting.askAgainAt > now;
+        }
+        return now - std::max(waiting.backAt, waiting.lastActivity) < kLateReplyPauseSeconds;
+    };
+    const auto due = std::stable_partition(mWaiting.begin(), mWaiting.end(), notYet);
+    std::vector<PendingRequest> again(std::make_move_iterator(due), std::make_move_iterator(mWaiting.end()));
+    mWaiting.erase(due, mWaiting.end());
+    mOnItsWay += static_cast<std::int32_t>(again.size());
+    return again;
+}
+
+void WeatherRequestLedger::keptForTheNextConnection(PendingRequest request) {
+    mWaiting.push_back(std::move(request));
+}
+
+void WeatherRequestLedger::onItsWayEnded() {
+    --mOnItsWay;
+}
+
+std::size_t WeatherRequestLedger::stillAsked(std::int32_t ownOnItsWay) const {
+    return mOut.size() + mWaiting.size() + static_cast<std::size_t>(std::max(0, mOnItsWay - ownOnItsWay));
+}
+
+std::vector<WeatherRequestState> WeatherRequestLedger::states() const {
+    std::vector<WeatherRequestState> all;
+    for (const auto& [correlationId, request] : mOut) {
+        all.push_back(request.state);
+    }
+    for (const PendingRequest& request : mWaiting) {
+        all.push_back(request.state);
+    }
+    return all;
+}
+
+}  // namespace zuz::com

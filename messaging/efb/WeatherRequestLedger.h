@@ -1,0 +1,110 @@
+#pragma once
+
+// Where each weather request the crew made stands between its asking and its last reply: out, cut with
+// the connection, refused for want of a ground service, or waiting for the connection. The client sends
+// and receives; this ledger keeps the states, and every move between them is one of its methods.
+
+#include "messaging/efb/PendingRequest.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zuz::com {
+
+/// The weather requests asked and not finished with, by the state each one is in. Out ones are keyed by
+/// their correlation id, and their expected and received replies are summed, as the download's progress is
+/// that sum; the waiting ones (cut, refused, waiting for the connection) are kept in the order they began
+/// to wait, and those taken to be asked again are counted as on their way until they are out again, so
+/// that the download never looks over while one of them still comes. A request leaves only when it is
+/// answered, complete in the store, timed out or given up (then the client reports it failed once no other
+/// one still brings weather), or merged into a later one; never dropped for another one. Not synchronised:
+/// the client holds its pending mutex around every call.
+class WeatherRequestLedger {
+public:
+    /// What became of a refusal.
+    enum class Refusal {
+        NotOut,           ///< no such request is out
+        TriedLongEnough,  ///< refused since longer than kRefusedRetryLimitSeconds: given up
+        First,            ///< refused for the first time since the connection came: the crew is told
+        Again,            ///< refused again: tried again a little later
+    };
+
+    /// Seconds between two tries of a request that no ground service took.
+    static constexpr std::int64_t kRefusedRetrySeconds = 5;
+    /// How long such a request is tried, from its first refusal since the connection came.
+    static constexpr std::int64_t kRefusedRetryLimitSeconds = 600;
+    /// Seconds without a late reply to a cut request, once the connection is back, before it is asked again.
+    static constexpr std::int64_t kLateReplyPauseSeconds = 10;
+
+    // ---- out
+    /// The request went out; a reused correlation id takes its old entry's place.
+    void sent(const PendingRequest& request);
+    /// The out request with that correlation id; null when none is out.
+    PendingRequest* out(const std::string& correlationId);
+    /// A reply to an out request came.
+    void replyCame(PendingRequest& request, std::int64_t now);
+    /// A late reply to a cut request came; the request counted, or null when none waiting has that correlation id.
+    const PendingRequest* lateReplyCame(const std::string& correlationId, std::int64_t now);
+    /// The out request is done with: answered, complete in the store or timed out. False when not out.
+    bool finished(const std::string& correlationId);
+    /// No reply to the out request can come and it is not asked again. False when not out.
+    bool givenUp(const std::string& correlationId) { return finished(correlationId); }
+
+    // ---- cut, refused, waiting for the connection
+    /// The connection is lost: every out request of some frame is cut, and the refused ones get their tries
+    /// afresh at the reconnect. Gives back how many were cut.
+    std::size_t connectionLost(std::int64_t now);
+    /// One out request was lost with its connection. False when it is not out or waits for nothing.
+    bool lostWithTheConnection(const std::string& correlationId, std::int64_t now);
+    /// A cut request asked again did not get through on a working connection: cut again. False when it is
+    /// not out or was never cut (a fresh one not delivered was refused, not cut).
+    bool askedAgainDidNotGetThrough(const std::string& correlationId, std::int64_t now);
+    /// No queue took the out request: it waits to be tried again, until it has been refused long enough.
+    Refusal refused(const std::string& correlationId, std::int64_t now);
+    /// A request made while the connection is still coming waits for it. An earlier one that still waits
+    /// for it is asked with this one, its frames merged in, so that an outage neither piles up the periodic
+    /// requests nor drops what the crew asked first (a one-off airport request, say). Gives back how many
+    /// were merged.
+    std::size_t waitForTheConnection(PendingRequest request);
+    /// The waiting requests due to be asked now, taken out and counted as on their way. connected: the
+    /// client is ready; while it is not, nothing is due and a cut one's wait for late replies starts again.
+    std::vector<PendingRequest> takeDue(std::int64_t now, bool connected);
+    /// A request taken to be asked again found the connection lost meanwhile: it waits for the next one.
+    void keptForTheNextConnection(PendingRequest request);
+    /// A request counted as on its way is out again, or was not asked again after all.
+    void onItsWayEnded();
+
+    /// The replies a request awaits: one with the "single" policy, otherwise one per frame.
+    static std::int32_t expectedReplies(const WxDescriptor& request, const std::string& policy);
+
+    // ---- what the ledger holds
+    std::size_t outCount() const { return mOut.size(); }
+    std::size_t waitingCount() const { return mWaiting.size(); }
+    /// Requests out, waiting or on their way, less `ownOnItsWay` of those on their way.
+    std::size_t stillAsked(std::int32_t ownOnItsWay) const;
+    /// Some request waits or is on its way, though none may be out.
+    bool waitingOrOnItsWay() const { return !mWaiting.empty() || mOnItsWay > 0; }
+    std::int32_t expectedTotal() const { return mExpectedTotal; }
+    std::int32_t receivedTotal() const { return mReceivedTotal; }
+    const std::map<std::string, PendingRequest>& outRequests() const { return mOut; }
+    /// The states of the out requests, then of the waiting ones in their order.
+    std::vector<WeatherRequestState> states() const;
+
+private:
+    void erase(std::map<std::string, PendingRequest>::iterator entry);
+    /// Moves a request that lost its connection among the waiting ones; false when it waits for no frame.
+    bool cut(PendingRequest request, std::int64_t now);
+    void refusalsEndWithTheConnection();
+    static void mergeInto(WxDescriptor& into, const WxDescriptor& from);
+
+    std::map<std::string, PendingRequest> mOut;
+    std::vector<PendingRequest> mWaiting;
+    std::int32_t mOnItsWay = 0;
+    std::int32_t mExpectedTotal = 0;
+    std::int32_t mReceivedTotal = 0;
+};
+
+}  // namespace zuz::com
