@@ -129,13 +129,7 @@ void GuiManagerBase::ZoomOutAt(double x, double y) {
 void GuiManagerBase::SetZoom(double zoom, bool keepLayers, bool moveSlider) {
     demandRedraw();
     if (mMapManager) {
-        // About the centre's own screen point, so the centre stays where it is; unlike a bare zoom this
-        // is also a move, after which every layer places its symbols again at the new scale.
-        double x = 0.0;
-        double y = 0.0;
-        const LatLon& centre = MapManager::getCenterRef();
-        MapManager::latLonToScreen(centre.latitude, centre.longitude, x, y);
-        mMapManager->zoomAtPoint(zoom, x, y);
+        mMapManager->zoomAboutCentre(zoom);
     }
     if (mVertProfileManager) {
         mVertProfileManager->setZoom(zoom);
