@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -239,7 +240,7 @@ protected:
         double zoom = 0.0;
         LatLon centre;
         manager->zoomToRoute(zoom, centre);
-        kivtest::moveMapToView(*manager, centre, zoom, 1.0 / 16.0,
+        kivtest::moveMapToView(*manager, clock, std::chrono::microseconds(62500), centre, zoom,
                                [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
                                [this](const std::string& when) { expectEachAirportLabelledOnce(when); });
     }

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -160,7 +161,7 @@ TEST_F(ViewFollowingLayersRenderTest, TheFrameThatEndsAMoveToAPlansExtentShowsTh
     double zoom = 0.0;
     LatLon centre;
     manager->zoomToBox(plan, zoom, centre);
-    kivtest::moveMapToView(*manager, centre, zoom, 1.0 / 32.0,
+    kivtest::moveMapToView(*manager, clock, std::chrono::microseconds(31250), centre, zoom,
                            [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
                            [this](const std::string& when) { expectBarMatchesMap(when); });
 }
