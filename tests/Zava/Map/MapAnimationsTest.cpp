@@ -88,12 +88,14 @@ TEST_F(MapAnimationsTest, AMoveToAViewZoomsOutALittleAndBackInWhileTheCentreSlid
         double intermediate;
         std::vector<std::string> zooms;
     };
-    for (const Case& c : {Case{6.0, 4.0,
+    for (const Case& c : {Case{6.0,
+                               4.0,
                                {"SetZoom(4.5, true, false)", "SetZoom(4, true, false)", "SetZoom(3.25, true, false)",
                                 "SetZoom(3, true, false)"}},
-                          Case{1.5, 0.0,
-                               {"SetZoom(0.375, true, false)", "SetZoom(0, true, false)",
-                                "SetZoom(2.25, true, false)", "SetZoom(3, true, false)"}}}) {
+                          Case{1.5,
+                               0.0,
+                               {"SetZoom(0.375, true, false)", "SetZoom(0, true, false)", "SetZoom(2.25, true, false)",
+                                "SetZoom(3, true, false)"}}}) {
         MapManager& map = makeMap();
         map.setZoom(c.startZoom);
         map.setCenter(0.0, 0.0);
@@ -110,7 +112,8 @@ TEST_F(MapAnimationsTest, AMoveToAViewZoomsOutALittleAndBackInWhileTheCentreSlid
         }
         EXPECT_FALSE(move.step(0.125));
         EXPECT_EQ(delegate.calls(), c.zooms) << c.startZoom;
-        EXPECT_EQ(centres, (std::vector<LatLon>{LatLon(2.0, 1.0), LatLon(4.0, 2.0), LatLon(6.0, 3.0), LatLon(8.0, 4.0)}))
+        EXPECT_EQ(centres,
+                  (std::vector<LatLon>{LatLon(2.0, 1.0), LatLon(4.0, 2.0), LatLon(6.0, 3.0), LatLon(8.0, 4.0)}))
             << c.startZoom;
         EXPECT_EQ(finished, 1) << c.startZoom;
         manager.reset();

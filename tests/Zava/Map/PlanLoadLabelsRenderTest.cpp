@@ -240,9 +240,10 @@ protected:
         double zoom = 0.0;
         LatLon centre;
         manager->zoomToRoute(zoom, centre);
-        kivtest::moveMapToView(*manager, clock, std::chrono::microseconds(62500), centre, zoom,
-                               [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
-                               [this](const std::string& when) { expectEachAirportLabelledOnce(when); });
+        kivtest::moveMapToView(
+            *manager, clock, std::chrono::microseconds(62500), centre, zoom,
+            [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
+            [this](const std::string& when) { expectEachAirportLabelledOnce(when); });
     }
 
     kivtest::FakeNavData navData;

@@ -10,12 +10,12 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,9 +161,10 @@ TEST_F(ViewFollowingLayersRenderTest, TheFrameThatEndsAMoveToAPlansExtentShowsTh
     double zoom = 0.0;
     LatLon centre;
     manager->zoomToBox(plan, zoom, centre);
-    kivtest::moveMapToView(*manager, clock, std::chrono::microseconds(31250), centre, zoom,
-                           [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
-                           [this](const std::string& when) { expectBarMatchesMap(when); });
+    kivtest::moveMapToView(
+        *manager, clock, std::chrono::microseconds(31250), centre, zoom,
+        [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
+        [this](const std::string& when) { expectBarMatchesMap(when); });
 }
 
 }  // namespace view_following
