@@ -777,6 +777,14 @@ void MapManager::zoomAtPoint(double zoom, double x, double y) {
     panBy(x - movedX, y - movedY);
 }
 
+void MapManager::zoomAboutCentre(double zoom) {
+    double x = 0.0;
+    double y = 0.0;
+    const LatLon& centre = getCenterRef();
+    latLonToScreen(centre.latitude, centre.longitude, x, y);
+    zoomAtPoint(zoom, x, y);
+}
+
 void MapManager::panBy(double dx, double dy) {
     MapViewState& state = MapViewState::instance();
     const double centreX = state.getHalfWidth();

@@ -134,6 +134,9 @@ public:
     void setZoom(double zoom);
     /// Zooms so that the position under (x, y) stays there.
     void zoomAtPoint(double zoom, double x, double y);
+    /// Zooms about the centre's own screen point, so the centre stays where it is; unlike setZoom this
+    /// is also a move, after which every layer places its symbols again at the new scale.
+    void zoomAboutCentre(double zoom);
     /// Moves the content by (dx, dy) pixels.
     void panBy(double dx, double dy);
     /// The largest whole zoom, from 12 down, at which the box fits the map

@@ -1,8 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Map/AnimationMapMove.h"
-#include "Zava/Map/AnimationMapZoom.h"
-#include "Zava/Map/Base/AnimationComposite.h"
+#include "Zava/Map/AnimationMapToView.h"
 #include "Zava/Map/Base/AnimationQueue.h"
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "Zava/Map/MapManager.h"
@@ -129,13 +128,7 @@ void GuiManagerBase::ZoomOutAt(double x, double y) {
 void GuiManagerBase::SetZoom(double zoom, bool keepLayers, bool moveSlider) {
     demandRedraw();
     if (mMapManager) {
-        // About the centre's own screen point, so the centre stays where it is; unlike a bare zoom this
-        // is also a move, after which every layer places its symbols again at the new scale.
-        double x = 0.0;
-        double y = 0.0;
-        const LatLon& centre = MapManager::getCenterRef();
-        MapManager::latLonToScreen(centre.latitude, centre.longitude, x, y);
-        mMapManager->zoomAtPoint(zoom, x, y);
+        mMapManager->zoomAboutCentre(zoom);
     }
     if (mVertProfileManager) {
         mVertProfileManager->setZoom(zoom);
@@ -279,24 +272,7 @@ void GuiManagerBase::AnimateMapTo(const LatLon& centre, double zoom, bool clearQ
     if (clearQueue) {
         animationQueue->clear();
     }
-    const double current = MapManager::getZoom();
-    // Out a little, across, and back in: the move reads better from further away.
-    const double intermediate = current > 2.0 ? current - 2.0 : 0.0;
-    auto zoomOut = std::make_unique<AnimationMapZoom>(current, intermediate, *this);
-    zoomOut->setDuration(0.25);
-    zoomOut->setEasing(AnimationDuration::EASING_OUT);
-    auto zoomIn = std::make_unique<AnimationMapZoom>(intermediate, zoom, *this);
-    zoomIn->setDuration(0.25);
-    zoomIn->setEasing(AnimationDuration::EASING_OUT);
-    auto zooms = std::make_unique<AnimationQueue>();
-    zooms->add(std::move(zoomOut));
-    zooms->add(std::move(zoomIn));
-    auto move = std::make_unique<AnimationMapMove>(MapManager::getCenterRef(), centre, *mMapManager);
-    move->setDuration(0.5);
-    auto composite = std::make_unique<AnimationComposite>();
-    composite->add(std::move(zooms));
-    composite->add(std::move(move));
-    animationQueue->add(std::move(composite));
+    animationQueue->add(std::make_unique<AnimationMapToView>(centre, zoom, *mMapManager, *this));
     demandRedraw();
     NotifyWindowManagerValue(static_cast<float>(zoom / maxZoom()), false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zava/Zava_Main/FramePacing.h"
+#include "Zava/Map/Base/FramePacing.h"
 #include "Zava/Zava_Main/WorkingFolders.h"
 
 #include <atomic>

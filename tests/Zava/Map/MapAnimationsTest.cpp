@@ -1,4 +1,5 @@
 #include "Zava/Map/AnimationMapMove.h"
+#include "Zava/Map/AnimationMapToView.h"
 #include "Zava/Map/AnimationMapZoom.h"
 #include "Zava/Map/AnimationVPMove.h"
 #include "Zava/Map/Base/AnimationComposite.h"
@@ -77,6 +78,46 @@ TEST_F(MapAnimationsTest, MoveAndZoomRunTogetherInAComposite) {
     EXPECT_EQ(map.getPendingCenter(), LatLon(10.0, 10.0));
     EXPECT_FALSE(composite.step(0.5));
     EXPECT_EQ(delegate.calls().back(), "SetZoom(10, true, false)");
+}
+
+// Out by two levels (to no less than 0) and eased, then eased in to the asked zoom from the step after,
+// while the centre slides evenly; the move tells once that it ended, with the last step.
+TEST_F(MapAnimationsTest, AMoveToAViewZoomsOutALittleAndBackInWhileTheCentreSlides) {
+    struct Case {
+        double startZoom;
+        double intermediate;
+        std::vector<std::string> zooms;
+    };
+    for (const Case& c : {Case{6.0,
+                               4.0,
+                               {"SetZoom(4.5, true, false)", "SetZoom(4, true, false)", "SetZoom(3.25, true, false)",
+                                "SetZoom(3, true, false)"}},
+                          Case{1.5,
+                               0.0,
+                               {"SetZoom(0.375, true, false)", "SetZoom(0, true, false)", "SetZoom(2.25, true, false)",
+                                "SetZoom(3, true, false)"}}}) {
+        MapManager& map = makeMap();
+        map.setZoom(c.startZoom);
+        map.setCenter(0.0, 0.0);
+        map.update(0.0);
+        delegate.clear();
+        EXPECT_EQ(AnimationMapToView::intermediateZoom(c.startZoom), c.intermediate) << c.startZoom;
+        AnimationMapToView move(LatLon(8.0, 4.0), 3.0, map, delegate);
+        int finished = 0;
+        move.setFinishedCallback([&finished] { ++finished; });
+        std::vector<LatLon> centres;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(move.step(0.125), i < 3) << c.startZoom << " step " << i;
+            centres.push_back(map.getPendingCenter());
+        }
+        EXPECT_FALSE(move.step(0.125));
+        EXPECT_EQ(delegate.calls(), c.zooms) << c.startZoom;
+        EXPECT_EQ(centres,
+                  (std::vector<LatLon>{LatLon(2.0, 1.0), LatLon(4.0, 2.0), LatLon(6.0, 3.0), LatLon(8.0, 4.0)}))
+            << c.startZoom;
+        EXPECT_EQ(finished, 1) << c.startZoom;
+        manager.reset();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/Zava/Map/support/FakeNavData.h"
 #include "tests/Zava/Map/support/FakeWeather.h"
 #include "tests/Zava/Map/support/MapFixture.h"
+#include "tests/Zava/Map/support/MapZoomingDelegate.h"
 #include "tests/support/TempDir.h"
 #include "weather/text/CAirportWx.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <functional>
@@ -122,10 +124,11 @@ protected:
         MapFixture::TearDown();
     }
 
-    void frame(const std::function<void()>& beforeDraw = {}) {
-        manager->update(0.15);
-        if (beforeDraw) {
-            beforeDraw();
+    /// The map's update, then what the frame changes after it, then the drawing, as the controller orders them.
+    void frame(double seconds = 0.15, const std::function<void()>& afterUpdate = {}) {
+        manager->update(seconds);
+        if (afterUpdate) {
+            afterUpdate();
         }
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -223,8 +226,9 @@ protected:
     }
 
     /// What the program does with a plan that becomes active: its end airports become favourites,
-    /// the route layer takes and shows it, and the map moves to its extent, out a little, across and
-    /// back in, zoom and centre set in each frame after the map's update, the centre applied at the next.
+    /// the route layer takes and shows it, and the map moves to its extent with the program's animation,
+    /// stepped a frame every 1/16 s after the map's update as the controller steps it; the centre of a
+    /// step is applied at the next update.
     void loadPlanAndMoveToIt() {
         airportLists.favorites = {EDDF.ident, LFPG.ident};
         for (RelatedAirportsObserver* observer : airportLists.observers) {
@@ -236,23 +240,10 @@ protected:
         double zoom = 0.0;
         LatLon centre;
         manager->zoomToRoute(zoom, centre);
-        const double from = MapManager::getZoom();
-        const double out = from > 2.0 ? from - 2.0 : 0.0;
-        const LatLon start = MapManager::getCenterRef();
-        constexpr int STEPS = 8;
-        for (int i = 1; i <= STEPS; ++i) {
-            const double progress = static_cast<double>(i) / STEPS;
-            const double z =
-                i <= STEPS / 2 ? from + (out - from) * progress * 2.0 : out + (zoom - out) * (progress * 2.0 - 1.0);
-            frame([&] {
-                manager->setZoom(z);
-                manager->setCenter(start.latitude + (centre.latitude - start.latitude) * progress,
-                                   start.longitude + (centre.longitude - start.longitude) * progress);
-            });
-            expectEachAirportLabelledOnce("step " + std::to_string(i));
-        }
-        frame();
-        expectEachAirportLabelledOnce("after the move");
+        kivtest::moveMapToView(
+            *manager, clock, std::chrono::microseconds(62500), centre, zoom,
+            [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
+            [this](const std::string& when) { expectEachAirportLabelledOnce(when); });
     }
 
     kivtest::FakeNavData navData;
@@ -269,7 +260,7 @@ TEST_P(PlanLoadLabelsRenderTest, EveryFrameOfTheMoveToALoadedPlanLabelsEachEndAi
     expectEachAirportLabelledOnce("before the plan");
     loadPlanAndMoveToIt();
     // A zoom step within the level, with no move after it, as the zoom slider makes.
-    frame([this] { manager->setZoom(MapManager::getZoom() - 0.3); });
+    frame(0.15, [this] { manager->setZoom(MapManager::getZoom() - 0.3); });
     expectEachAirportLabelledOnce("a zoom step after the move");
 }
 

@@ -5,15 +5,17 @@
 #include "Zava/Map/MapManager.h"
 #include "flightplan/geodesy/LatLonBox.h"
 #include "tests/Zava/Map/support/MapFixture.h"
+#include "tests/Zava/Map/support/MapZoomingDelegate.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,11 @@ protected:
         manager->setZoom(zoom);
     }
 
-    void frame(const std::function<void()>& beforeDraw = {}) {
-        manager->update(0.15);
-        if (beforeDraw) {
-            beforeDraw();
+    /// The map's update, then what the frame changes after it, then the drawing, as the controller orders them.
+    void frame(double seconds = 0.15, const std::function<void()>& afterUpdate = {}) {
+        manager->update(seconds);
+        if (afterUpdate) {
+            afterUpdate();
         }
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -140,8 +143,8 @@ TEST_F(ViewFollowingLayersRenderTest, TheFirstFrameAtTheStartZoomDrawsTheScaleBa
     EXPECT_EQ(scaleBar().getDistance(), 2.0 * DrawManager::getMilesPerInchOnEquator(6.0));
 }
 
-// A loaded plan moves the map to its extent as the program's animation does: out a little, across and
-// back in, zoom and centre set in each frame after the map's update, the centre applied at the next.
+// A loaded plan moves the map to its extent with the program's animation, stepped a frame every 1/32 s
+// after the map's update as the controller steps it; the centre of a step is applied at the next update.
 TEST_F(ViewFollowingLayersRenderTest, TheFrameThatEndsAMoveToAPlansExtentShowsTheBarOfThatView) {
     startAtZoom(8.0);
     manager->setCenter(40.0, -3.0);
@@ -158,24 +161,10 @@ TEST_F(ViewFollowingLayersRenderTest, TheFrameThatEndsAMoveToAPlansExtentShowsTh
     double zoom = 0.0;
     LatLon centre;
     manager->zoomToBox(plan, zoom, centre);
-    const double from = MapManager::getZoom();
-    const double out = from - 2.0;
-    const LatLon start = MapManager::getCenterRef();
-    constexpr int STEPS = 12;
-    for (int i = 1; i <= STEPS; ++i) {
-        const double progress = static_cast<double>(i) / STEPS;
-        const double half = std::min(1.0, progress * 2.0);
-        const double z = i <= STEPS / 2 ? from + (out - from) * half : out + (zoom - out) * (progress * 2.0 - 1.0);
-        frame([&] {
-            manager->setZoom(z);
-            manager->setCenter(start.latitude + (centre.latitude - start.latitude) * progress,
-                               start.longitude + (centre.longitude - start.longitude) * progress);
-        });
-        expectBarMatchesMap("step " + std::to_string(i));
-    }
-    // The centre of the last step is applied by the next update.
-    frame();
-    expectBarMatchesMap("after the move");
+    kivtest::moveMapToView(
+        *manager, clock, std::chrono::microseconds(31250), centre, zoom,
+        [this](double seconds, const auto& afterUpdate) { frame(seconds, afterUpdate); },
+        [this](const std::string& when) { expectBarMatchesMap(when); });
 }
 
 }  // namespace view_following

@@ -12,6 +12,7 @@
 #include "screens/dialogs/PreflightDialog.h"
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/StartupWarningDialog.h"
+#include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"

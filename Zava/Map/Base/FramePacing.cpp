@@ -1,4 +1,4 @@
-#include "Zava/Zava_Main/FramePacing.h"
+#include "Zava/Map/Base/FramePacing.h"
 
 #include "Zava/Map/Base/RedrawDemand.h"
 #include "framework/time/MonotonicClock.h"

@@ -1,5 +1,5 @@
+#include "Zava/Map/Base/FramePacing.h"
 #include "Zava/Map/Base/RedrawDemand.h"
-#include "Zava/Zava_Main/FramePacing.h"
 #include "tests/support/FakeMonotonicClock.h"
 
 #include <gtest/gtest.h>
