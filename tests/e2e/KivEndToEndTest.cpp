@@ -238,6 +238,8 @@ protected:
     void TearDown() override {
         if (ground) {
             ground->signal(SIGTERM);
+            // A case that held it still and failed before letting it go.
+            ground->signal(SIGCONT);
             // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
             EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
         }
@@ -523,6 +525,12 @@ bool givenInput(kivtest::XTestInput& input, bool given, const fs::path& output) 
 bool clickAt(int x, int y, const fs::path& output) {
     kivtest::XTestInput input;
     return givenInput(input, input.click(x, y), output);
+}
+
+/// Moves the pointer to x, y without a button.
+bool pointAt(int x, int y, const fs::path& output) {
+    kivtest::XTestInput input;
+    return givenInput(input, input.moveTo(x, y), output);
 }
 
 /// Wheel notches over x, y: up for positive notches.
@@ -1219,6 +1227,12 @@ void declineAiracOffer(const fs::path& input) {
                         std::chrono::seconds(10), POLL);
 }
 
+/// A main button there is drawn in the darker blue of its look under the pointer.
+bool mainButtonUnderPointerAt(int x, int y) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && std::abs(pixel->r - 0x23) <= 6 && std::abs(pixel->g - 0x90) <= 6 && std::abs(pixel->b - 0xCA) <= 6;
+}
+
 /// The notice that took the place of an offer of navigation data that came meanwhile is on the screen.
 bool airacNoticeShown() {
     return mainButtonAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY) &&
@@ -1244,25 +1258,39 @@ bool answerAiracDialog(const fs::path& input) {
 /// sign-in, the later the busier the machine, and covers what the case looks at; it is declined (or the
 /// notice in its place closed) when drawn.
 template <typename Condition>
-bool eventuallyPastAiracOfferWithin(Condition condition, std::chrono::seconds limit, const fs::path& input) {
+bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
     return kivtest::eventually(
         [&] {
             if (answerAiracDialog(input)) return false;
             return condition();
         },
-        limit, POLL);
+        START_LIMIT, POLL);
 }
 
-template <typename Condition>
-bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
-    return eventuallyPastAiracOfferWithin(condition, START_LIMIT, input);
-}
-
-/// A click once no offer of navigation data (or the notice in its place) stands in front of the point:
-/// under it the click would be lost.
-bool clickPastAiracOffer(int x, int y, const fs::path& input) {
-    answerAiracDialog(input);
-    return clickAt(x, y, input);
+/// Clicks at x, y once `ready` shows what the click needs on the screen and no offer of navigation data (or the
+/// notice in its place) stands in front of it; true once `taken` shows that the program took it. A busy Kiv takes
+/// a click late but never loses it, and a second click can undo the first (a card folds again, a dialog's button
+/// lands on what lies behind it): the click is given again only where an offer answered after it may have taken
+/// it, and then only once `ready` holds again. `taken` looks at the screen, which shows a click taken before the
+/// offer once the offer has gone.
+bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, const std::function<bool()>& taken,
+                             const fs::path& input) {
+    bool clicked = false;
+    return kivtest::eventually(
+        [&] {
+            if (answerAiracDialog(input)) {
+                clicked = false;
+                return false;
+            }
+            if (taken()) {
+                return true;
+            }
+            if (!clicked && ready()) {
+                clicked = clickAt(x, y, input);
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
 }
 
 bool typeText(const std::string& text, const fs::path& output) {
@@ -1427,10 +1455,20 @@ TEST_F(KivEndToEndTest, AtAFreshHomeTheOfferOfNavigationDataGivesWayToANoticeWhe
     ASSERT_TRUE(kivtest::eventually(airacNoticeShown, START_LIMIT, POLL)) << readText(newestLog());
     EXPECT_TRUE(logsContain(logs, "Navigation data offer replaced by a notice"));
 
-    // A click meant for the offer's "Yes" lands on the notice: nothing behind it opens, nothing is fetched.
+    // A click meant for the offer's "Yes" lands on the notice: nothing behind it opens, nothing is fetched. The
+    // pointer then moves onto the notice's OK: Kiv takes the move after the click, so once the OK is drawn in
+    // its look under the pointer, the click has been taken, and what it did is on the screen.
     ASSERT_TRUE(clickAt(kAiracYesX, kAiracYesY, input));
-    EXPECT_FALSE(kivtest::eventually([] { return !airacNoticeShown() || mainButtonAt(kConfirmX, kConfirmY); },
-                                     std::chrono::seconds(2), POLL))
+    ASSERT_TRUE(pointAt(kAiracNoticeOkX, kAiracNoticeOkY, input));
+    bool okUnderPointer = false;
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            okUnderPointer = mainButtonUnderPointerAt(kAiracNoticeOkX, kAiracNoticeOkY);
+            return okUnderPointer || mainButtonAt(kConfirmX, kConfirmY);
+        },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(okUnderPointer && airacNoticeShown() && !mainButtonAt(kConfirmX, kConfirmY))
         << "the notice stays until its own OK";
     EXPECT_FALSE(logsContain(logs, "AIRAC Download confirmed."));
 
@@ -1742,9 +1780,10 @@ protected:
         return true;
     }
 
-    /// Ends the ground, whose connection may be gone already.
+    /// Ends the ground, whose connection may be gone already, also one held still.
     void stopGround() {
         ground->signal(SIGTERM);
+        ground->signal(SIGCONT);
         ASSERT_NE(ground->waitForExit(START_LIMIT), -1);
         ground.reset();
     }
@@ -1853,8 +1892,9 @@ std::set<std::string> issuesOf(const std::set<std::string>& frames) {
 constexpr const char* kInterruptedLine = "Weather download ended without all its data: Weather download interrupted";
 
 TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainOnceItIsBack) {
-    // The ground holds each reply back for seconds: the broker dies after the request reached it, before any
-    // reply.
+    // The broker dies after the request reached the ground, before any reply: the ground holds each reply back
+    // for seconds, and is held still from the moment its request is seen until it is stopped, so that however
+    // long the kill takes no reply goes out before it.
     stopGround();
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
@@ -1862,6 +1902,7 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainO
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
+    ground->signal(SIGSTOP);
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
 
     EXPECT_TRUE(
@@ -2133,8 +2174,9 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherC
 }
 
 TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUntilTheGroundServiceIsBackAfterKiv) {
-    // Seconds, where the ground service has two minutes over AMQP: the outage outlasts it within the case.
-    constexpr int kExpirationSeconds = 5;
+    // Half a minute, where the ground service has two minutes over AMQP: the outage outlasts it within the case,
+    // and no stall of a loaded machine between the request and the kill comes near it.
+    constexpr int kExpirationSeconds = 30;
     stopGround();
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
@@ -2142,8 +2184,18 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
+    // The kill is to cut the request on its way: Kiv is held still from the moment its request is seen at the
+    // ground until the broker is gone, so that it cannot end the request meanwhile, and its log shows the
+    // request not yet ended.
+    kiv->signal(SIGSTOP);
+    struct Resume {
+        const Program& kiv;
+        ~Resume() { kiv.signal(SIGCONT); }
+    } resume{*kiv};
+    ASSERT_FALSE(logsContain(home / "userdata", "Weather download ended")) << readText(newestLog());
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
     const auto cut = std::chrono::steady_clock::now();
+    kiv->signal(SIGCONT);
     ASSERT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -3083,19 +3135,8 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     const fs::path input = home / "xdotool.out";
     ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The offer of navigation data may come at any time after the connection, which on a busy machine comes
-    // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it.
-    // A click that such an offer took is given again.
-    const auto clickUntil = [&](int x, int y, auto done) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!clickPastAiracOffer(x, y, input)) {
-                return false;
-            }
-            if (eventuallyPastAiracOfferWithin(done, std::chrono::seconds(30), input)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it,
+    // and a click that such an offer took is given again (clickOncePastAiracOffer).
     const auto chooseItem = [&](int x, int y, auto shown) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             answerAiracDialog(input);
@@ -3113,11 +3154,13 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     ASSERT_TRUE(eventuallyPastAiracOffer([] { return receivedSettingsShown() || crewSettingsShown(); }, input))
         << readText(newestLog());
     if (crewSettingsShown()) {
-        ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+        ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
+                                            [] { return !crewSettingsShown(); }, input));
     }
     ASSERT_TRUE(eventuallyPastAiracOffer(receivedSettingsShown, input)) << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
-    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
 
     // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
@@ -3127,7 +3170,8 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
         << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
-    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     const std::string shown = std::string(kDispatchedProfile) + "_3";
     const std::string declined = std::string(kDispatchedProfile) + "_6";
     EXPECT_TRUE(kivtest::eventually(
@@ -3144,13 +3188,15 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
     ASSERT_TRUE(chooseItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown)) << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer([] { return ticked(kCrewRadarX, kCrewRadarY); }, input));
-    ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
+                                        [] { return !crewSettingsShown(); }, input));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
     ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
         << readText(newestLog());
-    ASSERT_TRUE(clickUntil(kReceivedUplinkX, kReceivedUplinkY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedUplinkX, kReceivedUplinkY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     ASSERT_TRUE(
         kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -3516,6 +3562,65 @@ bool aircraftShown() {
     return pixelsIn(kAircraftLeft, kAircraftTop, kAircraftRight, kAircraftBottom, light) > 20;
 }
 
+/// Rows of the list from its top: the first group's header of 34 px, then cards of 52 px or further
+/// headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
+constexpr int kRowProbeX = 30;
+constexpr int kFirstHeaderY = kListTop + 17;
+/// The flight number of a card row, 22 px high around the row's middle.
+constexpr int kNumberLeft = 38, kNumberRight = 102;
+
+bool headerAt(int y) {
+    return greyAt(kRowProbeX, y, 100, 124);
+}
+
+bool cardAt(int y) {
+    return greyAt(kRowProbeX, y, 20, 44);
+}
+
+/// The screen's pixels in the box, channel by channel.
+std::vector<int> pixelsOf(int left, int top, int right, int bottom) {
+    std::vector<int> bytes;
+    if (const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom)) {
+        for (const kivtest::ScreenRgb& p : region->pixels) {
+            bytes.insert(bytes.end(), {p.r, p.g, p.b});
+        }
+    }
+    return bytes;
+}
+
+/// The first card of the list is drawn: the first group's header above it, the card's fill and the letters of
+/// its flight number.
+bool firstCardDrawn() {
+    return headerAt(kFirstHeaderY) && cardAt(kFirstCardY + 20) &&
+           pixelsIn(kNumberLeft, kFirstCardY - 11, kNumberRight, kFirstCardY + 11,
+                    [](const kivtest::ScreenRgb& p) { return std::max({p.r, p.g, p.b}) > 150; }) > 20;
+}
+
+/// The list's top rows across the panel's width, the first card among them.
+std::vector<int> listTopShown() {
+    return pixelsOf(0, kListTop, 300, kListTop + 200);
+}
+
+/// How long a part of the screen has shown the same pixels, as seen from one look to the next.
+class Stillness {
+public:
+    explicit Stillness(std::function<std::vector<int>()> shown) : mShown(std::move(shown)), mShownNow(mShown()) {}
+
+    std::chrono::steady_clock::duration look() {
+        std::vector<int> now = mShown();
+        if (now != mShownNow) {
+            mShownNow = std::move(now);
+            mChanged = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - mChanged;
+    }
+
+private:
+    std::function<std::vector<int>()> mShown;
+    std::vector<int> mShownNow;
+    std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
+};
+
 /// Signs the dispatcher in from the warning on; the offer of navigation data is declined on the way.
 bool signInDispatcher(const std::string& user, const std::string& password, const fs::path& input) {
     using namespace firststart;
@@ -3560,46 +3665,33 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
 
     // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
-    // centres the map on its aircraft. The offer of navigation data may cover the list first. A second
-    // click on the card folds it again, so the click is given again only where an offer was answered
-    // after it (the offer may have taken it), never because a busy Kiv has not drawn it yet.
-    bool clicked = false;
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            if (answerAiracDialog(input)) {
-                clicked = false;
-                return false;
-            }
-            if (mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
-                return true;
-            }
-            if (!clicked) {
-                clicked = clickAt(kFirstCardX, kFirstCardY, input);
-            }
-            return false;
-        },
-        START_LIMIT, POLL))
+    // centres the map on its aircraft. It is clicked once the card is drawn with its flight number and the
+    // list has stood still for a second, so that it lands on the card and not on a list still being laid out;
+    // the offer of navigation data may cover the list first.
+    Stillness list(listTopShown);
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kFirstCardX, kFirstCardY, [&] { return list.look() >= std::chrono::seconds(1) && firstCardDrawn(); },
+        [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input))
         << readText(newestLog()) << readText(groundLog);
     // The offer may also come later, over the card and the map.
     EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
     ASSERT_TRUE(eventuallyPastAiracOffer(completedShown, input));
-    // An offer that came just then takes the click instead: given again only while the card still shows the
-    // first EFB after a long look, as a second click taken would step on past the next one.
-    bool stepped = false;
-    for (int attempt = 0; attempt < 3 && !stepped && completedShown(); ++attempt) {
-        ASSERT_TRUE(clickPastAiracOffer(kNextEfbX, kNextEfbY, input));
-        stepped = eventuallyPastAiracOfferWithin(pendingShown, std::chrono::seconds(20), input);
-        if (!stepped) {
-            std::cerr << "The click on the next EFB changed nothing on the card: clicking again\n";
-        }
-    }
+    // A second click taken would step on past the next one.
+    const bool stepped = clickOncePastAiracOffer(kNextEfbX, kNextEfbY, completedShown, pendingShown, input);
     EXPECT_TRUE(stepped);
     EXPECT_FALSE(completedShown());
 
     // "Open": the flight's briefing document is handed to the opener.
-    ASSERT_TRUE(clickPastAiracOffer(kOpenBriefingX, kOpenBriefingY, input));
+    const auto briefingAsked = [&] {
+        return logsContain(home / "userdata", "Requesting preflight briefing - (KIV100") ||
+               logsContain(home / "userdata", "OpenDPF path=") || (fs::exists(opened) && !readText(opened).empty());
+    };
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kOpenBriefingX, kOpenBriefingY, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, briefingAsked,
+        input))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
@@ -3609,15 +3701,14 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
-    ASSERT_TRUE(clickPastAiracOffer(kUploadX, kUploadY, input));
-    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
-    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickOncePastAiracOffer(kUploadX, kUploadY, firstCardDrawn, sendToOneShown, input))
+        << readText(newestLog());
+    ASSERT_TRUE(clickOncePastAiracOffer(kSendCancelX, kSendCancelY, sendToOneShown, [] { return !sendToOneShown(); },
+                                        input));
 
     // "Hide All A/C": the aircraft leaves the map.
     ASSERT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
-    ASSERT_TRUE(clickPastAiracOffer(kHideAllX, kHideAllY, input));
-    EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT, POLL));
+    EXPECT_TRUE(clickOncePastAiracOffer(kHideAllX, kHideAllY, aircraftShown, [] { return !aircraftShown(); }, input));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -4127,18 +4218,13 @@ constexpr int kListSearchX = 150, kListSearchY = 103;
 constexpr int kListSearchClearX = 281, kListSearchClearY = 103;
 constexpr int kOrderX = 185, kOrderY = 140;
 constexpr int kOrderByTimeY = 169, kOrderByArrivalY = 198;
-/// Rows of the list from its top: the first group's header of 34 px, then cards of 52 px or further
-/// headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
-constexpr int kRowProbeX = 30;
-constexpr int kFirstHeaderY = kListTop + 17;
+/// Rows of the list from its top: the first group's header, then cards of 52 px or further headers of 34 px.
 constexpr int kFirstCardRowY = kFirstCardY, kCardRowPitch = 52;
 /// With KIV101 alone: its card under "Future" below the empty "Active", and "Past" below it; once it has
 /// left, its card under "Active" and "Future" below it.
 constexpr int kSecondRowY = kListTop + 40, kAloneCardY = kListTop + 94, kPastBelowAloneY = kListTop + 144;
 /// The header below four Active cards.
 constexpr int kHeaderBelowFourY = kListTop + 254;
-/// The flight number of a card row, 22 px high around the row's middle.
-constexpr int kNumberLeft = 38, kNumberRight = 102;
 /// The list scrolled to a selected Past card: "Past" above it and its "Open".
 /// The list is scrolled to its end there, so these lie from the list's bottom, not from its top.
 constexpr int kScrolledPastHeaderY = 313;
@@ -4162,25 +4248,6 @@ constexpr int kManyCancelX = 580, kManyCancelY = 726;
 constexpr int kManySendX = 711, kManySendY = 726;
 /// The send-to-one dialog's title "Send to KIV10x", its last digit from 680 on.
 constexpr int kTitleLeft = 570, kTitleTop = 114, kTitleLastDigit = 680, kTitleRight = 710, kTitleBottom = 138;
-
-bool headerAt(int y) {
-    return greyAt(kRowProbeX, y, 100, 124);
-}
-
-bool cardAt(int y) {
-    return greyAt(kRowProbeX, y, 20, 44);
-}
-
-/// The screen's pixels in the box, channel by channel.
-std::vector<int> pixelsOf(int left, int top, int right, int bottom) {
-    std::vector<int> bytes;
-    if (const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom)) {
-        for (const kivtest::ScreenRgb& p : region->pixels) {
-            bytes.insert(bytes.end(), {p.r, p.g, p.b});
-        }
-    }
-    return bytes;
-}
 
 /// The flight number shown on card row k (0 the first).
 std::vector<int> numberOfRow(int k) {
@@ -4227,47 +4294,6 @@ bool clickOpenedItem(int openX, int openY, int itemX, int itemY, const fs::path&
 bool typeSearch(const std::string& text, const fs::path& input) {
     return clickAt(kListSearchClearX, kListSearchClearY, input) && clickAt(kListSearchX, kListSearchY, input) &&
            typeText(text, input);
-}
-
-/// How long a part of the screen has shown the same pixels, as seen from one look to the next.
-class Stillness {
-public:
-    explicit Stillness(std::function<std::vector<int>()> shown) : mShown(std::move(shown)), mShownNow(mShown()) {}
-
-    std::chrono::steady_clock::duration look() {
-        std::vector<int> now = mShown();
-        if (now != mShownNow) {
-            mShownNow = std::move(now);
-            mChanged = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - mChanged;
-    }
-
-private:
-    std::function<std::vector<int>()> mShown;
-    std::vector<int> mShownNow;
-    std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
-};
-
-/// A click that a second one would undo (a card folds, an aircraft is unselected): given again only where
-/// nothing shown has changed at all within ten seconds, as that click never reached the program. Said on
-/// stderr, so that a click the program drops shows in the test's output. False only where a click could not
-/// be given; whether it took effect is for the caller to look for.
-bool clickTakenOnce(int x, int y, const std::function<bool()>& taken, const std::function<std::vector<int>()>& shown,
-                    const std::string& what, const fs::path& input) {
-    const auto deadline = std::chrono::steady_clock::now() + START_LIMIT;
-    bool done = taken();
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-        const std::vector<int> before = shown();
-        if (!clickAt(x, y, input)) {
-            return false;
-        }
-        done = kivtest::eventually([&] { return taken() || shown() != before; }, std::chrono::seconds(10), POLL);
-        if (!done) {
-            std::cerr << "The click on " << what << " changed nothing in the list: clicking again\n";
-        }
-    }
-    return true;
 }
 
 TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndTheClockAndFeedsTheSendDialog) {
@@ -4386,12 +4412,12 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY);
     };
     const auto listShown = [] { return pixelsOf(0, kListWheelY - 300, kMapLeft - 10, kListWheelY + 200); };
-    ASSERT_TRUE(clickTakenOnce(kArrivedAircraftX, kArrivedAircraftY, expandedInView, listShown, "KIV138's aircraft",
-                               input));
+    ASSERT_TRUE(clickOncePastAiracOffer(kArrivedAircraftX, kArrivedAircraftY, [] { return true; }, expandedInView,
+                                        input));
     ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT, POLL)) << "KIV138 not expanded in view\n"
                                                                         << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once. More wheel at the top changes
-    // nothing, so the wheel is given again while the list has not got there; said on stderr, as above.
+    // nothing, so the wheel is given again while the list has not got there; said on stderr.
     const auto atTop = [&] { return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3]; };
     const auto wheelDeadline = std::chrono::steady_clock::now() + START_LIMIT;
     bool top = false;
@@ -4449,9 +4475,8 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     Stillness list(listShown);
     ASSERT_TRUE(kivtest::eventually([&] { return list.look() >= std::chrono::seconds(2); }, START_LIMIT, POLL))
         << "the list does not stand still";
-    ASSERT_TRUE(clickTakenOnce(
-        kFirstCardX, kFirstCardY, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, listShown,
-        "KIV100's card", input));
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kFirstCardX, kFirstCardY, firstCardDrawn, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT, POLL))
         << "KIV100 not expanded";
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
