@@ -1223,8 +1223,8 @@ bool mainButtonAt(int x, int y) {
 /// second click would land on what lies behind the offer.
 void declineAiracOffer(const fs::path& input) {
     clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
-    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
-                        std::chrono::seconds(10), POLL);
+    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); }, START_LIMIT,
+                        POLL);
 }
 
 /// A main button there is drawn in the darker blue of its look under the pointer.
@@ -1248,7 +1248,7 @@ bool answerAiracDialog(const fs::path& input) {
     }
     if (airacNoticeShown()) {
         clickAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY, input);
-        kivtest::eventually([] { return !airacNoticeShown(); }, std::chrono::seconds(10), POLL);
+        kivtest::eventually([] { return !airacNoticeShown(); }, START_LIMIT, POLL);
         return true;
     }
     return false;
@@ -2465,14 +2465,24 @@ std::size_t routePixels() {
     return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720);
 }
 
-/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
-/// on the way, as they cover the map.
-bool routeDrawn(const fs::path& input) {
-    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
-        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
+/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input;
+/// true when they were shown. The settings may open again at once, in the frame that closed them: the click is
+/// waited for until Kiv has taken it (its line in the log), not until the settings have gone, and given again
+/// only then.
+bool dismissWeatherSettings(const fs::path& logs, const fs::path& input) {
+    if (!mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
         return false;
     }
-    return routePixels() > 300;
+    const std::size_t cancelled = logCount(logs, "CANCEL TILES button pressed");
+    clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
+    kivtest::eventually([&] { return logCount(logs, "CANCEL TILES button pressed") > cancelled; }, START_LIMIT, POLL);
+    return true;
+}
+
+/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
+/// on the way, as they cover the map.
+bool routeDrawn(const fs::path& logs, const fs::path& input) {
+    return !dismissWeatherSettings(logs, input) && routePixels() > 300;
 }
 
 /// Keys typed on a keyboard put the on-screen keyboard away, so the dialog's "OK" stays in view to be clicked.
@@ -2502,20 +2512,11 @@ bool flightPlanMenuOpen() {
     return true;
 }
 
-/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input.
-void dismissWeatherSettings(const fs::path& input) {
-    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
-        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
-        kivtest::eventually([] { return !mainButtonAt(firststart::kConfirmX, firststart::kConfirmY); }, START_LIMIT,
-                            POLL);
-    }
-}
-
 /// A click that lands while the map still takes the start's last input, or just before the weather settings
 /// open, can go unseen: clicked again then.
-bool openFlightPlanMenu(const fs::path& input) {
+bool openFlightPlanMenu(const fs::path& logs, const fs::path& input) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(input);
+        dismissWeatherSettings(logs, input);
         if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
             return false;
         }
@@ -2529,9 +2530,9 @@ bool openFlightPlanMenu(const fs::path& input) {
 /// Chooses an item of the "FPLN" group until what it opens is shown: weather settings that open between
 /// the group's opening and the click take the click.
 template <typename Shown>
-bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
+bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& logs, const fs::path& input) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!openFlightPlanMenu(input) || !clickAt(x, y, input)) {
+        if (!openFlightPlanMenu(logs, input) || !clickAt(x, y, input)) {
             return false;
         }
         if (kivtest::eventually(shown, std::chrono::seconds(15), POLL)) {
@@ -2541,9 +2542,9 @@ bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
     return false;
 }
 
-bool openEntryDialog(const fs::path& input) {
+bool openEntryDialog(const fs::path& logs, const fs::path& input) {
     return chooseFlightPlanItem(
-        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input);
+        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, logs, input);
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
@@ -2577,19 +2578,19 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     EXPECT_LT(routePixels(), 20U) << "no route before one is entered";
 
     // Create: departure, destination and a route through a fix of the navigation data.
-    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openEntryDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kDepartureFieldX, kDepartureFieldY, input));
     ASSERT_TRUE(typeText("EDDF", input));
     ASSERT_TRUE(clickAt(kDestinationFieldX, kDestinationFieldY, input));
     ASSERT_TRUE(typeText("LFPG", input));
     ASSERT_TRUE(typeRoute("DIKAT", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
     ASSERT_TRUE(
         kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT, POLL));
 
     // Edit with an unknown fix: the error is shown, and the plan stays as it was.
-    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openEntryDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(typeRoute("QQQQQ", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
     EXPECT_TRUE(kivtest::eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
@@ -2598,7 +2599,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
                                     START_LIMIT, POLL));
-    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL));
+    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL));
     EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
     EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
 
@@ -2606,11 +2607,11 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
     ASSERT_TRUE(chooseFlightPlanItem(
-        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, input))
+        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, logs, input))
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
     EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT, POLL));
@@ -2645,9 +2646,9 @@ bool toolsMenuOpen() {
 }
 
 /// Opens the briefing dialog through "Tools", again when weather settings opening meanwhile took a click.
-bool openBriefingDialog(const fs::path& input) {
+bool openBriefingDialog(const fs::path& logs, const fs::path& input) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(input);
+        dismissWeatherSettings(logs, input);
         if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
             return false;
         }
@@ -2701,7 +2702,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
 
     // Remote: the flight, then OK; the ground's briefing arrives and "Recent" lists it.
-    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kFlightNumberX, kFlightNumberY, input));
     ASSERT_TRUE(typeText("KIV123", input));
     ASSERT_TRUE(clickAt(kBriefingAirportX, kBriefingAirportY, input));
@@ -2717,16 +2718,30 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     // briefing, chosen and opened, reaches the desktop's opener.
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT, POLL))
         << "the Recent page was not selected";
-    // The list is read again when the briefing's files are announced, which can drop a choice made
-    // just before: chosen again then, as long as the dialog is open.
+    // The row is clicked while the "OK" is disabled, the "OK" once enabled, each once. The list is read again when
+    // the briefing's files are announced, which can drop a choice made just before: the "OK", seen enabled, is
+    // drawn disabled again in the open dialog, and only then are both clicked again.
+    bool rowClicked = false;
+    bool okClicked = false;
+    bool chosenSeen = false;
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (fs::exists(opened) && !readText(opened).empty()) {
                 return true;
             }
-            if (greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
-                mainButtonAt(kEntryOkX, kEntryOkY) ? clickAt(kEntryOkX, kEntryOkY, input)
-                                                   : clickAt(kFirstRowX, kFirstRowY, input);
+            if (!greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
+                return false;
+            }
+            if (mainButtonAt(kEntryOkX, kEntryOkY)) {
+                chosenSeen = true;
+                okClicked = okClicked || clickAt(kEntryOkX, kEntryOkY, input);
+            } else if (greyAt(kEntryOkX, kEntryOkY, 0x38, 0x48)) {
+                if (chosenSeen) {
+                    chosenSeen = false;
+                    rowClicked = false;
+                    okClicked = false;
+                }
+                rowClicked = rowClicked || clickAt(kFirstRowX, kFirstRowY, input);
             }
             return false;
         },
@@ -2735,7 +2750,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     EXPECT_EQ(recordedArguments(opened), std::vector<std::string>{document.string()});
 
     // "Delete All" on the "Recent" page empties the list and the folder.
-    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
@@ -2790,7 +2805,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
 
     // "Load..." opens on the "Remote" page, its "Load" in the main blue.
     ASSERT_TRUE(chooseFlightPlanItem(
-        kFplnLoadItemX, kFplnLoadItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input))
+        kFplnLoadItemX, kFplnLoadItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, logs, input))
         << readText(newestLog());
     ASSERT_TRUE(replaceText(kFlightNumberX, kFlightNumberY, "KIV123", input));
     ASSERT_TRUE(replaceText(kFlightDateX, kFlightDateY, todayDigits(), input));
@@ -2802,7 +2817,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
         << readText(newestLog());
 
     // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             const std::string plan = readText(latest);
