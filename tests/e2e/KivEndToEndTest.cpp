@@ -1267,18 +1267,28 @@ bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
         START_LIMIT, POLL);
 }
 
-/// Clicks at x, y once `ready` shows what the click needs on the screen and no offer of navigation data (or the
-/// notice in its place) stands in front of it; true once `taken` shows that the program took it. A busy Kiv takes
+/// Answers a dialog that can come over the screen by itself at any time, and waits for it to go; true when there
+/// was one.
+using Interruption = std::function<bool(const fs::path&)>;
+
+/// For a screen where nothing comes by itself, or where what might (the offer of navigation data) cannot be told
+/// from the dialogs the case opens.
+bool nothingComes(const fs::path&) {
+    return false;
+}
+
+/// Clicks at x, y once `ready` shows what the click needs on the screen and no dialog that comes by itself
+/// (`answer` answers it) stands in front of it; true once `taken` shows that the program took it. A busy Kiv takes
 /// a click late but never loses it, and a second click can undo the first (a card folds again, a dialog's button
-/// lands on what lies behind it): the click is given again only where an offer answered after it may have taken
-/// it, and then only once `ready` holds again. `taken` looks at the screen, which shows a click taken before the
-/// offer once the offer has gone.
-bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, const std::function<bool()>& taken,
-                             const fs::path& input) {
+/// lands on what lies behind it): the click is given again only where such a dialog answered after it may have
+/// taken it, and then only once `ready` holds again. `taken` looks at the screen, which shows a click taken before the
+/// dialog once the dialog has gone.
+bool clickOncePast(const Interruption& answer, int x, int y, const std::function<bool()>& ready,
+                   const std::function<bool()>& taken, const fs::path& input) {
     bool clicked = false;
     return kivtest::eventually(
         [&] {
-            if (answerAiracDialog(input)) {
+            if (answer(input)) {
                 clicked = false;
                 return false;
             }
@@ -1287,6 +1297,46 @@ bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, c
             }
             if (!clicked && ready()) {
                 clicked = clickAt(x, y, input);
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
+}
+
+/// The same past the offer of navigation data, or the notice in its place.
+bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, const std::function<bool()>& taken,
+                             const fs::path& input) {
+    return clickOncePast(answerAiracDialog, x, y, ready, taken, input);
+}
+
+/// Chooses the item of a menu group: the group's caption is clicked while the group is closed, the item once
+/// `open` shows the group's list drawn, each once; true once `shown` shows what the item opens, looked for only
+/// after the item was clicked, as a frame of the dialog closed just before may still be on the screen. A dialog
+/// that comes by itself (`answer` answers it) may take either click: they are given again only after it was
+/// answered.
+bool chooseMenuItem(const Interruption& answer, int groupX, int groupY, const std::function<bool()>& open, int itemX,
+                    int itemY, const std::function<bool()>& shown, const fs::path& input) {
+    bool groupClicked = false;
+    bool itemClicked = false;
+    bool itemEverClicked = false;
+    return kivtest::eventually(
+        [&] {
+            if (answer(input)) {
+                groupClicked = false;
+                itemClicked = false;
+                return false;
+            }
+            if (itemEverClicked && shown()) {
+                return true;
+            }
+            if (itemClicked) {
+                return false;
+            }
+            if (open()) {
+                itemClicked = clickAt(itemX, itemY, input);
+                itemEverClicked = itemEverClicked || itemClicked;
+            } else if (!groupClicked) {
+                groupClicked = clickAt(groupX, groupY, input);
             }
             return false;
         },
@@ -1988,6 +2038,31 @@ std::size_t logCount(const fs::path& folder, const std::string& text) {
     return count;
 }
 
+/// Whether, of the two lines, `later` is the one Kiv's logs hold last, read from the oldest file on.
+bool loggedLast(const fs::path& folder, const std::string& later, const std::string& earlier) {
+    std::vector<fs::path> files;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        std::error_code error;
+        if (fs::exists(folder / name, error)) {
+            files.push_back(folder / name);
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        std::error_code error;
+        return fs::last_write_time(a, error) < fs::last_write_time(b, error);
+    });
+    bool last = false;
+    for (const fs::path& file : files) {
+        const std::string text = readText(file);
+        const std::size_t atLater = text.rfind(later);
+        const std::size_t atEarlier = text.rfind(earlier);
+        if (atLater != std::string::npos || atEarlier != std::string::npos) {
+            last = atLater != std::string::npos && (atEarlier == std::string::npos || atLater > atEarlier);
+        }
+    }
+    return last;
+}
+
 /// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
 /// no text product has reports from the future. Gridded products are asked for moments, forecasts among them.
 std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames, const std::string& now) {
@@ -2109,28 +2184,17 @@ constexpr int kUplinkMenuX = 148, kUplinkMenuY = 22;
 constexpr int kUplinkNowX = 156, kUplinkNowY = 73;
 constexpr int kUplinkYesX = 705, kUplinkYesY = 414;
 
-/// The crew's Uplink Now, clicked through until Kiv has taken it; true when it has.
+/// The crew's Uplink Now through the menu and the question that follows, each click given once the screen shows
+/// its target; true once Kiv has taken it. The question's "Yes" lies where an offer of navigation data has its own:
+/// nothing is taken for such an offer here.
 bool uplinkNow(const fs::path& logs, const fs::path& output) {
-    std::optional<std::chrono::steady_clock::time_point> menuClicked;
-    return kivtest::eventually(
-        [&] {
-            if (logsContain(logs, "UPLINK CONFIRM pressed")) {
-                return true;
-            }
-            const auto yes = kivtest::screenPixel(kUplinkYesX, kUplinkYesY);
-            const auto now = std::chrono::steady_clock::now();
-            if (yes && firststart::isMainButtonFill(yes->r, yes->g, yes->b)) {
-                clickAt(kUplinkYesX, kUplinkYesY, output);
-            } else if (greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24)) {
-                // The open group's dark fill above the item's text.
-                clickAt(kUplinkNowX, kUplinkNowY, output);
-            } else if (!menuClicked || now - *menuClicked > std::chrono::seconds(3)) {
-                clickAt(kUplinkMenuX, kUplinkMenuY, output);
-                menuClicked = now;
-            }
-            return false;
-        },
-        START_LIMIT, POLL);
+    const auto yesShown = [] { return mainButtonAt(kUplinkYesX, kUplinkYesY); };
+    // The open group's dark fill above the item's text.
+    const auto groupOpen = [] { return greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24); };
+    return chooseMenuItem(nothingComes, kUplinkMenuX, kUplinkMenuY, groupOpen, kUplinkNowX, kUplinkNowY, yesShown,
+                          output) &&
+           clickOncePast(nothingComes, kUplinkYesX, kUplinkYesY, yesShown,
+                         [&] { return logsContain(logs, "UPLINK CONFIRM pressed"); }, output);
 }
 
 TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
@@ -2466,11 +2530,13 @@ std::size_t routePixels() {
 }
 
 /// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input;
-/// true when they were shown. The settings may open again at once, in the frame that closed them: the click is
-/// waited for until Kiv has taken it (its line in the log), not until the settings have gone, and given again
-/// only then.
+/// true when they were shown. The settings may open again at once, in the frame that closed them, and a frame
+/// drawn before they closed may still be on the screen after: they are taken as shown where the screen shows
+/// them and the log's last word on them is that they were shown, and the click is waited for until Kiv has taken
+/// it (its line in the log).
 bool dismissWeatherSettings(const fs::path& logs, const fs::path& input) {
-    if (!mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
+    if (!mainButtonAt(firststart::kConfirmX, firststart::kConfirmY) ||
+        !loggedLast(logs, "SettingsDialog shown.", "SettingsDialog hidden.")) {
         return false;
     }
     const std::size_t cancelled = logCount(logs, "CANCEL TILES button pressed");
@@ -2512,34 +2578,13 @@ bool flightPlanMenuOpen() {
     return true;
 }
 
-/// A click that lands while the map still takes the start's last input, or just before the weather settings
-/// open, can go unseen: clicked again then.
-bool openFlightPlanMenu(const fs::path& logs, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(logs, input);
-        if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
-            return false;
-        }
-        if (kivtest::eventually(flightPlanMenuOpen, std::chrono::seconds(10), POLL)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Chooses an item of the "FPLN" group until what it opens is shown: weather settings that open between
-/// the group's opening and the click take the click.
-template <typename Shown>
-bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& logs, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!openFlightPlanMenu(logs, input) || !clickAt(x, y, input)) {
-            return false;
-        }
-        if (kivtest::eventually(shown, std::chrono::seconds(15), POLL)) {
-            return true;
-        }
-    }
-    return false;
+/// Chooses an item of the "FPLN" group; weather settings that open meanwhile take a click given just before them,
+/// and are cancelled. The offer of navigation data is not looked for: its "Yes" lies where the clear question has
+/// its own.
+bool chooseFlightPlanItem(int x, int y, const std::function<bool()>& shown, const fs::path& logs,
+                          const fs::path& input) {
+    return chooseMenuItem([&](const fs::path& given) { return dismissWeatherSettings(logs, given); }, kFplnMenuX,
+                          kFplnMenuY, flightPlanMenuOpen, x, y, shown, input);
 }
 
 bool openEntryDialog(const fs::path& logs, const fs::path& input) {
@@ -2585,7 +2630,8 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(typeText("LFPG", input));
     ASSERT_TRUE(typeRoute("DIKAT", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
     ASSERT_TRUE(
         kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT, POLL));
 
@@ -2607,7 +2653,8 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
     ASSERT_TRUE(chooseFlightPlanItem(
@@ -2645,24 +2692,12 @@ bool toolsMenuOpen() {
     return true;
 }
 
-/// Opens the briefing dialog through "Tools", again when weather settings opening meanwhile took a click.
+/// Opens the briefing dialog through "Tools"; weather settings that open meanwhile are cancelled.
 bool openBriefingDialog(const fs::path& logs, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(logs, input);
-        if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
-            return false;
-        }
-        if (!kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10), POLL)) {
-            continue;
-        }
-        // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
-        if (clickAt(kBriefingItemX, kBriefingItemY, input) &&
-            kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
-                                std::chrono::seconds(15), POLL)) {
-            return true;
-        }
-    }
-    return false;
+    // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
+    return chooseMenuItem([&](const fs::path& given) { return dismissWeatherSettings(logs, given); }, kToolsMenuX,
+                          kToolsMenuY, toolsMenuOpen, kBriefingItemX, kBriefingItemY,
+                          [] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); }, input);
 }
 
 /// The briefing documents in the folder the briefings are kept in.
@@ -2817,7 +2852,8 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
         << readText(newestLog());
 
     // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             const std::string plan = readText(latest);
@@ -3090,20 +3126,9 @@ bool uplinkMenuOpen() {
     return true;
 }
 
-/// Chooses an item of the "Uplink Wx" group until what it opens is shown: a click that lands while the map
-/// still takes the start's last input can go unseen.
-template <typename Shown>
-bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!clickAt(kUplinkWxMenuX, kUplinkWxMenuY, input)) {
-            return false;
-        }
-        if (kivtest::eventually(uplinkMenuOpen, std::chrono::seconds(10), POLL) && clickAt(x, y, input) &&
-            kivtest::eventually(shown, std::chrono::seconds(20), POLL)) {
-            return true;
-        }
-    }
-    return false;
+/// Chooses an item of the "Uplink Wx" group; an offer of navigation data that comes meanwhile is declined.
+bool chooseUplinkItem(int x, int y, const std::function<bool()>& shown, const fs::path& input) {
+    return chooseMenuItem(answerAiracDialog, kUplinkWxMenuX, kUplinkWxMenuY, uplinkMenuOpen, x, y, shown, input);
 }
 
 /// The first start's download has reached groundsim, so that the requests counted after it are the case's own.
@@ -3152,15 +3177,6 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     // The offer of navigation data may come at any time after the connection, which on a busy machine comes
     // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it,
     // and a click that such an offer took is given again (clickOncePastAiracOffer).
-    const auto chooseItem = [&](int x, int y, auto shown) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            answerAiracDialog(input);
-            if (chooseUplinkItem(x, y, shown, input)) {
-                return true;
-            }
-        }
-        return false;
-    };
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
     // with the message. Declined here, they are asked for again through the menu. A connection that came
@@ -3182,7 +3198,7 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     // nothing is downloaded.
     const std::size_t statesBefore = profileStates(groundLog).size();
     const std::size_t weatherBefore = groundRequests(groundLog, 6).size();
-    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
     ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
@@ -3201,14 +3217,15 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
         << readText(groundLog);
     EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
     // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
-    ASSERT_TRUE(chooseItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown)) << readText(newestLog());
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer([] { return ticked(kCrewRadarX, kCrewRadarY); }, input));
     ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
                                         [] { return !crewSettingsShown(); }, input));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
-    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
     ASSERT_TRUE(clickOncePastAiracOffer(kReceivedUplinkX, kReceivedUplinkY, receivedSettingsShown,
                                         [] { return !receivedSettingsShown(); }, input));
