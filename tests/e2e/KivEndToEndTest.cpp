@@ -1258,13 +1258,14 @@ bool answerAiracDialog(const fs::path& input) {
 /// sign-in, the later the busier the machine, and covers what the case looks at; it is declined (or the
 /// notice in its place closed) when drawn.
 template <typename Condition>
-bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
+bool eventuallyPastAiracOffer(Condition condition, const fs::path& input,
+                              std::chrono::milliseconds limit = START_LIMIT) {
     return kivtest::eventually(
         [&] {
             if (answerAiracDialog(input)) return false;
             return condition();
         },
-        START_LIMIT, POLL);
+        limit, POLL);
 }
 
 /// Answers a dialog that can come over the screen by itself at any time, and waits for it to go; true when there
@@ -3551,6 +3552,9 @@ constexpr int kSendCancelX = 507, kSendCancelY = 674;
 // The selected flight's aircraft and label where the map centres it.
 constexpr int kAircraftLeft = 610, kAircraftTop = 465, kAircraftRight = 700, kAircraftBottom = 520;
 
+/// How often the dispatcher's flight list goes over its flights again.
+constexpr std::chrono::seconds kFlightListPass{60};
+
 /// A dispatcher's map over the Baltic, where the flights of the list fly.
 const char* const kBalticHome =
     "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
@@ -3705,8 +3709,9 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
         kFirstCardX, kFirstCardY, [&] { return list.look() >= std::chrono::seconds(1) && firstCardDrawn(); },
         [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input))
         << readText(newestLog()) << readText(groundLog);
-    // The offer may also come later, over the card and the map.
-    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
+    // The offer may also come later, over the card and the map. A card opened before the flight's position is
+    // known centres the map on the route: on the aircraft only at the list's next pass, a minute on.
+    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input, kFlightListPass + START_LIMIT));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
     ASSERT_TRUE(eventuallyPastAiracOffer(completedShown, input));
