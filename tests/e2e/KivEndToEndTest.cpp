@@ -2788,7 +2788,11 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     // "Delete All" on the "Recent" page empties the list and the folder.
     ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT, POLL));
+    // "Delete All" is clicked once the page is drawn, its tab underlined: a click on the page before lands on the
+    // "Remote" page, where nothing takes it.
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return mainButtonAt(kRecentTabX, kRecentTabY + 20) && !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT,
+        POLL));
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
     EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -3709,8 +3713,8 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
         kFirstCardX, kFirstCardY, [&] { return list.look() >= std::chrono::seconds(1) && firstCardDrawn(); },
         [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input))
         << readText(newestLog()) << readText(groundLog);
-    // The offer may also come later, over the card and the map. A card opened before the flight's position is
-    // known centres the map on the route: on the aircraft only at the list's next pass, a minute on.
+    // The offer may also come later, over the card and the map. On a busy machine the map may first show the
+    // flight's whole route and come to the aircraft only at the list's next pass, a minute on.
     EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input, kFlightListPass + START_LIMIT));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
