@@ -238,6 +238,8 @@ protected:
     void TearDown() override {
         if (ground) {
             ground->signal(SIGTERM);
+            // A case that held it still and failed before letting it go.
+            ground->signal(SIGCONT);
             // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
             EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
         }
@@ -1215,8 +1217,8 @@ bool mainButtonAt(int x, int y) {
 /// second click would land on what lies behind the offer.
 void declineAiracOffer(const fs::path& input) {
     clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
-    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); },
-                        std::chrono::seconds(10), POLL);
+    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); }, START_LIMIT,
+                        POLL);
 }
 
 /// The notice that took the place of an offer of navigation data that came meanwhile is on the screen.
@@ -1234,7 +1236,7 @@ bool answerAiracDialog(const fs::path& input) {
     }
     if (airacNoticeShown()) {
         clickAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY, input);
-        kivtest::eventually([] { return !airacNoticeShown(); }, std::chrono::seconds(10), POLL);
+        kivtest::eventually([] { return !airacNoticeShown(); }, START_LIMIT, POLL);
         return true;
     }
     return false;
@@ -1244,7 +1246,8 @@ bool answerAiracDialog(const fs::path& input) {
 /// sign-in, the later the busier the machine, and covers what the case looks at; it is declined (or the
 /// notice in its place closed) when drawn.
 template <typename Condition>
-bool eventuallyPastAiracOfferWithin(Condition condition, std::chrono::seconds limit, const fs::path& input) {
+bool eventuallyPastAiracOffer(Condition condition, const fs::path& input,
+                              std::chrono::milliseconds limit = START_LIMIT) {
     return kivtest::eventually(
         [&] {
             if (answerAiracDialog(input)) return false;
@@ -1253,16 +1256,80 @@ bool eventuallyPastAiracOfferWithin(Condition condition, std::chrono::seconds li
         limit, POLL);
 }
 
-template <typename Condition>
-bool eventuallyPastAiracOffer(Condition condition, const fs::path& input) {
-    return eventuallyPastAiracOfferWithin(condition, START_LIMIT, input);
+/// Answers a dialog that can come over the screen by itself at any time, and waits for it to go; true when there
+/// was one.
+using Interruption = std::function<bool(const fs::path&)>;
+
+/// For a screen where nothing comes by itself, or where what might (the offer of navigation data) cannot be told
+/// from the dialogs the case opens.
+bool nothingComes(const fs::path&) {
+    return false;
 }
 
-/// A click once no offer of navigation data (or the notice in its place) stands in front of the point:
-/// under it the click would be lost.
-bool clickPastAiracOffer(int x, int y, const fs::path& input) {
-    answerAiracDialog(input);
-    return clickAt(x, y, input);
+/// Clicks at x, y once `ready` shows what the click needs on the screen and no dialog that comes by itself
+/// (`answer` answers it) stands in front of it; true once `taken` shows that the program took it. A busy Kiv takes
+/// a click late but never loses it, and a second click can undo the first (a card folds again, a dialog's button
+/// lands on what lies behind it): the click is given again only where such a dialog answered after it may have
+/// taken it, and then only once `ready` holds again. `taken` looks at the screen, which shows a click taken before the
+/// dialog once the dialog has gone.
+bool clickOncePast(const Interruption& answer, int x, int y, const std::function<bool()>& ready,
+                   const std::function<bool()>& taken, const fs::path& input) {
+    bool clicked = false;
+    return kivtest::eventually(
+        [&] {
+            if (answer(input)) {
+                clicked = false;
+                return false;
+            }
+            if (taken()) {
+                return true;
+            }
+            if (!clicked && ready()) {
+                clicked = clickAt(x, y, input);
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
+}
+
+/// The same past the offer of navigation data, or the notice in its place.
+bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, const std::function<bool()>& taken,
+                             const fs::path& input) {
+    return clickOncePast(answerAiracDialog, x, y, ready, taken, input);
+}
+
+/// Chooses the item of a menu group: the group's caption is clicked while the group is closed, the item once
+/// `open` shows the group's list drawn, each once; true once `shown` shows what the item opens, looked for only
+/// after the item was clicked, as a frame of the dialog closed just before may still be on the screen. A dialog
+/// that comes by itself (`answer` answers it) may take either click: they are given again only after it was
+/// answered.
+bool chooseMenuItem(const Interruption& answer, int groupX, int groupY, const std::function<bool()>& open, int itemX,
+                    int itemY, const std::function<bool()>& shown, const fs::path& input) {
+    bool groupClicked = false;
+    bool itemClicked = false;
+    bool itemEverClicked = false;
+    return kivtest::eventually(
+        [&] {
+            if (answer(input)) {
+                groupClicked = false;
+                itemClicked = false;
+                return false;
+            }
+            if (itemEverClicked && shown()) {
+                return true;
+            }
+            if (itemClicked) {
+                return false;
+            }
+            if (open()) {
+                itemClicked = clickAt(itemX, itemY, input);
+                itemEverClicked = itemEverClicked || itemClicked;
+            } else if (!groupClicked) {
+                groupClicked = clickAt(groupX, groupY, input);
+            }
+            return false;
+        },
+        START_LIMIT, POLL);
 }
 
 bool typeText(const std::string& text, const fs::path& output) {
@@ -1735,9 +1802,10 @@ protected:
         return true;
     }
 
-    /// Ends the ground, whose connection may be gone already.
+    /// Ends the ground, whose connection may be gone already, also one held still.
     void stopGround() {
         ground->signal(SIGTERM);
+        ground->signal(SIGCONT);
         ASSERT_NE(ground->waitForExit(START_LIMIT), -1);
         ground.reset();
     }
@@ -1846,8 +1914,9 @@ std::set<std::string> issuesOf(const std::set<std::string>& frames) {
 constexpr const char* kInterruptedLine = "Weather download ended without all its data: Weather download interrupted";
 
 TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainOnceItIsBack) {
-    // The ground holds each reply back for seconds: the broker dies after the request reached it, before any
-    // reply.
+    // The broker dies after the request reached the ground, before any reply: the ground holds each reply back
+    // for seconds, and is held still from the moment its request is seen until it is stopped, so that however
+    // long the kill takes no reply goes out before it.
     stopGround();
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
@@ -1855,6 +1924,7 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainO
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
+    ground->signal(SIGSTOP);
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
 
     EXPECT_TRUE(
@@ -1938,6 +2008,31 @@ std::size_t logCount(const fs::path& folder, const std::string& text) {
         }
     }
     return count;
+}
+
+/// Whether, of the two lines, `later` is the one Kiv's logs hold last, read from the oldest file on.
+bool loggedLast(const fs::path& folder, const std::string& later, const std::string& earlier) {
+    std::vector<fs::path> files;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        std::error_code error;
+        if (fs::exists(folder / name, error)) {
+            files.push_back(folder / name);
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        std::error_code error;
+        return fs::last_write_time(a, error) < fs::last_write_time(b, error);
+    });
+    bool last = false;
+    for (const fs::path& file : files) {
+        const std::string text = readText(file);
+        const std::size_t atLater = text.rfind(later);
+        const std::size_t atEarlier = text.rfind(earlier);
+        if (atLater != std::string::npos || atEarlier != std::string::npos) {
+            last = atLater != std::string::npos && (atEarlier == std::string::npos || atLater > atEarlier);
+        }
+    }
+    return last;
 }
 
 /// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
@@ -2061,28 +2156,17 @@ constexpr int kUplinkMenuX = 148, kUplinkMenuY = 22;
 constexpr int kUplinkNowX = 156, kUplinkNowY = 73;
 constexpr int kUplinkYesX = 705, kUplinkYesY = 414;
 
-/// The crew's Uplink Now, clicked through until Kiv has taken it; true when it has.
+/// The crew's Uplink Now through the menu and the question that follows, each click given once the screen shows
+/// its target; true once Kiv has taken it. The question's "Yes" lies where an offer of navigation data has its own:
+/// nothing is taken for such an offer here.
 bool uplinkNow(const fs::path& logs, const fs::path& output) {
-    std::optional<std::chrono::steady_clock::time_point> menuClicked;
-    return kivtest::eventually(
-        [&] {
-            if (logsContain(logs, "UPLINK CONFIRM pressed")) {
-                return true;
-            }
-            const auto yes = kivtest::screenPixel(kUplinkYesX, kUplinkYesY);
-            const auto now = std::chrono::steady_clock::now();
-            if (yes && firststart::isMainButtonFill(yes->r, yes->g, yes->b)) {
-                clickAt(kUplinkYesX, kUplinkYesY, output);
-            } else if (greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24)) {
-                // The open group's dark fill above the item's text.
-                clickAt(kUplinkNowX, kUplinkNowY, output);
-            } else if (!menuClicked || now - *menuClicked > std::chrono::seconds(3)) {
-                clickAt(kUplinkMenuX, kUplinkMenuY, output);
-                menuClicked = now;
-            }
-            return false;
-        },
-        START_LIMIT, POLL);
+    const auto yesShown = [] { return mainButtonAt(kUplinkYesX, kUplinkYesY); };
+    // The open group's dark fill above the item's text.
+    const auto groupOpen = [] { return greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24); };
+    return chooseMenuItem(nothingComes, kUplinkMenuX, kUplinkMenuY, groupOpen, kUplinkNowX, kUplinkNowY, yesShown,
+                          output) &&
+           clickOncePast(nothingComes, kUplinkYesX, kUplinkYesY, yesShown,
+                         [&] { return logsContain(logs, "UPLINK CONFIRM pressed"); }, output);
 }
 
 TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
@@ -2126,8 +2210,9 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherC
 }
 
 TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUntilTheGroundServiceIsBackAfterKiv) {
-    // Seconds, where the ground service has two minutes over AMQP: the outage outlasts it within the case.
-    constexpr int kExpirationSeconds = 5;
+    // Half a minute, where the ground service has two minutes over AMQP: the outage outlasts it within the case,
+    // and no stall of a loaded machine between the request and the kill comes near it.
+    constexpr int kExpirationSeconds = 30;
     stopGround();
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
@@ -2135,8 +2220,18 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
+    // The kill is to cut the request on its way: Kiv is held still from the moment its request is seen at the
+    // ground until the broker is gone, so that it cannot end the request meanwhile, and its log shows the
+    // request not yet ended.
+    kiv->signal(SIGSTOP);
+    struct Resume {
+        const Program& kiv;
+        ~Resume() { kiv.signal(SIGCONT); }
+    } resume{*kiv};
+    ASSERT_FALSE(logsContain(home / "userdata", "Weather download ended")) << readText(newestLog());
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
     const auto cut = std::chrono::steady_clock::now();
+    kiv->signal(SIGCONT);
     ASSERT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -2406,14 +2501,26 @@ std::size_t routePixels() {
     return kivtest::screenPixelsOfColour(kRouteColour, 8, 45, 720);
 }
 
-/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
-/// on the way, as they cover the map.
-bool routeDrawn(const fs::path& input) {
-    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
-        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
+/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input;
+/// true when they were shown. The settings may open again at once, in the frame that closed them, and a frame
+/// drawn before they closed may still be on the screen after: they are taken as shown where the screen shows
+/// them and the log's last word on them is that they were shown, and the click is waited for until Kiv has taken
+/// it (its line in the log).
+bool dismissWeatherSettings(const fs::path& logs, const fs::path& input) {
+    if (!mainButtonAt(firststart::kConfirmX, firststart::kConfirmY) ||
+        !loggedLast(logs, "SettingsDialog shown.", "SettingsDialog hidden.")) {
         return false;
     }
-    return routePixels() > 300;
+    const std::size_t cancelled = logCount(logs, "CANCEL TILES button pressed");
+    clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
+    kivtest::eventually([&] { return logCount(logs, "CANCEL TILES button pressed") > cancelled; }, START_LIMIT, POLL);
+    return true;
+}
+
+/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
+/// on the way, as they cover the map.
+bool routeDrawn(const fs::path& logs, const fs::path& input) {
+    return !dismissWeatherSettings(logs, input) && routePixels() > 300;
 }
 
 /// Keys typed on a keyboard put the on-screen keyboard away, so the dialog's "OK" stays in view to be clicked.
@@ -2443,48 +2550,18 @@ bool flightPlanMenuOpen() {
     return true;
 }
 
-/// The weather settings that an activated plan opens (after a sign-in too) are cancelled, as they take the input.
-void dismissWeatherSettings(const fs::path& input) {
-    if (mainButtonAt(firststart::kConfirmX, firststart::kConfirmY)) {
-        clickAt(firststart::kSettingsCancelX, firststart::kSettingsCancelY, input);
-        kivtest::eventually([] { return !mainButtonAt(firststart::kConfirmX, firststart::kConfirmY); }, START_LIMIT,
-                            POLL);
-    }
+/// Chooses an item of the "FPLN" group; weather settings that open meanwhile take a click given just before them,
+/// and are cancelled. The offer of navigation data is not looked for: its "Yes" lies where the clear question has
+/// its own.
+bool chooseFlightPlanItem(int x, int y, const std::function<bool()>& shown, const fs::path& logs,
+                          const fs::path& input) {
+    return chooseMenuItem([&](const fs::path& given) { return dismissWeatherSettings(logs, given); }, kFplnMenuX,
+                          kFplnMenuY, flightPlanMenuOpen, x, y, shown, input);
 }
 
-/// A click that lands while the map still takes the start's last input, or just before the weather settings
-/// open, can go unseen: clicked again then.
-bool openFlightPlanMenu(const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(input);
-        if (!clickAt(kFplnMenuX, kFplnMenuY, input)) {
-            return false;
-        }
-        if (kivtest::eventually(flightPlanMenuOpen, std::chrono::seconds(10), POLL)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Chooses an item of the "FPLN" group until what it opens is shown: weather settings that open between
-/// the group's opening and the click take the click.
-template <typename Shown>
-bool chooseFlightPlanItem(int x, int y, Shown shown, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!openFlightPlanMenu(input) || !clickAt(x, y, input)) {
-            return false;
-        }
-        if (kivtest::eventually(shown, std::chrono::seconds(15), POLL)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool openEntryDialog(const fs::path& input) {
+bool openEntryDialog(const fs::path& logs, const fs::path& input) {
     return chooseFlightPlanItem(
-        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input);
+        kFplnEditItemX, kFplnEditItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, logs, input);
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
@@ -2518,19 +2595,20 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     EXPECT_LT(routePixels(), 20U) << "no route before one is entered";
 
     // Create: departure, destination and a route through a fix of the navigation data.
-    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openEntryDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kDepartureFieldX, kDepartureFieldY, input));
     ASSERT_TRUE(typeText("EDDF", input));
     ASSERT_TRUE(clickAt(kDestinationFieldX, kDestinationFieldY, input));
     ASSERT_TRUE(typeText("LFPG", input));
     ASSERT_TRUE(typeRoute("DIKAT", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
     ASSERT_TRUE(
         kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT, POLL));
 
     // Edit with an unknown fix: the error is shown, and the plan stays as it was.
-    ASSERT_TRUE(openEntryDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openEntryDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(typeRoute("QQQQQ", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
     EXPECT_TRUE(kivtest::eventually([] { return kivtest::screenPixelsOfColour(kErrorMarkRed, 20, 240, 275) > 20; },
@@ -2539,7 +2617,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
                                     START_LIMIT, POLL));
-    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL));
+    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL));
     EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
     EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
 
@@ -2547,11 +2625,12 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
     ASSERT_TRUE(chooseFlightPlanItem(
-        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, input))
+        kFplnClearItemX, kFplnClearItemY, [] { return mainButtonAt(kClearYesX, kClearYesY); }, logs, input))
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kClearYesX, kClearYesY, input));
     EXPECT_TRUE(kivtest::eventually([] { return routePixels() < 20; }, START_LIMIT, POLL));
@@ -2585,24 +2664,12 @@ bool toolsMenuOpen() {
     return true;
 }
 
-/// Opens the briefing dialog through "Tools", again when weather settings opening meanwhile took a click.
-bool openBriefingDialog(const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        dismissWeatherSettings(input);
-        if (!clickAt(kToolsMenuX, kToolsMenuY, input)) {
-            return false;
-        }
-        if (!kivtest::eventually(toolsMenuOpen, std::chrono::seconds(10), POLL)) {
-            continue;
-        }
-        // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
-        if (clickAt(kBriefingItemX, kBriefingItemY, input) &&
-            kivtest::eventually([] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); },
-                                std::chrono::seconds(15), POLL)) {
-            return true;
-        }
-    }
-    return false;
+/// Opens the briefing dialog through "Tools"; weather settings that open meanwhile are cancelled.
+bool openBriefingDialog(const fs::path& logs, const fs::path& input) {
+    // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
+    return chooseMenuItem([&](const fs::path& given) { return dismissWeatherSettings(logs, given); }, kToolsMenuX,
+                          kToolsMenuY, toolsMenuOpen, kBriefingItemX, kBriefingItemY,
+                          [] { return greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74); }, input);
 }
 
 /// The briefing documents in the folder the briefings are kept in.
@@ -2642,7 +2709,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
 
     // Remote: the flight, then OK; the ground's briefing arrives and "Recent" lists it.
-    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kFlightNumberX, kFlightNumberY, input));
     ASSERT_TRUE(typeText("KIV123", input));
     ASSERT_TRUE(clickAt(kBriefingAirportX, kBriefingAirportY, input));
@@ -2658,16 +2725,30 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     // briefing, chosen and opened, reaches the desktop's opener.
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT, POLL))
         << "the Recent page was not selected";
-    // The list is read again when the briefing's files are announced, which can drop a choice made
-    // just before: chosen again then, as long as the dialog is open.
+    // The row is clicked while the "OK" is disabled, the "OK" once enabled, each once. The list is read again when
+    // the briefing's files are announced, which can drop a choice made just before: the "OK", seen enabled, is
+    // drawn disabled again in the open dialog, and only then are both clicked again.
+    bool rowClicked = false;
+    bool okClicked = false;
+    bool chosenSeen = false;
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             if (fs::exists(opened) && !readText(opened).empty()) {
                 return true;
             }
-            if (greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
-                mainButtonAt(kEntryOkX, kEntryOkY) ? clickAt(kEntryOkX, kEntryOkY, input)
-                                                   : clickAt(kFirstRowX, kFirstRowY, input);
+            if (!greyAt(kEntryCancelX, kEntryCancelY, 0x6C, 0x74)) {
+                return false;
+            }
+            if (mainButtonAt(kEntryOkX, kEntryOkY)) {
+                chosenSeen = true;
+                okClicked = okClicked || clickAt(kEntryOkX, kEntryOkY, input);
+            } else if (greyAt(kEntryOkX, kEntryOkY, 0x38, 0x48)) {
+                if (chosenSeen) {
+                    chosenSeen = false;
+                    rowClicked = false;
+                    okClicked = false;
+                }
+                rowClicked = rowClicked || clickAt(kFirstRowX, kFirstRowY, input);
             }
             return false;
         },
@@ -2676,9 +2757,13 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     EXPECT_EQ(recordedArguments(opened), std::vector<std::string>{document.string()});
 
     // "Delete All" on the "Recent" page empties the list and the folder.
-    ASSERT_TRUE(openBriefingDialog(input)) << readText(newestLog());
+    ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT, POLL));
+    // "Delete All" is clicked once the page is drawn, its tab underlined: a click on the page before lands on the
+    // "Remote" page, where nothing takes it.
+    ASSERT_TRUE(kivtest::eventually(
+        [] { return mainButtonAt(kRecentTabX, kRecentTabY + 20) && !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT,
+        POLL));
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
     EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -2731,7 +2816,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
 
     // "Load..." opens on the "Remote" page, its "Load" in the main blue.
     ASSERT_TRUE(chooseFlightPlanItem(
-        kFplnLoadItemX, kFplnLoadItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, input))
+        kFplnLoadItemX, kFplnLoadItemY, [] { return mainButtonAt(kEntryOkX, kEntryOkY); }, logs, input))
         << readText(newestLog());
     ASSERT_TRUE(replaceText(kFlightNumberX, kFlightNumberY, "KIV123", input));
     ASSERT_TRUE(replaceText(kFlightDateX, kFlightDateY, todayDigits(), input));
@@ -2743,7 +2828,8 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
         << readText(newestLog());
 
     // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(input); }, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             const std::string plan = readText(latest);
@@ -3016,20 +3102,9 @@ bool uplinkMenuOpen() {
     return true;
 }
 
-/// Chooses an item of the "Uplink Wx" group until what it opens is shown: a click that lands while the map
-/// still takes the start's last input can go unseen.
-template <typename Shown>
-bool chooseUplinkItem(int x, int y, Shown shown, const fs::path& input) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!clickAt(kUplinkWxMenuX, kUplinkWxMenuY, input)) {
-            return false;
-        }
-        if (kivtest::eventually(uplinkMenuOpen, std::chrono::seconds(10), POLL) && clickAt(x, y, input) &&
-            kivtest::eventually(shown, std::chrono::seconds(20), POLL)) {
-            return true;
-        }
-    }
-    return false;
+/// Chooses an item of the "Uplink Wx" group; an offer of navigation data that comes meanwhile is declined.
+bool chooseUplinkItem(int x, int y, const std::function<bool()>& shown, const fs::path& input) {
+    return chooseMenuItem(answerAiracDialog, kUplinkWxMenuX, kUplinkWxMenuY, uplinkMenuOpen, x, y, shown, input);
 }
 
 /// The first start's download has reached groundsim, so that the requests counted after it are the case's own.
@@ -3076,28 +3151,8 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     const fs::path input = home / "xdotool.out";
     ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The offer of navigation data may come at any time after the connection, which on a busy machine comes
-    // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it.
-    // A click that such an offer took is given again.
-    const auto clickUntil = [&](int x, int y, auto done) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (!clickPastAiracOffer(x, y, input)) {
-                return false;
-            }
-            if (eventuallyPastAiracOfferWithin(done, std::chrono::seconds(30), input)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const auto chooseItem = [&](int x, int y, auto shown) {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            answerAiracDialog(input);
-            if (chooseUplinkItem(x, y, shown, input)) {
-                return true;
-            }
-        }
-        return false;
-    };
+    // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it,
+    // and a click that such an offer took is given again (clickOncePastAiracOffer).
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
     // with the message. Declined here, they are asked for again through the menu. A connection that came
@@ -3106,21 +3161,24 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     ASSERT_TRUE(eventuallyPastAiracOffer([] { return receivedSettingsShown() || crewSettingsShown(); }, input))
         << readText(newestLog());
     if (crewSettingsShown()) {
-        ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+        ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
+                                            [] { return !crewSettingsShown(); }, input));
     }
     ASSERT_TRUE(eventuallyPastAiracOffer(receivedSettingsShown, input)) << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
-    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
 
     // "Check Dispatcher...", then Decline: the ground hears of the refusal (shown "3", then declined "6"), and
     // nothing is downloaded.
     const std::size_t statesBefore = profileStates(groundLog).size();
     const std::size_t weatherBefore = groundRequests(groundLog, 6).size();
-    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
-    ASSERT_TRUE(clickUntil(kReceivedCancelX, kReceivedCancelY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     const std::string shown = std::string(kDispatchedProfile) + "_3";
     const std::string declined = std::string(kDispatchedProfile) + "_6";
     EXPECT_TRUE(kivtest::eventually(
@@ -3135,15 +3193,18 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
         << readText(groundLog);
     EXPECT_EQ(groundRequests(groundLog, 6).size(), weatherBefore) << "a declined offer downloads nothing";
     // The crew's settings are still the first start's: "Radar", which the dispatcher's lack, stays on.
-    ASSERT_TRUE(chooseItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown)) << readText(newestLog());
+    ASSERT_TRUE(chooseUplinkItem(kUplinkSettingsItemX, kUplinkSettingsItemY, crewSettingsShown, input))
+        << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer([] { return ticked(kCrewRadarX, kCrewRadarY); }, input));
-    ASSERT_TRUE(clickUntil(kCrewCancelX, kCrewCancelY, [] { return !crewSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
+                                        [] { return !crewSettingsShown(); }, input));
 
     // "Check Dispatcher..." again, taken unchanged: the next weather request asks for exactly the
     // dispatcher's tiles and products.
-    ASSERT_TRUE(chooseItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown))
+    ASSERT_TRUE(chooseUplinkItem(kCheckDispatcherItemX, kCheckDispatcherItemY, receivedSettingsShown, input))
         << readText(newestLog());
-    ASSERT_TRUE(clickUntil(kReceivedUplinkX, kReceivedUplinkY, [] { return !receivedSettingsShown(); }));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedUplinkX, kReceivedUplinkY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     ASSERT_TRUE(
         kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -3466,6 +3527,9 @@ constexpr int kSendCancelX = 507, kSendCancelY = 674;
 // The selected flight's aircraft and label where the map centres it.
 constexpr int kAircraftLeft = 610, kAircraftTop = 465, kAircraftRight = 700, kAircraftBottom = 520;
 
+/// How often the dispatcher's flight list goes over its flights again.
+constexpr std::chrono::seconds kFlightListPass{60};
+
 /// A dispatcher's map over the Baltic, where the flights of the list fly.
 const char* const kBalticHome =
     "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
@@ -3508,6 +3572,65 @@ bool sendToOneShown() {
 bool aircraftShown() {
     return pixelsIn(kAircraftLeft, kAircraftTop, kAircraftRight, kAircraftBottom, light) > 20;
 }
+
+/// Rows of the list from its top: the first group's header of 34 px, then cards of 52 px or further
+/// headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
+constexpr int kRowProbeX = 30;
+constexpr int kFirstHeaderY = kListTop + 17;
+/// The flight number of a card row, 22 px high around the row's middle.
+constexpr int kNumberLeft = 38, kNumberRight = 102;
+
+bool headerAt(int y) {
+    return greyAt(kRowProbeX, y, 100, 124);
+}
+
+bool cardAt(int y) {
+    return greyAt(kRowProbeX, y, 20, 44);
+}
+
+/// The screen's pixels in the box, channel by channel.
+std::vector<int> pixelsOf(int left, int top, int right, int bottom) {
+    std::vector<int> bytes;
+    if (const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom)) {
+        for (const kivtest::ScreenRgb& p : region->pixels) {
+            bytes.insert(bytes.end(), {p.r, p.g, p.b});
+        }
+    }
+    return bytes;
+}
+
+/// The first card of the list is drawn: the first group's header above it, the card's fill and the letters of
+/// its flight number.
+bool firstCardDrawn() {
+    return headerAt(kFirstHeaderY) && cardAt(kFirstCardY + 20) &&
+           pixelsIn(kNumberLeft, kFirstCardY - 11, kNumberRight, kFirstCardY + 11,
+                    [](const kivtest::ScreenRgb& p) { return std::max({p.r, p.g, p.b}) > 150; }) > 20;
+}
+
+/// The list's top rows across the panel's width, the first card among them.
+std::vector<int> listTopShown() {
+    return pixelsOf(0, kListTop, 300, kListTop + 200);
+}
+
+/// How long a part of the screen has shown the same pixels, as seen from one look to the next.
+class Stillness {
+public:
+    explicit Stillness(std::function<std::vector<int>()> shown) : mShown(std::move(shown)), mShownNow(mShown()) {}
+
+    std::chrono::steady_clock::duration look() {
+        std::vector<int> now = mShown();
+        if (now != mShownNow) {
+            mShownNow = std::move(now);
+            mChanged = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - mChanged;
+    }
+
+private:
+    std::function<std::vector<int>()> mShown;
+    std::vector<int> mShownNow;
+    std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
+};
 
 /// Signs the dispatcher in from the warning on; the offer of navigation data is declined on the way.
 bool signInDispatcher(const std::string& user, const std::string& password, const fs::path& input) {
@@ -3553,46 +3676,34 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
 
     // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
-    // centres the map on its aircraft. The offer of navigation data may cover the list first. A second
-    // click on the card folds it again, so the click is given again only where an offer was answered
-    // after it (the offer may have taken it), never because a busy Kiv has not drawn it yet.
-    bool clicked = false;
-    ASSERT_TRUE(kivtest::eventually(
-        [&] {
-            if (answerAiracDialog(input)) {
-                clicked = false;
-                return false;
-            }
-            if (mainButtonAt(kOpenBriefingX, kOpenBriefingY)) {
-                return true;
-            }
-            if (!clicked) {
-                clicked = clickAt(kFirstCardX, kFirstCardY, input);
-            }
-            return false;
-        },
-        START_LIMIT, POLL))
+    // centres the map on its aircraft. It is clicked once the card is drawn with its flight number and the
+    // list has stood still for a second, so that it lands on the card and not on a list still being laid out;
+    // the offer of navigation data may cover the list first.
+    Stillness list(listTopShown);
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kFirstCardX, kFirstCardY, [&] { return list.look() >= std::chrono::seconds(1) && firstCardDrawn(); },
+        [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input))
         << readText(newestLog()) << readText(groundLog);
-    // The offer may also come later, over the card and the map.
-    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
+    // The offer may also come later, over the card and the map. On a busy machine the map may first show the
+    // flight's whole route and come to the aircraft only at the list's next pass, a minute on.
+    EXPECT_TRUE(eventuallyPastAiracOffer(aircraftShown, input, kFlightListPass + START_LIMIT));
 
     // Both EFBs of the flight: the first has completed, the next one is pending.
     ASSERT_TRUE(eventuallyPastAiracOffer(completedShown, input));
-    // An offer that came just then takes the click instead: given again only while the card still shows the
-    // first EFB after a long look, as a second click taken would step on past the next one.
-    bool stepped = false;
-    for (int attempt = 0; attempt < 3 && !stepped && completedShown(); ++attempt) {
-        ASSERT_TRUE(clickPastAiracOffer(kNextEfbX, kNextEfbY, input));
-        stepped = eventuallyPastAiracOfferWithin(pendingShown, std::chrono::seconds(20), input);
-        if (!stepped) {
-            std::cerr << "The click on the next EFB changed nothing on the card: clicking again\n";
-        }
-    }
+    // A second click taken would step on past the next one.
+    const bool stepped = clickOncePastAiracOffer(kNextEfbX, kNextEfbY, completedShown, pendingShown, input);
     EXPECT_TRUE(stepped);
     EXPECT_FALSE(completedShown());
 
     // "Open": the flight's briefing document is handed to the opener.
-    ASSERT_TRUE(clickPastAiracOffer(kOpenBriefingX, kOpenBriefingY, input));
+    const auto briefingAsked = [&] {
+        return logsContain(home / "userdata", "Requesting preflight briefing - (KIV100") ||
+               logsContain(home / "userdata", "OpenDPF path=") || (fs::exists(opened) && !readText(opened).empty());
+    };
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kOpenBriefingX, kOpenBriefingY, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, briefingAsked,
+        input))
+        << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(opened) && !readText(opened).empty(); }, START_LIMIT, POLL))
         << readText(newestLog()) << readText(groundLog);
     const std::string path = readText(opened).substr(0, readText(opened).find('\0'));
@@ -3602,15 +3713,14 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     EXPECT_TRUE(fs::is_regular_file(path)) << path;
 
     // The upload button opens the send-to-one dialog with its title; "Cancel" closes it.
-    ASSERT_TRUE(clickPastAiracOffer(kUploadX, kUploadY, input));
-    ASSERT_TRUE(kivtest::eventually(sendToOneShown, START_LIMIT, POLL)) << readText(newestLog());
-    ASSERT_TRUE(clickAt(kSendCancelX, kSendCancelY, input));
-    ASSERT_TRUE(kivtest::eventually([] { return !sendToOneShown(); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickOncePastAiracOffer(kUploadX, kUploadY, firstCardDrawn, sendToOneShown, input))
+        << readText(newestLog());
+    ASSERT_TRUE(clickOncePastAiracOffer(kSendCancelX, kSendCancelY, sendToOneShown, [] { return !sendToOneShown(); },
+                                        input));
 
     // "Hide All A/C": the aircraft leaves the map.
     ASSERT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
-    ASSERT_TRUE(clickPastAiracOffer(kHideAllX, kHideAllY, input));
-    EXPECT_TRUE(kivtest::eventually([] { return !aircraftShown(); }, START_LIMIT, POLL));
+    EXPECT_TRUE(clickOncePastAiracOffer(kHideAllX, kHideAllY, aircraftShown, [] { return !aircraftShown(); }, input));
 
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
@@ -4120,18 +4230,13 @@ constexpr int kListSearchX = 150, kListSearchY = 103;
 constexpr int kListSearchClearX = 281, kListSearchClearY = 103;
 constexpr int kOrderX = 185, kOrderY = 140;
 constexpr int kOrderByTimeY = 169, kOrderByArrivalY = 198;
-/// Rows of the list from its top: the first group's header of 34 px, then cards of 52 px or further
-/// headers of 34 px. A point left of the flight numbers tells a header (grey) from a card.
-constexpr int kRowProbeX = 30;
-constexpr int kFirstHeaderY = kListTop + 17;
+/// Rows of the list from its top: the first group's header, then cards of 52 px or further headers of 34 px.
 constexpr int kFirstCardRowY = kFirstCardY, kCardRowPitch = 52;
 /// With KIV101 alone: its card under "Future" below the empty "Active", and "Past" below it; once it has
 /// left, its card under "Active" and "Future" below it.
 constexpr int kSecondRowY = kListTop + 40, kAloneCardY = kListTop + 94, kPastBelowAloneY = kListTop + 144;
 /// The header below four Active cards.
 constexpr int kHeaderBelowFourY = kListTop + 254;
-/// The flight number of a card row, 22 px high around the row's middle.
-constexpr int kNumberLeft = 38, kNumberRight = 102;
 /// The list scrolled to a selected Past card: "Past" above it and its "Open".
 /// The list is scrolled to its end there, so these lie from the list's bottom, not from its top.
 constexpr int kScrolledPastHeaderY = 313;
@@ -4155,25 +4260,6 @@ constexpr int kManyCancelX = 580, kManyCancelY = 726;
 constexpr int kManySendX = 711, kManySendY = 726;
 /// The send-to-one dialog's title "Send to KIV10x", its last digit from 680 on.
 constexpr int kTitleLeft = 570, kTitleTop = 114, kTitleLastDigit = 680, kTitleRight = 710, kTitleBottom = 138;
-
-bool headerAt(int y) {
-    return greyAt(kRowProbeX, y, 100, 124);
-}
-
-bool cardAt(int y) {
-    return greyAt(kRowProbeX, y, 20, 44);
-}
-
-/// The screen's pixels in the box, channel by channel.
-std::vector<int> pixelsOf(int left, int top, int right, int bottom) {
-    std::vector<int> bytes;
-    if (const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom)) {
-        for (const kivtest::ScreenRgb& p : region->pixels) {
-            bytes.insert(bytes.end(), {p.r, p.g, p.b});
-        }
-    }
-    return bytes;
-}
 
 /// The flight number shown on card row k (0 the first).
 std::vector<int> numberOfRow(int k) {
@@ -4220,47 +4306,6 @@ bool clickOpenedItem(int openX, int openY, int itemX, int itemY, const fs::path&
 bool typeSearch(const std::string& text, const fs::path& input) {
     return clickAt(kListSearchClearX, kListSearchClearY, input) && clickAt(kListSearchX, kListSearchY, input) &&
            typeText(text, input);
-}
-
-/// How long a part of the screen has shown the same pixels, as seen from one look to the next.
-class Stillness {
-public:
-    explicit Stillness(std::function<std::vector<int>()> shown) : mShown(std::move(shown)), mShownNow(mShown()) {}
-
-    std::chrono::steady_clock::duration look() {
-        std::vector<int> now = mShown();
-        if (now != mShownNow) {
-            mShownNow = std::move(now);
-            mChanged = std::chrono::steady_clock::now();
-        }
-        return std::chrono::steady_clock::now() - mChanged;
-    }
-
-private:
-    std::function<std::vector<int>()> mShown;
-    std::vector<int> mShownNow;
-    std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
-};
-
-/// A click that a second one would undo (a card folds, an aircraft is unselected): given again only where
-/// nothing shown has changed at all within ten seconds, as that click never reached the program. Said on
-/// stderr, so that a click the program drops shows in the test's output. False only where a click could not
-/// be given; whether it took effect is for the caller to look for.
-bool clickTakenOnce(int x, int y, const std::function<bool()>& taken, const std::function<std::vector<int>()>& shown,
-                    const std::string& what, const fs::path& input) {
-    const auto deadline = std::chrono::steady_clock::now() + START_LIMIT;
-    bool done = taken();
-    while (!done && std::chrono::steady_clock::now() < deadline) {
-        const std::vector<int> before = shown();
-        if (!clickAt(x, y, input)) {
-            return false;
-        }
-        done = kivtest::eventually([&] { return taken() || shown() != before; }, std::chrono::seconds(10), POLL);
-        if (!done) {
-            std::cerr << "The click on " << what << " changed nothing in the list: clicking again\n";
-        }
-    }
-    return true;
 }
 
 TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndTheClockAndFeedsTheSendDialog) {
@@ -4379,12 +4424,12 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         return headerAt(kScrolledPastHeaderY) && mainButtonAt(kScrolledOpenX, kScrolledOpenY);
     };
     const auto listShown = [] { return pixelsOf(0, kListWheelY - 300, kMapLeft - 10, kListWheelY + 200); };
-    ASSERT_TRUE(clickTakenOnce(kArrivedAircraftX, kArrivedAircraftY, expandedInView, listShown, "KIV138's aircraft",
-                               input));
+    ASSERT_TRUE(clickOncePastAiracOffer(kArrivedAircraftX, kArrivedAircraftY, [] { return true; }, expandedInView,
+                                        input));
     ASSERT_TRUE(kivtest::eventually(expandedInView, START_LIMIT, POLL)) << "KIV138 not expanded in view\n"
                                                                         << readText(newestLog());
     // Scrolled back to the top: KIV133 has collapsed, KIV139 follows it at once. More wheel at the top changes
-    // nothing, so the wheel is given again while the list has not got there; said on stderr, as above.
+    // nothing, so the wheel is given again while the list has not got there; said on stderr.
     const auto atTop = [&] { return numberOfRow(0) == byTime[1] && numberOfRow(1) == byTime[3]; };
     const auto wheelDeadline = std::chrono::steady_clock::now() + START_LIMIT;
     bool top = false;
@@ -4442,9 +4487,8 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
     Stillness list(listShown);
     ASSERT_TRUE(kivtest::eventually([&] { return list.look() >= std::chrono::seconds(2); }, START_LIMIT, POLL))
         << "the list does not stand still";
-    ASSERT_TRUE(clickTakenOnce(
-        kFirstCardX, kFirstCardY, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, listShown,
-        "KIV100's card", input));
+    ASSERT_TRUE(clickOncePastAiracOffer(
+        kFirstCardX, kFirstCardY, firstCardDrawn, [] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kOpenBriefingX, kOpenBriefingY); }, START_LIMIT, POLL))
         << "KIV100 not expanded";
     ASSERT_TRUE(clickAt(kOpenBriefingX, kOpenBriefingY, input));
