@@ -95,7 +95,7 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
         // Half-made objects would answer lookups from a database they cannot read.
         destroyQueryObjects();
-        if (!mDatabaseUnreadable.exchange(true)) {
+        if (mFileState.cannotBeUsed()) {
             notify("DATA_UNREADABLE");
         }
         startWorkerForDownloadOnly();
@@ -116,7 +116,6 @@ void AiracDataManager::startWorkerForDownloadOnly() {
         destroyQueryObjects();
         return;
     }
-    mDatabaseUnusable = true;
     mRunning = true;
     mWorker = std::thread([this] { run(); });
 }
@@ -156,7 +155,7 @@ void AiracDataManager::createQueryObjectsSettingAsideDamage() {
     }
     destroyQueryObjects();
     mFileKeeper.reset();
-    mDatabaseUnreadable = true;
+    mFileState.setAside();
     notify("DATA_UNREADABLE");
     {
         // Reopened empty at the end of the block: the query objects make their tables, and the
@@ -243,7 +242,7 @@ void AiracDataManager::refreshNavData() {
         std::lock_guard lock(mLookupProblemsMutex);
         mLoggedLookupProblems.clear();
     }
-    if (mDatabaseUnusable.load()) {
+    if (mFileState.isUnusable()) {
         // The objects could not be made over this file; they are made over the download that replaces it.
         return;
     }
@@ -311,7 +310,7 @@ void AiracDataManager::noteQueryFailure(const AiracDataManagerError& error) {
     }
     // The file is replaced by the worker, which owns the file work; the caller's thread may be the GUI's or a
     // parser's, and the error still reaches it.
-    if (!mDamageQueued.exchange(true)) {
+    if (mFileState.damageMet()) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation query met a damaged database: " << error.what());
         mQueue.push([this] { setAsideDamagedDatabaseTask(); });
     }
@@ -461,7 +460,7 @@ std::string AiracDataManager::getCurrentValidFrom() {
 }
 
 bool AiracDataManager::isDatabaseUnreadable() {
-    return mDatabaseUnreadable.load();
+    return mFileState.isUnreadable();
 }
 
 std::string AiracDataManager::getDatabasePath() {

@@ -6,6 +6,7 @@
 #include "navdata/airac/AiracTaskQueue.h"
 #include "navdata/airac/AiracValidity.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "navdata/airac/NavigationFileState.h"
 
 #include <array>
 #include <atomic>
@@ -229,11 +230,7 @@ private:
     DownloadRequest mCurrentDownload;
     DownloadRequest mNextDownload;
     DownloadRequest& downloadOf(int action) { return action == kCurrent ? mCurrentDownload : mNextDownload; }
-    std::atomic<bool> mDatabaseUnreadable{false};
-    // The file is intact but the query objects cannot be made over it: it counts as missing.
-    std::atomic<bool> mDatabaseUnusable{false};
-    // Damage met by a query is queued for the worker once, until the worker has dealt with it.
-    std::atomic<bool> mDamageQueued{false};
+    NavigationFileState mFileState;
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
     std::atomic<bool> mBeforeLeadWindow{true};
