@@ -22,6 +22,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 namespace nav {
 
@@ -95,7 +96,7 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
         // Half-made objects would answer lookups from a database they cannot read.
         destroyQueryObjects();
-        if (!mDatabaseUnreadable.exchange(true)) {
+        if (mFileState.cannotBeUsed()) {
             notify("DATA_UNREADABLE");
         }
         startWorkerForDownloadOnly();
@@ -116,7 +117,6 @@ void AiracDataManager::startWorkerForDownloadOnly() {
         destroyQueryObjects();
         return;
     }
-    mDatabaseUnusable = true;
     mRunning = true;
     mWorker = std::thread([this] { run(); });
 }
@@ -156,7 +156,7 @@ void AiracDataManager::createQueryObjectsSettingAsideDamage() {
     }
     destroyQueryObjects();
     mFileKeeper.reset();
-    mDatabaseUnreadable = true;
+    mFileState.setAside();
     notify("DATA_UNREADABLE");
     {
         // Reopened empty at the end of the block: the query objects make their tables, and the
@@ -180,16 +180,16 @@ void AiracDataManager::createQueryObjects() {
         std::lock_guard lock(mKindsMutex);
         mNavPointKinds.clear();
     }
-    mAirport.reset();
-    mAirport = std::make_unique<Airport>(db);
-    mWaypoint.reset();
-    mWaypoint = std::make_unique<Waypoint>(db);
-    mNavaid.reset();
-    mNavaid = std::make_unique<Navaid>(db);
-    mWay.reset();
-    mWay = std::make_unique<Way>(db);
-    mSystemConstraints.reset();
-    mSystemConstraints = std::make_unique<SystemConstraints>(db);
+    mQueries.airport.reset();
+    mQueries.airport = std::make_unique<Airport>(db);
+    mQueries.waypoint.reset();
+    mQueries.waypoint = std::make_unique<Waypoint>(db);
+    mQueries.navaid.reset();
+    mQueries.navaid = std::make_unique<Navaid>(db);
+    mQueries.way.reset();
+    mQueries.way = std::make_unique<Way>(db);
+    mQueries.constraints.reset();
+    mQueries.constraints = std::make_unique<SystemConstraints>(db);
     // Their version rows may say the tables are there when they are not.
     requireLookupTables();
 }
@@ -230,11 +230,7 @@ void AiracDataManager::destroyQueryObjects() {
         mNavPointKinds.clear();
     }
     mDatabaseUtility.reset();
-    mAirport.reset();
-    mWaypoint.reset();
-    mNavaid.reset();
-    mWay.reset();
-    mSystemConstraints.reset();
+    mQueries = QueryObjects{};
 }
 
 void AiracDataManager::refreshNavData() {
@@ -243,18 +239,19 @@ void AiracDataManager::refreshNavData() {
         std::lock_guard lock(mLookupProblemsMutex);
         mLoggedLookupProblems.clear();
     }
-    if (mDatabaseUnusable.load()) {
+    if (mFileState.isUnusable()) {
         // The objects could not be made over this file; they are made over the download that replaces it.
         return;
     }
     sql::ISqlServer& db = *mMasterDb;
     if (!mDatabaseUtility) mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
-    if (!mWaypoint) mWaypoint = std::make_unique<Waypoint>(db);
-    if (!mNavaid) mNavaid = std::make_unique<Navaid>(db);
-    if (!mWay) mWay = std::make_unique<Way>(db);
-    if (!mSystemConstraints) mSystemConstraints = std::make_unique<SystemConstraints>(db);
-    if (!mAirport) mAirport = std::make_unique<Airport>(db);
-    std::map<int, INavPoint*> kinds = {{kAirport, mAirport.get()}, {kNavaid, mNavaid.get()}, {kWaypoint, mWaypoint.get()}};
+    if (!mQueries.waypoint) mQueries.waypoint = std::make_unique<Waypoint>(db);
+    if (!mQueries.navaid) mQueries.navaid = std::make_unique<Navaid>(db);
+    if (!mQueries.way) mQueries.way = std::make_unique<Way>(db);
+    if (!mQueries.constraints) mQueries.constraints = std::make_unique<SystemConstraints>(db);
+    if (!mQueries.airport) mQueries.airport = std::make_unique<Airport>(db);
+    std::map<int, INavPoint*> kinds = {
+        {kAirport, mQueries.airport.get()}, {kNavaid, mQueries.navaid.get()}, {kWaypoint, mQueries.waypoint.get()}};
     {
         std::lock_guard lock(mKindsMutex);
         mNavPointKinds = kinds;
@@ -278,12 +275,12 @@ std::vector<INavPoint*> AiracDataManager::pointsOfKinds(const std::vector<int>& 
 }
 
 template <typename Query>
-auto AiracDataManager::guarded(Query&& query) -> decltype(query()) {
+auto AiracDataManager::guarded(Query&& query) -> decltype(query(std::declval<const QueryObjects&>())) {
     try {
-        return query();
+        return query(std::as_const(mQueries));
     } catch (const AiracDataManagerError& e) {
         noteLookupFailure(e);
-        if constexpr (!std::is_void_v<decltype(query())>) {
+        if constexpr (!std::is_void_v<decltype(query(std::declval<const QueryObjects&>()))>) {
             return {};
         }
     }
@@ -311,24 +308,24 @@ void AiracDataManager::noteQueryFailure(const AiracDataManagerError& error) {
     }
     // The file is replaced by the worker, which owns the file work; the caller's thread may be the GUI's or a
     // parser's, and the error still reaches it.
-    if (!mDamageQueued.exchange(true)) {
+    if (mFileState.damageMet()) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation query met a damaged database: " << error.what());
         mQueue.push([this] { setAsideDamagedDatabaseTask(); });
     }
 }
 
-// Without a readable database activation leaves the query objects out; lookups then find nothing. A lookup that
-// fails finds nothing too: its callers include the screen's thread, which an error must not end.
+// Without a readable database activation leaves the query objects out; lookups then find nothing.
 
 void AiracDataManager::setConstraintParameters(int first, int levelCeiling) {
-    guarded([&] {
-        if (mSystemConstraints) mSystemConstraints->setConstraintParameters(first, levelCeiling);
+    guarded([&](const QueryObjects& q) {
+        if (q.constraints) q.constraints->setConstraintParameters(first, levelCeiling);
     });
 }
 
 bool AiracDataManager::applySystemConstraints(const std::vector<ConstraintWaypoint>& waypoints,
                                               CruiseLevelLists& out) {
-    return guarded([&] { return mSystemConstraints && mSystemConstraints->applySystemConstraints(waypoints, out); });
+    return guarded(
+        [&](const QueryObjects& q) { return q.constraints && q.constraints->applySystemConstraints(waypoints, out); });
 }
 
 void AiracDataManager::searchNavPoints(const std::string& text, std::vector<SearchResultEntry>& results,
@@ -336,21 +333,22 @@ void AiracDataManager::searchNavPoints(const std::string& text, std::vector<Sear
     if (text.empty()) {
         return;
     }
+    // Each kind on its own: one that fails leaves what the others found.
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        guarded([&] { points->searchByText(text, results); });
+        guarded([&](const QueryObjects&) { points->searchByText(text, results); });
     }
 }
 
 void AiracDataManager::getCachedNavPoints(int category, std::vector<NavPointInfo>& points,
                                           const std::vector<int>& kinds) {
     for (INavPoint* kind : pointsOfKinds(kinds)) {
-        guarded([&] { kind->getCachedByCategory(category, points); });
+        guarded([&](const QueryObjects&) { kind->getCachedByCategory(category, points); });
     }
 }
 
 bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info, const std::vector<int>& kinds) {
     for (INavPoint* points : pointsOfKinds(kinds)) {
-        if (guarded([&] { return points->findByIdent(ident, info); })) {
+        if (guarded([&](const QueryObjects&) { return points->findByIdent(ident, info); })) {
             return true;
         }
     }
@@ -358,59 +356,55 @@ bool AiracDataManager::findNavPoint(const std::string& ident, NavPointInfo& info
 }
 
 bool AiracDataManager::findAirportInBox(const LatLon& centre, const LatLon& halfExtents, std::string& ident) {
-    return guarded([&] { return mAirport && mAirport->findAirportInBox(centre, halfExtents, ident); });
+    return guarded(
+        [&](const QueryObjects& q) { return q.airport && q.airport->findAirportInBox(centre, halfExtents, ident); });
 }
 
 void AiracDataManager::getAirwayLegs(const std::string& routeIdent, std::vector<AirwayLeg>& legs) {
-    guarded([&] {
-        if (mWay) mWay->getLegsOfRoute(routeIdent, legs);
+    guarded([&](const QueryObjects& q) {
+        if (q.way) q.way->getLegsOfRoute(routeIdent, legs);
     });
 }
 
 void AiracDataManager::getAirwaysOfFixes(std::vector<FixAirways>& fixes) {
-    guarded([&] {
-        if (mWay) mWay->getRoutesThroughFixes(fixes);
+    guarded([&](const QueryObjects& q) {
+        if (q.way) q.way->getRoutesThroughFixes(fixes);
     });
 }
 
 bool AiracDataManager::findFixBySection(const std::string& ident, const std::string& icaoCode,
                                         const std::string& section, NavPointInfo& info) {
-    return guarded([&] { return findFixBySectionUnguarded(ident, icaoCode, section, info); });
-}
-
-bool AiracDataManager::findFixBySectionUnguarded(const std::string& ident, const std::string& icaoCode,
-                                                 const std::string& section, NavPointInfo& info) {
-    if (!mWaypoint || !mNavaid) return false;
-    if (section == "E") {
-        return mWaypoint->findByIdentAndLabel(ident, icaoCode, info);
-    }
-    if (section == "D") {
-        return mNavaid->findByIdentAndLabel(ident, icaoCode, info);
-    }
-    if (section.empty()) {
-        return mWaypoint->findByIdentAndLabel(ident, icaoCode, info) ||
-               mNavaid->findByIdentAndLabel(ident, icaoCode, info);
-    }
-    ZUZ_LOG(zuz::LOG_ERROR, ARDM, "unknown navpoint section");
-    return false;
+    return guarded([&](const QueryObjects& q) {
+        if (!q.waypoint || !q.navaid) return false;
+        if (section == "E") {
+            return q.waypoint->findByIdentAndLabel(ident, icaoCode, info);
+        }
+        if (section == "D") {
+            return q.navaid->findByIdentAndLabel(ident, icaoCode, info);
+        }
+        if (section.empty()) {
+            return q.waypoint->findByIdentAndLabel(ident, icaoCode, info) ||
+                   q.navaid->findByIdentAndLabel(ident, icaoCode, info);
+        }
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "unknown navpoint section");
+        return false;
+    });
 }
 
 bool AiracDataManager::findAllFixesByIdent(const std::string& ident, std::vector<NavPointInfo>& points) {
-    return guarded([&] { return findAllFixesByIdentUnguarded(ident, points); });
-}
-
-bool AiracDataManager::findAllFixesByIdentUnguarded(const std::string& ident, std::vector<NavPointInfo>& points) {
-    if (!mWaypoint || !mNavaid || !mAirport) return false;
-    const bool found = mWaypoint->findAllByIdent(ident, points);
-    if (!points.empty()) {
-        return found;
-    }
-    const bool navaid = mNavaid->findAllByIdent(ident, points);
-    if (!points.empty()) {
-        return navaid;
-    }
-    // Real plans name aerodromes as route points (VFR legs, short hops).
-    return mAirport->findAllByIdent(ident, points);
+    return guarded([&](const QueryObjects& q) {
+        if (!q.waypoint || !q.navaid || !q.airport) return false;
+        const bool found = q.waypoint->findAllByIdent(ident, points);
+        if (!points.empty()) {
+            return found;
+        }
+        const bool navaid = q.navaid->findAllByIdent(ident, points);
+        if (!points.empty()) {
+            return navaid;
+        }
+        // Real plans name aerodromes as route points (VFR legs, short hops).
+        return q.airport->findAllByIdent(ident, points);
+    });
 }
 
 bool AiracDataManager::findArrivalProcedure(const std::string&, std::vector<std::string>&) {
@@ -461,7 +455,7 @@ std::string AiracDataManager::getCurrentValidFrom() {
 }
 
 bool AiracDataManager::isDatabaseUnreadable() {
-    return mDatabaseUnreadable.load();
+    return mFileState.isUnreadable();
 }
 
 std::string AiracDataManager::getDatabasePath() {

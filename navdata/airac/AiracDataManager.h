@@ -6,6 +6,7 @@
 #include "navdata/airac/AiracTaskQueue.h"
 #include "navdata/airac/AiracValidity.h"
 #include "navdata/airac/IAiracDataManager.h"
+#include "navdata/airac/NavigationFileState.h"
 
 #include <array>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace sql {
@@ -113,11 +115,22 @@ public:
 private:
     enum Action : int { kCheck = 1, kCurrent = 2, kNext = 3 };
 
+    /// The query objects over the master database, made at the activation and again for each new file. None
+    /// are there while the file cannot be used.
+    struct QueryObjects {
+        std::unique_ptr<IAirport> airport;
+        std::unique_ptr<IWaypoint> waypoint;
+        std::unique_ptr<INavaid> navaid;
+        std::unique_ptr<Way> way;
+        std::unique_ptr<ISystemConstraints> constraints;
+    };
+
     std::vector<INavPoint*> pointsOfKinds(const std::vector<int>& kinds);
-    /// Every lookup runs its query through this one guard: an error of the navigation data ends
-    /// in it, logged once, its damage handed to the worker, and the lookup finds nothing.
+    /// Every lookup runs its query through this one guard, which is what hands the query the query objects:
+    /// an error of the navigation data ends in it, logged once, its damage handed to the worker, and the
+    /// lookup finds nothing. Its callers include the screen's thread, which such an error must not end.
     template <typename Query>
-    auto guarded(Query&& query) -> decltype(query());
+    auto guarded(Query&& query) -> decltype(query(std::declval<const QueryObjects&>()));
     /// Any thread.
     void noteLookupFailure(const AiracDataManagerError& error);
     /// Any thread: a query error that names damage of the file has it set aside by the worker.
@@ -130,9 +143,6 @@ private:
     /// objects a download needs, and the worker. Logs and leaves the manager idle when even
     /// those cannot be made.
     void startWorkerForDownloadOnly();
-    bool findFixBySectionUnguarded(const std::string& ident, const std::string& icaoCode, const std::string& section,
-                                   NavPointInfo& info);
-    bool findAllFixesByIdentUnguarded(const std::string& ident, std::vector<NavPointInfo>& points);
     void refreshNavData();
     void createQueryObjects();
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
@@ -185,12 +195,9 @@ private:
     zuz::INotificationManager* mNotificationManager = nullptr;
 
     std::unique_ptr<IDatabaseFileKeeper> mFileKeeper;
-    std::unique_ptr<IAirport> mAirport;
-    std::unique_ptr<IWaypoint> mWaypoint;
-    std::unique_ptr<INavaid> mNavaid;
-    std::unique_ptr<Way> mWay;
     std::unique_ptr<IDatabaseUtility> mDatabaseUtility;
-    std::unique_ptr<ISystemConstraints> mSystemConstraints;
+    // Lookups reach them only through guarded().
+    QueryObjects mQueries;
 
     // Lookups copy what they need under the lock and query outside it.
     std::mutex mKindsMutex;
@@ -229,11 +236,7 @@ private:
     DownloadRequest mCurrentDownload;
     DownloadRequest mNextDownload;
     DownloadRequest& downloadOf(int action) { return action == kCurrent ? mCurrentDownload : mNextDownload; }
-    std::atomic<bool> mDatabaseUnreadable{false};
-    // The file is intact but the query objects cannot be made over it: it counts as missing.
-    std::atomic<bool> mDatabaseUnusable{false};
-    // Damage met by a query is queued for the worker once, until the worker has dealt with it.
-    std::atomic<bool> mDamageQueued{false};
+    NavigationFileState mFileState;
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
     std::atomic<bool> mBeforeLeadWindow{true};

@@ -119,7 +119,7 @@ CycleWait AiracDataManager::nextWait() {
 }
 
 void AiracDataManager::evaluateCurrentDatabase(AiracTime at) {
-    if (mDatabaseUnusable.load()) {
+    if (mFileState.isUnusable()) {
         // Whatever its metadata says, nothing can be read from it: a download must replace it.
         mCurrentState = kCurrentMissing;
         return;
@@ -294,9 +294,7 @@ bool AiracDataManager::switchToNextDatabase() {
 }
 
 void AiracDataManager::noteNewDatabaseFile() {
-    mDatabaseUnreadable = false;
-    mDatabaseUnusable = false;
-    mDamageQueued = false;
+    mFileState.replaced();
 }
 
 void AiracDataManager::setAsideDamagedDatabaseTask() {
@@ -307,6 +305,7 @@ void AiracDataManager::setAsideDamagedDatabaseTask() {
     if (!damage) {
         // Not checked again for this file: a fault that recurs would cost a check each time.
         ZUZ_LOG(zuz::LOG_WARN, ARDM, "Navigation database " << path << " passes its check; it stays in use");
+        mFileState.passedItsCheck();
         return;
     }
     ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation database " << path << " " << *damage);
@@ -318,7 +317,11 @@ void AiracDataManager::setAsideDamagedDatabaseTask() {
     } catch (const AiracDataManagerError& e) {
         failure = e.what();
     }
-    mDamageQueued = false;
+    if (failure.empty()) {
+        mFileState.setAside();
+    } else {
+        mFileState.couldNotSetAside();
+    }
     // Reopened empty, when the file went: the query objects make their tables, and the current cycle reads as
     // missing, which asks for a download. Not in a destructor: the reopen may throw.
     mMasterDb->unblock();
@@ -327,7 +330,6 @@ void AiracDataManager::setAsideDamagedDatabaseTask() {
         return;
     }
     ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
-    mDatabaseUnreadable = true;
     evaluateBoth(now());
     notify("DATA_UNREADABLE");
     // The point lists of the damaged file go too: the map and the search show only what can be read.
