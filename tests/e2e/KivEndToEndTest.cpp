@@ -1,4 +1,12 @@
 #include "tests/support/Eventually.h"
+#include "tests/support/e2e/CrewHome.h"
+#include "tests/support/e2e/DialogWaits.h"
+#include "tests/support/e2e/E2eText.h"
+#include "tests/support/e2e/KivEndToEndLimits.h"
+#include "tests/support/e2e/KivEndToEndTest.h"
+#include "tests/support/e2e/Program.h"
+#include "tests/support/e2e/ScreenInput.h"
+#include "tests/support/e2e/ScreenLooks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/x11/XCloseRequest.h"
@@ -48,260 +56,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-constexpr std::chrono::seconds START_LIMIT{90};
-/// How long a case waits between two looks at the screen, a log or a program. A look at the screen opens a
-/// connection to the display, a look at a log reads it whole: a case that looked every millisecond kept half a
-/// core busy, taken from the Kiv it waits for when two cases share two cores. Kiv draws far slower than this.
-constexpr std::chrono::milliseconds POLL{50};
-/// From a close request to the process's exit. In the sanitizer build the exit also scans the whole heap for
-/// leaks, after Kiv's own closing: on a loaded 2-core machine Kiv had logged "Main thread ended." and was
-/// still in that scan 20 s later.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::seconds CLOSE_LIMIT{60};
-#else
-constexpr std::chrono::seconds CLOSE_LIMIT{20};
-#endif
-/// The whole first start clicked through: several dialogs, each waited for.
-constexpr std::chrono::seconds FIRST_START_LIMIT{240};
-/// The title Kiv gives its window.
-constexpr const char* WINDOW_TITLE = "Aurivel";
-
-/// At a case's first failure the screen is kept as "e2e-failures/<case>.png" in the build folder: the
-/// window is gone by the time the case ends, and a picture of it tells more than a count of pixels.
-class ScreenAtFailure final : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestStart(const ::testing::TestInfo& test) override {
-        mName = test.name();
-        mKept = false;
-    }
-
-    void OnTestPartResult(const ::testing::TestPartResult& result) override {
-        if (!result.failed() || mKept) {
-            return;
-        }
-        mKept = true;
-        const std::optional<kivtest::ScreenImage> screen = kivtest::screenImage();
-        if (!screen) {
-            return;
-        }
-        std::vector<unsigned char> rgb;
-        rgb.reserve(screen->pixels.size() * 3);
-        for (const kivtest::ScreenRgb& pixel : screen->pixels) {
-            rgb.insert(rgb.end(), {static_cast<unsigned char>(pixel.r), static_cast<unsigned char>(pixel.g),
-                                   static_cast<unsigned char>(pixel.b)});
-        }
-        const fs::path folder = fs::path(kivtest::binaryDir()) / "e2e-failures";
-        std::error_code error;
-        fs::create_directories(folder, error);
-        const fs::path file = folder / (mName + ".png");
-        if (stbi_write_png(file.c_str(), screen->width, screen->height, 3, rgb.data(), screen->width * 3) != 0) {
-            std::cout << "The screen at the first failure: " << file.string() << std::endl;
-        }
-    }
-
-private:
-    std::string mName;
-    bool mKept = false;
-};
-
-// The listeners own what they are given.
-const bool kScreenAtFailureListens = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<ScreenAtFailure>().release());
-    return true;
-}();
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-/// A program of the build with extra environment, its output into a file; killed if a test leaves it running.
-class Program {
-public:
-    Program(const std::string& path, const std::vector<std::string>& arguments,
-            const std::map<std::string, std::string>& environment, const fs::path& output) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            if (environment.count(text.substr(0, text.find('='))) == 0) {
-                env.push_back(text);
-            }
-        }
-        for (const auto& [name, value] : environment) {
-            env.push_back(name + "=" + value);
-        }
-        std::vector<std::string> args{path};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& entry : env) {
-            envp.push_back(entry.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        if (posix_spawn(&mPid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-            mPid = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program() {
-        if (mPid != 0) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return mPid != 0; }
-    void signal(int number) const { kill(mPid, number); }
-    /// The exit status, or -1 when it has not ended within the limit.
-    int waitForExit(std::chrono::milliseconds limit) {
-        int status = 0;
-        if (!kivtest::eventually([&] { return waitpid(mPid, &status, WNOHANG) == mPid; }, limit, POLL)) {
-            return -1;
-        }
-        mPid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t mPid = 0;
-};
-
-/// Kiv as a person starts it, against the test broker and groundsim, on a home
-/// seeded as the demo seeds it, on the X display the test runs on (ctest runs it
-/// under xvfb-run).
-class KivEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* host = std::getenv("KIV_TEST_AMQP_HOST");
-        const char* port = std::getenv("KIV_TEST_AMQP_PORT");
-        if (std::getenv("DISPLAY") == nullptr || host == nullptr || port == nullptr) {
-            GTEST_SKIP() << "needs an X display and the test broker";
-        }
-        const std::string groundsim = kivtest::binaryDir() + "/tools/groundsim/groundsim";
-        const std::vector<std::string> broker{
-            "--host", host, "--port", port, "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
-        for (const char* folder : {"userdata", "appdata", "cache"}) {
-            fs::create_directories(home / folder);
-        }
-        std::vector<std::string> print = broker;
-        print.push_back("--print-client-config");
-        Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
-        ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
-        std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
-        // A crew's settings: weather shown on the map, tiles around the start over the Gulf of Guinea.
-        std::ofstream(home / "userdata" / "AppState.xml")
-            << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-               "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-               "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
-               "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
-               "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
-               "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
-
-        std::vector<std::string> serve = broker;
-        serve.push_back("--airac");
-        // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
-        serve.insert(serve.end(), {"--weather-epoch", "1797081290"});
-        ground = std::make_unique<Program>(groundsim, serve,
-                                           std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
-                                           home / "groundsim.log");
-        ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(kivtest::eventually(
-            [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT, POLL))
-            << readText(home / "groundsim.log");
-    }
-
-    void TearDown() override {
-        if (ground) {
-            ground->signal(SIGTERM);
-            // A case that held it still and failed before letting it go.
-            ground->signal(SIGCONT);
-            // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
-            EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
-        }
-    }
-
-    std::unique_ptr<Program> startKiv(std::map<std::string, std::string> extra = {}) {
-        fs::remove(log());
-        std::map<std::string, std::string> environment {
-            {"KIV_RESOURCES_DIR", kivtest::binaryDir()}, {"KIV_USER_DATA_DIR", (home / "userdata").string()},
-                {"KIV_APP_DATA_DIR", (home / "appdata").string()}, {"KIV_CACHE_DIR", (home / "cache").string()},
-                {"KIV_NO_MESSAGE_BOX", "1"}, {"LP_NUM_THREADS", "0"},
-#if defined(__SANITIZE_ADDRESS__)
-                // Kiv makes its few shaders afresh, about a second a start: loaded from Mesa's
-                // disk cache they once crashed the leak check's tracer at its exit.
-                {"MESA_SHADER_CACHE_DISABLE", "true"},
-#endif
-        };
-        for (auto& [name, value] : extra) {
-            environment[name] = std::move(value);
-        }
-        return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{}, environment,
-                                         home / "kiv.out");
-    }
-
-    fs::path log() const {
-        return home / "userdata" / "Kiv-0.log";
-    }
-
-    bool mainLoopStarted() const {
-        return kivtest::eventually([&] { return readText(log()).find("Main app loop started") != std::string::npos; },
-                                   START_LIMIT, POLL);
-    }
-
-    /// The log written last: the start log, or after the first drawn frame one of the
-    /// rotating files it names.
-    fs::path newestLog() const {
-        fs::path newest = log();
-        for (const char* name : {"Kiv-1.log", "Kiv-2.log"}) {
-            const fs::path candidate = home / "userdata" / name;
-            std::error_code error;
-            if (fs::exists(candidate, error) && fs::last_write_time(candidate) >= fs::last_write_time(newest)) {
-                newest = candidate;
-            }
-        }
-        return newest;
-    }
-
-    /// The closing sequence ran to its end with every thread joined.
-    void expectCleanEnd() const {
-        const std::vector<std::string> lines = linesOf(readText(newestLog()));
-        ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines.back().find("Main thread ended."), std::string::npos) << lines.back();
-        for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
-            for (const std::string& line : linesOf(readText(home / "userdata" / name))) {
-                EXPECT_EQ(line.find("Thread still running at exit"), std::string::npos) << line;
-            }
-        }
-    }
-
-    kivtest::TempDir home;
-    std::unique_ptr<Program> ground;
-};
+using namespace kivtest::e2e;
 
 TEST_F(KivEndToEndTest, ACloseRequestOfTheWindowEndsKivCleanly) {
     auto kiv = startKiv();
@@ -369,16 +124,6 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     expectCleanEnd();
 }
 
-/// Whether any of Kiv's logs holds the text.
-bool logsContain(const fs::path& folder, const std::string& text) {
-    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
-        if (readText(folder / name).find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(KivEndToEndTest, ThePictureWaitingForWeatherIsTakenAtItsLimitWhenNoneComes) {
     // Weather is downloaded once the crew confirms the settings; nobody does here.
     const fs::path picture = home / "no-weather.png";
@@ -431,123 +176,6 @@ TEST_F(KivEndToEndTest, AConfigurationFileThatDoesNotParseIsToldInABoxThatFitsTh
     ASSERT_TRUE(kivtest::sendCloseRequest(title, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 2) << readText(home / "kiv.out");
 }
-
-/// The program's exit status after it read the text on its standard input; -1 when it could not run or
-/// did not end within the limit.
-int runWithInput(const std::string& path, const std::vector<std::string>& arguments, const std::string& input,
-                 std::chrono::seconds limit = START_LIMIT) {
-    int channel[2];
-    if (pipe(channel) != 0) {
-        return -1;
-    }
-    std::vector<std::string> args{path};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, channel[0], STDIN_FILENO);
-    posix_spawn_file_actions_addclose(&actions, channel[1]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(channel[0]);
-    if (spawned != 0) {
-        close(channel[1]);
-        return -1;
-    }
-    const bool written = write(channel[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
-    close(channel[1]);
-    int status = 0;
-    if (!kivtest::eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit, POLL)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return written && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// A password made for this run only.
-std::string randomPassword() {
-    static constexpr char kLetters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string password;
-    for (int i = 0; i < 20; ++i) {
-        password += kLetters[pick(source)];
-    }
-    return password;
-}
-
-/// Writes the account entry of user with the password into the home's user data folder, where Kiv finds it;
-/// true when written. The hash's cost is not what the cases look at: the fewest iterations an entry may have,
-/// with which the hash takes milliseconds where the default's took a quarter of a minute in the sanitizer build,
-/// once here and once at every sign-in.
-bool addAccount(const fs::path& userdata, const std::string& user, const std::string& password) {
-    return runWithInput(kivtest::binaryDir() + "/tools/account/accountgen",
-                        {"--user", user, "--out", (userdata / "account.json").string(), "--iterations", "1000"},
-                        password + "\n") == 0;
-}
-
-/// The crew's first start as tools/firststart clicks it, reading the program's logs in logs; its exit status.
-int clickFirstStart(const fs::path& logs, const std::string& user, const std::string& password,
-                    const std::vector<std::string>& options = {}) {
-    std::vector<std::string> arguments{"--user", user, "--logs", logs.string()};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    return runWithInput(kivtest::binaryDir() + "/tools/firststart/firststart", arguments, password + "\n",
-                        FIRST_START_LIMIT);
-}
-
-constexpr const char* XDOTOOL = "/usr/bin/xdotool";
-
-/// Input through xdotool, for what the helpers below do not give. Never with "--sync": it waits, within the
-/// tool's time here, for the pointer to move, which on a loaded machine ran out; the server takes the tool's
-/// requests in their order anyway, so a click follows the move that came before it.
-bool xdotool(const std::vector<std::string>& arguments, const fs::path& output) {
-    Program tool(XDOTOOL, arguments, {}, output);
-    return tool.started() && tool.waitForExit(CLOSE_LIMIT) == 0;
-}
-
-/// Pointer and key input on the test's X display as a person gives it, from the test process itself: each
-/// waits only for the X server to have taken it, never for a helper program or the pointer, so none runs out
-/// on a busy machine. False, with the reason written to output, when the input could not be given; that it
-/// was given says nothing of its effect, which the caller looks for.
-bool givenInput(kivtest::XTestInput& input, bool given, const fs::path& output) {
-    if (!given) {
-        std::ofstream(output, std::ios::app) << input.problem() << "\n";
-    }
-    return given;
-}
-
-bool clickAt(int x, int y, const fs::path& output) {
-    kivtest::XTestInput input;
-    return givenInput(input, input.click(x, y), output);
-}
-
-/// Wheel notches over x, y: up for positive notches.
-bool wheelAt(int x, int y, int notches, const fs::path& output) {
-    kivtest::XTestInput input;
-    return givenInput(input, input.wheel(x, y, notches), output);
-}
-
-/// A left-button drag from x, y through the points.
-bool dragThrough(int x, int y, const std::vector<std::pair<int, int>>& through, const fs::path& output) {
-    kivtest::XTestInput input;
-    return givenInput(input, input.drag(x, y, through), output);
-}
-
-/// A key or chord by its X name ("Return", "ctrl+a"), times times.
-bool pressKey(const std::string& name, int times, const fs::path& output) {
-    kivtest::XTestInput input;
-    return givenInput(input, input.key(name, times), output);
-}
-
-/// A point on the observation slider's bar, about 80 minutes before now, on the 1280x800 screen.
-constexpr int kObservationSliderX = 300;
-constexpr int kObservationSliderY = 788;
 
 /// Whether a log shows the flight level set to one other than the given one.
 bool otherFlightLevelSet(const fs::path& folder, int level) {
@@ -734,22 +362,6 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     EXPECT_GT(std::stoi(counts[2].str()), std::stoi(counts[1].str()) + 10) << summary;
 }
 
-/// groundsim started again with the fault options, in place of the fixture's.
-std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
-    std::vector<std::string> arguments{"--host",        std::getenv("KIV_TEST_AMQP_HOST"),
-                                       "--port",        std::getenv("KIV_TEST_AMQP_PORT"),
-                                       "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
-    arguments.insert(arguments.end(), faults.begin(), faults.end());
-    return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
-                                     std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
-}
-
-/// A grey (equal channels) between the bounds is on the screen there.
-bool greyAt(int x, int y, int darkest, int brightest) {
-    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && pixel->r == pixel->g && pixel->g == pixel->b && pixel->r >= darkest && pixel->r <= brightest;
-}
-
 TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     // With every reply late, the customization often arrives before the sign-in and the one asked for at the
     // sign-in comes back unchanged: the first start reaches the uplink settings all the same.
@@ -779,16 +391,6 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
-}
-
-/// The arguments a program was started with, as the fake recorded them (one after another, each ended by NUL).
-std::vector<std::string> recordedArguments(const fs::path& record) {
-    std::vector<std::string> arguments;
-    std::stringstream in(readText(record));
-    for (std::string argument; std::getline(in, argument, '\0');) {
-        arguments.push_back(argument);
-    }
-    return arguments;
 }
 
 TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerrainOff) {
@@ -881,19 +483,6 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
     EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
     expectCleanEnd();
 }
-
-/// The demo's home: a crew's map over western Europe with coloured terrain, the airports shown and the
-/// weather around it downloaded automatically.
-const char* const kEuropeHome =
-    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible>"
-    "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
-    "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
-    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
-    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
-    "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
-    "<Coverage>25-5,25-6,26-5,26-6,</Coverage></Internet></ZavaPlus>\n";
 
 /// A picture read back from a PNG file, RGB.
 struct Picture {
@@ -1206,136 +795,6 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
 }
 
 // ---- The agreement and the sign-in of a home that has never accepted the agreement ----
-
-/// The fill of a main button (the blue of "OK", "Sign In", "Confirm") is on the screen there.
-bool mainButtonAt(int x, int y) {
-    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
-    return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
-}
-
-/// Declines the offer of navigation data and waits for it to go: clicked again while still drawn, the
-/// second click would land on what lies behind the offer.
-void declineAiracOffer(const fs::path& input) {
-    clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
-    kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); }, START_LIMIT,
-                        POLL);
-}
-
-/// The notice that took the place of an offer of navigation data that came meanwhile is on the screen.
-bool airacNoticeShown() {
-    return mainButtonAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY) &&
-           !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY);
-}
-
-/// Declines the offer of navigation data or closes the notice in its place, whichever is on the screen, and
-/// waits for it to go; false when neither is.
-bool answerAiracDialog(const fs::path& input) {
-    if (mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY)) {
-        declineAiracOffer(input);
-        return true;
-    }
-    if (airacNoticeShown()) {
-        clickAt(firststart::kAiracNoticeOkX, firststart::kAiracNoticeOkY, input);
-        kivtest::eventually([] { return !airacNoticeShown(); }, START_LIMIT, POLL);
-        return true;
-    }
-    return false;
-}
-
-/// The condition, looked for past the offer of navigation data: the offer may come at any time after the
-/// sign-in, the later the busier the machine, and covers what the case looks at; it is declined (or the
-/// notice in its place closed) when drawn.
-template <typename Condition>
-bool eventuallyPastAiracOffer(Condition condition, const fs::path& input,
-                              std::chrono::milliseconds limit = START_LIMIT) {
-    return kivtest::eventually(
-        [&] {
-            if (answerAiracDialog(input)) return false;
-            return condition();
-        },
-        limit, POLL);
-}
-
-/// Answers a dialog that can come over the screen by itself at any time, and waits for it to go; true when there
-/// was one.
-using Interruption = std::function<bool(const fs::path&)>;
-
-/// For a screen where nothing comes by itself, or where what might (the offer of navigation data) cannot be told
-/// from the dialogs the case opens.
-bool nothingComes(const fs::path&) {
-    return false;
-}
-
-/// Clicks at x, y once `ready` shows what the click needs on the screen and no dialog that comes by itself
-/// (`answer` answers it) stands in front of it; true once `taken` shows that the program took it. A busy Kiv takes
-/// a click late but never loses it, and a second click can undo the first (a card folds again, a dialog's button
-/// lands on what lies behind it): the click is given again only where such a dialog answered after it may have
-/// taken it, and then only once `ready` holds again. `taken` looks at the screen, which shows a click taken before the
-/// dialog once the dialog has gone.
-bool clickOncePast(const Interruption& answer, int x, int y, const std::function<bool()>& ready,
-                   const std::function<bool()>& taken, const fs::path& input) {
-    bool clicked = false;
-    return kivtest::eventually(
-        [&] {
-            if (answer(input)) {
-                clicked = false;
-                return false;
-            }
-            if (taken()) {
-                return true;
-            }
-            if (!clicked && ready()) {
-                clicked = clickAt(x, y, input);
-            }
-            return false;
-        },
-        START_LIMIT, POLL);
-}
-
-/// The same past the offer of navigation data, or the notice in its place.
-bool clickOncePastAiracOffer(int x, int y, const std::function<bool()>& ready, const std::function<bool()>& taken,
-                             const fs::path& input) {
-    return clickOncePast(answerAiracDialog, x, y, ready, taken, input);
-}
-
-/// Chooses the item of a menu group: the group's caption is clicked while the group is closed, the item once
-/// `open` shows the group's list drawn, each once; true once `shown` shows what the item opens, looked for only
-/// after the item was clicked, as a frame of the dialog closed just before may still be on the screen. A dialog
-/// that comes by itself (`answer` answers it) may take either click: they are given again only after it was
-/// answered.
-bool chooseMenuItem(const Interruption& answer, int groupX, int groupY, const std::function<bool()>& open, int itemX,
-                    int itemY, const std::function<bool()>& shown, const fs::path& input) {
-    bool groupClicked = false;
-    bool itemClicked = false;
-    bool itemEverClicked = false;
-    return kivtest::eventually(
-        [&] {
-            if (answer(input)) {
-                groupClicked = false;
-                itemClicked = false;
-                return false;
-            }
-            if (itemEverClicked && shown()) {
-                return true;
-            }
-            if (itemClicked) {
-                return false;
-            }
-            if (open()) {
-                itemClicked = clickAt(itemX, itemY, input);
-                itemEverClicked = itemEverClicked || itemClicked;
-            } else if (!groupClicked) {
-                groupClicked = clickAt(groupX, groupY, input);
-            }
-            return false;
-        },
-        START_LIMIT, POLL);
-}
-
-bool typeText(const std::string& text, const fs::path& output) {
-    kivtest::XTestInput input;
-    return givenInput(input, input.type(text), output);
-}
 
 constexpr kivtest::ScreenRgb kAgreementGrey{0x60, 0x60, 0x60};
 constexpr kivtest::ScreenRgb kTextViewBackground{0x10, 0x10, 0x10};
@@ -1998,43 +1457,6 @@ constexpr const char* kNotAnsweringLine = "Weather download ended without all it
 constexpr const char* kFirstRefusalLine = "RequestWeatherData - refused, no ground service took it";
 constexpr const char* kRefusedAgainLine = "RequestWeatherData - refused again";
 
-/// How often Kiv's logs hold the text.
-std::size_t logCount(const fs::path& folder, const std::string& text) {
-    std::size_t count = 0;
-    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
-        const std::string logText = readText(folder / name);
-        for (auto at = logText.find(text); at != std::string::npos; at = logText.find(text, at + text.size())) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-/// Whether, of the two lines, `later` is the one Kiv's logs hold last, read from the oldest file on.
-bool loggedLast(const fs::path& folder, const std::string& later, const std::string& earlier) {
-    std::vector<fs::path> files;
-    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
-        std::error_code error;
-        if (fs::exists(folder / name, error)) {
-            files.push_back(folder / name);
-        }
-    }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        std::error_code error;
-        return fs::last_write_time(a, error) < fs::last_write_time(b, error);
-    });
-    bool last = false;
-    for (const fs::path& file : files) {
-        const std::string text = readText(file);
-        const std::size_t atLater = text.rfind(later);
-        const std::size_t atEarlier = text.rfind(earlier);
-        if (atLater != std::string::npos || atEarlier != std::string::npos) {
-            last = atLater != std::string::npos && (atEarlier == std::string::npos || atLater > atEarlier);
-        }
-    }
-    return last;
-}
-
 /// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
 /// no text product has reports from the future. Gridded products are asked for moments, forecasts among them.
 std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames, const std::string& now) {
@@ -2049,15 +1471,6 @@ std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames,
         }
     }
     return insane;
-}
-
-std::string utcText(std::chrono::system_clock::time_point when, const char* format) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, format, &utc);
-    return text;
 }
 
 void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
@@ -2480,16 +1893,6 @@ constexpr int kRouteFieldX = 640, kRouteFieldY = 445;
 constexpr int kEntryOkX = 745, kEntryOkY = 535;
 constexpr int kEntryCancelX = 540, kEntryCancelY = 535;
 constexpr int kClearYesX = 745, kClearYesY = 408;
-
-/// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
-/// are about, and each start would ask for it again.
-const char* const kEuropeHomeWithoutWeather =
-    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible></Display>"
-    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
-    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
-    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
 
 /// The route's colour on the map, pure magenta, where nothing else on the map is.
 constexpr kivtest::ScreenRgb kRouteColour{0xFF, 0x00, 0xFF};
@@ -3538,12 +2941,6 @@ const char* const kBalticHome =
     "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>55.0</Lat><Long>15.0</Long>"
     "<ZoomLevel>6</ZoomLevel></InitialPosition>"
     "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
-
-template <typename Test>
-int pixelsIn(int left, int top, int right, int bottom, Test test) {
-    const std::optional<kivtest::ScreenImage> region = kivtest::screenRegion(left, top, right, bottom);
-    return region ? static_cast<int>(std::count_if(region->pixels.begin(), region->pixels.end(), test)) : 0;
-}
 
 bool light(const kivtest::ScreenRgb& p) {
     return p.r > 0xC0 && p.g > 0xC0 && p.b > 0xC0;

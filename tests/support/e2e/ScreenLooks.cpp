@@ -1,0 +1,18 @@
+#include "tests/support/e2e/ScreenLooks.h"
+
+#include "tests/support/x11/XScreenPixel.h"
+#include "tools/firststart/FirstStartLayout.h"
+
+namespace kivtest::e2e {
+
+bool greyAt(int x, int y, int darkest, int brightest) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && pixel->r == pixel->g && pixel->g == pixel->b && pixel->r >= darkest && pixel->r <= brightest;
+}
+
+bool mainButtonAt(int x, int y) {
+    const std::optional<kivtest::ScreenRgb> pixel = kivtest::screenPixel(x, y);
+    return pixel && firststart::isMainButtonFill(pixel->r, pixel->g, pixel->b);
+}
+
+}  // namespace kivtest::e2e
