@@ -41,11 +41,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace kivtest::e2e;
 
-}  // namespace
-
 // ---- A weather reply lost on the way ----
-
-namespace {
 
 /// The status window under the menu bar (x 560-720) shows a one-line message: its dark grey and light letters
 /// in the line's rows (y 47-70), and no progress bar under them (its white edges at y 75 and 85).

@@ -36,11 +36,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace kivtest::e2e;
 
-}  // namespace
-
 // ---- The product menu's radar item ----
-
-namespace {
 
 /// The map between the menu bar and the open product list, sampled on a coarse grid (screen origin at the upper left).
 std::vector<kivtest::ScreenRgb> mapSamples() {
