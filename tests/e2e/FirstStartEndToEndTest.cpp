@@ -1,4 +1,9 @@
+// End-to-end cases of Kiv's start and first start: a clean close, the first screen, a configuration that does not
+// parse, the crew's first start with its download, the menu's issue report, the window's size, the agreement and
+// the sign-in of a fresh home, and a navigation database that is damaged or cannot be opened.
+
 #include "tests/support/Eventually.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/e2e/CrewHome.h"
 #include "tests/support/e2e/DialogWaits.h"
 #include "tests/support/e2e/E2eText.h"
@@ -7,50 +12,31 @@
 #include "tests/support/e2e/Program.h"
 #include "tests/support/e2e/ScreenInput.h"
 #include "tests/support/e2e/ScreenLooks.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/TestPaths.h"
 #include "tests/support/x11/XCloseRequest.h"
-#include "tests/support/x11/XScreenImage.h"
 #include "tests/support/x11/XScreenPixel.h"
-#include "tests/support/x11/XTestInput.h"
 #include "tests/support/x11/XWindowArea.h"
 #include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
-#include <cstdint>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <regex>
-#include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
