@@ -77,9 +77,9 @@ bool dismissWeatherSettings(const fs::path& logs, const fs::path& input) {
     return true;
 }
 
-/// The route is drawn on the map; the weather settings that a newly active plan opens are cancelled
-/// on the way, as they cover the map.
-bool routeDrawn(const fs::path& logs, const fs::path& input) {
+/// Cancels the weather settings that a newly active plan opens, as they cover the map, and is false then;
+/// otherwise whether the route is drawn on the map.
+bool dismissWeatherSettingsOrSeeRoute(const fs::path& logs, const fs::path& input) {
     return !dismissWeatherSettings(logs, input) && routePixels() > 300;
 }
 
@@ -162,7 +162,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(typeText("LFPG", input));
     ASSERT_TRUE(typeRoute("DIKAT", input));
     ASSERT_TRUE(clickAt(kEntryOkX, kEntryOkY, input));
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([&] { return dismissWeatherSettingsOrSeeRoute(logs, input); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(
         kivtest::eventually([&] { return readText(latest).find("DIKAT") != std::string::npos; }, START_LIMIT, POLL));
@@ -177,7 +177,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     ASSERT_TRUE(clickAt(kEntryCancelX, kEntryCancelY, input));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "ManualFplDialog hidden by Cancel button."); },
                                     START_LIMIT, POLL));
-    EXPECT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL));
+    EXPECT_TRUE(kivtest::eventually([&] { return dismissWeatherSettingsOrSeeRoute(logs, input); }, START_LIMIT, POLL));
     EXPECT_NE(readText(latest).find("DIKAT"), std::string::npos);
     EXPECT_EQ(readText(latest).find("QQQQQ"), std::string::npos);
 
@@ -185,7 +185,7 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
     kiv = startSignedIn();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([&] { return dismissWeatherSettingsOrSeeRoute(logs, input); }, START_LIMIT, POLL))
         << readText(newestLog());
 
     // Clear, answered "Yes": the route leaves the map, and the next start has none.
@@ -387,7 +387,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
         << readText(newestLog());
 
     // groundsim's plan for the flight, EDDF via DIKAT to LFPG, becomes the active plan and is drawn.
-    ASSERT_TRUE(kivtest::eventually([&] { return routeDrawn(logs, input); }, START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually([&] { return dismissWeatherSettingsOrSeeRoute(logs, input); }, START_LIMIT, POLL))
         << readText(newestLog());
     ASSERT_TRUE(kivtest::eventually(
         [&] {
