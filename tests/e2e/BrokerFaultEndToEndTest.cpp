@@ -1,0 +1,577 @@
+// End-to-end cases of faults between Kiv and the ground service: a weather reply lost on the way, and downloads and
+// uplinks cut by the broker's crash or orderly stop or by the ground service's outage, asked again once it is back.
+
+#include "tests/support/Eventually.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/e2e/CrewHome.h"
+#include "tests/support/e2e/DialogWaits.h"
+#include "tests/support/e2e/E2eText.h"
+#include "tests/support/e2e/KivEndToEndLimits.h"
+#include "tests/support/e2e/KivEndToEndTest.h"
+#include "tests/support/e2e/Program.h"
+#include "tests/support/e2e/ScreenInput.h"
+#include "tests/support/e2e/ScreenLooks.h"
+#include "tests/support/x11/XCloseRequest.h"
+#include "tests/support/x11/XScreenPixel.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace kivtest::e2e;
+
+// ---- A weather reply lost on the way ----
+
+/// The status window under the menu bar (x 560-720) shows a one-line message: its dark grey and light letters
+/// in the line's rows (y 47-70), and no progress bar under them (its white edges at y 75 and 85).
+bool statusMessageShown() {
+    constexpr kivtest::ScreenRgb kStatusGrey{32, 32, 32};
+    constexpr kivtest::ScreenRgb kWhite{255, 255, 255};
+    return kivtest::screenPixelsOfColourIn(kStatusGrey, 2, 560, 47, 720, 52) > 400 &&
+           kivtest::screenPixelsOfColourIn(kWhite, 55, 560, 47, 720, 71) > 20 &&
+           kivtest::screenPixelsOfColourIn(kWhite, 55, 560, 73, 720, 88) < 40;
+}
+
+TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndClosesCleanly) {
+    // The ground loses its fourth reply. The ones before it answer the customization requests of the start and
+    // of the sign-in (two, or three when the connection asks again while the first is on its way), so the
+    // fourth is always one of the first download's: its frames stay missing until the request expires.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ground = groundWithFaults({"--drop", "4"}, home / "groundsim.log");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
+        POLL));
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    ASSERT_TRUE(addAccount(home / "userdata", user, password));
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    const fs::path logs = home / "userdata";
+    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
+    ASSERT_TRUE(logsContain(logs, "DOWNLOAD initiated"));
+
+    // The download's progress first; the error takes its place once the request expires (two minutes
+    // after the last reply) and stays.
+    ASSERT_TRUE(kivtest::eventually(
+        [] {
+            return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40;
+        },
+        START_LIMIT, POLL))
+        << "no progress bar under the menu bar";
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, FIRST_START_LIMIT, POLL)) << readText(newestLog());
+
+    // Kiv goes on: a click on the observation slider still chooses another observation time.
+    const auto lastObservationTime = [&] {
+        static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
+        const std::string text = readText(newestLog());
+        std::string last;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+            last = (*it)[1].str();
+        }
+        return last;
+    };
+    const std::string before = lastObservationTime();
+    const fs::path input = home / "xdotool.out";
+    ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
+    EXPECT_TRUE(kivtest::eventually(
+        [&] {
+            const std::string chosen = lastObservationTime();
+            return !chosen.empty() && chosen != before;
+        },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+    expectCleanEnd();
+}
+
+}  // namespace
+
+// ---- A weather download cut by the broker's crash or orderly stop ----
+
+namespace {
+
+/// Kiv and the ground on a RabbitMQ node of the case's own (scripts/broker-fault), so that the case can kill,
+/// stop and restart it while the shared test broker stays up for the others.
+class KivBrokerFaultTest : public KivEndToEndTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr || std::getenv("KIV_TEST_AMQP_HOST") == nullptr) {
+            GTEST_SKIP() << "needs an X display and the test broker";
+        }
+        // The script removes the node should this process die before the case does.
+        node["KIV_BROKER_OWNER"] = std::to_string(::getpid());
+        ASSERT_TRUE(fault("start")) << readText(home / "broker-start.out");
+        for (const char* name : {"KIV_TEST_AMQP_HOST", "KIV_TEST_AMQP_PORT"}) {
+            if (const char* value = std::getenv(name)) {
+                shared[name] = value;
+            }
+            ::setenv(name, node[name].c_str(), 1);
+        }
+        KivEndToEndTest::SetUp();
+    }
+
+    void TearDown() override {
+        KivEndToEndTest::TearDown();
+        if (node.count("KIV_BROKER_DIR") != 0) {
+            EXPECT_TRUE(fault("remove")) << readText(home / "broker-remove.out");
+        }
+        for (const auto& [name, value] : shared) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+
+    /// One step of the script on the node; what it prints names the node for the next steps.
+    bool fault(const std::string& step) {
+        const fs::path output = home / ("broker-" + step + ".out");
+        Program script("/bin/bash", {kivtest::sourceDir() + "/scripts/broker-fault", step}, node, output);
+        if (!script.started() || script.waitForExit(std::chrono::seconds(240)) != 0) {
+            return false;
+        }
+        for (const std::string& line : linesOf(readText(output))) {
+            const auto equals = line.find('=');
+            if (line.rfind("KIV_", 0) == 0 && equals != std::string::npos) {
+                node[line.substr(0, equals)] = line.substr(equals + 1);
+            }
+        }
+        return true;
+    }
+
+    /// Ends the ground, whose connection may be gone already, also one held still.
+    void stopGround() {
+        ground->signal(SIGTERM);
+        ground->signal(SIGCONT);
+        ASSERT_NE(ground->waitForExit(START_LIMIT), -1);
+        ground.reset();
+    }
+
+    /// A ground answering each reply after the delay (milliseconds; 0 for none), over the weather the fixture's
+    /// ground gives.
+    void startGround(int delay, const fs::path& output) {
+        std::vector<std::string> options{"--weather-epoch", "1797081290"};
+        if (delay > 0) {
+            options.insert(options.end(), {"--delay", std::to_string(delay)});
+        }
+        ground = groundWithFaults(options, output);
+        ASSERT_TRUE(kivtest::eventually(
+            [&] { return readText(output).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
+            << readText(output);
+    }
+
+    /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
+    std::unique_ptr<Program> startSignedIn(const fs::path& picture, std::map<std::string, std::string> extra = {}) {
+        const std::string user = "pilot1";
+        const std::string password = randomPassword();
+        EXPECT_TRUE(addAccount(home / "userdata", user, password));
+        std::map<std::string, std::string> environment{{"KIV_SCREENSHOT", picture.string()},
+                                                       {"KIV_SCREENSHOT_WHEN", "weather"},
+                                                       {"KIV_SCREENSHOT_LIMIT", "540"},
+                                                       {"ZAVA_SCREEN_RES", "1280x800"},
+                                                       {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+        environment.merge(extra);
+        auto kiv = startKiv(environment);
+        EXPECT_TRUE(kiv->started());
+        EXPECT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
+        return kiv;
+    }
+
+    /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which
+    /// answers on at one reply per half second through the outage and after it.
+    void cutRightAfterTheRequest(const std::string& kind);
+
+    void closeKiv(Program& kiv) {
+        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
+        expectCleanEnd();
+    }
+
+    std::map<std::string, std::string> node;
+    std::map<std::string, std::string> shared;
+};
+
+std::string jsonText(const rapidjson::Value& value) {
+    if (value.IsString()) {
+        return value.GetString();
+    }
+    return value.IsInt64() ? std::to_string(value.GetInt64()) : std::string();
+}
+
+/// The frames of each weather request a ground's output lists, in order, with their whole windows:
+/// "product|issue|from|to".
+std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& groundOutput) {
+    static const std::string kPrefix = "groundsim: request 6 ";
+    std::vector<std::multiset<std::string>> requests;
+    for (const std::string& line : linesOf(readText(groundOutput))) {
+        if (line.rfind(kPrefix, 0) != 0) {
+            continue;
+        }
+        rapidjson::Document request;
+        request.Parse(line.c_str() + kPrefix.size());
+        std::multiset<std::string> frames;
+        if (request.IsObject() && request.HasMember("Weather") && request["Weather"].HasMember("Products")) {
+            for (const auto& product : request["Weather"]["Products"].GetArray()) {
+                for (const auto& issue : product["Issues"].GetArray()) {
+                    for (const auto& frame : issue["Frames"].GetArray()) {
+                        frames.insert(jsonText(product["Type"]) + "|" + jsonText(issue["Time"]) + "|" +
+                                      jsonText(frame["Validity"]["From"]) + "|" + jsonText(frame["Validity"]["To"]));
+                    }
+                }
+            }
+        }
+        requests.push_back(std::move(frames));
+    }
+    return requests;
+}
+
+/// The frames (product, issue, start of validity) of each weather request a ground's output lists, in order. The
+/// end of validity is left out: the store names what it misses of a text product up to its own horizon.
+std::vector<std::set<std::string>> weatherRequestFrames(const fs::path& groundOutput) {
+    std::vector<std::set<std::string>> requests;
+    for (const auto& windows : weatherRequestWindows(groundOutput)) {
+        std::set<std::string> frames;
+        for (const std::string& window : windows) {
+            frames.insert(window.substr(0, window.rfind('|')));
+        }
+        requests.push_back(std::move(frames));
+    }
+    return requests;
+}
+
+/// The product issues (product, issue) of the frames.
+std::set<std::string> issuesOf(const std::set<std::string>& frames) {
+    std::set<std::string> issues;
+    for (const std::string& frame : frames) {
+        issues.insert(frame.substr(0, frame.rfind('|')));
+    }
+    return issues;
+}
+
+constexpr const char* kInterruptedLine = "Weather download ended without all its data: Weather download interrupted";
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainOnceItIsBack) {
+    // The broker dies after the request reached the ground, before any reply: the ground holds each reply back
+    // for seconds, and is held still from the moment its request is seen until it is stopped, so that however
+    // long the kill takes no reply goes out before it.
+    stopGround();
+    startGround(2500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ground->signal(SIGSTOP);
+    ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
+
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
+    EXPECT_FALSE(fs::exists(picture)) << "weather on the map without a reply";
+
+    stopGround();
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
+    // Asked again as it was: nothing of it had come.
+    const auto before = weatherRequestFrames(home / "groundsim.log");
+    const auto after = weatherRequestFrames(home / "groundsim-after.log");
+    ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
+    EXPECT_EQ(after.front(), before.front());
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWhatHadNotCome) {
+    stopGround();
+    startGround(600, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    // Some replies in: the progress bar under the menu bar (x 571-708 at y 80) begins to fill in white.
+    ASSERT_TRUE(
+        kivtest::eventually([] { return greyAt(574, 80, 100, 255) && greyAt(700, 80, 10, 40); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
+
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
+
+    stopGround();
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    startGround(0, home / "groundsim-after.log");
+    ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                                    FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    // By product issue: the store asks for a text product's reports from the end of those it holds on.
+    const std::set<std::string> first = issuesOf(weatherRequestFrames(home / "groundsim.log").front());
+    const std::set<std::string> again = issuesOf(weatherRequestFrames(home / "groundsim-after.log").front());
+    // Only issues of the cut request, and none of those that had come whole before the cut.
+    EXPECT_FALSE(again.empty());
+    EXPECT_LT(again.size(), first.size());
+    std::vector<std::string> notAskedBefore;
+    std::set_difference(again.begin(), again.end(), first.begin(), first.end(), std::back_inserter(notAskedBefore));
+    EXPECT_TRUE(notAskedBefore.empty()) << ::testing::PrintToString(notAskedBefore) << "\nfirst asked "
+                                        << ::testing::PrintToString(first);
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    closeKiv(*kiv);
+}
+
+/// How often the text occurs in the log.
+std::size_t timesIn(const std::string& log, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+constexpr const char* kNotAnsweringLine = "Weather download ended without all its data: Ground service not answering";
+constexpr const char* kFirstRefusalLine = "RequestWeatherData - refused, no ground service took it";
+constexpr const char* kRefusedAgainLine = "RequestWeatherData - refused again";
+
+/// The frames that start after they end, or windows that end after `now` (a time as the requests write them):
+/// no text product has reports from the future. Gridded products are asked for moments, forecasts among them.
+std::vector<std::string> insaneWindows(const std::multiset<std::string>& frames, const std::string& now) {
+    std::vector<std::string> insane;
+    for (const std::string& frame : frames) {
+        const auto to = frame.rfind('|');
+        const auto from = frame.rfind('|', to - 1);
+        const std::string start = frame.substr(from + 1, to - from - 1);
+        const std::string end = frame.substr(to + 1);
+        if (start > end || (start < end && end > now)) {
+            insane.push_back(frame);
+        }
+    }
+    return insane;
+}
+
+void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
+    // The client logs each reply it takes.
+    std::string levels = readText(fs::path(kivtest::sourceDir()) / "configurations" / "LoggerLevels.json");
+    const std::string efbc = "\"EFBC\": \"INFO\"";
+    ASSERT_NE(levels.find(efbc), std::string::npos);
+    levels.replace(levels.find(efbc), efbc.size(), "\"EFBC\": \"DEBG\"");
+    std::ofstream(home / "userdata" / "LoggerLevels.json") << levels;
+    stopGround();
+    startGround(500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestWindows(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault(kind)) << readText(home / ("broker-" + kind + ".out"));
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+
+    // Asked again once the ground's late replies pause, or all of it came.
+    const auto settled = [&] {
+        const std::string log = readText(newestLog());
+        return log.find("EfbClient:RequestWeatherData - asking again for") != std::string::npos ||
+               log.find("all of a cut request arrived") != std::string::npos;
+    };
+    ASSERT_TRUE(kivtest::eventually(settled, FIRST_START_LIMIT, POLL)) << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    // What was asked again is in.
+    const auto askedAgainIn = [&] {
+        const std::string log = readText(newestLog());
+        const auto again = log.rfind("EfbClient:RequestWeatherData - asking again for");
+        return again == std::string::npos || log.find("Wx data download 100 %", again) != std::string::npos;
+    };
+    EXPECT_TRUE(kivtest::eventually(askedAgainIn, FIRST_START_LIMIT, POLL)) << readText(newestLog());
+    const auto requests = weatherRequestWindows(home / "groundsim.log");
+    ASSERT_FALSE(requests.empty());
+    const std::multiset<std::string>& first = requests.front();
+    const std::string log = readText(newestLog());
+    const std::size_t askedAgain = timesIn(log, "EfbClient:RequestWeatherData - asking again for");
+    // Each frame asked again as it was first asked.
+    for (std::size_t i = 1; i < requests.size() && i <= askedAgain; ++i) {
+        std::vector<std::string> changed;
+        std::set_difference(requests[i].begin(), requests[i].end(), first.begin(), first.end(),
+                            std::back_inserter(changed));
+        EXPECT_TRUE(changed.empty()) << "asked again with windows of its own: " << ::testing::PrintToString(changed)
+                                     << "\nfirst asked " << ::testing::PrintToString(first);
+    }
+    // No window starts after its end or reaches into the future: what is stored from them is sound for the
+    // next update, which asks from their ends.
+    const std::string now = utcText(std::chrono::system_clock::now(), "%Y%m%dT%H%M%S");
+    for (const auto& request : requests) {
+        EXPECT_TRUE(insaneWindows(request, now).empty()) << ::testing::PrintToString(insaneWindows(request, now));
+    }
+    // Frames received: those first asked for, and at most those in flight at the cut: the ground makes two
+    // packages at once.
+    const std::size_t received = timesIn(log, "EfbClient:ProcessWeatherData.");
+    std::cout << "frames asked " << first.size() << ", asked again " << askedAgain << " time(s), received " << received
+              << std::endl;
+    EXPECT_LE(received, first.size() + 2);
+    // Every product of the request is stored, but the SIGMETs: the ground warns of no FIR whose centre lies in
+    // these tiles, and an empty file stores nothing.
+    const fs::path stored = home / "cache" / "ZavaServer" / "INETActiveData";
+    for (const std::string& product : issuesOf(weatherRequestFrames(home / "groundsim.log").front())) {
+        const std::string type = product.substr(0, product.find('|'));
+        if (type == "Sigmetsi") {
+            continue;
+        }
+        EXPECT_TRUE(fs::is_directory(stored / type) && !fs::is_empty(stored / type))
+            << type << " not stored; stored: " << [&] {
+                   std::string names;
+                   for (const auto& entry : fs::directory_iterator(stored)) {
+                       names += entry.path().filename().string() + " ";
+                   }
+                   return names;
+               }();
+    }
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashRightAfterItsRequestIsAskedAgainAsItWasAndNothingTwice) {
+    cutRightAfterTheRequest("kill");
+}
+
+TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersStopRightAfterItsRequestIsAskedAgainAsItWasAndNothingTwice) {
+    cutRightAfterTheRequest("stop");
+}
+
+constexpr const char* kNothingWaitsLine = "RefreshWxDownloadProgress - no weather request pending or waiting";
+
+/// "Uplink Wx" in the menu bar, its "Uplink Now" and the "Yes" of the question that follows, on the 1280x800 screen.
+constexpr int kUplinkMenuX = 148, kUplinkMenuY = 22;
+constexpr int kUplinkNowX = 156, kUplinkNowY = 73;
+constexpr int kUplinkYesX = 705, kUplinkYesY = 414;
+
+/// The crew's Uplink Now through the menu and the question that follows, each click given once the screen shows
+/// its target; true once Kiv has taken it. The question's "Yes" lies where an offer of navigation data has its own:
+/// nothing is taken for such an offer here.
+bool uplinkNow(const fs::path& logs, const fs::path& output) {
+    const auto yesShown = [] { return mainButtonAt(kUplinkYesX, kUplinkYesY); };
+    // The open group's dark fill above the item's text.
+    const auto groupOpen = [] { return greyAt(kUplinkNowX, kUplinkNowY - 13, 10, 24); };
+    return chooseMenuItem(nothingComes, kUplinkMenuX, kUplinkMenuY, groupOpen, kUplinkNowX, kUplinkNowY, yesShown,
+                          output) &&
+           clickOncePast(nothingComes, kUplinkYesX, kUplinkYesY, yesShown,
+                         [&] { return logsContain(logs, "UPLINK CONFIRM pressed"); }, output);
+}
+
+TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherComesUnaskedOnceTheServiceIsBack) {
+    // Automatic update off, as the program has it by default: only the refused request itself can bring it.
+    std::string settings = readText(home / "userdata" / "AppState.xml");
+    const std::string autoUpdate = "<AutoUpdate>Yes";
+    settings.replace(settings.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
+    std::ofstream(home / "userdata" / "AppState.xml") << settings;
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const std::size_t firstRequests = weatherRequestFrames(home / "groundsim.log").size();
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNothingWaitsLine); }, START_LIMIT, POLL));
+    // The broker runs, no ground service consumes: the crew's uplink is returned unrouted.
+    stopGround();
+    const std::size_t downloadsOver = logCount(home / "userdata", kNothingWaitsLine);
+    ASSERT_TRUE(uplinkNow(home / "userdata", home / "xdotool.out")) << readText(newestLog());
+
+    EXPECT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kNotAnsweringLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually(statusMessageShown, START_LIMIT, POLL)) << "the notice is not on the screen";
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_EQ(logCount(home / "userdata", kNothingWaitsLine), downloadsOver) << "over while it waited";
+
+    startGround(0, home / "groundsim-after.log");
+    ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return logCount(home / "userdata", kNothingWaitsLine) > downloadsOver; },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(home / "userdata", "Uplink timeout"));
+    EXPECT_FALSE(logsContain(home / "userdata", "RequestWeatherData - no ground service took it"));
+    EXPECT_GT(firstRequests, 0u);
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUntilTheGroundServiceIsBackAfterKiv) {
+    // Half a minute, where the ground service has two minutes over AMQP: the outage outlasts it within the case,
+    // and no stall of a loaded machine between the request and the kill comes near it.
+    constexpr int kExpirationSeconds = 30;
+    stopGround();
+    startGround(2500, home / "groundsim.log");
+    const fs::path picture = home / "weather-map.png";
+    auto kiv = startSignedIn(picture, {{"KIV_REQUEST_EXPIRATION", std::to_string(kExpirationSeconds)}});
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    // The kill is to cut the request on its way: Kiv is held still from the moment its request is seen at the
+    // ground until the broker is gone, so that it cannot end the request meanwhile, and its log shows the
+    // request not yet ended.
+    kiv->signal(SIGSTOP);
+    struct Resume {
+        const Program& kiv;
+        ~Resume() { kiv.signal(SIGCONT); }
+    } resume{*kiv};
+    ASSERT_FALSE(logsContain(home / "userdata", "Weather download ended")) << readText(newestLog());
+    ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
+    const auto cut = std::chrono::steady_clock::now();
+    kiv->signal(SIGCONT);
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    stopGround();
+    // The outage is the fault itself: it lasts past the expiration before the broker is back.
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return std::chrono::steady_clock::now() - cut > std::chrono::seconds(kExpirationSeconds + 1); },
+        START_LIMIT, POLL));
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+
+    // Kiv is back before the ground service: what it asks again is refused, then refused again 5 s later.
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kFirstRefusalLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(
+        kivtest::eventually([&] { return logsContain(home / "userdata", kRefusedAgainLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_FALSE(fs::exists(picture));
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
+        << readText(newestLog());
+    const auto before = weatherRequestFrames(home / "groundsim.log");
+    const auto after = weatherRequestFrames(home / "groundsim-after.log");
+    ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
+    const std::set<std::string> first = issuesOf(before.front());
+    const std::set<std::string> again = issuesOf(after.front());
+    EXPECT_TRUE(std::includes(first.begin(), first.end(), again.begin(), again.end()))
+        << "the cut request, asked again: " << ::testing::PrintToString(again);
+    closeKiv(*kiv);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+// The crew's home as a case prepares it: the map's settings, the account, and the first start clicked through.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kivtest::e2e {
+
+/// The demo's home: a crew's map over western Europe with coloured terrain, the airports shown and the
+/// weather around it downloaded automatically.
+inline constexpr const char* kEuropeHome =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible>"
+    "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+    "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+    "<Coverage>25-5,25-6,26-5,26-6,</Coverage></Internet></ZavaPlus>\n";
+
+/// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
+/// are about, and each start would ask for it again.
+inline constexpr const char* kEuropeHomeWithoutWeather =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible></Display>"
+    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+
+/// A password made for this run only.
+std::string randomPassword();
+
+/// Writes the account entry of user with the password into the home's user data folder, where Kiv finds it;
+/// true when written. The hash's cost is not what the cases look at: the fewest iterations an entry may have,
+/// with which the hash takes milliseconds where the default's took a quarter of a minute in the sanitizer build,
+/// once here and once at every sign-in.
+bool addAccount(const std::filesystem::path& userdata, const std::string& user, const std::string& password);
+
+/// The crew's first start as tools/firststart clicks it, reading the program's logs in logs; its exit status.
+int clickFirstStart(const std::filesystem::path& logs, const std::string& user, const std::string& password,
+                    const std::vector<std::string>& options = {});
+
+}  // namespace kivtest::e2e

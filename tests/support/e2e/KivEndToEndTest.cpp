@@ -1,0 +1,132 @@
+#include "tests/support/e2e/KivEndToEndTest.h"
+
+#include "tests/support/Eventually.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/e2e/E2eText.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+namespace kivtest::e2e {
+
+void KivEndToEndTest::SetUp() {
+    const char* host = std::getenv("KIV_TEST_AMQP_HOST");
+    const char* port = std::getenv("KIV_TEST_AMQP_PORT");
+    if (std::getenv("DISPLAY") == nullptr || host == nullptr || port == nullptr) {
+        GTEST_SKIP() << "needs an X display and the test broker";
+    }
+    const std::string groundsim = kivtest::binaryDir() + "/tools/groundsim/groundsim";
+    const std::vector<std::string> broker{
+        "--host", host, "--port", port, "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
+    for (const char* folder : {"userdata", "appdata", "cache"}) {
+        fs::create_directories(home / folder);
+    }
+    std::vector<std::string> print = broker;
+    print.push_back("--print-client-config");
+    Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
+    ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
+    std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
+    // A crew's settings: weather shown on the map, tiles around the start over the Gulf of Guinea.
+    std::ofstream(home / "userdata" / "AppState.xml")
+        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+           "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+           "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+           "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+           "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
+
+    std::vector<std::string> serve = broker;
+    serve.push_back("--airac");
+    // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
+    serve.insert(serve.end(), {"--weather-epoch", "1797081290"});
+    ground = std::make_unique<Program>(groundsim, serve,
+                                       std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
+                                       home / "groundsim.log");
+    ASSERT_TRUE(ground->started());
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
+        POLL))
+        << readText(home / "groundsim.log");
+}
+
+void KivEndToEndTest::TearDown() {
+    if (ground) {
+        ground->signal(SIGTERM);
+        // A case that held it still and failed before letting it go.
+        ground->signal(SIGCONT);
+        // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
+        EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
+    }
+}
+
+std::unique_ptr<Program> KivEndToEndTest::startKiv(std::map<std::string, std::string> extra) {
+    fs::remove(log());
+    std::map<std::string, std::string> environment {
+        {"KIV_RESOURCES_DIR", kivtest::binaryDir()}, {"KIV_USER_DATA_DIR", (home / "userdata").string()},
+            {"KIV_APP_DATA_DIR", (home / "appdata").string()}, {"KIV_CACHE_DIR", (home / "cache").string()},
+            {"KIV_NO_MESSAGE_BOX", "1"}, {"LP_NUM_THREADS", "0"},
+#if defined(__SANITIZE_ADDRESS__)
+            // Kiv makes its few shaders afresh, about a second a start: loaded from Mesa's
+            // disk cache they once crashed the leak check's tracer at its exit.
+            {"MESA_SHADER_CACHE_DISABLE", "true"},
+#endif
+    };
+    for (auto& [name, value] : extra) {
+        environment[name] = std::move(value);
+    }
+    return std::make_unique<Program>(kivtest::binaryDir() + "/Kiv", std::vector<std::string>{}, environment,
+                                     home / "kiv.out");
+}
+
+fs::path KivEndToEndTest::log() const {
+    return home / "userdata" / "Kiv-0.log";
+}
+
+bool KivEndToEndTest::mainLoopStarted() const {
+    return kivtest::eventually([&] { return readText(log()).find("Main app loop started") != std::string::npos; },
+                               START_LIMIT, POLL);
+}
+
+fs::path KivEndToEndTest::newestLog() const {
+    fs::path newest = log();
+    for (const char* name : {"Kiv-1.log", "Kiv-2.log"}) {
+        const fs::path candidate = home / "userdata" / name;
+        std::error_code error;
+        if (fs::exists(candidate, error) && fs::last_write_time(candidate) >= fs::last_write_time(newest)) {
+            newest = candidate;
+        }
+    }
+    return newest;
+}
+
+void KivEndToEndTest::expectCleanEnd() const {
+    const std::vector<std::string> lines = linesOf(readText(newestLog()));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("Main thread ended."), std::string::npos) << lines.back();
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        for (const std::string& line : linesOf(readText(home / "userdata" / name))) {
+            EXPECT_EQ(line.find("Thread still running at exit"), std::string::npos) << line;
+        }
+    }
+}
+
+std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
+    std::vector<std::string> arguments{"--host",        std::getenv("KIV_TEST_AMQP_HOST"),
+                                       "--port",        std::getenv("KIV_TEST_AMQP_PORT"),
+                                       "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
+    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
+                                     std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
+}
+
+}  // namespace kivtest::e2e
