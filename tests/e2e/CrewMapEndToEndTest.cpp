@@ -630,35 +630,34 @@ std::size_t consoleLinesRun(const fs::path& folder, std::string line) {
     return count;
 }
 
-/// Pixels of the map left of the debug window that differ from an earlier picture of it.
-/// Two pixels of the console case's map look different.
-bool mapPixelsApart(const kivtest::ScreenRgb& a, const kivtest::ScreenRgb& b) {
-    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+/// The pure yellow of the symbols' boxes that the map's debug command draws.
+bool boxYellow(const kivtest::ScreenRgb& pixel) {
+    return pixel.r > 240 && pixel.g > 240 && pixel.b < 20;
 }
 
-int mapPixelsChangedSince(const kivtest::ScreenImage& before) {
+/// Pixels of the map left of the debug window in the boxes' yellow that were not so in an earlier picture of
+/// it. Only the boxes count: a pop-up or a status line leaving the map meanwhile changes other pixels.
+int boxPixelsAddedSince(const kivtest::ScreenImage& before) {
     const std::optional<kivtest::ScreenImage> now = kivtest::screenRegion(0, 100, 940, 700);
     if (!now || now->pixels.size() != before.pixels.size()) {
         return -1;
     }
-    int changed = 0;
+    int added = 0;
     for (std::size_t i = 0; i < before.pixels.size(); ++i) {
-        changed += mapPixelsApart(before.pixels[i], now->pixels[i]) ? 1 : 0;
+        added += boxYellow(now->pixels[i]) && !boxYellow(before.pixels[i]) ? 1 : 0;
     }
-    return changed;
+    return added;
 }
 
-/// How many of the pixels that differ between `shown` and `before` still look as in `shown` now.
-int mapPixelsStillAsShown(const kivtest::ScreenImage& shown, const kivtest::ScreenImage& before) {
+/// How many of the boxes' pixels that `shown` added to `before` are still in the boxes' yellow now.
+int boxPixelsStillShown(const kivtest::ScreenImage& shown, const kivtest::ScreenImage& before) {
     const std::optional<kivtest::ScreenImage> now = kivtest::screenRegion(0, 100, 940, 700);
     if (!now || now->pixels.size() != shown.pixels.size() || shown.pixels.size() != before.pixels.size()) {
         return -1;
     }
     int still = 0;
     for (std::size_t i = 0; i < shown.pixels.size(); ++i) {
-        still += mapPixelsApart(shown.pixels[i], before.pixels[i]) && !mapPixelsApart(now->pixels[i], shown.pixels[i])
-                     ? 1
-                     : 0;
+        still += boxYellow(shown.pixels[i]) && !boxYellow(before.pixels[i]) && boxYellow(now->pixels[i]) ? 1 : 0;
     }
     return still;
 }
@@ -738,14 +737,14 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
     enterLine("toggle-layer declutterSymbols");
     int changed = 0;
     EXPECT_TRUE(
-        kivtest::eventually([&] { return (changed = mapPixelsChangedSince(*before)) > 100; }, START_LIMIT, POLL))
-        << "the map did not change: " << changed << " pixels";
+        kivtest::eventually([&] { return (changed = boxPixelsAddedSince(*before)) > 100; }, START_LIMIT, POLL))
+        << "no boxes drawn: " << changed << " pixels";
     const std::optional<kivtest::ScreenImage> boxed = kivtest::screenRegion(0, 100, 940, 700);
     ASSERT_TRUE(boxed);
     enterLine("toggle-layer declutterSymbols");
     EXPECT_TRUE(kivtest::eventually(
         [&] {
-            changed = mapPixelsStillAsShown(*boxed, *before);
+            changed = boxPixelsStillShown(*boxed, *before);
             return changed >= 0 && changed < 50;
         },
         START_LIMIT, POLL))
