@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -123,7 +125,12 @@ protected:
                 inARow = 0;
                 continue;
             }
-            ASSERT_TRUE(exchanges.waitForEnd(id, 10s)) << phase << " request " << id << " never ended";
+            // Every request ends, answered or not delivered; how soon depends on how soon the broker and the
+            // stand-in are back, which a busy machine delays: the phase's own limit bounds the wait.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            ASSERT_TRUE(exchanges.waitForEnd(id, std::max(left, 0ms)))
+                << phase << " request " << id << " never ended";
             inARow = exchanges.replies(id) == 1 ? inARow + 1 : 0;
         }
     }
