@@ -128,12 +128,14 @@ public:
                 mSpacing[id] = spacing;
                 continue;
             }
-            const bool covered = std::all_of(asked.at(id).begin(), asked.at(id).end(), [&](const auto& time) {
+            // A structured binding is not captured by a lambda under every compiler the fuzz build uses.
+            const std::string& tile = id;
+            const bool covered = std::all_of(asked.at(tile).begin(), asked.at(tile).end(), [&](const auto& time) {
                 WxProductIssues::const_iterator issue;
                 WxIssue::const_iterator frame;
-                return findReadableTile(*stored, time.first, time.second, mode, id, issue, frame);
+                return findReadableTile(*stored, time.first, time.second, mode, tile, issue, frame);
             });
-            if (!covered) mCut.insert(id);
+            if (!covered) mCut.insert(tile);
         }
     }
 
