@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -530,9 +531,9 @@ private:
     int connectionState = 0;
     bool airacOfferPending = false;
     /// GUI thread only: the offer of navigation data made while the customization the sign-in awaits is on its
-    /// way, and how long it has waited. Applied, that customization may have the program fetch the cycle itself.
-    bool airacOfferHeld = false;
-    double airacOfferHeldSeconds = 0.0;
+    /// way: how long it has waited, none while no offer is held. Applied, that customization may have the
+    /// program fetch the cycle itself.
+    std::optional<double> airacOfferHeldSeconds;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

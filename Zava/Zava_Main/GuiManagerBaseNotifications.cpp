@@ -470,10 +470,10 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         if (brokerConnected && customizationPending && isUserSignedIn()) {
             // A customization applied after the sign-in makes the program fetch the cycle of its data type
             // itself: the offer of it would be moot, so it waits to see.
-            if (!airacOfferHeld) {
+            if (!airacOfferHeldSeconds) {
                 ZUZ_LOG(zuz::LOG_INFO, CORE, "Navigation data offer held until the customization is in");
+                airacOfferHeldSeconds = 0.0;
             }
-            airacOfferHeld = true;
             return;
         }
         offerAiracData();
@@ -505,22 +505,21 @@ void GuiManagerBase::offerAiracData() {
 }
 
 void GuiManagerBase::releaseHeldAiracOffer() {
-    if (!airacOfferHeld) {
+    if (!airacOfferHeldSeconds) {
         return;
     }
-    airacOfferHeld = false;
-    airacOfferHeldSeconds = 0.0;
+    airacOfferHeldSeconds.reset();
     offerAiracData();
 }
 
 void GuiManagerBase::ageHeldAiracOffer(double seconds) {
     // As long as the customization's first reply is awaited: a reply that never comes must not cost the offer.
     constexpr double kLongestHold = 30.0;
-    if (!airacOfferHeld) {
+    if (!airacOfferHeldSeconds) {
         return;
     }
-    airacOfferHeldSeconds += seconds;
-    if (airacOfferHeldSeconds >= kLongestHold) {
+    *airacOfferHeldSeconds += seconds;
+    if (*airacOfferHeldSeconds >= kLongestHold) {
         ZUZ_LOG(zuz::LOG_INFO, CORE, "No customization came: the navigation data offer is made");
         releaseHeldAiracOffer();
     }
