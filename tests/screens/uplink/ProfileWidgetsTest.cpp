@@ -122,12 +122,18 @@ protected:
 
     void frame() { drawFrame(*manager); }
 
-    /// Opens the list and clicks its row.
-    void pick(int row) {
+    /// The combo box of the group shown, clicked once in its middle to open its list.
+    const Gui::ComboBox& clickCombo() {
         const Gui::ComboBox& combo = group->getComboBox().getCombo();
         const Gui::Bounds b = combo.getBounds();
         driver->click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
         frame();
+        return combo;
+    }
+
+    /// Opens the list and clicks its row.
+    void pick(int row) {
+        const Gui::ComboBox& combo = clickCombo();
         ASSERT_TRUE(combo.isOpen());
         const Gui::SimpleList& list = combo.getList();
         driver->click(list.left() + 10, list.top() - row * list.getRowHeight() - list.getRowHeight() / 2);
@@ -173,10 +179,7 @@ TEST_F(ProfileWidgetsTest, TheOpenListShowsTheWorkingCopyUnderItsBase) {
     ASSERT_TRUE(profiles.manager->setActiveProfile(beta));
     profiles.manager->setActiveProfileModified();
     showGroup(true);
-    const Gui::ComboBox& combo = group->getComboBox().getCombo();
-    const Gui::Bounds b = combo.getBounds();
-    driver->click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
-    frame();
+    const Gui::ComboBox& combo = clickCombo();
     ASSERT_TRUE(combo.isOpen());
     EXPECT_GE(combo.getList().bottom(), 0);
     kivtest::expectRendering(target(), "profile-combo-open", {4, 0.002});
@@ -192,10 +195,7 @@ TEST_F(ProfileWidgetsTest, TheOpenListIsAsTallAsItsProfilesUpToFiveRows) {
             profiles.add("Profile " + std::to_string(added));
         }
         showGroup(true);
-        const Gui::ComboBox& combo = group->getComboBox().getCombo();
-        const Gui::Bounds b = combo.getBounds();
-        driver->click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
-        frame();
+        const Gui::ComboBox& combo = clickCombo();
         ASSERT_TRUE(combo.isOpen());
         const Gui::SimpleList& list = combo.getList();
         EXPECT_EQ(items().size(), static_cast<std::size_t>(count + 1));
