@@ -57,19 +57,10 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     // The ground loses its fourth reply. The ones before it answer the customization requests of the start and
     // of the sign-in (two, or three when the connection asks again while the first is on its way), so the
     // fourth is always one of the first download's: its frames stay missing until the request expires.
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
-    ground = groundWithFaults({"--drop", "4"}, home / "groundsim.log");
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
-        POLL));
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(replaceGround({"--drop", "4"}, home / "groundsim.log"));
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     ASSERT_TRUE(logsContain(logs, "DOWNLOAD initiated"));
 
     // The download's progress first; the error takes its place once the request expires (two minutes
@@ -83,29 +74,12 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     EXPECT_TRUE(kivtest::eventually(statusMessageShown, FIRST_START_LIMIT, POLL)) << readText(newestLog());
 
     // Kiv goes on: a click on the observation slider still chooses another observation time.
-    const auto lastObservationTime = [&] {
-        static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
-        const std::string text = readText(newestLog());
-        std::string last;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
-            last = (*it)[1].str();
-        }
-        return last;
-    };
     const std::string before = lastObservationTime();
     const fs::path input = home / "xdotool.out";
     ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
-    EXPECT_TRUE(kivtest::eventually(
-        [&] {
-            const std::string chosen = lastObservationTime();
-            return !chosen.empty() && chosen != before;
-        },
-        START_LIMIT, POLL))
-        << readText(newestLog());
+    EXPECT_TRUE(observationTimeChangesFrom(before)) << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -175,10 +149,7 @@ protected:
         if (delay > 0) {
             options.insert(options.end(), {"--delay", std::to_string(delay)});
         }
-        ground = groundWithFaults(options, output);
-        ASSERT_TRUE(kivtest::eventually(
-            [&] { return readText(output).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
-            << readText(output);
+        ASSERT_TRUE(replaceGround(options, output));
     }
 
     /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
@@ -201,12 +172,6 @@ protected:
     /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which
     /// answers on at one reply per half second through the outage and after it.
     void cutRightAfterTheRequest(const std::string& kind);
-
-    void closeKiv(Program& kiv) {
-        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-        expectCleanEnd();
-    }
 
     std::map<std::string, std::string> node;
     std::map<std::string, std::string> shared;

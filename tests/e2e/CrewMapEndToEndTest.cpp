@@ -120,30 +120,20 @@ std::vector<kivtest::ScreenRgb> stillMapSamples() {
 }
 
 TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsItBack) {
-    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststart << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // One download, at the confirmation of the settings: a later one would bring another radar picture while
     // the case compares the map across the toggles.
     std::string onceHome = readText(home / "userdata" / "AppState.xml");
     const std::string autoUpdate = "<AutoUpdate>Yes";
     onceHome.replace(onceHome.find(autoUpdate), autoUpdate.size(), "<AutoUpdate>No");
     std::ofstream(home / "userdata" / "AppState.xml") << onceHome;
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     // The picture's moment tells when the downloaded weather has reached the map.
     const fs::path picture = home / "radar-on.png";
-    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
-                         {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "240"},
-                         {"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startFirstStarted(
+        "pilot1", randomPassword(),
+        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The crew's home has the radar on: its patch comes with the first download. The picture is taken once no
     // shown product lacks data in view; the first weather on the map comes before that, and the satellite
     // picture drawn after it would change every sample under the radar patch.
@@ -196,9 +186,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
         << "the radar patch does not come back: " << left << " of " << radar.size() << " samples still differ\n"
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -234,9 +222,7 @@ int firstResultTextPixels() {
 }
 
 TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOfTheMap) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // No weather over the map, which starts over France, away from the airport searched for.
     std::ofstream(home / "userdata" / "AppState.xml")
         << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
@@ -244,14 +230,9 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
            "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>46.5</Lat><Long>4.0</Long>"
            "<ZoomLevel>6</ZoomLevel></InitialPosition>"
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startFirstStarted("pilot1", randomPassword(), {}, {"--airac", "yes"});
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
     // The ground's navigation data is in use.
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Switched downloaded database for current"); },
                                     START_LIMIT, POLL))
@@ -273,9 +254,7 @@ TEST_F(KivEndToEndTest, AnAirportFoundByItsFirstThreeLettersIsShownInTheMiddleOf
         << "the picked airport's focus ring is not in the middle of the map\n"
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -301,6 +280,22 @@ int screenPixelsAround(int x, int y, int half, Test test) {
     return found;
 }
 
+/// The Paris home with the airports' weather shown on the map.
+std::string airportWeatherHome() {
+    std::string airportHome = kEuropeHome;
+    airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
+    return airportHome;
+}
+
+/// Heathrow's generated METAR draws its station circle in a flight category's red, yellow or green.
+bool heathrowMetarDrawn() {
+    const auto category = [](const kivtest::ScreenRgb& p) {
+        return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
+               (p.g > 200 && p.r < 60 && p.b < 70);
+    };
+    return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8;
+}
+
 /// The floating window's pointer and frame right of the anchor: its grey rim and near-black fill.
 int floatingFramePixelsBeside(int x, int y) {
     const auto near = [](const kivtest::ScreenRgb& p, int value) {
@@ -317,29 +312,12 @@ int floatingFramePixelsBeside(int x, int y) {
 }
 
 TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClosesIt) {
-    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststart << " is missing";
-    }
-    // The Paris home with the airports' weather shown on the map.
-    std::string airportHome = kEuropeHome;
-    airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
-    std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
-    const std::string user = "crew1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    ASSERT_TRUE(clickToolsInstalled());
+    std::ofstream(home / "userdata" / "AppState.xml") << airportWeatherHome();
+    auto kiv = startFirstStarted("crew1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
-    // Heathrow's generated METAR draws its station circle in a flight category's red, yellow or green.
-    const auto category = [](const kivtest::ScreenRgb& p) {
-        return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
-               (p.g > 200 && p.r < 60 && p.b < 70);
-    };
-    ASSERT_TRUE(kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; },
-                                    START_LIMIT, POLL))
+    ASSERT_TRUE(kivtest::eventually(heathrowMetarDrawn, START_LIMIT, POLL))
         << "no METAR drawn at Heathrow\n"
         << readText(newestLog());
     // The map there may share a few pixels with the frame's colours.
@@ -367,9 +345,7 @@ TEST_F(KivEndToEndTest, AClickOnAnAirportOpensItsWeatherWindowAndAClickBesideClo
         START_LIMIT, POLL))
         << "the airport window stays open: " << frame << " pixels, " << before << " before";
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -507,20 +483,12 @@ bool dragLeft(int x, int y, int distance, const fs::path& output) {
 
 TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheAirportList) {
     using namespace mappanels;
-    const std::string firststart = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststart.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststart << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // Over western Europe, where the radar networks cover the seeded tiles.
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
 
     // The download has begun: an echo of the seeded tiles on the still map, whichever product comes first and
     // however slow the build. The map alone shows nothing like the legend's swatches.
@@ -566,9 +534,7 @@ TEST_F(KivEndToEndTest, ATapOnARadarEchoShowsTheRadarLegendAndTheHandleOpensTheA
         << "the airport list does not open: " << share << " of the right edge in its fill";
     EXPECT_TRUE(logsContain(logs, "Airport List button pressed")) << "the drag reached the handle";
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -663,33 +629,19 @@ int boxPixelsStillShown(const kivtest::ScreenImage& shown, const kivtest::Screen
 }
 
 TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsAndTogglesAMapLayer) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // The Paris home with the airports' weather symbols on the map, whose boxes the console can show. The
     // gridded weather is kept off the map: its pictures change with the clock and with each download.
-    std::string airportHome = kEuropeHome;
-    airportHome.replace(airportHome.find("</Display>"), 0, "<AIRPORT_WX_Visible>Yes</AIRPORT_WX_Visible>");
+    std::string airportHome = airportWeatherHome();
     for (const char* product : {"RADAR", "SATELLITE", "LIGHTNING", "WIND"}) {
         const std::string shown = std::string("<") + product + "_Visible>Yes";
         airportHome.replace(airportHome.find(shown), shown.size(), std::string("<") + product + "_Visible>No");
     }
     std::ofstream(home / "userdata" / "AppState.xml") << airportHome;
-    const std::string user = "dev1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startFirstStarted("dev1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
-    const auto category = [](const kivtest::ScreenRgb& p) {
-        return (p.r > 200 && p.g < 60 && p.b < 70) || (p.r > 200 && p.g > 200 && p.b < 70) ||
-               (p.g > 200 && p.r < 60 && p.b < 70);
-    };
-    ASSERT_TRUE(kivtest::eventually([&] { return screenPixelsAround(kHeathrowX, kHeathrowY, 7, category) >= 8; },
-                                    START_LIMIT, POLL))
-        << "no airport weather drawn\n"
+    ASSERT_TRUE(kivtest::eventually(heathrowMetarDrawn, START_LIMIT, POLL)) << "no airport weather drawn\n"
         << readText(newestLog());
     ASSERT_EQ(debugWarningOkPixels(), 0U) << "the debug window is hidden at start";
 
@@ -770,9 +722,7 @@ TEST_F(KivEndToEndTest, TheCodeWordOpensTheDebugWindowWhoseConsoleTakesCommandsA
     EXPECT_NE(text.find("DebugWindow shown."), std::string::npos);
     EXPECT_NE(text.find("DebugWindow hidden."), std::string::npos);
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace

@@ -196,38 +196,24 @@ void expectDispatchedWeather(const std::string& request) {
     EXPECT_EQ(textMembers(request, "Type"), kDispatchedProductTypes) << request;
 }
 
-/// Puts groundsim in place of the fixture's: it holds the dispatcher's assignment of the subtype for the flight
-/// and serves a pilot's customization. True once it answers.
-bool serveAssignment(std::unique_ptr<Program>& ground, const fs::path& home, const std::string& subType) {
-    ground->signal(SIGTERM);
-    if (ground->waitForExit(CLOSE_LIMIT) != 0) {
-        return false;
-    }
+/// The crew's home with a saved flight plan, restored at the start, and no weather shown; the options of a
+/// groundsim that holds the dispatcher's assignment of the subtype for that flight, written into home, and serves
+/// a pilot's customization.
+std::vector<std::string> restoredFlightWithAssignment(const fs::path& home, const std::string& subType) {
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    writeSavedFlightPlan(home / "cache");
     std::ofstream(home / "assignment.json") << assignmentDocument(subType);
-    ground = groundWithFaults({"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()},
-                              home / "groundsim.log");
-    return kivtest::eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
-        POLL);
+    return {"--dispatch-mode", "pilot", "--assignment", (home / "assignment.json").string()};
 }
 
 TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRestoredFlight) {
-    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
-    }
-    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
-    writeSavedFlightPlan(home / "cache");
+    ASSERT_TRUE(clickToolsInstalled());
     const fs::path groundLog = home / "groundsim.log";
-    ASSERT_TRUE(serveAssignment(ground, home.path(), "periodic")) << readText(groundLog);
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(replaceGround(restoredFlightWithAssignment(home.path(), "periodic"), groundLog));
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     // The offer of navigation data may come at any time after the connection, which on a busy machine comes
     // well after the first start's settings were confirmed, and covers the dialogs: every step looks past it,
     // and a click that such an offer took is given again (clickOncePastAiracOffer).
@@ -289,9 +275,7 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     expectDispatchedWeather(groundRequests(groundLog, 6)[weatherBefore]);
 
     // Taken periodic settings become the crew's own: kept for the next start.
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
     const std::string state = readText(logs / "AppState.xml");
     std::smatch coverage;
     ASSERT_TRUE(std::regex_search(state, coverage, std::regex("<Coverage>([^<]*)</Coverage>"))) << state;
@@ -305,22 +289,13 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
 }
 
 TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChangeIsInForce) {
-    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
-    }
-    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
-    writeSavedFlightPlan(home / "cache");
+    ASSERT_TRUE(clickToolsInstalled());
     const fs::path groundLog = home / "groundsim.log";
-    ASSERT_TRUE(serveAssignment(ground, home.path(), "once")) << readText(groundLog);
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(replaceGround(restoredFlightWithAssignment(home.path(), "once"), groundLog));
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
 
     // The dispatcher's single uplink, offered at the start for the restored plan's flight, is taken: the
     // dispatcher's tiles and products are downloaded.
@@ -363,9 +338,7 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
     EXPECT_FALSE(ticked(kCrewLightningX, kCrewLightningY)) << "the crew's change was lost";
     ASSERT_TRUE(clickAt(kCrewCancelX, kCrewCancelY, input));
     ASSERT_TRUE(kivtest::eventually([] { return !crewSettingsShown(); }, START_LIMIT, POLL));
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
     const std::string state = readText(logs / "AppState.xml");
     EXPECT_TRUE(std::regex_search(state, std::regex(R"(<WxName>LIGHTNING</WxName>\s*<IsActive>No</IsActive>)")))
         << state;
@@ -499,48 +472,22 @@ private:
     std::chrono::steady_clock::time_point mChanged = std::chrono::steady_clock::now();
 };
 
-/// Signs the dispatcher in from the warning on; the offer of navigation data is declined on the way.
-bool signInDispatcher(const std::string& user, const std::string& password, const fs::path& input) {
-    using namespace firststart;
-    return kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL) &&
-           clickAt(kWarningOkX, kWarningOkY, input) &&
-           kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL) &&
-           clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
-           typeText(password, input) && clickAt(kSignInX, kSignInY, input);
-}
-
 TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefingAndItsUplink) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // The flights stay around the moment of the start: served around each request instead, their keys would
     // change at the turn of a minute, and a slow run would see its cards come back collapsed under new keys.
     const auto moment = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
     const fs::path groundLog = home / "groundsim.log";
-    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at",
+    ASSERT_TRUE(replaceGround({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at",
                                std::to_string(moment.time_since_epoch().count())},
-                              groundLog);
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
-        << readText(groundLog);
+                              groundLog));
     std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
     // The document opener: a script first on PATH that records what it was given.
-    const fs::path bin = home / "bin";
-    fs::create_directories(bin);
     const fs::path opened = home / "opened";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const std::string user = "dispatcher1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
-                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
-    ASSERT_TRUE(kiv->started());
+    auto kiv = startSignedInDispatcher("dispatcher1", randomPassword(),
+                                       {recordingStandIn(home / "bin", "xdg-open", opened)});
+    ASSERT_TRUE(kiv);
     const fs::path input = home / "xdotool.out";
-    ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
 
     // The flights arrive with the sign-in; a click on the first card expands it ("Open" in its body) and
     // centres the map on its aircraft. It is clicked once the card is drawn with its flight number and the
@@ -589,9 +536,7 @@ TEST_F(KivEndToEndTest, TheDispatcherOpensTheCardOfAFlightWithTwoEfbsItsBriefing
     ASSERT_TRUE(eventuallyPastAiracOffer(aircraftShown, input));
     EXPECT_TRUE(clickOncePastAiracOffer(kHideAllX, kHideAllY, aircraftShown, [] { return !aircraftShown(); }, input));
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -714,23 +659,9 @@ protected:
 
     /// groundsim again, serving a dispatcher's customization and flights, with the extra switches.
     void serveDispatcher(const std::vector<std::string>& extra = {}) {
-        ground->signal(SIGTERM);
-        ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
-        const std::vector<std::string> serve{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
-                                             std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
-                                             "kiv.e2e." + std::to_string(::getpid()), "--airac", "--dispatch-mode",
-                                             "dispatcher", "--dispatcher-flights"};
-        std::vector<std::string> arguments = serve;
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        fs::remove(home / "groundsim.log");
-        ground = std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
-                                           std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
-                                           home / "groundsim.log");
-        ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(kivtest::eventually(
-            [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT, POLL))
-            << readText(home / "groundsim.log");
+        std::vector<std::string> options{"--airac", "--dispatch-mode", "dispatcher", "--dispatcher-flights"};
+        options.insert(options.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(replaceGround(options, home / "groundsim.log"));
     }
 
     /// The crew's first start, then groundsim serving the dispatcher's mode with the extra switches and one
@@ -868,12 +799,6 @@ protected:
         return kiv;
     }
 
-    void closeKiv(Program& kiv) {
-        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(newestLog());
-        expectCleanEnd();
-    }
-
     const std::map<std::string, std::string> kScreen{{"ZAVA_SCREEN_RES", "1280x800"},
                                                      {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
     const std::string user = "disp1";
@@ -882,9 +807,7 @@ protected:
 };
 
 TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtTheNextStart) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     becomeDispatcher();
     if (HasFatalFailure()) {
         return;
@@ -1020,9 +943,7 @@ TEST_F(KivDispatcherProfilesTest, AProfileSavedInTheProfilesManagerIsActiveAtThe
 }
 
 TEST_F(KivDispatcherProfilesTest, AProfileTheGroundStoredUnderAnotherNameIsRenamedWithAWarning) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // The ground stores every saved profile as if another of its name had been saved at the same time.
     becomeDispatcher({"--rename-saved", " (2)"});
     if (HasFatalFailure()) {
@@ -1176,36 +1097,20 @@ bool typeSearch(const std::string& text, const fs::path& input) {
 }
 
 TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndTheClockAndFeedsTheSendDialog) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing";
-    }
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
+    ASSERT_TRUE(clickToolsInstalled());
     const fs::path groundLog = home / "groundsim.log";
     // The flights stay where they are while the clock runs on: KIV101 leaves a little after the start.
     const auto departure = std::chrono::system_clock::now() + kDepartureDelay;
     const std::int64_t moment =
         std::chrono::duration_cast<std::chrono::seconds>((departure - kSecondFlightLeaves).time_since_epoch()).count();
-    ground = groundWithFaults({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at", std::to_string(moment)},
-                              groundLog);
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(groundLog).find("groundsim: answering") != std::string::npos; }, START_LIMIT, POLL))
-        << readText(groundLog);
+    ASSERT_TRUE(replaceGround({"--dispatch-mode", "dispatcher", "--dispatcher-flights-at", std::to_string(moment)},
+                              groundLog));
     std::ofstream(home / "userdata" / "AppState.xml") << kBalticHome;
-    const fs::path bin = home / "bin";
-    fs::create_directories(bin);
     const fs::path opened = home / "opened";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const std::string user = "dispatcher1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
-                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
-    ASSERT_TRUE(kiv->started());
+    auto kiv = startSignedInDispatcher("dispatcher1", randomPassword(),
+                                       {recordingStandIn(home / "bin", "xdg-open", opened)});
+    ASSERT_TRUE(kiv);
     const fs::path input = home / "xdotool.out";
-    ASSERT_TRUE(signInDispatcher(user, password, input)) << readText(newestLog());
 
     // The dispatcher's layout shows the list with the flights of the sign-in; the offer of navigation data
     // may cover it first.
@@ -1403,9 +1308,7 @@ TEST_F(KivEndToEndTest, TheDispatchersFlightListSearchesSortsFollowsTheMapAndThe
         << "KIV101 stays under Future";
     EXPECT_GE(std::chrono::system_clock::now(), departure) << "KIV101 moved before it left";
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace

@@ -48,9 +48,7 @@ TEST_F(KivEndToEndTest, ACloseRequestOfTheWindowEndsKivCleanly) {
     auto kiv = startKiv();
     ASSERT_TRUE(kiv->started());
     ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 /// One pixel of a picture read back from a file.
@@ -63,6 +61,40 @@ struct Rgb {
 std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
     return out << "(" << rgb.r << ", " << rgb.g << ", " << rgb.b << ")";
 }
+
+/// A picture read back from a PNG file, RGB.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    static Picture load(const fs::path& path) {
+        Picture picture;
+        int channels = 0;
+        stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
+        if (data != nullptr) {
+            for (int i = 0; i < picture.width * picture.height; ++i) {
+                picture.pixels.push_back(Rgb{data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+            }
+            stbi_image_free(data);
+        }
+        return picture;
+    }
+
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+
+    /// Pixels of the box (x0, y0) to (x1, y1), ends excluded, that pass the test.
+    template <typename Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int found = 0;
+        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+                found += test(pixels[static_cast<std::size_t>(y) * width + x]) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+};
 
 TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly) {
     // No weather product shown: a shown product without data covers its requested tiles with the black of
@@ -82,18 +114,10 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, START_LIMIT, POLL))
         << readText(home / "kiv.out") << readText(log());
 
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
-                                                           stbi_image_free);
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 800);
-    const auto at = [&](int x, int y) {
-        const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-        return Rgb{pixel[0], pixel[1], pixel[2]};
-    };
+    const Picture shot = Picture::load(picture);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 800);
+    const auto at = [&](int x, int y) { return shot.at(x, y); };
     // The map starts over the Gulf of Guinea: open sea in the lower middle, the coast's land
     // at the top right; the menu bar is a dark band above the map.
     const Rgb sea = at(640, 620);
@@ -105,9 +129,7 @@ TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly
     const Rgb menu = at(300, 20);
     EXPECT_LT(std::max({menu.r, menu.g, menu.b}), 40) << menu;
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 TEST_F(KivEndToEndTest, ThePictureWaitingForWeatherIsTakenAtItsLimitWhenNoneComes) {
@@ -130,7 +152,7 @@ TEST_F(KivEndToEndTest, ThePictureWaitingForWeatherIsTakenAtItsLimitWhenNoneCome
     EXPECT_EQ(height, 800);
     const fs::path logs = home / "userdata";
     EXPECT_TRUE(logsContain(logs, "No weather reached the map within 3 s; the picture shows the map without it"));
-    EXPECT_FALSE(logsContain(logs, "Weather reached the map"));
+    EXPECT_FALSE(logsContain(logs, "Weather reached the map")) << readText(newestLog());
     expectCleanEnd();
 }
 
@@ -181,18 +203,10 @@ bool otherFlightLevelSet(const fs::path& folder, int level) {
 /// y 580-672 from the top): its translucent background in the band under its last line, and its light
 /// grey ("dlsText") lines above that.
 void expectIssueTimePanel(const fs::path& picture) {
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(picture.c_str(), &width, &height, &channels, 3),
-                                                           stbi_image_free);
-    ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 800);
-    const auto at = [&](int x, int y) {
-        const stbi_uc* pixel = pixels.get() + (static_cast<std::size_t>(y) * width + x) * 3;
-        return Rgb{pixel[0], pixel[1], pixel[2]};
-    };
+    const Picture shot = Picture::load(picture);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 800);
+    const auto at = [&](int x, int y) { return shot.at(x, y); };
     // 80 % of the panel's dark grey over whatever the map shows there.
     int background = 0;
     int band = 0;
@@ -216,9 +230,7 @@ void expectIssueTimePanel(const fs::path& picture) {
 }
 
 TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTheDownload) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // Automatic update off: nothing is downloaded until the crew confirms the settings.
     std::ofstream(home / "userdata" / "AppState.xml")
         << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
@@ -229,16 +241,12 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
            "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
 
     const fs::path picture = home / "first-start.png";
-    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
-                         {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "240"},
-                         {"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startWithAccount(
+        user, password,
+        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
 
@@ -281,24 +289,9 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
 
     // A click on the observation slider, well left of now on the bar along the bottom edge, chooses an
     // older observation time.
-    const auto lastObservationTime = [&] {
-        static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
-        const std::string text = readText(newestLog());
-        std::string last;
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
-            last = (*it)[1].str();
-        }
-        return last;
-    };
     const std::string before = lastObservationTime();
     ASSERT_TRUE(clickAt(kObservationSliderX, kObservationSliderY, input)) << readText(input);
-    EXPECT_TRUE(kivtest::eventually(
-        [&] {
-            const std::string chosen = lastObservationTime();
-            return !chosen.empty() && chosen != before;
-        },
-        START_LIMIT, POLL))
-        << readText(newestLog());
+    EXPECT_TRUE(observationTimeChangesFrom(before)) << readText(newestLog());
 
     // A drag on the flight-level selector (left of the map) picks another level, which reaches the program.
     // A busy machine may lose the drag: it is given again until its level shows, which a second drag leaves
@@ -333,9 +326,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
         levelSet = kivtest::eventually([&] { return otherFlightLevelSet(logs, 360); }, START_LIMIT / 3, POLL);
     }
     EXPECT_TRUE(levelSet) << readText(newestLog());
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 
     // The ground answered the download: many replies (the tiles) to few requests.
     ground->signal(SIGTERM);
@@ -352,19 +343,10 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
     // With every reply late, the customization often arrives before the sign-in and the one asked for at the
     // sign-in comes back unchanged: the first start reaches the uplink settings all the same.
     // Every reply two seconds late: the download of the first start lasts for minutes.
-    ground->signal(SIGTERM);
-    ASSERT_EQ(ground->waitForExit(CLOSE_LIMIT), 0);
-    ground = groundWithFaults({"--delay", "2000"}, home / "groundsim.log");
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
-        POLL));
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
+    ASSERT_TRUE(replaceGround({"--delay", "2000"}, home / "groundsim.log"));
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
 
     // The status window under the menu bar (x 566-714, y 47-113): its dark grey, and its progress bar
     // (x 571-708 at y 80) filling in white from the left while the download goes on. A dialog of the
@@ -374,9 +356,7 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
         POLL))
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerrainOff) {
@@ -387,20 +367,13 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
            "<MonoTerrain>No</MonoTerrain></Display>"
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     // The desktop's mail composer, replaced by one that records what it was given.
-    const fs::path bin = home / "bin";
     const fs::path mail = home / "mail.args";
-    fs::create_directories(bin);
-    std::ofstream(bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << mail.string() << "'\n";
-    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const auto standIn = recordingStandIn(home / "bin", "xdg-email", mail);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
-                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
-    ASSERT_TRUE(kiv->started());
+    auto kiv = startFirstStarted(user, password, {standIn});
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     const fs::path input = home / "xdotool.out";
     using namespace firststart;
 
@@ -465,57 +438,16 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
         field("--body"), std::regex("\n\nVersion: Kiv_V2\\.0\\.0\\.3\nAIRAC valid from: \\d{8}, cycle: \\d+\n\n")))
         << field("--body");
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
-
-/// A picture read back from a PNG file, RGB.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-
-    static Picture load(const fs::path& path) {
-        Picture picture;
-        int channels = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 3);
-        if (data != nullptr) {
-            for (int i = 0; i < picture.width * picture.height; ++i) {
-                picture.pixels.push_back(Rgb{data[3 * i], data[3 * i + 1], data[3 * i + 2]});
-            }
-            stbi_image_free(data);
-        }
-        return picture;
-    }
-
-    /// Pixels of the box (x0, y0) to (x1, y1), ends excluded, that pass the test.
-    template <typename Test>
-    int count(int x0, int y0, int x1, int y1, Test test) const {
-        int found = 0;
-        for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
-            for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
-                found += test(pixels[static_cast<std::size_t>(y) * width + x]) ? 1 : 0;
-            }
-        }
-        return found;
-    }
-};
 
 TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAirportNames) {
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
-    const std::string user = "crew1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
     const fs::path picture = home / "weather-map.png";
-    auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
-                         {"KIV_SCREENSHOT_WHEN", "weather"},
-                         {"KIV_SCREENSHOT_LIMIT", "240"},
-                         {"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
-    ASSERT_EQ(clickFirstStart((home / "userdata"), user, password), 0) << readText(newestLog());
+    auto kiv = startFirstStarted(
+        "crew1", randomPassword(),
+        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    ASSERT_TRUE(kiv);
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
@@ -564,9 +496,7 @@ TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAi
         fs::copy_file(newestLog(), keptLog, fs::copy_options::overwrite_existing, error);
     }
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 /// The size xwininfo tells of a window (its arguments choose which), or none.
@@ -608,9 +538,7 @@ TEST_F(KivEndToEndTest, WithoutAStartSizeTheWindowCoversTheDisplayThatHasNoWindo
         << "window " << (window ? window->first : 0) << " x " << (window ? window->second : 0) << ", screen "
         << screen->first << " x " << screen->second;
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -624,9 +552,7 @@ constexpr kivtest::ScreenRgb kTextViewBackground{0x10, 0x10, 0x10};
 constexpr kivtest::ScreenRgb kTextViewText{0xF7, 0xF7, 0xF7};
 
 TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomizationNotice) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     fs::remove(home / "appdata" / "registry.json");
     const std::string user = "pilot1";
     const std::string password = randomPassword();
@@ -732,9 +658,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
 }
 
 TEST_F(KivEndToEndTest, AtAFreshHomeNoOfferNorNoticeIsMadeOfTheNavigationDataTheProgramFetchesItself) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // The ground service holds its answers until the offer made at the sign-in is held: the customization, and
     // with it the cycle the program fetches by itself, then come after the offer was made.
     ground->signal(SIGSTOP);
@@ -745,10 +669,8 @@ TEST_F(KivEndToEndTest, AtAFreshHomeNoOfferNorNoticeIsMadeOfTheNavigationDataThe
 
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
     using namespace firststart;
@@ -782,9 +704,7 @@ TEST_F(KivEndToEndTest, AtAFreshHomeNoOfferNorNoticeIsMadeOfTheNavigationDataThe
     EXPECT_FALSE(logsContain(logs, "Navigation data offer replaced by a notice"));
     EXPECT_FALSE(logsContain(logs, "AIRAC Download confirmed."));
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace
@@ -807,18 +727,14 @@ bool writeDamagedDatabase(const fs::path& path, const fs::path& output) {
 }
 
 TEST_F(KivEndToEndTest, ADamagedNavigationDatabaseIsToldSetAsideReplacedByADownloadAndKivQuitsCleanly) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     const fs::path database = home / "userdata" / "data.sqlite3";
     ASSERT_TRUE(writeDamagedDatabase(database, home / "sqlite3.out")) << readText(home / "sqlite3.out");
     const std::string damaged = readText(database);
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
 
     // The damaged file is kept beside the new one, as it was found.
@@ -839,9 +755,7 @@ TEST_F(KivEndToEndTest, ADamagedNavigationDatabaseIsToldSetAsideReplacedByADownl
                                     START_LIMIT, POLL))
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
     EXPECT_FALSE(logsContain(logs, "Failed to join AiracDataDownloader thread"));
     EXPECT_FALSE(logsContain(logs, "Application terminated by exception"));
     EXPECT_EQ(readText(setAside.front()), damaged);
@@ -859,9 +773,7 @@ int firstSearchRowTextPixels() {
 }
 
 TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheCrewIsToldWhereItIs) {
-    if (access(XDOTOOL, X_OK) != 0) {
-        FAIL() << XDOTOOL << " is missing (scripts/install-deps installs it)";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     // A folder where the file should be: SQLite cannot open it, and no download can take its place.
     const fs::path database = home / "userdata" / "data.sqlite3";
     fs::remove(database);
@@ -874,10 +786,8 @@ TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheC
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
-    ASSERT_TRUE(mainLoopStarted()) << readText(home / "kiv.out") << readText(log());
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
 
     // At sign-in the crew is told, and the download offered to replace the file is taken; it cannot.
@@ -896,9 +806,7 @@ TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheC
         << "no row under the search box\n"
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
     EXPECT_FALSE(logsContain(logs, "Application terminated by exception"));
     EXPECT_FALSE(logsContain(logs, "WndProcMain caught exception"));
     EXPECT_TRUE(fs::is_directory(database)) << "the user's folder stays where it was";

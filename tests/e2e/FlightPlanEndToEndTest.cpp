@@ -125,10 +125,7 @@ bool openEntryDialog(const fs::path& logs, const fs::path& input) {
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAndARestartAndCleared) {
-    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     const std::string user = "pilot1";
     const std::string password = randomPassword();
@@ -143,11 +140,6 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
         EXPECT_TRUE(kiv->started());
         EXPECT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
         return kiv;
-    };
-    const auto closeKiv = [&](Program& kiv) {
-        ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-        EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-        expectCleanEnd();
     };
 
     auto kiv = startSignedIn();
@@ -245,26 +237,14 @@ std::vector<fs::path> briefingDocuments(const fs::path& folder) {
 }
 
 TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted) {
-    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
     // The desktop's document opener, replaced by one that records what it was given.
-    const fs::path bin = home / "bin";
     const fs::path opened = home / "open.args";
-    fs::create_directories(bin);
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" << opened.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"},
-                         {"ZAVA_SCREEN_SIZE_MM", "339x212"},
-                         {"PATH", bin.string() + ":" + std::getenv("PATH")}});
-    ASSERT_TRUE(kiv->started());
+    const auto standIn = recordingStandIn(home / "bin", "xdg-open", opened);
+    auto kiv = startFirstStarted("pilot1", randomPassword(), {standIn});
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     const fs::path input = home / "xdotool.out";
     const fs::path briefings = logs / "ZavaClient" / "PreflightBriefing";
 
@@ -328,9 +308,7 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 // The "FPLN" group's "Load..." item, and the date field of the flight identification on its "Remote" page
@@ -357,18 +335,11 @@ bool replaceText(int x, int y, const std::string& text, const fs::path& input) {
 }
 
 TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
-    const std::string firststartTool = kivtest::binaryDir() + "/tools/firststart/firststart";
-    if (access(XDOTOOL, X_OK) != 0 || access(firststartTool.c_str(), X_OK) != 0) {
-        FAIL() << XDOTOOL << " or " << firststartTool << " is missing";
-    }
+    ASSERT_TRUE(clickToolsInstalled());
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
-    const std::string user = "pilot1";
-    const std::string password = randomPassword();
-    ASSERT_TRUE(addAccount(home / "userdata", user, password));
-    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
-    ASSERT_TRUE(kiv->started());
+    auto kiv = startFirstStarted("pilot1", randomPassword());
+    ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
-    ASSERT_EQ(clickFirstStart(logs, user, password), 0) << readText(newestLog());
     const fs::path input = home / "xdotool.out";
     const fs::path latest = home / "cache" / "LatestFlightPlan.json";
     EXPECT_LT(routePixels(), 20U) << "no route before one is loaded";
@@ -397,9 +368,7 @@ TEST_F(KivEndToEndTest, AFlightPlanLoadedFromTheGroundByFlightAndDateIsDrawn) {
         START_LIMIT, POLL))
         << readText(latest);
 
-    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
-    EXPECT_EQ(kiv->waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(log());
-    expectCleanEnd();
+    closeKiv(*kiv);
 }
 
 }  // namespace

@@ -44,22 +44,7 @@ protected:
 
     /// groundsim again, serving a customization of that dispatch mode.
     void serveDispatchMode(const std::string& mode) {
-        ground->signal(SIGTERM);
-        // It may be sending the first download's tiles, slowly under the sanitizers.
-        ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
-        const std::vector<std::string> serve{"--host", std::getenv("KIV_TEST_AMQP_HOST"), "--port",
-                                             std::getenv("KIV_TEST_AMQP_PORT"), "--routing-key",
-                                             "kiv.e2e." + std::to_string(::getpid()), "--airac", "--dispatch-mode",
-                                             mode};
-        fs::remove(home / "groundsim.log");
-        ground = std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", serve,
-                                           std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
-                                           home / "groundsim.log");
-        ASSERT_TRUE(ground->started());
-        ASSERT_TRUE(kivtest::eventually(
-            [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; },
-            START_LIMIT, POLL))
-            << readText(home / "groundsim.log");
+        ASSERT_TRUE(replaceGround({"--airac", "--dispatch-mode", mode}, home / "groundsim.log"));
     }
 
     static std::uint32_t seed() {

@@ -2,8 +2,11 @@
 
 // The crew's home as a case prepares it: the map's settings, the account, and the first start clicked through.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivtest::e2e {
@@ -39,6 +42,14 @@ std::string randomPassword();
 /// with which the hash takes milliseconds where the default's took a quarter of a minute in the sanitizer build,
 /// once here and once at every sign-in.
 bool addAccount(const std::filesystem::path& userdata, const std::string& user, const std::string& password);
+
+/// xdotool and tools/firststart, which give a case's clicks, are there.
+::testing::AssertionResult clickToolsInstalled();
+
+/// The desktop's command (xdg-open, xdg-email) replaced by a script in bin that writes the arguments it was given,
+/// each ended by a NUL, to record; the PATH entry of Kiv's environment that finds it first.
+std::pair<std::string, std::string> recordingStandIn(const std::filesystem::path& bin, const std::string& command,
+                                                     const std::filesystem::path& record);
 
 /// The crew's first start as tools/firststart clicks it, reading the program's logs in logs; its exit status.
 int clickFirstStart(const std::filesystem::path& logs, const std::string& user, const std::string& password,

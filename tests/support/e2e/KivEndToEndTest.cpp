@@ -2,13 +2,20 @@
 
 #include "tests/support/Eventually.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/e2e/CrewHome.h"
 #include "tests/support/e2e/E2eText.h"
+#include "tests/support/e2e/KivEndToEndLimits.h"
+#include "tests/support/e2e/ScreenInput.h"
+#include "tests/support/e2e/ScreenLooks.h"
+#include "tests/support/x11/XCloseRequest.h"
+#include "tools/firststart/FirstStartLayout.h"
 
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <system_error>
 
 namespace {
@@ -53,10 +60,7 @@ void KivEndToEndTest::SetUp() {
                                        std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
                                        home / "groundsim.log");
     ASSERT_TRUE(ground->started());
-    ASSERT_TRUE(kivtest::eventually(
-        [&] { return readText(home / "groundsim.log").find("groundsim: answering") != std::string::npos; }, START_LIMIT,
-        POLL))
-        << readText(home / "groundsim.log");
+    ASSERT_TRUE(groundAnswers(home / "groundsim.log")) << readText(home / "groundsim.log");
 }
 
 void KivEndToEndTest::TearDown() {
@@ -88,6 +92,84 @@ std::unique_ptr<Program> KivEndToEndTest::startKiv(std::map<std::string, std::st
                                      home / "kiv.out");
 }
 
+std::unique_ptr<Program> KivEndToEndTest::startWithAccount(const std::string& user, const std::string& password,
+                                                           std::map<std::string, std::string> extra) {
+    if (!addAccount(home / "userdata", user, password)) {
+        ADD_FAILURE() << "the account of " << user << " was not written";
+        return nullptr;
+    }
+    std::map<std::string, std::string> environment{{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+    for (auto& [name, value] : extra) {
+        environment[name] = std::move(value);
+    }
+    auto kiv = startKiv(environment);
+    if (!kiv->started()) {
+        ADD_FAILURE() << "Kiv did not start";
+        return nullptr;
+    }
+    if (!mainLoopStarted()) {
+        ADD_FAILURE() << "Kiv's main loop did not start\n" << readText(home / "kiv.out") << readText(log());
+        return nullptr;
+    }
+    return kiv;
+}
+
+std::unique_ptr<Program> KivEndToEndTest::startFirstStarted(const std::string& user, const std::string& password,
+                                                            std::map<std::string, std::string> extra,
+                                                            const std::vector<std::string>& options) {
+    auto kiv = startWithAccount(user, password, std::move(extra));
+    if (kiv && clickFirstStart(home / "userdata", user, password, options) != 0) {
+        ADD_FAILURE() << "the first start was not clicked through\n" << readText(newestLog());
+        return nullptr;
+    }
+    return kiv;
+}
+
+std::unique_ptr<Program> KivEndToEndTest::startSignedInDispatcher(const std::string& user, const std::string& password,
+                                                                  std::map<std::string, std::string> extra) {
+    auto kiv = startWithAccount(user, password, std::move(extra));
+    if (!kiv) {
+        return nullptr;
+    }
+    using namespace firststart;
+    const fs::path input = home / "xdotool.out";
+    if (!(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL) &&
+          clickAt(kWarningOkX, kWarningOkY, input) &&
+          kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL) &&
+          clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+          typeText(password, input) && clickAt(kSignInX, kSignInY, input))) {
+        ADD_FAILURE() << "the dispatcher's sign-in was not given\n" << readText(newestLog());
+        return nullptr;
+    }
+    return kiv;
+}
+
+void KivEndToEndTest::closeKiv(Program& kiv) {
+    ASSERT_TRUE(kivtest::sendCloseRequest(WINDOW_TITLE, START_LIMIT));
+    EXPECT_EQ(kiv.waitForExit(CLOSE_LIMIT), 0) << readText(home / "kiv.out") << readText(newestLog());
+    expectCleanEnd();
+}
+
+::testing::AssertionResult KivEndToEndTest::replaceGround(const std::vector<std::string>& options,
+                                                          const fs::path& output) {
+    if (ground) {
+        ground->signal(SIGTERM);
+        ground->signal(SIGCONT);
+        // A sanitizer build's groundsim may still be sending a download's tiles.
+        if (ground->waitForExit(START_LIMIT) != 0) {
+            return ::testing::AssertionFailure() << "groundsim did not end cleanly\n"
+                                                 << readText(home / "groundsim.log");
+        }
+        ground.reset();
+    }
+    fs::remove(output);
+    ground = groundWithFaults(options, output);
+    if (!groundAnswers(output)) {
+        return ::testing::AssertionFailure() << "groundsim does not answer\n" << readText(output);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 fs::path KivEndToEndTest::log() const {
     return home / "userdata" / "Kiv-0.log";
 }
@@ -109,6 +191,25 @@ fs::path KivEndToEndTest::newestLog() const {
     return newest;
 }
 
+std::string KivEndToEndTest::lastObservationTime() const {
+    static const std::regex line(R"(Set observation time to: (\d\d:\d\d))");
+    const std::string text = readText(newestLog());
+    std::string last;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+        last = (*it)[1].str();
+    }
+    return last;
+}
+
+bool KivEndToEndTest::observationTimeChangesFrom(const std::string& before) const {
+    return kivtest::eventually(
+        [&] {
+            const std::string chosen = lastObservationTime();
+            return !chosen.empty() && chosen != before;
+        },
+        START_LIMIT, POLL);
+}
+
 void KivEndToEndTest::expectCleanEnd() const {
     const std::vector<std::string> lines = linesOf(readText(newestLog()));
     ASSERT_FALSE(lines.empty());
@@ -127,6 +228,11 @@ std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults
     arguments.insert(arguments.end(), faults.begin(), faults.end());
     return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
+}
+
+bool groundAnswers(const fs::path& output) {
+    return kivtest::eventually([&] { return readText(output).find("groundsim: answering") != std::string::npos; },
+                               START_LIMIT, POLL);
 }
 
 }  // namespace kivtest::e2e
