@@ -1,5 +1,6 @@
 #include "tools/groundsim/lib/GroundSimulator.h"
 
+#include "messaging/payloads/WxDescriptorCodec.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
@@ -8,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -140,6 +142,46 @@ TEST(GroundSimulatorTest, StopCutsALongDelayShort) {
     simulator.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
     EXPECT_TRUE(transport.published().empty());
+}
+
+/// Once stopped, a ground sends nothing more of a download going out frame by frame: its client may be gone, and
+/// the next client on the machine may have taken the same reply queue.
+TEST(GroundSimulatorTest, AStopEndsADownloadGoingOutFrameByFrame) {
+    WxDescriptor wanted;
+    for (int f = 0; f < 3; ++f) {
+        wanted["MetRadar"][WxTimeRange(1796904000)][WxTimeRange(1796904000 + f * 300, 1796904300 + f * 300)]
+            .tiles["21-3"] = WxTileEntry();
+    }
+    zuz::com::JsonDocument document;
+    document.SetObject();
+    zuz::com::EncodeWxDescriptor(wanted, document);
+    Message framed = request(6, "framed", zuz::com::JsonToString(document));
+    framed.mMetaData->mHeaders["responsePolicy"] = "frame";
+
+    kivtest::FakeComAdapter transport;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    // The first frame is held on its way out until the stop has begun.
+    transport.setOnPublish([&](const Message&) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    });
+    groundsim::GroundSimulator simulator(groundsim::Faults(), 32);
+    simulator.setComAdapter(&transport);
+    simulator.start();
+    simulator.onMessage(&transport, framed);
+    ASSERT_TRUE(transport.waitForPublished(1));
+    std::thread stopper([&] { simulator.stop(); });
+    const bool stopping = kivtest::eventually([&] { return simulator.stopping(); });
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    stopper.join();
+    ASSERT_TRUE(stopping);
+    EXPECT_EQ(transport.published().size(), 1u);
 }
 
 TEST(GroundSimulatorTest, RequestsWithoutReplyKindAreAnsweredWithNothing) {

@@ -149,6 +149,13 @@ TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
         framesSent.push_back(frame.countFrames());
     });
     EXPECT_EQ(framesSent, (std::vector<std::size_t>{1, 1, 1}));
+
+    // Told to stop, it makes no further frame.
+    std::size_t made = 0;
+    generator.eachReplyTo(
+        request(6, payload, {{"responsePolicy", "frame"}}), [&made](groundsim::Reply) { ++made; },
+        [&made] { return made < 1; });
+    EXPECT_EQ(made, 1u);
 }
 
 std::string featuresRequest(const std::string& hash) {

@@ -140,10 +140,17 @@ void GroundSimulator::answer(const zuz::com::Message& request, std::optional<Rep
         send(request, std::move(*assigned), ++mReplyNumber);
         return;
     }
-    mGenerator.eachReplyTo(request, [this, &request](Reply reply) { send(request, std::move(reply), ++mReplyNumber); });
+    // A stopped ground sends no more of a download's frames: its client may be gone, and the next client on
+    // this machine may have taken the same reply queue.
+    mGenerator.eachReplyTo(
+        request, [this, &request](Reply reply) { send(request, std::move(reply), ++mReplyNumber); },
+        [this] { return !mStopping.load(); });
 }
 
 void GroundSimulator::send(const zuz::com::Message& request, Reply reply, std::uint64_t number) {
+    if (mStopping) {
+        return;
+    }
     if (mFaults.delay.count() > 0) {
         std::unique_lock lock(mDelayMutex);
         // A stop cuts the delay short.

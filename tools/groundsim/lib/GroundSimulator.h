@@ -85,6 +85,8 @@ public:
     void pushNotification(const std::string& type, const std::string& text);
 
     std::uint64_t requestsSeen() const { return mRequests.load(); }
+    /// A stop has begun: nothing more is sent.
+    bool stopping() const { return mStopping.load(); }
     std::uint64_t repliesSent() const { return mSent.load(); }
 
     /// Weather packages answered at once beside each other and the other requests.

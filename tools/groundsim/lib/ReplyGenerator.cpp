@@ -356,8 +356,8 @@ Reply ReplyGenerator::notification(const std::string& type, const std::string& t
     return Reply{14, zuz::com::JsonToString(out), {}};
 }
 
-void ReplyGenerator::eachWeatherReply(const zuz::com::Message& request,
-                                      const std::function<void(Reply)>& send) const {
+void ReplyGenerator::eachWeatherReply(const zuz::com::Message& request, const std::function<void(Reply)>& send,
+                                      const std::function<bool()>& goOn) const {
     WxDescriptor wanted;
     zuz::com::DecodeWxDescriptor(request.getPayloadText(), wanted);
     if (header(request, "responsePolicy") == "single") {
@@ -365,6 +365,9 @@ void ReplyGenerator::eachWeatherReply(const zuz::com::Message& request,
         return;
     }
     for (const WxDescriptor& part : WeatherPackageGenerator::splitByFrame(wanted)) {
+        if (goOn && !goOn()) {
+            return;
+        }
         send(Reply{7, mPackages.makePackage(part), {}});
     }
 }
@@ -379,9 +382,10 @@ std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) c
     return replies;
 }
 
-void ReplyGenerator::eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send) const {
+void ReplyGenerator::eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send,
+                                 const std::function<bool()>& goOn) const {
     if (request.mMessageType == 6) {
-        eachWeatherReply(request, send);
+        eachWeatherReply(request, send, goOn);
         return;
     }
     for (Reply& reply : otherRepliesTo(request)) {

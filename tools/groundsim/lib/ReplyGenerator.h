@@ -41,8 +41,10 @@ public:
     /// none (status, profile assignment, EFB state) and for unknown types.
     std::vector<Reply> repliesTo(const zuz::com::Message& request) const;
     /// The same replies, each handed to `send` as soon as it is made: a weather reply of many
-    /// frames goes frame by frame, so that the client sees its download progress.
-    void eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send) const;
+    /// frames goes frame by frame, so that the client sees its download progress. No further frame
+    /// is made once `goOn` (when given) says no.
+    void eachReplyTo(const zuz::com::Message& request, const std::function<void(Reply)>& send,
+                     const std::function<bool()>& goOn = {}) const;
 
     /// The reply type of a request type; 0 when it gets no reply.
     static int replyTypeOf(int requestType);
@@ -79,7 +81,8 @@ public:
     void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
 
 private:
-    void eachWeatherReply(const zuz::com::Message& request, const std::function<void(Reply)>& send) const;
+    void eachWeatherReply(const zuz::com::Message& request, const std::function<void(Reply)>& send,
+                          const std::function<bool()>& goOn) const;
     /// The replies to every request but a weather request.
     std::vector<Reply> otherRepliesTo(const zuz::com::Message& request) const;
     /// The dispatcher's flights as served now.
