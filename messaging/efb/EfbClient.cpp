@@ -662,6 +662,7 @@ void EfbClient::EfbClientClassThreadProc() {
         } catch (...) {
             EFB_LOG(LOG_ERROR, mName << "::EfbClientClassThreadProc - unknown exception");
         }
+        ++mClassThreadLooks;
         waitClassThreadSleep();
     }
     EFB_LOG(LOG_DEBG, "EfbClient::EfbClientClassThreadProc ended.");

@@ -163,6 +163,9 @@ public:
     /// between looks at the clock (1 s); tests shorten both before activate.
     double mCheckPeriodSeconds = 5.0;
     std::chrono::milliseconds mClassThreadSleep{1000};
+    /// The class thread's looks done so far: a test that sets a long sleep waits for the first one, which
+    /// would otherwise come at a moment the scheduler picks.
+    std::uint64_t classThreadLooks() const { return mClassThreadLooks.load(); }
     /// Seconds between two tries of a weather request the broker refused for want of a ground service.
     static constexpr std::int64_t kRefusedRetrySeconds = WeatherRequestLedger::kRefusedRetrySeconds;
     /// Seconds without a reply to a cut request, once the connection is back, before what it
@@ -271,6 +274,7 @@ private:
     INotificationManager* mNotificationManager = nullptr;
 
     std::atomic<bool> mRunning{false};
+    std::atomic<std::uint64_t> mClassThreadLooks{0};
     std::mutex mClassThreadMutex;
     std::condition_variable mClassThreadWake;
     std::thread mClassThread;

@@ -78,6 +78,15 @@ protected:
         client.activate(properties);
     }
 
+    /// Activates the client with its class thread asleep after its first look, which is waited for: the test runs
+    /// each later look itself. A first look that a busy machine delays would otherwise come in the middle of the
+    /// case, take what the case asks again and tell its outcome before the case looks for it.
+    void activateWithTheClassThreadAsleep() {
+        client.mClassThreadSleep = std::chrono::hours(1);
+        activate();
+        ASSERT_TRUE(kivtest::eventually([&] { return client.classThreadLooks() >= 1; }));
+    }
+
     /// Publishes a weather request and waits until the client tracks it.
     std::string publishWeather(int frames, const std::string& policy = "frame") {
         const std::size_t before = adapter.published().size();
@@ -1125,9 +1134,7 @@ TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) 
 }
 
 TEST_F(EfbClientTest, LateRepliesOfACutRequestAreAnswersAndOnlyWhatNeitherCameNorIsComingIsAskedAgain) {
-    // The class thread looks once at its start; the test runs the look itself.
-    client.mClassThreadSleep = std::chrono::hours(1);
-    activate();
+    activateWithTheClassThreadAsleep();
     delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
     const std::string whole = publishWeather(2);
     const std::string partly = publishWeather(3);
@@ -1154,8 +1161,7 @@ TEST_F(EfbClientTest, LateRepliesOfACutRequestAreAnswersAndOnlyWhatNeitherCameNo
 }
 
 TEST_F(EfbClientTest, ACutRequestTooOldForItsFramesToBeOfUseIsNotAskedAgainAndReportedFailedUnlessAnotherIsAsked) {
-    client.mClassThreadSleep = std::chrono::hours(1);
-    activate();
+    activateWithTheClassThreadAsleep();
     delegates.setFinishedHandler([](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
     struct Case {
         const char* name;
