@@ -1,8 +1,8 @@
 #include "tools/groundsim/lib/GroundSimulator.h"
 
-#include "messaging/payloads/WxDescriptorCodec.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
+#include "tests/support/RadarFramesRequest.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include <gtest/gtest.h>
@@ -147,15 +147,7 @@ TEST(GroundSimulatorTest, StopCutsALongDelayShort) {
 /// Once stopped, a ground sends nothing more of a download going out frame by frame: its client may be gone, and
 /// the next client on the machine may have taken the same reply queue.
 TEST(GroundSimulatorTest, AStopEndsADownloadGoingOutFrameByFrame) {
-    WxDescriptor wanted;
-    for (int f = 0; f < 3; ++f) {
-        wanted["MetRadar"][WxTimeRange(1796904000)][WxTimeRange(1796904000 + f * 300, 1796904300 + f * 300)]
-            .tiles["21-3"] = WxTileEntry();
-    }
-    zuz::com::JsonDocument document;
-    document.SetObject();
-    zuz::com::EncodeWxDescriptor(wanted, document);
-    Message framed = request(6, "framed", zuz::com::JsonToString(document));
+    Message framed = request(6, "framed", kivtest::radarFramesRequest(3));
     framed.mMetaData->mHeaders["responsePolicy"] = "frame";
 
     kivtest::FakeComAdapter transport;

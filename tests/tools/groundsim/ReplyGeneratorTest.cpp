@@ -9,6 +9,7 @@
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/tiles/UplinkWxSettings.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/RadarFramesRequest.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 
 #include <gtest/gtest.h>
@@ -121,15 +122,7 @@ TEST(ReplyGeneratorTest, FlightPlansCarryTheirIssueTime) {
 }
 
 TEST(ReplyGeneratorTest, WeatherRepliesFollowTheResponsePolicy) {
-    WxDescriptor wanted;
-    for (int f = 0; f < 3; ++f) {
-        wanted["MetRadar"][WxTimeRange(1796904000)][WxTimeRange(1796904000 + f * 300, 1796904300 + f * 300)]
-            .tiles["21-3"] = WxTileEntry();
-    }
-    zuz::com::JsonDocument document;
-    document.SetObject();
-    zuz::com::EncodeWxDescriptor(wanted, document);
-    const std::string payload = zuz::com::JsonToString(document);
+    const std::string payload = kivtest::radarFramesRequest(3);
     const ReplyGenerator generator(16);
     EXPECT_EQ(generator.repliesTo(request(6, payload, {{"responsePolicy", "frame"}})).size(), 3u);
     EXPECT_EQ(generator.repliesTo(request(6, payload, {{"responsePolicy", "other"}})).size(), 3u);
