@@ -154,19 +154,9 @@ protected:
 
     /// Kiv signed in after its first start, with the picture of the first weather on the map as it is taken.
     std::unique_ptr<Program> startSignedIn(const fs::path& picture, std::map<std::string, std::string> extra = {}) {
-        const std::string user = "pilot1";
-        const std::string password = randomPassword();
-        EXPECT_TRUE(addAccount(home / "userdata", user, password));
-        std::map<std::string, std::string> environment{{"KIV_SCREENSHOT", picture.string()},
-                                                       {"KIV_SCREENSHOT_WHEN", "weather"},
-                                                       {"KIV_SCREENSHOT_LIMIT", "540"},
-                                                       {"ZAVA_SCREEN_RES", "1280x800"},
-                                                       {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
+        std::map<std::string, std::string> environment = weatherPicture(picture, 540);
         environment.merge(extra);
-        auto kiv = startKiv(environment);
-        EXPECT_TRUE(kiv->started());
-        EXPECT_EQ(clickFirstStart(home / "userdata", user, password), 0) << readText(newestLog());
-        return kiv;
+        return startFirstStarted("pilot1", randomPassword(), std::move(environment));
     }
 
     /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which
@@ -244,6 +234,7 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainO
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kiv);
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -275,6 +266,7 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     startGround(600, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kiv);
     // Some replies in: the progress bar under the menu bar (x 571-708 at y 80) begins to fill in white.
     ASSERT_TRUE(
         kivtest::eventually([] { return greyAt(574, 80, 100, 255) && greyAt(700, 80, 10, 40); }, START_LIMIT, POLL))
@@ -347,6 +339,7 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
     startGround(500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kiv);
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestWindows(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -453,6 +446,7 @@ TEST_F(KivBrokerFaultTest, WithTheGroundServiceDownUplinkNowIsToldAndItsWeatherC
     std::ofstream(home / "userdata" / "AppState.xml") << settings;
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture);
+    ASSERT_TRUE(kiv);
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     const std::size_t firstRequests = weatherRequestFrames(home / "groundsim.log").size();
@@ -493,6 +487,7 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     startGround(2500, home / "groundsim.log");
     const fs::path picture = home / "weather-map.png";
     auto kiv = startSignedIn(picture, {{"KIV_REQUEST_EXPIRATION", std::to_string(kExpirationSeconds)}});
+    ASSERT_TRUE(kiv);
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());

@@ -129,9 +129,7 @@ TEST_F(KivEndToEndTest, TheProductMenusRadarItemTakesTheRadarOffTheMapAndBringsI
     std::ofstream(home / "userdata" / "AppState.xml") << onceHome;
     // The picture's moment tells when the downloaded weather has reached the map.
     const fs::path picture = home / "radar-on.png";
-    auto kiv = startFirstStarted(
-        "pilot1", randomPassword(),
-        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    auto kiv = startFirstStarted("pilot1", randomPassword(), weatherPicture(picture, 240));
     ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     // The crew's home has the radar on: its patch comes with the first download. The picture is taken once no

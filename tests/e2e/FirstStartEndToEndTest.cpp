@@ -96,15 +96,18 @@ struct Picture {
     }
 };
 
+/// Terrain in colour (monochrome is the default), no weather shown over it, nothing downloaded by itself.
+constexpr const char* kColourTerrainHome =
+    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+    "<MonoTerrain>No</MonoTerrain></Display>"
+    "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+
 TEST_F(KivEndToEndTest, TheFirstScreenShowsTheMapUnderTheMenuBarAndClosesCleanly) {
     // No weather product shown: a shown product without data covers its requested tiles with the black of
     // missing data, and this case looks at the terrain, in colour (the menu's terrain mark; monochrome
     // terrain is the default).
-    std::ofstream(home / "userdata" / "AppState.xml")
-        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-           "<MonoTerrain>No</MonoTerrain></Display>"
-           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    std::ofstream(home / "userdata" / "AppState.xml") << kColourTerrainHome;
     const fs::path picture = home / "first-screen.png";
     auto kiv = startKiv({{"KIV_SCREENSHOT", picture.string()},
                          {"KIV_SCREENSHOT_WHEN", "map"},
@@ -243,9 +246,7 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
     const std::string password = randomPassword();
 
     const fs::path picture = home / "first-start.png";
-    auto kiv = startWithAccount(
-        user, password,
-        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    auto kiv = startWithAccount(user, password, weatherPicture(picture, 240));
     ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     const fs::path input = home / "xdotool.out";
@@ -361,11 +362,7 @@ TEST_F(KivEndToEndTest, ASlowDownloadShowsItsProgressUnderTheMenuBar) {
 
 TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerrainOff) {
     // Terrain in colour, no weather shown over it.
-    std::ofstream(home / "userdata" / "AppState.xml")
-        << "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-           "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-           "<MonoTerrain>No</MonoTerrain></Display>"
-           "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType></Internet></ZavaPlus>\n";
+    std::ofstream(home / "userdata" / "AppState.xml") << kColourTerrainHome;
     // The desktop's mail composer, replaced by one that records what it was given.
     const fs::path mail = home / "mail.args";
     const auto standIn = recordingStandIn(home / "bin", "xdg-email", mail);
@@ -444,9 +441,7 @@ TEST_F(KivEndToEndTest, TheMenuReportsAnIssueWithTheAboutTextAndSwitchesTheTerra
 TEST_F(KivEndToEndTest, AfterTheFirstStartTheMapShowsWeatherOverLandAndSeaWithAirportNames) {
     std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHome;
     const fs::path picture = home / "weather-map.png";
-    auto kiv = startFirstStarted(
-        "crew1", randomPassword(),
-        {{"KIV_SCREENSHOT", picture.string()}, {"KIV_SCREENSHOT_WHEN", "weather"}, {"KIV_SCREENSHOT_LIMIT", "240"}});
+    auto kiv = startFirstStarted("crew1", randomPassword(), weatherPicture(picture, 240));
     ASSERT_TRUE(kiv);
     ASSERT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());

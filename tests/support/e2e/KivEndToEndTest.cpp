@@ -109,11 +109,9 @@ std::unique_ptr<Program> KivEndToEndTest::startWithAccount(const std::string& us
         ADD_FAILURE() << "the account of " << user << " was not written";
         return nullptr;
     }
-    std::map<std::string, std::string> environment{{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}};
-    for (auto& [name, value] : extra) {
-        environment[name] = std::move(value);
-    }
-    auto kiv = startKiv(environment);
+    extra.emplace("ZAVA_SCREEN_RES", "1280x800");
+    extra.emplace("ZAVA_SCREEN_SIZE_MM", "339x212");
+    auto kiv = startKiv(std::move(extra));
     if (!kiv->started()) {
         ADD_FAILURE() << "Kiv did not start";
         return nullptr;
@@ -239,6 +237,12 @@ std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults
     arguments.insert(arguments.end(), faults.begin(), faults.end());
     return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
+}
+
+std::map<std::string, std::string> weatherPicture(const fs::path& picture, int limitSeconds) {
+    return {{"KIV_SCREENSHOT", picture.string()},
+            {"KIV_SCREENSHOT_WHEN", "weather"},
+            {"KIV_SCREENSHOT_LIMIT", std::to_string(limitSeconds)}};
 }
 
 bool groundAnswers(const fs::path& output) {

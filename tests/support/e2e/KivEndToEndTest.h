@@ -74,6 +74,10 @@ protected:
 /// groundsim started again with the fault options, in place of the fixture's.
 std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const std::filesystem::path& output);
 
+/// Kiv's environment for a picture of its screen taken once downloaded weather has reached the map, or at the
+/// limit when none has.
+std::map<std::string, std::string> weatherPicture(const std::filesystem::path& picture, int limitSeconds);
+
 /// The ground writing to output says it answers, within the start's limit.
 bool groundAnswers(const std::filesystem::path& output);
 
