@@ -52,14 +52,25 @@ public:
         const auto it = mOutcomes.find(id);
         return it == mOutcomes.end() ? std::vector<int>() : it->second;
     }
-    /// Waits until the request has ended: not delivered, or delivered and answered.
+    /// Waits until the request has ended: not delivered, returned unrouted, or delivered and answered.
     bool waitForEnd(const std::string& id, std::chrono::milliseconds limit) {
         std::unique_lock<std::mutex> lock(mMutex);
         return mChanged.wait_for(lock, limit, [&] {
             const auto outcome = mOutcomes.find(id);
             if (outcome == mOutcomes.end()) return false;
-            return outcome->second.front() == COM_EVENT_NOT_DELIVERED || mReplies.count(id) != 0;
+            const int first = outcome->second.front();
+            return first == COM_EVENT_NOT_DELIVERED || first == COM_EVENT_NOT_ROUTED || mReplies.count(id) != 0;
         });
+    }
+    /// What the request has seen so far, for a failure's message.
+    std::string describe(const std::string& id) const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::string text = "outcomes:";
+        if (const auto it = mOutcomes.find(id); it != mOutcomes.end()) {
+            for (const int event : it->second) text += " " + std::to_string(event);
+        }
+        const auto replies = mReplies.find(id);
+        return text + ", replies: " + std::to_string(replies == mReplies.end() ? 0 : replies->second);
     }
 
 private:
@@ -130,8 +141,10 @@ protected:
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             ASSERT_TRUE(exchanges.waitForEnd(id, std::max(left, 0ms)))
-                << phase << " request " << id << " never ended";
+                << phase << " request " << id << " never ended; " << exchanges.describe(id);
             inARow = exchanges.replies(id) == 1 ? inARow + 1 : 0;
+            // An unrouted request comes back at once: the next goes at the pace of the load, not in a spin.
+            if (inARow == 0) std::this_thread::sleep_for(REQUEST_PACE);
         }
     }
 
@@ -139,7 +152,8 @@ protected:
     void expectAllAnswered(const std::string& phase, const std::vector<std::string>& ids) {
         for (const std::string& id : ids) {
             ASSERT_FALSE(id.empty()) << phase << ": refused while connected";
-            ASSERT_TRUE(exchanges.waitForEnd(id, 30s)) << phase << " request " << id << " never ended";
+            ASSERT_TRUE(exchanges.waitForEnd(id, 30s))
+                << phase << " request " << id << " never ended; " << exchanges.describe(id);
             EXPECT_EQ(exchanges.outcomes(id), (std::vector<int>{COM_EVENT_DELIVERED})) << phase << " " << id;
             EXPECT_EQ(exchanges.replies(id), 1) << phase << " " << id;
         }
@@ -180,12 +194,13 @@ TEST_F(AmqpBrokerFaultTest, RequestsAroundFreezesAndAKillEachEndExactlyOnce) {
     ASSERT_TRUE(connection.waitFor("LOST", 10s));
     for (const std::string& id : killed) {
         ASSERT_FALSE(id.empty()) << "refused while connected";
-        ASSERT_TRUE(exchanges.waitForEnd(id, 10s)) << "killed request " << id << " never ended";
+        ASSERT_TRUE(exchanges.waitForEnd(id, 10s))
+            << "killed request " << id << " never ended; " << exchanges.describe(id);
         EXPECT_EQ(exchanges.outcomes(id), (std::vector<int>{COM_EVENT_NOT_DELIVERED})) << id;
     }
 
     // Restarted: the client may be back before the stand-in's queue is; requests
-    // meanwhile come back as not delivered, and then they are answered again. None
+    // meanwhile come back from the broker unrouted, and then they are answered again. None
     // of the killed requests is answered later, nor ended a second time.
     ASSERT_TRUE(node.restart()) << node.failure();
     sendUntilAnswered("restarted", 5, 60s);
