@@ -216,6 +216,21 @@ bool toolsMenuOpen() {
     return true;
 }
 
+/// Bright pixels (the white of captions and icons) in the box around a point.
+int whitePixelsAround(int x, int y, int left, int up, int right, int down) {
+    return pixelsIn(x - left, y - up, x + right, y + down, [](const kivtest::ScreenRgb& pixel) {
+        return pixel.r >= 0xE0 && pixel.g >= 0xE0 && pixel.b >= 0xE0;
+    });
+}
+
+/// The "Recent" page lists a briefing in its first row. The page lists its folder again each time it is shown and
+/// when briefing files are announced: until the listing has come, a click there chooses nothing.
+bool firstRowListed() { return whitePixelsAround(kFirstRowX, kFirstRowY, 180, 11, 260, 11) >= 20; }
+
+/// The "Recent" page's "Delete All" is drawn enabled: its icon and caption white, not the disabled grey. It is
+/// disabled until the page's listing has come.
+bool deleteAllEnabled() { return whitePixelsAround(kDeleteAllX, kDeleteAllY, 28, 15, 30, 29) >= 20; }
+
 /// Opens the briefing dialog through "Tools"; weather settings that open meanwhile are cancelled.
 bool openBriefingDialog(const fs::path& logs, const fs::path& input) {
     // The dialog's grey "Cancel": its "OK" is disabled on a page with nothing chosen.
@@ -265,9 +280,9 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     // briefing, chosen and opened, reaches the desktop's opener.
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kRecentTabX, kRecentTabY + 20); }, START_LIMIT, POLL))
         << "the Recent page was not selected";
-    // The row is clicked while the "OK" is disabled, the "OK" once enabled, each once. The list is read again when
-    // the briefing's files are announced, which can drop a choice made just before: the "OK", seen enabled, is
-    // drawn disabled again in the open dialog, and only then are both clicked again.
+    // The row is clicked once listed while the "OK" is disabled, the "OK" once enabled, each once. The list is read
+    // again when the briefing's files are announced, which can drop a choice made just before: the row, seen gone,
+    // or the "OK", seen enabled, drawn disabled again in the open dialog, and only then is it clicked again.
     bool rowClicked = false;
     bool okClicked = false;
     bool chosenSeen = false;
@@ -282,6 +297,9 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
             if (mainButtonAt(kEntryOkX, kEntryOkY)) {
                 chosenSeen = true;
                 okClicked = okClicked || clickAt(kEntryOkX, kEntryOkY, input);
+            } else if (!firstRowListed()) {
+                // Read again: a click given before the listing came chose nothing.
+                rowClicked = false;
             } else if (greyAt(kEntryOkX, kEntryOkY, 0x38, 0x48)) {
                 if (chosenSeen) {
                     chosenSeen = false;
@@ -299,11 +317,14 @@ TEST_F(KivEndToEndTest, ABriefingAskedForInTheToolsMenuIsListedOpenedAndDeleted)
     // "Delete All" on the "Recent" page empties the list and the folder.
     ASSERT_TRUE(openBriefingDialog(logs, input)) << readText(newestLog());
     ASSERT_TRUE(clickAt(kRecentTabX, kRecentTabY, input));
-    // "Delete All" is clicked once the page is drawn, its tab underlined: a click on the page before lands on the
-    // "Remote" page, where nothing takes it.
+    // "Delete All" is clicked once the page is drawn, its tab underlined, and the page's listing has come: a click
+    // before lands on the "Remote" page, where nothing takes it, or on the button still disabled.
     ASSERT_TRUE(kivtest::eventually(
-        [] { return mainButtonAt(kRecentTabX, kRecentTabY + 20) && !mainButtonAt(kEntryOkX, kEntryOkY); }, START_LIMIT,
-        POLL));
+        [] {
+            return mainButtonAt(kRecentTabX, kRecentTabY + 20) && !mainButtonAt(kEntryOkX, kEntryOkY) &&
+                   deleteAllEnabled();
+        },
+        START_LIMIT, POLL));
     ASSERT_TRUE(clickAt(kDeleteAllX, kDeleteAllY, input));
     EXPECT_TRUE(kivtest::eventually([&] { return briefingDocuments(briefings).empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
