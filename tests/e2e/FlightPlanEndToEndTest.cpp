@@ -225,11 +225,15 @@ int whitePixelsAround(int x, int y, int left, int up, int right, int down) {
 
 /// The "Recent" page lists a briefing in its first row. The page lists its folder again each time it is shown and
 /// when briefing files are announced: until the listing has come, a click there chooses nothing.
-bool firstRowListed() { return whitePixelsAround(kFirstRowX, kFirstRowY, 180, 11, 260, 11) >= 20; }
+bool firstRowListed() {
+    return whitePixelsAround(kFirstRowX, kFirstRowY, 180, 11, 260, 11) >= 20;
+}
 
 /// The "Recent" page's "Delete All" is drawn enabled: its icon and caption white, not the disabled grey. It is
 /// disabled until the page's listing has come.
-bool deleteAllEnabled() { return whitePixelsAround(kDeleteAllX, kDeleteAllY, 28, 15, 30, 29) >= 20; }
+bool deleteAllEnabled() {
+    return whitePixelsAround(kDeleteAllX, kDeleteAllY, 28, 15, 30, 29) >= 20;
+}
 
 /// Opens the briefing dialog through "Tools"; weather settings that open meanwhile are cancelled.
 bool openBriefingDialog(const fs::path& logs, const fs::path& input) {
