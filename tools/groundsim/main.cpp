@@ -3,7 +3,7 @@
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
 //             [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]
-//             [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config]
+//             [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config [--client-queue Q]]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --dispatcher-flights-at serves them around the fixed moment S (seconds since 1970);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
@@ -15,7 +15,8 @@
 // database ("tilesize.sqlite3" in its cache folder), before it prints that it is answering;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
-// broker and ends. The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
+// broker and ends, with Q as the client's reply queue when --client-queue gives one (else the
+// client names its queue after the computer and its first free instance slot). The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
 // Every request is printed as "groundsim: request <type> <payload>", one line each.
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "framework/time/CurrentTime.h"
@@ -69,14 +70,19 @@ int usage() {
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
                  "                 [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]\n"
-                 "                 [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config]\n"
+                 "                 [--damage-tiles random|third] [--tile-sizes FILE]\n"
+                 "                 [--print-client-config [--client-queue Q]]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
 }
 
-void printClientConfiguration(const groundsim::BrokerSettings& broker) {
+void printClientConfiguration(const groundsim::BrokerSettings& broker, const std::string& clientQueue) {
+    zuz::ServiceProperties configuration = groundsim::demoClientConfiguration(broker);
+    if (!clientQueue.empty()) {
+        configuration["queue"] = clientQueue;
+    }
     rapidjson::Document document;
-    zuz::propertiesToJsonObject(groundsim::demoClientConfiguration(broker), document, document.GetAllocator());
+    zuz::propertiesToJsonObject(configuration, document, document.GetAllocator());
     rapidjson::StringBuffer text;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
     writer.SetIndent(' ', 4);
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
     std::optional<std::int64_t> weatherEpoch;
     std::optional<std::int64_t> dispatcherMoment;
     std::string renameSuffix;
+    std::string clientQueue;
     std::string tileSizesFile;
     using Damage = groundsim::WeatherPackageGenerator::TileDamage;
     Damage tileDamage = Damage::None;
@@ -156,6 +163,7 @@ int main(int argc, char** argv) {
             else if (option == "--weather-epoch") weatherEpoch = std::stoll(value);
             else if (option == "--dispatcher-flights-at") dispatcherMoment = std::stoll(value);
             else if (option == "--rename-saved") renameSuffix = value;
+            else if (option == "--client-queue") clientQueue = value;
             else if (option == "--tile-sizes") tileSizesFile = value;
             else if (option == "--damage-tiles" && value == "random") tileDamage = Damage::RandomBytes;
             else if (option == "--damage-tiles" && value == "third") tileDamage = Damage::CutToAThird;
@@ -165,7 +173,7 @@ int main(int argc, char** argv) {
         return usage();
     }
     if (printConfiguration) {
-        printClientConfiguration(broker);
+        printClientConfiguration(broker, clientQueue);
         return 0;
     }
 

@@ -39,20 +39,13 @@ void KivEndToEndTest::SetUp() {
         fs::create_directories(home / folder);
     }
     std::vector<std::string> print = broker;
-    print.push_back("--print-client-config");
-    const fs::path clientConfig = home / "userdata" / "zuz__com__AmqpComAdapter.json";
-    {
-        Program config(groundsim, print, {}, clientConfig);
-        ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
-    }
     // A reply queue of this case's own. Left to Kiv, the name is the machine's and its first free instance slot:
     // the next case's Kiv would take the queue of one that just ended, and with it the frames the ended one's
     // ground still sends (cases beside each other share the broker).
-    std::string text = readText(clientConfig);
-    const std::size_t end = text.rfind('}');
-    ASSERT_NE(end, std::string::npos) << text;
-    text.insert(end, ",\n    \"queue\": \"kiv.e2e." + std::to_string(::getpid()) + ".client\"\n");
-    std::ofstream(clientConfig, std::ios::trunc) << text;
+    print.insert(print.end(),
+                 {"--print-client-config", "--client-queue", "kiv.e2e." + std::to_string(::getpid()) + ".client"});
+    Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
+    ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
     std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
     // A crew's settings: weather shown on the map, tiles around the start over the Gulf of Guinea.
     std::ofstream(home / "userdata" / "AppState.xml")
