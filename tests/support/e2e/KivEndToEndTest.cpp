@@ -32,20 +32,16 @@ void KivEndToEndTest::SetUp() {
     if (std::getenv("DISPLAY") == nullptr || host == nullptr || port == nullptr) {
         GTEST_SKIP() << "needs an X display and the test broker";
     }
-    const std::string groundsim = kivtest::binaryDir() + "/tools/groundsim/groundsim";
-    const std::vector<std::string> broker{
-        "--host", host, "--port", port, "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
     for (const char* folder : {"userdata", "appdata", "cache"}) {
         fs::create_directories(home / folder);
     }
-    std::vector<std::string> print = broker;
     // A reply queue of this case's own. Left to Kiv, the name is the machine's and its first free instance slot:
     // the next case's Kiv would take the queue of one that just ended, and with it the frames the ended one's
     // ground still sends (cases beside each other share the broker).
-    print.insert(print.end(),
-                 {"--print-client-config", "--client-queue", "kiv.e2e." + std::to_string(::getpid()) + ".client"});
-    Program config(groundsim, print, {}, home / "userdata" / "zuz__com__AmqpComAdapter.json");
-    ASSERT_EQ(config.waitForExit(START_LIMIT), 0);
+    const auto config =
+        groundsimWith({"--print-client-config", "--client-queue", "kiv.e2e." + std::to_string(::getpid()) + ".client"},
+                      home / "userdata" / "zuz__com__AmqpComAdapter.json");
+    ASSERT_EQ(config->waitForExit(START_LIMIT), 0);
     std::ofstream(home / "appdata" / "registry.json") << R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3"})";
     // A crew's settings: weather shown on the map, tiles around the start over the Gulf of Guinea.
     std::ofstream(home / "userdata" / "AppState.xml")
@@ -56,15 +52,11 @@ void KivEndToEndTest::SetUp() {
            "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
            "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
 
-    std::vector<std::string> serve = broker;
-    serve.push_back("--airac");
+    groundOutput = home / "groundsim.log";
     // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
-    serve.insert(serve.end(), {"--weather-epoch", "1797081290"});
-    ground = std::make_unique<Program>(groundsim, serve,
-                                       std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}},
-                                       home / "groundsim.log");
+    ground = groundsimWith({"--airac", "--weather-epoch", "1797081290"}, groundOutput);
     ASSERT_TRUE(ground->started());
-    ASSERT_TRUE(groundAnswers(home / "groundsim.log")) << readText(home / "groundsim.log");
+    ASSERT_TRUE(groundAnswers(groundOutput)) << readText(groundOutput);
 }
 
 void KivEndToEndTest::TearDown() {
@@ -73,7 +65,7 @@ void KivEndToEndTest::TearDown() {
         // A case that held it still and failed before letting it go.
         ground->signal(SIGCONT);
         // A sanitizer build's groundsim takes longer than a client's close to end after a busy run.
-        EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(home / "groundsim.log");
+        EXPECT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(groundOutput);
     }
 }
 
@@ -159,13 +151,13 @@ void KivEndToEndTest::closeKiv(Program& kiv) {
         ground->signal(SIGCONT);
         // A sanitizer build's groundsim may still be sending a download's tiles.
         if (ground->waitForExit(START_LIMIT) != 0) {
-            return ::testing::AssertionFailure() << "groundsim did not end cleanly\n"
-                                                 << readText(home / "groundsim.log");
+            return ::testing::AssertionFailure() << "groundsim did not end cleanly\n" << readText(groundOutput);
         }
         ground.reset();
     }
     fs::remove(output);
-    ground = groundWithFaults(options, output);
+    groundOutput = output;
+    ground = groundsimWith(options, output);
     if (!groundAnswers(output)) {
         return ::testing::AssertionFailure() << "groundsim does not answer\n" << readText(output);
     }
@@ -223,11 +215,11 @@ void KivEndToEndTest::expectCleanEnd() const {
     }
 }
 
-std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const fs::path& output) {
+std::unique_ptr<Program> groundsimWith(const std::vector<std::string>& options, const fs::path& output) {
     std::vector<std::string> arguments{"--host",        std::getenv("KIV_TEST_AMQP_HOST"),
                                        "--port",        std::getenv("KIV_TEST_AMQP_PORT"),
                                        "--routing-key", "kiv.e2e." + std::to_string(::getpid())};
-    arguments.insert(arguments.end(), faults.begin(), faults.end());
+    arguments.insert(arguments.end(), options.begin(), options.end());
     return std::make_unique<Program>(kivtest::binaryDir() + "/tools/groundsim/groundsim", arguments,
                                      std::map<std::string, std::string>{{"KIV_GROUNDSIM_PASSWORD", "guest"}}, output);
 }

@@ -69,10 +69,13 @@ protected:
 
     kivtest::TempDir home;
     std::unique_ptr<Program> ground;
+    /// Where the running ground writes: the fixture's file, or that of the ground that replaced it.
+    std::filesystem::path groundOutput;
 };
 
-/// groundsim started again with the fault options, in place of the fixture's.
-std::unique_ptr<Program> groundWithFaults(const std::vector<std::string>& faults, const std::filesystem::path& output);
+/// groundsim on the test broker, under this case's routing key, with the options after the broker's, writing to
+/// output.
+std::unique_ptr<Program> groundsimWith(const std::vector<std::string>& options, const std::filesystem::path& output);
 
 /// Kiv's environment for a picture of its screen taken once downloaded weather has reached the map, or at the
 /// limit when none has.
