@@ -447,9 +447,15 @@ void FplManager::getSourceInfo(std::string& sourceType, std::string& timestamp) 
     timestamp = mTimestamp;
 }
 
-void FplManager::setPostProcessingHandler(PostProcessingHandler handler) { mPostProcessing = std::move(handler); }
+void FplManager::setPostProcessingHandler(PostProcessingHandler handler) {
+    const std::unique_lock lock(mPostProcessingMutex);
+    mPostProcessing = std::move(handler);
+}
 
-void FplManager::clearPostProcessingHandler() { mPostProcessing = nullptr; }
+void FplManager::clearPostProcessingHandler() {
+    const std::unique_lock lock(mPostProcessingMutex);
+    mPostProcessing = nullptr;
+}
 
 bool FplManager::IsFplnEnabled() {
     if (mCustomizationManager == nullptr) {
@@ -460,6 +466,7 @@ bool FplManager::IsFplnEnabled() {
 }
 
 void FplManager::HandleParsePostProcessingFunc(TFlightPlanElements& plan) {
+    const std::shared_lock lock(mPostProcessingMutex);
     if (!mPostProcessing) {
         return;
     }

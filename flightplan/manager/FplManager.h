@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace zuz {
@@ -121,6 +122,9 @@ private:
     std::string mSourceType;
     std::string mTimestamp;
     std::mutex mSourceMutex;
+    // Plans are post-processed on the threads that receive them; the handler is cleared on the GUI thread
+    // before what it uses goes: a clear waits for the calls under way.
+    std::shared_mutex mPostProcessingMutex;
     PostProcessingHandler mPostProcessing;
     std::map<int, zuz::fplparser::IFplParser*> mParsers;
     std::string mFsaNotification;

@@ -18,6 +18,7 @@
 #include "tests/flightplan/parsers/A633Documents.h"
 #include "tests/flightplan/postprocess/PlanFakes.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeFeatureQueries.h"
 #include "tests/support/FakeTime.h"
@@ -25,13 +26,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace fpln {
 namespace {
@@ -272,6 +278,54 @@ TEST_F(FplManagerTest, PostProcessingThatThrowsIsLoggedAndSwallowed) {
     EXPECT_TRUE(manager.ProcessFpln(a633Plan(), 0, false));
     EXPECT_TRUE(log.contains("HandleParsePostProcessingFunc exception catch."));
     manager.clearPostProcessingHandler();
+}
+
+/// Whether the thread of this process with id `tid` sleeps, as blocked on a lock.
+bool threadSleeps(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(") ");
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'S';
+}
+
+/// The program clears the handler on closing and then destroys what the handler uses, while a flight list that came
+/// just before may still be post-processed on the thread that received it: the clear waits for that call.
+TEST_F(FplManagerTest, AClearReturnsOnlyOnceThePostProcessingUnderWayHasEnded) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inCall = false;
+    bool released = false;
+    std::atomic<bool> clearReturned{false};
+    std::atomic<pid_t> clearerTid{0};
+    bool clearReturnedDuringTheCall = true;
+    manager.setPostProcessingHandler([&](TFlightPlanElements&) {
+        std::unique_lock lock(mutex);
+        inCall = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        clearReturnedDuringTheCall = clearReturned.load();
+    });
+    std::thread receiver([&] { manager.ProcessFpln(a633Plan(), 0, false); });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inCall; }));
+    }
+    std::thread clearer([&] {
+        clearerTid = static_cast<pid_t>(::syscall(SYS_gettid));
+        manager.clearPostProcessingHandler();
+        clearReturned = true;
+    });
+    // The call is let go once the clear has returned, or once the clearing thread sleeps in it.
+    EXPECT_TRUE(kivtest::eventually([&] { return clearReturned || (clearerTid != 0 && threadSleeps(clearerTid)); }));
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    receiver.join();
+    clearer.join();
+    EXPECT_FALSE(clearReturnedDuringTheCall);
+    EXPECT_TRUE(clearReturned);
 }
 
 TEST_F(FplManagerTest, TheSavedPlanIsRestoredAfterARestart) {
