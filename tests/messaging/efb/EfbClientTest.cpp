@@ -1018,6 +1018,8 @@ TEST_P(EfbClientCutTryTest, EachCauseIsToldInItsOwnWords) {
     case Outcome::Unrouted:
         client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, askedAgain);
         ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+        // The count goes up before the cause is told: the telling is waited for, not assumed done.
+        ASSERT_TRUE(notifications.waitFor("WxDownload error", 2));
         break;
     case Outcome::NotDelivered:
         client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, askedAgain);
