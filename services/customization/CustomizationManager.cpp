@@ -416,7 +416,12 @@ void CustomizationManager::ResetCustomization() {
     NotifyChange();
 }
 
-void CustomizationManager::Request() { mRequester->Request(); }
+void CustomizationManager::Request() {
+    // Owed until a reply comes: one asked while the connection is down (a sign-in during a reconnection) is lost
+    // on the way, and the connection's return must ask it again, whether or not an earlier one was answered.
+    mRequestNeeded.store(true);
+    mRequester->Request();
+}
 
 void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Message& message) {
     ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ProcessFeaturesData()");

@@ -13,6 +13,7 @@
 #include "tests/support/e2e/ScreenLooks.h"
 #include "tests/support/x11/XCloseRequest.h"
 #include "tests/support/x11/XScreenPixel.h"
+#include "tools/firststart/FirstStartLayout.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -531,6 +532,45 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     const std::set<std::string> again = issuesOf(after.front());
     EXPECT_TRUE(std::includes(first.begin(), first.end(), again.begin(), again.end()))
         << "the cut request, asked again: " << ::testing::PrintToString(again);
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ACrewWhoSignsInWhileTheConnectionIsDownGetsTheWeatherSettingsOnceItIsBack) {
+    using namespace firststart;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
+    const fs::path input = home / "xdotool.out";
+    // The customization asked at the connection is answered before the sign-in, as at every start.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(home / "userdata", "EfbClient:ProcessFeaturesData."); },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return logsContain(home / "userdata", "connection with broker server LOST"); }, START_LIMIT, POLL))
+        << readText(newestLog());
+
+    // The sign-in's own request finds no connection.
+    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+                typeText(password, input) && clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] {
+            return logsContain(home / "userdata", "Sending of Features request failed because of missing connection.");
+        },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+
+    stopGround();
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(eventuallyPastAiracOffer([] { return mainButtonAt(kConfirmX, kConfirmY); }, input, FIRST_START_LIMIT))
+        << "no weather settings after the connection came back\n"
+        << readText(newestLog());
+    EXPECT_GE(logCount(home / "userdata", "EfbClient:ProcessFeaturesData."), 2u);
     closeKiv(*kiv);
 }
 

@@ -168,6 +168,28 @@ TEST_F(CustomizationRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAga
     EXPECT_EQ(manager.requester().sendsStarted(), 2u) << "answered: nothing more to ask";
 }
 
+TEST_F(CustomizationRequestTest, ARequestMadeWhileTheConnectionIsDownAfterAnAnsweredOneIsAskedAgainWhenItIsBack) {
+    manager.setEfbClient(&client);
+    manager.activate(initProperties);
+    ASSERT_TRUE(client.waitForFeatures(1));
+    manager.ProcessFeaturesData(&client, reply(""));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    // The crew signs in during a reconnection: the sign-in's request finds no connection and is lost.
+    notifications.notify("Connection", "LOST");
+    client.ready = false;
+    manager.Request();
+    ASSERT_TRUE(client.waitForFeatures(2));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFeatures(3)) << "the sign-in's request was never answered";
+    manager.ProcessFeaturesData(&client, reply(""));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(manager.requester().sendsStarted(), 3u) << "answered: nothing more to ask";
+}
+
 TEST_F(CustomizationRequestTest, NotReadyClientAtActivationIsAskedByTheTimer) {
     client.ready = false;
     manager.setEfbClient(&client);
