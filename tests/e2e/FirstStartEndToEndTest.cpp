@@ -241,7 +241,8 @@ TEST_F(KivEndToEndTest, AtTheFirstStartTheCrewsConfirmationOfTheSettingsStartsTh
            "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
            "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
            "<Internet><AutoUpdate>No</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
-           "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
+           "<Coverage>23-5,23-6,24-5,24-6,</Coverage>"
+        << kWindsToTheNextForecastInterval << "</Internet></ZavaPlus>\n";
     const std::string user = "pilot1";
     const std::string password = randomPassword();
 

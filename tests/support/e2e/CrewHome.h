@@ -11,18 +11,28 @@
 
 namespace kivtest::e2e {
 
+/// The crew's winds asked for up to the next forecast interval ("+3 hrs"), inside "Internet". Asked for the
+/// current one only, a download made just before the time bar moves on to the next interval (at hh:30 every
+/// three hours) leaves the interval it then shows without winds until the next automatic download, minutes
+/// later; with the next one asked for too, the map has the winds of whichever interval it shows.
+inline constexpr const char* kWindsToTheNextForecastInterval =
+    "<WxProducts><WxProduct><WxName>WINDS</WxName><IsActive>Yes</IsActive><MinToDownload>180</MinToDownload>"
+    "<SampleDuration>180</SampleDuration></WxProduct></WxProducts>";
+
 /// The demo's home: a crew's map over western Europe with coloured terrain, the airports shown and the
 /// weather around it downloaded automatically.
-inline constexpr const char* kEuropeHome =
-    "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
-    "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
-    "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible>"
-    "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
-    "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
-    "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
-    "<ZoomLevel>6</ZoomLevel></InitialPosition>"
-    "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
-    "<Coverage>25-5,25-6,26-5,26-6,</Coverage></Internet></ZavaPlus>\n";
+inline const std::string kEuropeHome =
+    std::string(
+        "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"
+        "<StartWindowWidth>1280</StartWindowWidth><StartWindowHeight>800</StartWindowHeight>"
+        "<MonoTerrain>No</MonoTerrain><AirportsVisible>Yes</AirportsVisible>"
+        "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
+        "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
+        "<InitialPosition><UseInitialPosition>Yes</UseInitialPosition><Lat>48.5</Lat><Long>4.0</Long>"
+        "<ZoomLevel>6</ZoomLevel></InitialPosition>"
+        "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
+        "<Coverage>25-5,25-6,26-5,26-6,</Coverage>") +
+    kWindsToTheNextForecastInterval + "</Internet></ZavaPlus>\n";
 
 /// A crew's map over western Europe with no weather downloaded: the ground's weather is not what these cases
 /// are about, and each start would ask for it again.

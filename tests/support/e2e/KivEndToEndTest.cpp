@@ -50,7 +50,8 @@ void KivEndToEndTest::SetUp() {
            "<RADAR_Visible>Yes</RADAR_Visible><SATELLITE_Visible>Yes</SATELLITE_Visible>"
            "<LIGHTNING_Visible>Yes</LIGHTNING_Visible><WIND_Visible>Yes</WIND_Visible></Display>"
            "<Internet><AutoUpdate>Yes</AutoUpdate><ConnectionType>Broadband</ConnectionType>"
-           "<Coverage>23-5,23-6,24-5,24-6,</Coverage></Internet></ZavaPlus>\n";
+           "<Coverage>23-5,23-6,24-5,24-6,</Coverage>"
+        << kWindsToTheNextForecastInterval << "</Internet></ZavaPlus>\n";
 
     groundOutput = home / "groundsim.log";
     // Storms over the start's tiles, with lightning, whatever the time of day the test runs at.
