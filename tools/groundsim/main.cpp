@@ -16,7 +16,8 @@
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends, with Q as the client's reply queue when --client-queue gives one (else the
-// client names its queue after the computer and its first free instance slot). The password comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
+// client names its queue after the computer and its first free instance slot). The password
+// comes from KIV_GROUNDSIM_PASSWORD ("guest" when unset).
 // Every request is printed as "groundsim: request <type> <payload>", one line each.
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "framework/time/CurrentTime.h"
