@@ -587,8 +587,7 @@ TEST_F(KivEndToEndTest, AFreshHomeAcceptsTheAgreementAndSignsInWithoutACustomiza
     ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
     const auto signIn = [&](const std::string& secret) {
-        return clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
-               typeText(secret, input) && clickAt(kSignInX, kSignInY, input);
+        return typeSignIn(user, secret, input);
     };
 
     // A wrong password is refused with the controller's notice, and nobody is signed in. The notice's second
@@ -675,8 +674,7 @@ TEST_F(KivEndToEndTest, AtAFreshHomeNoOfferNorNoticeIsMadeOfTheNavigationDataThe
         << readText(newestLog());
     ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
     ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
-    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
-                typeText(password, input) && clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(typeSignIn(user, password, input));
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "Sign-in accepted"); }, START_LIMIT, POLL))
         << readText(newestLog());
 

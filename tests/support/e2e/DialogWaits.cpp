@@ -14,6 +14,12 @@ namespace fs = std::filesystem;
 
 namespace kivtest::e2e {
 
+bool typeSignIn(const std::string& user, const std::string& password, const fs::path& input) {
+    using namespace firststart;
+    return clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
+           typeText(password, input) && clickAt(kSignInX, kSignInY, input);
+}
+
 void declineAiracOffer(const fs::path& input) {
     clickAt(firststart::kAiracNoX, firststart::kAiracNoY, input);
     kivtest::eventually([] { return !mainButtonAt(firststart::kAiracYesX, firststart::kAiracYesY); }, START_LIMIT,

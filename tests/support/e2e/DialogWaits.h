@@ -9,12 +9,17 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace kivtest::e2e {
 
 /// Answers a dialog that can come over the screen by itself at any time, and waits for it to go; true when there
 /// was one.
 using Interruption = std::function<bool(const std::filesystem::path&)>;
+
+/// Types the user id and the password into the drawn sign-in dialog and clicks "Sign In"; false when the input
+/// could not be given.
+bool typeSignIn(const std::string& user, const std::string& password, const std::filesystem::path& input);
 
 /// Declines the offer of navigation data and waits for it to go: clicked again while still drawn, the
 /// second click would land on what lies behind the offer.

@@ -3,6 +3,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/e2e/CrewHome.h"
+#include "tests/support/e2e/DialogWaits.h"
 #include "tests/support/e2e/E2eText.h"
 #include "tests/support/e2e/KivEndToEndLimits.h"
 #include "tests/support/e2e/ScreenInput.h"
@@ -131,8 +132,7 @@ std::unique_ptr<Program> KivEndToEndTest::startSignedInDispatcher(const std::str
     if (!(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL) &&
           clickAt(kWarningOkX, kWarningOkY, input) &&
           kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL) &&
-          clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
-          typeText(password, input) && clickAt(kSignInX, kSignInY, input))) {
+          typeSignIn(user, password, input))) {
         ADD_FAILURE() << "the dispatcher's sign-in was not given\n" << readText(newestLog());
         return nullptr;
     }
