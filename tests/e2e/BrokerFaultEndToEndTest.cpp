@@ -168,6 +168,20 @@ protected:
     std::map<std::string, std::string> shared;
 };
 
+/// A program held still (SIGSTOP) from its construction until release, or until the case ends however it ends.
+class HeldStill {
+public:
+    explicit HeldStill(const Program& program) : mProgram(program) { mProgram.signal(SIGSTOP); }
+    ~HeldStill() { release(); }
+    HeldStill(const HeldStill&) = delete;
+    HeldStill& operator=(const HeldStill&) = delete;
+
+    void release() const { mProgram.signal(SIGCONT); }
+
+private:
+    const Program& mProgram;
+};
+
 std::string jsonText(const rapidjson::Value& value) {
     if (value.IsString()) {
         return value.GetString();
@@ -495,15 +509,11 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     // The kill is to cut the request on its way: Kiv is held still from the moment its request is seen at the
     // ground until the broker is gone, so that it cannot end the request meanwhile, and its log shows the
     // request not yet ended.
-    kiv->signal(SIGSTOP);
-    struct Resume {
-        const Program& kiv;
-        ~Resume() { kiv.signal(SIGCONT); }
-    } resume{*kiv};
+    HeldStill held(*kiv);
     ASSERT_FALSE(logsContain(home / "userdata", "Weather download ended")) << readText(newestLog());
     ASSERT_TRUE(fault("kill")) << readText(home / "broker-kill.out");
     const auto cut = std::chrono::steady_clock::now();
-    kiv->signal(SIGCONT);
+    held.release();
     ASSERT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());
@@ -555,8 +565,7 @@ TEST_F(KivBrokerFaultTest, ACrewWhoSignsInWhileTheConnectionIsDownGetsTheWeather
         << readText(newestLog());
 
     // The sign-in's own request finds no connection.
-    ASSERT_TRUE(clickAt(kUserIdX, kUserIdY, input) && typeText(user, input) && clickAt(kPasswordX, kPasswordY, input) &&
-                typeText(password, input) && clickAt(kSignInX, kSignInY, input));
+    ASSERT_TRUE(typeSignIn(user, password, input));
     ASSERT_TRUE(kivtest::eventually(
         [&] {
             return logsContain(home / "userdata", "Sending of Features request failed because of missing connection.");
@@ -564,9 +573,13 @@ TEST_F(KivBrokerFaultTest, ACrewWhoSignsInWhileTheConnectionIsDownGetsTheWeather
         START_LIMIT, POLL))
         << readText(newestLog());
 
+    // Kiv is held still until the ground consumes again: back first, its request would be returned unrouted, a
+    // failure of another kind than the one this case is about.
+    HeldStill held(*kiv);
     stopGround();
     ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
     startGround(0, home / "groundsim-after.log");
+    held.release();
     EXPECT_TRUE(eventuallyPastAiracOffer([] { return mainButtonAt(kConfirmX, kConfirmY); }, input, FIRST_START_LIMIT))
         << "no weather settings after the connection came back\n"
         << readText(newestLog());
