@@ -32,21 +32,55 @@ std::vector<std::string> linesReading(const std::string& plan, TFlightPlanElemen
     return lines;
 }
 
-TEST(A633PlanCompletenessTest, TheSingleFlightPlanIsReadSilentlyWithItsCostIndex) {
+/// The ARINC 633 plan the simulator answers a request for a single flight with.
+std::string singleFlightPlan(const std::string& uniqueFlight) {
     const groundsim::ReplyGenerator generator;
     auto* meta = new zuz::com::Message::AbstractMetaData();
-    const zuz::com::Message asked(3, R"({"UniqueFlight":{"FlightID":"KIV1","DepartureDate":"2026-12-13"}})", meta,
-                                  false);
+    const zuz::com::Message asked(3, R"({"UniqueFlight":)" + uniqueFlight + "}", meta, false);
     zuz::com::JsonDocument document;
-    ASSERT_TRUE(zuz::com::StringToJson(generator.repliesTo(asked)[0].payload, document));
-    const std::string encoded = document["FlightPlan"].GetString();
+    EXPECT_TRUE(zuz::com::StringToJson(generator.repliesTo(asked)[0].payload, document));
+    const std::string encoded = document.HasMember("FlightPlan") ? document["FlightPlan"].GetString() : "";
     std::vector<char> text;
-    ASSERT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
+    EXPECT_TRUE(zuz::com::decodeBase64(std::vector<char>(encoded.begin(), encoded.end()), text));
+    return std::string(text.begin(), text.end());
+}
 
+TEST(A633PlanCompletenessTest, TheSingleFlightPlanIsReadSilentlyWithItsCostIndex) {
     TFlightPlanElements record;
-    EXPECT_EQ(linesReading(std::string(text.begin(), text.end()), record), std::vector<std::string>{});
+    EXPECT_EQ(linesReading(singleFlightPlan(R"({"FlightID":"KIV1","DepartureDate":"2026-12-13"})"), record),
+              std::vector<std::string>{});
     EXPECT_EQ(record.costIndex, 30);
     EXPECT_EQ(record.airlineIataCode, "KV");
+}
+
+/// A point without a position is left out of the route: every airport a plan names, the departure asked for
+/// among them, comes at its place in the navigation data the simulator serves.
+TEST(A633PlanCompletenessTest, EveryPointOfASingleFlightsPlanHasItsPositionFromTheServedNavigationData) {
+    struct Point {
+        const char* ident;
+        double latitude;
+        double longitude;
+    };
+    const Point dikat{"DIKAT", 49.5, 8.0};
+    const Point paris{"LFPG", 49.009722, 2.547778};
+    for (const Point& departure : {Point{"LOWW", 48.110278, 16.569722}, Point{"EGLL", 51.4775, -0.461389},
+                                   Point{"EDDF", 50.033333, 8.570556}}) {
+        TFlightPlanElements record;
+        EXPECT_EQ(linesReading(singleFlightPlan(std::string(R"({"FlightID":"KIV1","DepartureAirport":")") +
+                                                departure.ident + "\"}"),
+                               record),
+                  std::vector<std::string>{});
+        ASSERT_EQ(record.waypoints.size(), 3u) << departure.ident;
+        const Point expected[] = {departure, dikat, paris};
+        for (std::size_t i = 0; i < record.waypoints.size(); ++i) {
+            const FlightPlanWaypoint& point = record.waypoints[i];
+            EXPECT_EQ(point.identifier, expected[i].ident) << departure.ident;
+            EXPECT_TRUE(point.geometry.positionValid) << departure.ident << " " << point.identifier;
+            // Arc seconds, as the plan carries them.
+            EXPECT_NEAR(point.geometry.position.latitude, expected[i].latitude, 1.0 / 3600) << point.identifier;
+            EXPECT_NEAR(point.geometry.position.longitude, expected[i].longitude, 1.0 / 3600) << point.identifier;
+        }
+    }
 }
 
 TEST(A633PlanCompletenessTest, EveryDispatcherFlightsPlanIsReadSilently) {

@@ -1,7 +1,12 @@
 #include "tools/groundsim/lib/A633PlanParts.h"
 
+#include "tools/navdb/SampleNavData.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace groundsim {
 
@@ -31,6 +36,23 @@ std::string a633WaypointFigures(int remainingNm, int fuelOnBoardKg) {
     return "<RemainingGroundDistance><Value unit=\"NM\">" + std::to_string(remainingNm) +
            "</Value></RemainingGroundDistance><FuelOnBoard><EstimatedWeight><Value unit=\"kg\">" +
            std::to_string(fuelOnBoardKg) + "</Value></EstimatedWeight></FuelOnBoard>";
+}
+
+std::string a633Coordinates(const std::string& ident) {
+    std::optional<std::pair<double, double>> position;
+    const auto airport = std::ranges::find(navdb::sampleAirports(), ident, &navdb::SampleAirport::ident);
+    if (airport != navdb::sampleAirports().end()) {
+        position.emplace(airport->latitude, airport->longitude);
+    } else if (const auto point = std::ranges::find(navdb::sampleWaypoints(), ident, &navdb::SamplePoint::ident);
+               point != navdb::sampleWaypoints().end()) {
+        position.emplace(point->latitude, point->longitude);
+    }
+    if (!position) {
+        return std::string();
+    }
+    const auto arcSeconds = [](double degrees) { return std::to_string(std::lround(degrees * 3600.0)); };
+    return "<Coordinates latitude=\"" + arcSeconds(position->first) + "\" longitude=\"" +
+           arcSeconds(position->second) + "\"/>";
 }
 
 }  // namespace groundsim

@@ -16,4 +16,9 @@ std::string a633PlanFigures();
 /// What a waypoint before the last carries for the legs after it: ground distance left and fuel on board.
 std::string a633WaypointFigures(int remainingNm, int fuelOnBoardKg);
 
+/// The position of an airport, else of a waypoint, of the navigation data the simulator serves, as a
+/// waypoint's coordinates element (arc seconds north and east); empty when that data has no such point.
+/// A client leaves a waypoint without coordinates out of the route.
+std::string a633Coordinates(const std::string& ident);
+
 }  // namespace groundsim

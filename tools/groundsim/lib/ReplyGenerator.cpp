@@ -67,13 +67,13 @@ std::string xmlText(const std::string& text) {
 
 /// An ARINC 633 plan for a flight, as the ground service answers a single flight: unlike the ICAO text it
 /// carries the registration and the out and in times that a pilot's or dispatcher's client insists on.
-/// It goes from the flight's departure airport (EDDF when none is asked) via DIKAT to LFPG; the departure
-/// has a position only when it is EDDF, and a client leaves a point without one out of the route.
+/// It goes from the flight's departure airport (EDDF when none is asked) via DIKAT to LFPG, each point with
+/// its position from the navigation data served, as a client leaves a point without one out of the route.
 std::string arinc633PlanText(const zuz::com::UniqueFlight& flight) {
     const std::string id = xmlText(flight.FlightID.empty() ? "SIM001" : flight.FlightID);
-    const std::string from = xmlText(flight.DepartureAirport.empty() ? "EDDF" : flight.DepartureAirport);
+    const std::string departure = flight.DepartureAirport.empty() ? "EDDF" : flight.DepartureAirport;
+    const std::string from = xmlText(departure);
     const std::string date = flight.DepartureDate.size() == 10 ? xmlText(flight.DepartureDate) : "2026-12-10";
-    const std::string position = from == "EDDF" ? "<Coordinates latitude=\"180120\" longitude=\"30854\"/>" : "";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<FlightPlan xmlns=\"http://aeec.aviation-ia.net/633\" flightPlanId=\"" + id + "\">\n"
            "<M633Header versionNumber=\"7\"/>\n"
@@ -84,11 +84,11 @@ std::string arinc633PlanText(const zuz::com::UniqueFlight& flight) {
            "<ArrivalAirport><AirportICAOCode>LFPG</AirportICAOCode></ArrivalAirport></Flight>"
            "<Aircraft aircraftRegistration=\"D-AKIV\"><AircraftModel><AircraftICAOType>A320</AircraftICAOType>"
            "</AircraftModel></Aircraft></M633SupplementaryHeader>\n" + a633PlanFigures() +
-           "<Waypoints><Waypoint waypointId=\"" + from + "\" waypointName=\"" + from + "\">" + position +
-           a633WaypointFigures(240, 7400) + "</Waypoint>"
-           "<Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\"><Coordinates latitude=\"178200\" longitude=\"28800\"/>" +
-           a633WaypointFigures(20, 3600) + "</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\">"
-           "<Coordinates latitude=\"176435\" longitude=\"9172\"/></Waypoint></Waypoints>\n"
+           "<Waypoints><Waypoint waypointId=\"" + from + "\" waypointName=\"" + from + "\">" +
+           a633Coordinates(departure) + a633WaypointFigures(240, 7400) + "</Waypoint>"
+           "<Waypoint waypointId=\"DIKAT\" waypointName=\"DIKAT\">" + a633Coordinates("DIKAT") +
+           a633WaypointFigures(20, 3600) + "</Waypoint><Waypoint waypointId=\"LFPG\" waypointName=\"LFPG\">" +
+           a633Coordinates("LFPG") + "</Waypoint></Waypoints>\n"
            "<FlightPlanSummary><OutTime><EstimatedTime><Value>" + date + "T12:00:00Z</Value></EstimatedTime></OutTime>"
            "<InTime><EstimatedTime><Value>" + date + "T13:00:00Z</Value></EstimatedTime></InTime></FlightPlanSummary>\n"
            "</FlightPlan>\n";
