@@ -13,6 +13,7 @@
 #include "tools/groundsim/lib/A633PlanParts.h"
 #include "tools/groundsim/lib/CustomizationDocument.h"
 #include "tools/groundsim/lib/DispatcherFlights.h"
+#include "tools/groundsim/lib/OnePagePdf.h"
 #include "tools/groundsim/lib/ZipArchiveWriter.h"
 
 #include <cctype>
@@ -184,21 +185,10 @@ std::string fileNamePart(const std::string& text, const char* fallback) {
     return part;
 }
 
-/// A one-page PDF naming the flight; enough for a viewer to open.
+/// A one-page PDF naming the flight.
 std::string briefingDocument(const zuz::com::UniqueFlight& flight, const std::string& issued) {
-    const std::string text = "Preflight briefing " + flight.FlightID + " " + flight.DepartureAirport + " " +
-                             flight.DepartureDate + " issued " + issued;
-    const std::string stream = "BT /F1 12 Tf 72 720 Td (" + text + ") Tj ET";
-    return "%PDF-1.4\n"
-           "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
-           "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
-           "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
-           "/Resources << /Font << /F1 5 0 R >> >> >> endobj\n"
-           "4 0 obj << /Length " +
-           std::to_string(stream.size()) + " >> stream\n" + stream +
-           "\nendstream endobj\n"
-           "5 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n"
-           "trailer << /Root 1 0 R >>\n%%EOF\n";
+    return onePagePdf("Preflight briefing " + flight.FlightID + " " + flight.DepartureAirport + " " +
+                      flight.DepartureDate + " issued " + issued);
 }
 
 /// A zip archive with the flight's briefing as "FlightID_Airport_Date.pdf", and
