@@ -3,7 +3,8 @@
 //             [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]
 //             [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]
 //             [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]
-//             [--damage-tiles random|third] [--tile-sizes FILE] [--print-client-config [--client-queue Q]]
+//             [--damage-tiles random|third] [--tile-sizes FILE [--tile-sizes-kept KEPT]]
+//             [--print-client-config [--client-queue Q]]
 // --dispatcher-flights serves 40 flights around now in the flight lists (see README);
 // --dispatcher-flights-at serves them around the fixed moment S (seconds since 1970);
 // --assignment starts with a dispatcher's profiles and assignment from FILE (see README);
@@ -13,6 +14,8 @@
 // --rename-saved acknowledges every saved profile as renamed to its name followed by SUFFIX;
 // --tile-sizes writes the sizes of the weather tiles it sends into FILE, the client's tile size
 // database ("tilesize.sqlite3" in its cache folder), before it prints that it is answering;
+// --tile-sizes-kept KEPT keeps a copy of them in KEPT, which a later start of the same build with the
+// same options writes into FILE at once, measuring them anew while it answers;
 // --airac also answers navigation-data requests, sent on "<K>.airac", with cycles generated
 // for today; --print-client-config prints the client's adapter property file for this
 // broker and ends, with Q as the client's reply queue when --client-queue gives one (else the
@@ -24,6 +27,7 @@
 #include "tools/groundsim/lib/AiracCycleResponder.h"
 #include "tools/groundsim/lib/AmqpGroundService.h"
 #include "tools/groundsim/lib/DemoAiracCycles.h"
+#include "tools/groundsim/lib/KeptTileSizes.h"
 #include "tools/groundsim/lib/TileSizeTable.h"
 
 #include <rapidjson/document.h>
@@ -71,7 +75,7 @@ int usage() {
                  "                 [--tile-bytes N] [--delay MS] [--drop N,..] [--duplicate N,..] [--corrupt N,..]\n"
                  "                 [--airac] [--assignment FILE] [--dispatch-mode M] [--weather-epoch S]\n"
                  "                 [--dispatcher-flights] [--dispatcher-flights-at S] [--rename-saved SUFFIX]\n"
-                 "                 [--damage-tiles random|third] [--tile-sizes FILE]\n"
+                 "                 [--damage-tiles random|third] [--tile-sizes FILE [--tile-sizes-kept KEPT]]\n"
                  "                 [--print-client-config [--client-queue Q]]\n"
                  "The password is read from KIV_GROUNDSIM_PASSWORD.\n";
     return 2;
@@ -109,6 +113,23 @@ std::unique_ptr<groundsim::AiracCycleResponder> startAiracResponder(const ground
     return responder;
 }
 
+/// What the tile sizes are made from: this build of the program and the options that change the packages.
+std::string tileSizeInputs(std::size_t tileBytes, const std::optional<std::int64_t>& weatherEpoch,
+                           groundsim::WeatherPackageGenerator::TileDamage damage) {
+    std::error_code failed;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    const auto size = failed ? 0 : std::filesystem::file_size(program, failed);
+    const auto written = failed ? 0 : std::filesystem::last_write_time(program, failed).time_since_epoch().count();
+    if (failed) {
+        // Nothing tells one build from another: no copy is taken as this build's.
+        return std::string();
+    }
+    return "program " + program.string() + " " + std::to_string(size) + " " + std::to_string(written) +
+           "; tile bytes " + std::to_string(tileBytes) + "; weather epoch " +
+           (weatherEpoch ? std::to_string(*weatherEpoch) : std::string("now")) + "; damage " +
+           std::to_string(static_cast<int>(damage));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +146,7 @@ int main(int argc, char** argv) {
     std::string renameSuffix;
     std::string clientQueue;
     std::string tileSizesFile;
+    std::string keptTileSizesFile;
     using Damage = groundsim::WeatherPackageGenerator::TileDamage;
     Damage tileDamage = Damage::None;
     if (const char* password = std::getenv("KIV_GROUNDSIM_PASSWORD")) {
@@ -166,6 +188,7 @@ int main(int argc, char** argv) {
             else if (option == "--rename-saved") renameSuffix = value;
             else if (option == "--client-queue") clientQueue = value;
             else if (option == "--tile-sizes") tileSizesFile = value;
+            else if (option == "--tile-sizes-kept") keptTileSizesFile = value;
             else if (option == "--damage-tiles" && value == "random") tileDamage = Damage::RandomBytes;
             else if (option == "--damage-tiles" && value == "third") tileDamage = Damage::CutToAThird;
             else return usage();
@@ -223,16 +246,16 @@ int main(int argc, char** argv) {
     // The client reads the sizes for its first download estimate, right after its sign-in: they are written
     // before this service says it is answering, which is what a demo waits for before it starts the client.
     // Requests that come meanwhile are answered already.
+    const groundsim::TileSizeTable sizes(service.simulator().packages());
+    std::optional<groundsim::KeptTileSizes> tileSizes;
     if (!tileSizesFile.empty()) {
-        std::string error;
-        const groundsim::TileSizeTable sizes(service.simulator().packages());
-        const bool written = sizes.write(tileSizesFile, currentTime(), error, [] { return gStop != 0; });
-        const std::lock_guard lock(gOutput);
-        if (written) {
-            std::cout << "groundsim: tile sizes in " << tileSizesFile << std::endl;
-        } else {
-            std::cerr << "groundsim: no tile sizes in " << tileSizesFile << ": " << error << std::endl;
-        }
+        tileSizes.emplace(sizes, tileSizesFile, keptTileSizesFile,
+                          tileSizeInputs(tileBytes, weatherEpoch, tileDamage),
+                          [](const std::string& line, bool failed) {
+                              const std::lock_guard lock(gOutput);
+                              (failed ? std::cerr : std::cout) << "groundsim: " << line << std::endl;
+                          });
+        tileSizes->fill(currentTime(), [] { return gStop != 0; });
     }
     std::unique_lock output(gOutput);
     std::cout << "groundsim: answering " << broker.exchange << "/" << broker.routingKey
@@ -242,6 +265,7 @@ int main(int argc, char** argv) {
     while (gStop == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    tileSizes.reset();
     if (cycles) {
         cycles->stop();
     }
