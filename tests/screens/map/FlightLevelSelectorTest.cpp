@@ -178,6 +178,49 @@ TEST_F(FlightLevelSelectorTest, DraggingToANewRowSetsTheLevelAndCountsOneUsageEv
     EXPECT_EQ(levelEvents(), 2);
 }
 
+TEST_F(FlightLevelSelectorTest, AClickOnARowOfTheOpenListSetsTheLevelShownOnIt) {
+    struct Case {
+        int level;
+        int rowsUp;  // from the selection band
+        int chosen;
+    };
+    const Case cases[] = {{360, 2, 380}, {360, 1, 370},  {360, 0, 360}, {360, -1, 350}, {360, -2, 340},
+                          {380, 1, 390}, {400, -1, 390}, {500, 1, 500}, {60, -2, 60}};
+    selector->setAnchor(10, 230);
+    selector->setProducts(false, false, false, true, false, false);
+    kivtest::GuiDriver driver(*manager);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.rowsUp));
+        selector->selectLevel(c.level);
+        frame();
+        const int x = (selector->left() + selector->right()) / 2;
+        driver.click(x, selector->top() + selector->getCentreY());
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+        ASSERT_EQ(selector->getState(), Gui::ListSelectorWindow::OPEN);
+        ASSERT_EQ(selector->getSelectedLevel(), c.level);
+        delegate.clear();
+        driver.click(x, selector->top() + selector->getCentreY() + c.rowsUp * selector->getPitch());
+        for (int i = 0; i < 120 && selector->isMoving(); ++i) {
+            frame();
+        }
+        frame();
+        EXPECT_EQ(selector->getSelectedLevel(), c.chosen);
+        // Each row the wheel passes on its way is told, the tapped one last.
+        std::vector<std::string> expected;
+        for (int level = c.level; level != c.chosen;) {
+            level += c.chosen > level ? 10 : -10;
+            expected.push_back("SetFlightLevel(" + std::to_string(level) + ", true, false)");
+        }
+        EXPECT_EQ(levelCalls(), expected);
+        manager->setFocus(nullptr);
+        for (int i = 0; i < 30; ++i) {
+            frame();
+        }
+    }
+}
+
 /// The list held open at FL300 with icing on: the warning beside the selection band.
 TEST_F(FlightLevelSelectorTest, RendersTheListAtFL300WithTheIcingWarning) {
     selector->setAnchor(10, 230);

@@ -229,24 +229,18 @@ void ListSelectorWindow::mouseUp(PointerEvent& event) {
     if (mState != OPEN || mPathLength != 0 || mWasMoving || !hitTest(event.x, event.y) || mItems.empty()) {
         return;
     }
-    const double c = mmToPx(TAP_OFFSET_MM) + (event.y - top() - mCentreY);
-    if (std::fabs(c) >= 2.5 * mPitch) {
+    // The row under the tap: rows lie a pitch apart around the centre line, raw
+    // indices growing downwards. Beyond the box, or on a slot past either end of
+    // the list, no item is drawn, so there is nothing to pick.
+    const double above = event.y - top() - mCentreY;
+    if (std::fabs(above) >= 2.5 * mPitch) {
         return;
     }
-    int move = 0;
-    if (c > 1.5 * mPitch) {
-        move = -2;
-    } else if (c > 0.5 * mPitch) {
-        move = -1;
-    } else if (c < -1.5 * mPitch) {
-        move = 2;
-    } else if (c < -0.5 * mPitch) {
-        move = 1;
+    const long raw = std::lround(mPosition - above / mPitch);
+    if (raw < 0 || raw >= count()) {
+        return;
     }
-    if (mReversed) {
-        move = -move;
-    }
-    setSnapTarget(std::clamp(getCurrentIndex() + move, 0, count() - 1));
+    mSnapTarget = static_cast<int>(raw);
 }
 
 bool ListSelectorWindow::mouseWheel(double steps) {

@@ -13,7 +13,7 @@ namespace Gui {
 /// current item in a box one row high; a press opens it in a quarter second to
 /// five rows, growing up and down around its anchor. The wheel follows drags,
 /// glides on after a fling, slowing down, and snaps to the nearest item; a tap
-/// near the centre glides to the tapped item, and the mouse wheel steps. Losing
+/// on a row glides to the item drawn there, and the mouse wheel steps. Losing
 /// the focus closes it again. Motion runs on the GUI clock (update) while the
 /// redraw demand is continuous. The owner polls takeSelectionChange.
 ///
@@ -25,7 +25,6 @@ public:
     enum State { CLOSED = 0, OPENING = 1, OPEN = 2, CLOSING = 3 };
 
     static constexpr double PITCH_MM = 5.0;
-    static constexpr double TAP_OFFSET_MM = 7.0;
     static constexpr double ANIMATION_RATE = 4.0;  // per second: a quarter second
     static constexpr double FRICTION = 0.25;       // items per update, per second
     static constexpr double SNAP_SPEED = 2.0;      // items per second

@@ -1,12 +1,15 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/ListSelectorWindow.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "framework/display/DisplayScale.h"
 #include "tests/Zava/Graphics/GUI/Components/RecordingWindow.h"
+#include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,8 +173,7 @@ TEST_F(ListSelectorWindowTest, ATapTwoPitchesAboveTheMarkGlidesTwoItemsBackAtSix
     picker->setCurrentIndex(5);
     open();
     frames(1, 0.1);
-    const int tapY = centreY() + 2 * picker->getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
-    driver->click(centreX(), tapY);
+    driver->click(centreX(), centreY() + 2 * picker->getPitch());
     expectPositions({4.4, 3.8, 3.2, 3.0, 3.0}, 0.1);
     EXPECT_EQ(picker->getCurrentIndex(), 3);
 }
@@ -180,10 +182,62 @@ TEST_F(ListSelectorWindowTest, AnyMovementDuringThePressCancelsTheTap) {
     picker->setCurrentIndex(5);
     open();
     frames(1, 0.1);
-    const int tapY = centreY() + 2 * picker->getPitch() - mmToPx(Gui::ListSelectorWindow::TAP_OFFSET_MM);
+    const int tapY = centreY() + 2 * picker->getPitch();
     driver->pressDragRelease({{centreX(), tapY}, {centreX(), tapY + 1}, {centreX(), tapY}});
     frames(5, 0.1);
     EXPECT_DOUBLE_EQ(picker->getPosition(), 5.0);
+}
+
+/// The level selector lists its items reversed; the toolkit keeps that to derived pickers.
+class ReversiblePicker : public Gui::ListSelectorWindow {
+public:
+    using Gui::ListSelectorWindow::ListSelectorWindow;
+    using Gui::ListSelectorWindow::setReversed;
+};
+
+TEST_F(ListSelectorWindowTest, ATapOnEachRowPicksTheItemDrawnThere) {
+    // The program's display at 1280 x 800 and at 1920 x 1080 on the same screen: two pitches.
+    const std::vector<kivtest::FakeDisplayDevice> displays = {{1280, 800, 339, 212, 96.0},
+                                                              {1920, 1080, 339, 212, 1920.0 / 339.0 * 25.4}};
+    for (const kivtest::FakeDisplayDevice& device : displays) {
+        DisplayScale::getInstance().setDisplayDevice(&device);
+        for (const bool reversed : {false, true}) {
+            for (const bool touch : {false, true}) {
+                // Rows counted upwards from the centre row; the slot beyond the box and
+                // the ones past the list's ends pick nothing.
+                for (int row = -3; row <= 3; ++row) {
+                    for (const int current : {5, 1, 18}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << "ppi " << device.getPixelsPerInch() << " reversed " << reversed << " touch "
+                                     << touch << " row " << row << " current raw " << current);
+                        manager->removeChild(picker.get());
+                        auto reversible = std::make_unique<ReversiblePicker>("Level");
+                        reversible->setReversed(reversed);
+                        picker = std::move(reversible);
+                        picker->setItems(levels(20));
+                        picker->setLabel("Flight level", 1);
+                        picker->setAnchor(20, 150);
+                        manager->addChild(picker.get());
+                        const auto logical = [reversed](int raw) { return reversed ? 19 - raw : raw; };
+                        picker->setCurrentIndex(logical(current));
+                        frames(1, 0.1);
+                        driver->setTouch(touch);
+                        open();
+                        frames(1, 0.1);
+                        ASSERT_EQ(picker->getPitch(), mmToPx(Gui::ListSelectorWindow::PITCH_MM));
+                        driver->click(centreX(), centreY() + row * picker->getPitch());
+                        frames(20, 0.1);
+                        const int raw = current - row;
+                        const bool picked = std::abs(row) <= 2 && raw >= 0 && raw < 20;
+                        EXPECT_EQ(picker->getCurrentIndex(), logical(picked ? raw : current));
+                        manager->setFocus(&other);
+                        frames(3, 0.1);
+                    }
+                }
+            }
+        }
+    }
+    DisplayScale::getInstance().setDisplayDevice(&display);
 }
 
 TEST_F(ListSelectorWindowTest, TheMouseWheelStepsOneItemPerStartedUnitEvenWhileClosed) {
