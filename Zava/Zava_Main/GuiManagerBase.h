@@ -307,6 +307,9 @@ protected:
 
     /// Tells the user in a pop-up what failed and what to do; the log has the details.
     void showFailure(const std::string& what, const std::string& whatToDo);
+    /// A failure that leaves airports and route points missing: its pop-up stays until navigation data is in
+    /// force again, then closes; the crew may close it before.
+    void showNavigationDataMissing(const std::string& what, const std::string& whatToDo);
 
 private:
     /// One product object's callback context: the controller and the id it queues.
@@ -534,6 +537,8 @@ private:
     /// way: how long it has waited, none while no offer is held. Applied, that customization may have the
     /// program fetch the cycle itself.
     std::optional<double> airacOfferHeldSeconds;
+    /// GUI thread only: the title and text of each pop-up shown by showNavigationDataMissing, closed once data is in.
+    std::set<std::pair<std::string, std::string>> navigationMissingNotices;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

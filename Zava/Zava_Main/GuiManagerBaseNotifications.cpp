@@ -123,6 +123,17 @@ void GuiManagerBase::showFailure(const std::string& what, const std::string& wha
     ShowNotificationText(what, whatToDo, "Misc/AlertCircle.png");
 }
 
+void GuiManagerBase::showNavigationDataMissing(const std::string& what, const std::string& whatToDo) {
+    Gui::NotificationData notification;
+    notification.title = what;
+    notification.text = whatToDo;
+    notification.icon = "Misc/AlertCircle.png";
+    // True until data is in: gone after a fixed time, it may never have been read, as under a dialog.
+    Gui::NotificationWindowManager::disableAutoHide(notification);
+    navigationMissingNotices.emplace(what, whatToDo);
+    ShowNotification(notification);
+}
+
 void GuiManagerBase::HideNotification(const std::string& title, const std::string& text) {
     PostTask([this, key = title + text] {
         if (!mWindowManager) {
@@ -439,8 +450,9 @@ void GuiManagerBase::onBriefingFiles(const std::string& /*name*/, const std::str
 void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string& text) {
     if (text == "DATA_UNREADABLE") {
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation data cannot be read: the crew is told");
-        showFailure("Navigation data cannot be read",
-                    "Airports and route points are missing until\na new navigation database is downloaded.");
+        showNavigationDataMissing(
+            "Navigation data cannot be read",
+            "Airports and route points are missing until\na new navigation database is downloaded.");
         return;
     }
     if (text == "DATA_UNREPLACEABLE") {
@@ -457,10 +469,14 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         // A download that failed its check was thrown away: what the crew has is what they had before.
         const bool dataInForce = mViewMain == nullptr || mViewMain->hasAiracData();
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Downloaded navigation data refused: the crew is told");
-        showFailure("New navigation data refused",
-                    dataInForce ? "The downloaded database failed its check.\nThe navigation data in use stays."
-                                : "The downloaded database failed its check.\nAirports and route points are missing "
-                                  "until\na new navigation database is downloaded.");
+        const std::string what = "New navigation data refused";
+        if (dataInForce) {
+            showFailure(what, "The downloaded database failed its check.\nThe navigation data in use stays.");
+        } else {
+            showNavigationDataMissing(what,
+                                      "The downloaded database failed its check.\nAirports and route points are "
+                                      "missing until\na new navigation database is downloaded.");
+        }
         return;
     }
     if (text != "NEW_DATA" && text != "DATA_SWITCH" && text != "DATA_SET") {
@@ -478,6 +494,13 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         }
         offerAiracData();
         return;
+    }
+    if (mViewMain == nullptr || mViewMain->hasAiracData()) {
+        // What they told is no longer true.
+        for (const auto& [what, whatToDo] : navigationMissingNotices) {
+            HideNotification(what, whatToDo);
+        }
+        navigationMissingNotices.clear();
     }
     if (text == "DATA_SWITCH" && mWindowManager) {
         mWindowManager->getAiracSwitchedDialog().show();

@@ -1030,6 +1030,54 @@ TEST_F(GuiManagerBaseNotificationsTest, ARefusedDownloadOfNavigationDataIsToldWi
     }
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, NavigationNoticesUnderTheFirstDialogAreReadAfterItAndGoWhenTheDataIsIn) {
+    const std::string unreadable =
+        "Navigation data cannot be read|Airports and route points are missing until\n"
+        "a new navigation database is downloaded.";
+    const std::string refused =
+        "New navigation data refused|The downloaded database failed its check.\n"
+        "Airports and route points are missing until\n"
+        "a new navigation database is downloaded.";
+    NotifyController& controller = start();
+    windows().hideAllModals();
+    Gui::Window& settings = windows().getSettingsDialog();
+    settings.show();
+    framesFor(0.5);
+    ASSERT_TRUE(settings.isVisible());
+
+    services.airac.dataInForce = false;
+    controller.onAiracEvent("AiracDB", "DATA_UNREADABLE");
+    controller.onAiracEvent("AiracDB", "DATA_ERROR");
+    framesFor(60.0);
+    ASSERT_TRUE(settings.isVisible());
+    EXPECT_EQ(popUpTitles(), (std::vector<std::string>{unreadable, refused})) << "nothing read under the dialog";
+
+    windows().hideAllModals();
+    framesFor(60.0);
+    EXPECT_EQ(popUpTitles(), (std::vector<std::string>{unreadable, refused})) << "true until the data is in";
+
+    // Data loaded without navigation points leaves them true.
+    controller.onAiracEvent("AiracDB", "DATA_SET");
+    framesFor(0.5);
+    EXPECT_EQ(popUpTitles(), (std::vector<std::string>{unreadable, refused}));
+
+    services.airac.dataInForce = true;
+    controller.onAiracEvent("AiracDB", "DATA_SWITCH");
+    framesFor(0.5);
+    EXPECT_TRUE(popUpTitles().empty());
+
+    // Told again and switched in at once: the notice is up for its shortest time, then goes.
+    services.airac.dataInForce = false;
+    controller.onAiracEvent("AiracDB", "DATA_UNREADABLE");
+    framesFor(0.5);
+    services.airac.dataInForce = true;
+    controller.onAiracEvent("AiracDB", "DATA_SET");
+    framesFor(2.0);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{unreadable});
+    framesFor(1.0);
+    EXPECT_TRUE(popUpTitles().empty());
+}
+
 class AiracOfferAtSignInTable;
 
 /// How the customization a sign-in awaits turns out, and whether the offer of navigation data made meanwhile
