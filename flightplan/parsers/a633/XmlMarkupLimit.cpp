@@ -8,6 +8,26 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+/// Follows the quoted values of markup, character by character.
+class Quotes {
+public:
+    /// Whether the character opens, closes or stands in a quoted value.
+    bool take(char c) {
+        if (mQuote != 0) {
+            mQuote = c == mQuote ? 0 : mQuote;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            mQuote = c;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    char mQuote = 0;
+};
+
 /// What one start tag holds. Its attributes end at the first '>' outside quotes; an attribute
 /// value cannot hold '<', so a tag never reaches past the next '<' either.
 struct StartTag {
@@ -19,15 +39,14 @@ struct StartTag {
 
 StartTag readStartTag(std::string_view text, std::size_t at) {
     StartTag tag;
-    char quote = 0;
+    Quotes quotes;
     std::size_t i = at;
     for (; i < text.size() && text[i] != '<'; ++i) {
         const char c = text[i];
-        if (quote != 0) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '=') {
+        if (quotes.take(c)) {
+            continue;
+        }
+        if (c == '=') {
             ++tag.attributes;
         } else if (c == '>') {
             tag.empty = text[i - 1] == '/';
@@ -49,17 +68,11 @@ std::size_t after(std::string_view text, std::size_t at, std::string_view termin
 
 /// Whether the document type declaration at `at` opens an internal subset ('[' before its '>').
 bool hasInternalSubset(std::string_view text, std::size_t at) {
-    char quote = 0;
+    Quotes quotes;
     for (std::size_t i = at; i < text.size(); ++i) {
         const char c = text[i];
-        if (quote != 0) {
-            quote = c == quote ? 0 : quote;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '[') {
-            return true;
-        } else if (c == '>') {
-            return false;
+        if (!quotes.take(c) && (c == '[' || c == '>')) {
+            return c == '[';
         }
     }
     return false;
