@@ -2,6 +2,7 @@
 
 #include "flightplan/parsers/a633/A633Export.h"
 #include "flightplan/parsers/a633/A633Xml.h"
+#include "flightplan/parsers/a633/XmlMarkupLimit.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
@@ -110,6 +111,10 @@ A633Parser::A633Parser() { xmlInitParser(); }
 int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
+        return 0;
+    }
+    if (const std::string refusal = XmlMarkupLimit::refusal(text); !refusal.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - the document is refused: " << refusal);
         return 0;
     }
     // No network, no entity expansion, no external DTD: the document comes from outside.

@@ -307,10 +307,26 @@ TEST_F(A633ParserTest, CountsPlansAndRestartsAirportAndWaypointCounts) {
 }
 
 TEST_F(A633ParserTest, DoesNotExpandEntitiesOrFetchAnything) {
+    // A document that declares its own DTD is not read at all.
     const TFlightPlanElements plan = parse(R"(<?xml version="1.0"?>
 <!DOCTYPE FlightPlan [<!ENTITY x SYSTEM "file:///etc/passwd">]>
-<FlightPlan><M633SupplementaryHeader><FlightIdentifier>&x;</FlightIdentifier></M633SupplementaryHeader></FlightPlan>)");
+<FlightPlan><M633SupplementaryHeader><FlightIdentifier>&x;</FlightIdentifier></M633SupplementaryHeader></FlightPlan>)",
+                                           0);
     EXPECT_EQ(plan.flightIdentifier.find("root"), std::string::npos);
+    EXPECT_TRUE(log.contains("A633Parser::ParseText - the document is refused: the document declares its own DTD"));
+}
+
+TEST_F(A633ParserTest, RefusesAnElementWithTooManyAttributesBeforeReadingIt) {
+    // libxml2 would take minutes over this one start tag.
+    std::string text = R"(<FlightPlan><M633SupplementaryHeader)";
+    for (int i = 0; i < 100000; ++i) {
+        text += " a" + std::to_string(i) + "=\"\"";
+    }
+    text += R"(/><Waypoints/></FlightPlan>)";
+    parse(text, 0);
+    EXPECT_TRUE(log.contains("A633Parser::ParseText - the document is refused: an element has more than 256 attributes"))
+        << log.all().substr(0, 2000);
+    EXPECT_FALSE(log.contains("xmlReadMemory failed"));
 }
 
 }  // namespace

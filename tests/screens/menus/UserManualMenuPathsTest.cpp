@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -94,6 +95,30 @@ protected:
     std::set<std::string> paths;
 };
 
+/// Whether `words` stand in `text` as whole words, not as part of longer ones.
+bool containsWords(const std::string& text, const std::string& words) {
+    const auto isWordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) {
+        const std::size_t end = at + words.size();
+        if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The manual's paragraphs: the text between blank lines.
+std::vector<std::string> paragraphsOf(const std::string& text) {
+    std::vector<std::string> paragraphs;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find("\n\n", start);
+        end = end == std::string::npos ? text.size() : end;
+        paragraphs.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return paragraphs;
+}
+
 TEST_F(UserManualMenuPathsTest, EveryMenuPathAndMenuTheManualNamesIsInTheProgramsMenus) {
     for (const char* mode : {"none", "pilot", "dispatcher"}) {
         collect(mode);
@@ -125,6 +150,29 @@ TEST_F(UserManualMenuPathsTest, EveryMenuPathAndMenuTheManualNamesIsInTheProgram
     const kivtest::Regex menuName(R"(((?:[A-Z][A-Za-z/]*[ ])*[A-Z][A-Za-z/]*) menus?\b)");
     for (const std::string& words : menuName.allOf(manual, 1)) {
         EXPECT_FALSE(groupAtEnd(words).empty()) << "the manual names a menu \"" << words << "\", which does not exist";
+    }
+}
+
+TEST_F(UserManualMenuPathsTest, TheManualNamesEveryItemOfTheProgramsMenus) {
+    for (const char* mode : {"none", "pilot", "dispatcher"}) {
+        collect(mode);
+    }
+    const std::string manual = manualText();
+    ASSERT_FALSE(manual.empty());
+    ASSERT_TRUE(paths.contains("Help > Manual"));
+
+    // An item is named by its path, or by its caption in a paragraph that names its menu
+    // ("Observations holds Radar, ...").
+    const std::vector<std::string> paragraphs = paragraphsOf(manual);
+    for (const std::string& menuPath : paths) {
+        const std::size_t split = menuPath.find(" > ");
+        const std::string group = menuPath.substr(0, split);
+        const std::string item = menuPath.substr(split + 3);
+        const bool named = manual.find(menuPath) != std::string::npos ||
+                           std::any_of(paragraphs.begin(), paragraphs.end(), [&](const std::string& paragraph) {
+                               return containsWords(paragraph, group) && containsWords(paragraph, item);
+                           });
+        EXPECT_TRUE(named) << "the manual never names \"" << menuPath << "\"";
     }
 }
 

@@ -1,0 +1,128 @@
+#include "flightplan/parsers/a633/XmlMarkupLimit.h"
+
+#include <vector>
+
+namespace zuz::fplparser::a633 {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+/// Follows the quoted values of markup, character by character.
+class Quotes {
+public:
+    /// Whether the character opens, closes or stands in a quoted value.
+    bool take(char c) {
+        if (mQuote != 0) {
+            mQuote = c == mQuote ? 0 : mQuote;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            mQuote = c;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    char mQuote = 0;
+};
+
+/// What one start tag holds. Its attributes end at the first '>' outside quotes; an attribute
+/// value cannot hold '<', so a tag never reaches past the next '<' either.
+struct StartTag {
+    std::size_t attributes = 0;
+    std::size_t namespaces = 0;
+    bool empty = false;
+    std::size_t end = 0;
+};
+
+StartTag readStartTag(std::string_view text, std::size_t at) {
+    StartTag tag;
+    Quotes quotes;
+    std::size_t i = at;
+    for (; i < text.size() && text[i] != '<'; ++i) {
+        const char c = text[i];
+        if (quotes.take(c)) {
+            continue;
+        }
+        if (c == '=') {
+            ++tag.attributes;
+        } else if (c == '>') {
+            tag.empty = text[i - 1] == '/';
+            ++i;
+            break;
+        } else if (isSpace(text[i - 1]) && text.substr(i, 5) == "xmlns") {
+            ++tag.namespaces;
+        }
+    }
+    tag.end = i;
+    return tag;
+}
+
+/// Where the construct that starts at `at` ends: just after `terminator`, or the text's end.
+std::size_t after(std::string_view text, std::size_t at, std::string_view terminator) {
+    const std::size_t found = text.find(terminator, at);
+    return found == std::string_view::npos ? text.size() : found + terminator.size();
+}
+
+/// Whether the document type declaration at `at` opens an internal subset ('[' before its '>').
+bool hasInternalSubset(std::string_view text, std::size_t at) {
+    Quotes quotes;
+    for (std::size_t i = at; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!quotes.take(c) && (c == '[' || c == '>')) {
+            return c == '[';
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string XmlMarkupLimit::refusal(std::string_view text) {
+    // The namespaces each open element declares, as libxml2 keeps them while it reads inside.
+    std::vector<std::size_t> open;
+    std::size_t inScope = 0;
+    std::size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--")) {
+            at = after(text, at + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            at = after(text, at + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            at = after(text, at + 2, "?>");
+        } else if (rest.starts_with("<!DOCTYPE")) {
+            if (hasInternalSubset(text, at + 9)) {
+                return "the document declares its own DTD";
+            }
+            at += 9;
+        } else if (rest.starts_with("</")) {
+            if (!open.empty()) {
+                inScope -= open.back();
+                open.pop_back();
+            }
+            at += 2;
+        } else if (rest.starts_with("<!")) {
+            at += 2;
+        } else {
+            const StartTag tag = readStartTag(text, at + 1);
+            if (tag.attributes > kMaxAttributesPerElement) {
+                return "an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+            }
+            if (!tag.empty) {
+                open.push_back(tag.namespaces);
+                inScope += tag.namespaces;
+            }
+            if (inScope + (tag.empty ? tag.namespaces : 0) > kMaxNamespacesInScope) {
+                return "more than " + std::to_string(kMaxNamespacesInScope) + " namespaces are declared around one element";
+            }
+            at = tag.end;
+        }
+        at = text.find('<', at);
+    }
+    return {};
+}
+
+}  // namespace zuz::fplparser::a633

@@ -1,0 +1,101 @@
+#include "flightplan/parsers/a633/XmlMarkupLimit.h"
+
+#include "tests/flightplan/parsers/A633Documents.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace zuz::fplparser::a633 {
+namespace {
+
+constexpr std::size_t kLimit = XmlMarkupLimit::kMaxAttributesPerElement;
+const std::string kTooManyAttributes = "an element has more than 256 attributes";
+const std::string kTooManyNamespaces = "more than 256 namespaces are declared around one element";
+const std::string kOwnDtd = "the document declares its own DTD";
+
+std::string attributes(std::size_t count, const std::string& value = "") {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += " a" + std::to_string(i) + "=\"" + value + "\"";
+    }
+    return text;
+}
+
+std::string namespaces(std::size_t count, const std::string& prefix = "p") {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += " xmlns:" + prefix + std::to_string(i) + "=\"urn:x\"";
+    }
+    return text;
+}
+
+std::string repeated(const std::string& part, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::string refusal;
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class XmlMarkupLimitTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(XmlMarkupLimitTest, RefusesOnlyWhatCouldHoldTheReader) {
+    EXPECT_EQ(XmlMarkupLimit::refusal(GetParam().text), GetParam().refusal);
+}
+
+// A long route is many elements with a few attributes each, with its namespaces at the root.
+std::string longRoute(std::size_t waypoints) {
+    const std::string waypoint =
+        R"(<Waypoint waypointId="W" waypointName="W" countryICAOCode="ED" waypointLongName="W">)"
+        R"(<Coordinates latitude="180000" longitude="-36000"/></Waypoint>)";
+    return R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633" xmlns:xsi="urn:xsi"><Waypoints>)" +
+           repeated(waypoint, waypoints) + "</Waypoints></FlightPlan>";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, XmlMarkupLimitTest,
+    ::testing::Values(
+        Case{"FullPlan", kivtest::a633::kFullPlan, ""}, Case{"AlternativePlan", kivtest::a633::kAlternativePlan, ""},
+        Case{"LongRoute", longRoute(20000), ""},
+        Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
+        Case{"OverTheLimit", "<a" + attributes(kLimit + 1) + "/>", kTooManyAttributes},
+        Case{"OverTheLimitInAnOpenTag", "<a><b" + attributes(kLimit + 1) + "></b></a>", kTooManyAttributes},
+        Case{"HundredThousand", "<FlightPlan><M633SupplementaryHeader" + attributes(100000) + "/></FlightPlan>",
+             kTooManyAttributes},
+        // A quoted '>' does not end the tag; a quoted '=' is no attribute.
+        Case{"QuotedCloser", "<a x=\">\"" + attributes(kLimit) + "/>", kTooManyAttributes},
+        Case{"QuotedEquals", "<a" + attributes(kLimit, "x=y'=") + "/>", ""},
+        Case{"EqualsInText", "<a>" + std::string(100000, '=') + "</a>", ""},
+        Case{"EqualsInComment", "<a><!-- <b" + attributes(kLimit + 1) + "> --></a>", ""},
+        Case{"EqualsInCData", "<a><![CDATA[ <b" + attributes(kLimit + 1) + "> ]]></a>", ""},
+        Case{"EqualsInInstruction", "<?pi <b" + attributes(kLimit + 1) + "> ?><a/>", ""},
+        // A tag that never ends is counted as far as it goes.
+        Case{"UnclosedTag", "<a" + attributes(kLimit + 1), kTooManyAttributes},
+        Case{"NamespacesAtTheLimit", "<a" + namespaces(kLimit) + "><b/></a>", ""},
+        Case{"NamespacesOverTheLimit", "<a xmlns=\"urn:x\"><b" + namespaces(kLimit) + "><c/></b></a>",
+             kTooManyNamespaces},
+        Case{"NamespacesOverTheLimitOnAnEmptyElement", "<a xmlns=\"urn:x\"><b" + namespaces(kLimit) + "/></a>",
+             kTooManyNamespaces},
+        Case{"NamespacesNested",
+             repeated("<e" + namespaces(2) + ">", kLimit / 2) + "<e xmlns=\"urn:x\">" + repeated("</e>", kLimit / 2 + 1),
+             kTooManyNamespaces},
+        // Declarations that end with their element do not add up.
+        Case{"NamespacesOnSiblings", "<a>" + repeated("<b" + namespaces(4) + "><c/></b>", 1000) + "</a>", ""},
+        Case{"NamespacesOnEmptySiblings", "<a>" + repeated("<b" + namespaces(4) + "/>", 1000) + "</a>", ""},
+        Case{"ExternalDoctype", "<!DOCTYPE FlightPlan SYSTEM \"a633[1].dtd\"><FlightPlan/>", ""},
+        Case{"InternalSubset", "<!DOCTYPE a [<!ATTLIST a" + attributes(1) + ">]><a/>", kOwnDtd},
+        Case{"EntityInInternalSubset", "<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>&e;</a>", kOwnDtd}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zuz::fplparser::a633
