@@ -93,6 +93,14 @@ std::map<std::int64_t, std::int64_t> previousRequestedTimes(const std::set<std::
 /// frames (radar valid 15 min, sent every 10) a frame holds only the times before its successor starts, so
 /// that a series cut short is asked again for every frame it lacks.
 ///
+/// A frame missing between two stored ones (a tile that did not unpack, a reply cut) widens the distance
+/// between them; a distance the stored frames show more than once is the ground's own. A shortest distance
+/// shown once and longer than the frames are valid leaves time uncovered between them, as frames shorter than
+/// their spacing do (lightning valid 5 min, sent every 10) and as frames missing between them do. The ground is
+/// then taken to send at that distance split evenly into the fewest parts a frame's validity spans: a frame
+/// still holds all it is valid for where the ground's frames tile time or leave gaps of whole frames, and a
+/// missing overlapping one (radar valid 15 min, frames 0 and 20 stored, 10 lacking) is asked for.
+///
 /// With one frame of the tile stored the spacing is unknown. When that frame covers every time asked, the
 /// ground sends less often than asked. Otherwise the series was cut short, and the frame holds only the times
 /// after the requested frame time before it: at worst the one stored frame comes again with the request asked
@@ -112,20 +120,32 @@ public:
         if (stored == nullptr) return;
 
         std::map<std::string, std::set<std::int64_t>> starts;
+        std::map<std::string, std::int64_t> shortestValidity;
         for (const auto& [key, issue] : *stored) {
             for (const auto& [validity, frame] : issue) {
                 for (const auto& [id, entry] : frame.tiles) {
-                    if (asked.count(id) != 0) starts[id].insert(validity.start);
+                    if (asked.count(id) == 0) continue;
+                    starts[id].insert(validity.start);
+                    const std::int64_t length = validity.end - validity.start;
+                    if (length > 0) {
+                        const auto [shortest, added] = shortestValidity.try_emplace(id, length);
+                        if (!added) shortest->second = std::min(shortest->second, length);
+                    }
                 }
             }
         }
         for (const auto& [id, tileStarts] : starts) {
             if (tileStarts.size() >= 2) {
                 std::int64_t spacing = std::numeric_limits<std::int64_t>::max();
+                int seen = 0;
                 for (auto it = std::next(tileStarts.begin()); it != tileStarts.end(); ++it) {
-                    spacing = std::min(spacing, *it - *std::prev(it));
+                    const std::int64_t distance = *it - *std::prev(it);
+                    seen = distance < spacing ? 1 : seen + (distance == spacing ? 1 : 0);
+                    spacing = std::min(spacing, distance);
                 }
-                mSpacing[id] = spacing;
+                const auto validity = shortestValidity.find(id);
+                const bool ownSpacing = seen > 1 || validity == shortestValidity.end();
+                mSpacing[id] = ownSpacing ? spacing : groundSpacing(spacing, validity->second);
                 continue;
             }
             // A structured binding is not captured by a lambda under every compiler the fuzz build uses.
@@ -151,6 +171,12 @@ public:
     }
 
 private:
+    /// The ground's spacing, from the shortest distance between stored frames and how long they are valid.
+    static std::int64_t groundSpacing(std::int64_t shortestDistance, std::int64_t validity) {
+        const std::int64_t parts = (shortestDistance + validity - 1) / validity;
+        return shortestDistance / parts;
+    }
+
     std::map<std::string, std::int64_t> mSpacing;
     std::set<std::string> mCut;
     std::map<std::int64_t, std::int64_t> mPrevious;

@@ -2,6 +2,8 @@
 // its own: sparser than Kiv asks, as often, more often, or valid for less than their spacing.
 #include "tests/weather/store/WxStoreFixture.h"
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -172,6 +174,53 @@ TEST_P(WxGroundSpacingTest, ADownloadCutAfterAnyFrameIsAskedAgainForEveryFrameIt
     }
 }
 
+TEST_P(WxGroundSpacingTest, AFrameMissingInTheMiddleOfTheSeriesIsAskedAtTheNextUpdate) {
+    clock.set(start);
+    const std::vector<std::int64_t> times = askedTimes(start);
+    std::vector<WxTimeRange> series;
+    for (const std::int64_t time : times) {
+        const std::optional<WxTimeRange> frame = ground.answer(time);
+        if (frame && (series.empty() || series.back().start != frame->start)) {
+            series.push_back(*frame);
+        }
+    }
+    ASSERT_GE(series.size(), 3u);
+    for (std::size_t lacking = 1; lacking + 1 < series.size(); ++lacking) {
+        // Its two neighbours alone show no two frames of the ground in a row; the whole series less it does.
+        for (const bool neighboursOnly : {true, false}) {
+            SCOPED_TRACE("frame " + std::to_string(lacking) + " of " + std::to_string(series.size()) + " lacking, " +
+                         (neighboursOnly ? "only its neighbours stored" : "the rest of the series stored"));
+            std::filesystem::remove_all(dataFolder);
+            sent.clear();
+            auto manager = makeManager();
+            for (std::size_t i = 0; i < series.size(); ++i) {
+                const bool neighbour = i + 1 == lacking || i == lacking + 1;
+                if (i != lacking && (neighbour || !neighboursOnly)) {
+                    store(*manager, ground.package(series[i]));
+                    sent.insert(series[i].start);
+                }
+            }
+
+            const std::set<std::int64_t> asked = stillAsked(*manager, times);
+            for (const std::int64_t time : times) {
+                SCOPED_TRACE(askedAt(time, start));
+                const std::optional<WxTimeRange> frame = ground.answer(time);
+                if (sentAlready(time)) {
+                    EXPECT_EQ(asked.count(time), 0u) << "it was stored already";
+                } else if (frame && frame->start == series[lacking].start) {
+                    EXPECT_EQ(asked.count(time), 1u) << "the frame missing in the middle";
+                } else if (GetParam().everyLackingFrameAsked) {
+                    EXPECT_EQ(asked.count(time), 1u) << (frame ? "a frame not stored" : "a gap");
+                }
+            }
+            answer(*manager, asked);
+            for (const std::int64_t time : stillAsked(*manager, times)) {
+                EXPECT_FALSE(ground.answer(time)) << askedAt(time, start) << " is not asked again once it came";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Spacings, WxGroundSpacingTest, ::testing::ValuesIn(kSpacings),
                          [](const ::testing::TestParamInfo<Spacing>& info) { return std::string(info.param.name); });
 
@@ -187,6 +236,36 @@ TEST_F(WxStoreTest, OneFrameThatCoversEveryTimeAskedHoldsThemAll) {
     WxDescriptorSet missing;
     ASSERT_EQ(manager->selectMissing(framesRequest("Satellite07", {now - 600, now}, kTile), missing, 0), 0);
     EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(WxStoreTest, AnOverlappingFrameWhoseFileDoesNotUnpackAtStartIsAskedAtTheNextUpdate) {
+    // Radar valid 15 minutes, one every 10: frames 0, 10 and 20 stored; at the next start frame 10's file
+    // does not unpack, and the store holds only its two neighbours.
+    const RegularGround ground(Spacing{"", "Europe", 600, 900, 600, true});
+    const std::vector<std::int64_t> times = {T + 130, T + 730, T + 1330};
+    clock.set(times.back());
+    {
+        auto manager = makeManager();
+        for (const std::int64_t time : times) {
+            store(*manager, ground.package(*ground.answer(time)));
+        }
+    }
+    const std::string name =
+        std::filesystem::path(kivtest::WxPackageBuilder::fileName("Europe", kTile, T + 600, false)).filename();
+    std::optional<std::filesystem::path> stored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder)) {
+        if (entry.path().filename() == name) {
+            stored = entry.path();
+        }
+    }
+    ASSERT_TRUE(stored) << name;
+    std::filesystem::remove(*stored);
+    kivtest::writeFile(stored->parent_path() / (stored->stem().string() + ".z"), "not a zlib stream");
+
+    auto restarted = makeManager();
+    WxDescriptorSet missing;
+    ASSERT_EQ(restarted->selectMissing(framesRequest("Europe", times, kTile), missing, 0), 0);
+    EXPECT_EQ(askedFrames(missing, "Europe"), std::vector<std::int64_t>{T + 730});
 }
 
 }  // namespace
