@@ -1,6 +1,9 @@
 #include "messaging/efb/WeatherRequestLedger.h"
 
+#include "weather/records/WxProductCatalogue.h"
+
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -130,29 +133,46 @@ WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& c
     request.refusedSince = first ? now : request.refusedSince;
     request.askAgainAt = now + kRefusedRetrySeconds;
     erase(entry);
-    mWaiting.push_back(std::move(request));
+    // Periodic updates refused through one outage would all go out when the ground service is back, each
+    // asking the same reports again.
+    wait(std::move(request));
     return first ? Refusal::First : Refusal::Again;
 }
 
 std::size_t WeatherRequestLedger::waitForTheConnection(PendingRequest request) {
     request.state = WeatherRequestState::WaitingForTheConnection;
-    const auto earlier = std::stable_partition(mWaiting.begin(), mWaiting.end(), [](const PendingRequest& entry) {
-        return entry.state != WeatherRequestState::WaitingForTheConnection;
-    });
-    const auto merged = static_cast<std::size_t>(std::distance(earlier, mWaiting.end()));
-    if (merged != 0) {
-        auto together = std::make_shared<WxDescriptor>(request.request ? *request.request : WxDescriptor());
-        for (auto entry = earlier; entry != mWaiting.end(); ++entry) {
-            if (entry->request) {
-                mergeInto(*together, *entry->request);
-            }
-        }
-        request.expected = expectedReplies(*together, request.policy);
-        request.request = std::move(together);
-        mWaiting.erase(earlier, mWaiting.end());
+    return wait(std::move(request));
+}
+
+std::size_t WeatherRequestLedger::wait(PendingRequest request) {
+    const WeatherRequestState state = request.state;
+    const auto joins = [state](const PendingRequest& entry) {
+        return entry.state == state && entry.request != nullptr;
+    };
+    if (!joins(request) || std::none_of(mWaiting.begin(), mWaiting.end(), joins)) {
+        mWaiting.push_back(std::move(request));
+        return 0;
     }
-    mWaiting.push_back(std::move(request));
-    return merged;
+    const auto others = std::stable_partition(mWaiting.begin(), mWaiting.end(), std::not_fn(joins));
+    std::vector<PendingRequest> together(std::make_move_iterator(others), std::make_move_iterator(mWaiting.end()));
+    mWaiting.erase(others, mWaiting.end());
+    together.push_back(std::move(request));
+    // The newest first asked takes the others' place; of two asked at once, the one that came to wait last.
+    const auto newest = std::max_element(together.rbegin(), together.rend(),
+                                         [](const PendingRequest& a, const PendingRequest& b) {
+                                             return a.askedAt < b.askedAt;
+                                         });
+    auto asked = std::make_shared<WxDescriptor>(*newest->request);
+    for (const PendingRequest& entry : together) {
+        if (&entry != &*newest) {
+            mergeInto(*asked, *entry.request);
+        }
+    }
+    PendingRequest merged = std::move(*newest);
+    merged.expected = expectedReplies(*asked, merged.policy);
+    merged.request = std::move(asked);
+    mWaiting.push_back(std::move(merged));
+    return together.size() - 1;
 }
 
 void WeatherRequestLedger::mergeInto(WxDescriptor& into, const WxDescriptor& from) {
@@ -165,6 +185,40 @@ void WeatherRequestLedger::mergeInto(WxDescriptor& into, const WxDescriptor& fro
                 intoIssue.mergeFrame(validity, frame);
             }
         }
+        if (isListedTextProductName(product)) {
+            joinTextWindows(intoIssues);
+        }
+    }
+}
+
+void WeatherRequestLedger::joinTextWindows(WxProductIssues& windows) {
+    // Reports are asked for by the window they fall in: windows asked one after another overlap, and asked
+    // side by side their reports would come twice. One window from the earliest start to the latest end asks
+    // each of them once.
+    if (windows.size() < 2) {
+        return;
+    }
+    WxTimeRange key = windows.begin()->first;
+    WxTimeRange window = key;
+    WxFrame frame;
+    bool framed = false;
+    for (const auto& [issueKey, issue] : windows) {
+        key = WxTimeRange(std::min(key.start, issueKey.start), std::max(key.end, issueKey.end));
+        for (const auto& [validity, asked] : issue) {
+            window = framed ? WxTimeRange(std::min(window.start, validity.start), std::max(window.end, validity.end))
+                            : validity;
+            framed = true;
+            for (const auto& [id, entry] : asked.tiles) {
+                frame.mergeTile(id, entry);
+            }
+            for (const auto& [id, entry] : asked.fragments) {
+                frame.mergeFragment(id, entry);
+            }
+        }
+    }
+    windows.clear();
+    if (framed) {
+        windows[key][window] = frame;
     }
 }
 

@@ -62,7 +62,8 @@ public:
     /// A cut request asked again did not get through on a working connection: cut again. False when it is
     /// not out or was never cut (a fresh one not delivered was refused, not cut).
     bool askedAgainDidNotGetThrough(const std::string& correlationId, std::int64_t now);
-    /// No queue took the out request: it waits to be tried again, until it has been refused long enough.
+    /// No queue took the out request: it waits to be tried again, until it has been refused long enough. Other
+    /// refused ones that wait are asked with the newest of them, their frames merged in: never dropped.
     Refusal refused(const std::string& correlationId, std::int64_t now);
     /// A request made while the connection is still coming waits for it. An earlier one that still waits
     /// for it is asked with this one, its frames merged in, so that an outage neither piles up the periodic
@@ -98,7 +99,12 @@ private:
     /// Moves a request that lost its connection among the waiting ones; false when it waits for no frame.
     bool cut(PendingRequest request, std::int64_t now);
     void refusalsEndWithTheConnection();
+    /// Moves a request among the waiting ones. Those that wait in its state are asked with the newest of them,
+    /// their frames merged in; gives back how many were merged. One without its request as built waits alone.
+    std::size_t wait(PendingRequest request);
     static void mergeInto(WxDescriptor& into, const WxDescriptor& from);
+    /// One window of a text product in place of several.
+    static void joinTextWindows(WxProductIssues& windows);
 
     std::map<std::string, PendingRequest> mOut;
     std::vector<PendingRequest> mWaiting;

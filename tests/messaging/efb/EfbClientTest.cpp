@@ -758,17 +758,6 @@ protected:
         ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 0; }));
     }
 
-    /// Waits until `count` given-up requests have been dealt with, whether reported failed or not.
-    bool givenUpDealtWith(std::size_t count) {
-        return kivtest::eventually([&] {
-            const auto lines = log.lines();
-            const auto held = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
-                return line.text.find("not reported failed") != std::string::npos;
-            });
-            return static_cast<std::size_t>(held) + notifications.count("RequestFailed") >= count;
-        });
-    }
-
     /// Lets the next try go out, and answers it with its frames.
     void answerNextTry(std::size_t publication, int frames) {
         clock.advance(EfbClient::kRefusedRetrySeconds);
@@ -904,50 +893,40 @@ TEST_F(EfbClientRefusalTest, TheTriesOfARefusedRequestCountFromEachReconnectNotF
         << "the cut, then the missing ground service after each reconnect";
 }
 
-TEST_F(EfbClientRefusalTest, ARequestGivenUpWhileNewerOnesAreStillAskedIsNotReportedFailedAndTheyBringTheWeather) {
+TEST_F(EfbClientRefusalTest, RequestsRefusedThroughOneOutageWaitAsTheNewestThatAsksWhatEachAskedOnce) {
     // The crew's request, then two automatic updates five minutes apart, while no ground service takes any.
     constexpr std::int64_t kUpdatePeriod = 300;
     publishWeather(2);
     refuseAllTracked(1);
     for (int update = 1; update <= 2; ++update) {
         clock.advance(kUpdatePeriod);
-        // The earlier ones' tries go out first, so that the update is the last publication.
-        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == static_cast<std::size_t>(update); }));
+        // The waiting one's try goes out first, so that the update is the last publication.
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
         publishWeather(2 + update);
-        refuseAllTracked(static_cast<std::size_t>(update) + 1);
+        refuseAllTracked(2);
+        EXPECT_EQ(client.interruptedCount(), 1u) << "update " << update << " takes the place of the one waiting";
     }
-    // The first one's bound passes: it is given up, the two updates are still tried.
+    // Past the bound since the crew's request was first refused: still tried, within the newest update's.
     clock.advance(EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(3);
-    ASSERT_TRUE(givenUpDealtWith(1));
-    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the updates still ask for the weather";
-    EXPECT_EQ(client.interruptedCount(), 2u);
+    refuseAllTracked(1);
+    EXPECT_EQ(client.interruptedCount(), 1u) << "nothing is given up";
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
     ASSERT_TRUE(notifications.waitFor("WxDownload error", 3));
     EXPECT_EQ(notifications.contents("WxDownload error"),
               std::vector<std::string>(3, EfbClient::kNotAnsweringText));
     const std::vector<std::string> waiting = notifications.contents("WxDownload progress");
     EXPECT_EQ(std::count(waiting.begin(), waiting.end(), ""), 0) << "the download is not over";
 
-    // The ground service is back: the updates' tries are answered with all they ask.
-    clock.advance(EfbClient::kRefusedRetrySeconds);
-    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 2; }));
-    const std::vector<Message> published = adapter.published();
-    for (auto tried = published.end() - 2; tried != published.end(); ++tried) {
-        WxDescriptor asked;
-        zuz::com::DecodeWxDescriptor(tried->getPayloadText(), asked);
-        for (std::size_t frame = 0; frame < asked.countFrames(); ++frame) {
-            deliver(reply(7, tried->mCorrelationId));
-        }
-    }
-    ASSERT_TRUE(kivtest::eventually([&] {
-        const std::vector<std::string> progress = notifications.contents("WxDownload progress");
-        return !progress.empty() && progress.back().empty();
-    }));
+    // The ground service is back: one try asks what the three asked, and brings it all.
+    answerNextTry(adapter.published().size() + 1, 4);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
     EXPECT_EQ(client.interruptedCount(), 0u);
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(client.pendingCount(), 0u) << "nothing else goes out";
 }
 
-TEST_F(EfbClientRefusalTest, OfTwoRefusedRequestsOnlyTheLastGivenUpIsReportedFailed) {
+TEST_F(EfbClientRefusalTest, TwoRefusedRequestsWaitAsOneGivenUpOnceWithItsCauseWhenTheNewerOnesBoundHasPassed) {
     constexpr std::int64_t kHalf = EfbClient::kRefusedRetryLimitSeconds / 2;
     publishWeather(2);
     refuseAllTracked(1);
@@ -955,12 +934,12 @@ TEST_F(EfbClientRefusalTest, OfTwoRefusedRequestsOnlyTheLastGivenUpIsReportedFai
     ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
     publishWeather(3);
     refuseAllTracked(2);
-    // The first one's bound passes.
+    EXPECT_EQ(client.interruptedCount(), 1u);
+    // The first one's bound passes: the one asked in its place is still tried.
     clock.advance(kHalf);
-    refuseAllTracked(2);
+    refuseAllTracked(1);
     clock.advance(EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(2);
-    ASSERT_TRUE(givenUpDealtWith(1));
+    refuseAllTracked(1);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the second one is still asked";
     EXPECT_EQ(client.interruptedCount(), 1u);
     // Then the second one's.
@@ -972,6 +951,11 @@ TEST_F(EfbClientRefusalTest, OfTwoRefusedRequestsOnlyTheLastGivenUpIsReportedFai
     EXPECT_EQ(notifications.contents("RequestFailed"),
               (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}))
         << "once, when nothing is asked any more";
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text.find("not reported failed") != std::string::npos; }),
+              0)
+        << "no other one was given up";
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
 }

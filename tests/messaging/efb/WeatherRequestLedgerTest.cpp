@@ -118,6 +118,58 @@ Step waitsForTheConnection(int frames, std::size_t merged = 0, const std::string
             }};
 }
 
+/// An automatic update asked at `at` that no ground service takes: it asks the request given, or the frames.
+Step updateRefused(const std::string& id, std::int64_t at, Refusal refusal,
+                   std::shared_ptr<const WxDescriptor> asked = weather(1)) {
+    return {id + " asked at " + std::to_string(at - kStart) + " and refused", [=](WeatherRequestLedger& ledger) {
+                PendingRequest entry = request(id, 0, at);
+                entry.request = asked;
+                entry.expected = WeatherRequestLedger::expectedReplies(*asked, "frame");
+                entry.policy = "frame";
+                ledger.sent(entry);
+                return ledger.refused(id, at) == refusal;
+            }};
+}
+
+/// A request of a text product over the window, for the tile.
+std::shared_ptr<const WxDescriptor> textWindow(const std::string& product, std::int64_t start, std::int64_t end,
+                                               const std::string& tile = "21-3") {
+    auto request = std::make_shared<WxDescriptor>();
+    (*request)[product][WxTimeRange(start, end)][WxTimeRange(start, end)].tiles[tile] = WxTileEntry();
+    return request;
+}
+
+/// product, issue, frame validity and tile of every tile asked, as times after kStart.
+std::vector<std::string> describe(const WxDescriptor& request) {
+    std::vector<std::string> described;
+    for (const auto& [product, issues] : request) {
+        for (const auto& [key, issue] : issues) {
+            for (const auto& [validity, frame] : issue) {
+                for (const auto& [id, entry] : frame.tiles) {
+                    described.push_back(product + " " + std::to_string(key.start - kStart) + ".." +
+                                        std::to_string(key.end - kStart) + " " +
+                                        std::to_string(validity.start - kStart) + ".." +
+                                        std::to_string(validity.end - kStart) + " " + id);
+                }
+            }
+        }
+    }
+    return described;
+}
+
+/// The one waiting request due at that time goes out under that correlation id and asks exactly that.
+Step goesOutAs(const std::string& id, std::int64_t at, const WxDescriptor& asked) {
+    return {id + " goes out at " + std::to_string(at - kStart), [=](WeatherRequestLedger& ledger) {
+                const std::vector<PendingRequest> again = ledger.takeDue(at, true);
+                if (again.size() != 1 || !again.front().request) {
+                    return false;
+                }
+                const PendingRequest& out = again.front();
+                return out.correlationId == id && describe(*out.request) == describe(asked) &&
+                       out.expected == static_cast<std::int32_t>(asked.countFrames());
+            }};
+}
+
 /// The waiting request that goes out as the connection comes asks these frames and awaits these replies.
 Step goesOutAsked(const std::map<std::string, std::size_t>& framesByProduct, std::int32_t replies) {
     return {"goes out as the connection comes", [=](WeatherRequestLedger& ledger) {
@@ -285,6 +337,35 @@ INSTANTIATE_TEST_SUITE_P(
                        {sent("a", 3, kStart), refused("a", Refusal::First, kStart + kWindow),
                         dueTooOld(false, kStart + kWindow + kRetry)},
                        {}, 0, 0, 1},
+        TransitionCase{"two updates refused through one outage: the newer asks what both asked, once",
+                       {updateRefused("a", kStart, Refusal::First, weather(1, "Satellite07")),
+                        updateRefused("b", kStart + 300, Refusal::First, weather(2)),
+                        goesOutAs("b", kStart + 300 + kRetry, *[] {
+                            WxDescriptor both = *weather(2);
+                            both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
+                            return std::make_shared<WxDescriptor>(both);
+                        }())},
+                       {}, 0, 0, 1},
+        TransitionCase{"two updates refused through one outage: their text windows asked as one",
+                       {updateRefused("a", kStart, Refusal::First, textWindow("Metars", kStart - 7200, kStart)),
+                        updateRefused("b", kStart + 300, Refusal::First,
+                                      textWindow("Metars", kStart + 300 - 7200, kStart + 300)),
+                        goesOutAs("b", kStart + 300 + kRetry, *textWindow("Metars", kStart - 7200, kStart + 300))},
+                       {}, 0, 0, 1},
+        TransitionCase{"the older refused again after the newer: asked with the newer, at its time",
+                       {updateRefused("a", kStart, Refusal::First), due(1, kStart + kRetry),
+                        updateRefused("b", kStart + 300, Refusal::First, weather(1, "Satellite07")),
+                        sent("a", 1, 0, kStart), onItsWayEnded(), refused("a", Refusal::Again, kStart + 301),
+                        due(0, kStart + 300 + kRetry - 1),
+                        goesOutAs("b", kStart + 300 + kRetry, *[] {
+                            WxDescriptor both = *weather(1);
+                            both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
+                            return std::make_shared<WxDescriptor>(both);
+                        }())},
+                       {}, 0, 0, 1},
+        TransitionCase{"a refused request and a cut one stay apart",
+                       {sent("a", 3), connectionLost(1), updateRefused("b", kStart + 300, Refusal::First)},
+                       {State::Cut, State::Refused}, 0, 0, 2},
         TransitionCase{"asked again and out", {sent("a", 3), connectionLost(1), due(0, kStart), due(1, kStart + kPause),
                                                sent("b", 3, kStart), onItsWayEnded()},
                        {State::Out}, 3, 0, 1}),

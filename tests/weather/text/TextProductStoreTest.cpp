@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace textproductstoretest {
 namespace {
 
@@ -136,6 +140,73 @@ TEST_F(TextProductStoreTest, LaterPackagesReachTheProductsToo) {
 }  // namespace
 
 namespace {
+
+TEST_F(TextProductStoreTest, AnOlderReplyThatArrivesAfterANewerOneNeverReplacesItsText) {
+    CAirportWx airports(&manager);
+    Pirep pireps(&manager);
+    Sigmet sigmets(&manager);
+    // Two automatic updates 5 minutes apart, both asked when the ground service came back: airport reports and
+    // PIREPs two hours back, TAFs and SIGMETs from 1970 on, each file named as the ground names it.
+    const auto reply = [](std::int64_t asked, const std::string& metar, const std::string& taf,
+                          const std::string& datis, const std::string& pirep, const std::string& sigmet) {
+        const std::string tile = "24-3";
+        kivtest::WxPackageBuilder package;
+        package.tile("Metarsi", asked - 7200, asked - 7200, asked, {tile, metar, false, "", "", ""})
+            .tile("DATISTi", asked - 7200, asked - 7200, asked,
+                  {tile, datis, false, "", "DATISTi/datis_" + tile + "_" + kivtest::WxPackageBuilder::timeText(asked - 7200) + ".wdp", ""})
+            .tile("PIREPS", asked - 7200, asked - 7200, asked, {tile, pirep, false, "", "", ""})
+            .tile("Tafsi", 0, 0, asked, {tile, taf, false, "", "Tafsi/tafs_24-3_19700101T000000.wdp", ""})
+            .tile("Sigmetsi", 0, 0, asked, {tile, sigmet, false, "", "", ""});
+        return package;
+    };
+    const kivtest::WxPackageBuilder older =
+        reply(T, "H#2612101100 EDDF 9999 240 5 25 050 OLD#2612101130 EDDF 9999 240 5 25 050 MID",
+              "H#2612101100 EDDF TAF 1012/1118 OLD", "H#2612101130 EDDF INFO A",
+              "2612101130 47 8 3 3 1 A\nOLD", "2612101600\n1\n8 47\nEDWW SIGMET 1 VALID X\nFIR SEV ICE\n");
+    const kivtest::WxPackageBuilder newer =
+        reply(T + 300, "H#2612101130 EDDF 9999 240 5 25 050 MID#2612101200 EDDF 9999 240 5 25 050 NEW",
+              "H#2612101155 EDDF TAF 1012/1118 NEW", "H#2612101200 EDDF INFO B",
+              "2612101155 47 8 3 3 1 A\nNEW", "2612101600\n1\n8 47\nEDWW SIGMET 2 VALID X\nFIR TC\n");
+
+    clock.advance(300);
+    store(newer);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(pireps.waitUntilIdle(5s));
+    ASSERT_TRUE(sigmets.waitUntilIdle(5s));
+    const std::int64_t issueShown = sigmets.getCurrentIssueTime();
+    store(older);
+    ASSERT_TRUE(airports.waitUntilIdle(5s));
+    ASSERT_TRUE(pireps.waitUntilIdle(5s));
+    ASSERT_TRUE(sigmets.waitUntilIdle(5s));
+
+    AirportWxRecord record;
+    ASSERT_TRUE(airports.GetAirportWx("EDDF", record));
+    ASSERT_FALSE(record.metars.empty());
+    EXPECT_EQ(record.metars.front().reportText, "NEW");
+    std::vector<std::string> metars;
+    for (const MetarReport& metar : record.metars) {
+        metars.push_back(metar.reportText);
+    }
+    EXPECT_EQ(metars, (std::vector<std::string>{"NEW", "MID", "OLD"})) << "each report once, newest first";
+    EXPECT_EQ(record.taf.reportText, "EDDF TAF 1012/1118 NEW");
+    EXPECT_EQ(record.datis.reportText, "EDDF INFO B");
+    EXPECT_EQ(airports.getCurrentIssueTime(), at("20261210T120000"));
+
+    std::vector<TextProductInfo> found;
+    pireps.GetPirepVector(found);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.back().body, "NEW");
+    sigmets.GetSigmetVector(found);
+    std::vector<std::string> captions;
+    for (const TextProductInfo& sigmet : found) {
+        captions.push_back(sigmet.caption);
+    }
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "TC"), captions.end());
+    EXPECT_EQ(sigmets.getCurrentIssueTime(), issueShown);
+    // The store's own search, as the map's issue time reads it, finds the newer window.
+    EXPECT_EQ(manager.getIssueTime("Metarsi", T + 300, T + 300), T + 300 - 7200);
+    EXPECT_EQ(manager.getIssueTime("Tafsi", T + 300, T + 300), 0);
+}
 
 TEST_F(TextProductStoreTest, FilesStoredByAnEarlierRunAreReadAtStart) {
     kivtest::WxPackageBuilder package;
