@@ -157,6 +157,13 @@ std::vector<std::string> describe(const WxDescriptor& request) {
     return described;
 }
 
+/// Radar frames as `weather` asks them, and one satellite frame.
+WxDescriptor radarAndSatellite(int radarFrames) {
+    WxDescriptor both = *weather(radarFrames);
+    both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
+    return both;
+}
+
 /// The one waiting request due at that time goes out under that correlation id and asks exactly that.
 Step goesOutAs(const std::string& id, std::int64_t at, const WxDescriptor& asked) {
     return {id + " goes out at " + std::to_string(at - kStart), [=](WeatherRequestLedger& ledger) {
@@ -340,11 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{"two updates refused through one outage: the newer asks what both asked, once",
                        {updateRefused("a", kStart, Refusal::First, weather(1, "Satellite07")),
                         updateRefused("b", kStart + 300, Refusal::First, weather(2)),
-                        goesOutAs("b", kStart + 300 + kRetry, *[] {
-                            WxDescriptor both = *weather(2);
-                            both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
-                            return std::make_shared<WxDescriptor>(both);
-                        }())},
+                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(2))},
                        {}, 0, 0, 1},
         TransitionCase{"two updates refused through one outage: their text windows asked as one",
                        {updateRefused("a", kStart, Refusal::First, textWindow("Metars", kStart - 7200, kStart)),
@@ -357,11 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
                         updateRefused("b", kStart + 300, Refusal::First, weather(1, "Satellite07")),
                         sent("a", 1, 0, kStart), onItsWayEnded(), refused("a", Refusal::Again, kStart + 301),
                         due(0, kStart + 300 + kRetry - 1),
-                        goesOutAs("b", kStart + 300 + kRetry, *[] {
-                            WxDescriptor both = *weather(1);
-                            both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
-                            return std::make_shared<WxDescriptor>(both);
-                        }())},
+                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(1))},
                        {}, 0, 0, 1},
         TransitionCase{"a refused request and a cut one stay apart",
                        {sent("a", 3), connectionLost(1), updateRefused("b", kStart + 300, Refusal::First)},
