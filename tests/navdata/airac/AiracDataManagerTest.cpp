@@ -610,6 +610,42 @@ TEST_P(AiracDataManagerSearchTableDamageTest, IsFoundByTheFirstSearchAtTheLatest
 INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerSearchTableDamageTest,
                          ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
 
+/// The database's name leaves no room for the suffix that sets a damaged file aside: the rename fails, for root as
+/// for anyone, as it fails for a crew whose folder or file the program may not change.
+class AiracDataManagerDamageInPlaceTest : public AiracDataManagerSearchTableDamageTest {
+protected:
+    std::string databaseFileName() const override { return std::string(236, 'n') + ".sqlite3"; }
+};
+
+TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsToldOnceWhereItIsAndCheckedOnce) {
+    const std::vector<char> damaged = startWithDamagedSearchTables();
+    searchFrankfurt(manager);
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told that it stays";
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "and where it is, at each sign-in";
+    EXPECT_FALSE(manager.isDatabaseUnreadable()) << "not that a download mends it";
+    EXPECT_EQ(manager.getDatabasePath(), currentPath());
+
+    // Four more searches, each after the worker has done what the last one set off.
+    for (int search = 0; search < 4; ++search) {
+        searchFrankfurt(manager);
+        ASSERT_TRUE(workerReadTheClock());
+    }
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1);
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 0);
+    EXPECT_EQ(linesContaining(log, "Navigation database " + currentPath() + " is "), 1u) << "checked once";
+    EXPECT_EQ(linesContaining(log, "cannot be set aside: File name too long"), 1u) << "logged once: " << log.all();
+    EXPECT_TRUE(setAsideFiles(folders.folder(1), databaseFileName()).empty());
+    EXPECT_EQ(navdb::readFileBytes(currentPath()), damaged) << "the file stays as it was found";
+
+    // Whoever can mend the place lets a download in; nothing is known of the file that takes it.
+    expectReplacedByTheCurrentCycle();
+    EXPECT_FALSE(manager.isDatabaseUnreplaceable());
+    EXPECT_EQ(searchFrankfurt(manager), kFrankfurtFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInPlaceTest,
+                         ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
+
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;
     properties["clientPath"] = std::string("client/");
