@@ -33,6 +33,7 @@ constexpr const char* kLatestFlightPlanFile = "LatestFlightPlan.json";
 constexpr const char* kAiracNotification = "AiracDB";
 constexpr const char* kNewAiracData = "NEW_DATA";
 constexpr const char* kAiracDataUnreadable = "DATA_UNREADABLE";
+constexpr const char* kAiracDataUnreplaceable = "DATA_UNREPLACEABLE";
 constexpr const char* kFlightPlanFeature = "flightplan.enabled";
 constexpr std::size_t kDateLength = 10;
 
@@ -154,6 +155,8 @@ void GuiManagerBase::initAiracAndSavedPlan() {
     // Told once per sign-in, before the offer of the download that mends it.
     if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreadable()) {
         postAiracEvent(kAiracNotification, kAiracDataUnreadable);
+    } else if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreplaceable()) {
+        postAiracEvent(kAiracNotification, kAiracDataUnreplaceable);
     }
     postPendingAiracEvent();
     if (!isDispatcherMode()) {

@@ -340,6 +340,10 @@ bool ZavaViewMain::isAiracDatabaseUnreadable() {
     return mAiracDataManager->isDatabaseUnreadable();
 }
 
+bool ZavaViewMain::isAiracDatabaseUnreplaceable() {
+    return mAiracDataManager->isDatabaseUnreplaceable();
+}
+
 std::string ZavaViewMain::airacDatabasePath() {
     return mAiracDataManager->getDatabasePath();
 }

@@ -88,6 +88,8 @@ public:
     bool isNewAiracDataPending();
     /// The navigation database found at start could not be read, and no download has replaced it.
     bool isAiracDatabaseUnreadable();
+    /// The navigation database was found damaged and stays where it is, as the program may not move it.
+    bool isAiracDatabaseUnreplaceable();
     /// Where the navigation database file is; empty when none is configured.
     std::string airacDatabasePath();
     /// A navigation database is in force.

@@ -156,17 +156,40 @@ void AiracDataManager::createQueryObjectsSettingAsideDamage() {
     }
     destroyQueryObjects();
     mFileKeeper.reset();
-    mFileState.setAside();
+    const std::string aside = setAsideBlocked(path);
+    ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
+    // Told once it is gone: a file that stays was told otherwise.
     notify("DATA_UNREADABLE");
-    {
-        // Reopened empty at the end of the block: the query objects make their tables, and the
-        // current cycle reads as missing, which asks for a download.
-        BlockedDatabase blocked(*mMasterDb);
-        const std::string aside = setAsideDamagedDatabase(path);
-        ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
-        blocked.reopen();
-    }
     createQueryObjects();
+}
+
+std::string AiracDataManager::setAsideBlocked(const std::string& path) {
+    std::string aside;
+    std::string failure;
+    {
+        BlockedDatabase blocked(*mMasterDb);
+        try {
+            aside = setAsideDamagedDatabase(path);
+        } catch (const AiracDataManagerError& e) {
+            failure = e.what();
+        }
+        if (failure.empty()) {
+            mFileState.setAside();
+            // Reopened empty: the query objects make their tables, and the current cycle reads as missing, which
+            // asks for a download.
+            blocked.reopen();
+        }
+        // Otherwise the same file is reopened on the way out, for what the lookups can still read of it.
+    }
+    if (!failure.empty()) {
+        // Nothing the program does changes that: the file is neither checked nor tried again, and only whoever
+        // has access to it can mend it.
+        if (mFileState.couldNotSetAside()) {
+            notify("DATA_UNREPLACEABLE");
+        }
+        throw DatabaseFileKeeperError(failure);
+    }
+    return aside;
 }
 
 void AiracDataManager::createQueryObjects() {
@@ -456,6 +479,10 @@ std::string AiracDataManager::getCurrentValidFrom() {
 
 bool AiracDataManager::isDatabaseUnreadable() {
     return mFileState.isUnreadable();
+}
+
+bool AiracDataManager::isDatabaseUnreplaceable() {
+    return mFileState.isDamagedInPlace();
 }
 
 std::string AiracDataManager::getDatabasePath() {

@@ -62,7 +62,8 @@ public:
 
     /// Throws std::runtime_error naming the first missing binding; starts the worker thread.
     /// A master database that SQLite finds damaged is set aside for an empty one, which a
-    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it. One that cannot be opened, or
+    /// download fills; "AiracDB" / "DATA_UNREADABLE" tells of it, and "DATA_UNREPLACEABLE" of a
+    /// damaged one that cannot be set aside. One that cannot be opened, or
     /// an intact one that cannot be used (its query objects cannot be made, or it lacks the
     /// tables the lookups read) stays where it is, told the same way, and the worker still runs,
     /// so that a download can replace it.
@@ -96,6 +97,7 @@ public:
     std::string getCurrentCycle() override;
     bool hasNavigationData() override;
     bool isDatabaseUnreadable() override;
+    bool isDatabaseUnreplaceable() override;
     std::string getDatabasePath() override;
 
     // IEfbAiracDelegate
@@ -148,6 +150,10 @@ private:
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
     /// database is not damaged or cannot be set aside.
     void createQueryObjectsSettingAsideDamage();
+    /// Sets the damaged master database at path aside while the server is blocked, reopens it empty and returns
+    /// where the file went. Throws DatabaseFileKeeperError when the file stays; the crew is told that once, with
+    /// where it is.
+    std::string setAsideBlocked(const std::string& path);
     void destroyQueryObjects();
     void unregisterListeners();
 

@@ -309,26 +309,8 @@ void AiracDataManager::setAsideDamagedDatabaseTask() {
         return;
     }
     ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Navigation database " << path << " " << *damage);
-    std::string aside;
-    std::string failure;
-    mMasterDb->closeAndBlock();
-    try {
-        aside = setAsideDamagedDatabase(path);
-    } catch (const AiracDataManagerError& e) {
-        failure = e.what();
-    }
-    if (failure.empty()) {
-        mFileState.setAside();
-    } else {
-        mFileState.couldNotSetAside();
-    }
-    // Reopened empty, when the file went: the query objects make their tables, and the current cycle reads as
-    // missing, which asks for a download. Not in a destructor: the reopen may throw.
-    mMasterDb->unblock();
-    if (!failure.empty()) {
-        ZUZ_LOG(zuz::LOG_ERROR, ARDM, failure);
-        return;
-    }
+    // A file that stays ends the task here, logged by the worker; the lookups keep what they read of it.
+    const std::string aside = setAsideBlocked(path);
     ZUZ_LOG(zuz::LOG_WARN, ARDM, "Damaged navigation database set aside as " << aside);
     evaluateBoth(now());
     notify("DATA_UNREADABLE");

@@ -103,6 +103,8 @@ std::string AirportClbk::getStatementSql(int statementId) {
         return searchName(kNameContains);
     case NameIndexCurrent:
         return AirportNameIndex::currentCheckSql();
+    case NameIndexPages:
+        return AirportNameIndex::pagesCheckSql();
     case ByIdent:
         return kFull + " WHERE `airport_ident` = $airport_ident LIMIT 1;";
     case ByIdentAndName:

@@ -26,6 +26,7 @@ public:
         SearchFourScan = 11,
         SearchNameScan = 12,
         NameIndexCurrent = 13,
+        NameIndexPages = 14,
     };
 
     /// Spellings in upper and lower case that the search of one or two letters reads.
@@ -40,7 +41,7 @@ public:
     bool nameIndexReady() const { return mNameIndex.ready(); }
 
 private:
-    AirportNameIndex mNameIndex{NameIndexCurrent};
+    AirportNameIndex mNameIndex{NameIndexCurrent, NameIndexPages};
 };
 
 }  // namespace nav

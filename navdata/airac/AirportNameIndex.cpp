@@ -27,6 +27,13 @@ const char* const kCurrentCheck =
     "FROM `lido_atr_airports`) AND EXISTS (SELECT 1 FROM `sqlite_master` WHERE `name` = "
     "'kiv_airport_name_trigrams');";
 
+// Reads every page of the index's own tables, in a few milliseconds even for a world of airports: an index trusted
+// from its state row is read otherwise only by searches, and a search meets only the pages of its own text.
+const char* const kPagesCheck =
+    "SELECT `check`.`quick_check` FROM `sqlite_master` AS `table`, pragma_quick_check(`table`.`name`) AS `check` "
+    "WHERE `table`.`type` = 'table' AND `table`.`name` GLOB 'kiv_airport_name_trigrams_*' AND "
+    "`check`.`quick_check` <> 'ok' LIMIT 1;";
+
 // Contentless: the names stay in the supplier's table alone. The trigram tokenizer folds letter
 // case wider than LIKE does, so it finds a superset that the search narrows with LIKE.
 const std::array<const char*, 6> kBuild = {
@@ -55,6 +62,10 @@ const char* AirportNameIndex::currentCheckSql() {
     return kCurrentCheck;
 }
 
+const char* AirportNameIndex::pagesCheckSql() {
+    return kPagesCheck;
+}
+
 const char* AirportNameIndex::candidatesCondition() {
     return "rowid IN (SELECT rowid FROM `kiv_airport_name_trigrams` WHERE `kiv_airport_name_trigrams` MATCH "
            "$name_phrase)";
@@ -66,6 +77,17 @@ bool AirportNameIndex::current(sql::ISqlClient& client) const {
         throw AirportError("cannot read the state of the airport name index");
     }
     return check->getInt(0) == 1;
+}
+
+void AirportNameIndex::requireReadablePages(sql::ISqlClient& client) const {
+    // SQLite's own errors on a page it cannot read reach the client's problem hook, which names them.
+    auto check = client.getStatement(mPagesCheck);
+    if (!check) {
+        throw AirportError("cannot check the pages of the airport name index");
+    }
+    if (check->next()) {
+        throw AirportError(damageProblem("The airport name index is damaged: " + check->getText(0)));
+    }
 }
 
 void AirportNameIndex::build(sql::ISqlClient& client) {
@@ -82,7 +104,9 @@ void AirportNameIndex::refresh(sql::ISqlClient& client) {
     mReady = false;
     try {
         run(client, kStateTable);
-        if (!current(client)) {
+        if (current(client)) {
+            requireReadablePages(client);
+        } else {
             build(client);
         }
         mReady = true;

@@ -69,6 +69,10 @@ bool namesDatabaseDamage(const std::string& problem) {
     return false;
 }
 
+std::string damageProblem(const std::string& finding) {
+    return finding + ": " + sql::sqliteResultText(SQLITE_CORRUPT);
+}
+
 std::string setAsideDamagedDatabase(const std::string& path) {
     const std::filesystem::path aside = freeNameFor(path);
     std::error_code error;

@@ -15,6 +15,10 @@ std::optional<std::string> findDatabaseDamage(const std::string& path);
 /// or of SQLite itself.
 bool namesDatabaseDamage(const std::string& problem);
 
+/// The problem text of damage that a check found on pages SQLite could still read, which namesDatabaseDamage
+/// names as it names SQLite's own reports.
+std::string damageProblem(const std::string& finding);
+
 /// Renames the damaged database at path, with the journal files SQLite keeps beside it, to a
 /// name of its own ("data.sqlite3.damaged-20240125T101500Z"), so that a new file can take the
 /// path and the old one stays for whoever looks into the fault. Returns the new path; throws

@@ -94,6 +94,9 @@ public:
     /// True when the navigation database found at start could not be read, until a download
     /// replaces it.
     virtual bool isDatabaseUnreadable() { return false; }
+    /// True when the navigation database was found damaged but cannot be replaced (the program may not move it),
+    /// until a download takes its place.
+    virtual bool isDatabaseUnreplaceable() { return false; }
     /// Where the current navigation database file is; empty when none is configured.
     virtual std::string getDatabasePath() { return {}; }
 };

@@ -14,7 +14,12 @@ bool NavigationFileState::isUnreadable() const {
 
 bool NavigationFileState::isUnusable() const {
     std::lock_guard lock(mMutex);
-    return mState == State::Unusable;
+    return mState == State::Unusable || mState == State::DamagedInPlace;
+}
+
+bool NavigationFileState::isDamagedInPlace() const {
+    std::lock_guard lock(mMutex);
+    return mState == State::DamagedInPlace;
 }
 
 bool NavigationFileState::damageMet() {
@@ -34,11 +39,14 @@ void NavigationFileState::passedItsCheck() {
     }
 }
 
-void NavigationFileState::couldNotSetAside() {
+bool NavigationFileState::couldNotSetAside() {
     std::lock_guard lock(mMutex);
-    if (mState == State::DamageReported || mState == State::PassedItsCheck) {
-        mState = State::InUse;
+    // Found at the start, or by the worker after a report; a file set aside or unusable is no longer checked.
+    if (mState == State::InUse || mState == State::DamageReported || mState == State::PassedItsCheck) {
+        mState = State::DamagedInPlace;
+        return true;
     }
+    return false;
 }
 
 void NavigationFileState::setAside() {
@@ -51,6 +59,9 @@ void NavigationFileState::setAside() {
 
 bool NavigationFileState::cannotBeUsed() {
     std::lock_guard lock(mMutex);
+    if (mState == State::DamagedInPlace) {
+        return false;
+    }
     const bool told = unreadable(mState);
     mState = State::Unusable;
     return !told;

@@ -26,24 +26,31 @@ public:
         SetAside,
         /// Cannot be opened, or intact but its lookups cannot be made over it: only a download replaces it.
         Unusable,
+        /// Found damaged, but it cannot be set aside (its folder or the file is not the program's to change): it is
+        /// not checked again, counts as missing, and the crew hears where it is, for whoever can mend it.
+        DamagedInPlace,
     };
 
     State state() const;
     /// The crew is to hear, at each sign-in, that the navigation data cannot be read.
     bool isUnreadable() const;
-    /// Nothing can be read from it, whatever it says of its cycle: it counts as missing.
+    /// Nothing, or nothing sound, can be read from it, whatever it says of its cycle: it counts as missing.
     bool isUnusable() const;
+    /// The crew is to hear, at each sign-in, that it cannot be replaced, and where it is.
+    bool isDamagedInPlace() const;
 
     /// A query met damage. True for the first report of a file in use: the worker is to check it then.
-    /// A file set aside or unusable already waits for the download that replaces it.
+    /// A file set aside, unusable or damaged in place already waits for the download that replaces it.
     bool damageMet();
     /// The worker found the reported file sound.
     void passedItsCheck();
-    /// The worker could not set the damaged file aside: a later report tries again.
-    void couldNotSetAside();
+    /// The damaged file could not be set aside. True when the crew was not told yet that it cannot be replaced:
+    /// nothing that can change it comes from the program, so it is told, checked and logged once.
+    bool couldNotSetAside();
     /// The damaged file went aside for an empty one; an unusable file stays unusable.
     void setAside();
-    /// The file cannot be opened or used. True when the crew was not told yet that the data cannot be read.
+    /// The file cannot be opened or used. True when the crew was not told yet that the data cannot be read; a file
+    /// damaged in place stays so, as the crew was told where it is.
     bool cannotBeUsed();
     /// A readable file of the ground service's took the path: whatever was known of the old one is gone.
     void replaced();

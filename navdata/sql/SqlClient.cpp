@@ -14,7 +14,13 @@ namespace sql {
 
 namespace {
 using zuz::modules::SQLS;
+
+/// SQLite found the file damaged, or no database at all, while it read the schema or the tables a text names.
+bool namesDamage(int resultCode) {
+    const int primary = resultCode & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
+}  // namespace
 
 SqlClient::SqlClient(ISqlServerSupport& server, ServerCallbacks& callbacks, std::string name, bool logProblems)
     : mCallbacks(callbacks), mServer(&server), mName(std::move(name)), mLogProblems(logProblems) {}
@@ -115,8 +121,8 @@ SqlStatement* SqlClient::loadStatement(int statementId, sqlite3* database, State
         sqlite3_prepare_v2(database, sqlText.c_str(), static_cast<int>(sqlText.size()), &handle, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_finalize(handle);
-        reportProblem("Statement with ID " + std::to_string(statementId) + " contains bad SQL : \"" + sqlText + "\"");
-        checkResult(result);
+        reportUnprepared(result,
+                         "Statement with ID " + std::to_string(statementId) + " contains bad SQL : \"" + sqlText + "\"");
         return nullptr;
     }
     auto statement = std::make_unique<SqlStatement>(database, handle, this);
@@ -161,14 +167,25 @@ bool SqlClient::execute(const std::string& sqlText) {
                                           &handle, nullptr);
     if (result != SQLITE_OK) {
         sqlite3_finalize(handle);
-        reportProblem("Bad SQL : \"" + sqlText + "\"");
-        checkResult(result);
+        reportUnprepared(result, "Bad SQL : \"" + sqlText + "\"");
         return false;
     }
     // The handle is finalized even when the receiver throws.
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(handle, sqlite3_finalize);
     SqlStatement statement(mServer->getDatabase(), handle, this);
     return statement.execute();
+}
+
+void SqlClient::reportUnprepared(int resultCode, const std::string& problem) {
+    // A client that ends at the first report must hear of damage first: it would take the text for a fault of its
+    // own, and the file would never be mended.
+    if (namesDamage(resultCode)) {
+        checkResult(resultCode);
+        reportProblem(problem);
+        return;
+    }
+    reportProblem(problem);
+    checkResult(resultCode);
 }
 
 int SqlClient::checkResult(int resultCode) {

@@ -46,6 +46,8 @@ private:
     using StatementCache = std::map<int, std::unique_ptr<SqlStatement>>;
     SqlStatement* loadStatement(int statementId, sqlite3* database, StatementCache& cache);
     bool usable();
+    /// Reports a text that could not be prepared, with the result code that says why.
+    void reportUnprepared(int resultCode, const std::string& problem);
 
     ServerCallbacks& mCallbacks;
     ISqlServerSupport* mServer;

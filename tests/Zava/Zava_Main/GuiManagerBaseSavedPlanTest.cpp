@@ -51,6 +51,7 @@ public:
     void searchNavPoints(const std::string&, std::vector<nav::SearchResultEntry>&, const std::vector<int>&) override {}
     bool isNewDataAvailable() override { return newData; }
     bool isDatabaseUnreadable() override { return unreadable; }
+    bool isDatabaseUnreplaceable() override { return unreplaceable; }
     std::string getDatabasePath() override { return databasePath; }
     void requestMissingData() override { ++downloads; }
     void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
@@ -65,6 +66,7 @@ public:
     std::set<std::string> airports{"EDDF", "KJFK", "EGLL", "LOWW", "LSZH", "EDDM"};
     std::atomic<bool> newData{false};
     std::atomic<bool> unreadable{false};
+    std::atomic<bool> unreplaceable{false};
     std::string databasePath;
     std::atomic<int> downloads{0};
 };
@@ -327,6 +329,22 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsTold
     hub.notify("AiracDB", "DATA_UNREADABLE");
     again.update(0.01);
     EXPECT_TRUE(noticeShown(notice));
+}
+
+TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysInPlaceIsToldWithWhereItIs) {
+    const std::string notice =
+        "Navigation data cannot be replaced|The downloaded database cannot take the place of\n"
+        "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed.";
+    SavedPlanController& controller = start();
+    airac.databasePath = "/home/crew/Kiv/data.sqlite3";
+    airac.unreplaceable = true;
+    // Found at the start, before anyone listened: the sign-in tells it.
+    controller.initAiracAndSavedPlan();
+    controller.update(0.01);
+    EXPECT_TRUE(noticeShown(notice));
+    EXPECT_FALSE(noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"
+                             "a new navigation database is downloaded."))
+        << "no download is promised to mend it";
 }
 
 TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabasesPlaceIsToldWithWhereTheFileIs) {

@@ -93,7 +93,7 @@ protected:
     void SetUp() override {
         navdb::generateDatabase(currentPath(), navdb::GeneratorOptions{});
         zuz::ServiceProperties properties;
-        properties["db_file_name"] = std::string("nav.sqlite3");
+        properties["db_file_name"] = databaseFileName();
         ASSERT_TRUE(server.activate(properties));
         manager.setMasterDb(&server);
         manager.setEfbClient(&client);
@@ -112,7 +112,8 @@ protected:
         active = true;
         ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
     }
-    std::string currentPath() const { return folders.folder(1) + "nav.sqlite3"; }
+    virtual std::string databaseFileName() const { return "nav.sqlite3"; }
+    std::string currentPath() const { return folders.folder(1) + databaseFileName(); }
     std::string nextPath() const { return folders.folder(1) + "data.next"; }
     std::string downloadedPath() const { return folders.folder(2) + "downloaded.sqlite3"; }
     std::vector<char> cyclePayload(signed char code, const navdb::GeneratorOptions& options,
@@ -528,6 +529,122 @@ INSTANTIATE_TEST_SUITE_P(
                            manager.getAirwayLegs("N331C", legs);
                        }}),
     [](const ::testing::TestParamInfo<PageDamageCase>& info) { return std::string(info.param.name); });
+
+/// The airport searches of the crew's, by identifier and by name; what each finds.
+std::vector<std::string> searchFrankfurt(AiracDataManager& manager) {
+    std::vector<std::string> found;
+    for (const char* text : {"EDDF", "FRANKFURT"}) {
+        std::vector<SearchResultEntry> hits;
+        manager.searchNavPoints(text, hits, {0});
+        for (const SearchResultEntry& hit : hits) found.push_back(std::string(text) + ":" + hit.ident);
+    }
+    return found;
+}
+
+const std::vector<std::string> kFrankfurtFound = {"EDDF:EDDF", "FRANKFURT:EDDF"};
+
+/// 16 KiB of noise over the pages of the airport-name search tables, as a failing disk leaves them: from their first
+/// page on, which holds what SQLite reads to open them.
+std::vector<char> damageSearchTables(const std::string& path) {
+    return kivtest::damagePagesOfTables(path, "kiv_airport_name_trigrams*", 16 * 1024);
+}
+
+std::vector<std::filesystem::path> setAsideFiles(const std::string& folder, const std::string& name) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.rfind(name + ".damaged-", 0) == 0 && entryName.find("-journal") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+enum class DamageWritten { BeforeTheStart, WhileRunning };
+
+std::string nameOf(const ::testing::TestParamInfo<DamageWritten>& info) {
+    return info.param == DamageWritten::BeforeTheStart ? "BeforeTheStart" : "WhileRunning";
+}
+
+class AiracDataManagerSearchTableDamageTest : public AiracDataManagerTest,
+                                              public ::testing::WithParamInterface<DamageWritten> {
+protected:
+    /// A file the program has used before, its name index built by then, damaged on the pages of that index. Each
+    /// search after it is the crew's first.
+    std::vector<char> startWithDamagedSearchTables() {
+        start();
+        if (GetParam() == DamageWritten::WhileRunning) {
+            return damageSearchTables(currentPath());
+        }
+        manager.deactivate();
+        active = false;
+        airacDb.clear();
+        server.closeAndBlock();
+        std::vector<char> damaged = damageSearchTables(currentPath());
+        server.unblock();
+        manager.activate({});
+        active = true;
+        return damaged;
+    }
+};
+
+TEST_P(AiracDataManagerSearchTableDamageTest, IsFoundByTheFirstSearchAtTheLatestSetAsideToldAndReplaced) {
+    const std::vector<char> damaged = startWithDamagedSearchTables();
+    if (GetParam() == DamageWritten::WhileRunning) {
+        // Its first statement over the damaged tables cannot be prepared: that is the damage, not a bad text.
+        EXPECT_TRUE(searchFrankfurt(manager).empty());
+    }
+    // Damage written before the start is found before any search.
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREADABLE")) << "the crew is told";
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "and offered the download that replaces it";
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 1);
+    EXPECT_TRUE(log.contains("(SQLITE_CORRUPT)"));
+    const auto setAside = setAsideFiles(folders.folder(1), databaseFileName());
+    ASSERT_EQ(setAside.size(), 1U);
+    EXPECT_EQ(navdb::readFileBytes(setAside.front().string()), damaged) << "kept as it was found";
+
+    expectReplacedByTheCurrentCycle();
+    EXPECT_EQ(searchFrankfurt(manager), kFrankfurtFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerSearchTableDamageTest,
+                         ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
+
+/// The database's name leaves no room for the suffix that sets a damaged file aside: the rename fails, for root as
+/// for anyone, as it fails for a crew whose folder or file the program may not change.
+class AiracDataManagerDamageInPlaceTest : public AiracDataManagerSearchTableDamageTest {
+protected:
+    std::string databaseFileName() const override { return std::string(236, 'n') + ".sqlite3"; }
+};
+
+TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsToldOnceWhereItIsAndCheckedOnce) {
+    const std::vector<char> damaged = startWithDamagedSearchTables();
+    searchFrankfurt(manager);
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told that it stays";
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "and where it is, at each sign-in";
+    EXPECT_FALSE(manager.isDatabaseUnreadable()) << "not that a download mends it";
+    EXPECT_EQ(manager.getDatabasePath(), currentPath());
+
+    // Four more searches, each after the worker has done what the last one set off.
+    for (int search = 0; search < 4; ++search) {
+        searchFrankfurt(manager);
+        ASSERT_TRUE(workerReadTheClock());
+    }
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1);
+    EXPECT_EQ(airacDb.count("DATA_UNREADABLE"), 0);
+    EXPECT_EQ(linesContaining(log, "Navigation database " + currentPath() + " is "), 1u) << "checked once";
+    EXPECT_EQ(linesContaining(log, "cannot be set aside: File name too long"), 1u) << "logged once: " << log.all();
+    EXPECT_TRUE(setAsideFiles(folders.folder(1), databaseFileName()).empty());
+    EXPECT_EQ(navdb::readFileBytes(currentPath()), damaged) << "the file stays as it was found";
+
+    // Whoever can mend the place lets a download in; nothing is known of the file that takes it.
+    expectReplacedByTheCurrentCycle();
+    EXPECT_FALSE(manager.isDatabaseUnreplaceable());
+    EXPECT_EQ(searchFrankfurt(manager), kFrankfurtFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInPlaceTest,
+                         ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
 
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;

@@ -1,8 +1,11 @@
 #include "navdata/airac/Airport.h"
+#include "navdata/airac/AiracDataManagerError.h"
+#include "navdata/airac/DamagedDatabase.h"
 #include "navdata/airac/Navaid.h"
 #include "navdata/airac/NavaidClbk.h"
 #include "navdata/airac/Waypoint.h"
 #include "navdata/airac/WaypointClbk.h"
+#include "tests/navdata/PageDamage.h"
 #include "tests/navdata/airac/NavDatabaseFixture.h"
 
 #include <sqlite3.h>
@@ -148,6 +151,28 @@ TEST_F(AirportNameIndexTest, ADatabaseThatRefusesTheIndexIsSearchedByScanning) {
     EXPECT_EQ(search(airports, "LON"), (V{"EGKK", "EGLL"}));
     EXPECT_EQ(search(airports, "Kennedy"), V{"KJFK"});
     EXPECT_EQ(search(airports, "PARI"), (V{"LFPG", "LFPO"}));
+}
+
+TEST_F(AirportNameIndexTest, AnIndexTrustedFromItsStateRowIsReadWholeAtOpenSoThatDamageOnAnyPageIsFound) {
+    navdb::GeneratorOptions many;
+    many.syntheticAirports = 5000;
+    serve(many);
+    { Airport airports(*server); }
+    server.reset();
+    // A leaf in the middle of the index, which a search of one name does not read.
+    const V page = column(file(), "SELECT pageno * (SELECT page_size FROM pragma_page_size) - (SELECT page_size FROM "
+                                  "pragma_page_size) FROM dbstat WHERE name = 'kiv_airport_name_trigrams_data' AND "
+                                  "pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 40");
+    ASSERT_EQ(page.size(), 1u);
+    kivtest::writeGarbageAt(file().string(), std::stoll(page.front()), 4096);
+    open("nav.sqlite3");
+    try {
+        Airport airports(*server);
+        ADD_FAILURE() << "the damaged index was trusted";
+    } catch (const AirportError& e) {
+        EXPECT_TRUE(namesDatabaseDamage(e.what())) << e.what();
+    }
+    EXPECT_EQ(builds(), 1) << "damage is not mended by building over it";
 }
 
 TEST_F(AirportNameIndexTest, SearchesAreIndexLookupsNotTableScans) {

@@ -14,7 +14,8 @@ namespace nav {
 using State = NavigationFileState::State;
 
 void PrintTo(State state, std::ostream* out) {
-    static const char* const kNames[] = {"in use", "damage reported", "passed its check", "set aside", "unusable"};
+    static const char* const kNames[] = {"in use",    "damage reported", "passed its check",
+                                         "set aside", "unusable",        "damaged in place"};
     *out << kNames[static_cast<int>(state)];
 }
 
@@ -31,10 +32,8 @@ const Step kPassedItsCheck{"passed its check", [](NavigationFileState& file) {
                                file.passedItsCheck();
                                return false;
                            }};
-const Step kCouldNotSetAside{"could not set aside", [](NavigationFileState& file) {
-                                 file.couldNotSetAside();
-                                 return false;
-                             }};
+const Step kCouldNotSetAside{"could not set aside",
+                             [](NavigationFileState& file) { return file.couldNotSetAside(); }};
 const Step kSetAside{"set aside", [](NavigationFileState& file) {
                          file.setAside();
                          return false;
@@ -64,6 +63,10 @@ void reach(NavigationFileState& file, State state) {
     case State::Unusable:
         file.cannotBeUsed();
         return;
+    case State::DamagedInPlace:
+        file.damageMet();
+        file.couldNotSetAside();
+        return;
     }
 }
 
@@ -71,7 +74,7 @@ struct Transition {
     State from;
     const Step* step;
     State to;
-    /// damageMet: the worker is to check the file; cannotBeUsed: the crew is to be told.
+    /// damageMet: the worker is to check the file; couldNotSetAside and cannotBeUsed: the crew is to be told.
     bool answer;
 };
 
@@ -87,7 +90,8 @@ TEST_P(NavigationFileStateTransitions, EachStepLeadsWhereTheCrewAndTheWorkerExpe
 }
 
 std::string nameOf(const ::testing::TestParamInfo<Transition>& info) {
-    static const char* const kNames[] = {"InUse", "DamageReported", "PassedItsCheck", "SetAside", "Unusable"};
+    static const char* const kNames[] = {"InUse",    "DamageReported", "PassedItsCheck",
+                                         "SetAside", "Unusable",       "DamagedInPlace"};
     std::string name = std::string(kNames[static_cast<int>(info.param.from)]) + "_" + info.param.step->name;
     for (char& c : name) {
         if (c == ' ') c = '_';
@@ -108,9 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{State::InUse, &kPassedItsCheck, State::InUse, false},
         Transition{State::DamageReported, &kPassedItsCheck, State::PassedItsCheck, false},
         Transition{State::SetAside, &kPassedItsCheck, State::SetAside, false},
-        // A file that could not be set aside stays in use, and damage met later is reported again.
-        Transition{State::DamageReported, &kCouldNotSetAside, State::InUse, false},
-        Transition{State::PassedItsCheck, &kCouldNotSetAside, State::InUse, false},
+        // A file that cannot be set aside is told once, where it is, and neither checked nor reported again.
+        Transition{State::InUse, &kCouldNotSetAside, State::DamagedInPlace, true},
+        Transition{State::DamageReported, &kCouldNotSetAside, State::DamagedInPlace, true},
+        Transition{State::PassedItsCheck, &kCouldNotSetAside, State::DamagedInPlace, true},
+        Transition{State::DamagedInPlace, &kCouldNotSetAside, State::DamagedInPlace, false},
+        Transition{State::DamagedInPlace, &kDamageMet, State::DamagedInPlace, false},
         Transition{State::SetAside, &kCouldNotSetAside, State::SetAside, false},
         Transition{State::Unusable, &kCouldNotSetAside, State::Unusable, false},
         // Setting aside at the start or after a report; an unusable file stays so until a download.
@@ -122,21 +129,27 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{State::InUse, &kCannotBeUsed, State::Unusable, true},
         Transition{State::SetAside, &kCannotBeUsed, State::Unusable, false},
         Transition{State::Unusable, &kCannotBeUsed, State::Unusable, false},
+        // A file damaged in place was told otherwise: it stays so.
+        Transition{State::DamagedInPlace, &kCannotBeUsed, State::DamagedInPlace, false},
         // A new file in the path starts afresh, whatever the old one was.
         Transition{State::DamageReported, &kReplaced, State::InUse, false},
         Transition{State::PassedItsCheck, &kReplaced, State::InUse, false},
         Transition{State::SetAside, &kReplaced, State::InUse, false},
-        Transition{State::Unusable, &kReplaced, State::InUse, false}),
+        Transition{State::Unusable, &kReplaced, State::InUse, false},
+        Transition{State::DamagedInPlace, &kReplaced, State::InUse, false}),
     nameOf);
 
-TEST(NavigationFileState, TheCrewHearsOfUnreadableDataOnlyForAFileSetAsideOrUnusable) {
-    for (const State state :
-         {State::InUse, State::DamageReported, State::PassedItsCheck, State::SetAside, State::Unusable}) {
+TEST(NavigationFileState, TheCrewHearsOfUnreadableDataForAFileSetAsideOrUnusableAndWhereADamagedOneStays) {
+    for (const State state : {State::InUse, State::SetAside, State::DamageReported, State::PassedItsCheck,
+                              State::Unusable, State::DamagedInPlace}) {
         NavigationFileState file;
         reach(file, state);
         const bool unreadable = state == State::SetAside || state == State::Unusable;
         EXPECT_EQ(file.isUnreadable(), unreadable) << ::testing::PrintToString(state);
-        EXPECT_EQ(file.isUnusable(), state == State::Unusable) << ::testing::PrintToString(state);
+        EXPECT_EQ(file.isDamagedInPlace(), state == State::DamagedInPlace) << ::testing::PrintToString(state);
+        // Both count as missing: only a download that can take the path mends them.
+        EXPECT_EQ(file.isUnusable(), state == State::Unusable || state == State::DamagedInPlace)
+            << ::testing::PrintToString(state);
     }
 }
 

@@ -4,11 +4,16 @@
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/SqlLiteServer.h"
 #include "navdata/sql/SqliteResultText.h"
+#include "tests/navdata/PageDamage.h"
 #include "tests/navdata/sql/TestClientCallbacks.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace sql {
 namespace {
@@ -124,6 +129,45 @@ TEST_F(SqlStatementTest, MissingAndBadSqlAreReported) {
     EXPECT_EQ(callbacks.problems[2], "Generic SQL error or missing database. (SQLITE_ERROR)");
     EXPECT_EQ(callbacks.problems[3], "Bad SQL : \"DROP NOTHING\"");
     EXPECT_TRUE(log.contains("Items SQL client has received internal error of : SQL logic error"));
+}
+
+TEST_F(SqlStatementTest, ATextThatCannotBePreparedOverADamagedFileIsReportedAsDamageFirst) {
+    ASSERT_TRUE(client->execute("CREATE VIRTUAL TABLE words USING fts5(word)"));
+    ASSERT_TRUE(client->execute("INSERT INTO words(word) VALUES ('frankfurt')"));
+    callbacks.statements[5] = "SELECT rowid FROM words WHERE words MATCH 'frankfurt'";
+    // A fresh connection reads the table's settings when a text first names it.
+    server->closeAndBlock();
+    kivtest::damageFirstPageOf((dir / "statements.sqlite3").string(), "words_config");
+    server->unblock();
+
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* problemAfter;
+    };
+    const Case cases[] = {
+        {"statement", [&] { client->getStatement(5); },
+         "Statement with ID 5 contains bad SQL : \"SELECT rowid FROM words WHERE words MATCH 'frankfurt'\""},
+        {"one-shot text", [&] { client->execute("SELECT COUNT(*) FROM words"); },
+         "Bad SQL : \"SELECT COUNT(*) FROM words\""},
+    };
+    for (const Case& c : cases) {
+        callbacks.problems.clear();
+        callbacks.throwOnProblem = true;
+        try {
+            c.prepare();
+            ADD_FAILURE() << c.name << ": prepared over the damaged table";
+        } catch (const std::runtime_error& e) {
+            // A client that ends at the first report hears that the file is damaged, not that its text is bad.
+            EXPECT_STREQ(e.what(), "The database disk image is malformed. (SQLITE_CORRUPT)") << c.name;
+        }
+        callbacks.problems.clear();
+        callbacks.throwOnProblem = false;
+        c.prepare();
+        EXPECT_EQ(callbacks.problems,
+                  (std::vector<std::string>{"The database disk image is malformed. (SQLITE_CORRUPT)", c.problemAfter}))
+            << c.name;
+    }
 }
 
 TEST_F(SqlStatementTest, TypeCheckFollowsTheDeclaredAndTheStoredType) {
