@@ -3,6 +3,7 @@
 namespace zuz::com {
 
 const char* const kNoQueueTookIt = "the broker returned it: no queue took it";
+const char* const kRequestRefusedNotice = "RequestRefused";
 
 std::string RequestFailure::content() const {
     return cause.empty() ? name : name + "\n" + cause;

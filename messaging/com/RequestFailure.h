@@ -21,4 +21,8 @@ struct RequestFailure {
 /// The cause of a request the broker returned because no queue took it.
 extern const char* const kNoQueueTookIt;
 
+/// The notification that a request other than weather was returned because no queue took it, and is tried again
+/// meanwhile; its content is that of "RequestFailed", with kNoQueueTookIt as the cause.
+extern const char* const kRequestRefusedNotice;
+
 }  // namespace zuz::com

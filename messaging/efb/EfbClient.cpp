@@ -305,7 +305,7 @@ void EfbClient::RequestAiracData(const AiracDescriptor& descriptor) {
 
 void EfbClient::RequestFeatures(const std::string& hash) {
     sendMessage([&hash](JsonDocument& document) { EncodeFeaturesRequest(hash, document); }, kTypeFeaturesRequest,
-                mCustomizationDelegate, "Features");
+                mCustomizationDelegate, kFeaturesRequest);
 }
 
 void EfbClient::SendFlightTrackData(const FlightTrackData& track) {
@@ -421,7 +421,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
         return;
     }
     if (!entry.message.mIsResponse) {
-        awaitOutcome(entry.message, entry.name);
+        awaitOutcome(entry.message, entry.name, entry.refusedSince);
     }
     if (entry.message.mMessageType == kTypeFlightPlanRequest && entry.name == failureName(kFlightPlanRequestName) &&
         mFplDelegate != nullptr) {
@@ -433,7 +433,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
 }
 
-void EfbClient::awaitOutcome(const Message& published, const std::string& name) {
+void EfbClient::awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince) {
     const std::int64_t now = currentTime();
     std::lock_guard lock(mAwaitedMutex);
     // Whatever an adapter that never reports leaves behind goes with the request expiration.
@@ -444,20 +444,25 @@ void EfbClient::awaitOutcome(const Message& published, const std::string& name) 
         });
         mLastAwaitedSweep = now;
     }
-    mAwaitedPublications.emplace(published.mCorrelationId, AwaitedPublication{name, now});
+    AwaitedPublication awaited{name, now, Message(), refusedSince};
+    if (published.mMessageType != kTypeWeatherRequest && triedAgainWhileRefused(name)) {
+        awaited.message = published;
+    }
+    mAwaitedPublications.emplace(published.mCorrelationId, std::move(awaited));
 }
 
 void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
-    std::string name;
+    AwaitedPublication published;
     {
         std::lock_guard lock(mAwaitedMutex);
         const auto awaited = mAwaitedPublications.find(correlationId);
         if (awaited == mAwaitedPublications.end()) {
             return;  // a response, or a request this client no longer awaits
         }
-        name = awaited->second.name;
+        published = std::move(awaited->second);
         mAwaitedPublications.erase(awaited);
     }
+    const std::string& name = published.name;
     if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
         EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
         const bool unrouted = outcome == COM_EVENT_NOT_ROUTED;
@@ -468,7 +473,8 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         if (!isReady()) {
             waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::lostWithTheConnection);
         } else if (unrouted) {
-            waits = retryRefusedWeatherRequest(correlationId);
+            waits = retryRefusedWeatherRequest(correlationId) ||
+                    retryRefusedRequest(RefusedRequest{std::move(published.message), name, published.refusedSince, 0});
         } else {
             waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::askedAgainDidNotGetThrough);
         }
@@ -562,6 +568,69 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
                                 << " s");
     }
     return true;
+}
+
+bool EfbClient::triedAgainWhileRefused(const std::string& name) {
+    return name == kFeaturesRequest || name == "PreflightBriefing" || name == "AocEfbStateNotification" ||
+           name == "SendAocProfileRequest";
+}
+
+bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
+    if (refused.message.mPayload.empty() || !triedAgainWhileRefused(refused.name)) {
+        return false;
+    }
+    const std::string name = refused.name;
+    Refusal refusal = Refusal::NotOut;
+    bool toldAlready = false;
+    {
+        std::lock_guard lock(mRefusedMutex);
+        // The dispatcher's states go out every period: one notice for them all while the ground service is away.
+        toldAlready = mRefused.holds(name);
+        refusal = mRefused.refused(std::move(refused), currentTime());
+    }
+    switch (refusal) {
+    case Refusal::First:
+        if (toldAlready) {
+            EFB_LOG(LOG_INFO,
+                    mName << ":" << name << " - refused while another one waits to be asked again; told already");
+            return true;
+        }
+        EFB_LOG(LOG_WARN, mName << ":" << name << " - refused, no ground service took it; asked again every "
+                                << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
+        notify(kRequestRefusedNotice, RequestFailure{name, kNoQueueTookIt}.content());
+        return true;
+    case Refusal::Again:
+        EFB_LOG(LOG_INFO, mName << ":" << name << " - refused again, asked again in " << kRefusedRetrySeconds << " s");
+        return true;
+    case Refusal::TriedLongEnough:
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - no ground service took it in " << kRefusedRetryLimitSeconds
+                                 << " s, no longer asked");
+        return false;
+    case Refusal::NotOut: return false;
+    }
+    return false;
+}
+
+void EfbClient::askAgainRefusedRequests(std::int64_t now) {
+    const bool connected = isReady();
+    std::vector<RefusedRequest> due;
+    {
+        std::lock_guard lock(mRefusedMutex);
+        due = connected ? mRefused.takeDue(now) : mRefused.takeAll();
+    }
+    for (RefusedRequest& refused : due) {
+        if (!connected) {
+            EFB_LOG(LOG_WARN, mName << ":" << refused.name << " - refused, and then the connection was lost");
+            reportRequestFailed(RequestFailure{refused.name, std::string()}.content());
+            continue;
+        }
+        PublishEntry entry;
+        entry.message = std::move(refused.message);
+        entry.message.mCorrelationId.clear();
+        entry.name = std::move(refused.name);
+        entry.refusedSince = refused.refusedSince;
+        mPublishQueue.push(std::move(entry));
+    }
 }
 
 bool EfbClient::dropWeatherRequest(const std::string& correlationId) {
@@ -996,6 +1065,7 @@ void EfbClient::askAgainInterruptedRequests() {
     for (const PendingRequest& cut : due) {
         askAgain(cut, now);
     }
+    askAgainRefusedRequests(now);
 }
 
 void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
@@ -1078,6 +1148,11 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
 std::size_t EfbClient::awaitedPublicationCount() const {
     std::lock_guard lock(mAwaitedMutex);
     return mAwaitedPublications.size();
+}
+
+std::size_t EfbClient::refusedCount() const {
+    std::lock_guard lock(mRefusedMutex);
+    return mRefused.size();
 }
 
 std::size_t EfbClient::interruptedCount() const {

@@ -5,6 +5,7 @@
 #include "messaging/WaitQueue.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/efb/PendingRequest.h"
+#include "messaging/efb/RefusedRequests.h"
 #include "messaging/efb/WeatherRequestLedger.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -65,7 +66,7 @@ public:
         std::shared_ptr<const WxDescriptor> weather;
         /// A weather request asked again after a cut: when it was first asked.
         std::int64_t askedAt = 0;
-        /// A weather request asked again after a refusal: when the refusals began.
+        /// A request asked again after a refusal: when the refusals began.
         std::int64_t refusedSince = 0;
         /// A weather request taken from the waiting ones: counted as on its way until it is published.
         bool askedAgain = false;
@@ -155,6 +156,13 @@ public:
     std::size_t awaitedPublicationCount() const;
     /// Weather requests cut, refused or waiting for the connection, not yet asked again.
     std::size_t interruptedCount() const;
+    /// Requests other than weather that no queue took, waiting for their next try.
+    std::size_t refusedCount() const;
+    /// Whether a request of that name ("Features"), returned because no queue took it, is tried again as a
+    /// weather request is, rather than reported failed at once. Those that are: the settings, a briefing, and the
+    /// dispatcher's aircraft states and profile requests, whose owners would otherwise not ask again while the
+    /// connection stays up.
+    static bool triedAgainWhileRefused(const std::string& name);
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -189,7 +197,7 @@ private:
 
     void PublishProcessingThread();
     void publishEntry(PublishEntry& entry);
-    void awaitOutcome(const Message& published, const std::string& name);
+    void awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince);
     void takeOutcome(int outcome, const std::string& correlationId);
     void reportRequestFailed(const std::string& name);
     /// Forgets a pending weather request that cannot be answered; false when it is not one.
@@ -210,6 +218,13 @@ private:
     /// back yet): it waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first
     /// refusal since the connection came. False when it is not pending or that time is over.
     bool retryRefusedWeatherRequest(const std::string& correlationId);
+    /// A request other than weather that no queue took on a working connection: it waits to be tried again a
+    /// little later, as a weather request does, and the user is told at its first refusal. False when it is not
+    /// one that is tried again, or it has been refused long enough.
+    bool retryRefusedRequest(RefusedRequest refused);
+    /// Tries again the refused requests due now; with the connection gone, each one is reported failed as lost
+    /// with it, and its owner asks again once the connection is back.
+    void askAgainRefusedRequests(std::int64_t now);
     /// Tells the crew that `cut` weather requests wait for the connection to come back; nothing when none.
     void tellCut(std::size_t cut);
     void MessageProcessingThread();
@@ -242,6 +257,9 @@ private:
     struct AwaitedPublication {
         std::string name;
         std::int64_t sent = 0;
+        /// A request tried again while refused: the message, to publish it again, and when its refusals began.
+        Message message;
+        std::int64_t refusedSince = 0;
     };
     /// By correlation id; filled and emptied on the publish thread, so that an
     /// outcome is always taken after the entry it belongs to was made. An adapter
@@ -250,6 +268,10 @@ private:
     std::map<std::string, AwaitedPublication> mAwaitedPublications;
     mutable std::mutex mAwaitedMutex;
     std::int64_t mLastAwaitedSweep = 0;
+
+    /// The other requests no queue took, waiting for their next try.
+    RefusedRequests mRefused;
+    mutable std::mutex mRefusedMutex;
 
     /// The weather requests asked and not finished with; under the pending mutex.
     WeatherRequestLedger mLedger;

@@ -27,6 +27,8 @@ public:
     /// The "WxDownload error" text of a weather request the broker refused because no ground service took
     /// it; the request is asked again meanwhile.
     static constexpr const char* kNotAnsweringText = "Ground service not answering";
+    /// The customization request as "RequestFailed" names it.
+    static constexpr const char* kFeaturesRequest = "Features";
 
     /// How long the reply to a request is awaited, in seconds; it follows the bound link.
     virtual double requestExpiration() const = 0;

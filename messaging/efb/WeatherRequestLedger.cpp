@@ -125,10 +125,11 @@ WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& c
         return Refusal::NotOut;
     }
     PendingRequest request = entry->second;
-    if (request.triedAfterRefusal() && now - request.refusedSince > kRefusedRetryLimitSeconds) {
-        return Refusal::TriedLongEnough;
+    const Refusal refusal = refusalAt(request.refusedSince, now);
+    if (refusal == Refusal::TriedLongEnough) {
+        return refusal;
     }
-    const bool first = !request.triedAfterRefusal();
+    const bool first = refusal == Refusal::First;
     request.state = WeatherRequestState::Refused;
     request.refusedSince = first ? now : request.refusedSince;
     request.askAgainAt = now + kRefusedRetrySeconds;

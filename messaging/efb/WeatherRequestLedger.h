@@ -5,6 +5,7 @@
 // and receives; this ledger keeps the states, and every move between them is one of its methods.
 
 #include "messaging/efb/PendingRequest.h"
+#include "messaging/efb/RequestRefusal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,18 +25,10 @@ namespace zuz::com {
 /// the client holds its pending mutex around every call.
 class WeatherRequestLedger {
 public:
-    /// What became of a refusal.
-    enum class Refusal {
-        NotOut,           ///< no such request is out
-        TriedLongEnough,  ///< refused since longer than kRefusedRetryLimitSeconds: given up
-        First,            ///< refused for the first time since the connection came: the crew is told
-        Again,            ///< refused again: tried again a little later
-    };
+    using Refusal = com::Refusal;
 
-    /// Seconds between two tries of a request that no ground service took.
-    static constexpr std::int64_t kRefusedRetrySeconds = 5;
-    /// How long such a request is tried, from its first refusal since the connection came.
-    static constexpr std::int64_t kRefusedRetryLimitSeconds = 600;
+    static constexpr std::int64_t kRefusedRetrySeconds = com::kRefusedRetrySeconds;
+    static constexpr std::int64_t kRefusedRetryLimitSeconds = com::kRefusedRetryLimitSeconds;
     /// Seconds without a late reply to a cut request, once the connection is back, before it is asked again.
     static constexpr std::int64_t kLateReplyPauseSeconds = 10;
 

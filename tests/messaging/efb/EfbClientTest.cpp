@@ -3,6 +3,7 @@
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/AskAgainWindow.h"
+#include "messaging/efb/RequestRefusal.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
@@ -1254,6 +1255,138 @@ TEST_F(EfbClientTest, DestructionOfANeverActivatedClientIsClean) {
     local.setComAdapter(&adapter);
     local.setFplDelegate(&delegates);
     EXPECT_TRUE(local.RequestFlightPlan(zuz::com::UniqueFlight()));
+}
+
+// ------------------------------------------------------------ other requests no ground service took
+
+/// A request other than weather, by the name "RequestFailed" gives it.
+struct OtherRequest {
+    const char* name;
+    std::function<void(EfbClient&)> send;
+};
+
+const std::vector<OtherRequest> kTriedAgain = {
+    {"Features", [](EfbClient& c) { c.RequestFeatures("h1"); }},
+    {"PreflightBriefing", [](EfbClient& c) { c.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "", "", "")); }},
+    {"AocEfbStateNotification",
+     [](EfbClient& c) { c.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList()); }},
+    {"SendAocProfileRequest", [](EfbClient& c) { c.SendAocProfileRequest(zuz::com::AocProfileRequest("x")); }},
+};
+
+/// The client with its class thread asleep: each test runs the tries itself.
+class EfbClientOtherRefusalTest : public EfbClientTest {
+protected:
+    void SetUp() override {
+        EfbClientTest::SetUp();
+        activateWithTheClassThreadAsleep();
+    }
+
+    /// Has the broker return the publication of that number unrouted, once the client awaits its outcome.
+    void refuse(std::size_t publication) {
+        ASSERT_TRUE(adapter.waitForPublished(publication));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() >= 1; }));
+        const std::size_t waitingBefore = client.refusedCount();
+        const std::size_t failedBefore = notifications.count("RequestFailed");
+        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published()[publication - 1].mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] {
+            return client.refusedCount() > waitingBefore || notifications.count("RequestFailed") > failedBefore;
+        }));
+    }
+
+    /// The class thread's look `seconds` from now; true when it took a waiting request and published it again.
+    bool triedAfter(std::int64_t seconds) {
+        const std::size_t before = adapter.published().size();
+        const std::size_t waiting = client.refusedCount();
+        clock.advance(seconds);
+        client.askAgainInterruptedRequests();
+        if (client.refusedCount() == waiting || !adapter.mConnected) {
+            return false;
+        }
+        return adapter.waitForPublished(before + 1);
+    }
+};
+
+TEST_F(EfbClientOtherRefusalTest, TheSettingsABriefingAndTheStatesAreToldOnceAndTriedAgainUntilTheGroundTakesThem) {
+    for (const OtherRequest& request : kTriedAgain) {
+        SCOPED_TRACE(request.name);
+        notifications.clear();
+        const std::size_t first = adapter.published().size() + 1;
+        request.send(client);
+        refuse(first);
+        EXPECT_EQ(notifications.entries(),
+                  (std::vector<Entry>{{zuz::com::kRequestRefusedNotice,
+                                       zuz::com::RequestFailure{request.name, zuz::com::kNoQueueTookIt}.content()}}))
+            << "told at once, and not reported failed";
+        EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds - 1)) << "not before its time";
+        ASSERT_TRUE(triedAfter(1));
+        const auto published = adapter.published();
+        EXPECT_EQ(published[first].mMessageType, published[first - 1].mMessageType);
+        EXPECT_EQ(published[first].getPayloadText(), published[first - 1].getPayloadText()) << "asked as it was";
+        EXPECT_NE(published[first].mCorrelationId, published[first - 1].mCorrelationId);
+        refuse(first + 1);
+        ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+        client.onComEvent(zuz::com::COM_EVENT_DELIVERED, adapter.published().back().mCorrelationId);
+        EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds)) << "taken: not asked again";
+        EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u) << "told once";
+        EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+        EXPECT_EQ(client.refusedCount(), 0u);
+    }
+}
+
+TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesWaitAreTriedAgainEachWithoutASecondNotice) {
+    client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
+    refuse(1);
+    client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
+    refuse(2);
+    EXPECT_EQ(client.refusedCount(), 2u);
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    EXPECT_TRUE(adapter.waitForPublished(4)) << "both tried again";
+}
+
+TEST_F(EfbClientOtherRefusalTest, ARefusedRequestIsReportedFailedWithItsCauseOnceTriedForTheBound) {
+    client.RequestFeatures("h1");
+    refuse(1);
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetryLimitSeconds));
+    refuse(2);  // the bound has not passed yet
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    refuse(3);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content()}));
+    EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds));
+}
+
+TEST_F(EfbClientOtherRefusalTest, ARefusedRequestWhoseConnectionIsLostIsReportedLostForItsOwnerToAskAgain) {
+    client.RequestFeatures("h1");
+    refuse(1);
+    adapter.mConnected = false;
+    EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{"Features"}));
+    adapter.mConnected = true;
+    EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds)) << "the owner asks again at the reconnect";
+}
+
+TEST_F(EfbClientOtherRefusalTest, RequestsThatOthersTellOrAskAgainAreReportedFailedAtOnce) {
+    const std::vector<OtherRequest> reported = {
+        {"FlightPlan", [](EfbClient& c) { c.RequestFlightPlan(zuz::com::UniqueFlight("AB1", "", "", "")); }},
+        {"AiracData", [](EfbClient& c) { c.RequestAiracData(zuz::com::AiracDescriptor{1, 0}); }},
+        {"FlightsReq", [](EfbClient& c) { c.RequestFlights(zuz::com::RangeUpdateInfo()); }},
+        {"AocAssignProfile", [](EfbClient& c) { c.AocAssignProfile(zuz::com::AocProfileAssignment()); }},
+    };
+    for (const OtherRequest& request : reported) {
+        SCOPED_TRACE(request.name);
+        notifications.clear();
+        const std::size_t next = adapter.published().size() + 1;
+        request.send(client);
+        refuse(next);
+        const std::string failure = zuz::com::RequestFailure{request.name, zuz::com::kNoQueueTookIt}.content();
+        EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{failure}));
+        EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 0u);
+    }
+    EXPECT_EQ(client.refusedCount(), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+// The requests other than weather that the broker returned because no queue took them, each waiting for its
+// next try. Weather has its own ledger, which merges and cuts frames; these go out again as they were.
+
+#include "messaging/efb/RequestRefusal.h"
+#include "messaging/message/Message.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zuz::com {
+
+/// A request no ground service took, as it went out.
+struct RefusedRequest {
+    Message message;
+    /// The request as "RequestFailed" names it ("Features").
+    std::string name;
+    /// When the broker first refused it since the connection came; 0 before its first refusal.
+    std::int64_t refusedSince = 0;
+    /// Not tried again before this time.
+    std::int64_t askAgainAt = 0;
+};
+
+/// The refused requests waiting for their next try, in the order they were refused, under the same bounds as a
+/// refused weather request. Not synchronised: the client holds its mutex around every call.
+class RefusedRequests {
+public:
+    /// The request was refused now: it waits for its next try, unless it has been refused long enough.
+    Refusal refused(RefusedRequest request, std::int64_t now);
+    /// The requests due to be tried now, taken out.
+    std::vector<RefusedRequest> takeDue(std::int64_t now);
+    /// Every waiting request, taken out: the connection they waited on is gone.
+    std::vector<RefusedRequest> takeAll();
+    std::size_t size() const { return mWaiting.size(); }
+    /// Some request of that name waits.
+    bool holds(const std::string& name) const;
+
+private:
+    std::vector<RefusedRequest> mWaiting;
+};
+
+}  // namespace zuz::com
