@@ -9,6 +9,7 @@
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/TimedSignal.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "services/customization/CustomizationCipher.h"
@@ -121,6 +122,11 @@ void CustomizationManager::activate(const ServiceProperties& properties) {
         }
         mConnectionHandle = notifications->registerListener(
             "Connection", [this](const std::string& type, const std::string& content) { ConnectionEvent(type, content); });
+        if (mFailureHandle != 0) {
+            notifications->unregister("RequestFailed", mFailureHandle);
+        }
+        mFailureHandle = notifications->registerListener(
+            "RequestFailed", [this](const std::string&, const std::string& content) { RequestFailed(content); });
     }
     com::IEfbClient* client = mEfbClient.load();
     if (client != nullptr && client->isReady() && mRequestNeeded.load()) {
@@ -175,10 +181,16 @@ void CustomizationManager::modified(const ServiceProperties* properties) {
 }
 
 void CustomizationManager::deactivate() {
-    if (INotificationManager* notifications = mNotificationManager.load(); notifications && mConnectionHandle != 0) {
-        notifications->unregister("Connection", mConnectionHandle);
+    if (INotificationManager* notifications = mNotificationManager.load()) {
+        if (mConnectionHandle != 0) {
+            notifications->unregister("Connection", mConnectionHandle);
+        }
+        if (mFailureHandle != 0) {
+            notifications->unregister("RequestFailed", mFailureHandle);
+        }
     }
     mConnectionHandle = 0;
+    mFailureHandle = 0;
     if (mTimer) {
         mTimer->stop();
         mTimer.reset();
@@ -192,6 +204,20 @@ void CustomizationManager::ConnectionEvent(const std::string& type, const std::s
     if (content == "ESTABLISHED" && mRequestNeeded.load()) {
         Request();
     }
+}
+
+void CustomizationManager::RequestFailed(const std::string& content) {
+    const com::RequestFailure failure = com::RequestFailure::fromContent(content);
+    // A request lost with the connection is asked again when it is back; one the ground service never took is
+    // asked again later, as the crew is told, instead of at the next timer tick hours away.
+    if (failure.name != com::IEfbClient::kFeaturesRequest || failure.cause != com::kNoQueueTookIt ||
+        !mRequestNeeded.load()) {
+        return;
+    }
+    ZUZ_LOG(LOG_WARN, CUST,
+            "CustomizationManager: no ground service took the customization request; asked again in "
+                << mAskAgainLater.count() / 1000 << " s");
+    mRequester->requestAfter(mAskAgainLater);
 }
 
 void CustomizationManager::dumpData(std::ostream& out) const {

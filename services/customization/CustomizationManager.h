@@ -6,6 +6,7 @@
 #include "services/customization/ICustomizationManager.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,9 @@ public:
     void modified(const ServiceProperties* properties);
     void deactivate();
     void ConnectionEvent(const std::string& type, const std::string& content);
+    /// A request reported failed ("RequestFailed"): a customization request that no ground service took for as
+    /// long as it was tried is asked again kAskAgainLaterSeconds later, rather than only at the next timer tick.
+    void RequestFailed(const std::string& content);
     void setNotificationManager(INotificationManager* manager) { mNotificationManager.store(manager); }
     void setEfbClient(com::IEfbClient* client) { mEfbClient.store(client); }
     com::IEfbClient* efbClient() const { return mEfbClient.load(); }
@@ -98,6 +102,10 @@ public:
     CustomizationRequester& requester() { return *mRequester; }
     /// Tick step of the periodic request timer (500 ms); tests shorten it.
     int mTimerTickMs = 500;
+    /// How long after its tries ran out a customization request no ground service took is asked again.
+    static constexpr int kAskAgainLaterSeconds = 300;
+    /// That wait as the requester keeps it; tests shorten it.
+    std::chrono::milliseconds mAskAgainLater{kAskAgainLaterSeconds * 1000};
 
 private:
     bool SetUpDefaults();
@@ -127,6 +135,7 @@ private:
     std::atomic<INotificationManager*> mNotificationManager{nullptr};
     std::atomic<com::IEfbClient*> mEfbClient{nullptr};
     int mConnectionHandle = 0;
+    int mFailureHandle = 0;
     std::unique_ptr<ThreadUtils::TimedSignal> mTimer;
     // Last member: its threads use the members above until it is gone.
     std::unique_ptr<CustomizationRequester> mRequester;

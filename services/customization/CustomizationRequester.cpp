@@ -33,11 +33,27 @@ CustomizationRequester::CustomizationRequester(CustomizationManager& manager) : 
 
 CustomizationRequester::~CustomizationRequester() { stop(); }
 
-void CustomizationRequester::Request() {
+void CustomizationRequester::Request() { requestAfter(std::chrono::milliseconds(0)); }
+
+void CustomizationRequester::requestAfter(std::chrono::milliseconds delay) {
+    const auto sendAt = std::chrono::steady_clock::now() + delay;
     bool open = true;
     if (!mGateOpen.compare_exchange_strong(open, false)) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (sendAt < mSendAt) {
+                // A send that waits for a later time: the connection's return, say, asks now.
+                mSendAt = sendAt;
+                mWake.notify_all();
+                return;
+            }
+        }
         ZUZ_LOG(LOG_WARN, CUST, "CustomizationRequester::Request(...): There's already a pending request, returning.");
         return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSendAt = sendAt;
     }
     // The previous send opened the gate as its last step; it is ending, if not gone.
     std::thread previous;
@@ -74,6 +90,12 @@ void CustomizationRequester::sendSteps() {
     ThreadUtils::setCurrentThreadName("CustomizationManager - Send request thread");
     {
         std::unique_lock<std::mutex> lock(mMutex);
+        while (!mStopping && std::chrono::steady_clock::now() < mSendAt) {
+            mWake.wait_until(lock, mSendAt);
+        }
+        if (mStopping) {
+            return;
+        }
         while (!mManager.IsInitialized()) {
             ++mInitChecks;
             if (mWake.wait_for(lock, mInitPollPeriod, [this] { return mStopping; })) {

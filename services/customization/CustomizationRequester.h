@@ -24,8 +24,10 @@ public:
     CustomizationRequester(const CustomizationRequester&) = delete;
     CustomizationRequester& operator=(const CustomizationRequester&) = delete;
 
-    /// Starts a send unless one is under way; returns at once.
+    /// Starts a send unless one is under way; returns at once. A send that waits to be made later is made now.
     void Request();
+    /// Starts a send made once `delay` has passed, unless one is under way; returns at once.
+    void requestAfter(std::chrono::milliseconds delay);
     /// A features reply arrived: the wait thread ends.
     void replyReceived();
     /// Stops and joins both threads; later requests start new ones.
@@ -73,6 +75,8 @@ private:
     bool mStopping = false;
     bool mWaitActive = false;
     bool mRearm = false;
+    /// The send under way is not made before this time.
+    std::chrono::steady_clock::time_point mSendAt;
     std::thread mSendThread;
     std::thread mWaitThread;
 };

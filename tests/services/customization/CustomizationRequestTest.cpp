@@ -190,6 +190,41 @@ TEST_F(CustomizationRequestTest, ARequestMadeWhileTheConnectionIsDownAfterAnAnsw
     EXPECT_EQ(manager.requester().sendsStarted(), 3u) << "answered: nothing more to ask";
 }
 
+TEST_F(CustomizationRequestTest, ARequestNoGroundServiceTookForAllItsTriesIsAskedAgainLaterOnlyWhileItIsOwed) {
+    manager.mAskAgainLater = 20ms;
+    manager.setEfbClient(&client);
+    manager.activate(initProperties);
+    ASSERT_TRUE(client.waitForFeatures(1));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    // Lost with the connection, which asks again when it is back; or another request.
+    notifications.notify("RequestFailed", "Features");
+    notifications.notify("RequestFailed", "WeatherData\nthe broker returned it: no queue took it");
+    EXPECT_EQ(manager.requester().sendsStarted(), 1u);
+
+    notifications.notify("RequestFailed", "Features\nthe broker returned it: no queue took it");
+    ASSERT_TRUE(client.waitForFeatures(2));
+    EXPECT_TRUE(log.contains(
+        "CustomizationManager: no ground service took the customization request; asked again in 0 s"));
+    manager.ProcessFeaturesData(&client, reply(""));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    notifications.notify("RequestFailed", "Features\nthe broker returned it: no queue took it");
+    EXPECT_EQ(manager.requester().sendsStarted(), 2u) << "answered: nothing more to ask";
+}
+
+TEST_F(CustomizationRequestTest, TheConnectionsReturnAsksAtOnceForARequestThatWaitsToBeAskedLater) {
+    manager.mAskAgainLater = std::chrono::hours(1);
+    manager.setEfbClient(&client);
+    manager.activate(initProperties);
+    ASSERT_TRUE(client.waitForFeatures(1));
+    ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+    notifications.notify("RequestFailed", "Features\nthe broker returned it: no queue took it");
+    EXPECT_EQ(manager.requester().sendsStarted(), 2u);
+    EXPECT_FALSE(manager.requester().isGateOpen()) << "waits to be asked later";
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFeatures(2)) << "still waiting for the later time";
+    EXPECT_EQ(manager.requester().sendsStarted(), 2u) << "the waiting one asked, not a second one";
+}
+
 TEST_F(CustomizationRequestTest, NotReadyClientAtActivationIsAskedByTheTimer) {
     client.ready = false;
     manager.setEfbClient(&client);
