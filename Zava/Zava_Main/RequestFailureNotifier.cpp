@@ -10,6 +10,8 @@
 #include "framework/logger/Logger.h"
 #include "messaging/amqp/RepeatedFailureLogs.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/IEfbClient.h"
+#include "services/customization/CustomizationManager.h"
 #include "screens/map/NotificationWindowManager.h"
 
 #include <map>
@@ -18,8 +20,9 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 5> kNotifications = {"FlightPlan received", "FlightPlan loaded",
-                                                   "PreflightBriefing received", "RequestFailed", "Connection"};
+const std::array<std::string, 6> kNotifications = {"FlightPlan received", "FlightPlan loaded",
+                                                   "PreflightBriefing received", "RequestFailed", "Connection",
+                                                   zuz::com::kRequestRefusedNotice};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -73,6 +76,29 @@ void showBriefingAlert(RequestFailureNotifier::Target& target, const std::string
     ZUZ_LOG(zuz::LOG_INFO, CORE, "Preflight error: " + text);
 }
 
+/// What becomes of a request that no ground service took, by the name "RequestFailed" gives it: said while it is
+/// tried again, and once its tries are over. Those not here are told elsewhere or not tried again.
+struct RefusedRequestTexts {
+    const char* whileTried;
+    const char* givenUpTitle;
+    std::string givenUp;
+};
+const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
+    {zuz::com::IEfbClient::kFeaturesRequest,
+     {"The weather settings are asked again until it answers.", "Weather settings cannot be loaded",
+      "The ground service is not answering.\nThey are asked again in " +
+          std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) + " minutes."}},
+    {"PreflightBriefing",
+     {"The preflight briefing is asked again until it answers.", "Preflight briefing cannot be opened",
+      "The ground service is not answering.\nAsk for the briefing again once it is back."}},
+    {"SendAocProfileRequest",
+     {"The weather profiles are asked again until it answers.", "Weather profiles not loaded",
+      "The ground service is not answering.\nThe profiles are asked again at the next update."}},
+    {"AocEfbStateNotification",
+     {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
+      "The ground service is not answering.\nThese aircraft states were not sent."}},
+};
+
 /// A listener that shows the alert of its table for a known content.
 zuz::INotificationManager::Callback tableListener(const std::shared_ptr<RequestFailureNotifier::Target>& target,
                                                   const Texts& texts,
@@ -117,6 +143,9 @@ void RequestFailureNotifier::registerListeners() {
                           "The flights were not sent the weather.\nNo connection to data center.");
             } else if (failure.name == "WeatherData") {
                 showWeatherAlert(*target, failure.cause);
+            } else if (const auto refused = kRefusedRequests.find(failure.name);
+                       refused != kRefusedRequests.end() && failure.cause == zuz::com::kNoQueueTookIt) {
+                showAlert(*target, refused->second.givenUpTitle, refused->second.givenUp);
             }
             failures->failed(failure.name, failure.logText());
         });
@@ -126,6 +155,16 @@ void RequestFailureNotifier::registerListeners() {
                                                failures->succeeded();
                                            }
                                        });
+    mHandles[5] = registerNotification(
+        kNotifications[5], [target = mTarget](const std::string&, const std::string& content) {
+            const auto refused = kRefusedRequests.find(zuz::com::RequestFailure::fromContent(content).name);
+            if (refused == kRefusedRequests.end()) {
+                return;
+            }
+            ZUZ_LOG(zuz::LOG_INFO, CORE,
+                    zuz::com::IEfbClient::kNotAnsweringText << ": the crew is told: " << refused->second.whileTried);
+            showAlert(*target, zuz::com::IEfbClient::kNotAnsweringText, refused->second.whileTried);
+        });
 }
 
 void RequestFailureNotifier::showFlightPlanError(const std::string& text) {

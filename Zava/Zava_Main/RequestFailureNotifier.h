@@ -24,8 +24,9 @@ public:
     RequestFailureNotifier(const RequestFailureNotifier&) = delete;
     RequestFailureNotifier& operator=(const RequestFailureNotifier&) = delete;
 
-    /// Registers the four listeners with the services' notification manager, and
-    /// one for "Connection" that ends the folding of repeated failures.
+    /// Registers the four listeners with the services' notification manager, one for
+    /// "Connection" that ends the folding of repeated failures, and one that tells the
+    /// crew of a request no ground service took while it is tried again.
     void registerListeners();
 
     void showFlightPlanError(const std::string& text);
@@ -43,5 +44,5 @@ private:
     const std::shared_ptr<Target> mTarget;
     /// Requests sent every period while the broker is down fail every period alike.
     const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
-    std::array<int, 5> mHandles{};
+    std::array<int, 6> mHandles{};
 };

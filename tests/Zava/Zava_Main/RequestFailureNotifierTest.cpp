@@ -46,6 +46,9 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
     const std::string plan = R"(ShowNotificationText("F-PLN cannot be opened", ")";
     const std::string briefing = R"(ShowNotificationText("Preflight briefing cannot be opened", ")";
     const std::string icon = R"(", "Misc/AlertCircle.png"))";
+    const auto notAnswering = [&icon](const std::string& text) {
+        return R"(ShowNotificationText("Ground service not answering", ")" + text + icon;
+    };
     const std::vector<Case> cases = {
         {"FlightPlan received", "EMPTY", plan + "Requested flight plan is empty (no waypoints)." + icon},
         {"FlightPlan received", "INVALID", plan + "Error in received flight plan." + icon},
@@ -69,6 +72,24 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          "\nAsk for the weather again once it is back.\", \"Misc/AlertCircle.png\", -1)"},
         {"RequestFailed", "WeatherData",
          R"(ShowNotification("Weather cannot be loaded", "No connection to data center.", "Misc/AlertCircle.png", -1))"},
+        {"RequestRefused", "Features\nthe broker returned it: no queue took it",
+         notAnswering("The weather settings are asked again until it answers.")},
+        {"RequestRefused", "PreflightBriefing\nthe broker returned it: no queue took it",
+         notAnswering("The preflight briefing is asked again until it answers.")},
+        {"RequestRefused", "AocEfbStateNotification\nthe broker returned it: no queue took it",
+         notAnswering("The aircraft states are sent again until it answers.")},
+        {"RequestRefused", "SendAocProfileRequest\nthe broker returned it: no queue took it",
+         notAnswering("The weather profiles are asked again until it answers.")},
+        {"RequestRefused", "AiracData\nthe broker returned it: no queue took it", std::nullopt},
+        {"RequestFailed", "Features\nthe broker returned it: no queue took it",
+         R"(ShowNotificationText("Weather settings cannot be loaded", "The ground service is not answering.)"
+         "\nThey are asked again in 5 minutes." + icon},
+        {"RequestFailed", "Features", std::nullopt},
+        {"RequestFailed", "PreflightBriefing\nthe broker returned it: no queue took it",
+         briefing + "The ground service is not answering.\nAsk for the briefing again once it is back." + icon},
+        {"RequestFailed", "AocEfbStateNotification\nthe broker returned it: no queue took it",
+         R"(ShowNotificationText("Aircraft states not sent", "The ground service is not answering.)"
+         "\nThese aircraft states were not sent." + icon},
         {"RequestFailed", "AocAssignProfile",
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
          "\nNo connection to data center." +
