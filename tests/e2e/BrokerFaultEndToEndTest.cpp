@@ -164,6 +164,10 @@ protected:
     /// answers on at one reply per half second through the outage and after it.
     void cutRightAfterTheRequest(const std::string& kind);
 
+    /// The crew signs in while the broker is down, with or without a customization stored at the start; the
+    /// broker comes back first, and the ground service only once Kiv's settings request has been refused twice.
+    void signInWhileTheBrokerIsDownAndTheGroundComesBackLast(bool customizationStored);
+
     std::map<std::string, std::string> node;
     std::map<std::string, std::string> shared;
 };
@@ -585,6 +589,76 @@ TEST_F(KivBrokerFaultTest, ACrewWhoSignsInWhileTheConnectionIsDownGetsTheWeather
         << readText(newestLog());
     EXPECT_GE(logCount(home / "userdata", "EfbClient:ProcessFeaturesData."), 2u);
     closeKiv(*kiv);
+}
+
+// ---- The settings request of a sign-in, refused while the ground service is not back ----
+
+constexpr const char* kSettingsRefusedLine = "EfbClient:Features - refused, no ground service took it";
+constexpr const char* kSettingsRefusedAgainLine = "EfbClient:Features - refused again";
+/// What the build before this case logged instead of the first line, then nothing more.
+constexpr const char* kSettingsFailedLine = "Sending of Features request failed: the broker returned it";
+constexpr const char* kSettingsNoticeLine =
+    "Ground service not answering: the crew is told: The weather settings are asked again until it answers.";
+
+void KivBrokerFaultTest::signInWhileTheBrokerIsDownAndTheGroundComesBackLast(bool customizationStored) {
+    using namespace firststart;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    const fs::path logs = home / "userdata";
+    if (!customizationStored) {
+        // Down from the start: no customization is asked before the sign-in.
+        stopGround();
+        ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
+    }
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
+    const fs::path input = home / "xdotool.out";
+    if (customizationStored) {
+        ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, "EfbClient:ProcessFeaturesData."); },
+                                        START_LIMIT, POLL))
+            << readText(newestLog());
+    }
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
+    if (customizationStored) {
+        stopGround();
+        ASSERT_TRUE(fault("stop")) << readText(home / "broker-stop.out");
+        ASSERT_TRUE(kivtest::eventually(
+            [&] { return logsContain(logs, "connection with broker server LOST"); }, START_LIMIT, POLL))
+            << readText(newestLog());
+    }
+    ASSERT_TRUE(typeSignIn(user, password, input));
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return logsContain(logs, "Sending of Features request failed because of missing connection."); },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+
+    // Kiv runs throughout: back before the ground service, its settings request is returned unrouted.
+    ASSERT_TRUE(fault("restart")) << readText(home / "broker-restart.out");
+    ASSERT_TRUE(kivtest::eventually(
+        [&] { return logsContain(logs, kSettingsRefusedLine) || logsContain(logs, kSettingsFailedLine); },
+        START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, kSettingsNoticeLine); }, START_LIMIT, POLL))
+        << "the crew is not told that the ground service is not answering";
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, kSettingsRefusedAgainLine); }, START_LIMIT, POLL))
+        << "the settings request is not asked again";
+
+    startGround(0, home / "groundsim-after.log");
+    EXPECT_TRUE(eventuallyPastAiracOffer([] { return mainButtonAt(kConfirmX, kConfirmY); }, input, FIRST_START_LIMIT))
+        << "no weather settings after the ground service came back\n"
+        << readText(newestLog());
+    EXPECT_FALSE(logsContain(logs, kSettingsFailedLine)) << "given up while the ground service was back";
+    closeKiv(*kiv);
+}
+
+TEST_F(KivBrokerFaultTest, ASettingsRequestRefusedUntilTheGroundServiceIsBackIsToldAndAskedAgainWithAStoredOne) {
+    signInWhileTheBrokerIsDownAndTheGroundComesBackLast(true);
+}
+
+TEST_F(KivBrokerFaultTest, ASettingsRequestRefusedUntilTheGroundServiceIsBackIsToldAndAskedAgainWithoutAStoredOne) {
+    signInWhileTheBrokerIsDownAndTheGroundComesBackLast(false);
 }
 
 }  // namespace
