@@ -5,6 +5,7 @@
 #include "Zava/Graphics/Drawer/GlState.h"
 #include "Zava/Graphics/Drawer/Matrix4.h"
 #include "Zava/Graphics/Drawer/PlainTextureShader.h"
+#include "Zava/Graphics/Drawer/TextRenderer.h"
 #include "Zava/Graphics/Utils/ResourceFolder.h"
 #include "Zava/Map/FullStack.h"
 #include "Zava/Map/Layers/Layer.h"
@@ -243,6 +244,16 @@ public:
         settle();
     }
 
+    /// The window made 1280 x 800 and, once that stands, the scene's size again, as a user makes a window larger.
+    void makeLarger() {
+        mScreen.setMapWindow(0, 0, WIDTH, HEIGHT);
+        manager->resize();
+        settle();
+        mScreen.setMapWindow(0, 0, mWidth, mHeight);
+        manager->resize();
+        settle();
+    }
+
     /// Draws until a frame needs no layer: tiles still loading make their frames count as changed.
     void settle() {
         const Map& map = manager->getMap();
@@ -264,6 +275,8 @@ public:
 
     ~MapScene() {
         manager.reset();
+        // The text renderer keeps the shaders of the drawing state it was made under, which goes with the scene.
+        TextRenderer::destroyInstance();
         glState = nullptr;
     }
 
@@ -411,14 +424,18 @@ MapScene* scene(benchmark::State& state, int width = WIDTH, int height = HEIGHT)
 }
 
 /// Argument 0: a frame where nothing changed; 1: the frame after a move.
-void fullStackFrames(benchmark::State& state, int width, int height) {
+void fullStackFrames(benchmark::State& state, int width, int height, bool madeLarger = false) {
     MapScene* map = scene(state, width, height);
     if (map == nullptr) {
         return;
     }
+    if (madeLarger) {
+        map->makeLarger();
+    }
     if (state.range(0) == 0) {
         map->settle();
     }
+    const std::uint64_t shiftsBefore = map->manager->getMap().getGroundShiftCount();
     const std::clock_t cpuBefore = std::clock();
     std::vector<double> millis;
     millis.reserve(1024);
@@ -437,6 +454,13 @@ void fullStackFrames(benchmark::State& state, int width, int height) {
         std::sort(millis.begin(), millis.end());
         state.counters["median_ms"] = millis[millis.size() / 2];
         state.counters["p90_ms"] = millis[std::min(millis.size() - 1, millis.size() * 9 / 10)];
+    }
+    // A pan that draws its ground afresh costs several times one that moves it: such a row measures the wrong frame.
+    const auto frames = static_cast<std::uint64_t>(state.iterations());
+    const std::uint64_t shifts = map->manager->getMap().getGroundShiftCount() - shiftsBefore;
+    state.counters["ground_moved"] = benchmark::Counter(static_cast<double>(shifts), benchmark::Counter::kAvgIterations);
+    if (state.range(0) != 0 && shifts != frames) {
+        state.SkipWithError("the ground's kept picture was not moved in every frame after a move");
     }
 }
 
@@ -661,6 +685,13 @@ void BM_MapFrameFullStack1920x1080(benchmark::State& state) {
     fullStackFrames(state, WIDE_WIDTH, WIDE_HEIGHT);
 }
 BENCHMARK(BM_MapFrameFullStack1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The wide scene's window made 1280 x 800, then 1920 x 1080 again, as a user makes a window larger: it
+// pans and stands as one started at that size. Before the floors, as the scene's other rows.
+void BM_MapFrameFullStackMadeLarger1920x1080(benchmark::State& state) {
+    fullStackFrames(state, WIDE_WIDTH, WIDE_HEIGHT, true);
+}
+BENCHMARK(BM_MapFrameFullStackMadeLarger1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RendererFloorOneQuad1920x1080(benchmark::State& state) {
     floorOneQuad(state, WIDE_WIDTH, WIDE_HEIGHT);

@@ -101,7 +101,7 @@ double PanMeasure::Update() {
             if (mRequest.mapOnly && mMap != nullptr) {
                 hideAllButMap(*mMap);
             }
-            pushButton(true);
+            pressAtMapCentre();
         }
         break;
     case Phase::Dragging:
@@ -151,8 +151,6 @@ void PanMeasure::startScene(Gui::MapWindow& map) {
     }
     mMapWidth = map.width();
     mMapHeight = map.height();
-    mPressX = map.left() + map.width() / 2;
-    mPressY = mHooks.windowHeight() - 1 - (map.bottom() + map.height() / 2);
     mSettledAt = mHooks.now();
     mPhase = Phase::Settling;
     ZUZ_LOG(zuz::LOG_INFO, CORE,
@@ -189,14 +187,29 @@ void PanMeasure::restartOnResize() {
             "Pan measure: the map changed size from " << mMapWidth << " x " << mMapHeight << " to " << mMap->width()
                                                       << " x " << mMap->height()
                                                       << " during the drag; the frames are timed again");
-    mMapWidth = mMap->width();
-    mMapHeight = mMap->height();
+    // The press stays where it was, and a map laid out anew need not be under it any more.
+    pushButton(false);
+    pressAtMapCentre();
     mDragFrames = 0;
     mLastDrawStart = -1;
     mFrames.clear();
     mDraws.clear();
     mUpdates.clear();
     mRests.clear();
+}
+
+void PanMeasure::pressAtMapCentre() {
+    if (mMap != nullptr) {
+        mMapWidth = mMap->width();
+        mMapHeight = mMap->height();
+        // Taken afresh: the map's edges as last drawn are those of an earlier layout until it is drawn again,
+        // and the window the map showed in at first is resized at the start and by the user.
+        const Gui::Point corner = mMap->absolutePosition();
+        mPressX = corner.x + mMapWidth / 2;
+        mPressY = mHooks.windowHeight() - 1 - (corner.y - mMapHeight / 2);
+    }
+    mMovedOut = false;
+    pushButton(true);
 }
 
 void PanMeasure::pushButton(bool down) {

@@ -38,8 +38,9 @@ struct PanMeasureRequest {
 /// mouse events through the window's own event queue, so that every frame has event handling, the
 /// update, the window manager's draw of the map and the windows over it, and the swap. After a few
 /// frames to warm up it times the requested number of frames, logs and prints the medians, and
-/// asks the program to close. A map that changes size during the drag (the window made full screen)
-/// starts the warm-up and the timing again, so that every frame timed has the size the result names.
+/// asks the program to close. The press is made at the middle of the map as it is laid out then. A map
+/// that changes size during the drag (the window made full screen) is let go, pressed again at its new
+/// middle, and starts the warm-up and the timing again, so that every frame timed has the size the result names.
 /// In map_bench's scene a view moved away while the map stands (the first start's saved position) is
 /// set back, and the map stands for the whole settle time again.
 class PanMeasure final : public IMainLoopApp {
@@ -49,7 +50,8 @@ public:
         std::function<Gui::MapWindow*()> mapWindow;
         /// Puts away the dialogs over the map (the start's warning), so that the drag reaches it.
         std::function<void()> hideDialogs;
-        /// The height of the SDL window, whose y runs down.
+        /// The height of the window the pointer's y is measured in, down from its top in SDL's events
+        /// and up from its bottom in the window manager's.
         std::function<int()> windowHeight;
         /// Queues an event for the main loop (SDL_PushEvent in the program).
         std::function<void(SDL_Event&)> pushEvent;
@@ -107,6 +109,8 @@ private:
     /// Drops the frames timed so far and warms up again when the map's size is no longer the one measured.
     void restartOnResize();
     static void hideAllButMap(Gui::MapWindow& map);
+    /// Presses the button at the middle of the map as it is laid out now.
+    void pressAtMapCentre();
     void pushButton(bool down);
     void pushMotion();
     void finish();

@@ -264,7 +264,11 @@ void runWindowAndLoop(const StartupPaths& paths) {
                 manager->hideAllModals();
             }
         };
-        hooks.windowHeight = [&window] {
+        // The height the input sink turns the pointer's y back with, so that a press lands where it was aimed.
+        hooks.windowHeight = [&app, &window] {
+            if (GuiManagerBase* controller = app.controller()) {
+                return controller->getScreenHeight();
+            }
             int width = 0;
             int height = 0;
             window.size(width, height);

@@ -192,7 +192,34 @@ TEST_F(PanMeasureTest, DragsTheMapBackAndForthAndTimesEachFrameAfterTheWarmUp) {
     EXPECT_EQ(events.size(), after) << "nothing more once measured";
 }
 
-TEST_F(PanMeasureTest, AMapResizedDuringTheDragIsTimedAgainAtItsNewSize) {
+/// Where a press at the middle of the map is sent, in SDL's window pixels (y down), as the map is laid out now.
+SDL_Point mapCentre(const Gui::MapWindow& map, const Gui::WindowManager& manager) {
+    const Gui::Point corner = map.absolutePosition();
+    return {corner.x + map.width() / 2, manager.height() - 1 - (corner.y - map.height() / 2)};
+}
+
+TEST_F(PanMeasureTest, PressesTheMiddleOfTheMapAsItIsLaidOutAtThePressNotAsItWasWhenItShowed) {
+    const std::unique_ptr<PanMeasure> measure = makeMeasure();
+    pass(*measure);
+    shown = &map;
+    pass(*measure);
+    // The start sizes the window after the map has shown, and a user may resize it while the map stands:
+    // laid out again, not yet drawn, so its edges as last drawn are stale.
+    map.setPosition(20, 100);
+    map.setSize(200, 80);
+    now += static_cast<std::int64_t>(request.settleSeconds) * 1000 * MS;
+    pass(*measure);
+    ASSERT_EQ(events.size(), 1u);
+    ASSERT_EQ(events[0].type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(events[0].button.x, 120);
+    EXPECT_EQ(events[0].button.y, manager->height() - 1 - 60);
+    pass(*measure);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].motion.x, 120 + PanMeasure::PAN_STEP_X);
+    EXPECT_FALSE(log.contains("during the drag")) << "the size measured is the one pressed on";
+}
+
+TEST_F(PanMeasureTest, AMapResizedDuringTheDragIsPressedAgainAtItsNewMiddleAndTimedAgainAtItsNewSize) {
     const std::unique_ptr<PanMeasure> measure = makeMeasure();
     settle(*measure);
     pass(*measure);
@@ -202,14 +229,32 @@ TEST_F(PanMeasureTest, AMapResizedDuringTheDragIsTimedAgainAtItsNewSize) {
         pass(*measure);
     }
     ASSERT_FALSE(measure->result());
+    map.setPosition(10, 200);
     map.setSize(600, 450);
     app.drawMs = 40;
-    std::uint64_t passes = 0;
+    const std::size_t beforeResize = events.size();
+    pass(*measure);
+    const SDL_Point centre = mapCentre(map, *manager);
+    // The pass's update moved the pointer before its draw found the new size.
+    ASSERT_GE(events.size(), beforeResize + 3);
+    EXPECT_EQ(events[beforeResize].type, SDL_MOUSEMOTION);
+    EXPECT_EQ(events[beforeResize + 1].type, SDL_MOUSEBUTTONUP);
+    const SDL_Event& press = events[beforeResize + 2];
+    ASSERT_EQ(press.type, SDL_MOUSEBUTTONDOWN);
+    EXPECT_EQ(press.button.x, centre.x);
+    EXPECT_EQ(press.button.y, centre.y);
+    std::uint64_t passes = 1;
     while (!measure->result() && passes < 100) {
         pass(*measure);
         ++passes;
     }
     ASSERT_TRUE(measure->result());
+    ASSERT_EQ(events[beforeResize + 3].type, SDL_MOUSEMOTION);
+    for (std::size_t i = beforeResize + 3; i < events.size() && events[i].type == SDL_MOUSEMOTION; ++i) {
+        const bool out = (i - beforeResize) % 2 == 1;
+        EXPECT_EQ(events[i].motion.x, centre.x + (out ? PanMeasure::PAN_STEP_X : 0)) << i;
+        EXPECT_EQ(events[i].motion.y, centre.y + (out ? PanMeasure::PAN_STEP_Y : 0)) << i;
+    }
     const PanMeasure::Result& result = *measure->result();
     EXPECT_EQ(result.mapWidth, 600);
     EXPECT_EQ(result.mapHeight, 450);
