@@ -190,6 +190,25 @@ bool firstDownloadAsked(const fs::path& groundLog) {
     return kivtest::eventually([&] { return !groundRequests(groundLog, 6).empty(); }, START_LIMIT, POLL);
 }
 
+/// The crew's settings dialog is open as Kiv's log tells it: a frame drawn before the first start's confirm was
+/// taken may still be on the screen.
+bool crewSettingsOpenIn(const std::string& kivLog) {
+    const std::size_t shown = kivLog.rfind(" SettingsDialog shown.");
+    const std::size_t hidden = kivLog.rfind(" SettingsDialog hidden.");
+    return shown != std::string::npos && (hidden == std::string::npos || hidden < shown);
+}
+
+/// The dispatcher's settings offered for the restored plan's flight are shown. The sign-in asks for the
+/// customization again; answered only after the first start's confirm, as a busy ground answers it, it shows the
+/// crew's own settings again, and the dispatcher's follow once those are closed.
+bool receivedSettingsShownPastTheCrews(const std::function<std::string()>& kivLog, const fs::path& input) {
+    const auto crewSettingsOpen = [&] { return crewSettingsOpenIn(kivLog()) && crewSettingsShown(); };
+    return eventuallyPastAiracOffer([&] { return receivedSettingsShown() || crewSettingsOpen(); }, input) &&
+           (!crewSettingsOpen() || clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsOpen,
+                                                           [] { return !crewSettingsShown(); }, input)) &&
+           eventuallyPastAiracOffer(receivedSettingsShown, input);
+}
+
 /// Whether the weather request asks for exactly the dispatcher's tiles and products.
 void expectDispatchedWeather(const std::string& request) {
     EXPECT_EQ(textMembers(request, "ID"), kDispatchedTiles) << request;
@@ -219,16 +238,9 @@ TEST_F(KivEndToEndTest, TheCrewTakesOrDeclinesTheSettingsOfTheDispatcherForTheRe
     // and a click that such an offer took is given again (clickOncePastAiracOffer).
 
     // The restored plan's flight asks for its settings at the start: the dispatcher's are offered at once,
-    // with the message. Declined here, they are asked for again through the menu. A connection that came
-    // only after the first start's confirm brings the customization then, which shows the crew's own settings
-    // again; the dispatcher's follow once those are closed.
-    ASSERT_TRUE(eventuallyPastAiracOffer([] { return receivedSettingsShown() || crewSettingsShown(); }, input))
+    // with the message. Declined here, they are asked for again through the menu.
+    ASSERT_TRUE(receivedSettingsShownPastTheCrews([&] { return readText(newestLog()); }, input))
         << readText(newestLog());
-    if (crewSettingsShown()) {
-        ASSERT_TRUE(clickOncePastAiracOffer(kCrewCancelX, kCrewCancelY, crewSettingsShown,
-                                            [] { return !crewSettingsShown(); }, input));
-    }
-    ASSERT_TRUE(eventuallyPastAiracOffer(receivedSettingsShown, input)) << readText(newestLog());
     EXPECT_TRUE(eventuallyPastAiracOffer(dispatcherMessageShown, input));
     ASSERT_TRUE(clickOncePastAiracOffer(kReceivedCancelX, kReceivedCancelY, receivedSettingsShown,
                                         [] { return !receivedSettingsShown(); }, input));
@@ -299,10 +311,12 @@ TEST_F(KivEndToEndTest, AfterASingleUplinkOfTheDispatcherTheCrewsOwnSettingsChan
 
     // The dispatcher's single uplink, offered at the start for the restored plan's flight, is taken: the
     // dispatcher's tiles and products are downloaded.
-    ASSERT_TRUE(kivtest::eventually(receivedSettingsShown, START_LIMIT, POLL)) << readText(newestLog());
+    ASSERT_TRUE(receivedSettingsShownPastTheCrews([&] { return readText(newestLog()); }, input))
+        << readText(newestLog());
     ASSERT_TRUE(firstDownloadAsked(groundLog)) << readText(newestLog());
     std::size_t weatherBefore = groundRequests(groundLog, 6).size();
-    ASSERT_TRUE(clickAt(kReceivedUplinkX, kReceivedUplinkY, input));
+    ASSERT_TRUE(clickOncePastAiracOffer(kReceivedUplinkX, kReceivedUplinkY, receivedSettingsShown,
+                                        [] { return !receivedSettingsShown(); }, input));
     ASSERT_TRUE(
         kivtest::eventually([&] { return groundRequests(groundLog, 6).size() > weatherBefore; }, START_LIMIT, POLL))
         << readText(newestLog());
