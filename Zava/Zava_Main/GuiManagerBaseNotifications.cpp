@@ -461,7 +461,7 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation database " << path << " cannot be replaced: the crew is told");
         showFailure("Navigation data cannot be replaced",
                     path.empty() ? std::string("No navigation database file is configured.")
-                                 : "The downloaded database cannot take the place of\n" + path +
+                                 : "A new navigation database cannot take the place of\n" + path +
                                        "\nAsk for access to that file, or have it removed.");
         return;
     }
@@ -477,6 +477,13 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
                                       "The downloaded database failed its check.\nAirports and route points are "
                                       "missing until\na new navigation database is downloaded.");
         }
+        return;
+    }
+    if (text == "DATA_NOT_RECEIVED") {
+        // Given up, so that a later reply cannot come on top of the one asked again: the crew's "Yes" asked.
+        ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation data asked for did not come: the crew is told");
+        showFailure("Navigation data did not come",
+                    "The ground service did not send the navigation database.\nIt is offered again.");
         return;
     }
     if (text != "NEW_DATA" && text != "DATA_SWITCH" && text != "DATA_SET") {

@@ -237,8 +237,9 @@ void AiracDataManager::deactivate() {
 }
 
 void AiracDataManager::unregisterListeners() {
-    static const std::array<const char*, 4> kNames = {"Connection", "FlightPlan changed-any",
-                                                      "FlightPlan changed-empty", "CustomizationChanged"};
+    static const std::array<const char*, 5> kNames = {"Connection", "FlightPlan changed-any",
+                                                      "FlightPlan changed-empty", "CustomizationChanged",
+                                                      "RequestFailed"};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         if (mListenerHandles[i] != 0 && mNotificationManager != nullptr) {
             mNotificationManager->unregister(kNames[i], mListenerHandles[i]);
@@ -440,7 +441,11 @@ bool AiracDataManager::findDepartureProcedure(const std::string&, std::vector<st
 
 bool AiracDataManager::isNewDataAvailable() {
     // A cycle already on its way, asked for by the program itself or by an earlier answer, is not offered:
-    // the crew's "Yes" would fetch it twice, or fetch the cycle after it once it came.
+    // the crew's "Yes" would fetch it twice, or fetch the cycle after it once it came. Nor is one that could
+    // not be put in place.
+    if (mPlaceRefused.load()) {
+        return false;
+    }
     return (mCurrentState.load() != kCurrentValid && !downloadUnderway(kCurrent)) ||
            (mNewDataAnnounced.load() && !downloadUnderway(kNext));
 }

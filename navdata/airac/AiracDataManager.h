@@ -3,6 +3,7 @@
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "navdata/airac/AiracCycleRules.h"
+#include "navdata/airac/AiracRequestState.h"
 #include "navdata/airac/AiracTaskQueue.h"
 #include "navdata/airac/AiracValidity.h"
 #include "navdata/airac/IAiracDataManager.h"
@@ -183,17 +184,26 @@ private:
     /// Any thread.
     void sendRequest(int action);
     int requestedAiracType();
-    std::atomic<bool>& pendingFlagOf(int action);
-    std::atomic<bool>& replyAwaitedFlagOf(int action);
-    /// Any thread: a download of the cycle is asked for, awaited, or being put in place.
+    AiracRequestState& requestOf(int action);
+    /// Any thread: a download of the cycle is wanted, asked for, awaited or being put in place.
     bool downloadUnderway(int action);
-    /// Any thread: a download of the cycle and data type is awaited or being put in place, so asking again
-    /// would fetch the same data twice. A reply awaited longer than the client waits for one is given up.
-    bool sameDownloadUnderway(int action, int airacType);
     /// A refused or failed download of the current cycle leaves it missing: the crew is offered it again.
     void offerAgainWhenMissing();
-    /// The connection is back: requests whose replies it lost become pending again.
+    /// The connection is back: requests whose replies it lost, or whose tries it cut, become pending again.
     void askAgainUnanswered();
+    /// Any thread: the broker returned an AIRAC request because no ground service took it.
+    void noteReturnedRequest();
+    /// The earliest time at which the clock has something to do with a request; none when nothing.
+    std::optional<std::int64_t> requestsDueAt() const;
+    /// Gives up the downloads whose replies did not come in time and tries again those no ground service took.
+    void requestsDueStep();
+    /// A download given up: the crew is told, and a cycle still missing is offered again.
+    void downloadGivenUp(int action, const std::string& why);
+    /// Any thread: whether a download could be put in place now, judged before anything is asked. The first time
+    /// it could not, the crew is told why; the first time it can again, it is logged.
+    bool downloadCanLand();
+    /// Why the download's file, the current database or the next cycle's file cannot be written; none when all can.
+    std::optional<std::string> downloadPlaceRefusal() const;
 
     sql::ISqlServer* mMasterDb = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;
@@ -226,22 +236,13 @@ private:
     std::atomic<int> mCurrentState{kCurrentMissing};
     std::atomic<int> mNextState{kNextMissing};
     std::atomic<bool> mSwitchPending{false};
-    std::atomic<bool> mCurrentRequestPending{false};
-    std::atomic<bool> mNextRequestPending{false};
-    std::atomic<bool> mCheckRequestPending{false};
-    // Sent and not answered yet: a lost connection takes the reply with it.
-    std::atomic<bool> mCurrentReplyAwaited{false};
-    std::atomic<bool> mNextReplyAwaited{false};
-    std::atomic<bool> mCheckReplyAwaited{false};
-    /// A download asked for: its data type and when it was sent, and whether its reply is being put in place.
-    struct DownloadRequest {
-        std::atomic<int> airacType{-1};
-        std::atomic<std::int64_t> sentAt{0};
-        std::atomic<bool> inHand{false};
-    };
-    DownloadRequest mCurrentDownload;
-    DownloadRequest mNextDownload;
-    DownloadRequest& downloadOf(int action) { return action == kCurrent ? mCurrentDownload : mNextDownload; }
+    AiracRequestState mCheckRequest;
+    AiracRequestState mCurrentRequest;
+    AiracRequestState mNextRequest;
+    /// Counts the requests sent, so that a returned one is told from those sent after it.
+    std::atomic<std::uint64_t> mSendings{0};
+    /// A download could not be put in place at the last look: nothing is asked or offered until one can.
+    std::atomic<bool> mPlaceRefused{false};
     NavigationFileState mFileState;
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};
@@ -253,7 +254,7 @@ private:
     /// The clock is read again at least this often while waiting, so a moved time source is seen.
     std::chrono::milliseconds mClockPollInterval{std::chrono::seconds(1)};
 
-    std::array<int, 4> mListenerHandles{};
+    std::array<int, 5> mListenerHandles{};
     AiracTaskQueue mQueue;
     std::atomic<bool> mRunning{true};
     std::thread mWorker;

@@ -8,6 +8,7 @@
 #include "framework/notifications/INotificationManager.h"
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
@@ -27,16 +28,16 @@ namespace {
 
 using zuz::modules::ARDM;
 
-/// Marks a download as being put in place for as long as it lives.
-class InHand {
+/// Ends the download's request once its reply is put in place or refused, however the task ends.
+class ReplyInHand {
 public:
-    explicit InHand(std::atomic<bool>& flag) : mFlag(flag) { mFlag = true; }
-    ~InHand() { mFlag = false; }
-    InHand(const InHand&) = delete;
-    InHand& operator=(const InHand&) = delete;
+    explicit ReplyInHand(AiracRequestState& request) : mRequest(request) {}
+    ~ReplyInHand() { mRequest.done(); }
+    ReplyInHand(const ReplyInHand&) = delete;
+    ReplyInHand& operator=(const ReplyInHand&) = delete;
 
 private:
-    std::atomic<bool>& mFlag;
+    AiracRequestState& mRequest;
 };
 
 }  // namespace
@@ -64,8 +65,18 @@ void AiracDataManager::run() {
     while (mRunning.load()) {
         const CycleWait wait = nextWait();
         mNextAction = wait.nextAction;
-        if (auto task = waitForTask(wait.wait)) {
+        // A request that is given up or tried again cuts the wait short; the cycle's step waits for its time.
+        std::chrono::seconds until = wait.wait;
+        bool forRequests = false;
+        if (const std::optional<std::int64_t> due = requestsDueAt()) {
+            const std::chrono::seconds untilDue(std::max<std::int64_t>(*due - currentTime(), 0));
+            forRequests = untilDue < until;
+            until = std::min(until, untilDue);
+        }
+        if (auto task = waitForTask(until)) {
             runGuarded(*task);
+        } else if (forRequests) {
+            runGuarded([this] { requestsDueStep(); });
         } else {
             runGuarded([this] { endOfWaitStep(); });
         }
@@ -185,10 +196,13 @@ void AiracDataManager::startStep() {
         }
     }
     registerListeners();
-    if (isNewDataAvailable()) {
-        notify("NEW_DATA");
-    } else if (mCurrentState.load() == kCurrentValid && mNextState.load() != kNextPending) {
-        sendRequest(kCheck);
+    // Neither offered nor checked while nothing that came could be put in place.
+    if (downloadCanLand()) {
+        if (isNewDataAvailable()) {
+            notify("NEW_DATA");
+        } else if (mCurrentState.load() == kCurrentValid && mNextState.load() != kNextPending) {
+            sendRequest(kCheck);
+        }
     }
     refreshNavData();
 }
@@ -198,9 +212,9 @@ void AiracDataManager::registerListeners() {
     mListenerHandles[0] =
         notifications.registerListener("Connection", [this](const std::string&, const std::string& content) {
             if (content == "ESTABLISHED") askAgainUnanswered();
-            if (mCurrentRequestPending.load()) sendRequest(kCurrent);
-            if (mNextRequestPending.load()) sendRequest(kNext);
-            if (mCheckRequestPending.load()) sendRequest(kCheck);
+            for (const int action : {kCurrent, kNext, kCheck}) {
+                if (requestOf(action).isPending()) sendRequest(action);
+            }
         });
     mListenerHandles[1] = notifications.registerListener(
         "FlightPlan changed-any", [this](const std::string&, const std::string& content) {
@@ -233,6 +247,13 @@ void AiracDataManager::registerListeners() {
                 sendRequest(kCurrent);
             }
         });
+    mListenerHandles[4] =
+        notifications.registerListener("RequestFailed", [this](const std::string&, const std::string& content) {
+            const zuz::com::RequestFailure failure = zuz::com::RequestFailure::fromContent(content);
+            if (failure.name == "AiracData" && failure.cause == zuz::com::kNoQueueTookIt) {
+                noteReturnedRequest();
+            }
+        });
 }
 
 void AiracDataManager::endOfWaitStep() {
@@ -254,6 +275,9 @@ void AiracDataManager::endOfWaitStep() {
     evaluateBoth(now());
     if (mCurrentState.load() != kCurrentValid && mNextState.load() == kNextInForce) {
         switchAtCycleEnd();
+        return;
+    }
+    if (!downloadCanLand()) {
         return;
     }
     // A crew that declined the offer, or never saw one (a refused download), has no other way to the data.
@@ -348,8 +372,7 @@ bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed
 
 void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed) {
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Database for next cycle downloaded");
-    // Cleared however the task ends, errors of the store included.
-    const InHand inHand(mNextDownload.inHand);
+    const ReplyInHand inHand(mNextRequest);
     if (!storeAndCheckDownload(compressed)) {
         return;
     }
@@ -362,7 +385,7 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     bool stored = false;
     bool moved = false;
     {
-        const InHand inHand(mCurrentDownload.inHand);
+        const ReplyInHand inHand(mCurrentRequest);
         stored = storeAndCheckDownload(compressed);
         if (stored) {
             ZUZ_LOG(zuz::LOG_INFO, ARDM, "New database for current one");
@@ -404,26 +427,28 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
     const auto code = static_cast<signed char>(message.mPayload.front());
     switch (code) {
     case 0:
-        mCheckReplyAwaited = false;
-        mNewDataAnnounced = false;
-        break;
     case 1:
-        mCheckReplyAwaited = false;
-        mNewDataAnnounced = true;
-        mQueue.push([this] { notify("NEW_DATA"); });
+        // The ground's news, whenever it comes: a late one says no more than the next check would.
+        if (mCheckRequest.replyCame()) mCheckRequest.done();
+        mNewDataAnnounced = code == 1;
+        if (code == 1) mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
-        // In hand before it is no longer awaited: the cycle is on its way throughout.
-        mCurrentDownload.inHand = true;
-        mCurrentReplyAwaited = false;
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
+        // Not when owed to a request given up: the crew may have asked again, whose reply comes as well.
+        if (!mCurrentRequest.replyCame()) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The current cycle came after its request was given up; dropped");
+            break;
+        }
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
         mQueue.push([this, compressed = std::move(compressed)] { storeCurrentDatabaseTask(compressed); });
         break;
     }
     case 3: {
-        mNextDownload.inHand = true;
-        mNextReplyAwaited = false;
+        if (!mNextRequest.replyCame()) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The next cycle came after its request was given up; dropped");
+            break;
+        }
         mNewDataAnnounced = false;
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
         mQueue.push([this, compressed = std::move(compressed)] { storeNextDatabaseTask(compressed); });
@@ -443,70 +468,162 @@ int AiracDataManager::requestedAiracType() {
     return mDefaultAiracType;
 }
 
-std::atomic<bool>& AiracDataManager::pendingFlagOf(int action) {
+AiracRequestState& AiracDataManager::requestOf(int action) {
     switch (action) {
     case kCurrent:
-        return mCurrentRequestPending;
+        return mCurrentRequest;
     case kNext:
-        return mNextRequestPending;
+        return mNextRequest;
     default:
-        return mCheckRequestPending;
-    }
-}
-
-std::atomic<bool>& AiracDataManager::replyAwaitedFlagOf(int action) {
-    switch (action) {
-        case kCurrent:
-            return mCurrentReplyAwaited;
-        case kNext:
-            return mNextReplyAwaited;
-        default:
-            return mCheckReplyAwaited;
+        return mCheckRequest;
     }
 }
 
 void AiracDataManager::askAgainUnanswered() {
     for (const int action : {kCurrent, kNext, kCheck}) {
-        if (replyAwaitedFlagOf(action).exchange(false)) {
+        if (requestOf(action).connectionBack()) {
             ZUZ_LOG(zuz::LOG_INFO, ARDM,
                     "The connection was lost before the reply to the AIRAC request ("
                         << zuz::com::airacActionText(action) << "); asking again");
-            pendingFlagOf(action) = true;
         }
     }
 }
 
 bool AiracDataManager::downloadUnderway(int action) {
-    return pendingFlagOf(action).load() || sameDownloadUnderway(action, downloadOf(action).airacType.load());
+    return requestOf(action).underway();
 }
 
-bool AiracDataManager::sameDownloadUnderway(int action, int airacType) {
-    const DownloadRequest& download = downloadOf(action);
-    if (download.airacType.load() != airacType) {
-        return false;
+void AiracDataManager::noteReturnedRequest() {
+    // The broker returns them in the order they went out, and names no action: the one sent first of those
+    // awaited is the one returned.
+    int returned = 0;
+    std::uint64_t earliest = 0;
+    for (const int action : {kCurrent, kNext, kCheck}) {
+        const std::optional<std::uint64_t> sending = requestOf(action).awaitedSending();
+        if (sending && (returned == 0 || *sending < earliest)) {
+            returned = action;
+            earliest = *sending;
+        }
     }
-    if (download.inHand.load()) {
+    if (returned == 0) {
+        return;
+    }
+    const std::string action = zuz::com::airacActionText(returned);
+    switch (requestOf(returned).returned(currentTime())) {
+    case AiracRequestState::Refusal::NotOut:
+        return;
+    case AiracRequestState::Refusal::First:
+        ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                "AIRAC request (" << action << ") returned, no ground service took it; asked again every "
+                                  << zuz::com::kRefusedRetrySeconds << " s for up to "
+                                  << zuz::com::kRefusedRetryLimitSeconds << " s");
+        break;
+    case AiracRequestState::Refusal::Again:
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "AIRAC request (" << action << ") returned again");
+        break;
+    case AiracRequestState::Refusal::TriedLongEnough:
+        mQueue.push([this, returned] {
+            if (returned == kCheck) {
+                ZUZ_LOG(zuz::LOG_WARN, ARDM, "No ground service took the AIRAC check; the next check asks again");
+                return;
+            }
+            downloadGivenUp(returned, "no ground service took it in " +
+                                          std::to_string(zuz::com::kRefusedRetryLimitSeconds) + " s");
+        });
+        return;
+    }
+    // The worker may be waiting for hours: it waits for the try instead.
+    mQueue.push([] {});
+}
+
+std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
+    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
+    std::optional<std::int64_t> earliest;
+    for (const AiracRequestState* request : {&mCurrentRequest, &mNextRequest, &mCheckRequest}) {
+        const std::optional<std::int64_t> due = request->dueAt(expiration);
+        if (due && (!earliest || *due < *earliest)) {
+            earliest = due;
+        }
+    }
+    return earliest;
+}
+
+void AiracDataManager::requestsDueStep() {
+    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
+    const std::int64_t at = currentTime();
+    for (const int action : {kCurrent, kNext, kCheck}) {
+        switch (requestOf(action).due(at, expiration)) {
+        case AiracRequestState::Due::GivenUp:
+            if (action == kCheck) {
+                ZUZ_LOG(zuz::LOG_WARN, ARDM, "No reply to the AIRAC check; the next check asks again");
+            } else {
+                downloadGivenUp(action, "no reply in " + std::to_string(static_cast<std::int64_t>(expiration)) + " s");
+            }
+            break;
+        case AiracRequestState::Due::TryAgain:
+            sendRequest(action);
+            break;
+        case AiracRequestState::Due::Nothing:
+            break;
+        }
+    }
+}
+
+void AiracDataManager::downloadGivenUp(int action, const std::string& why) {
+    ZUZ_LOG(zuz::LOG_ERROR, ARDM,
+            "AIRAC data (" << zuz::com::airacActionText(action) << ") given up: " << why
+                           << "; a reply that comes later is dropped");
+    notify("DATA_NOT_RECEIVED");
+    offerAgainWhenMissing();
+}
+
+std::optional<std::string> AiracDataManager::downloadPlaceRefusal() const {
+    if (!mFileKeeper) {
+        return std::string("the navigation database files are not known");
+    }
+    for (const int kind : {IDatabaseFileKeeper::Downloaded, IDatabaseFileKeeper::Current, IDatabaseFileKeeper::Next}) {
+        if (std::optional<std::string> why = mFileKeeper->whyCannotTake(kind)) {
+            return why;
+        }
+    }
+    return std::nullopt;
+}
+
+bool AiracDataManager::downloadCanLand() {
+    const std::optional<std::string> why = downloadPlaceRefusal();
+    const std::string path = mFileKeeper ? mFileKeeper->getPath(IDatabaseFileKeeper::Current) : std::string();
+    if (!why) {
+        if (mPlaceRefused.exchange(false)) {
+            ZUZ_LOG(zuz::LOG_INFO, ARDM, "Navigation database " << path << " can be replaced again");
+        }
         return true;
     }
-    if (!replyAwaitedFlagOf(action).load()) {
-        return false;
+    if (!mPlaceRefused.exchange(true)) {
+        // Told before anything is fetched: on an aircraft link a download that cannot be used costs its size.
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM,
+                "Navigation database " << path << " cannot be replaced: " << *why
+                                       << "; no navigation data is asked for until it can");
+        notify("DATA_UNREPLACEABLE");
     }
-    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
-    return static_cast<double>(currentTime() - download.sentAt.load()) <= expiration;
+    return false;
 }
 
 void AiracDataManager::sendRequest(int action) {
     zuz::com::AiracDescriptor request;
     request.action = action;
     request.requestType = requestedAiracType();
-    if (action != kCheck && sameDownloadUnderway(action, request.requestType)) {
+    AiracRequestState& state = requestOf(action);
+    if (action != kCheck && state.underway(request.requestType)) {
         // The program's own request and the crew's answer to an offer may ask for the same cycle.
         ZUZ_LOG(zuz::LOG_INFO, ARDM,
                 "AIRAC data (" << zuz::com::airacActionText(action) << ") already on its way; not asked again");
         return;
     }
+    if (!downloadCanLand()) {
+        return;
+    }
     if (mEfbClient == nullptr || !mEfbClient->isReady()) {
-        pendingFlagOf(action) = true;
+        state.cannotSendYet();
         return;
     }
     switch (action) {
@@ -520,15 +637,11 @@ void AiracDataManager::sendRequest(int action) {
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "Requesting next cycle data download");
         break;
     }
-    pendingFlagOf(action) = false;
-    // Before the send: the reply may come before it returns.
-    if (action != kCheck) {
-        DownloadRequest& download = downloadOf(action);
-        download.airacType = request.requestType;
-        download.sentAt = currentTime();
-    }
-    replyAwaitedFlagOf(action) = true;
+    // Before the send: the reply, or its return, may come before it returns.
+    state.sent(request.requestType, currentTime(), ++mSendings);
     mEfbClient->RequestAiracData(request);
+    // The worker gives the reply up when it does not come in time; it may be waiting for hours.
+    mQueue.push([] {});
 }
 
 }  // namespace nav

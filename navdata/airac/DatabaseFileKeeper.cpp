@@ -10,6 +10,8 @@
 #include <boost/filesystem.hpp>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <system_error>
 
@@ -89,6 +91,30 @@ std::string DatabaseFileKeeper::getPath(int kind) const {
         return {};
     }
     return mPaths[static_cast<std::size_t>(kind)];
+}
+
+std::optional<std::string> DatabaseFileKeeper::whyCannotTake(int kind) const {
+    namespace fs = boost::filesystem;
+    const std::string path = getPath(kind);
+    if (path.empty()) {
+        return std::string("no file is configured");
+    }
+    boost::system::error_code error;
+    // The file goes in by a rename: a link in its place is replaced, a folder is not.
+    if (fs::is_directory(fs::symlink_status(path, error))) {
+        return path + " is a folder";
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    if (!fs::is_directory(fs::status(folder, error))) {
+        return folder.string() + " is no folder";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "its folder " + folder.string() + " cannot be written: " + errorNumberText(errno);
+    }
+    return std::nullopt;
 }
 
 void DatabaseFileKeeper::storeDownloaded(const std::vector<char>& compressed) {

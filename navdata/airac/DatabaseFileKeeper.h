@@ -23,6 +23,7 @@ public:
     void resetPaths() override;
     bool moveFile(int operation) override;
     std::string getPath(int kind) const override;
+    std::optional<std::string> whyCannotTake(int kind) const override;
 
     /// A download that inflates beyond this is refused.
     void setMaxInflatedSize(std::uint64_t bytes) { mMaxInflatedSize = bytes; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     /// True on success and for operations it does not know; failures are logged.
     virtual bool moveFile(int operation) = 0;
     virtual std::string getPath(int kind) const = 0;
+    /// Why no file can be put at the path of that kind (none configured, a folder in its place, its folder missing
+    /// or not writable); none when one can.
+    virtual std::optional<std::string> whyCannotTake(int kind) const = 0;
 };
 
 }  // namespace nav

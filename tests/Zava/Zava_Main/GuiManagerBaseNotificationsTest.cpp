@@ -1078,6 +1078,14 @@ TEST_F(GuiManagerBaseNotificationsTest, NavigationNoticesUnderTheFirstDialogAreR
     EXPECT_TRUE(popUpTitles().empty());
 }
 
+TEST_F(GuiManagerBaseNotificationsTest, ANavigationDownloadGivenUpIsTold) {
+    NotifyController& controller = start();
+    controller.onAiracEvent("AiracDB", "DATA_NOT_RECEIVED");
+    framesFor(0.25);
+    EXPECT_EQ(popUpTitles(), std::vector<std::string>{"Navigation data did not come|The ground service did not send "
+                                                      "the navigation database.\nIt is offered again."});
+}
+
 class AiracOfferAtSignInTable;
 
 /// How the customization a sign-in awaits turns out, and whether the offer of navigation data made meanwhile

@@ -354,7 +354,7 @@ TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabase
     };
     const std::vector<Case> cases = {
         {"/home/crew/Kiv/data.sqlite3",
-         "Navigation data cannot be replaced|The downloaded database cannot take the place of\n"
+         "Navigation data cannot be replaced|A new navigation database cannot take the place of\n"
          "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed."},
         {"", "Navigation data cannot be replaced|No navigation database file is configured."},
     };

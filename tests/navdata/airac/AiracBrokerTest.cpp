@@ -1,6 +1,8 @@
 // The cycle download road through the real test broker:
 // AiracDataManager -> EfbClient -> AmqpComAdapter -> broker -> ground service -> broker -> manager.
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
+#include "messaging/payloads/AiracDescriptorCodec.h"
 #include "navdata/airac/AiracDataManager.h"
 #include "navdata/sql/SqlLiteServer.h"
 #include "tests/navdata/airac/AiracTestDoubles.h"
@@ -111,6 +113,39 @@ TEST_F(AiracBrokerTest, ATruncatedCurrentCycleIsRefusedAndTheDatabaseStays) {
     EXPECT_EQ(navdb::readFileBytes(current), original);
     EXPECT_EQ(manager.getCurrentCycle(), "2401");
     EXPECT_FALSE(std::filesystem::exists(folders.folder(2) + "downloaded.sqlite3"));
+}
+
+TEST_F(AiracBrokerTest, DownloadsNoGroundServiceTookAreTriedAgainUntilItIsBack) {
+    road.ground->setReply("current", cyclePayload(2, 2402, "2024-01-25", "2024-02-21"));
+    manager.activate({});
+    managerActive = true;
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "the check at start answered";
+    road.ground->stop();
+    // The broker drops the ground's queue a moment after its connection: a check of the test's own, which the
+    // manager awaits none of, is returned once it is gone.
+    kivtest::NotificationRecorder failures{notifications, "RequestFailed"};
+    ASSERT_TRUE(eventually(
+        [&] {
+            road.client.RequestAiracData(zuz::com::AiracDescriptor{1, 0});
+            return eventually([&] { return failures.count("AiracData\n" + std::string(zuz::com::kNoQueueTookIt)) > 0; },
+                              500ms);
+        },
+        20s));
+
+    // The broker returns both: no queue takes them.
+    manager.requestAllData();
+    ASSERT_TRUE(eventually(
+        [&] { return log.contains("AIRAC request (last_update) returned, no ground service took it"); }, 10s));
+    EXPECT_TRUE(log.contains("AIRAC request (current) returned, no ground service took it"));
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "still asked: not offered";
+
+    ASSERT_TRUE(road.ground->start(10s));
+    time.advance(5);
+    ASSERT_TRUE(eventually([&] { return manager.nextState() == kNextPending; }, 10s));
+    ASSERT_TRUE(eventually([&] { return manager.getCurrentCycle() == "2402"; }, 10s));
+    EXPECT_EQ(road.ground->requests("current"), 1) << "asked once it is there, once";
+    EXPECT_EQ(road.ground->requests("last_update"), 1);
+    EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "navdata/airac/AiracDataManager.h"
 
 #include "framework/time/CurrentTime.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/message/Message.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/sql/SqlLiteServer.h"
@@ -156,6 +157,10 @@ protected:
         std::vector<AirwayLeg> legs;
         manager.getAirwayLegs("N331C", legs);
         EXPECT_EQ(legs.size(), 3u);
+    }
+    int requestsFor(int action) const {
+        const auto actions = client.actions();
+        return static_cast<int>(std::count(actions.begin(), actions.end(), action));
     }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
@@ -337,10 +342,8 @@ std::size_t linesContaining(const kivtest::CapturingLogWriter& log, const std::s
 
 struct UnopenableCase {
     const char* name;
-    /// Puts something that SQLite cannot open at the database's path.
+    /// Puts something that SQLite cannot open at the database's path; a download can still take its place.
     std::function<void(const std::string& path)> block;
-    /// Whether a download can take the path.
-    bool replaceable;
 };
 
 class AiracDataManagerUnopenableTest : public AiracDataManagerTest,
@@ -362,15 +365,6 @@ TEST_P(AiracDataManagerUnopenableTest, ADatabaseThatCannotBeOpenedIsToldAndADown
     EXPECT_TRUE(manager.isDownloadNeeded());
     expectLookupsFindNothing(manager);
 
-    if (!GetParam().replaceable) {
-        processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
-        ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told that it stays";
-        EXPECT_TRUE(log.contains("Navigation database " + currentPath() + " cannot be replaced"));
-        EXPECT_EQ(manager.getDatabasePath(), currentPath()) << "where it is";
-        EXPECT_TRUE(manager.isDatabaseUnreadable());
-        expectLookupsFindNothing(manager);
-        return;
-    }
     expectReplacedByTheCurrentCycle();
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(currentPath())));
 }
@@ -378,14 +372,12 @@ TEST_P(AiracDataManagerUnopenableTest, ADatabaseThatCannotBeOpenedIsToldAndADown
 INSTANTIATE_TEST_SUITE_P(
     Paths, AiracDataManagerUnopenableTest,
     ::testing::Values(
-        // A folder in the file's place: no download can take it either.
-        UnopenableCase{"Folder", [](const std::string& path) { std::filesystem::create_directory(path); }, false},
-        // A link into a folder that is gone; the download's file takes the link's place.
+        // A link into a folder that is gone; the download's file takes the link's place. (A folder in the file's
+        // place, which no download can take either, is a place that cannot take a download, below.)
         UnopenableCase{"LinkIntoAMissingFolder",
                        [](const std::string& path) {
                            std::filesystem::create_symlink(path + ".gone/data.sqlite3", path);
-                       },
-                       true}),
+                       }}),
     [](const ::testing::TestParamInfo<UnopenableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AiracDataManagerTest, WithoutADatabaseFileNameTheCrewIsToldAndLookupsFindNothing) {
@@ -402,10 +394,14 @@ TEST_F(AiracDataManagerTest, WithoutADatabaseFileNameTheCrewIsToldAndLookupsFind
     EXPECT_NO_THROW(bare.activate({}));
     EXPECT_TRUE(log.contains("No navigation database file is configured"));
     EXPECT_TRUE(bare.isDatabaseUnreadable());
-    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    // Nothing could take a download: none is offered or asked for.
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    EXPECT_TRUE(log.contains("no file is configured; no navigation data is asked for until it can"));
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 0);
+    EXPECT_FALSE(bare.isNewDataAvailable());
     expectLookupsFindNothing(bare);
-    bare.ProcessAiracData(&client, reply(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21"))));
-    EXPECT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    bare.requestMissingData();
+    EXPECT_TRUE(client.requests().empty());
     EXPECT_EQ(bare.getDatabasePath(), "");
     bare.deactivate();
 }
@@ -996,10 +992,6 @@ protected:
         ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
         ASSERT_TRUE(airacDb.waitFor("DATA_SET"));
     }
-    int requestsFor(int action) const {
-        const auto actions = client.actions();
-        return static_cast<int>(std::count(actions.begin(), actions.end(), action));
-    }
     std::vector<char> currentCycle() { return cyclePayload(2, cycle(2401, "2024-01-25", "2024-02-21")); }
 };
 
@@ -1046,8 +1038,12 @@ TEST_F(AiracDataManagerFreshHomeTest, ACycleOfAnotherTypeOrWhoseReplyNeverCameIs
     ASSERT_EQ(requestsFor(2), 2) << "another data type is other data";
     EXPECT_EQ(client.requests().back().requestType, 1);
 
-    // No reply within the time the client waits for one: the request is given up, and offered again.
+    // No reply within the time the client waits for one: the request is given up, the crew told, and the
+    // cycle offered again.
+    airacDb.clear();
     time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}));
     EXPECT_TRUE(manager.isNewDataAvailable());
     manager.requestMissingData();
     EXPECT_EQ(requestsFor(2), 3);
@@ -1079,6 +1075,158 @@ TEST_F(AiracDataManagerFreshHomeTest, ARefusedDownloadOfTheMissingCycleIsOffered
     EXPECT_TRUE(manager.findNavPoint("EGLL", info, {0}));
     EXPECT_FALSE(manager.isNewDataAvailable());
 }
+
+TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanTheRequestExpirationIsGivenUpToldAndDroppedWhenItComes) {
+    startWithoutDatabase();
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+    airacDb.clear();
+
+    time.advance(static_cast<std::int64_t>(client.requestExpiration()));
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "awaited for as long as the client waits for a reply";
+    manager.requestMissingData();
+    EXPECT_EQ(requestsFor(2), 1);
+
+    time.advance(1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}))
+        << "the crew is told, and offered the cycle again";
+    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no reply in 120 s"));
+
+    // The reply comes after all: the crew was told it would not, and may ask again, so it is dropped.
+    processed(currentCycle());
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up; dropped"));
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(log.contains("New database for current one"));
+    EXPECT_EQ(manager.currentState(), kCurrentMissing);
+
+    // Asked again, it comes in time and is put in use.
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 2);
+    processed(currentCycle());
+    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
+    EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 1);
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, ADownloadNoGroundServiceTakesIsTriedEveryFiveSecondsThenGivenUpAndTold) {
+    startWithoutDatabase();
+    // The broker returns each request as it goes out.
+    std::atomic<int> returned{0};
+    client.onRequest = [&](const zuz::com::AiracDescriptor&) {
+        notifications.notify("RequestFailed",
+                             zuz::com::RequestFailure{"AiracData", zuz::com::kNoQueueTookIt}.content());
+        ++returned;
+    };
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(returned.load(), 1);
+    EXPECT_TRUE(log.contains(
+        "AIRAC request (current) returned, no ground service took it; asked again every 5 s for up to 600 s"));
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "still asked: not offered";
+    airacDb.clear();
+
+    // Tried at 5, 10, ... 600 s after the first refusal, and once more at 605 s, which ends the tries.
+    for (int tries = 2; tries <= 122; ++tries) {
+        time.advance(5);
+        ASSERT_TRUE(eventually([&] { return returned.load() == tries; })) << "try " << tries;
+    }
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}));
+    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no ground service took it in 600 s"));
+    time.advance(60);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_EQ(requestsFor(2), 122) << "no longer tried";
+
+    // The ground service is back: the crew's answer to the offer brings the cycle.
+    client.onRequest = nullptr;
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 123);
+    processed(currentCycle());
+    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
+}
+
+/// Paths of a place that cannot take a download.
+struct DownloadPlace {
+    std::string current;
+    std::string downloaded;
+};
+
+struct UnlandableCase {
+    const char* name;
+    /// The database's name in the data folder.
+    const char* dbFileName;
+    /// Makes the place unable to take a download, before the database is opened.
+    std::function<void(const DownloadPlace&)> block;
+    /// Lets it take one again.
+    std::function<void(const DownloadPlace&)> mend;
+    /// What the log says of it.
+    const char* why;
+};
+
+class AiracDataManagerUnlandableTest : public AiracDataManagerTest,
+                                       public ::testing::WithParamInterface<UnlandableCase> {};
+
+TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsToldUntilThePlaceCanTakeIt) {
+    const UnlandableCase& c = GetParam();
+    const DownloadPlace place{folders.folder(1) + c.dbFileName, downloadedPath()};
+    server.closeAndBlock();
+    std::filesystem::remove(currentPath());
+    c.block(place);
+    server.unblock();
+    zuz::ServiceProperties properties;
+    properties["db_file_name"] = std::string(c.dbFileName);
+    server.activate(properties);
+
+    manager.activate({});
+    active = true;
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told";
+    ASSERT_TRUE(eventually([&] { return log.contains("no navigation data is asked for until it can"); }));
+    EXPECT_TRUE(log.contains("Navigation database " + place.current + " cannot be replaced: "));
+    EXPECT_TRUE(log.contains(c.why));
+    EXPECT_EQ(manager.getDatabasePath(), place.current) << "where it is";
+    EXPECT_FALSE(manager.isNewDataAvailable());
+    manager.requestMissingData();
+    manager.requestAllData();
+    notifications.notify("CustomizationChanged", "");
+    notifications.notify("Connection", "ESTABLISHED");
+    // The next check finds it the same.
+    time.advance(3 * 3600);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_TRUE(client.requests().empty()) << "nothing is asked, not even the check";
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 0) << "nothing is offered";
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+
+    // Mended: the next check offers the cycle, the crew's answer asks for it, and it is put in use.
+    c.mend(place);
+    ASSERT_TRUE(advanceUntil([&] { return airacDb.count("NEW_DATA") == 1; }, 3 * 3600));
+    EXPECT_TRUE(log.contains("Navigation database " + place.current + " can be replaced again"));
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 1);
+    expectReplacedByTheCurrentCycle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AiracDataManagerUnlandableTest,
+    ::testing::Values(
+        UnlandableCase{"DatabasePathIsAFolder", "nav.sqlite3",
+                       [](const DownloadPlace& place) { std::filesystem::create_directory(place.current); },
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder"},
+        // A folder that cannot be written even by root, under whom the tests run.
+        UnlandableCase{"ItsFolderIsAFile", "sub/nav.sqlite3",
+                       [](const DownloadPlace& place) {
+                           std::ofstream(std::filesystem::path(place.current).parent_path()) << "not a folder";
+                       },
+                       [](const DownloadPlace& place) {
+                           const auto folder = std::filesystem::path(place.current).parent_path();
+                           std::filesystem::remove(folder);
+                           std::filesystem::create_directory(folder);
+                       },
+                       " is no folder"},
+        UnlandableCase{"DownloadedFileIsAFolder", "nav.sqlite3",
+                       [](const DownloadPlace& place) { std::filesystem::create_directory(place.downloaded); },
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.downloaded); },
+                       "downloaded.sqlite3 is a folder"}),
+    [](const ::testing::TestParamInfo<UnlandableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
     // Owned by the hook: the worker may still notify after the body ends, until TearDown stops it.

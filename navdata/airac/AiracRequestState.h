@@ -1,0 +1,89 @@
+// Where one of the AIRAC worker's requests to the ground service stands: one value, and every change of it a
+// named step, so that whether a cycle is on its way, asked again or given up follows from one place.
+#pragma once
+
+#include "messaging/efb/RequestRefusal.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace nav {
+
+/// Keeps which of its states one request (the availability check, or the download of the current or the next
+/// cycle) is in, from the moment it is wanted until its reply is in place or it is given up. It keeps them
+/// because the GUI's thread, the listeners, the EFB client's thread and the worker all ask and answer it:
+/// one cycle must never be asked again while it still comes, nor taken when it comes after it was given up.
+/// Any thread; each step is whole.
+class AiracRequestState {
+public:
+    enum class State : std::uint8_t {
+        /// Nothing asked, or the last request answered or given up.
+        Idle,
+        /// Wanted while the client could not send: sent at the next connection.
+        Pending,
+        /// Sent; its reply has not come.
+        Awaited,
+        /// The broker returned it, no ground service having taken it: tried again a little later.
+        NotTaken,
+        /// Its reply came and is being put in place.
+        InHand,
+        /// Its reply did not come in time: the crew was told, and the reply is dropped if it comes after all.
+        GivenUp,
+    };
+    using Refusal = zuz::com::Refusal;
+    /// What the clock does to it.
+    enum class Due : std::uint8_t {
+        Nothing,
+        /// Its reply did not come within the expiration: given up.
+        GivenUp,
+        /// It is to be tried again now: pending.
+        TryAgain,
+    };
+
+    State state() const;
+    /// Wanted, awaited, tried again or being put in place: asking again would fetch the same data twice.
+    bool underway() const;
+    /// The same, for data of that type: data of another type is other data.
+    bool underway(int airacType) const;
+    bool isPending() const;
+    /// When the sent request that is awaited went out, by the order of sending; none when none is awaited.
+    std::optional<std::uint64_t> awaitedSending() const;
+    /// When the clock next has something to do with it (see due), in seconds of the time source; none when not.
+    std::optional<std::int64_t> dueAt(double expiration) const;
+
+    /// The client cannot send now.
+    void cannotSendYet();
+    /// Sent at now, as the sending-th request. A try of one that was not taken keeps the time of its first
+    /// refusal.
+    void sent(int airacType, std::int64_t now, std::uint64_t sending);
+    /// The connection is back. True when it lost the reply of one awaited, or cut the tries of one not taken:
+    /// either is pending now, and its tries start afresh.
+    bool connectionBack();
+    /// The broker returned the request awaited; NotOut, and nothing changes, when none is awaited.
+    Refusal returned(std::int64_t now);
+    /// A reply came. False when it is one owed to a request given up, or a second one to a request answered
+    /// meanwhile: it is dropped. One that nothing asked for is taken, as the ground's own.
+    bool replyCame();
+    /// The reply is put in place, or refused.
+    void done();
+    /// Reads the clock: an awaited request whose reply has not come within the expiration is given up, and
+    /// one not taken whose time to be tried again came is pending.
+    Due due(std::int64_t now, double expiration);
+
+private:
+    void becomeIdle();
+
+    mutable std::mutex mMutex;
+    State mState = State::Idle;
+    int mAiracType = -1;
+    std::int64_t mSentAt = 0;
+    std::uint64_t mSending = 0;
+    std::int64_t mRefusedSince = 0;
+    std::int64_t mAskAgainAt = 0;
+    /// Replies still owed to requests sent: one for each, until it comes, is returned or the connection takes it.
+    /// Replies carry nothing that tells the request they answer, so they are counted.
+    std::uint32_t mOwed = 0;
+};
+
+}  // namespace nav
