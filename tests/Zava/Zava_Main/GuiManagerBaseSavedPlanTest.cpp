@@ -333,7 +333,7 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsTold
 
 TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysInPlaceIsToldWithWhereItIs) {
     const std::string notice =
-        "Navigation data cannot be replaced|The downloaded database cannot take the place of\n"
+        "Navigation data cannot be replaced|A new navigation database cannot take the place of\n"
         "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed.";
     SavedPlanController& controller = start();
     airac.databasePath = "/home/crew/Kiv/data.sqlite3";
