@@ -1313,6 +1313,8 @@ TEST_F(EfbClientOtherRefusalTest, TheSettingsABriefingAndTheStatesAreToldOnceAnd
         const std::size_t first = adapter.published().size() + 1;
         request.send(client);
         refuse(first);
+        // The refusal is counted before the crew is told, on the client's own thread.
+        ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestRefusedNotice, 1));
         EXPECT_EQ(notifications.entries(),
                   (std::vector<Entry>{{zuz::com::kRequestRefusedNotice,
                                        zuz::com::RequestFailure{request.name, zuz::com::kNoQueueTookIt}.content()}}))
@@ -1336,6 +1338,7 @@ TEST_F(EfbClientOtherRefusalTest, TheSettingsABriefingAndTheStatesAreToldOnceAnd
 TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesWaitAreTriedAgainEachWithoutASecondNotice) {
     client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
     refuse(1);
+    ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestRefusedNotice, 1));
     client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
     refuse(2);
     EXPECT_EQ(client.refusedCount(), 2u);
