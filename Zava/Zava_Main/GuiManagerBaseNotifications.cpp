@@ -459,10 +459,15 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         // Only someone with access to the file can mend this: the crew is told where it is.
         const std::string path = mViewMain == nullptr ? std::string() : mViewMain->airacDatabasePath();
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation database " << path << " cannot be replaced: the crew is told");
-        showFailure("Navigation data cannot be replaced",
-                    path.empty() ? std::string("No navigation database file is configured.")
-                                 : "A new navigation database cannot take the place of\n" + path +
-                                       "\nAsk for access to that file, or have it removed.");
+        const std::string what = "Navigation data cannot be replaced";
+        const std::string whatToDo = path.empty() ? std::string("No navigation database file is configured.")
+                                                  : "A new navigation database cannot take the place of\n" + path +
+                                                        "\nAsk for access to that file, or have it removed.";
+        if (mViewMain == nullptr || mViewMain->hasAiracData()) {
+            showFailure(what, whatToDo);
+        } else {
+            showNavigationDataMissing(what, whatToDo);
+        }
         return;
     }
     if (text == "DATA_ERROR") {

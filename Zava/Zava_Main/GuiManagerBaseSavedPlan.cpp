@@ -152,11 +152,12 @@ void GuiManagerBase::initAiracAndSavedPlan() {
     airacListener = listen(kAiracNotification, [this](const std::string& name, const std::string& text) {
         postAiracEvent(name, text);
     });
-    // Told once per sign-in, before the offer of the download that mends it.
-    if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreadable()) {
-        postAiracEvent(kAiracNotification, kAiracDataUnreadable);
-    } else if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreplaceable()) {
+    // Told once per sign-in, before the offer of the download that mends it. A file no download can replace is
+    // told as such: the crew would otherwise wait for a download that never comes.
+    if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreplaceable()) {
         postAiracEvent(kAiracNotification, kAiracDataUnreplaceable);
+    } else if (mViewMain != nullptr && mViewMain->isAiracDatabaseUnreadable()) {
+        postAiracEvent(kAiracNotification, kAiracDataUnreadable);
     }
     postPendingAiracEvent();
     if (!isDispatcherMode()) {

@@ -487,7 +487,7 @@ bool AiracDataManager::isDatabaseUnreadable() {
 }
 
 bool AiracDataManager::isDatabaseUnreplaceable() {
-    return mFileState.isDamagedInPlace();
+    return mFileState.isDamagedInPlace() || mPlaceRefused.load();
 }
 
 std::string AiracDataManager::getDatabasePath() {

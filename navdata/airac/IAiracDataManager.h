@@ -94,8 +94,8 @@ public:
     /// True when the navigation database found at start could not be read, until a download
     /// replaces it.
     virtual bool isDatabaseUnreadable() { return false; }
-    /// True when the navigation database was found damaged but cannot be replaced (the program may not move it),
-    /// until a download takes its place.
+    /// True while no download can take the navigation database's place: the file was found damaged and the
+    /// program may not move it, or its place cannot take a new file.
     virtual bool isDatabaseUnreplaceable() { return false; }
     /// Where the current navigation database file is; empty when none is configured.
     virtual std::string getDatabasePath() { return {}; }

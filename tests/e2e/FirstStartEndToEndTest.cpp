@@ -784,9 +784,9 @@ TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheC
     ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
 
-    // At sign-in the crew is told, and the download offered to replace the file is taken; it cannot.
+    // No download can take the folder's place: at sign-in the crew is told so, with where it is, and nothing is
+    // offered that could not land.
     ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
-    EXPECT_TRUE(logsContain(logs, "Navigation data cannot be read: the crew is told")) << readText(newestLog());
     EXPECT_TRUE(kivtest::eventually(
         [&] { return logsContain(logs, "Navigation database " + database.string() + " cannot be replaced: the crew is told"); },
         START_LIMIT, POLL))

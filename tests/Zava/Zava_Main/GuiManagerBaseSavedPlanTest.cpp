@@ -345,6 +345,16 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysI
     EXPECT_FALSE(noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"
                              "a new navigation database is downloaded."))
         << "no download is promised to mend it";
+
+    // A file that can neither be read nor replaced (a folder in its place) is told as one that cannot be replaced.
+    made.reset();
+    airac.unreadable = true;
+    SavedPlanController& again = start();
+    again.initAiracAndSavedPlan();
+    again.update(0.01);
+    EXPECT_TRUE(noticeShown(notice));
+    EXPECT_FALSE(noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"
+                             "a new navigation database is downloaded."));
 }
 
 TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabasesPlaceIsToldWithWhereTheFileIs) {

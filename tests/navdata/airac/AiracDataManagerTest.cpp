@@ -1184,6 +1184,7 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     EXPECT_TRUE(log.contains("Navigation database " + place.current + " cannot be replaced: "));
     EXPECT_TRUE(log.contains(c.why));
     EXPECT_EQ(manager.getDatabasePath(), place.current) << "where it is";
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "a sign-in tells it again";
     EXPECT_FALSE(manager.isNewDataAvailable());
     manager.requestMissingData();
     manager.requestAllData();
@@ -1200,6 +1201,7 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     c.mend(place);
     ASSERT_TRUE(advanceUntil([&] { return airacDb.count("NEW_DATA") == 1; }, 3 * 3600));
     EXPECT_TRUE(log.contains("Navigation database " + place.current + " can be replaced again"));
+    EXPECT_FALSE(manager.isDatabaseUnreplaceable());
     manager.requestMissingData();
     ASSERT_EQ(requestsFor(2), 1);
     expectReplacedByTheCurrentCycle();
