@@ -253,6 +253,10 @@ void GuiManagerBase::processReceivedProfiles(const std::map<std::string, Weather
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Unknown received profile subtype: " << profile.subType);
         }
     }
+    if (once != nullptr && onceProfileKey(*once) == onceProfileShown) {
+        ZUZ_LOG(zuz::LOG_INFO, CORE, "Single weather uplink " << once->profileId << " already shown to the crew");
+        once = nullptr;
+    }
     if (once != nullptr) {
         applyReceivedProfile(*once);
         if (periodic == nullptr) {
@@ -297,6 +301,13 @@ void GuiManagerBase::applyReceivedProfile(const WeatherProfile& profile) {
     dialog.showRoutesOfFlights(activeId);
     dialog.setReceivedSettings(profile);
     dialog.show();
+    onceProfileShown = onceProfileKey(profile);
+}
+
+std::string GuiManagerBase::onceProfileKey(const WeatherProfile& profile) const {
+    const std::string activeId = mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : "";
+    // The time of the profile's last change and the dispatcher's message tell a new uplink of the same profile.
+    return activeId + '\n' + profile.profileId + '\n' + profile.createdAt + '\n' + profile.infoMessage;
 }
 
 void GuiManagerBase::showPreparedSettingsState() {
@@ -469,6 +480,8 @@ void GuiManagerBase::uplinkDispatcher() {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "dispatcher is nuppltr in uplinkDispatcher");
         return;
     }
+    // Asked by the crew: the answer is shown even when it is the uplink the crew has seen.
+    onceProfileShown.clear();
     dispatcher->requestProfile(flight);
 }
 

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -786,6 +787,54 @@ TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
     }
 }
 
+
+// The flight's profile is asked at each load of its plan (a restore, then the sign-in), so the same single
+// uplink can come twice; the second, after the crew took the first, must not bring the dialog back.
+TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkTheCrewHasSeenComesBackOnlyWhenNewOrAskedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(WeatherProfile&)> change;
+        bool crewAsks;
+        bool shownAgain;
+    };
+    const Case cases[] = {
+        {"the same uplink answered twice", [](WeatherProfile&) {}, false, false},
+        {"the profile changed since", [](WeatherProfile& p) { p.createdAt = "2026-12-13 02:00:00"; }, false, true},
+        {"a new message", [](WeatherProfile& p) { p.infoMessage = "again"; }, false, true},
+        {"the crew asked the dispatcher", [](WeatherProfile&) {}, true, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool accept : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (accept ? ", taken" : ", declined"));
+            storePlan(isoText(time.now()), isoText(time.now() + kHours3));
+            WeatherProfile once = profileOf("B_1", "once");
+            manager.profiles->profiles = {{"a", profileOf("A_1", "periodic")}, {"b", once}};
+            start();
+            settingsArrive();
+            Gui::ReceivedSettingsDialog& dialog = windows().getOnceReceivedSettingsDialog();
+            ASSERT_TRUE(isShown(dialog));
+            accept ? dialog.uplink() : dialog.cancel();
+            ASSERT_FALSE(isShown(dialog));
+            Gui::ReceivedSettingsDialog& periodic = windows().getPeriodicReceivedSettingsDialog();
+            periodic.hide();
+            windows().getDelayModalWindow().hide();
+            if (c.crewAsks) {
+                controller->ButtonPressed(6);
+            }
+            c.change(once);
+            manager.profiles->profiles = {{"a", profileOf("A_1", "periodic")}, {"b", once}};
+            manager.sender->states.clear();
+
+            settingsArrive();
+
+            EXPECT_EQ(isShown(dialog), c.shownAgain);
+            EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.shownAgain);
+            // The periodic settings that came with it are handled as ever: shown at once when no uplink waits.
+            EXPECT_EQ(isShown(periodic), !c.shownAgain);
+            EXPECT_EQ(manager.sender->values(), std::vector<std::string>{"A_3"});
+        }
+    }
+}
 
 TEST_F(GuiManagerBaseDispatchTest, TheRenameWarningQuotesBothNamesAndShowsAgainAfterOk) {
     start();  // crew mode: the warning is shown all the same
