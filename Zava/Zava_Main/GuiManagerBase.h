@@ -407,8 +407,10 @@ private:
     void handleProfileRename();
     void processReceivedProfiles(const std::map<std::string, WeatherProfile>& profiles);
     void applyReceivedProfile(const WeatherProfile& profile);
-    /// The key of a single uplink for the active flight: the same uplink, asked again, gives the same key.
-    std::string onceProfileKey(const WeatherProfile& profile) const;
+    /// Keeps a received profile as put before the crew for the active flight.
+    void rememberProfileShown(const WeatherProfile& profile);
+    /// Forgets a received profile that was put before the crew already.
+    void dropProfileShownBefore(const WeatherProfile*& profile) const;
     void showPreparedSettingsState();
     bool takePendingPeriodicDialog();
     bool isPreparedSettingsCurrent(const WeatherProfile& profile, const WxDownloadValues& values);
@@ -544,10 +546,11 @@ private:
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;
-    /// GUI thread only: the flight and the single uplink last shown to the crew. The flight's profile is asked at
-    /// each load of its plan, so a restore and a sign-in ask twice, and an answer that comes after the crew took
-    /// the uplink must not bring the same dialog back. Cleared when the crew asks the dispatcher itself.
-    std::string onceProfileShown;
+    /// GUI thread only: by mode ("once", "periodic"), the flight and the dispatcher's profile last put before the
+    /// crew. The flight's profile is asked at each load of its plan, so a restore and a sign-in ask twice, and an
+    /// answer that comes after the crew answered the first must not bring the same dialog back. Cleared when the
+    /// crew asks the dispatcher itself.
+    std::map<std::string, std::pair<std::string, WeatherProfile>> receivedProfilesShown;
 
     std::array<ProductBinding, 12> productBindings{};
 };

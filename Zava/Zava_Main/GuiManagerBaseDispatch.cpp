@@ -253,10 +253,8 @@ void GuiManagerBase::processReceivedProfiles(const std::map<std::string, Weather
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Unknown received profile subtype: " << profile.subType);
         }
     }
-    if (once != nullptr && onceProfileKey(*once) == onceProfileShown) {
-        ZUZ_LOG(zuz::LOG_INFO, CORE, "Single weather uplink " << once->profileId << " already shown to the crew");
-        once = nullptr;
-    }
+    dropProfileShownBefore(once);
+    dropProfileShownBefore(periodic);
     if (once != nullptr) {
         applyReceivedProfile(*once);
         if (periodic == nullptr) {
@@ -285,6 +283,7 @@ void GuiManagerBase::applyReceivedProfile(const WeatherProfile& profile) {
             dialog.setReceivedSettings(profile);
         }
         preparedSettings = profile;
+        rememberProfileShown(profile);
         if (settingsDialogState.isEmpty()) {
             showPreparedSettingsState();
         } else {
@@ -301,13 +300,36 @@ void GuiManagerBase::applyReceivedProfile(const WeatherProfile& profile) {
     dialog.showRoutesOfFlights(activeId);
     dialog.setReceivedSettings(profile);
     dialog.show();
-    onceProfileShown = onceProfileKey(profile);
+    rememberProfileShown(profile);
 }
 
-std::string GuiManagerBase::onceProfileKey(const WeatherProfile& profile) const {
+void GuiManagerBase::rememberProfileShown(const WeatherProfile& profile) {
     const std::string activeId = mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : "";
-    // The time of the profile's last change and the dispatcher's message tell a new uplink of the same profile.
-    return activeId + '\n' + profile.profileId + '\n' + profile.createdAt + '\n' + profile.infoMessage;
+    receivedProfilesShown.insert_or_assign(profile.subType, std::make_pair(activeId, profile));
+}
+
+void GuiManagerBase::dropProfileShownBefore(const WeatherProfile*& profile) const {
+    if (profile == nullptr) {
+        return;
+    }
+    const auto shown = receivedProfilesShown.find(profile->subType);
+    if (shown == receivedProfilesShown.end()) {
+        return;
+    }
+    const std::string activeId = mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : "";
+    const WeatherProfile& before = shown->second.second;
+    // The ground may stamp each answer with its own time, so the stamp does not tell a new sending: what the
+    // crew would read does.
+    const bool same = shown->second.first == activeId && before.profileId == profile->profileId &&
+                      before.infoMessage == profile->infoMessage &&
+                      static_cast<const zuz::com::UplinkWxSettings&>(before) == *profile &&
+                      before.periodicEnabled == profile->periodicEnabled &&
+                      before.periodicMinutes == profile->periodicMinutes;
+    if (same) {
+        ZUZ_LOG(zuz::LOG_INFO, CORE,
+                "Dispatcher's " << profile->subType << " profile " << profile->profileId << " already shown to the crew");
+        profile = nullptr;
+    }
 }
 
 void GuiManagerBase::showPreparedSettingsState() {
@@ -481,7 +503,7 @@ void GuiManagerBase::uplinkDispatcher() {
         return;
     }
     // Asked by the crew: the answer is shown even when it is the uplink the crew has seen.
-    onceProfileShown.clear();
+    receivedProfilesShown.clear();
     dispatcher->requestProfile(flight);
 }
 

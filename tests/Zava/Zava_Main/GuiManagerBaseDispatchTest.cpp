@@ -788,50 +788,67 @@ TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
 }
 
 
-// The flight's profile is asked at each load of its plan (a restore, then the sign-in), so the same single
-// uplink can come twice; the second, after the crew took the first, must not bring the dialog back.
-TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkTheCrewHasSeenComesBackOnlyWhenNewOrAskedFor) {
+// The flight's profile is asked at each load of its plan (a restore, then the sign-in), so the same answer can
+// come twice; the second, after the crew answered the first, must not bring the dialogs back.
+TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyWhenNewOrAskedFor) {
     struct Case {
         const char* name;
-        std::function<void(WeatherProfile&)> change;
+        std::function<void(WeatherProfile& once, WeatherProfile& periodic)> change;
         bool crewAsks;
-        bool shownAgain;
+        bool onceShown;
+        bool periodicShown;
+        bool delayShown;
+        std::vector<std::string> states;
     };
     const Case cases[] = {
-        {"the same uplink answered twice", [](WeatherProfile&) {}, false, false},
-        {"the profile changed since", [](WeatherProfile& p) { p.createdAt = "2026-12-13 02:00:00"; }, false, true},
-        {"a new message", [](WeatherProfile& p) { p.infoMessage = "again"; }, false, true},
-        {"the crew asked the dispatcher", [](WeatherProfile&) {}, true, true},
+        {"the same answer twice", [](WeatherProfile&, WeatherProfile&) {}, false, false, false, false, {}},
+        {"the same answer stamped anew",
+         [](WeatherProfile& once, WeatherProfile& periodic) {
+             once.createdAt = "2026-12-13 02:00:00";
+             periodic.createdAt = "2026-12-13 02:00:00";
+         },
+         false, false, false, false, {}},
+        {"other weather in the single uplink",
+         [](WeatherProfile& once, WeatherProfile&) { once.products = {WxProductCatalogue::getGroupKey(1)}; }, false,
+         true, false, false, {}},
+        {"a new message with the single uplink", [](WeatherProfile& once, WeatherProfile&) { once.infoMessage = "again"; },
+         false, true, false, false, {}},
+        {"another interval in the periodic settings",
+         [](WeatherProfile&, WeatherProfile& periodic) { periodic.periodicMinutes = 45; }, false, false, true, false,
+         {"A_3"}},
+        {"the crew asked the dispatcher", [](WeatherProfile&, WeatherProfile&) {}, true, true, false, true, {"A_3"}},
     };
     for (const Case& c : cases) {
         for (const bool accept : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (accept ? ", taken" : ", declined"));
             storePlan(isoText(time.now()), isoText(time.now() + kHours3));
             WeatherProfile once = profileOf("B_1", "once");
-            manager.profiles->profiles = {{"a", profileOf("A_1", "periodic")}, {"b", once}};
+            WeatherProfile periodic = profileOf("A_1", "periodic");
+            manager.profiles->profiles = {{"a", periodic}, {"b", once}};
             start();
             settingsArrive();
-            Gui::ReceivedSettingsDialog& dialog = windows().getOnceReceivedSettingsDialog();
-            ASSERT_TRUE(isShown(dialog));
-            accept ? dialog.uplink() : dialog.cancel();
-            ASSERT_FALSE(isShown(dialog));
-            Gui::ReceivedSettingsDialog& periodic = windows().getPeriodicReceivedSettingsDialog();
-            periodic.hide();
+            Gui::ReceivedSettingsDialog& onceDialog = windows().getOnceReceivedSettingsDialog();
+            Gui::ReceivedSettingsDialog& periodicDialog = windows().getPeriodicReceivedSettingsDialog();
+            ASSERT_TRUE(isShown(onceDialog));
+            accept ? onceDialog.uplink() : onceDialog.cancel();
+            ASSERT_FALSE(isShown(onceDialog));
+            ASSERT_TRUE(isShown(periodicDialog));
+            accept ? periodicDialog.uplink() : periodicDialog.cancel();
+            ASSERT_FALSE(isShown(periodicDialog));
             windows().getDelayModalWindow().hide();
             if (c.crewAsks) {
                 controller->ButtonPressed(6);
             }
-            c.change(once);
-            manager.profiles->profiles = {{"a", profileOf("A_1", "periodic")}, {"b", once}};
+            c.change(once, periodic);
+            manager.profiles->profiles = {{"a", periodic}, {"b", once}};
             manager.sender->states.clear();
 
             settingsArrive();
 
-            EXPECT_EQ(isShown(dialog), c.shownAgain);
-            EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.shownAgain);
-            // The periodic settings that came with it are handled as ever: shown at once when no uplink waits.
-            EXPECT_EQ(isShown(periodic), !c.shownAgain);
-            EXPECT_EQ(manager.sender->values(), std::vector<std::string>{"A_3"});
+            EXPECT_EQ(isShown(onceDialog), c.onceShown);
+            EXPECT_EQ(isShown(periodicDialog), c.periodicShown);
+            EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.delayShown);
+            EXPECT_EQ(manager.sender->values(), c.states);
         }
     }
 }
