@@ -310,6 +310,8 @@ protected:
     /// A failure that leaves airports and route points missing: its pop-up stays until navigation data is in
     /// force again, then closes; the crew may close it before.
     void showNavigationDataMissing(const std::string& what, const std::string& whatToDo);
+    /// Whether navigation data is in force, so that a notice of it missing would not be true.
+    bool navigationDataInForce() const;
 
 private:
     /// One product object's callback context: the controller and the id it queues.

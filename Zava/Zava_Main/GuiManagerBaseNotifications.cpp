@@ -123,6 +123,11 @@ void GuiManagerBase::showFailure(const std::string& what, const std::string& wha
     ShowNotificationText(what, whatToDo, "Misc/AlertCircle.png");
 }
 
+bool GuiManagerBase::navigationDataInForce() const {
+    // Without a map there is nothing drawn from the data to be missing.
+    return mViewMain == nullptr || mViewMain->hasAiracData();
+}
+
 void GuiManagerBase::showNavigationDataMissing(const std::string& what, const std::string& whatToDo) {
     Gui::NotificationData notification;
     notification.title = what;
@@ -463,7 +468,7 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         const std::string whatToDo = path.empty() ? std::string("No navigation database file is configured.")
                                                   : "A new navigation database cannot take the place of\n" + path +
                                                         "\nAsk for access to that file, or have it removed.";
-        if (mViewMain == nullptr || mViewMain->hasAiracData()) {
+        if (navigationDataInForce()) {
             showFailure(what, whatToDo);
         } else {
             showNavigationDataMissing(what, whatToDo);
@@ -472,7 +477,7 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
     }
     if (text == "DATA_ERROR") {
         // A download that failed its check was thrown away: what the crew has is what they had before.
-        const bool dataInForce = mViewMain == nullptr || mViewMain->hasAiracData();
+        const bool dataInForce = navigationDataInForce();
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Downloaded navigation data refused: the crew is told");
         const std::string what = "New navigation data refused";
         if (dataInForce) {
@@ -507,7 +512,7 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         offerAiracData();
         return;
     }
-    if (mViewMain == nullptr || mViewMain->hasAiracData()) {
+    if (navigationDataInForce()) {
         // What they told is no longer true.
         for (const auto& [what, whatToDo] : navigationMissingNotices) {
             HideNotification(what, whatToDo);
