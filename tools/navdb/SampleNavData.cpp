@@ -26,6 +26,10 @@ const std::vector<SampleAirport>& sampleAirports() {
         {"NZAA", "AKL", "AUCKLAND", -37.008056, 174.791667, 3635, 0, 23, "Pacific/Auckland", "2", "", "Y"},
         {"UHMA", "DYR", "ANADYR UGOLNY", 64.734944, 177.741483, 3500, 0, 194, "Asia/Anadyr", "1", "", "Y"},
         {"PAOM", "OME", "NOME", 64.512203, -165.445247, 1829, 1707, 37, "America/Nome", "", "", "Y"},
+        {"EFHK", "HEL", "HELSINKI VANTAA", 60.317222, 24.963333, 3440, 3060, 179, "Europe/Helsinki", "3", "", "Y"},
+        {"ESSA", "ARN", "STOCKHOLM ARLANDA", 59.651944, 17.918611, 3301, 2500, 137, "Europe/Stockholm", "3", "", "Y"},
+        {"LKPR", "PRG", "PRAGUE RUZYNE", 50.100833, 14.26, 3715, 3250, 1247, "Europe/Prague", "3", "", "Y"},
+        {"EKCH", "CPH", "COPENHAGEN KASTRUP", 55.618056, 12.656111, 3600, 3300, 17, "Europe/Copenhagen", "3", "", "Y"},
     };
     return airports;
 }

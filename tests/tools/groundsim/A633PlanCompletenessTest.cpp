@@ -9,9 +9,11 @@
 #include "tests/support/CapturingLogWriter.h"
 #include "tools/groundsim/lib/DispatcherFlights.h"
 #include "tools/groundsim/lib/ReplyGenerator.h"
+#include "tools/navdb/SampleNavData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,32 @@ TEST(A633PlanCompletenessTest, EveryDispatcherFlightsPlanIsReadSilently) {
         TFlightPlanElements record;
         EXPECT_EQ(linesReading(flight.flightPlan.raw, record), std::vector<std::string>{}) << flight.flightPlan.flightId;
         EXPECT_EQ(record.costIndex, 30) << flight.flightPlan.flightId;
+    }
+}
+
+/// The dispatcher's flights go between airports of the navigation data the simulator serves: each plan's
+/// departure and arrival are on its route, at their places there, and a dispatcher finds them on the map.
+TEST(A633PlanCompletenessTest, EveryDispatcherFlightsRouteGoesFromItsDepartureToItsArrivalOfTheServedNavigationData) {
+    const groundsim::DispatcherFlights day(1765533600);
+    zuz::com::FlightList list;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(day.flightsReply(), list));
+    ASSERT_EQ(list.flights.size(), static_cast<std::size_t>(groundsim::DispatcherFlights::COUNT));
+    const auto& airports = navdb::sampleAirports();
+    for (const zuz::com::FlightRecord& flight : list.flights) {
+        TFlightPlanElements record;
+        linesReading(flight.flightPlan.raw, record);
+        ASSERT_EQ(record.waypoints.size(), 2u) << flight.flightPlan.flightId;
+        const std::string ends[] = {record.departureArrival.departureAirport.airportIcaoCode,
+                                   record.departureArrival.arrivalAirport.airportIcaoCode};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const FlightPlanWaypoint& point = record.waypoints[i];
+            EXPECT_EQ(point.identifier, ends[i]) << flight.flightPlan.flightId;
+            const auto airport = std::ranges::find(airports, point.identifier, &navdb::SampleAirport::ident);
+            ASSERT_NE(airport, airports.end()) << point.identifier << " is not in the served navigation data";
+            EXPECT_TRUE(point.geometry.positionValid) << point.identifier;
+            EXPECT_NEAR(point.geometry.position.latitude, airport->latitude, 1.0 / 3600) << point.identifier;
+            EXPECT_NEAR(point.geometry.position.longitude, airport->longitude, 1.0 / 3600) << point.identifier;
+        }
     }
 }
 

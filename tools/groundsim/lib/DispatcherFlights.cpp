@@ -19,12 +19,9 @@ using zuz::com::JsonDocument;
 using zuz::com::JsonValue;
 
 constexpr std::int64_t kMinute = 60;
+/// Every one is in the navigation data the simulator serves, so that a dispatcher finds its weather and
+/// its place on the map, and the plans take their coordinates from there.
 const std::array<const char*, 5> kAirports{"EDDF", "EFHK", "ESSA", "LKPR", "EKCH"};
-/// The airports' reference points in ARINC 633 coordinates (arc seconds north and east), in kAirports' order.
-const std::array<const char*, 5> kAirportCoordinates{
-    "latitude=\"180120\" longitude=\"30854\"", "latitude=\"217142\" longitude=\"89868\"",
-    "latitude=\"214747\" longitude=\"64507\"", "latitude=\"180363\" longitude=\"51336\"",
-    "latitude=\"200225\" longitude=\"45562\""};
 
 std::string base64(const std::string& text) {
     std::vector<char> out;
@@ -52,8 +49,8 @@ std::string arrivalOf(int i) {
 /// A waypoint of the plan at airport number a of kAirports; `figures` are the waypoint's distance and fuel.
 std::string airportWaypoint(std::size_t a, const std::string& figures = {}) {
     const std::string name = kAirports[a % kAirports.size()];
-    return "<Waypoint waypointId=\"" + name + "\" waypointName=\"" + name + "\"><Coordinates " +
-           kAirportCoordinates[a % kAirports.size()] + "/>" + figures + "</Waypoint>";
+    return "<Waypoint waypointId=\"" + name + "\" waypointName=\"" + name + "\">" + a633Coordinates(name) + figures +
+           "</Waypoint>";
 }
 
 std::string registrationOf(int i) {
