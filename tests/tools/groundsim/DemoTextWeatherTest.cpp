@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -144,6 +145,23 @@ TEST(DemoTextWeatherTest, EveryAirportOfTheDemoMapHasItsMetarTafAndDatisInItsTil
         EXPECT_EQ(taf.direction, metar.direction);
         EXPECT_EQ(datis.direction, metar.direction);
         EXPECT_EQ(datis.temperature, metar.temperature);
+    }
+}
+
+/// The D-ATIS names a runway the airport has: one end of its main runway, whichever the wind favours.
+TEST(DemoTextWeatherTest, TheDatisOfAnAirportNamesAnEndOfItsMainRunway) {
+    const struct {
+        const char* station;
+        int low;
+    } cases[] = {{"EGLL", 9}, {"EDDF", 7}, {"EFHK", 4}, {"ESSA", 1}, {"LKPR", 6}, {"EKCH", 4}};
+    const std::int64_t time = parseIsoDateTime("20261215T120000", false);
+    for (const auto& c : cases) {
+        const auto airport =
+            std::ranges::find(navdb::sampleAirports(), std::string(c.station), &navdb::SampleAirport::ident);
+        ASSERT_NE(airport, navdb::sampleAirports().end()) << c.station;
+        int runway = 0;
+        datisOf(airport->ident, airport->ident, time, runway);
+        EXPECT_TRUE(runway == c.low || runway == c.low + 18) << c.station << " runway " << runway;
     }
 }
 
