@@ -19,6 +19,8 @@ struct SampleAirport {
     std::string glsCategory;
     /// Written as "Y" in an "at" database; "ba" databases keep "N" where it is given.
     std::string ifrCapability;
+    /// The lower number of the main runway, whose end into the wind the demo's D-ATIS names.
+    int mainRunway;
 };
 
 struct SamplePoint {

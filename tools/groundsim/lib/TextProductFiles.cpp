@@ -135,20 +135,11 @@ std::string cloudGroup(int coverPercent, int baseHundreds) {
     return amount + padded(baseHundreds, 3);
 }
 
-/// The main runway of the sample airports, as the lower of its two numbers.
+/// The main runway of a sample airport, as the lower of its two numbers; 09 for a made-up station.
 int mainRunway(const std::string& ident) {
-    static const std::array<std::pair<const char*, int>, 26> kRunways = {{
-        {"EGLL", 9},  {"EGKK", 8}, {"EGKA", 2},  {"EIDW", 10}, {"EDDF", 7},  {"LFPG", 9}, {"LFPO", 6},
-        {"LSZH", 14}, {"LSZF", 8}, {"EHAM", 18}, {"EBBR", 7},  {"LOWW", 11}, {"BIKF", 1}, {"CYQX", 3},
-        {"CYYZ", 5},  {"KJFK", 4}, {"KBOS", 4},  {"NFFN", 2},  {"NSTU", 5},  {"NZAA", 5}, {"UHMA", 1},
-        {"PAOM", 3},  {"EFHK", 4}, {"ESSA", 1},  {"LKPR", 6},  {"EKCH", 4},
-    }};
-    for (const auto& [airport, runway] : kRunways) {
-        if (ident == airport) {
-            return runway;
-        }
-    }
-    return 9;
+    const auto& airports = navdb::sampleAirports();
+    const auto airport = std::ranges::find(airports, ident, &navdb::SampleAirport::ident);
+    return airport != airports.end() ? airport->mainRunway : 9;
 }
 
 /// The end of the main runway that faces the wind most.
