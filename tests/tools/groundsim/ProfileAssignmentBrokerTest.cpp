@@ -1,5 +1,6 @@
 // A dispatcher's assignment through the real test broker to the aircraft's
 // next profile request: client -> broker -> groundsim -> broker -> delegate.
+#include "framework/time/DateTimeText.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingEfbDelegates.h"
@@ -75,6 +76,7 @@ TEST_F(ProfileAssignmentBrokerTest, TheAssignmentReachesTheFlightsNextProfileReq
     EXPECT_EQ(profile.data, data);
     EXPECT_EQ(profile.subType, "once");
     EXPECT_EQ(profile.infoMsg, message);
+    EXPECT_EQ(profile.createdAt, formatUtcDateTime(1796904000)) << "the time of the assignment, as the aircraft reads it";
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
+#include "framework/time/DateTimeText.h"
 #include "tests/support/FakeComAdapter.h"
+#include "tests/support/FakeTime.h"
 #include "tools/groundsim/lib/GroundSimulator.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,36 @@ TEST(ProfileAssignmentsTest, AFlightsRequestGetsItsAssignedProfileWithSettingsAn
     EXPECT_FALSE(profile.createdAt.empty());
 
     ASSERT_TRUE(assignments.answer(profileRequest("KIV2")).has_value()) << "kept for the next request too";
+}
+
+std::string createdAtOf(const groundsim::ProfileAssignments& assignments, const std::string& flightId) {
+    const AocFlightProfiles reply = decoded(assignments.answer(profileRequest(flightId)).value_or(""));
+    return reply.profiles.size() == 1 ? reply.profiles.front().createdAt : "no single profile";
+}
+
+// The aircraft tells a new sending from the same one answered again by the profile's time, which is that of the
+// assignment, as the flight list's assigned-profile time is.
+TEST(ProfileAssignmentsTest, AProfileIsStampedWithTheTimeOfItsAssignmentNotOfTheAnswer) {
+    kivtest::FakeTime time(1800000000);
+    groundsim::ProfileAssignments assignments;
+    assignments.rememberProfiles(profileSend({AocProfile("disp-1", "Route", "wx", "", "", kData, "", "")}));
+    ASSERT_TRUE(assignments.assign(assignment({"KIV1", "KIV2"}, "disp-1", "once", "CB")));
+    const std::string assigned = formatUtcDateTime(1800000000);
+    EXPECT_EQ(assignments.assignmentOf("KIV1").value().assignedAt, 1800000000);
+
+    time.advance(600);
+    EXPECT_EQ(createdAtOf(assignments, "KIV1"), assigned) << "in the form the aircraft reads";
+    EXPECT_EQ(createdAtOf(assignments, "KIV2"), assigned);
+    time.advance(60);
+    EXPECT_EQ(createdAtOf(assignments, "KIV1"), assigned) << "the same sending asked again";
+
+    // The same profile sent again to one flight: a new stamp for it, the other keeps its own. Sent once more
+    // within the same second, it is still told apart.
+    ASSERT_TRUE(assignments.assign(assignment({"KIV1"}, "disp-1", "once", "CB")));
+    EXPECT_EQ(createdAtOf(assignments, "KIV1"), formatUtcDateTime(1800000660));
+    EXPECT_EQ(createdAtOf(assignments, "KIV2"), assigned);
+    ASSERT_TRUE(assignments.assign(assignment({"KIV1"}, "disp-1", "once", "CB")));
+    EXPECT_EQ(createdAtOf(assignments, "KIV1"), formatUtcDateTime(1800000661));
 }
 
 TEST(ProfileAssignmentsTest, RequestsWithoutAnAssignedFlightGetNoAnswerHere) {

@@ -6,6 +6,8 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
 
+#include <algorithm>
+
 namespace groundsim {
 
 namespace {
@@ -48,20 +50,25 @@ bool ProfileAssignments::assign(const std::string& payload) {
     if (assignment == nullptr || !assignment->IsObject()) {
         return false;
     }
-    const Assignment kept{zuz::com::GetStringMember(*assignment, "profileId"),
-                          zuz::com::GetStringMember(*assignment, "profileSubType"),
-                          zuz::com::GetStringMember(*assignment, "infoMsg")};
+    Assignment kept{zuz::com::GetStringMember(*assignment, "profileId"),
+                    zuz::com::GetStringMember(*assignment, "profileSubType"),
+                    zuz::com::GetStringMember(*assignment, "infoMsg")};
     const zuz::com::JsonValue* flights = zuz::com::FindMember(*assignment, "flightNumbers");
     if (flights == nullptr || !flights->IsArray()) {
         return false;
     }
     bool keptAny = false;
     const std::lock_guard lock(mMutex);
+    // The stamp is whole seconds: a dispatcher who sends the same again within one would not be told apart.
+    kept.assignedAt = std::max(currentTime(), mLastStamp + 1);
     for (const zuz::com::JsonValue& flight : flights->GetArray()) {
         if (flight.IsString() && flight.GetStringLength() > 0) {
             mAssignments[std::string(flight.GetString(), flight.GetStringLength())] = kept;
             keptAny = true;
         }
+    }
+    if (keptAny) {
+        mLastStamp = kept.assignedAt;
     }
     return keptAny;
 }
@@ -101,7 +108,7 @@ std::optional<std::string> ProfileAssignments::answer(const std::string& request
         }
         profile.subType = assigned->second.subType;
         profile.infoMsg = assigned->second.message;
-        profile.createdAt = formatUtcDateTimeCompact(currentTime());
+        profile.createdAt = formatUtcDateTime(assigned->second.assignedAt);
         reply.profiles.push_back(profile);
     }
     zuz::com::JsonDocument out;
