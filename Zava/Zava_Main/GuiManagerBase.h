@@ -411,7 +411,7 @@ private:
     void applyReceivedProfile(const WeatherProfile& profile);
     /// Keeps a received profile as put before the crew for the active flight.
     void rememberProfileShown(const WeatherProfile& profile);
-    /// Forgets a received profile that was put before the crew already.
+    /// Forgets a received profile that is the sending put before the crew already, answered again.
     void dropProfileShownBefore(const WeatherProfile*& profile) const;
     void showPreparedSettingsState();
     bool takePendingPeriodicDialog();
@@ -549,9 +549,9 @@ private:
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;
     /// GUI thread only: by mode ("once", "periodic"), the flight and the dispatcher's profile last put before the
-    /// crew. The flight's profile is asked at each load of its plan, so a restore and a sign-in ask twice, and an
-    /// answer that comes after the crew answered the first must not bring the same dialog back. Cleared when the
-    /// crew asks the dispatcher itself.
+    /// crew. The flight's profile is asked at each load of its plan, so a restore and a sign-in ask twice, and the
+    /// second answer, coming after the crew answered the first, must not bring the same dialog back; a new sending
+    /// of the same profile must. Cleared when the crew asks the dispatcher itself.
     std::map<std::string, std::pair<std::string, WeatherProfile>> receivedProfilesShown;
 
     std::array<ProductBinding, 12> productBindings{};

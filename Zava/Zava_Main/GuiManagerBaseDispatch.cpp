@@ -318,16 +318,18 @@ void GuiManagerBase::dropProfileShownBefore(const WeatherProfile*& profile) cons
     }
     const std::string activeId = mFlightPlanStorage != nullptr ? mFlightPlanStorage->getActiveFlightPlanName() : "";
     const WeatherProfile& before = shown->second.second;
-    // The ground may stamp each answer with its own time, so the stamp does not tell a new sending: what the
-    // crew would read does.
+    // The ground stamps a profile with the time it was assigned to the flight: the same stamp is the same
+    // sending answered again, and a dispatcher who sends the same settings again after the crew declined them
+    // gets a new stamp. What the crew would read must match too, so that nothing new is ever dropped.
     const bool same = shown->second.first == activeId && before.profileId == profile->profileId &&
-                      before.infoMessage == profile->infoMessage &&
+                      before.createdAt == profile->createdAt && before.infoMessage == profile->infoMessage &&
                       static_cast<const zuz::com::UplinkWxSettings&>(before) == *profile &&
                       before.periodicEnabled == profile->periodicEnabled &&
                       before.periodicMinutes == profile->periodicMinutes;
     if (same) {
         ZUZ_LOG(zuz::LOG_INFO, CORE,
-                "Dispatcher's " << profile->subType << " profile " << profile->profileId << " already shown to the crew");
+                "Dispatcher's " << profile->subType << " profile " << profile->profileId << " of " << profile->createdAt
+                                 << " already shown to the crew");
         profile = nullptr;
     }
 }

@@ -789,8 +789,11 @@ TEST_F(GuiManagerBaseDispatchTest, ASingleUplinkIsUsedOnce) {
 
 
 // The flight's profile is asked at each load of its plan (a restore, then the sign-in), so the same answer can
-// come twice; the second, after the crew answered the first, must not bring the dialogs back.
-TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyWhenNewOrAskedFor) {
+// come twice; the second, after the crew answered the first, must not bring the dialogs back. The ground stamps
+// a profile with the time of its assignment: a dispatcher who sends the same profile again, also after the crew
+// declined it, is heard, and that sending answered twice is shown once.
+TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyWhenSentAgainChangedOrAskedFor) {
+    constexpr const char* kSentAgain = "2026-12-13 02:00:00";
     struct Case {
         const char* name;
         std::function<void(WeatherProfile& once, WeatherProfile& periodic)> change;
@@ -802,18 +805,23 @@ TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyW
     };
     const Case cases[] = {
         {"the same answer twice", [](WeatherProfile&, WeatherProfile&) {}, false, false, false, false, {}},
-        {"the same answer stamped anew",
-         [](WeatherProfile& once, WeatherProfile& periodic) {
-             once.createdAt = "2026-12-13 02:00:00";
-             periodic.createdAt = "2026-12-13 02:00:00";
+        {"both sent again",
+         [&](WeatherProfile& once, WeatherProfile& periodic) {
+             once.createdAt = kSentAgain;
+             periodic.createdAt = kSentAgain;
          },
-         false, false, false, false, {}},
-        {"other weather in the single uplink",
+         false, true, false, true, {"A_3"}},
+        {"the single uplink sent again", [&](WeatherProfile& once, WeatherProfile&) { once.createdAt = kSentAgain; },
+         false, true, false, false, {}},
+        {"the periodic settings sent again",
+         [&](WeatherProfile&, WeatherProfile& periodic) { periodic.createdAt = kSentAgain; }, false, false, true,
+         false, {"A_3"}},
+        {"other weather under the same stamp",
          [](WeatherProfile& once, WeatherProfile&) { once.products = {WxProductCatalogue::getGroupKey(1)}; }, false,
          true, false, false, {}},
-        {"a new message with the single uplink", [](WeatherProfile& once, WeatherProfile&) { once.infoMessage = "again"; },
-         false, true, false, false, {}},
-        {"another interval in the periodic settings",
+        {"another message under the same stamp",
+         [](WeatherProfile& once, WeatherProfile&) { once.infoMessage = "again"; }, false, true, false, false, {}},
+        {"another interval under the same stamp",
          [](WeatherProfile&, WeatherProfile& periodic) { periodic.periodicMinutes = 45; }, false, false, true, false,
          {"A_3"}},
         {"the crew asked the dispatcher", [](WeatherProfile&, WeatherProfile&) {}, true, true, false, true, {"A_3"}},
@@ -829,13 +837,20 @@ TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyW
             settingsArrive();
             Gui::ReceivedSettingsDialog& onceDialog = windows().getOnceReceivedSettingsDialog();
             Gui::ReceivedSettingsDialog& periodicDialog = windows().getPeriodicReceivedSettingsDialog();
+            // The crew answers whatever is shown, the single uplink first, as it is asked.
+            const auto answerShown = [&] {
+                if (isShown(onceDialog)) {
+                    accept ? onceDialog.uplink() : onceDialog.cancel();
+                    ASSERT_FALSE(isShown(onceDialog));
+                }
+                if (isShown(periodicDialog)) {
+                    accept ? periodicDialog.uplink() : periodicDialog.cancel();
+                    ASSERT_FALSE(isShown(periodicDialog));
+                }
+                windows().getDelayModalWindow().hide();
+            };
             ASSERT_TRUE(isShown(onceDialog));
-            accept ? onceDialog.uplink() : onceDialog.cancel();
-            ASSERT_FALSE(isShown(onceDialog));
-            ASSERT_TRUE(isShown(periodicDialog));
-            accept ? periodicDialog.uplink() : periodicDialog.cancel();
-            ASSERT_FALSE(isShown(periodicDialog));
-            windows().getDelayModalWindow().hide();
+            answerShown();
             if (c.crewAsks) {
                 controller->ButtonPressed(6);
             }
@@ -849,6 +864,15 @@ TEST_F(GuiManagerBaseDispatchTest, DispatcherSettingsTheCrewHasSeenComeBackOnlyW
             EXPECT_EQ(isShown(periodicDialog), c.periodicShown);
             EXPECT_EQ(isShown(windows().getDelayModalWindow()), c.delayShown);
             EXPECT_EQ(manager.sender->values(), c.states);
+
+            // What was shown, answered and then answered again by the ground, stays answered.
+            answerShown();
+            manager.sender->states.clear();
+            settingsArrive();
+            EXPECT_FALSE(isShown(onceDialog));
+            EXPECT_FALSE(isShown(periodicDialog));
+            EXPECT_FALSE(isShown(windows().getDelayModalWindow()));
+            EXPECT_EQ(manager.sender->values(), std::vector<std::string>{});
         }
     }
 }
