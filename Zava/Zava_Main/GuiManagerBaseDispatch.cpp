@@ -329,7 +329,7 @@ void GuiManagerBase::dropProfileShownBefore(const WeatherProfile*& profile) cons
     if (same) {
         ZUZ_LOG(zuz::LOG_INFO, CORE,
                 "Dispatcher's " << profile->subType << " profile " << profile->profileId << " of " << profile->createdAt
-                                 << " already shown to the crew");
+                                << " already shown to the crew");
         profile = nullptr;
     }
 }

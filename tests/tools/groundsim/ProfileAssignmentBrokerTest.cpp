@@ -76,7 +76,8 @@ TEST_F(ProfileAssignmentBrokerTest, TheAssignmentReachesTheFlightsNextProfileReq
     EXPECT_EQ(profile.data, data);
     EXPECT_EQ(profile.subType, "once");
     EXPECT_EQ(profile.infoMsg, message);
-    EXPECT_EQ(profile.createdAt, formatUtcDateTime(1796904000)) << "the time of the assignment, as the aircraft reads it";
+    EXPECT_EQ(profile.createdAt, formatUtcDateTime(1796904000))
+        << "the time of the assignment, as the aircraft reads it";
 }
 
 }  // namespace

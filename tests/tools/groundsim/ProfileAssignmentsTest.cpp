@@ -1,9 +1,9 @@
 #include "tools/groundsim/lib/ProfileAssignments.h"
 
+#include "framework/time/DateTimeText.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
-#include "framework/time/DateTimeText.h"
 #include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
 #include "tools/groundsim/lib/GroundSimulator.h"
