@@ -37,7 +37,8 @@ std::optional<const char*> readableEncoding(std::string_view declared) {
     if (name == "US-ASCII" || name == "ASCII") {
         return "ASCII";
     }
-    if (name == "ISO-8859-1" || name == "ISO_8859-1" || name == "ISO-LATIN-1" || name == "LATIN1") {
+    if (name == "ISO-8859-1" || name == "ISO_8859-1" || name == "ISO8859-1" || name == "ISO-LATIN-1" ||
+        name == "LATIN1") {
         return "ISO-8859-1";
     }
     return std::nullopt;
