@@ -77,6 +77,15 @@ void BM_A633ReadsUnderTheMostNamespaces(benchmark::State& state) {
 }
 BENCHMARK(BM_A633ReadsUnderTheMostNamespaces)->Unit(benchmark::kMillisecond);
 
+void BM_A633ReadsTheMostWaypointsAPlanMayHold(benchmark::State& state) {
+    std::string waypoints;
+    for (std::size_t i = 0; i < XmlMarkupLimit::kMaxWaypoints; ++i) {
+        waypoints += "<Waypoint/>";
+    }
+    parse(state, "<FlightPlan><M633SupplementaryHeader/><Waypoints>" + waypoints + "</Waypoints></FlightPlan>", -1);
+}
+BENCHMARK(BM_A633ReadsTheMostWaypointsAPlanMayHold)->Unit(benchmark::kMillisecond);
+
 void BM_A633RefusesAPlanOfEmptyWaypoints(benchmark::State& state) {
     parse(state, filledPlan("<FlightPlan>", "<Waypoint/>"), 0);
 }
