@@ -2,6 +2,7 @@
 
 #include "flightplan/parsers/a633/A633Export.h"
 #include "flightplan/parsers/a633/A633Xml.h"
+#include "flightplan/parsers/a633/Utf8Document.h"
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/LogModules.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 namespace zuz::fplparser {
@@ -113,20 +115,34 @@ int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) 
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;
     }
-    if (const std::string refusal = XmlMarkupLimit::refusal(text); !refusal.empty()) {
+    const auto refuse = [](const std::string& refusal) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - the document is refused: " << refusal);
         return 0;
+    };
+    // The look and libxml2 must see the same characters: both get this one UTF-8 text.
+    const Utf8Document decoded = Utf8Document::decode(text);
+    if (!decoded.refusal().empty()) {
+        return refuse(decoded.refusal());
     }
-    // No network, no entity expansion, no external DTD: the document comes from outside.
-    xmlDoc* document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const std::string& utf8 = decoded.text();
+    if (const std::string refusal = XmlMarkupLimit::refusal(utf8); !refusal.empty()) {
+        return refuse(refusal);
+    }
+    // No network, no entity expansion, no external DTD: the document comes from outside. The
+    // encoding is fixed, so that no declaration inside the text changes how it is read.
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC),
+        &xmlFreeDoc);
     if (document == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;
     }
-    const bool read = readPlan(xmlDocGetRootElement(document), record);
-    xmlFreeDoc(document);
-    return read ? -1 : 0;
+    // Whatever the look saw: a declared entity is expanded again at every attribute read.
+    if (declaresDtd(document.get())) {
+        return refuse("the document declares its own DTD");
+    }
+    return readPlan(xmlDocGetRootElement(document.get()), record) ? -1 : 0;
 }
 
 bool A633Parser::WriteText(const TFlightPlanElements& record, std::string& text) {

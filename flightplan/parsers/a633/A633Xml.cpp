@@ -35,6 +35,14 @@ bool named(const xmlNode* element, const char* name) {
 
 }  // namespace
 
+bool declaresDtd(const xmlDoc* document) {
+    const xmlDtd* dtd = document->intSubset;
+    const bool internal =
+        dtd != nullptr && (dtd->children != nullptr || dtd->entities != nullptr || dtd->pentities != nullptr ||
+                           dtd->elements != nullptr || dtd->attributes != nullptr || dtd->notations != nullptr);
+    return internal || document->extSubset != nullptr;
+}
+
 xmlNode* findElement(xmlNode* element, const char* name) {
     if (!isElement(element) || !hasChildElement(element)) {
         return nullptr;

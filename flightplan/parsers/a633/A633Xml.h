@@ -8,6 +8,10 @@
 /// Read-only navigation of an ARINC 633 document tree.
 namespace zuz::fplparser::a633 {
 
+/// Whether the document's type declaration declares anything of its own (entities, elements,
+/// attributes, notations, or anything else in an internal subset). A bare external reference
+/// is not: it is never loaded.
+bool declaresDtd(const xmlDoc* document);
 /// The first element below (or, when it has child elements, equal to) `element` whose
 /// local name is `name`, in document order; null when there is none.
 xmlNode* findElement(xmlNode* element, const char* name);

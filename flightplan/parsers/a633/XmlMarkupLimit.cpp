@@ -31,6 +31,7 @@ private:
 /// What one start tag holds. Its attributes end at the first '>' outside quotes; an attribute
 /// value cannot hold '<', so a tag never reaches past the next '<' either.
 struct StartTag {
+    std::string_view localName;
     std::size_t attributes = 0;
     std::size_t namespaces = 0;
     bool empty = false;
@@ -41,6 +42,12 @@ StartTag readStartTag(std::string_view text, std::size_t at) {
     StartTag tag;
     Quotes quotes;
     std::size_t i = at;
+    while (i < text.size() && !isSpace(text[i]) && text[i] != '/' && text[i] != '>' && text[i] != '<') {
+        ++i;
+    }
+    const std::string_view name = text.substr(at, i - at);
+    const std::size_t colon = name.rfind(':');
+    tag.localName = colon == std::string_view::npos ? name : name.substr(colon + 1);
     for (; i < text.size() && text[i] != '<'; ++i) {
         const char c = text[i];
         if (quotes.take(c)) {
@@ -66,16 +73,22 @@ std::size_t after(std::string_view text, std::size_t at, std::string_view termin
     return found == std::string_view::npos ? text.size() : found + terminator.size();
 }
 
-/// Whether the document type declaration at `at` opens an internal subset ('[' before its '>').
-bool hasInternalSubset(std::string_view text, std::size_t at) {
+/// How the document type declaration at `at` ends: where its '[' or '>' stands (outside quotes),
+/// or the text's end when it never ends.
+struct DoctypeEnd {
+    bool internalSubset = false;
+    std::size_t end = 0;
+};
+
+DoctypeEnd doctypeEnd(std::string_view text, std::size_t at) {
     Quotes quotes;
     for (std::size_t i = at; i < text.size(); ++i) {
         const char c = text[i];
         if (!quotes.take(c) && (c == '[' || c == '>')) {
-            return c == '[';
+            return DoctypeEnd{c == '[', i + 1};
         }
     }
-    return false;
+    return DoctypeEnd{false, text.size()};
 }
 
 }  // namespace
@@ -84,6 +97,7 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
     // The namespaces each open element declares, as libxml2 keeps them while it reads inside.
     std::vector<std::size_t> open;
     std::size_t inScope = 0;
+    std::size_t waypoints = 0;
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
@@ -94,10 +108,12 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
         } else if (rest.starts_with("<?")) {
             at = after(text, at + 2, "?>");
         } else if (rest.starts_with("<!DOCTYPE")) {
-            if (hasInternalSubset(text, at + 9)) {
+            // The look goes on after the declaration, so that no part of the text is read twice.
+            const DoctypeEnd doctype = doctypeEnd(text, at + 9);
+            if (doctype.internalSubset) {
                 return "the document declares its own DTD";
             }
-            at += 9;
+            at = doctype.end;
         } else if (rest.starts_with("</")) {
             if (!open.empty()) {
                 inScope -= open.back();
@@ -110,6 +126,10 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
             const StartTag tag = readStartTag(text, at + 1);
             if (tag.attributes > kMaxAttributesPerElement) {
                 return "an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
+            }
+            // Every element libxml2 builds has a start tag here, so this bounds the route's.
+            if (tag.localName == "Waypoint" && ++waypoints > kMaxWaypoints) {
+                return "the plan holds more than " + std::to_string(kMaxWaypoints) + " waypoints";
             }
             if (!tag.empty) {
                 open.push_back(tag.namespaces);

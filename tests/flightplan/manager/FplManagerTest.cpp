@@ -390,6 +390,35 @@ TEST_F(FplManagerTest, APlanOverTheLimitIsRefusedAtOnceWhereverItComesFrom) {
     EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
 }
 
+TEST_F(FplManagerTest, APlanInAnEncodingNoPlanIsWrittenInIsNeitherTakenNorSaved) {
+    // UTF-7 keeps "<FlightPlan" in ASCII, so a ground reply in it goes to the ARINC 633 reader.
+    std::string utf7 = a633Plan("UTF7");
+    utf7.replace(utf7.find("flightPlanId="), 13, "flightPlanId+AD0-");
+    EXPECT_FALSE(manager.ProcessFpln("<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + utf7, 0, true));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan received:INVALID");
+    EXPECT_TRUE(log.contains("the document is declared in \"UTF-7\"")) << log.all().substr(0, 2000);
+
+    const std::string path = folders.root().path().string() + "/plan.xml";
+    const std::string plan = a633Plan("UTF16");
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : plan) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    ASSERT_TRUE(Zava::WriteStringToFile(path, utf16));
+    EXPECT_FALSE(manager.ProcessXml(path));
+    EXPECT_EQ(posted.seen().back(), "FlightPlan loaded:INVALID");
+    EXPECT_TRUE(log.contains("the document is in UTF-16 or UTF-32"));
+    EXPECT_FALSE(storage.hasFlightPlan("PRIMARY"));
+    EXPECT_FALSE(std::filesystem::exists(savedPlanPath()));
+
+    // The same plan as a crew's editor may save it.
+    ASSERT_TRUE(
+        Zava::WriteStringToFile(path, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + plan));
+    EXPECT_TRUE(manager.ProcessXml(path));
+    EXPECT_EQ(storage.getFlightPlan("PRIMARY").flightIdentifier, "UTF16");
+}
+
 TEST_F(FplManagerTest, AFifoOrFolderIsNoPlanAndNothingWaits) {
     const std::string path = folders.root().path().string() + "/odd.xml";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);

@@ -14,6 +14,8 @@ constexpr std::size_t kLimit = XmlMarkupLimit::kMaxAttributesPerElement;
 const std::string kTooManyAttributes = "an element has more than 256 attributes";
 const std::string kTooManyNamespaces = "more than 256 namespaces are declared around one element";
 const std::string kOwnDtd = "the document declares its own DTD";
+constexpr std::size_t kWaypoints = XmlMarkupLimit::kMaxWaypoints;
+const std::string kTooManyWaypoints = "the plan holds more than 25000 waypoints";
 
 std::string attributes(std::size_t count, const std::string& value = "") {
     std::string text;
@@ -66,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, XmlMarkupLimitTest,
     ::testing::Values(
         Case{"FullPlan", kivtest::a633::kFullPlan, ""}, Case{"AlternativePlan", kivtest::a633::kAlternativePlan, ""},
-        Case{"LongRoute", longRoute(20000), ""},
-        Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
+        Case{"LongRoute", longRoute(20000), ""}, Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
         Case{"OverTheLimit", "<a" + attributes(kLimit + 1) + "/>", kTooManyAttributes},
         Case{"OverTheLimitInAnOpenTag", "<a><b" + attributes(kLimit + 1) + "></b></a>", kTooManyAttributes},
         Case{"HundredThousand", "<FlightPlan><M633SupplementaryHeader" + attributes(100000) + "/></FlightPlan>",
@@ -86,15 +87,30 @@ INSTANTIATE_TEST_SUITE_P(
              kTooManyNamespaces},
         Case{"NamespacesOverTheLimitOnAnEmptyElement", "<a xmlns=\"urn:x\"><b" + namespaces(kLimit) + "/></a>",
              kTooManyNamespaces},
-        Case{"NamespacesNested",
-             repeated("<e" + namespaces(2) + ">", kLimit / 2) + "<e xmlns=\"urn:x\">" + repeated("</e>", kLimit / 2 + 1),
-             kTooManyNamespaces},
+        Case{
+            "NamespacesNested",
+            repeated("<e" + namespaces(2) + ">", kLimit / 2) + "<e xmlns=\"urn:x\">" + repeated("</e>", kLimit / 2 + 1),
+            kTooManyNamespaces},
         // Declarations that end with their element do not add up.
         Case{"NamespacesOnSiblings", "<a>" + repeated("<b" + namespaces(4) + "><c/></b>", 1000) + "</a>", ""},
         Case{"NamespacesOnEmptySiblings", "<a>" + repeated("<b" + namespaces(4) + "/>", 1000) + "</a>", ""},
         Case{"ExternalDoctype", "<!DOCTYPE FlightPlan SYSTEM \"a633[1].dtd\"><FlightPlan/>", ""},
         Case{"InternalSubset", "<!DOCTYPE a [<!ATTLIST a" + attributes(1) + ">]><a/>", kOwnDtd},
-        Case{"EntityInInternalSubset", "<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>&e;</a>", kOwnDtd}),
+        Case{"EntityInInternalSubset", "<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>&e;</a>", kOwnDtd},
+        // An unended declaration runs to the text's end, and is looked at once.
+        Case{"UnendedDoctypes", repeated("<!DOCTYPE", 466000), ""},
+        Case{"UnendedDoctypeThenSubset", "<!DOCTYPE a SYSTEM \"x\"<!DOCTYPE b [<!ENTITY e \"x\">]><a/>", kOwnDtd},
+        Case{"DoctypeThenMarkup", "<!DOCTYPE a SYSTEM \"a[1].dtd\"><a" + attributes(kLimit + 1) + "/>",
+             kTooManyAttributes},
+        Case{"WaypointsAtTheLimit", "<Waypoints>" + repeated("<Waypoint/>", kWaypoints) + "</Waypoints>", ""},
+        Case{"WaypointsOverTheLimit",
+             "<Waypoints>" + repeated("<Waypoint>\n</Waypoint>", kWaypoints - 1) +
+                 "<p:Waypoint a=\"\"/><Waypoint/></Waypoints>",
+             kTooManyWaypoints},
+        Case{"OnlyWaypointsCount",
+             "<Waypoints>" + repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
+                 "</Waypoints>",
+             ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

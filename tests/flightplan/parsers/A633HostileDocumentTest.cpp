@@ -1,0 +1,209 @@
+// Documents within the plan size limit that once held the reader for minutes or took
+// gigabytes: each must be refused, with its reason, before the work starts.
+#include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/parsers/a633/A633Xml.h"
+#include "flightplan/parsers/a633/XmlMarkupLimit.h"
+
+#include "flightplan/records/TFlightPlanElements.h"
+#include "tests/flightplan/parsers/A633Documents.h"
+#include "tests/flightplan/parsers/EncodedText.h"
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace zuz::fplparser {
+namespace {
+
+using kivtest::a633::encoded;
+using kivtest::a633::repeated;
+
+const std::string kRefused = "A633Parser::ParseText - the document is refused: ";
+const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII or ISO-8859-1";
+const std::string kPlanStart = "<FlightPlan><M633SupplementaryHeader/>";
+
+std::string declared(const std::string& encoding) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+}
+
+/// `count` attributes on one start tag, with `equals` standing for each '='.
+std::string attributesOn(std::size_t count, const std::string& name, const std::string& equals = "=") {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += " " + name + std::to_string(i) + equals + "\"\"";
+    }
+    return text;
+}
+
+std::string nestedNamespaces(std::size_t depth, std::size_t prefixes) {
+    std::string open;
+    for (std::size_t d = 0; d < depth; ++d) {
+        open += "<e";
+        for (std::size_t p = 0; p < prefixes; ++p) {
+            open += " xmlns:p" + std::to_string(d) + "_" + std::to_string(p) + "=\"urn:x\"";
+        }
+        open += ">";
+    }
+    return open + repeated("</e>", depth);
+}
+
+/// Entities a to e, each ten of the one before, so that e stands for about a megabyte; 1,000
+/// waypoints name it in every attribute the reader takes, after enough plain text that
+/// libxml2's own guard lets the document through.
+std::string entityFlood(std::size_t waypoints) {
+    std::string text = R"(<!DOCTYPE FlightPlan [<!ENTITY a ")" + std::string(100, 'x') + "\">";
+    const char* names = "abcde";
+    for (int i = 1; i < 5; ++i) {
+        text += "<!ENTITY " + std::string(1, names[i]) + " \"" + repeated(std::string("&") + names[i - 1] + ";", 10) +
+                "\">";
+    }
+    text += "]>" + kPlanStart + "<!--" + std::string(200000, 'c') + "--><Waypoints>";
+    const std::string waypoint =
+        R"(<Waypoint waypointId="&e;" waypointName="&e;" countryICAOCode="&e;" waypointLongName="&e;"/>)";
+    return text + repeated(waypoint, waypoints) + "</Waypoints></FlightPlan>";
+}
+
+struct HostileCase {
+    const char* name;
+    std::string document;
+    std::string refusal;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class A633HostileDocumentTest : public ::testing::TestWithParam<HostileCase> {
+protected:
+    A633Parser parser;
+    kivtest::CapturingLogWriter log;
+};
+
+TEST_P(A633HostileDocumentTest, IsRefusedWithItsReason) {
+    TFlightPlanElements plan;
+    EXPECT_EQ(parser.Parse(GetParam().document, plan), 0);
+    EXPECT_FALSE(plan.valid);
+    EXPECT_TRUE(plan.waypoints.empty());
+    EXPECT_TRUE(log.contains(kRefused + GetParam().refusal)) << log.all().substr(0, 2000);
+}
+
+const std::string kUtf16Plan =
+    kPlanStart + "<Waypoints><Waypoint" + attributesOn(50000, "a\xE3\xB1\x81") + "/></Waypoints></FlightPlan>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, A633HostileDocumentTest,
+    ::testing::Values(
+        // Markup the look read as bytes, and libxml2 as characters of another encoding.
+        HostileCase{"Utf7Attributes",
+                    declared("UTF-7") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(100000, "a", "+AD0-") +
+                        "/></FlightPlan>",
+                    "the document is declared in \"UTF-7\"" + kOnlyReadable},
+        HostileCase{"EbcdicAttributes",
+                    encoded(declared("IBM037") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(50000, "a") +
+                                "/></FlightPlan>",
+                            "IBM037"),
+                    "the document is in EBCDIC" + kOnlyReadable},
+        HostileCase{"Utf16AttributesWithALessThanByte", encoded(kUtf16Plan, "UTF-16"),
+                    "the document is in UTF-16 or UTF-32" + kOnlyReadable},
+        HostileCase{"Utf16LittleEndianWithMark", "\xFF\xFE" + encoded(kUtf16Plan, "UTF-16LE"),
+                    "the document is in UTF-16 or UTF-32" + kOnlyReadable},
+        HostileCase{"Utf16Namespaces", encoded(nestedNamespaces(200, 250), "UTF-16"),
+                    "the document is in UTF-16 or UTF-32" + kOnlyReadable},
+        HostileCase{"Utf16WithoutMark", encoded(declared("UTF-16") + kPlanStart + "</FlightPlan>", "UTF-16LE"),
+                    "the document holds NUL bytes, as UTF-16 or UTF-32 text does" + kOnlyReadable},
+        // A DTD whose entities flood memory at every attribute read.
+        HostileCase{"EntityFloodUtf7", declared("UTF-7") + entityFlood(1000),
+                    "the document is declared in \"UTF-7\"" + kOnlyReadable},
+        HostileCase{"EntityFloodUtf16", encoded(entityFlood(100), "UTF-16"),
+                    "the document is in UTF-16 or UTF-32" + kOnlyReadable},
+        HostileCase{"EntityFloodUtf8", entityFlood(1000), "the document declares its own DTD"},
+        // Many tiny waypoints: libxml2 reads them quickly, the records would not be.
+        HostileCase{"EmptyWaypoints",
+                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 381000) + "</Waypoints></FlightPlan>",
+                    "the plan holds more than 25000 waypoints"},
+        HostileCase{"EmptyWaypointsBetweenComments",
+                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) + "</Waypoints></FlightPlan>",
+                    "the plan holds more than 25000 waypoints"},
+        HostileCase{"MainAndAlternateRouteTogether",
+                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
+                        "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
+                        "</Waypoints></AlternateRoute></FlightPlan>",
+                    "the plan holds more than 25000 waypoints"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+class A633ReaderTest : public ::testing::Test {
+protected:
+    TFlightPlanElements parse(const std::string& text) {
+        TFlightPlanElements plan;
+        EXPECT_EQ(parser.Parse(text, plan), -1) << log.all().substr(0, 2000);
+        return plan;
+    }
+
+    A633Parser parser;
+    kivtest::CapturingLogWriter log;
+};
+
+TEST_F(A633ReaderTest, AnUnendedDoctypeManyTimesOverIsRefusedAtOnce) {
+    // Each one was once looked at to the end of the text.
+    TFlightPlanElements plan;
+    EXPECT_EQ(parser.Parse(repeated("<!DOCTYPE", 466000), plan), 0);
+    EXPECT_TRUE(log.contains("A633Parser::ParseText - xmlReadMemory failed"));
+}
+
+TEST_F(A633ReaderTest, ReadsPlansInEveryEncodingTheyAreWrittenIn) {
+    const std::string plan = kivtest::a633::kFullPlan;
+    const std::string body = plan.substr(plan.find("?>") + 2);
+    std::string named = body;
+    named.replace(named.find("Frankfurt"), 9, "Zürich");
+    std::string crlf;
+    for (const char c : named) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    for (const std::string& text :
+         {plan, "\xEF\xBB\xBF" + plan, declared("US-ASCII") + body, body, declared("UTF-8") + crlf,
+          declared("ISO-8859-1") + encoded(named, "ISO-8859-1"), "\xEF\xBB\xBF" + declared("ISO-8859-1") + named,
+          "<!DOCTYPE FlightPlan SYSTEM \"a633.dtd\">" + body}) {
+        const TFlightPlanElements read = parse(text);
+        EXPECT_TRUE(read.valid);
+        EXPECT_EQ(read.waypoints.size(), 4U);
+        const std::string& name = read.departureArrival.departureAirport.airportName;
+        EXPECT_TRUE(name == "Frankfurt" || name == "Zürich") << name;
+    }
+}
+
+TEST_F(A633ReaderTest, APlanAtTheWaypointLimitIsRead) {
+    const std::size_t half = a633::XmlMarkupLimit::kMaxWaypoints / 2;
+    const std::string text = kPlanStart + "<Waypoints>" +
+                             repeated("<Waypoint/>", a633::XmlMarkupLimit::kMaxWaypoints - half) +
+                             "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", half) +
+                             "</Waypoints></AlternateRoute></FlightPlan>";
+    const TFlightPlanElements plan = parse(text);
+    EXPECT_EQ(plan.waypoints.size() + plan.alternateRoute.size(), a633::XmlMarkupLimit::kMaxWaypoints);
+}
+
+TEST(A633DtdTest, ADeclarationOfAnyKindCountsAndABareReferenceDoesNot) {
+    const auto declares = [](const std::string& text) {
+        const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+            xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+            &xmlFreeDoc);
+        EXPECT_NE(document, nullptr) << text;
+        return document != nullptr && a633::declaresDtd(document.get());
+    };
+    EXPECT_FALSE(declares("<a/>"));
+    EXPECT_FALSE(declares("<!DOCTYPE a SYSTEM \"a.dtd\"><a/>"));
+    EXPECT_FALSE(declares("<!DOCTYPE a []><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!ENTITY e \"x\">]><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!ENTITY % p \"x\">]><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!ATTLIST a n CDATA \"x\">]><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!NOTATION n SYSTEM \"n\">]><a/>"));
+    EXPECT_TRUE(declares("<!DOCTYPE a [<!-- -->]><a/>"));
+}
+
+}  // namespace
+}  // namespace zuz::fplparser
