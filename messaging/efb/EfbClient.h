@@ -230,8 +230,8 @@ private:
     bool retryRefusedRequest(RefusedRequest refused);
     /// Tries again the refused requests due now, those whose order matters with every later one of their name;
     /// with the connection gone, each one is reported failed as lost with it. Their owners ask again once the
-    /// connection is back: the settings, a briefing, a flight's own profile request and the aircraft states (the
-    /// newest of each); the dispatcher's profile updates at their next pass.
+    /// connection is back, while the answer can be of use: the settings, a briefing, a flight's own profile request
+    /// and the aircraft states (the newest of each); the dispatcher's profile updates at their next pass.
     void askAgainRefusedRequests(std::int64_t now);
     /// A new request whose order matters, published while others of its name wait to be tried again: it waits
     /// behind them instead of overtaking them. False when none of its name waits.

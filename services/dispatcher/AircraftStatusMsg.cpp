@@ -138,6 +138,7 @@ void AircraftStatusMsg::send() {
     if (mPending.isEmpty()) {
         return;
     }
+    std::lock_guard sending(mSendMutex);
     zuz::com::AocEfbStateNotificationList entry;
     entry.notifications = mPending.takeAll();
     if (entry.notifications.empty()) {
@@ -160,13 +161,20 @@ void AircraftStatusMsg::onRequestFailed(const std::string& content) {
     mPending.restore(mSent.copyAll());
     mOwed.store(true);
     ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
+    // Reported once the connection was back already: no other word of it comes.
     if (mEfbClient != nullptr && mEfbClient->isReady()) {
-        onConnection("ESTABLISHED");
+        sendOwed();
     }
 }
 
 void AircraftStatusMsg::onConnection(const std::string& content) {
-    if (content == "ESTABLISHED" && mOwed.exchange(false)) {
+    if (content == "ESTABLISHED") {
+        sendOwed();
+    }
+}
+
+void AircraftStatusMsg::sendOwed() {
+    if (mOwed.exchange(false)) {
         send();
     }
 }

@@ -54,6 +54,7 @@ private:
     /// connection is back. One the ground service never took is given up, as the crew is told.
     void onRequestFailed(const std::string& content);
     void onConnection(const std::string& content);
+    void sendOwed();
 
     zuz::com::IEfbClient* mEfbClient;
     zuz::INotificationManager* mNotifications;
@@ -62,6 +63,8 @@ private:
     std::string mDispatchedFlight;
 
     PendingEfbStates mPending;
+    // One send at a time, so that states taken later are not handed to the client first.
+    std::recursive_mutex mSendMutex;
     // The newest state of each type and subType handed to the client: what a lost message carried, or newer.
     PendingEfbStates mSent;
     // States wait that should have gone out already: sent as soon as the connection is back.

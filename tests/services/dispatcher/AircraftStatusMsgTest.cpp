@@ -151,6 +151,8 @@ struct LostStatesCase {
     bool sentAgain;
 };
 
+void PrintTo(const LostStatesCase& c, std::ostream* os) { *os << c.name; }
+
 class AircraftStatusMsgFailureTest : public AircraftStatusMsgTest, public ::testing::WithParamInterface<LostStatesCase> {};
 
 TEST_P(AircraftStatusMsgFailureTest, StatesLostWithTheConnectionGoAgainOnceItIsBackTheNewestOfEach) {

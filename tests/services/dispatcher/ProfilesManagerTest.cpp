@@ -455,6 +455,8 @@ struct FlightRequestCase {
     bool askedAgain;
 };
 
+void PrintTo(const FlightRequestCase& c, std::ostream* os) { *os << c.name; }
+
 class FlightProfileRequestTest : public ::testing::TestWithParam<FlightRequestCase> {
 protected:
     kivtest::FakeTime time{kNow};
