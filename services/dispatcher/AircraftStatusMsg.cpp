@@ -132,6 +132,10 @@ void AircraftStatusMsg::send() {
     if (!mEfbClient->isReady()) {
         if (!mPending.isEmpty()) {
             mOwed.store(true);
+            // The connection may have come, and said so, since the look.
+            if (mEfbClient->isReady()) {
+                sendOwed();
+            }
         }
         return;
     }
