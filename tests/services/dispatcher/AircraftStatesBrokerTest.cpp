@@ -1,13 +1,17 @@
-// The aircraft's states on their way to the ground service through the real test broker, while the ground
-// service is away and while the connection is: AircraftStatusMsg -> EfbClient -> AmqpComAdapter -> broker ->
-// groundsim. The ground folds the states of a flight in the order they come, so the last one to come stands.
+// The aircraft's states and its flight's profile request on their way to the ground service through the real
+// test broker, while the ground service is away and while the connection is: AircraftStatusMsg or
+// ProfilesManager -> EfbClient -> AmqpComAdapter -> broker -> groundsim. The ground folds the states of a flight
+// in the order they come, so the last one to come stands.
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/com/RequestFailure.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
+#include "messaging/efb/IEfbDelegates.h"
 #include "services/dispatcher/AircraftStatusMsg.h"
+#include "services/dispatcher/ProfilesManager.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/broker/EfbGroundRig.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +82,25 @@ private:
     std::vector<std::string> mContents;
 };
 
+/// Hands the profile lists to the profiles manager, as the dispatcher manager does, and counts those of a flight.
+class FlightProfiles final : public zuz::com::IEfbAocSettingsDelegate {
+public:
+    void ProcessAocSettingsData(zuz::com::IEfbClient*, const zuz::com::Message& message) override {
+        if (dispatcher::ProfilesManager* profiles = target.load()) {
+            profiles->processReceivedProfiles(message);
+            if (profiles->isDispatched()) ++ofTheFlight;
+        }
+    }
+    void ProcessAocSettingsPushAck(zuz::com::IEfbClient*, const zuz::com::Message&) override {}
+
+    std::atomic<dispatcher::ProfilesManager*> target{nullptr};
+    std::atomic<int> ofTheFlight{0};
+};
+
 class AircraftStatesBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        road.client.setAocSettingsDelegate(&flightProfiles);
         ASSERT_TRUE(road.prepare());
         road.ground->simulator().setRecorder(
             [this](int type, const std::string& payload) { ground.take(type, payload); });
@@ -115,6 +135,7 @@ protected:
 
     kivtest::FakeTime time{kIssued};
     GroundStates ground;
+    FlightProfiles flightProfiles;
     kivtest::EfbGroundRig<> road{"kiv.groundsim.states"};
     zuz::NotificationManager& notifications = road.adapterNotifications;
     dispatcher::AircraftStatusMsg status{&road.client, &road.adapterNotifications};
@@ -165,6 +186,32 @@ TEST_F(AircraftStatesBrokerTest, StatesLostWithTheConnectionAreSentOnceItIsBackT
     ASSERT_TRUE(eventually([&] { return ground.values().size() >= 2; }, 10s)) << ground.values().size();
     EXPECT_EQ(ground.values(), (std::vector<std::string>{"F_1", "P1_5"}))
         << "the lost fplan state, and of the profile states only the newest";
+}
+
+TEST_F(AircraftStatesBrokerTest, AFlightsProfileRequestLostWithTheConnectionIsAskedAgainOnceItIsBack) {
+    kivtest::TempDir dir;
+    dispatcher::ProfilesManager profiles(&road.client, &notifications);
+    ASSERT_TRUE(profiles.load((dir / "profiles.sqlite3").string()));
+    flightProfiles.target = &profiles;
+    // The dispatcher assigned the flight a profile: the ground answers its profile request.
+    zuz::com::AocProfileAssignment assignment;
+    assignment.flightNumbers = {"AB123"};
+    assignment.profileId = "sim-p1";
+    road.client.AocAssignProfile(assignment);
+    ASSERT_TRUE(eventually([&] { return road.ground->simulator().assignments().assignmentOf("AB123").has_value(); }));
+
+    ASSERT_TRUE(groundServiceGone());
+    profiles.requestProfiles(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
+
+    Counted failures(notifications, "RequestFailed");
+    road.adapter.Disconnect();
+    ASSERT_TRUE(eventually([&] { return failures.count("SendAocProfileRequest") == 1; }, 20s));
+    ASSERT_TRUE(road.ground->start(10s));
+    road.adapter.Connect();
+    ASSERT_TRUE(eventually([&] { return flightProfiles.ofTheFlight.load() == 1; }, 20s))
+        << "the flight's profiles did not come";
+    flightProfiles.target = nullptr;
 }
 
 }  // namespace
