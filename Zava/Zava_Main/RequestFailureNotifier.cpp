@@ -93,7 +93,8 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
       "The ground service is not answering.\nAsk for the briefing again once it is back."}},
     {"SendAocProfileRequest",
      {"The weather profiles are asked again until it answers.", "Weather profiles not loaded",
-      "The ground service is not answering.\nThe profiles are asked again at the next update."}},
+      "The ground service is not answering.\nThe profile list is asked again at the next update; a flight's "
+      "profiles, with Check Dispatcher... once it is back."}},
     {"AocEfbStateNotification",
      {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
       "The ground service is not answering.\nThese aircraft states were not sent."}},

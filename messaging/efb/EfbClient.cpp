@@ -402,6 +402,9 @@ void EfbClient::publishEntry(PublishEntry& entry) {
             RefreshWxDownloadProgress();
         }
     });
+    if (waitBehindRefused(entry)) {
+        return;
+    }
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
     if (adapter == nullptr) {
         // Only an adapter switched to null can get here; the entry cannot go out.
@@ -575,6 +578,25 @@ bool EfbClient::triedAgainWhileRefused(const std::string& name) {
            name == "SendAocProfileRequest";
 }
 
+bool EfbClient::keepsItsOrder(const std::string& name) {
+    return name == "AocEfbStateNotification";
+}
+
+bool EfbClient::waitBehindRefused(PublishEntry& entry) {
+    if (entry.triedAgain || !keepsItsOrder(entry.name)) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mRefusedMutex);
+        if (!mRefused.holds(entry.name)) {
+            return false;
+        }
+        mRefused.waitBehind(RefusedRequest{std::move(entry.message), entry.name, 0, 0});
+    }
+    EFB_LOG(LOG_INFO, mName << ":" << entry.name << " - waits behind the earlier ones no ground service took yet");
+    return true;
+}
+
 bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
     if (refused.message.mPayload.empty() || !triedAgainWhileRefused(refused.name)) {
         return false;
@@ -617,6 +639,18 @@ void EfbClient::askAgainRefusedRequests(std::int64_t now) {
     {
         std::lock_guard lock(mRefusedMutex);
         due = connected ? mRefused.takeDue(now) : mRefused.takeAll();
+        // Tried in one go, in their order: one tried later could reach the ground service after a newer one.
+        std::vector<std::string> ordered;
+        for (const RefusedRequest& refused : due) {
+            if (keepsItsOrder(refused.name) &&
+                std::find(ordered.begin(), ordered.end(), refused.name) == ordered.end()) {
+                ordered.push_back(refused.name);
+            }
+        }
+        for (const std::string& name : ordered) {
+            std::vector<RefusedRequest> later = mRefused.takeNamed(name);
+            std::move(later.begin(), later.end(), std::back_inserter(due));
+        }
     }
     for (RefusedRequest& refused : due) {
         if (!connected) {
@@ -629,6 +663,7 @@ void EfbClient::askAgainRefusedRequests(std::int64_t now) {
         entry.message.mCorrelationId.clear();
         entry.name = std::move(refused.name);
         entry.refusedSince = refused.refusedSince;
+        entry.triedAgain = true;
         mPublishQueue.push(std::move(entry));
     }
 }

@@ -70,6 +70,8 @@ public:
         std::int64_t refusedSince = 0;
         /// A weather request taken from the waiting ones: counted as on its way until it is published.
         bool askedAgain = false;
+        /// A request taken from the refused ones to be tried again: it goes out, whatever waits.
+        bool triedAgain = false;
     };
 
     using PayloadWriter = std::function<void(JsonDocument&)>;
@@ -163,6 +165,10 @@ public:
     /// dispatcher's aircraft states and profile requests, whose owners would otherwise not ask again while the
     /// connection stays up.
     static bool triedAgainWhileRefused(const std::string& name);
+    /// Whether requests of that name must reach the ground service in the order they were made: the aircraft
+    /// states, of which an older one arriving last would stand for the newest. Those refused are tried again
+    /// together, and a new one waits behind them.
+    static bool keepsItsOrder(const std::string& name);
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -222,9 +228,14 @@ private:
     /// little later, as a weather request does, and the user is told at its first refusal. False when it is not
     /// one that is tried again, or it has been refused long enough.
     bool retryRefusedRequest(RefusedRequest refused);
-    /// Tries again the refused requests due now; with the connection gone, each one is reported failed as lost
-    /// with it, and its owner asks again once the connection is back.
+    /// Tries again the refused requests due now, those whose order matters with every later one of their name;
+    /// with the connection gone, each one is reported failed as lost with it. Their owners ask again once the
+    /// connection is back, while the answer can be of use: the settings, a briefing, a flight's own profile request
+    /// and the aircraft states (the newest of each); the dispatcher's profile updates at their next pass.
     void askAgainRefusedRequests(std::int64_t now);
+    /// A new request whose order matters, published while others of its name wait to be tried again: it waits
+    /// behind them instead of overtaking them. False when none of its name waits.
+    bool waitBehindRefused(PublishEntry& entry);
     /// Tells the crew that `cut` weather requests wait for the connection to come back; nothing when none.
     void tellCut(std::size_t cut);
     void MessageProcessingThread();

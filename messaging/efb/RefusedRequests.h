@@ -37,6 +37,11 @@ public:
     std::size_t size() const { return mWaiting.size(); }
     /// Some request of that name waits.
     bool holds(const std::string& name) const;
+    /// A request that must not overtake the waiting ones of its name: it waits behind them, not refused itself
+    /// yet, and is tried with the first of them.
+    void waitBehind(RefusedRequest request);
+    /// Every waiting request of that name, taken out in the order they wait.
+    std::vector<RefusedRequest> takeNamed(const std::string& name);
 
 private:
     std::vector<RefusedRequest> mWaiting;

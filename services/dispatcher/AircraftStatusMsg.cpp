@@ -3,6 +3,7 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 
@@ -13,6 +14,8 @@ namespace {
 using zuz::modules::DISP;
 const char* const kAircraftState = "AircraftState";
 const char* const kWxState = "WxState";
+// The client's name of the message that carries the states.
+const char* const kStatesRequest = "AocEfbStateNotification";
 
 }  // namespace
 
@@ -27,6 +30,10 @@ AircraftStatusMsg::AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INoti
     };
     mStateHandle = mNotifications->registerListener(kAircraftState, listener);
     mWxHandle = mNotifications->registerListener(kWxState, listener);
+    mFailureHandle = mNotifications->registerListener(
+        "RequestFailed", [this](const std::string&, const std::string& content) { onRequestFailed(content); });
+    mConnectionHandle = mNotifications->registerListener(
+        "Connection", [this](const std::string&, const std::string& content) { onConnection(content); });
 }
 
 AircraftStatusMsg::~AircraftStatusMsg() {
@@ -43,6 +50,8 @@ AircraftStatusMsg::~AircraftStatusMsg() {
         } else {
             ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::~AircraftStatusMsg - wxHandle already 0.");
         }
+        mNotifications->unregister("RequestFailed", mFailureHandle);
+        mNotifications->unregister("Connection", mConnectionHandle);
     } else {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::~AircraftStatusMsg - notificationManager is nullptr.");
     }
@@ -117,15 +126,61 @@ void AircraftStatusMsg::send() {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg client not initialized");
         return;
     }
-    if (!mEnabled.load() || !mEfbClient->isReady() || mPending.isEmpty()) {
+    if (!mEnabled.load()) {
         return;
     }
+    if (!mEfbClient->isReady()) {
+        if (!mPending.isEmpty()) {
+            mOwed.store(true);
+            // The connection may have come, and said so, since the look.
+            if (mEfbClient->isReady()) {
+                sendOwed();
+            }
+        }
+        return;
+    }
+    if (mPending.isEmpty()) {
+        return;
+    }
+    std::lock_guard sending(mSendMutex);
     zuz::com::AocEfbStateNotificationList entry;
     entry.notifications = mPending.takeAll();
     if (entry.notifications.empty()) {
         return;
     }
+    // Kept before it goes: the client may report it lost before it returns.
+    for (const auto& state : entry.notifications) {
+        mSent.replace(state);
+    }
     mEfbClient->SendAocEfbStateNotification(entry);
+}
+
+void AircraftStatusMsg::onRequestFailed(const std::string& content) {
+    const zuz::com::RequestFailure failure = zuz::com::RequestFailure::fromContent(content);
+    if (failure.name != kStatesRequest || !failure.cause.empty() || !mEnabled.load()) {
+        return;
+    }
+    // Which states the lost message carried is not told: the newest of every one sent goes again, which no
+    // older one can follow, as the client keeps none that was lost.
+    mPending.restore(mSent.copyAll());
+    mOwed.store(true);
+    ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
+    // Reported once the connection was back already: no other word of it comes.
+    if (mEfbClient != nullptr && mEfbClient->isReady()) {
+        sendOwed();
+    }
+}
+
+void AircraftStatusMsg::onConnection(const std::string& content) {
+    if (content == "ESTABLISHED") {
+        sendOwed();
+    }
+}
+
+void AircraftStatusMsg::sendOwed() {
+    if (mOwed.exchange(false)) {
+        send();
+    }
 }
 
 bool AircraftStatusMsg::startAutoUpdate(std::int32_t periodSeconds) {
@@ -144,6 +199,8 @@ void AircraftStatusMsg::setEnabled(bool enabled) {
     mEnabled.store(enabled);
     if (!enabled) {
         mPending.clear();
+        mSent.clear();
+        mOwed.store(false);
     }
 }
 

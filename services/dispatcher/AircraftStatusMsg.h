@@ -20,7 +20,9 @@ namespace dispatcher {
 /// Collects the EFB's states ("AircraftState" and "WxState" notifications and
 /// the dispatch states), keeps the latest of each type and subType and sends
 /// them to the ground service periodically while a flight is dispatched, at once
-/// for profile states, and once more when stopped.
+/// for profile states, and once more when stopped. States lost with the
+/// connection, and profile states that could not go at once, are sent once the
+/// connection is back: the newest of each, so that none stands for a newer one.
 class AircraftStatusMsg final : public IAircraftStatusMsg {
 public:
     /// Either service may be null.
@@ -48,6 +50,11 @@ public:
 
 private:
     void sendLoop(std::int64_t periodMicros);
+    /// A state message the client reported failed: lost with the connection, its states go out again once the
+    /// connection is back. One the ground service never took is given up, as the crew is told.
+    void onRequestFailed(const std::string& content);
+    void onConnection(const std::string& content);
+    void sendOwed();
 
     zuz::com::IEfbClient* mEfbClient;
     zuz::INotificationManager* mNotifications;
@@ -56,6 +63,12 @@ private:
     std::string mDispatchedFlight;
 
     PendingEfbStates mPending;
+    // One send at a time, so that states taken later are not handed to the client first.
+    std::recursive_mutex mSendMutex;
+    // The newest state of each type and subType handed to the client: what a lost message carried, or newer.
+    PendingEfbStates mSent;
+    // States wait that should have gone out already: sent as soon as the connection is back.
+    std::atomic<bool> mOwed{false};
     // Guards the weather issue times and the last profile status, which the
     // posting threads and the dispatcher manager's callers share.
     std::mutex mStateMutex;
@@ -64,6 +77,8 @@ private:
 
     int mStateHandle = 0;
     int mWxHandle = 0;
+    int mFailureHandle = 0;
+    int mConnectionHandle = 0;
     std::atomic<bool> mEnabled{false};
 
     InterruptibleThread mWorker;

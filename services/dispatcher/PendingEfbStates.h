@@ -16,6 +16,13 @@ public:
     /// Inserts a copy, or takes over the new issue time and value; a "wx" state
     /// never goes back in time.
     void add(const zuz::com::AocEfbStateNotification& state);
+    /// Holds a copy whole in place of the held one of its type and subType; a "wx" state never goes back in time.
+    void replace(const zuz::com::AocEfbStateNotification& state);
+    /// Puts back states taken earlier, each only where no state of its type and subType is held: a held one was
+    /// made later.
+    void restore(const std::vector<zuz::com::AocEfbStateNotification>& states);
+    /// Copies of all held states, in key order.
+    std::vector<zuz::com::AocEfbStateNotification> copyAll() const;
     void clear();
     bool isEmpty() const;
     /// All held states ordered by type then subType; nothing is held afterwards.

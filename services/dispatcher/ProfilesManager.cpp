@@ -6,6 +6,8 @@
 #include "framework/threads/ThreadUtils.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/com/RequestFailure.h"
+#include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -37,9 +39,19 @@ zuz::com::AocProfile toItem(const WeatherProfile& profile) {
 ProfilesManager::ProfilesManager(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
     : mEfbClient(efbClient), mNotifications(notifications) {
     addDefaultProfile();
+    if (mNotifications != nullptr) {
+        mConnectionHandle = mNotifications->registerListener(
+            "Connection", [this](const std::string&, const std::string& content) { onConnection(content); });
+        mFailureHandle = mNotifications->registerListener(
+            "RequestFailed", [this](const std::string&, const std::string& content) { onRequestFailed(content); });
+    }
 }
 
 ProfilesManager::~ProfilesManager() {
+    if (mNotifications != nullptr) {
+        mNotifications->unregister("Connection", mConnectionHandle);
+        mNotifications->unregister("RequestFailed", mFailureHandle);
+    }
     mAutoUpdateWorker.requestStop();
     mRequestWorker.requestStop();
     mAutoUpdateWorker.join();
@@ -81,7 +93,60 @@ void ProfilesManager::sendProfiles() {
     mEfbClient->SendAocProfiles(mStore.getAllUpdates());
 }
 
-void ProfilesManager::sendRequest(const zuz::com::AocProfileRequest& request) { mEfbClient->SendAocProfileRequest(request); }
+void ProfilesManager::sendRequest(const zuz::com::AocProfileRequest& request) {
+    if (!request.profiles.FlightId.empty()) {
+        // Before the send: the answer may come before it returns.
+        std::lock_guard lock(mAwaitedMutex);
+        mAwaitedFlight = AwaitedFlightRequest{request, currentTime(), false};
+    }
+    mEfbClient->SendAocProfileRequest(request);
+}
+
+void ProfilesManager::onConnection(const std::string& content) {
+    if (content == "ESTABLISHED") {
+        askAgainForTheFlight();
+        return;
+    }
+    if (content == "LOST") {
+        std::lock_guard lock(mAwaitedMutex);
+        if (mAwaitedFlight) mAwaitedFlight->lost = true;
+    }
+}
+
+void ProfilesManager::onRequestFailed(const std::string& content) {
+    const zuz::com::RequestFailure failure = zuz::com::RequestFailure::fromContent(content);
+    // One that no ground service took was tried until given up, as the crew is told.
+    if (failure.name != "SendAocProfileRequest" || !failure.cause.empty()) return;
+    {
+        std::lock_guard lock(mAwaitedMutex);
+        if (!mAwaitedFlight) return;
+        mAwaitedFlight->lost = true;
+    }
+    // Reported once the connection was back already: no other word of it comes.
+    if (clientReady()) askAgainForTheFlight();
+}
+
+void ProfilesManager::askAgainForTheFlight() {
+    zuz::com::AocProfileRequest request;
+    {
+        std::lock_guard lock(mAwaitedMutex);
+        if (!mAwaitedFlight || !mAwaitedFlight->lost) return;
+        const zuz::com::AocFlightProfiles& flight = mAwaitedFlight->request.profiles;
+        if (currentTime() - mAwaitedFlight->askedAt > zuz::com::kAskAgainWithinSeconds) {
+            ZUZ_LOG(zuz::LOG_INFO, DISP,
+                    "Not asking again for the old profiles of flight " << flight.FlightId << " "
+                                                                       << flight.DepartureAirport);
+            mAwaitedFlight.reset();
+            return;
+        }
+        ZUZ_LOG(zuz::LOG_INFO, DISP,
+                "Asking again for the profiles of flight " << flight.FlightId << " " << flight.DepartureAirport
+                                                           << ", lost with the connection");
+        mAwaitedFlight->lost = false;
+        request = mAwaitedFlight->request;
+    }
+    if (mEfbClient != nullptr) mEfbClient->SendAocProfileRequest(request);
+}
 
 std::string ProfilesManager::newProfileId() const {
     const std::string base = getMachineId() + nowText();
@@ -427,6 +492,16 @@ void ProfilesManager::processReceivedProfiles(const zuz::com::Message& message) 
     if (!zuz::com::DecodeAocProfileList(payload, received)) return;
 
     if (!received.FlightId.empty()) {
+        {
+            std::lock_guard lock(mAwaitedMutex);
+            if (mAwaitedFlight) {
+                const zuz::com::AocFlightProfiles& asked = mAwaitedFlight->request.profiles;
+                if (asked.FlightId == received.FlightId && asked.DepartureAirport == received.DepartureAirport &&
+                    asked.DepartureDate == received.DepartureDate && asked.DepartureTime == received.DepartureTime) {
+                    mAwaitedFlight.reset();
+                }
+            }
+        }
         mDispatched.store(received.dispatched);
         mStore.clearProfiles();
         int number = 0;

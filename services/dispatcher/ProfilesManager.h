@@ -1,18 +1,20 @@
 #pragma once
 
 #include "framework/threads/InterruptibleThread.h"
+#include "messaging/payloads/DispatcherRecords.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "services/dispatcher/ProfilesManagerDB.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 namespace zuz {
 class INotificationManager;
 }
 namespace zuz::com {
 class IEfbClient;
-struct AocProfileRequest;
 }  // namespace zuz::com
 
 namespace dispatcher {
@@ -68,6 +70,11 @@ private:
     void notifyActive(const std::string& content);
     void sendProfile(const WeatherProfile& profile);
     void sendRequest(const zuz::com::AocProfileRequest& request);
+    /// The connection came or went, or a request was lost: a flight's own profile request that went out and
+    /// got no answer is asked again once the connection is back, while its answer can still be of use.
+    void onConnection(const std::string& content);
+    void onRequestFailed(const std::string& content);
+    void askAgainForTheFlight();
     bool clientReady() const;
     std::string newProfileId() const;
 
@@ -91,6 +98,19 @@ private:
     std::string mModifiedProfileId;
     std::string mActiveProfileId;
     std::atomic<bool> mDispatched{false};
+
+    // A flight's own profile request that went out, until the profiles of that flight come. Nothing else asks
+    // for them again: the periodic pass asks only for the dispatcher's updates.
+    struct AwaitedFlightRequest {
+        zuz::com::AocProfileRequest request;
+        std::int64_t askedAt = 0;
+        // Its connection was lost since it went out: it or its answer may be gone.
+        bool lost = false;
+    };
+    std::mutex mAwaitedMutex;
+    std::optional<AwaitedFlightRequest> mAwaitedFlight;
+    int mConnectionHandle = 0;
+    int mFailureHandle = 0;
 
     // Serialises restarts of the request worker so that a request is never lost between two.
     std::mutex mRequestWorkerMutex;

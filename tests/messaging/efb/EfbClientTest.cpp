@@ -1335,16 +1335,26 @@ TEST_F(EfbClientOtherRefusalTest, TheSettingsABriefingAndTheStatesAreToldOnceAnd
     }
 }
 
-TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesWaitAreTriedAgainEachWithoutASecondNotice) {
-    client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
+TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesWaitWaitBehindThemAndAreTriedAgainWithThemInTheirOrder) {
+    zuz::com::AocEfbStateNotificationList first;
+    first.id = "first-states";
+    client.SendAocEfbStateNotification(first);
     refuse(1);
     ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestRefusedNotice, 1));
-    client.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList());
-    refuse(2);
-    EXPECT_EQ(client.refusedCount(), 2u);
+    clock.advance(3);
+    zuz::com::AocEfbStateNotificationList second;
+    second.id = "second-states";
+    client.SendAocEfbStateNotification(second);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.refusedCount() == 2u; }));
+    EXPECT_EQ(adapter.published().size(), 1u) << "it must not reach the ground service ahead of the first";
     EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
-    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
-    EXPECT_TRUE(adapter.waitForPublished(4)) << "both tried again";
+    // At the first one's time, both, in their order.
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds - 3));
+    ASSERT_TRUE(adapter.waitForPublished(3));
+    const auto published = adapter.published();
+    EXPECT_NE(published[1].getPayloadText().find("first-states"), std::string::npos);
+    EXPECT_NE(published[2].getPayloadText().find("second-states"), std::string::npos);
+    EXPECT_EQ(client.refusedCount(), 0u);
 }
 
 TEST_F(EfbClientOtherRefusalTest, ARefusedRequestIsReportedFailedWithItsCauseOnceTriedForTheBound) {

@@ -1,6 +1,7 @@
 #include "services/dispatcher/AircraftStatusMsg.h"
 
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "services/dispatcher/PendingEfbStates.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
@@ -143,6 +144,70 @@ TEST_F(AircraftStatusMsgTest, StoppingSendsWhatIsPending) {
     status.stopAutoUpdate();
 }
 
+// What the client says of a state message that did not get through, and what then goes out.
+struct LostStatesCase {
+    const char* name;
+    std::string failure;
+    bool sentAgain;
+};
+
+void PrintTo(const LostStatesCase& c, std::ostream* os) { *os << c.name; }
+
+class AircraftStatusMsgFailureTest : public AircraftStatusMsgTest, public ::testing::WithParamInterface<LostStatesCase> {};
+
+TEST_P(AircraftStatusMsgFailureTest, StatesLostWithTheConnectionGoAgainOnceItIsBackTheNewestOfEach) {
+    status.addState(state("fplan", "", "F_1", 10));
+    status.addState(state("profile", "", "P1_3", 11));
+    ASSERT_EQ(client.sentStates().size(), 1u);
+    // Lost with its connection; meanwhile a newer profile state waits for the connection.
+    client.ready = false;
+    notifications.notify("Connection", "LOST");
+    notifications.notify("RequestFailed", GetParam().failure);
+    status.addState(state("profile", "", "P1_5", 12));
+    EXPECT_EQ(client.sentStates().size(), 1u) << "nothing goes while the connection is away";
+
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    const auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 2u) << "sent once the connection is back, in one message";
+    std::vector<std::string> values;
+    for (const auto& item : batches[1].notifications) values.push_back(item.value);
+    if (GetParam().sentAgain) {
+        EXPECT_EQ(values, (std::vector<std::string>{"F_1", "P1_5"})) << "the lost fplan state, the newest profile state";
+    } else {
+        EXPECT_EQ(values, (std::vector<std::string>{"P1_5"}));
+    }
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.sentStates().size(), 2u) << "nothing owed: nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, AircraftStatusMsgFailureTest,
+    ::testing::Values(LostStatesCase{"LostWithTheConnection", "AocEfbStateNotification", true},
+                      // No ground service took it in all its tries: given up, as the crew is told.
+                      LostStatesCase{"GivenUp", zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kNoQueueTookIt}.content(),
+                                  false},
+                      LostStatesCase{"AnotherRequest", "SendAocProfileRequest", false}),
+    [](const ::testing::TestParamInfo<LostStatesCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AircraftStatusMsgTest, AStateLostWhileTheConnectionIsUpGoesAgainAtOnce) {
+    status.addState(state("profile", "", "P1_3", 11));
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+    const auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 2u);
+    ASSERT_EQ(batches[1].notifications.size(), 1u);
+    EXPECT_EQ(batches[1].notifications[0].value, "P1_3");
+    EXPECT_EQ(batches[1].notifications[0].updatedAt, 12);
+}
+
+TEST_F(AircraftStatusMsgTest, DisablingForgetsWhatWasSent) {
+    status.addState(state("profile", "", "P1_3", 11));
+    status.setEnabled(false);
+    status.setEnabled(true);
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+    EXPECT_EQ(client.sentStates().size(), 1u);
+}
+
 TEST_F(AircraftStatusMsgTest, TheDispatchedFlightIsKept) {
     EXPECT_EQ(status.getDispatchedFlight(), "");
     status.setDispatchedFlight("AY1_EFHK_20261210_1200");
@@ -170,6 +235,8 @@ TEST(AircraftStatusMsgListeners, AreUnregisteredOnDestruction) {
     }
     EXPECT_FALSE(notifications.notify("AircraftState", zuz::com::EncodeAocEfbStateNotification(state("a", "", "", 1))));
     EXPECT_FALSE(notifications.notify("WxState", zuz::com::EncodeAocEfbStateNotification(state("wx", "", "", 1))));
+    EXPECT_FALSE(notifications.notify("RequestFailed", "AocEfbStateNotification"));
+    EXPECT_FALSE(notifications.notify("Connection", "ESTABLISHED"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "framework/notifications/NotificationManager.h"
 #include "framework/time/DateTimeText.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "platform/MachineId.h"
@@ -438,6 +439,81 @@ TEST(ProfilesManagerFreshTest, ReceivedSettingsAreParsed) {
         EXPECT_TRUE(settings.settings.tiles.empty());
         EXPECT_EQ(settings.message, "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What happens to a flight's own profile request after it went out, and whether it is asked again.
+struct FlightRequestCase {
+    const char* name;
+    bool answered;            // the flight's profiles came
+    bool connectionLost;      // "LOST", then "ESTABLISHED"
+    std::string failure;      // a "RequestFailed" reported meanwhile, while the client is ready
+    std::int64_t secondsLater;
+    bool askedAgain;
+};
+
+void PrintTo(const FlightRequestCase& c, std::ostream* os) { *os << c.name; }
+
+class FlightProfileRequestTest : public ::testing::TestWithParam<FlightRequestCase> {
+protected:
+    kivtest::FakeTime time{kNow};
+    zuz::NotificationManager notifications;
+    kivtest::FakeDispatcherEfbClient client;
+    ProfilesManager manager{&client, &notifications};
+};
+
+TEST_P(FlightProfileRequestTest, IsAskedAgainOnlyWhenLostWithTheConnectionAndStillOfUse) {
+    const FlightRequestCase& c = GetParam();
+    const zuz::com::UniqueFlight flight("AB123", "2026-12-10", "1200", "EFHK");
+    manager.requestProfiles(flight);
+    ASSERT_EQ(client.profileRequests().size(), 1u);
+    if (c.answered) {
+        zuz::com::AocFlightProfiles list("AB123", "EFHK", "2026-12-10", "1200", true);
+        list.profiles = {itemOf("x", "One")};
+        manager.processReceivedProfiles(kivtest::replyWith(24, profilesPayload(list)));
+    }
+    time.advance(c.secondsLater);
+    if (!c.failure.empty()) notifications.notify("RequestFailed", c.failure);
+    if (c.connectionLost) {
+        client.ready = false;
+        notifications.notify("Connection", "LOST");
+        client.ready = true;
+        notifications.notify("Connection", "ESTABLISHED");
+    }
+    // A later connection asks nothing more.
+    notifications.notify("Connection", "ESTABLISHED");
+    const auto requests = client.profileRequests();
+    ASSERT_EQ(requests.size(), c.askedAgain ? 2u : 1u);
+    if (c.askedAgain) {
+        EXPECT_EQ(requests[1].profiles.FlightId, "AB123");
+        EXPECT_EQ(requests[1].profiles.DepartureDate, "2026-12-10");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlightProfileRequestTest,
+    ::testing::Values(FlightRequestCase{"LostWithTheConnection", false, true, "", 0, true},
+                      FlightRequestCase{"AnsweredBeforeTheLoss", true, true, "", 0, false},
+                      FlightRequestCase{"TooOldWhenTheConnectionCameBack", false, true, "", 601, false},
+                      FlightRequestCase{"ReportedLostAfterTheConnectionCameBack", false, false, "SendAocProfileRequest", 0, true},
+                      FlightRequestCase{"GivenUpForWantOfAGroundService", false, false,
+                           "SendAocProfileRequest\nthe broker returned it: no queue took it", 0, false},
+                      FlightRequestCase{"NoLossNoRequest", false, false, "", 0, false},
+                      FlightRequestCase{"AnotherRequestLost", false, false, "AocEfbStateNotification", 0, false}),
+    [](const ::testing::TestParamInfo<FlightRequestCase>& info) { return std::string(info.param.name); });
+
+TEST(FlightProfileRequestUpdatesTest, TheDispatchersUpdatePassIsNotAskedAgainOnReconnection) {
+    kivtest::FakeTime time{kNow};
+    zuz::NotificationManager notifications;
+    kivtest::FakeDispatcherEfbClient client;
+    ProfilesManager manager{&client, &notifications};
+    manager.requestProfileUpdates();
+    notifications.notify("Connection", "LOST");
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.profileRequests().size(), 1u) << "its next pass asks";
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// The aircraft's states and its flight's profile request on their way to the ground service through the real
+// test broker, while the ground service is away and while the connection is: AircraftStatusMsg or
+// ProfilesManager -> EfbClient -> AmqpComAdapter -> broker -> groundsim. The ground folds the states of a flight
+// in the order they come, so the last one to come stands.
+#include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/JsonMembers.h"
+#include "messaging/efb/IEfbDelegates.h"
+#include "services/dispatcher/AircraftStatusMsg.h"
+#include "services/dispatcher/ProfilesManager.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/FakeTime.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/broker/EfbGroundRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using kivtest::eventually;
+using zuz::com::AocEfbStateNotification;
+
+constexpr std::int64_t kIssued = 1796904000;  // 2026-12-10 12:00:00
+
+AocEfbStateNotification stateOf(const std::string& type, const std::string& value) {
+    return AocEfbStateNotification(type, "", value, kIssued, kIssued);
+}
+
+/// The values of the states the ground service took, in the order it took them.
+class GroundStates {
+public:
+    void take(int type, const std::string& payload) {
+        if (type != 36) return;
+        zuz::com::JsonDocument document;
+        const zuz::com::JsonValue* list =
+            zuz::com::StringToJson(payload, document) ? zuz::com::FindMember(document, "AocEfbStateNotifications")
+                                                      : nullptr;
+        zuz::com::AocEfbStateNotificationList states;
+        if (list == nullptr || !zuz::com::DecodeAocEfbStateNotifications(*list, states)) return;
+        std::lock_guard lock(mMutex);
+        for (const auto& state : states.notifications) mValues.push_back(state.value);
+    }
+    std::vector<std::string> values() const {
+        std::lock_guard lock(mMutex);
+        return mValues;
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mValues;
+};
+
+/// How many times a notification of that type and content was posted.
+class Counted {
+public:
+    Counted(zuz::INotificationManager& notifications, const std::string& type) : mNotifications(notifications), mType(type) {
+        mHandle = notifications.registerListener(type, [this](const std::string&, const std::string& content) {
+            std::lock_guard lock(mMutex);
+            mContents.push_back(content);
+        });
+    }
+    ~Counted() { mNotifications.unregister(mType, mHandle); }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+    int count(const std::string& content) const {
+        std::lock_guard lock(mMutex);
+        return static_cast<int>(std::count(mContents.begin(), mContents.end(), content));
+    }
+
+private:
+    zuz::INotificationManager& mNotifications;
+    std::string mType;
+    int mHandle = 0;
+    mutable std::mutex mMutex;
+    std::vector<std::string> mContents;
+};
+
+/// Hands the profile lists to the profiles manager, as the dispatcher manager does, and counts those of a flight.
+class FlightProfiles final : public zuz::com::IEfbAocSettingsDelegate {
+public:
+    void ProcessAocSettingsData(zuz::com::IEfbClient*, const zuz::com::Message& message) override {
+        if (dispatcher::ProfilesManager* profiles = target.load()) {
+            profiles->processReceivedProfiles(message);
+            if (profiles->isDispatched()) ++ofTheFlight;
+        }
+    }
+    void ProcessAocSettingsPushAck(zuz::com::IEfbClient*, const zuz::com::Message&) override {}
+
+    std::atomic<dispatcher::ProfilesManager*> target{nullptr};
+    std::atomic<int> ofTheFlight{0};
+};
+
+class AircraftStatesBrokerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        road.client.setAocSettingsDelegate(&flightProfiles);
+        ASSERT_TRUE(road.prepare());
+        road.ground->simulator().setRecorder(
+            [this](int type, const std::string& payload) { ground.take(type, payload); });
+        // One manager for the adapter's word on the connection and the client's on its requests, as in the program.
+        ASSERT_TRUE(road.connect(notifications));
+        status.setEnabled(true);
+    }
+
+    void TearDown() override {
+        status.setEnabled(false);
+        road.stop();
+    }
+
+    /// Stops the ground service; returns once the broker returns what is sent to it, as no queue takes it.
+    ::testing::AssertionResult groundServiceGone() {
+        road.ground->stop();
+        Counted failures(notifications, "RequestFailed");
+        const std::string refused =
+            zuz::com::RequestFailure{"SendAocProfiles", zuz::com::kNoQueueTookIt}.content();
+        // The broker drops the ground's queue a moment after its connection: a probe of the test's own, which
+        // is not tried again, is returned once it is gone.
+        if (!eventually(
+                [&] {
+                    road.client.SendAocProfiles(zuz::com::AocFlightProfiles());
+                    return eventually([&] { return failures.count(refused) > 0; }, 500ms);
+                },
+                20s)) {
+            return ::testing::AssertionFailure() << "the broker kept taking requests for the stopped ground service";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    kivtest::FakeTime time{kIssued};
+    GroundStates ground;
+    FlightProfiles flightProfiles;
+    kivtest::EfbGroundRig<> road{"kiv.groundsim.states"};
+    zuz::NotificationManager& notifications = road.adapterNotifications;
+    dispatcher::AircraftStatusMsg status{&road.client, &road.adapterNotifications};
+};
+
+TEST_F(AircraftStatesBrokerTest, StatesRefusedAtDifferentTimesReachTheGroundServiceInTheOrderTheyWereMade) {
+    ASSERT_TRUE(groundServiceGone());
+
+    // Pending, then modified by the pilot, 3 s apart: each goes out at once and is refused.
+    status.addState(stateOf("profile", "P1_3"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
+    time.advance(3);
+    status.addState(stateOf("profile", "P1_5"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 2; }, 10s));
+
+    // The ground service is back before their next try, and the crew takes the settings meanwhile.
+    ASSERT_TRUE(road.ground->start(10s));
+    status.addState(stateOf("profile", "P1_2"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 3 || !ground.values().empty(); }, 10s));
+    EXPECT_TRUE(ground.values().empty()) << "the newest state went ahead of the older ones";
+
+    // The first one's next try: all three go, in their order.
+    time.advance(2);
+    ASSERT_TRUE(eventually([&] { return ground.values().size() >= 3; }, 10s)) << ground.values().size();
+    time.advance(10);
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 0; }, 10s));
+    EXPECT_EQ(ground.values(), (std::vector<std::string>{"P1_3", "P1_5", "P1_2"}));
+}
+
+TEST_F(AircraftStatesBrokerTest, StatesLostWithTheConnectionAreSentOnceItIsBackTheNewestOfEach) {
+    ASSERT_TRUE(groundServiceGone());
+    status.addState(stateOf("fplan", "F_1"));
+    status.addState(stateOf("profile", "P1_3"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
+
+    // The connection goes while they wait to be tried again: the client gives them up as lost with it.
+    Counted connection(notifications, "Connection");
+    Counted failures(notifications, "RequestFailed");
+    road.adapter.Disconnect();
+    ASSERT_TRUE(eventually([&] { return failures.count("AocEfbStateNotification") == 1; }, 20s));
+    EXPECT_EQ(road.client.refusedCount(), 0u);
+    // A newer profile state while the connection is away waits for it.
+    status.addState(stateOf("profile", "P1_5"));
+
+    ASSERT_TRUE(road.ground->start(10s));
+    road.adapter.Connect();
+    ASSERT_TRUE(eventually([&] { return connection.count("ESTABLISHED") > 0; }, 20s));
+    ASSERT_TRUE(eventually([&] { return ground.values().size() >= 2; }, 10s)) << ground.values().size();
+    EXPECT_EQ(ground.values(), (std::vector<std::string>{"F_1", "P1_5"}))
+        << "the lost fplan state, and of the profile states only the newest";
+}
+
+TEST_F(AircraftStatesBrokerTest, AFlightsProfileRequestLostWithTheConnectionIsAskedAgainOnceItIsBack) {
+    kivtest::TempDir dir;
+    dispatcher::ProfilesManager profiles(&road.client, &notifications);
+    ASSERT_TRUE(profiles.load((dir / "profiles.sqlite3").string()));
+    flightProfiles.target = &profiles;
+    // The dispatcher assigned the flight a profile: the ground answers its profile request.
+    zuz::com::AocProfileAssignment assignment;
+    assignment.flightNumbers = {"AB123"};
+    assignment.profileId = "sim-p1";
+    road.client.AocAssignProfile(assignment);
+    ASSERT_TRUE(eventually([&] { return road.ground->simulator().assignments().assignmentOf("AB123").has_value(); }));
+
+    ASSERT_TRUE(groundServiceGone());
+    profiles.requestProfiles(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
+
+    Counted failures(notifications, "RequestFailed");
+    road.adapter.Disconnect();
+    ASSERT_TRUE(eventually([&] { return failures.count("SendAocProfileRequest") == 1; }, 20s));
+    ASSERT_TRUE(road.ground->start(10s));
+    road.adapter.Connect();
+    ASSERT_TRUE(eventually([&] { return flightProfiles.ofTheFlight.load() == 1; }, 20s))
+        << "the flight's profiles did not come";
+    flightProfiles.target = nullptr;
+}
+
+}  // namespace
