@@ -9,6 +9,7 @@
 #include "messaging/com/IComDelegate.h"
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbDelegates.h"
+#include "messaging/efb/WeatherReplyFrames.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -89,6 +90,23 @@ const WxDescriptor& requestOf(const PendingRequest& entry, WxDescriptor& decoded
     }
     DecodeWxDescriptor(entry.requestText, decoded);
     return decoded;
+}
+
+/// "Sigmetsi, Tafsi".
+std::string namesOf(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        text += (text.empty() ? "" : ", ") + name;
+    }
+    return text;
+}
+
+std::string namesOf(const WeatherRequestLedger::TextFrames& frames) {
+    std::vector<std::string> names;
+    for (const auto& [name, count] : frames) {
+        names.push_back(name);
+    }
+    return namesOf(names);
 }
 
 std::string flightText(const UniqueFlight& flight) {
@@ -962,6 +980,11 @@ void EfbClient::RefreshWxDownloadProgress() {
 
 void EfbClient::ProcessWeatherData(const Message& message) {
     EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData.");
+    // Read before the lock: the package is opened for its descriptor.
+    const WeatherRequestLedger::TextFrames textFrames = textFramesOfReply(message.mPayload);
+    if (!textFrames.empty()) {
+        EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData - a reply of " << namesOf(textFrames));
+    }
     std::uint64_t endedShortBefore = 0;
     {
         std::lock_guard lock(mPendingMutex);
@@ -973,12 +996,13 @@ void EfbClient::ProcessWeatherData(const Message& message) {
                 notify("WxDownload start", "");
                 mLastProgress = -1.0;
             }
-            mLedger.replyCame(*out, currentTime());
+            mLedger.replyCame(*out, currentTime(), textFrames);
             if (out->received >= out->expected) {
                 RefreshWxDownloadProgress();
                 mLedger.finished(message.mCorrelationId);
             }
-        } else if (const PendingRequest* cut = mLedger.lateReplyCame(message.mCorrelationId, currentTime())) {
+        } else if (const PendingRequest* cut =
+                       mLedger.lateReplyCame(message.mCorrelationId, currentTime(), textFrames)) {
             EFB_LOG(LOG_DEBG, mName << ":ProcessWeatherData - late reply " << cut->received << " of " << cut->expected
                                     << " to a request cut by a lost connection");
         }
@@ -1135,6 +1159,11 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
             mWxDelegate->weatherRequestFinished(*cut.request, *stillMissing, false);
         } else {
             *stillMissing = *cut.request;
+        }
+        // A text product whose reply came holds what the ground had, also where the store keeps nothing of it.
+        const std::vector<std::string> came = WeatherRequestLedger::leaveOutTextThatCame(cut, *stillMissing);
+        if (!came.empty()) {
+            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - not asked again, their replies came: " << namesOf(came));
         }
         if (stillMissing->countFrames() == 0) {
             EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - all of a cut request arrived, nothing asked again");

@@ -4,6 +4,7 @@
 #include "weather/records/WxDescriptorRecords.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ struct PendingRequest {
     /// The "responsePolicy" it was sent with, to ask again the same way.
     std::string policy;
     std::int32_t received = 0;
+    /// Frames of each text product whose reply came. The store cannot tell them from frames that did not come
+    /// when their windows held no report, so a cut request asks again only for those that did not.
+    std::map<std::string, std::int32_t> textFramesCame;
     /// Idleness for the expiry is measured from here.
     std::int64_t lastActivity = 0;
     /// When a lost connection first cut the download this request serves; 0 when none did.

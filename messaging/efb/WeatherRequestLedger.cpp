@@ -27,13 +27,25 @@ PendingRequest* WeatherRequestLedger::out(const std::string& correlationId) {
     return entry != mOut.end() ? &entry->second : nullptr;
 }
 
-void WeatherRequestLedger::replyCame(PendingRequest& request, std::int64_t now) {
+namespace {
+
+void addTextFrames(PendingRequest& request, const WeatherRequestLedger::TextFrames& textFrames) {
+    for (const auto& [product, frames] : textFrames) {
+        request.textFramesCame[product] += frames;
+    }
+}
+
+}  // namespace
+
+void WeatherRequestLedger::replyCame(PendingRequest& request, std::int64_t now, const TextFrames& textFrames) {
     ++request.received;
     ++mReceivedTotal;
     request.lastActivity = now;
+    addTextFrames(request, textFrames);
 }
 
-const PendingRequest* WeatherRequestLedger::lateReplyCame(const std::string& correlationId, std::int64_t now) {
+const PendingRequest* WeatherRequestLedger::lateReplyCame(const std::string& correlationId, std::int64_t now,
+                                                          const TextFrames& textFrames) {
     const auto cutOne = std::find_if(mWaiting.begin(), mWaiting.end(), [&correlationId](const PendingRequest& entry) {
         return entry.correlationId == correlationId;
     });
@@ -42,6 +54,7 @@ const PendingRequest* WeatherRequestLedger::lateReplyCame(const std::string& cor
     }
     ++cutOne->received;
     cutOne->lastActivity = now;
+    addTextFrames(*cutOne, textFrames);
     return &*cutOne;
 }
 
@@ -172,6 +185,8 @@ std::size_t WeatherRequestLedger::wait(PendingRequest request) {
     PendingRequest merged = std::move(*newest);
     merged.expected = expectedReplies(*asked, merged.policy);
     merged.request = std::move(asked);
+    // Its text windows now span the others' too, which no reply answered whole.
+    merged.textFramesCame.clear();
     mWaiting.push_back(std::move(merged));
     return together.size() - 1;
 }
@@ -221,6 +236,29 @@ void WeatherRequestLedger::joinTextWindows(WxProductIssues& windows) {
     if (framed) {
         windows[key][window] = frame;
     }
+}
+
+std::vector<std::string> WeatherRequestLedger::leaveOutTextThatCame(const PendingRequest& request,
+                                                                   WxDescriptor& missing) {
+    std::vector<std::string> leftOut;
+    if (!request.request) {
+        return leftOut;
+    }
+    for (const auto& [product, frames] : request.textFramesCame) {
+        const auto asked = request.request->find(product);
+        if (asked == request.request->end() || missing.find(product) == missing.end()) {
+            continue;
+        }
+        std::int32_t askedFrames = 0;
+        for (const auto& [key, issue] : asked->second) {
+            askedFrames += static_cast<std::int32_t>(issue.size());
+        }
+        if (frames >= askedFrames) {
+            missing.erase(product);
+            leftOut.push_back(product);
+        }
+    }
+    return leftOut;
 }
 
 std::int32_t WeatherRequestLedger::expectedReplies(const WxDescriptor& request, const std::string& policy) {

@@ -37,10 +37,13 @@ public:
     void sent(const PendingRequest& request);
     /// The out request with that correlation id; null when none is out.
     PendingRequest* out(const std::string& correlationId);
+    /// The frames of each text product a reply carries, as textFramesOfReply reads them.
+    using TextFrames = std::map<std::string, std::int32_t>;
     /// A reply to an out request came.
-    void replyCame(PendingRequest& request, std::int64_t now);
+    void replyCame(PendingRequest& request, std::int64_t now, const TextFrames& textFrames = {});
     /// A late reply to a cut request came; the request counted, or null when none waiting has that correlation id.
-    const PendingRequest* lateReplyCame(const std::string& correlationId, std::int64_t now);
+    const PendingRequest* lateReplyCame(const std::string& correlationId, std::int64_t now,
+                                        const TextFrames& textFrames = {});
     /// The out request is done with: answered, complete in the store or timed out. False when not out.
     bool finished(const std::string& correlationId);
     /// No reply to the out request can come and it is not asked again. False when not out.
@@ -71,6 +74,9 @@ public:
     /// A request counted as on its way is out again, or was not asked again after all.
     void onItsWayEnded();
 
+    /// Leaves out of what a request taken to be asked again still misses each text product all of whose frames
+    /// it asked came, whatever the store holds of them; gives back the names left out.
+    static std::vector<std::string> leaveOutTextThatCame(const PendingRequest& request, WxDescriptor& missing);
     /// The replies a request awaits: one with the "single" policy, otherwise one per frame.
     static std::int32_t expectedReplies(const WxDescriptor& request, const std::string& policy);
 

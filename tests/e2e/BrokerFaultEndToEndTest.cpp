@@ -32,6 +32,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -389,13 +390,31 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
     const std::multiset<std::string>& first = requests.front();
     const std::string log = readText(newestLog());
     const std::size_t askedAgain = timesIn(log, "EfbClient:RequestWeatherData - asking again for");
-    // Each frame asked again as it was first asked.
+    // The text products whose replies came before the first request was asked again, before the cut or late.
+    static const std::string kTextReply = "EfbClient:ProcessWeatherData - a reply of ";
+    std::set<std::string> textCame;
+    for (const std::string& line : linesOf(log.substr(0, log.find("EfbClient:RequestWeatherData - asking again for")))) {
+        const auto at = line.find(kTextReply);
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::stringstream names(line.substr(at + kTextReply.size()));
+        for (std::string name; std::getline(names >> std::ws, name, ',');) {
+            textCame.insert(name);
+        }
+    }
+    // Each frame asked again as it was first asked, and no text product whose reply came: the store holds nothing
+    // of a window with no report in its tile, and asked again it would come twice.
     for (std::size_t i = 1; i < requests.size() && i <= askedAgain; ++i) {
         std::vector<std::string> changed;
         std::set_difference(requests[i].begin(), requests[i].end(), first.begin(), first.end(),
                             std::back_inserter(changed));
         EXPECT_TRUE(changed.empty()) << "asked again with windows of its own: " << ::testing::PrintToString(changed)
                                      << "\nfirst asked " << ::testing::PrintToString(first);
+        for (const std::string& window : requests[i]) {
+            EXPECT_EQ(textCame.count(window.substr(0, window.find('|'))), 0u)
+                << window << " asked again, though its reply came";
+        }
     }
     // No window starts after its end or reaches into the future: what is stored from them is sound for the
     // next update, which asks from their ends.
@@ -403,12 +422,12 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
     for (const auto& request : requests) {
         EXPECT_TRUE(insaneWindows(request, now).empty()) << ::testing::PrintToString(insaneWindows(request, now));
     }
-    // Frames received: those first asked for, and at most those in flight at the cut: the ground makes two
-    // packages at once.
+    // Frames received: those first asked for, each once. Those in flight at the cut are lost with it and asked
+    // again.
     const std::size_t received = timesIn(log, "EfbClient:ProcessWeatherData.");
     std::cout << "frames asked " << first.size() << ", asked again " << askedAgain << " time(s), received " << received
-              << std::endl;
-    EXPECT_LE(received, first.size() + 2);
+              << "; text replies before the asking again: " << ::testing::PrintToString(textCame) << std::endl;
+    EXPECT_LE(received, first.size());
     // Every product of the request is stored, but the SIGMETs: the ground warns of no FIR whose centre lies in
     // these tiles, and an empty file stores nothing.
     const fs::path stored = home / "cache" / "ZavaServer" / "INETActiveData";

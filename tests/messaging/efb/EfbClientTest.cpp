@@ -13,6 +13,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/RecordingNotifications.h"
+#include "tests/support/WxPackageBuilder.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -28,6 +29,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -1146,6 +1148,109 @@ TEST_F(EfbClientTest, LateRepliesOfACutRequestAreAnswersAndOnlyWhatNeitherCameNo
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_TRUE(log.contains("all of a cut request arrived, nothing asked again"));
 }
+
+/// Replies to a cut request, by the product of their frame ("MetRadar0" and "MetRadar1" for the radar's two frames,
+/// "unreadable" for a package that names nothing), before the cut and late after it, and the products then asked
+/// again; none: nothing asked again.
+struct LateTextCase {
+    const char* name;
+    std::vector<std::string> before;
+    std::vector<std::string> late;
+    std::set<std::string> askedAgain;
+};
+
+void PrintTo(const LateTextCase& item, std::ostream* out) { *out << item.name; }
+
+class EfbClientLateTextTest : public EfbClientTest, public ::testing::WithParamInterface<LateTextCase> {};
+
+TEST_P(EfbClientLateTextTest, EachTextProductIsAskedAgainOnlyIfItsReplyDidNotCome) {
+    constexpr std::int64_t kAsked = 1797084000;
+    constexpr std::int64_t kRadarIssue = kAsked - 600;
+    WxDescriptor request;
+    for (const char* text : {"Metarsi", "Tafsi"}) {
+        request[text][WxTimeRange(kAsked - 7200, kAsked)][WxTimeRange(kAsked - 7200, kAsked)].tiles["23-5"];
+    }
+    request["Sigmetsi"][WxTimeRange(0, kAsked)][WxTimeRange(0, kAsked)].tiles["23-5"];
+    for (int i = 0; i < 2; ++i) {
+        request["MetRadar"][WxTimeRange(kRadarIssue, kAsked)][WxTimeRange(kRadarIssue + i * 300, kAsked - 300 + i * 300)]
+            .tiles["23-5"];
+    }
+    // The store: a radar frame that came is held; a text window that came held no report for the tile, so the store
+    // has nothing of it, as of a window that did not come.
+    std::mutex storeMutex;
+    std::set<std::int64_t> radarStored;
+    delegates.setFinishedHandler([&](const WxDescriptor& asked, WxDescriptor& missing, bool) {
+        WxDescriptor nothingStored;
+        nothingStored.computeMissing(asked, missing, 0);
+        std::lock_guard lock(storeMutex);
+        if (const auto radar = missing.find("MetRadar"); radar != missing.end()) {
+            for (auto& [key, issue] : radar->second) {
+                std::erase_if(issue, [&](const auto& frame) { return radarStored.count(frame.first.start) != 0; });
+            }
+            std::erase_if(radar->second, [](const auto& issue) { return issue.second.empty(); });
+            if (radar->second.empty()) {
+                missing.erase(radar);
+            }
+        }
+    });
+    const auto replyOf = [&](const std::string& correlationId, const std::string& frame) {
+        kivtest::WxPackageBuilder package;
+        if (frame.rfind("MetRadar", 0) == 0) {
+            const std::int64_t from = kRadarIssue + (frame.back() - '0') * 300;
+            package.tile("MetRadar", kRadarIssue, from, from + 300, {"23-5", "radar", false, "", "", ""});
+            std::lock_guard lock(storeMutex);
+            radarStored.insert(from);
+        } else if (frame == "Sigmetsi") {
+            package.tile(frame, 0, 0, kAsked, {"23-5", "", false, "", "", ""});
+        } else if (frame != "unreadable") {
+            package.tile(frame, kAsked - 7200, kAsked - 7200, kAsked, {"23-5", "", false, "", "", ""});
+        }
+        return reply(7, correlationId, frame == "unreadable" ? "PK not a package" : package.bytes());
+    };
+    clock.set(kAsked);
+    activateWithTheClassThreadAsleep();
+    client.RequestWeatherData(request, "frame");
+    ASSERT_TRUE(adapter.waitForPublished(1));
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    const std::string cut = adapter.published().front().mCorrelationId;
+    for (const std::string& frame : GetParam().before) {
+        deliver(replyOf(cut, frame));
+    }
+    adapter.mConnected = false;
+    client.CancelWxDownload();
+    client.askAgainInterruptedRequests();
+    adapter.mConnected = true;
+    client.askAgainInterruptedRequests();
+    for (const std::string& frame : GetParam().late) {
+        deliver(replyOf(cut, frame));
+    }
+    clock.advance(EfbClient::kLateReplyPauseSeconds);
+    client.askAgainInterruptedRequests();
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    if (GetParam().askedAgain.empty()) {
+        EXPECT_TRUE(log.contains("all of a cut request arrived, nothing asked again"));
+        EXPECT_EQ(adapter.published().size(), 1u);
+        return;
+    }
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    std::set<std::string> products;
+    for (const std::string& window : askedWindows(adapter.published().back())) {
+        products.insert(window.substr(0, window.find('|')));
+    }
+    EXPECT_EQ(products, GetParam().askedAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EfbClientLateTextTest,
+    ::testing::Values(
+        LateTextCase{"NothingCame", {}, {}, {"Metarsi", "Tafsi", "Sigmetsi", "MetRadar"}},
+        LateTextCase{"TextBeforeTheCut", {"Sigmetsi", "Tafsi"}, {}, {"Metarsi", "MetRadar"}},
+        LateTextCase{"TextLate", {"MetRadar0"}, {"Tafsi", "Sigmetsi"}, {"Metarsi", "MetRadar"}},
+        LateTextCase{"EveryTextButNoRadar", {"Metarsi"}, {"Sigmetsi", "Tafsi"}, {"MetRadar"}},
+        LateTextCase{"RadarButNoText", {"MetRadar0"}, {"MetRadar1"}, {"Metarsi", "Tafsi", "Sigmetsi"}},
+        LateTextCase{"AReplyThatCannotBeRead", {"unreadable"}, {"Tafsi"}, {"Metarsi", "Sigmetsi", "MetRadar"}},
+        LateTextCase{"EverythingSomeOfItLate", {"Metarsi", "MetRadar1"}, {"Tafsi", "MetRadar0", "Sigmetsi"}, {}}),
+    [](const ::testing::TestParamInfo<LateTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EfbClientTest, ACutRequestTooOldForItsFramesToBeOfUseIsNotAskedAgainAndReportedFailedUnlessAnotherIsAsked) {
     activateWithTheClassThreadAsleep();

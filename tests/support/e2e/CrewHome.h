@@ -20,7 +20,8 @@ inline constexpr const char* kWindsToTheNextForecastInterval =
     "<SampleDuration>180</SampleDuration></WxProduct></WxProducts>";
 
 /// The demo's home: a crew's map over western Europe with coloured terrain, the airports shown and the
-/// weather around it downloaded automatically.
+/// weather around it downloaded automatically. The demo also covers the tile of Helsinki, for the dispatcher's
+/// flights; a crew's map over western Europe has no need of it.
 inline const std::string kEuropeHome =
     std::string(
         "<?xml version=\"1.0\"?>\n<ZavaPlus><Display><StartInFullScreen>No</StartInFullScreen>"

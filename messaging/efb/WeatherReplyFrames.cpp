@@ -1,0 +1,45 @@
+#include "messaging/efb/WeatherReplyFrames.h"
+
+#include "framework/files/ZipArchive.h"
+#include "messaging/payloads/WxDescriptorCodec.h"
+#include "weather/records/WxProductCatalogue.h"
+
+#include <string_view>
+
+namespace zuz::com {
+
+namespace {
+
+/// Far above the descriptor of every product over every tile; a larger one is not read here (its text
+/// products are then asked again after a cut, as before), and the store applies its own bound.
+constexpr std::uint64_t kMaxDescriptorBytes = 16ull * 1024 * 1024;
+
+}  // namespace
+
+std::map<std::string, std::int32_t> textFramesOfReply(const std::vector<char>& payload) {
+    std::map<std::string, std::int32_t> frames;
+    if (payload.empty()) {
+        return frames;
+    }
+    const Zava::ZipArchive archive = Zava::ZipArchive::openMemory(std::string_view(payload.data(), payload.size()));
+    if (!archive.isOpen()) {
+        return frames;
+    }
+    const std::string text = archive.readEntry("Descriptor.json", kMaxDescriptorBytes);
+    if (text.empty()) {
+        return frames;
+    }
+    WxDescriptor carried;
+    DecodeWxDescriptor(text, carried);
+    for (const auto& [product, issues] : carried) {
+        if (!isListedTextProductName(product)) {
+            continue;
+        }
+        for (const auto& [key, issue] : issues) {
+            frames[product] += static_cast<std::int32_t>(issue.size());
+        }
+    }
+    return frames;
+}
+
+}  // namespace zuz::com
