@@ -649,7 +649,8 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
         }
     }
     if (joined) {
-        EFB_LOG(LOG_INFO, mName << ":" << name << " - refused while another one waits to be asked again; asked with it");
+        EFB_LOG(LOG_INFO,
+                mName << ":" << name << " - refused while another one waits to be asked again; asked with it");
         return true;
     }
     switch (refusal) {

@@ -38,8 +38,8 @@ public:
     /// Some request of that name waits.
     bool holds(const std::string& name) const;
     /// For a request that asks the same whatever its payload: the waiting one of its name takes it in, so that one
-    /// is tried, told and given up. It goes out as the later ask of the two, at the waiting one's time, with the earlier
-    /// start of their refusals. False when none of that name waits.
+    /// is tried, told and given up. It goes out as the later ask of the two, at the waiting one's time, with the
+    /// earlier start of their refusals. False when none of that name waits.
     bool join(RefusedRequest request);
     /// The names of the waiting requests, in the order they were refused; a name once for each request.
     std::vector<std::string> names() const;
