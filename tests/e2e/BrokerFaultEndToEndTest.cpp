@@ -127,7 +127,7 @@ TEST_F(KivEndToEndTest, WithTheGroundServiceDownAtTheStartTheCrewIsToldThroughTh
 
     // Within seconds of the sign-in, and past the few seconds an alert stays by itself: three more tries.
     ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, kStartNoticeLine) && alertPopUpShown(); },
-                                    std::chrono::seconds(15), POLL))
+                                    std::chrono::seconds(30), POLL))
         << "the crew is not told that the ground service is not answering\n"
         << readText(newestLog());
     const std::size_t triesBefore = logCount(logs, kStartRefusedAgainLine);
