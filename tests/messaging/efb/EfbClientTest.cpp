@@ -1423,6 +1423,8 @@ protected:
 };
 
 TEST_P(EfbClientSettingsAsksTest, OneSettingsRequestIsOutstandingToldOnceAndGivenUpOnce) {
+    // Every order has its first refusal now.
+    const std::int64_t firstRefusal = currentTime();
     std::string latest;
     switch (GetParam()) {
     case SettingsAsks::AllOutBeforeTheFirstRefusal:
@@ -1471,9 +1473,10 @@ TEST_P(EfbClientSettingsAsksTest, OneSettingsRequestIsOutstandingToldOnceAndGive
     refuseOneOf(beforeTry + 1, 1);
     EXPECT_EQ(client.refusedCount(), 1u);
 
-    // Given up once, as one request.
+    // Given up once, as one request, as soon as the first refusal is older than the bound: the refusals of a later
+    // ask joined to it do not start the bound again.
     const std::size_t beforeLast = adapter.published().size();
-    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetryLimitSeconds));
+    ASSERT_TRUE(triedAfter(firstRefusal + zuz::com::kRefusedRetryLimitSeconds + 1 - currentTime()));
     refuseOneOf(beforeLast + 1, 1);
     EXPECT_EQ(notifications.contents("RequestFailed"),
               (std::vector<std::string>{zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content()}));
@@ -1485,7 +1488,18 @@ INSTANTIATE_TEST_SUITE_P(Orders, EfbClientSettingsAsksTest,
                          ::testing::Values(SettingsAsks::AllOutBeforeTheFirstRefusal,
                                            SettingsAsks::TwoWhileTheFirstWaits,
                                            SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt,
-                                           SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt));
+                                           SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt),
+                         [](const ::testing::TestParamInfo<SettingsAsks>& info) {
+                             switch (info.param) {
+                             case SettingsAsks::AllOutBeforeTheFirstRefusal: return "AllOutBeforeTheFirstRefusal";
+                             case SettingsAsks::TwoWhileTheFirstWaits: return "TwoWhileTheFirstWaits";
+                             case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt:
+                                 return "OneWhileTheFirstIsTriedAgainRefusedAfterIt";
+                             case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt:
+                                 return "OneWhileTheFirstIsTriedAgainRefusedBeforeIt";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(EfbClientOtherRefusalTest, OnlyTheSettingsJoinAWaitingRequestOfTheirName) {
     client.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "", "", ""));
