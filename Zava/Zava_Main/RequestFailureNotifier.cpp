@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/RequestFailureNotifier.h"
 
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/WeatherRequestNotices.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
@@ -10,6 +11,7 @@
 #include "framework/logger/Logger.h"
 #include "messaging/amqp/RepeatedFailureLogs.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/EfbClient.h"
 #include "messaging/efb/IEfbClient.h"
 #include "services/customization/CustomizationManager.h"
 #include "screens/map/NotificationWindowManager.h"
@@ -20,9 +22,14 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 6> kNotifications = {"FlightPlan received", "FlightPlan loaded",
-                                                   "PreflightBriefing received", "RequestFailed", "Connection",
-                                                   zuz::com::kRequestRefusedNotice};
+const std::array<std::string, 8> kNotifications = {"FlightPlan received",
+                                                   "FlightPlan loaded",
+                                                   "PreflightBriefing received",
+                                                   "RequestFailed",
+                                                   "Connection",
+                                                   zuz::com::kRequestRefusedNotice,
+                                                   "CustomizationReceived",
+                                                   "CustomizationUnchanged"};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -49,6 +56,30 @@ void showAlert(RequestFailureNotifier::Target& target, const std::string& title,
     const std::lock_guard lock(target.mutex);
     if (target.controller != nullptr) {
         target.controller->ShowNotificationText(title, text, kAlertIcon);
+    }
+}
+
+Gui::NotificationData keptAlert(const std::string& title, const std::string& text) {
+    Gui::NotificationData notice;
+    notice.title = title;
+    notice.text = text;
+    notice.icon = kAlertIcon;
+    Gui::NotificationWindowManager::disableAutoHide(notice);
+    return notice;
+}
+
+/// An alert that stays until it is closed: what it says holds until then.
+void showKeptAlert(RequestFailureNotifier::Target& target, const std::string& title, const std::string& text) {
+    const std::lock_guard lock(target.mutex);
+    if (target.controller != nullptr) {
+        target.controller->ShowNotification(keptAlert(title, text));
+    }
+}
+
+void hideAlert(RequestFailureNotifier::Target& target, const std::string& title, const std::string& text) {
+    const std::lock_guard lock(target.mutex);
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(title, text);
     }
 }
 
@@ -82,12 +113,16 @@ struct RefusedRequestTexts {
     const char* whileTried;
     const char* givenUpTitle;
     std::string givenUp;
+    /// Both notices stay until the other one takes their place or the request is answered: the start waits for
+    /// the settings, and an alert gone after seconds leaves the crew minutes of a screen without weather unexplained.
+    bool keptUntilAnswered = false;
 };
 const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
     {zuz::com::IEfbClient::kFeaturesRequest,
      {"The weather settings are asked again until it answers.", "Weather settings cannot be loaded",
       "The ground service is not answering.\nThey are asked again in " +
-          std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) + " minutes."}},
+          std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) + " minutes.",
+      true}},
     {"PreflightBriefing",
      {"The preflight briefing is asked again until it answers.", "Preflight briefing cannot be opened",
       "The ground service is not answering.\nAsk for the briefing again once it is back."}},
@@ -99,6 +134,61 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
      {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
       "The ground service is not answering.\nThese aircraft states were not sent."}},
 };
+
+const std::string kNotAnsweringTitle = zuz::com::IEfbClient::kNotAnsweringText;
+
+/// The crew is told that the request waits for the ground service.
+void showRefused(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts) {
+    ZUZ_LOG(zuz::LOG_INFO, CORE, kNotAnsweringTitle << ": the crew is told: " << texts.whileTried);
+    if (!texts.keptUntilAnswered) {
+        showAlert(target, kNotAnsweringTitle, texts.whileTried);
+        return;
+    }
+    hideAlert(target, texts.givenUpTitle, texts.givenUp);
+    showKeptAlert(target, kNotAnsweringTitle, texts.whileTried);
+}
+
+/// The crew is told that the request is no longer tried.
+void showGivenUp(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts) {
+    if (!texts.keptUntilAnswered) {
+        showAlert(target, texts.givenUpTitle, texts.givenUp);
+        return;
+    }
+    hideAlert(target, kNotAnsweringTitle, texts.whileTried);
+    showKeptAlert(target, texts.givenUpTitle, texts.givenUp);
+}
+
+/// The settings request is answered: what its notices said is over.
+void settingsAnswered(RequestFailureNotifier::Target& target) {
+    const RefusedRequestTexts& texts = kRefusedRequests.at(zuz::com::IEfbClient::kFeaturesRequest);
+    const std::lock_guard lock(target.mutex);
+    ++target.settingsAnswers;
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(kNotAnsweringTitle, texts.whileTried);
+        target.controller->HideNotification(texts.givenUpTitle, texts.givenUp);
+    }
+}
+
+/// Told of a refusal that came before the listeners, unless an answer to the settings came since answersBefore.
+void showRefusedEarlier(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts,
+                        unsigned long answersBefore) {
+    if (!texts.keptUntilAnswered) {
+        showRefused(target, texts);
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, CORE, kNotAnsweringTitle << ": the crew is told: " << texts.whileTried);
+    const std::lock_guard lock(target.mutex);
+    if (target.controller != nullptr && target.settingsAnswers == answersBefore) {
+        target.controller->ShowNotification(keptAlert(kNotAnsweringTitle, texts.whileTried));
+    }
+}
+
+/// The services' EFB client's requests no ground service took that are tried again now; none without a client.
+std::vector<std::string> servicesRefusedNow() {
+    Services* services = Services::existingInstance();
+    const zuz::com::EfbClient* client = services != nullptr ? services->getEfbClient() : nullptr;
+    return client != nullptr ? client->refusedRequestNames() : std::vector<std::string>{};
+}
 
 /// A listener that shows the alert of its table for a known content.
 zuz::INotificationManager::Callback tableListener(const std::shared_ptr<RequestFailureNotifier::Target>& target,
@@ -128,6 +218,10 @@ RequestFailureNotifier::~RequestFailureNotifier() {
 }
 
 void RequestFailureNotifier::registerListeners() {
+    registerListeners(servicesRefusedNow);
+}
+
+void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
     mHandles[0] = registerNotification(kNotifications[0], tableListener(mTarget, kFlightPlanReceived, showFlightPlanAlert));
     mHandles[1] = registerNotification(kNotifications[1], tableListener(mTarget, kFlightPlanLoaded, showFlightPlanAlert));
     mHandles[2] = registerNotification(kNotifications[2], tableListener(mTarget, kBriefingReceived, showBriefingAlert));
@@ -144,9 +238,13 @@ void RequestFailureNotifier::registerListeners() {
                           "The flights were not sent the weather.\nNo connection to data center.");
             } else if (failure.name == "WeatherData") {
                 showWeatherAlert(*target, failure.cause);
-            } else if (const auto refused = kRefusedRequests.find(failure.name);
-                       refused != kRefusedRequests.end() && failure.cause == zuz::com::kNoQueueTookIt) {
-                showAlert(*target, refused->second.givenUpTitle, refused->second.givenUp);
+            } else if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
+                if (failure.cause == zuz::com::kNoQueueTookIt) {
+                    showGivenUp(*target, refused->second);
+                } else if (refused->second.keptUntilAnswered) {
+                    // Lost with the connection, whose own notice tells; its owner asks again once it is back.
+                    hideAlert(*target, kNotAnsweringTitle, refused->second.whileTried);
+                }
             }
             failures->failed(failure.name, failure.logText());
         });
@@ -159,13 +257,30 @@ void RequestFailureNotifier::registerListeners() {
     mHandles[5] = registerNotification(
         kNotifications[5], [target = mTarget](const std::string&, const std::string& content) {
             const auto refused = kRefusedRequests.find(zuz::com::RequestFailure::fromContent(content).name);
-            if (refused == kRefusedRequests.end()) {
-                return;
+            if (refused != kRefusedRequests.end()) {
+                showRefused(*target, refused->second);
             }
-            ZUZ_LOG(zuz::LOG_INFO, CORE,
-                    zuz::com::IEfbClient::kNotAnsweringText << ": the crew is told: " << refused->second.whileTried);
-            showAlert(*target, zuz::com::IEfbClient::kNotAnsweringText, refused->second.whileTried);
         });
+    // Any answer to the settings request, new settings or none: the ground service is there.
+    const auto answered = [target = mTarget](const std::string&, const std::string&) { settingsAnswered(*target); };
+    mHandles[6] = registerNotification(kNotifications[6], answered);
+    mHandles[7] = registerNotification(kNotifications[7], answered);
+
+    // Refused before these listeners were there, the services being started first: told now. A refusal between
+    // the registration and this look is told twice, which shows one notice all the same.
+    if (!refusedNow) {
+        return;
+    }
+    unsigned long answersBefore = 0;
+    {
+        const std::lock_guard lock(mTarget->mutex);
+        answersBefore = mTarget->settingsAnswers;
+    }
+    for (const std::string& name : refusedNow()) {
+        if (const auto refused = kRefusedRequests.find(name); refused != kRefusedRequests.end()) {
+            showRefusedEarlier(*mTarget, refused->second, answersBefore);
+        }
+    }
 }
 
 void RequestFailureNotifier::showFlightPlanError(const std::string& text) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class ApplicationDelegate;
 
@@ -24,10 +26,18 @@ public:
     RequestFailureNotifier(const RequestFailureNotifier&) = delete;
     RequestFailureNotifier& operator=(const RequestFailureNotifier&) = delete;
 
+    /// The names of the requests no ground service took that are tried again now ("Features").
+    using RefusedNow = std::function<std::vector<std::string>()>;
+
     /// Registers the four listeners with the services' notification manager, one for
-    /// "Connection" that ends the folding of repeated failures, and one that tells the
-    /// crew of a request no ground service took while it is tried again.
+    /// "Connection" that ends the folding of repeated failures, one that tells the
+    /// crew of a request no ground service took while it is tried again, and two that
+    /// close the settings' notices once the ground service answers them. Then tells
+    /// what the services' EFB client already tries again: the services start, and
+    /// post, before the screen is there to listen.
     void registerListeners();
+    /// As above, with what is tried again as refusedNow gives it.
+    void registerListeners(const RefusedNow& refusedNow);
 
     void showFlightPlanError(const std::string& text);
     void showBriefingError(const std::string& text);
@@ -38,11 +48,14 @@ public:
         explicit Target(ApplicationDelegate* target) : controller(target) {}
         std::mutex mutex;
         ApplicationDelegate* controller;
+        /// Answers to the settings request heard so far: a notice of an earlier look at the refusals must not
+        /// follow the closing that an answer since brought.
+        unsigned long settingsAnswers = 0;
     };
 
 private:
     const std::shared_ptr<Target> mTarget;
     /// Requests sent every period while the broker is down fail every period alike.
     const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
-    std::array<int, 6> mHandles{};
+    std::array<int, 8> mHandles{};
 };

@@ -322,8 +322,11 @@ void EfbClient::RequestAiracData(const AiracDescriptor& descriptor) {
 }
 
 void EfbClient::RequestFeatures(const std::string& hash) {
-    sendMessage([&hash](JsonDocument& document) { EncodeFeaturesRequest(hash, document); }, kTypeFeaturesRequest,
-                mCustomizationDelegate, kFeaturesRequest);
+    const PayloadWriter writer = [&hash](JsonDocument& document) { EncodeFeaturesRequest(hash, document); };
+    if (joinWaitingRefusal(writer, kTypeFeaturesRequest, kFeaturesRequest)) {
+        return;
+    }
+    sendMessage(writer, kTypeFeaturesRequest, mCustomizationDelegate, kFeaturesRequest);
 }
 
 void EfbClient::SendFlightTrackData(const FlightTrackData& track) {
@@ -615,18 +618,80 @@ bool EfbClient::waitBehindRefused(PublishEntry& entry) {
     return true;
 }
 
+bool EfbClient::askedOneAtATime(const std::string& name) {
+    return name == kFeaturesRequest;
+}
+
+bool EfbClient::joinWaitingRefusal(const PayloadWriter& writer, int type, const std::string& name) {
+    if (!askedOneAtATime(name)) {
+        return false;
+    }
+    std::lock_guard lock(mRefusedMutex);
+    if (!mRefused.holds(name)) {
+        return false;
+    }
+    try {
+        mRefused.join(RefusedRequest{Message(type, buildPayload(writer), nullptr, false), name, 0, 0});
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
+    }
+    EFB_LOG(LOG_INFO, mName << ":" << name << " - asked while a refused one waits to be asked again: asked with it");
+    return true;
+}
+
+bool EfbClient::refusedOneOnItsWay(const std::string& name) const {
+    std::lock_guard lock(mAwaitedMutex);
+    return std::any_of(mAwaitedPublications.begin(), mAwaitedPublications.end(), [&name](const auto& awaited) {
+        return awaited.second.refusedSince != 0 && awaited.second.name == name;
+    });
+}
+
+std::vector<std::string> EfbClient::refusedRequestNames() const {
+    std::vector<std::string> names;
+    {
+        std::lock_guard lock(mRefusedMutex);
+        for (const std::string& name : mRefused.names()) {
+            names.push_back(name);
+        }
+    }
+    {
+        // Taken out to be tried again: refused all the same until the ground takes them.
+        std::lock_guard lock(mAwaitedMutex);
+        for (const auto& [correlationId, awaited] : mAwaitedPublications) {
+            if (awaited.refusedSince != 0 && triedAgainWhileRefused(awaited.name)) {
+                names.push_back(awaited.name);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
     if (refused.message.mPayload.empty() || !triedAgainWhileRefused(refused.name)) {
         return false;
     }
     const std::string name = refused.name;
     Refusal refusal = Refusal::NotOut;
-    bool toldAlready = false;
+    // One of the same name tried again and not back yet: it was told, and joins this one if refused again.
+    bool toldAlready = askedOneAtATime(name) && refusedOneOnItsWay(name);
+    bool joined = false;
     {
         std::lock_guard lock(mRefusedMutex);
         // The dispatcher's states go out every period: one notice for them all while the ground service is away.
-        toldAlready = mRefused.holds(name);
-        refusal = mRefused.refused(std::move(refused), currentTime());
+        const bool waits = mRefused.holds(name);
+        toldAlready = toldAlready || waits;
+        if (waits && askedOneAtATime(name)) {
+            joined = mRefused.join(std::move(refused));
+        } else {
+            refusal = mRefused.refused(std::move(refused), currentTime());
+        }
+    }
+    if (joined) {
+        EFB_LOG(LOG_INFO,
+                mName << ":" << name << " - refused while another one waits to be asked again; asked with it");
+        return true;
     }
     switch (refusal) {
     case Refusal::First:

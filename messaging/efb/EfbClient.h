@@ -169,6 +169,12 @@ public:
     /// states, of which an older one arriving last would stand for the newest. Those refused are tried again
     /// together, and a new one waits behind them.
     static bool keepsItsOrder(const std::string& name);
+    /// Whether requests of that name ask the same whatever they carry ("Features"): one of them is tried again at
+    /// a time, and a new ask while one waits joins it instead of going out beside it.
+    static bool askedOneAtATime(const std::string& name);
+    /// The names of the requests other than weather that no queue took and that are still tried again, waiting or
+    /// on their way: what a listener that comes late has missed being told.
+    std::vector<std::string> refusedRequestNames() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -228,6 +234,11 @@ private:
     /// little later, as a weather request does, and the user is told at its first refusal. False when it is not
     /// one that is tried again, or it has been refused long enough.
     bool retryRefusedRequest(RefusedRequest refused);
+    /// A request asked one at a time, asked while one of its name waits after a refusal: it joins that one
+    /// instead of going out. False when it is to go out.
+    bool joinWaitingRefusal(const PayloadWriter& writer, int type, const std::string& name);
+    /// A request of that name, refused before, went out again and its outcome is not in yet.
+    bool refusedOneOnItsWay(const std::string& name) const;
     /// Tries again the refused requests due now, those whose order matters with every later one of their name;
     /// with the connection gone, each one is reported failed as lost with it. Their owners ask again once the
     /// connection is back, while the answer can be of use: the settings, a briefing, a flight's own profile request

@@ -53,4 +53,29 @@ std::vector<RefusedRequest> RefusedRequests::takeNamed(const std::string& name) 
     return named;
 }
 
+bool RefusedRequests::join(RefusedRequest request) {
+    const auto waiting = std::find_if(mWaiting.begin(), mWaiting.end(),
+                                      [&request](const RefusedRequest& other) { return other.name == request.name; });
+    if (waiting == mWaiting.end()) {
+        return false;
+    }
+    if (request.refusedSince == 0) {
+        // Not refused before: a new ask, later than the waiting one.
+        waiting->message = std::move(request.message);
+    } else if (waiting->refusedSince == 0 || request.refusedSince < waiting->refusedSince) {
+        // A try of an earlier ask, refused after a later one was: the later ask stays, the older refusals count.
+        waiting->refusedSince = request.refusedSince;
+    }
+    return true;
+}
+
+std::vector<std::string> RefusedRequests::names() const {
+    std::vector<std::string> names;
+    names.reserve(mWaiting.size());
+    for (const RefusedRequest& request : mWaiting) {
+        names.push_back(request.name);
+    }
+    return names;
+}
+
 }  // namespace zuz::com

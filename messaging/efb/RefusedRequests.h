@@ -42,6 +42,12 @@ public:
     void waitBehind(RefusedRequest request);
     /// Every waiting request of that name, taken out in the order they wait.
     std::vector<RefusedRequest> takeNamed(const std::string& name);
+    /// For a request that asks the same whatever its payload: the waiting one of its name takes it in, so that one
+    /// is tried, told and given up. It goes out as the later ask of the two, at the waiting one's time, with the
+    /// earlier start of their refusals. False when none of that name waits.
+    bool join(RefusedRequest request);
+    /// The names of the waiting requests, in the order they were refused; a name once for each request.
+    std::vector<std::string> names() const;
 
 private:
     std::vector<RefusedRequest> mWaiting;

@@ -84,6 +84,71 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     closeKiv(*kiv);
 }
 
+// ---- The ground service down as Kiv starts, the broker up ----
+
+/// Every request of that type number that a ground's output lists.
+std::size_t groundRequestCount(const fs::path& groundOutput, int type) {
+    const std::string prefix = "groundsim: request " + std::to_string(type) + " ";
+    const std::vector<std::string> lines = linesOf(readText(groundOutput));
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&prefix](const std::string& line) {
+        return line.rfind(prefix, 0) == 0;
+    }));
+}
+
+/// An alert pop-up (its red circle) in the stack under the menu bar. In the case below no other alert is due: the
+/// broker is up, and the crew is signed in.
+bool alertPopUpShown() {
+    constexpr kivtest::ScreenRgb kAlertRed{230, 40, 40};
+    return kivtest::screenPixelsOfColourIn(kAlertRed, 40, 300, 47, 980, 160) > 100;
+}
+
+constexpr const char* kStartRefusedLine = "EfbClient:Features - refused, no ground service took it";
+constexpr const char* kStartRefusedAgainLine = "EfbClient:Features - refused again";
+constexpr const char* kStartNoticeLine =
+    "Ground service not answering: the crew is told: The weather settings are asked again until it answers.";
+
+TEST_F(KivEndToEndTest, WithTheGroundServiceDownAtTheStartTheCrewIsToldThroughTheWaitAndOneSettingsRequestReachesIt) {
+    using namespace firststart;
+    const std::string user = "pilot1";
+    const std::string password = randomPassword();
+    const fs::path logs = home / "userdata";
+    const fs::path input = home / "xdotool.out";
+    // Down before Kiv starts: the settings request of the connection is refused at once, before the screen listens.
+    ground->signal(SIGTERM);
+    ASSERT_EQ(ground->waitForExit(START_LIMIT), 0) << readText(groundOutput);
+    ground.reset();
+    auto kiv = startWithAccount(user, password);
+    ASSERT_TRUE(kiv);
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, kStartRefusedLine); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kWarningOkX, kWarningOkY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(clickAt(kWarningOkX, kWarningOkY, input));
+    ASSERT_TRUE(kivtest::eventually([] { return mainButtonAt(kSignInX, kSignInY); }, START_LIMIT, POLL));
+    ASSERT_TRUE(typeSignIn(user, password, input));
+
+    // Within seconds of the sign-in, and past the few seconds an alert stays by itself: three more tries.
+    ASSERT_TRUE(kivtest::eventually([&] { return logsContain(logs, kStartNoticeLine) && alertPopUpShown(); },
+                                    std::chrono::seconds(30), POLL))
+        << "the crew is not told that the ground service is not answering\n"
+        << readText(newestLog());
+    const std::size_t triesBefore = logCount(logs, kStartRefusedAgainLine);
+    ASSERT_TRUE(kivtest::eventually([&] { return logCount(logs, kStartRefusedAgainLine) >= triesBefore + 3; },
+                                    START_LIMIT, POLL))
+        << readText(newestLog());
+    EXPECT_TRUE(alertPopUpShown()) << "the notice went before the ground service answered";
+    // The sign-in's own ask joined the one that waits: one chain of tries, one notice.
+    EXPECT_EQ(logCount(logs, kStartRefusedLine), 1u) << readText(newestLog());
+
+    ASSERT_TRUE(replaceGround({"--airac", "--weather-epoch", "1797081290"}, home / "groundsim-after.log"));
+    EXPECT_TRUE(eventuallyPastAiracOffer([] { return mainButtonAt(kConfirmX, kConfirmY); }, input, FIRST_START_LIMIT))
+        << "no weather settings after the ground service came back\n"
+        << readText(newestLog());
+    EXPECT_TRUE(kivtest::eventually([] { return !alertPopUpShown(); }, START_LIMIT, POLL))
+        << "the notice stays after the ground service answered";
+    EXPECT_EQ(groundRequestCount(home / "groundsim-after.log", 15), 1u) << readText(home / "groundsim-after.log");
+    closeKiv(*kiv);
+}
+
 }  // namespace
 
 // ---- A weather download cut by the broker's crash or orderly stop ----

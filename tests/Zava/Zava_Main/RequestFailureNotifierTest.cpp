@@ -72,8 +72,6 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          "\nAsk for the weather again once it is back.\", \"Misc/AlertCircle.png\", -1)"},
         {"RequestFailed", "WeatherData",
          R"(ShowNotification("Weather cannot be loaded", "No connection to data center.", "Misc/AlertCircle.png", -1))"},
-        {"RequestRefused", "Features\nthe broker returned it: no queue took it",
-         notAnswering("The weather settings are asked again until it answers.")},
         {"RequestRefused", "PreflightBriefing\nthe broker returned it: no queue took it",
          notAnswering("The preflight briefing is asked again until it answers.")},
         {"RequestRefused", "AocEfbStateNotification\nthe broker returned it: no queue took it",
@@ -81,10 +79,6 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"RequestRefused", "SendAocProfileRequest\nthe broker returned it: no queue took it",
          notAnswering("The weather profiles are asked again until it answers.")},
         {"RequestRefused", "AiracData\nthe broker returned it: no queue took it", std::nullopt},
-        {"RequestFailed", "Features\nthe broker returned it: no queue took it",
-         R"(ShowNotificationText("Weather settings cannot be loaded", "The ground service is not answering.)"
-         "\nThey are asked again in 5 minutes." + icon},
-        {"RequestFailed", "Features", std::nullopt},
         {"RequestFailed", "PreflightBriefing\nthe broker returned it: no queue took it",
          briefing + "The ground service is not answering.\nAsk for the briefing again once it is back." + icon},
         {"RequestFailed", "AocEfbStateNotification\nthe broker returned it: no queue took it",
@@ -108,6 +102,80 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
     EXPECT_TRUE(loggedInfo("Preflight error: Error in received preflight briefing."));
     EXPECT_TRUE(log.contains("Sending of PreflightBriefing request failed because of missing connection."));
     EXPECT_TRUE(log.contains("Sending of FlightPlan request failed because of missing connection."));
+}
+
+const std::string kSettingsWaitCall = R"(ShowNotification("Ground service not answering", )"
+                                      R"("The weather settings are asked again until it answers.", )"
+                                      R"("Misc/AlertCircle.png", -1))";
+const std::string kSettingsWaitHidden = R"(HideNotification("Ground service not answering", )"
+                                        R"("The weather settings are asked again until it answers."))";
+const std::string kSettingsGivenUpCall = R"(ShowNotification("Weather settings cannot be loaded", )"
+                                         R"("The ground service is not answering.)"
+                                         "\n"
+                                         R"(They are asked again in 5 minutes.", "Misc/AlertCircle.png", -1))";
+const std::string kSettingsGivenUpHidden = R"(HideNotification("Weather settings cannot be loaded", )"
+                                           R"("The ground service is not answering.)"
+                                           "\n"
+                                           R"(They are asked again in 5 minutes."))";
+
+TEST_F(RequestFailureNotifierTest, TheSettingsNoticesStayUpTakeEachOthersPlaceAndCloseWhenTheGroundServiceAnswers) {
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const std::string refused = zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content();
+    const std::vector<Step> steps = {
+        {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
+        {"RequestFailed", refused, {kSettingsWaitHidden, kSettingsGivenUpCall}},
+        // Asked again later, and refused again.
+        {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
+        {"CustomizationUnchanged", "", {kSettingsWaitHidden, kSettingsGivenUpHidden}},
+        {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
+        // Lost with the connection, whose own notice tells.
+        {"RequestFailed", "Features", {kSettingsWaitHidden}},
+        {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
+        {"CustomizationReceived", "", {kSettingsWaitHidden, kSettingsGivenUpHidden}},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+}
+
+TEST_F(RequestFailureNotifierTest, ARefusalBeforeTheListenersIsToldAsTheyRegister) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> refusedNow;
+        bool answeredMeanwhile;
+        std::vector<std::string> calls;
+    };
+    const std::string briefing = R"(ShowNotificationText("Ground service not answering", )"
+                                 R"("The preflight briefing is asked again until it answers.", )"
+                                 R"("Misc/AlertCircle.png"))";
+    const std::vector<Case> cases = {
+        {"nothing refused", {}, false, {}},
+        {"the settings", {"Features"}, false, {kSettingsWaitCall}},
+        {"the settings and a briefing", {"Features", "PreflightBriefing"}, false, {kSettingsWaitCall, briefing}},
+        {"one not told", {"AiracData"}, false, {}},
+        {"the settings answered while looked at", {"Features"}, true, {kSettingsWaitHidden, kSettingsGivenUpHidden}},
+    };
+    for (const Case& c : cases) {
+        delegate.clear();
+        RequestFailureNotifier notifier(&delegate);
+        notifier.registerListeners([&] {
+            if (c.answeredMeanwhile) {
+                notify("CustomizationUnchanged", "");
+            }
+            return c.refusedNow;
+        });
+        EXPECT_EQ(delegate.calls(), c.calls) << c.name;
+    }
+    EXPECT_TRUE(log.contains("Ground service not answering: the crew is told: "
+                             "The weather settings are asked again until it answers."));
 }
 
 TEST_F(RequestFailureNotifierTest, TheLogNamesTheCauseAndFoldsRepeatsUntilTheConnectionIsBack) {

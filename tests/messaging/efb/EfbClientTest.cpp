@@ -1508,3 +1508,129 @@ TEST_F(EfbClientOtherRefusalTest, RequestsThatOthersTellOrAskAgainAreReportedFai
 }
 
 }  // namespace
+
+namespace {
+
+/// The settings asked three times (at the connection, at the sign-in, and after a give-up) while the ground service
+/// is down, in the orders the asks and the refusals can come in.
+enum class SettingsAsks {
+    AllOutBeforeTheFirstRefusal,
+    TwoWhileTheFirstWaits,
+    OneWhileTheFirstIsTriedAgainRefusedAfterIt,
+    OneWhileTheFirstIsTriedAgainRefusedBeforeIt,
+};
+
+class EfbClientSettingsAsksTest : public EfbClientOtherRefusalTest,
+                                  public ::testing::WithParamInterface<SettingsAsks> {
+protected:
+    /// Has the broker return publication `publication` unrouted once the client awaits the outcome of all
+    /// `outstanding` publications, and waits until it has taken that outcome.
+    void refuseOneOf(std::size_t publication, std::size_t outstanding) {
+        ASSERT_TRUE(adapter.waitForPublished(publication));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published()[publication - 1].mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding - 1; }));
+    }
+
+    bool carriesHash(std::size_t publication, const std::string& hash) {
+        return adapter.published()[publication - 1].getPayloadText().find("\"" + hash + "\"") != std::string::npos;
+    }
+};
+
+TEST_P(EfbClientSettingsAsksTest, OneSettingsRequestIsOutstandingToldOnceAndGivenUpOnce) {
+    // Every order has its first refusal now.
+    const std::int64_t firstRefusal = currentTime();
+    std::string latest;
+    switch (GetParam()) {
+    case SettingsAsks::AllOutBeforeTheFirstRefusal:
+        client.RequestFeatures("h1");
+        client.RequestFeatures("h2");
+        client.RequestFeatures("h3");
+        ASSERT_TRUE(adapter.waitForPublished(3));
+        refuseOneOf(1, 3);
+        refuseOneOf(2, 2);
+        refuseOneOf(3, 1);
+        latest = "h3";
+        break;
+    case SettingsAsks::TwoWhileTheFirstWaits:
+        client.RequestFeatures("h1");
+        refuseOneOf(1, 1);
+        client.RequestFeatures("h2");
+        client.RequestFeatures("h3");
+        EXPECT_EQ(adapter.published().size(), 1u) << "the later asks join the waiting one";
+        latest = "h3";
+        break;
+    case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt:
+    case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt:
+        client.RequestFeatures("h1");
+        refuseOneOf(1, 1);
+        ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+        // Nothing waits while the try is on its way: the ask goes out beside it.
+        client.RequestFeatures("h2");
+        ASSERT_TRUE(adapter.waitForPublished(3));
+        if (GetParam() == SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt) {
+            refuseOneOf(2, 2);
+            refuseOneOf(3, 1);
+        } else {
+            refuseOneOf(3, 2);
+            refuseOneOf(2, 1);
+        }
+        latest = "h2";
+        break;
+    }
+    EXPECT_EQ(client.refusedCount(), 1u) << "one request waits";
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u) << "the crew is told once";
+
+    const std::size_t beforeTry = adapter.published().size();
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    EXPECT_EQ(client.refusedCount(), 0u) << "one request tried, and nothing else waits";
+    EXPECT_TRUE(carriesHash(beforeTry + 1, latest)) << adapter.published()[beforeTry].getPayloadText();
+    refuseOneOf(beforeTry + 1, 1);
+    EXPECT_EQ(client.refusedCount(), 1u);
+
+    // Given up once, as one request, as soon as the first refusal is older than the bound: the refusals of a later
+    // ask joined to it do not start the bound again.
+    const std::size_t beforeLast = adapter.published().size();
+    ASSERT_TRUE(triedAfter(firstRefusal + zuz::com::kRefusedRetryLimitSeconds + 1 - currentTime()));
+    refuseOneOf(beforeLast + 1, 1);
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content()}));
+    EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, EfbClientSettingsAsksTest,
+                         ::testing::Values(SettingsAsks::AllOutBeforeTheFirstRefusal,
+                                           SettingsAsks::TwoWhileTheFirstWaits,
+                                           SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt,
+                                           SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt),
+                         [](const ::testing::TestParamInfo<SettingsAsks>& info) {
+                             switch (info.param) {
+                             case SettingsAsks::AllOutBeforeTheFirstRefusal: return "AllOutBeforeTheFirstRefusal";
+                             case SettingsAsks::TwoWhileTheFirstWaits: return "TwoWhileTheFirstWaits";
+                             case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedAfterIt:
+                                 return "OneWhileTheFirstIsTriedAgainRefusedAfterIt";
+                             case SettingsAsks::OneWhileTheFirstIsTriedAgainRefusedBeforeIt:
+                                 return "OneWhileTheFirstIsTriedAgainRefusedBeforeIt";
+                             }
+                             return "Unknown";
+                         });
+
+TEST_F(EfbClientOtherRefusalTest, OnlyTheSettingsJoinAWaitingRequestOfTheirName) {
+    client.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "", "", ""));
+    refuse(1);
+    client.RequestPreflightBriefing(zuz::com::UniqueFlight("AB2", "", "", ""));
+    EXPECT_TRUE(adapter.waitForPublished(2)) << "another flight's briefing asks something else";
+    EXPECT_EQ(client.refusedRequestNames(), (std::vector<std::string>{"PreflightBriefing"}));
+    client.RequestFeatures("h1");
+    refuse(3);
+    EXPECT_EQ(client.refusedRequestNames(), (std::vector<std::string>{"Features", "PreflightBriefing"}));
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    // The second briefing's outcome and both tries'.
+    ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == 3; }));
+    EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_EQ(client.refusedRequestNames(), (std::vector<std::string>{"Features", "PreflightBriefing"}))
+        << "tried again and not back yet: still refused";
+}
+
+}  // namespace
