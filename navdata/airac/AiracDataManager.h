@@ -108,6 +108,18 @@ public:
     void setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
                    std::chrono::milliseconds clockPollInterval);
 
+    /// How long a request lives in the broker's queue, for a ground service to take it (its AMQP expiration).
+    static constexpr std::chrono::seconds kRequestLifeInQueue{600};
+    /// The largest reply a database can come in: the broker's limit of one message (RabbitMQ's default
+    /// max_message_size).
+    static constexpr std::uint64_t kLargestDatabaseBytes = 128ull * 1024 * 1024;
+    /// The slowest link a database must cross: a satellite IP link of the aircraft at 432 kbit/s.
+    static constexpr std::uint64_t kSlowestLinkBitsPerSecond = 432'000;
+
+    /// How long the reply to a request of the action (1 check, 2 current, 3 next) is awaited before it is given
+    /// up, in seconds.
+    double replyWait(int action) const;
+
     int currentState() const { return mCurrentState.load(); }
     int nextState() const { return mNextState.load(); }
     bool isSwitchPending() const { return mSwitchPending.load(); }

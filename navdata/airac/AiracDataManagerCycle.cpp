@@ -22,6 +22,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+
 namespace nav {
 
 namespace {
@@ -429,15 +431,18 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
     case 0:
     case 1:
         // The ground's news, whenever it comes: a late one says no more than the next check would.
-        if (mCheckRequest.replyCame()) mCheckRequest.done();
+        if (mCheckRequest.replyCame(message.mCorrelationId)) mCheckRequest.done();
         mNewDataAnnounced = code == 1;
         if (code == 1) mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
-        // Not when owed to a request given up: the crew may have asked again, whose reply comes as well.
-        if (!mCurrentRequest.replyCame()) {
-            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The current cycle came after its request was given up; dropped");
+        // Not when it answers a request given up or answered already: the crew may have asked again, whose reply
+        // comes as well.
+        if (!mCurrentRequest.replyCame(message.mCorrelationId)) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                    "The current cycle came after its request was given up or answered; dropped (reply "
+                        << message.mCorrelationId << ")");
             break;
         }
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
@@ -445,8 +450,10 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         break;
     }
     case 3: {
-        if (!mNextRequest.replyCame()) {
-            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The next cycle came after its request was given up; dropped");
+        if (!mNextRequest.replyCame(message.mCorrelationId)) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                    "The next cycle came after its request was given up or answered; dropped (reply "
+                        << message.mCorrelationId << ")");
             break;
         }
         mNewDataAnnounced = false;
@@ -536,11 +543,23 @@ void AiracDataManager::noteReturnedRequest() {
     mQueue.push([] {});
 }
 
-std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
+double AiracDataManager::replyWait(int action) const {
     const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
+    // A ground service may take the request at the end of its life in the queue, and a database then still has to
+    // cross the link: given up sooner, a download on a slow link could never land, and would be fetched again.
+    const double taken = std::max(expiration, static_cast<double>(kRequestLifeInQueue.count()));
+    if (action == kCheck) {
+        return taken;
+    }
+    return taken + static_cast<double>(kLargestDatabaseBytes * 8 / kSlowestLinkBitsPerSecond);
+}
+
+std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
     std::optional<std::int64_t> earliest;
-    for (const AiracRequestState* request : {&mCurrentRequest, &mNextRequest, &mCheckRequest}) {
-        const std::optional<std::int64_t> due = request->dueAt(expiration);
+    for (const int action : {kCurrent, kNext, kCheck}) {
+        const AiracRequestState& request =
+            action == kCurrent ? mCurrentRequest : (action == kNext ? mNextRequest : mCheckRequest);
+        const std::optional<std::int64_t> due = request.dueAt(replyWait(action));
         if (due && (!earliest || *due < *earliest)) {
             earliest = due;
         }
@@ -549,15 +568,15 @@ std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
 }
 
 void AiracDataManager::requestsDueStep() {
-    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
     const std::int64_t at = currentTime();
     for (const int action : {kCurrent, kNext, kCheck}) {
-        switch (requestOf(action).due(at, expiration)) {
+        const double wait = replyWait(action);
+        switch (requestOf(action).due(at, wait)) {
         case AiracRequestState::Due::GivenUp:
             if (action == kCheck) {
                 ZUZ_LOG(zuz::LOG_WARN, ARDM, "No reply to the AIRAC check; the next check asks again");
             } else {
-                downloadGivenUp(action, "no reply in " + std::to_string(static_cast<std::int64_t>(expiration)) + " s");
+                downloadGivenUp(action, "no reply in " + std::to_string(static_cast<std::int64_t>(wait)) + " s");
             }
             break;
         case AiracRequestState::Due::TryAgain:
@@ -639,7 +658,14 @@ void AiracDataManager::sendRequest(int action) {
     }
     // Before the send: the reply, or its return, may come before it returns.
     state.sent(request.requestType, currentTime(), ++mSendings);
-    mEfbClient->RequestAiracData(request);
+    const std::string correlationId = mEfbClient->RequestAiracData(request);
+    if (correlationId.empty()) {
+        ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                "AIRAC request (" << zuz::com::airacActionText(action) << ") could not be queued; given up in time");
+    } else {
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "AIRAC request (" << zuz::com::airacActionText(action) << ") is " << correlationId);
+    }
+    state.sentAs(correlationId);
     // The worker gives the reply up when it does not come in time; it may be waiting for hours.
     mQueue.push([] {});
 }

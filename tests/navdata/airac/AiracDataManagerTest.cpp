@@ -164,6 +164,12 @@ protected:
     }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
+    /// A reply that carries the correlation id of its request.
+    void processedAs(std::vector<char> payload, const std::string& correlationId) {
+        zuz::com::Message message = reply(std::move(payload));
+        message.mCorrelationId = correlationId;
+        manager.ProcessAiracData(&client, message);
+    }
 
     kivtest::TempPlatformFolders folders;
     kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
@@ -1038,10 +1044,10 @@ TEST_F(AiracDataManagerFreshHomeTest, ACycleOfAnotherTypeOrWhoseReplyNeverCameIs
     ASSERT_EQ(requestsFor(2), 2) << "another data type is other data";
     EXPECT_EQ(client.requests().back().requestType, 1);
 
-    // No reply within the time the client waits for one: the request is given up, the crew told, and the
-    // cycle offered again.
+    // No reply within the time a reply can take: the request is given up, the crew told, and the cycle offered
+    // again.
     airacDb.clear();
-    time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
+    time.advance(static_cast<std::int64_t>(manager.replyWait(2)) + 1);
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}));
     EXPECT_TRUE(manager.isNewDataAvailable());
@@ -1076,27 +1082,34 @@ TEST_F(AiracDataManagerFreshHomeTest, ARefusedDownloadOfTheMissingCycleIsOffered
     EXPECT_FALSE(manager.isNewDataAvailable());
 }
 
-TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanTheRequestExpirationIsGivenUpToldAndDroppedWhenItComes) {
+TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanItsQueueLifeAndTheLinkIsGivenUpToldAndDroppedWhenItComes) {
     startWithoutDatabase();
     notifications.notify("CustomizationChanged", "");
     ASSERT_EQ(requestsFor(2), 1);
     airacDb.clear();
+    // The request's life in the queue, 600 s, and 128 MiB at 432 kbit/s, 2485 s.
+    ASSERT_EQ(manager.replyWait(2), 3085.0);
+    ASSERT_EQ(manager.replyWait(1), 600.0) << "a check's reply is one byte";
 
-    time.advance(static_cast<std::int64_t>(client.requestExpiration()));
+    // Far past the client's own time-out: a database on a slow link is still on its way.
+    time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
     ASSERT_TRUE(workerReadTheClock());
-    EXPECT_FALSE(manager.isNewDataAvailable()) << "awaited for as long as the client waits for a reply";
+    time.advance(3085 - static_cast<std::int64_t>(client.requestExpiration()) - 1);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "awaited for as long as a reply can take";
     manager.requestMissingData();
     EXPECT_EQ(requestsFor(2), 1);
+    EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 0);
 
     time.advance(1);
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}))
         << "the crew is told, and offered the cycle again";
-    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no reply in 120 s"));
+    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no reply in 3085 s"));
 
     // The reply comes after all: the crew was told it would not, and may ask again, so it is dropped.
     processed(currentCycle());
-    EXPECT_TRUE(log.contains("The current cycle came after its request was given up; dropped"));
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up or answered; dropped"));
     ASSERT_TRUE(workerReadTheClock());
     EXPECT_FALSE(log.contains("New database for current one"));
     EXPECT_EQ(manager.currentState(), kCurrentMissing);
@@ -1107,6 +1120,34 @@ TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanTheRequestExpira
     processed(currentCycle());
     ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
     EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 1);
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, TheLateReplyOfAGivenUpRequestIsDroppedByItsIdAndTheReplyAskedAgainTaken) {
+    startWithoutDatabase();
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+    const std::string givenUp = client.lastId();
+    airacDb.clear();
+    time.advance(static_cast<std::int64_t>(manager.replyWait(2)) + 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+
+    // The crew's "Yes" asks again; the late reply of the first comes before the second's.
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 2);
+    const std::string askedAgain = client.lastId();
+    ASSERT_NE(askedAgain, givenUp);
+    processedAs(currentCycle(), givenUp);
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up or answered; dropped (reply " +
+                             givenUp + ")"));
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "the second is still on its way";
+    processedAs(currentCycle(), askedAgain);
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text.find("New database for current one") != std::string::npos; }),
+              1)
+        << "one database put in place";
 }
 
 TEST_F(AiracDataManagerFreshHomeTest, ADownloadNoGroundServiceTakesIsTriedEveryFiveSecondsThenGivenUpAndTold) {
