@@ -110,7 +110,7 @@ void AiracDataManager::startWorkerForDownloadOnly() {
         sql::ISqlServer& db = *mMasterDb;
         mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
         if (!mFileKeeper) {
-            mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+            mFileKeeper = makeFileKeeper();
         }
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "No download can replace the navigation database: " << e.what());
@@ -192,13 +192,21 @@ std::string AiracDataManager::setAsideBlocked(const std::string& path) {
     return aside;
 }
 
+std::unique_ptr<IDatabaseFileKeeper> AiracDataManager::makeFileKeeper() {
+    auto keeper = std::make_unique<DatabaseFileKeeper>(*mMasterDb);
+    if (mSystemCalls) {
+        keeper->setSystemCalls(*mSystemCalls);
+    }
+    return keeper;
+}
+
 void AiracDataManager::createQueryObjects() {
     sql::ISqlServer& db = *mMasterDb;
     // Each old object releases its client before the new one registers.
     mDatabaseUtility.reset();
     mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
     mFileKeeper.reset();
-    mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+    mFileKeeper = makeFileKeeper();
     {
         std::lock_guard lock(mKindsMutex);
         mNavPointKinds.clear();
@@ -442,8 +450,8 @@ bool AiracDataManager::findDepartureProcedure(const std::string&, std::vector<st
 bool AiracDataManager::isNewDataAvailable() {
     // A cycle already on its way, asked for by the program itself or by an earlier answer, is not offered:
     // the crew's "Yes" would fetch it twice, or fetch the cycle after it once it came. Nor is one that could
-    // not be put in place.
-    if (mPlaceRefused.load()) {
+    // not be put in place: a refused place, or a damaged file that could not even be set aside.
+    if (mPlaceRefused.load() || mFileState.isDamagedInPlace()) {
         return false;
     }
     return (mCurrentState.load() != kCurrentValid && !downloadUnderway(kCurrent)) ||

@@ -6,6 +6,7 @@
 #include "navdata/airac/AiracRequestState.h"
 #include "navdata/airac/AiracTaskQueue.h"
 #include "navdata/airac/AiracValidity.h"
+#include "navdata/airac/DatabaseFileKeeper.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "navdata/airac/NavigationFileState.h"
 
@@ -104,6 +105,9 @@ public:
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
 
+    /// What the file keeper asks of the system to judge and make a move; before activation. Tests run as root.
+    void setFileSystemCalls(DatabaseFileKeeper::SystemCalls calls) { mSystemCalls = std::move(calls); }
+
     /// Periods of the cycle work; tests shorten them.
     void setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
                    std::chrono::milliseconds clockPollInterval);
@@ -160,6 +164,7 @@ private:
     void startWorkerForDownloadOnly();
     void refreshNavData();
     void createQueryObjects();
+    std::unique_ptr<IDatabaseFileKeeper> makeFileKeeper();
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
     /// database is not damaged or cannot be set aside.
     void createQueryObjectsSettingAsideDamage();
@@ -223,6 +228,7 @@ private:
     zuz::INotificationManager* mNotificationManager = nullptr;
 
     std::unique_ptr<IDatabaseFileKeeper> mFileKeeper;
+    std::optional<DatabaseFileKeeper::SystemCalls> mSystemCalls;
     std::unique_ptr<IDatabaseUtility> mDatabaseUtility;
     // Lookups reach them only through guarded().
     QueryObjects mQueries;

@@ -315,6 +315,9 @@ bool AiracDataManager::switchToNextDatabase() {
     }
     if (moved) {
         noteNewDatabaseFile();
+    } else {
+        // Refused for good, the place is told once as refused.
+        downloadCanLand();
     }
     return moved;
 }
@@ -380,7 +383,10 @@ void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed
     }
     if (mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToNext)) {
         evaluateNextDatabase(now());
+        return;
     }
+    // A move refused for good refuses the place: told once, and nothing asked or offered until it changes.
+    downloadCanLand();
 }
 
 void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compressed) {
@@ -402,8 +408,12 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     }
     if (!moved) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
-        // No later download can take the path either (a folder in its place, no write access): the crew is told
-        // where the file is, for whoever can mend it, instead of being offered a download that would fail alike.
+        // Refused for good (no permission, a read-only file system): no later download can take the path either.
+        // The place counts as refused, told once with where the file is, for whoever can mend it, and nothing is
+        // asked or offered until it changes.
+        if (!downloadCanLand()) {
+            return;
+        }
         ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Navigation database " << mFileKeeper->getPath(IDatabaseFileKeeper::Current) << " cannot be replaced");
         notify("DATA_UNREPLACEABLE");

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -1202,6 +1205,8 @@ struct UnlandableCase {
     std::function<void(const DownloadPlace&)> mend;
     /// What the log says of it.
     const char* why;
+    /// The user the program judges the place as; -1: the one it runs as (root, in the tests).
+    int user;
 };
 
 class AiracDataManagerUnlandableTest : public AiracDataManagerTest,
@@ -1217,6 +1222,11 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     zuz::ServiceProperties properties;
     properties["db_file_name"] = std::string(c.dbFileName);
     server.activate(properties);
+    if (c.user >= 0) {
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        calls.effectiveUser = [user = static_cast<unsigned>(c.user)] { return user; };
+        manager.setFileSystemCalls(calls);
+    }
 
     manager.activate({});
     active = true;
@@ -1253,7 +1263,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnlandableCase{"DatabasePathIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.current); },
-                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder"},
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder", -1},
         // A folder that cannot be written even by root, under whom the tests run.
         UnlandableCase{"ItsFolderIsAFile", "sub/nav.sqlite3",
                        [](const DownloadPlace& place) {
@@ -1264,12 +1274,54 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::remove(folder);
                            std::filesystem::create_directory(folder);
                        },
-                       " is no folder"},
+                       " is no folder", -1},
         UnlandableCase{"DownloadedFileIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.downloaded); },
                        [](const DownloadPlace& place) { std::filesystem::remove(place.downloaded); },
-                       "downloaded.sqlite3 is a folder"}),
+                       "downloaded.sqlite3 is a folder", -1},
+        // Run by an ordinary user: the folder lets anyone write, the file is root's. Only its owner may rename
+        // over it there.
+        UnlandableCase{"AnotherUsersFileInAStickyFolder", "shared/nav.sqlite3",
+                       [](const DownloadPlace& place) {
+                           const auto folder = std::filesystem::path(place.current).parent_path();
+                           std::filesystem::create_directory(folder);
+                           ::chmod(folder.c_str(), 01777);
+                           std::ofstream(place.current).flush();
+                       },
+                       [](const DownloadPlace& place) { ASSERT_EQ(::chown(place.current.c_str(), 4242, 0), 0); },
+                       "the file belongs to user 0, and its folder", 4242}),
     [](const ::testing::TestParamInfo<UnlandableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiracDataManagerTest, AMoveRefusedForGoodIsToldOnceAndNothingIsAskedOrOfferedAfterIt) {
+    // Root renames anything: the refusal comes from a rename of the test's own, onto the database in use only.
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    const std::string current = currentPath();
+    calls.rename = [current, real = calls.rename](const std::string& from, const std::string& to) {
+        return to == current ? EPERM : real(from, to);
+    };
+    manager.setFileSystemCalls(calls);
+    start();
+    manager.requestAllData();
+    ASSERT_EQ(requestsFor(2), 1);
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    ASSERT_TRUE(eventually([&] { return log.contains("no navigation data is asked for until it can"); }));
+    EXPECT_TRUE(log.contains("cannot be replaced: a move onto it failed: Operation not permitted"));
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "a sign-in tells it again";
+    EXPECT_EQ(manager.getCurrentCycle(), "2401") << "the database in use stays";
+
+    // The ground's news of the next cycle offers nothing, and nothing is asked.
+    processed({1});
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(manager.isNewDataAvailable());
+    client.clear();
+    manager.requestMissingData();
+    manager.requestAllData();
+    time.advance(3 * 3600);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_TRUE(client.requests().empty()) << "nothing is asked, not even the check";
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+}
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
     // Owned by the hook: the worker may still notify after the body ends, until TearDown stops it.
