@@ -25,8 +25,9 @@ public:
             std::lock_guard lock(mMutex);
             if (mFail) {
                 message.mCorrelationId.clear();
-            } else {
-                message.mCorrelationId = "corr-" + std::to_string(++mCounter);
+            } else if (++mCounter; message.mCorrelationId.empty()) {
+                // As the real adapters, it keeps an id the sender gave.
+                message.mCorrelationId = "corr-" + std::to_string(mCounter);
             }
             mPublished.push_back(message);
             hook = mOnPublish;
