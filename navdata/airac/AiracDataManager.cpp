@@ -76,6 +76,8 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
     if (mCustomizationManager == nullptr) {
         throw std::runtime_error("AiracDataManager: customizationManager is Invalid.");
     }
+    // Each start judges the place afresh, and tells what it finds.
+    mPlaceRefused = false;
     if (mWorker.joinable()) {
         // A second worker would replace the objects the first one is using.
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "AiracDataManager: already active, deactivate first");
@@ -184,7 +186,8 @@ std::string AiracDataManager::setAsideBlocked(const std::string& path) {
     if (!failure.empty()) {
         // Nothing the program does changes that: the file is neither checked nor tried again, and only whoever
         // has access to it can mend it.
-        if (mFileState.couldNotSetAside()) {
+        // Told once: a place already refused was told as one that cannot be replaced.
+        if (mFileState.couldNotSetAside() && !mPlaceRefused.load()) {
             notify("DATA_UNREPLACEABLE");
         }
         throw DatabaseFileKeeperError(failure);

@@ -632,7 +632,10 @@ bool AiracDataManager::downloadCanLand() {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Navigation database " << path << " cannot be replaced: " << *why
                                        << "; no navigation data is asked for until it can");
-        notify("DATA_UNREPLACEABLE");
+        // A damaged file that could not be set aside was told already as one that cannot be replaced.
+        if (!mFileState.isDamagedInPlace()) {
+            notify("DATA_UNREPLACEABLE");
+        }
     }
     return false;
 }

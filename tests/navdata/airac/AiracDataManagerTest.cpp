@@ -651,6 +651,42 @@ TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsTold
 INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInPlaceTest,
                          ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
 
+/// The same, run by an ordinary user in a folder that anyone may write, but where only a file's owner may replace
+/// it: the file is root's.
+class AiracDataManagerDamageInAStickyFolderTest : public AiracDataManagerDamageInPlaceTest {
+protected:
+    void SetUp() override {
+        AiracDataManagerDamageInPlaceTest::SetUp();
+        ASSERT_EQ(::chmod(folders.folder(1).c_str(), 01777), 0);
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        calls.effectiveUser = [] { return 4242U; };
+        manager.setFileSystemCalls(calls);
+    }
+};
+
+TEST_P(AiracDataManagerDamageInAStickyFolderTest, NothingIsAskedNorOfferedAndTheCrewIsToldOnce) {
+    startWithDamagedSearchTables();
+    searchFrankfurt(manager);
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    for (int search = 0; search < 3; ++search) {
+        searchFrankfurt(manager);
+        ASSERT_TRUE(workerReadTheClock());
+    }
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable());
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "no offer beside the notice that it cannot land";
+    client.clear();
+    manager.requestMissingData();
+    manager.requestAllData();
+    time.advance(3 * 3600);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_TRUE(client.requests().empty()) << "nothing is asked";
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 0);
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInAStickyFolderTest,
+                         ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
+
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;
     properties["clientPath"] = std::string("client/");
