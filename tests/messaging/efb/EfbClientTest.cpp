@@ -145,8 +145,8 @@ TEST_F(EfbClientTest, ANavigationDataRequestGoesOutWithTheIdItReturns) {
     ASSERT_FALSE(first.empty());
     EXPECT_NE(first, second);
     ASSERT_TRUE(adapter.waitForPublished(2));
-    EXPECT_EQ(adapter.published()[0].mCorrelationId, first);
-    EXPECT_EQ(adapter.published()[1].mCorrelationId, second);
+    // The real adapters send it as given (their own tests); this one stamps its own over it.
+    EXPECT_EQ(adapter.givenIds(), (std::vector<std::string>{first, second}));
 
     // No one to take the reply: nothing goes out, and there is no id to wait for.
     client.setAiracDelegate(nullptr);

@@ -164,7 +164,8 @@ TEST_F(AiracBrokerTest, AReplyHeldPastTheGiveUpIsDroppedByItsIdAndTheCycleCrosse
 
     // Asked again: the late reply of the first comes after the second went out, and before its reply.
     manager.requestAllData();
-    ASSERT_TRUE(eventually([&] { return road.ground->requests("current") == 2; }, 10s));
+    ASSERT_TRUE(eventually(
+        [&] { return road.ground->requests("current") == 2 && road.ground->requests("last_update") == 2; }, 10s));
     const std::vector<std::string> ids = road.ground->requestIds("current");
     ASSERT_EQ(ids.size(), 2u);
     ASSERT_FALSE(ids[0].empty());
