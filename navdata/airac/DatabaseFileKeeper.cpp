@@ -76,7 +76,7 @@ std::string folderPathOf(const std::string& path) {
 
 /// A rename that failed for one of these fails again until someone changes the place: no permission, a file
 /// system mounted read-only, a folder where the file goes or no folder where one must be.
-bool lasting(int error) {
+bool renameRefusedForGood(int error) {
     return error == EPERM || error == EACCES || error == EROFS || error == EISDIR || error == ENOTDIR ||
            error == ENOTEMPTY;
 }
@@ -112,7 +112,7 @@ DatabaseFileKeeper::PlaceSignature DatabaseFileKeeper::signatureOf(const std::st
 }
 
 void DatabaseFileKeeper::renameFailed(const std::string& target, int error, const std::string& text) {
-    if (lasting(error)) {
+    if (renameRefusedForGood(error)) {
         std::lock_guard lock(mRefusalsMutex);
         mLastingRefusals[target] = {signatureOf(target), "a move onto it failed: " + errorNumberText(error)};
     }
