@@ -27,7 +27,10 @@
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -38,6 +41,25 @@
 namespace {
 
 using zuz::modules::CORE;
+
+/// What to ask for so that a new navigation database can take the path: write access to its folder when that is
+/// what stops it, else access to the file itself.
+std::string unreplaceableAdvice(const std::string& path) {
+    if (path.empty()) {
+        return "No navigation database file is configured.";
+    }
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code error;
+    const bool folderThere = std::filesystem::exists(folder, error);
+    if (folderThere && (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)) {
+        return "Its folder cannot be written:\n" + folder.string() + "\nAsk for write access to that folder.";
+    }
+    return "A new navigation database cannot take the place of\n" + path +
+           "\nAsk for access to that file, or have it removed.";
+}
 
 constexpr int kBroadband = 0;
 constexpr int kPilotClientMode = 2;
@@ -465,9 +487,7 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         const std::string path = mViewMain == nullptr ? std::string() : mViewMain->airacDatabasePath();
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation database " << path << " cannot be replaced: the crew is told");
         const std::string what = "Navigation data cannot be replaced";
-        const std::string whatToDo = path.empty() ? std::string("No navigation database file is configured.")
-                                                  : "A new navigation database cannot take the place of\n" + path +
-                                                        "\nAsk for access to that file, or have it removed.";
+        const std::string whatToDo = unreplaceableAdvice(path);
         if (navigationDataInForce()) {
             showFailure(what, whatToDo);
         } else {

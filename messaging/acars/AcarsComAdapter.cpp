@@ -180,7 +180,11 @@ std::string AcarsComAdapter::describeMessage(const Message& message) {
 }
 
 void AcarsComAdapter::PublishMessage(Message& message) {
-    message.mCorrelationId = newCorrelationId();
+    // An id given by the sender stays: a request's sender tells its reply by it, and a reply carries its
+    // request's id back as its "cid".
+    if (message.mCorrelationId.empty()) {
+        message.mCorrelationId = newCorrelationId();
+    }
     mSendQueue.push(message);
 }
 

@@ -120,7 +120,8 @@ void AmqpConnector::publishRequest(const AmqpMessageType& row, Message& message)
     if (!row.preferredResponseEncoding.empty()) {
         meta.mHeaders.emplace(PREFERRED_RESPONSE_ENCODING, row.preferredResponseEncoding);
     }
-    const std::string correlationId = newCorrelationId();
+    // A request may come with its id given, for a sender that tells its reply by it before the publication ends.
+    const std::string correlationId = message.mCorrelationId.empty() ? newCorrelationId() : message.mCorrelationId;
     bool sent = false;
     publish(meta, row.exchange, row.routingKey, correlationId, row.text, message.mPayload, true, sent);
     message.mCorrelationId = sent ? correlationId : std::string();

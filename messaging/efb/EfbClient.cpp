@@ -7,6 +7,7 @@
 #include "framework/time/CurrentTime.h"
 #include "messaging/com/IAbstractComAdapter.h"
 #include "messaging/com/IComDelegate.h"
+#include "messaging/coding/CorrelationId.h"
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/efb/WeatherReplyFrames.h"
@@ -314,11 +315,25 @@ bool EfbClient::RequestPreflightBriefing(const UniqueFlight& flight) {
         "RequestPreflightBriefing");
 }
 
-void EfbClient::RequestAiracData(const AiracDescriptor& descriptor) {
+std::string EfbClient::RequestAiracData(const AiracDescriptor& descriptor) {
     EFB_LOG(LOG_INFO, mName << " action: " << airacActionText(descriptor.action)
                             << " reqType: " << airacTypeText(descriptor.requestType));
-    sendMessage([&descriptor](JsonDocument& document) { EncodeAiracDescriptor(descriptor, document); },
-                kTypeAiracRequest, mAiracDelegate, "AiracData");
+    const std::string name = "AiracData";
+    try {
+        EFB_LOG(LOG_INFO, mName << ":" << name << ".");
+        requireDelegate("delegate for notification " + name, mAiracDelegate);
+        Message message(kTypeAiracRequest,
+                        buildPayload([&descriptor](JsonDocument& document) { EncodeAiracDescriptor(descriptor, document); }),
+                        nullptr, false);
+        // Given here rather than by the adapter: the navigation-data manager tells a reply by it, and a reply
+        // can come before the publish thread would hand the adapter's id over.
+        message.mCorrelationId = newCorrelationId();
+        enqueuePublish(message, name);
+        return message.mCorrelationId;
+    } catch (const std::exception& e) {
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
+        return {};
+    }
 }
 
 void EfbClient::RequestFeatures(const std::string& hash) {

@@ -124,7 +124,7 @@ public:
     bool RequestFlightPlan(const UniqueFlight& flight) override;
     bool RequestFlightPlanList(const FlightPlanListReq& request) override;
     bool RequestPreflightBriefing(const UniqueFlight& flight) override;
-    void RequestAiracData(const AiracDescriptor& descriptor) override;
+    std::string RequestAiracData(const AiracDescriptor& descriptor) override;
     void RequestFeatures(const std::string& hash) override;
     void SendFlightTrackData(const FlightTrackData& track) override;
     void SendAocStatusMsg(const AocStatusMsg& status) override;

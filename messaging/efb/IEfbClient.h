@@ -37,7 +37,9 @@ public:
     virtual bool RequestFlightPlan(const UniqueFlight& flight) = 0;
     virtual bool RequestFlightPlanList(const FlightPlanListReq& request) = 0;
     virtual bool RequestPreflightBriefing(const UniqueFlight& flight) = 0;
-    virtual void RequestAiracData(const AiracDescriptor& descriptor) = 0;
+    /// Returns the request's correlation id, which its reply carries back where the link gives one; empty when
+    /// it could not be queued. The id is known before the request goes out, so its reply is never one of nothing.
+    virtual std::string RequestAiracData(const AiracDescriptor& descriptor) = 0;
     virtual void RequestFeatures(const std::string& hash) = 0;
     virtual void SendFlightTrackData(const FlightTrackData& track) = 0;
     virtual void SendAocStatusMsg(const AocStatusMsg& status) = 0;

@@ -76,6 +76,8 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
     if (mCustomizationManager == nullptr) {
         throw std::runtime_error("AiracDataManager: customizationManager is Invalid.");
     }
+    // Each start judges the place afresh, and tells what it finds.
+    mPlaceRefused = false;
     if (mWorker.joinable()) {
         // A second worker would replace the objects the first one is using.
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "AiracDataManager: already active, deactivate first");
@@ -110,7 +112,7 @@ void AiracDataManager::startWorkerForDownloadOnly() {
         sql::ISqlServer& db = *mMasterDb;
         mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
         if (!mFileKeeper) {
-            mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+            mFileKeeper = makeFileKeeper();
         }
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "No download can replace the navigation database: " << e.what());
@@ -184,12 +186,21 @@ std::string AiracDataManager::setAsideBlocked(const std::string& path) {
     if (!failure.empty()) {
         // Nothing the program does changes that: the file is neither checked nor tried again, and only whoever
         // has access to it can mend it.
-        if (mFileState.couldNotSetAside()) {
+        // Told once: a place already refused was told as one that cannot be replaced.
+        if (mFileState.couldNotSetAside() && !mPlaceRefused.load()) {
             notify("DATA_UNREPLACEABLE");
         }
         throw DatabaseFileKeeperError(failure);
     }
     return aside;
+}
+
+std::unique_ptr<IDatabaseFileKeeper> AiracDataManager::makeFileKeeper() {
+    auto keeper = std::make_unique<DatabaseFileKeeper>(*mMasterDb);
+    if (mSystemCalls) {
+        keeper->setSystemCalls(*mSystemCalls);
+    }
+    return keeper;
 }
 
 void AiracDataManager::createQueryObjects() {
@@ -198,7 +209,7 @@ void AiracDataManager::createQueryObjects() {
     mDatabaseUtility.reset();
     mDatabaseUtility = std::make_unique<DatabaseUtility>(db);
     mFileKeeper.reset();
-    mFileKeeper = std::make_unique<DatabaseFileKeeper>(db);
+    mFileKeeper = makeFileKeeper();
     {
         std::lock_guard lock(mKindsMutex);
         mNavPointKinds.clear();
@@ -442,8 +453,8 @@ bool AiracDataManager::findDepartureProcedure(const std::string&, std::vector<st
 bool AiracDataManager::isNewDataAvailable() {
     // A cycle already on its way, asked for by the program itself or by an earlier answer, is not offered:
     // the crew's "Yes" would fetch it twice, or fetch the cycle after it once it came. Nor is one that could
-    // not be put in place.
-    if (mPlaceRefused.load()) {
+    // not be put in place: a refused place, or a damaged file that could not even be set aside.
+    if (mPlaceRefused.load() || mFileState.isDamagedInPlace()) {
         return false;
     }
     return (mCurrentState.load() != kCurrentValid && !downloadUnderway(kCurrent)) ||

@@ -6,6 +6,7 @@
 #include "navdata/airac/AiracRequestState.h"
 #include "navdata/airac/AiracTaskQueue.h"
 #include "navdata/airac/AiracValidity.h"
+#include "navdata/airac/DatabaseFileKeeper.h"
 #include "navdata/airac/IAiracDataManager.h"
 #include "navdata/airac/NavigationFileState.h"
 
@@ -104,9 +105,24 @@ public:
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
 
+    /// What the file keeper asks of the system to judge and make a move; before activation. Tests run as root.
+    void setFileSystemCalls(DatabaseFileKeeper::SystemCalls calls) { mSystemCalls = std::move(calls); }
+
     /// Periods of the cycle work; tests shorten them.
     void setTiming(std::chrono::seconds period, std::chrono::seconds leadTime,
                    std::chrono::milliseconds clockPollInterval);
+
+    /// How long a request lives in the broker's queue, for a ground service to take it (its AMQP expiration).
+    static constexpr std::chrono::seconds kRequestLifeInQueue{600};
+    /// The largest reply a database can come in: the broker's limit of one message (RabbitMQ's default
+    /// max_message_size).
+    static constexpr std::uint64_t kLargestDatabaseBytes = 128ull * 1024 * 1024;
+    /// The slowest link a database must cross: a satellite IP link of the aircraft at 432 kbit/s.
+    static constexpr std::uint64_t kSlowestLinkBitsPerSecond = 432'000;
+
+    /// How long the reply to a request of the action (1 check, 2 current, 3 next) is awaited before it is given
+    /// up, in seconds.
+    double replyWait(int action) const;
 
     int currentState() const { return mCurrentState.load(); }
     int nextState() const { return mNextState.load(); }
@@ -148,6 +164,7 @@ private:
     void startWorkerForDownloadOnly();
     void refreshNavData();
     void createQueryObjects();
+    std::unique_ptr<IDatabaseFileKeeper> makeFileKeeper();
     /// Creates them over an empty database in place of a damaged one; rethrows the error when the
     /// database is not damaged or cannot be set aside.
     void createQueryObjectsSettingAsideDamage();
@@ -211,6 +228,7 @@ private:
     zuz::INotificationManager* mNotificationManager = nullptr;
 
     std::unique_ptr<IDatabaseFileKeeper> mFileKeeper;
+    std::optional<DatabaseFileKeeper::SystemCalls> mSystemCalls;
     std::unique_ptr<IDatabaseUtility> mDatabaseUtility;
     // Lookups reach them only through guarded().
     QueryObjects mQueries;

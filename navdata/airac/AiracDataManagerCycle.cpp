@@ -22,6 +22,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
+
 namespace nav {
 
 namespace {
@@ -313,6 +315,9 @@ bool AiracDataManager::switchToNextDatabase() {
     }
     if (moved) {
         noteNewDatabaseFile();
+    } else {
+        // Refused for good, the place is told once as refused.
+        downloadCanLand();
     }
     return moved;
 }
@@ -378,7 +383,10 @@ void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed
     }
     if (mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToNext)) {
         evaluateNextDatabase(now());
+        return;
     }
+    // A move refused for good refuses the place: told once, and nothing asked or offered until it changes.
+    downloadCanLand();
 }
 
 void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compressed) {
@@ -400,8 +408,12 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     }
     if (!moved) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
-        // No later download can take the path either (a folder in its place, no write access): the crew is told
-        // where the file is, for whoever can mend it, instead of being offered a download that would fail alike.
+        // Refused for good (no permission, a read-only file system): no later download can take the path either.
+        // The place counts as refused, told once with where the file is, for whoever can mend it, and nothing is
+        // asked or offered until it changes.
+        if (!downloadCanLand()) {
+            return;
+        }
         ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Navigation database " << mFileKeeper->getPath(IDatabaseFileKeeper::Current) << " cannot be replaced");
         notify("DATA_UNREPLACEABLE");
@@ -429,15 +441,18 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
     case 0:
     case 1:
         // The ground's news, whenever it comes: a late one says no more than the next check would.
-        if (mCheckRequest.replyCame()) mCheckRequest.done();
+        if (mCheckRequest.replyCame(message.mCorrelationId)) mCheckRequest.done();
         mNewDataAnnounced = code == 1;
         if (code == 1) mQueue.push([this] { notify("NEW_DATA"); });
         break;
     case 2: {
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "New airac database recieved");
-        // Not when owed to a request given up: the crew may have asked again, whose reply comes as well.
-        if (!mCurrentRequest.replyCame()) {
-            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The current cycle came after its request was given up; dropped");
+        // Not when it answers a request given up or answered already: the crew may have asked again, whose reply
+        // comes as well.
+        if (!mCurrentRequest.replyCame(message.mCorrelationId)) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                    "The current cycle came after its request was given up or answered; dropped (reply "
+                        << message.mCorrelationId << ")");
             break;
         }
         std::vector<char> compressed(message.mPayload.begin() + 1, message.mPayload.end());
@@ -445,8 +460,10 @@ void AiracDataManager::ProcessAiracData(zuz::com::IEfbClient*, const zuz::com::M
         break;
     }
     case 3: {
-        if (!mNextRequest.replyCame()) {
-            ZUZ_LOG(zuz::LOG_WARN, ARDM, "The next cycle came after its request was given up; dropped");
+        if (!mNextRequest.replyCame(message.mCorrelationId)) {
+            ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                    "The next cycle came after its request was given up or answered; dropped (reply "
+                        << message.mCorrelationId << ")");
             break;
         }
         mNewDataAnnounced = false;
@@ -536,11 +553,23 @@ void AiracDataManager::noteReturnedRequest() {
     mQueue.push([] {});
 }
 
-std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
+double AiracDataManager::replyWait(int action) const {
     const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
+    // A ground service may take the request at the end of its life in the queue, and a database then still has to
+    // cross the link: given up sooner, a download on a slow link could never land, and would be fetched again.
+    const double taken = std::max(expiration, static_cast<double>(kRequestLifeInQueue.count()));
+    if (action == kCheck) {
+        return taken;
+    }
+    return taken + static_cast<double>(kLargestDatabaseBytes * 8 / kSlowestLinkBitsPerSecond);
+}
+
+std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
     std::optional<std::int64_t> earliest;
-    for (const AiracRequestState* request : {&mCurrentRequest, &mNextRequest, &mCheckRequest}) {
-        const std::optional<std::int64_t> due = request->dueAt(expiration);
+    for (const int action : {kCurrent, kNext, kCheck}) {
+        const AiracRequestState& request =
+            action == kCurrent ? mCurrentRequest : (action == kNext ? mNextRequest : mCheckRequest);
+        const std::optional<std::int64_t> due = request.dueAt(replyWait(action));
         if (due && (!earliest || *due < *earliest)) {
             earliest = due;
         }
@@ -549,15 +578,15 @@ std::optional<std::int64_t> AiracDataManager::requestsDueAt() const {
 }
 
 void AiracDataManager::requestsDueStep() {
-    const double expiration = mEfbClient != nullptr ? mEfbClient->requestExpiration() : 0.0;
     const std::int64_t at = currentTime();
     for (const int action : {kCurrent, kNext, kCheck}) {
-        switch (requestOf(action).due(at, expiration)) {
+        const double wait = replyWait(action);
+        switch (requestOf(action).due(at, wait)) {
         case AiracRequestState::Due::GivenUp:
             if (action == kCheck) {
                 ZUZ_LOG(zuz::LOG_WARN, ARDM, "No reply to the AIRAC check; the next check asks again");
             } else {
-                downloadGivenUp(action, "no reply in " + std::to_string(static_cast<std::int64_t>(expiration)) + " s");
+                downloadGivenUp(action, "no reply in " + std::to_string(static_cast<std::int64_t>(wait)) + " s");
             }
             break;
         case AiracRequestState::Due::TryAgain:
@@ -603,7 +632,10 @@ bool AiracDataManager::downloadCanLand() {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM,
                 "Navigation database " << path << " cannot be replaced: " << *why
                                        << "; no navigation data is asked for until it can");
-        notify("DATA_UNREPLACEABLE");
+        // A damaged file that could not be set aside was told already as one that cannot be replaced.
+        if (!mFileState.isDamagedInPlace()) {
+            notify("DATA_UNREPLACEABLE");
+        }
     }
     return false;
 }
@@ -639,7 +671,14 @@ void AiracDataManager::sendRequest(int action) {
     }
     // Before the send: the reply, or its return, may come before it returns.
     state.sent(request.requestType, currentTime(), ++mSendings);
-    mEfbClient->RequestAiracData(request);
+    const std::string correlationId = mEfbClient->RequestAiracData(request);
+    if (correlationId.empty()) {
+        ZUZ_LOG(zuz::LOG_WARN, ARDM,
+                "AIRAC request (" << zuz::com::airacActionText(action) << ") could not be queued; given up in time");
+    } else {
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "AIRAC request (" << zuz::com::airacActionText(action) << ") is " << correlationId);
+    }
+    state.sentAs(correlationId);
     // The worker gives the reply up when it does not come in time; it may be waiting for hours.
     mQueue.push([] {});
 }

@@ -1,5 +1,7 @@
 #include "navdata/airac/AiracRequestState.h"
 
+#include <algorithm>
+
 namespace nav {
 
 AiracRequestState::State AiracRequestState::state() const {
@@ -69,6 +71,20 @@ bool AiracRequestState::connectionBack() {
     return true;
 }
 
+void AiracRequestState::sentAs(const std::string& correlationId) {
+    if (correlationId.empty()) {
+        return;
+    }
+    std::lock_guard lock(mMutex);
+    if (mState == State::Pending || mState == State::Awaited || mState == State::NotTaken) {
+        mSends.push_back(correlationId);
+        return;
+    }
+    // Answered, or given up, before the send returned: a reply to it now is a second one.
+    mSends.push_back(correlationId);
+    endSends();
+}
+
 AiracRequestState::Refusal AiracRequestState::returned(std::int64_t now) {
     std::lock_guard lock(mMutex);
     if (mState != State::Awaited) {
@@ -90,20 +106,29 @@ AiracRequestState::Refusal AiracRequestState::returned(std::int64_t now) {
     return refusal;
 }
 
-bool AiracRequestState::replyCame() {
+bool AiracRequestState::replyCame(const std::string& correlationId) {
     std::lock_guard lock(mMutex);
     const bool owed = mOwed > 0;
     if (owed) {
         --mOwed;
     }
+    // Told by its id first: the crew may have asked again since, and that request's own reply comes as well.
+    if (!correlationId.empty() && ended(correlationId)) {
+        if (mState == State::GivenUp) {
+            mState = State::Idle;
+        }
+        return false;
+    }
     // One taken as not taken may be answered: the broker's return names no action, so another was returned.
+    // Any send of the request answers it; the replies to the others are dropped when they come.
     const bool wanted = mState == State::Pending || mState == State::Awaited || mState == State::NotTaken;
-    if (wanted || !owed) {
+    if (wanted || !correlationId.empty() || !owed) {
         mState = State::InHand;
+        endSends();
         return true;
     }
-    // Owed to one given up, or to one asked again after that and answered by the late reply: taking it would
-    // put the same cycle in place twice.
+    // With no id, owed to one given up, or to one asked again after that and answered by the late reply: taking
+    // it would put the same cycle in place twice.
     if (mState == State::GivenUp) {
         mState = State::Idle;
     }
@@ -135,6 +160,21 @@ void AiracRequestState::becomeIdle() {
     mState = State::Idle;
     mRefusedSince = 0;
     mAskAgainAt = 0;
+    endSends();
+}
+
+void AiracRequestState::endSends() {
+    for (std::string& id : mSends) {
+        mEnded.push_back(std::move(id));
+    }
+    mSends.clear();
+    while (mEnded.size() > kEndedKept) {
+        mEnded.pop_front();
+    }
+}
+
+bool AiracRequestState::ended(const std::string& correlationId) const {
+    return std::find(mEnded.begin(), mEnded.end(), correlationId) != mEnded.end();
 }
 
 }  // namespace nav

@@ -5,8 +5,11 @@
 #include "messaging/efb/RequestRefusal.h"
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace nav {
 
@@ -55,16 +58,20 @@ public:
     /// The client cannot send now.
     void cannotSendYet();
     /// Sent at now, as the sending-th request. A try of one that was not taken keeps the time of its first
-    /// refusal.
+    /// refusal. Marked before the send, as its reply may come before the send returns.
     void sent(int airacType, std::int64_t now, std::uint64_t sending);
+    /// The request just sent went out with this correlation id, which its reply carries back where the link
+    /// gives one; an empty id gives nothing to tell its reply by.
+    void sentAs(const std::string& correlationId);
     /// The connection is back. True when it lost the reply of one awaited, or cut the tries of one not taken:
     /// either is pending now, and its tries start afresh.
     bool connectionBack();
     /// The broker returned the request awaited; NotOut, and nothing changes, when none is awaited.
     Refusal returned(std::int64_t now);
-    /// A reply came. False when it is one owed to a request given up, or a second one to a request answered
-    /// meanwhile: it is dropped. One that nothing asked for is taken, as the ground's own.
-    bool replyCame();
+    /// A reply came with this correlation id. False when it answers a request given up or one answered already,
+    /// whatever came in between: it is dropped. A reply that carries no id is told by the count of replies owed.
+    /// One that nothing asked for is taken, as the ground's own.
+    bool replyCame(const std::string& correlationId);
     /// The reply is put in place, or refused.
     void done();
     /// Reads the clock: an awaited request whose reply has not come within the expiration is given up, and
@@ -73,6 +80,9 @@ public:
 
 private:
     void becomeIdle();
+    /// The sends of the request that ends now can no longer be answered: their replies are dropped.
+    void endSends();
+    bool ended(const std::string& correlationId) const;
 
     mutable std::mutex mMutex;
     State mState = State::Idle;
@@ -82,8 +92,14 @@ private:
     std::int64_t mRefusedSince = 0;
     std::int64_t mAskAgainAt = 0;
     /// Replies still owed to requests sent: one for each, until it comes, is returned or the connection takes it.
-    /// Replies carry nothing that tells the request they answer, so they are counted.
+    /// Only replies that carry no correlation id are told by it.
     std::uint32_t mOwed = 0;
+    /// The correlation ids of the sends of the request under way: tries after a refusal and sends again after a
+    /// lost connection ask the same, so the first reply to any of them answers it.
+    std::vector<std::string> mSends;
+    /// Ids of sends whose request ended (answered or given up), newest last: their replies are dropped.
+    std::deque<std::string> mEnded;
+    static constexpr std::size_t kEndedKept = 64;
 };
 
 }  // namespace nav

@@ -10,9 +10,11 @@
 #include <boost/filesystem.hpp>
 #include <zlib.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 namespace nav {
@@ -67,7 +69,69 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string folderPathOf(const std::string& path) {
+    boost::filesystem::path folder = boost::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+/// A rename that failed for one of these fails again until someone changes the place: no permission, a file
+/// system mounted read-only, a folder where the file goes or no folder where one must be.
+bool renameRefusedForGood(int error) {
+    return error == EPERM || error == EACCES || error == EROFS || error == EISDIR || error == ENOTDIR ||
+           error == ENOTEMPTY;
+}
+
 }  // namespace
+
+DatabaseFileKeeper::SystemCalls DatabaseFileKeeper::realSystemCalls() {
+    return SystemCalls{
+        [] { return static_cast<unsigned>(::geteuid()); },
+        [](const std::string& from, const std::string& to) {
+            return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        },
+    };
+}
+
+DatabaseFileKeeper::PlaceSignature DatabaseFileKeeper::signatureOf(const std::string& path) {
+    PlaceSignature signature;
+    struct stat file{};
+    if (::lstat(path.c_str(), &file) == 0) {
+        signature.exists = true;
+        signature.inode = file.st_ino;
+        signature.uid = file.st_uid;
+        signature.gid = file.st_gid;
+        signature.mode = file.st_mode;
+    }
+    struct stat folder{};
+    if (::stat(folderPathOf(path).c_str(), &folder) == 0) {
+        signature.folderInode = folder.st_ino;
+        signature.folderUid = folder.st_uid;
+        signature.folderMode = folder.st_mode;
+    }
+    return signature;
+}
+
+void DatabaseFileKeeper::renameFailed(const std::string& target, int error, const std::string& text) {
+    if (renameRefusedForGood(error)) {
+        std::lock_guard lock(mRefusalsMutex);
+        mLastingRefusals[target] = {signatureOf(target), "a move onto it failed: " + errorNumberText(error)};
+    }
+    throw DatabaseFileKeeperError(text);
+}
+
+std::optional<std::string> DatabaseFileKeeper::lastingRefusal(const std::string& path) const {
+    std::lock_guard lock(mRefusalsMutex);
+    const auto found = mLastingRefusals.find(path);
+    if (found == mLastingRefusals.end()) {
+        return std::nullopt;
+    }
+    if (!(signatureOf(path) == found->second.first)) {
+        // Mended, or at least changed: the next move finds out.
+        mLastingRefusals.erase(found);
+        return std::nullopt;
+    }
+    return found->second.second;
+}
 
 DatabaseFileKeeper::DatabaseFileKeeper(sql::ISqlServer& masterDb) : mMasterDb(masterDb) {
     resetPaths();
@@ -114,6 +178,21 @@ std::optional<std::string> DatabaseFileKeeper::whyCannotTake(int kind) const {
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         return "its folder " + folder.string() + " cannot be written: " + errorNumberText(errno);
     }
+    // In a folder with the sticky bit, only the file's owner, the folder's or root may rename over the file,
+    // however open the folder is to others.
+    struct stat folderStatus{};
+    struct stat fileStatus{};
+    if (::stat(folder.c_str(), &folderStatus) == 0 && (folderStatus.st_mode & S_ISVTX) != 0 &&
+        ::lstat(path.c_str(), &fileStatus) == 0) {
+        const unsigned user = mCalls.effectiveUser();
+        if (user != 0 && user != fileStatus.st_uid && user != folderStatus.st_uid) {
+            return "the file belongs to user " + std::to_string(fileStatus.st_uid) + ", and its folder " +
+                   folder.string() + " lets only a file's owner replace it";
+        }
+    }
+    if (std::optional<std::string> refusal = lastingRefusal(path)) {
+        return refusal;
+    }
     return std::nullopt;
 }
 
@@ -134,12 +213,12 @@ void DatabaseFileKeeper::replace(const std::string& source, const std::string& t
     }
     if (!keepSource) {
         // A rename replaces the target in one step; the old file stays until then.
-        fs::rename(source, target, error);
-        if (!error) {
+        const int renamed = mCalls.rename(source, target);
+        if (renamed == 0) {
             return;
         }
-        if (error != boost::system::errc::cross_device_link) {
-            throw DatabaseFileKeeperError(error.message());
+        if (renamed != EXDEV) {
+            renameFailed(target, renamed, errorNumberText(renamed));
         }
     }
     const fs::path targetPath(target);
@@ -147,10 +226,13 @@ void DatabaseFileKeeper::replace(const std::string& source, const std::string& t
         targetPath.parent_path() / fs::unique_path(targetPath.filename().string() + ".%%%%-%%%%.part");
     try {
         fs::copy_file(source, temporary, fs::copy_options::overwrite_existing);
-        fs::rename(temporary, target);
     } catch (const fs::filesystem_error& e) {
         fs::remove(temporary, error);
         throw DatabaseFileKeeperError(e.what());
+    }
+    if (const int renamed = mCalls.rename(temporary.string(), target); renamed != 0) {
+        fs::remove(temporary, error);
+        renameFailed(target, renamed, errorNumberText(renamed));
     }
     if (!keepSource) {
         fs::remove(source, error);

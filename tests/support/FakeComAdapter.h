@@ -23,6 +23,7 @@ public:
         std::function<void(const zuz::com::Message&)> hook;
         {
             std::lock_guard lock(mMutex);
+            mGivenIds.push_back(message.mCorrelationId);
             if (mFail) {
                 message.mCorrelationId.clear();
             } else {
@@ -55,6 +56,11 @@ public:
         std::lock_guard lock(mMutex);
         mOnPublish = std::move(hook);
     }
+    /// The correlation id each message came with, before this adapter stamped its own, in publishing order.
+    std::vector<std::string> givenIds() const {
+        std::lock_guard lock(mMutex);
+        return mGivenIds;
+    }
     std::vector<zuz::com::Message> published() const {
         std::lock_guard lock(mMutex);
         return mPublished;
@@ -74,6 +80,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<zuz::com::Message> mPublished;
+    std::vector<std::string> mGivenIds;
     std::function<void(const zuz::com::Message&)> mOnPublish;
     bool mFail = false;
     int mCounter = 0;

@@ -368,7 +368,17 @@ TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabase
          "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed."},
         {"", "Navigation data cannot be replaced|No navigation database file is configured."},
     };
-    for (const Case& item : cases) {
+    std::vector<Case> all = cases;
+    // The folder cannot be written: access to the file would not help. Made a plain file, as root writes any
+    // folder.
+    const std::string notAFolder = (folder / "not-a-folder").string();
+    kivtest::writeFile(notAFolder, "x");
+    const std::string inIt = notAFolder + "/data.sqlite3";
+    const std::string folderNotice =
+        "Navigation data cannot be replaced|Its folder cannot be written:\n" + notAFolder +
+        "\nAsk for write access to that folder.";
+    all.push_back({inIt.c_str(), folderNotice.c_str()});
+    for (const Case& item : all) {
         made.reset();
         SavedPlanController& controller = start();
         controller.initAiracAndSavedPlan();

@@ -116,7 +116,7 @@ public:
     void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
     bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return false; }
     bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return false; }
-    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    std::string RequestAiracData(const zuz::com::AiracDescriptor&) override { return {}; }
     void RequestFeatures(const std::string&) override {}
     void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
     void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}

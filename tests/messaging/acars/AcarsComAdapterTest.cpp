@@ -136,6 +136,23 @@ TEST(AcarsComAdapterTest, OneFragmentMessageEndToEnd) {
     EXPECT_EQ(received.mMetaData->mHeaders.at("username"), "pilot");
 }
 
+TEST(AcarsComAdapterTest, AnIdGivenByTheSenderStaysAndItsReplyCarriesItBack) {
+    Link link({{"WaitResponseInterval", 2000}, {"fragmentSize", 0}});
+    Message sent = request(11, "{\"AiracDescriptor\":{}}");
+    sent.mCorrelationId = "20261217T120000_0042";
+    link.adapterA.PublishMessage(sent);
+    EXPECT_EQ(sent.mCorrelationId, "20261217T120000_0042") << "the sender tells its reply by it";
+    ASSERT_TRUE(link.delegateB.waitForMessages(1));
+    EXPECT_EQ(link.delegateB.messages()[0].mCorrelationId, sent.mCorrelationId);
+
+    // The ground answers with the request's id, as its "cid".
+    Message reply(12, std::string("\x01"), nullptr, true);
+    reply.mCorrelationId = link.delegateB.messages()[0].mCorrelationId;
+    link.adapterB.PublishMessage(reply);
+    ASSERT_TRUE(link.delegateA.waitForMessages(1));
+    EXPECT_EQ(link.delegateA.messages()[0].mCorrelationId, sent.mCorrelationId);
+}
+
 TEST(AcarsComAdapterTest, ManyFragmentMessageEndToEnd) {
     Link link({{"WaitResponseInterval", 2000}, {"fragmentSize", 50}, {"defaultContentType", "application/x-zlib-base85"}});
     const std::string payload = payloadOf(3000);

@@ -177,9 +177,7 @@ TEST(AmqpConnectorBrokerTest, PublishedRequestsCarryEveryProperty) {
     const AmqpMessageTypes& table = rig.connector.requireMessageTypes();
 
     Message plain(kivtest::PLAIN_REQUEST, "hello broker", nullptr, false);
-    plain.mCorrelationId = "stale";
     rig.connector.publishRequest(table.findByType(kivtest::PLAIN_REQUEST), plain);
-    EXPECT_NE(plain.mCorrelationId, "stale");
     EXPECT_FALSE(plain.mCorrelationId.empty());
     const auto wire = raw.receive(3s);
     ASSERT_TRUE(wire);
@@ -196,11 +194,20 @@ TEST(AmqpConnectorBrokerTest, PublishedRequestsCarryEveryProperty) {
                                 AMQP_BASIC_MESSAGE_ID_FLAG | AMQP_BASIC_TIMESTAMP_FLAG | AMQP_BASIC_APP_ID_FLAG;
     EXPECT_EQ(wire->flags & unset, 0u);
 
-    const std::string firstId = plain.mCorrelationId;
-    rig.connector.publishRequest(table.findByType(kivtest::PLAIN_REQUEST), plain);
-    EXPECT_NE(plain.mCorrelationId, firstId);
+    Message next(kivtest::PLAIN_REQUEST, "hello again", nullptr, false);
+    rig.connector.publishRequest(table.findByType(kivtest::PLAIN_REQUEST), next);
+    EXPECT_NE(next.mCorrelationId, plain.mCorrelationId);
     ASSERT_TRUE(raw.receive(3s));
-    EXPECT_EQ(rig.connector.sentCount(), 2);
+
+    // A sender that tells its reply by the id before the publication ends gives it: it goes out as given.
+    Message given(kivtest::PLAIN_REQUEST, "given", nullptr, false);
+    given.mCorrelationId = "20261217T120000_0042";
+    rig.connector.publishRequest(table.findByType(kivtest::PLAIN_REQUEST), given);
+    EXPECT_EQ(given.mCorrelationId, "20261217T120000_0042");
+    const auto givenWire = raw.receive(3s);
+    ASSERT_TRUE(givenWire);
+    EXPECT_EQ(givenWire->correlationId, "20261217T120000_0042");
+    EXPECT_EQ(rig.connector.sentCount(), 3);
 }
 
 TEST(AmqpConnectorBrokerTest, RequestHeadersAndUserIdComeFromTheMetaData) {

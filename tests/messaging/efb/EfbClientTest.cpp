@@ -140,6 +140,21 @@ struct RequestCase {
     std::vector<std::string> members;            // before "UniqueDevice"
 };
 
+TEST_F(EfbClientTest, ANavigationDataRequestGoesOutWithTheIdItReturns) {
+    activate();
+    const std::string first = client.RequestAiracData(zuz::com::AiracDescriptor{2, 0});
+    const std::string second = client.RequestAiracData(zuz::com::AiracDescriptor{2, 0});
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    // The real adapters send it as given (their own tests); this one stamps its own over it.
+    EXPECT_EQ(adapter.givenIds(), (std::vector<std::string>{first, second}));
+
+    // No one to take the reply: nothing goes out, and there is no id to wait for.
+    client.setAiracDelegate(nullptr);
+    EXPECT_EQ(client.RequestAiracData(zuz::com::AiracDescriptor{2, 0}), "");
+}
+
 TEST_F(EfbClientTest, EveryRequestKindBuildsItsMessage) {
     using namespace zuz::com;
     const std::vector<RequestCase> cases = {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace nav {
@@ -146,6 +147,38 @@ TEST_F(AiracBrokerTest, DownloadsNoGroundServiceTookAreTriedAgainUntilItIsBack) 
     EXPECT_EQ(road.ground->requests("current"), 1) << "asked once it is there, once";
     EXPECT_EQ(road.ground->requests("last_update"), 1);
     EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 0);
+}
+
+TEST_F(AiracBrokerTest, AReplyHeldPastTheGiveUpIsDroppedByItsIdAndTheCycleCrossesOnceMore) {
+    road.ground->setReply("current", cyclePayload(2, 2402, "2024-01-25", "2024-02-21"));
+    manager.activate({});
+    managerActive = true;
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA")) << "the check at start answered";
+    road.ground->holdReplies(true);
+
+    manager.requestAllData();
+    ASSERT_TRUE(eventually([&] { return road.ground->requests("current") == 1; }, 10s));
+    // The ground holds its reply past the wait; the clock reaches the give-up without anyone waiting for it.
+    time.advance(static_cast<std::int64_t>(manager.replyWait(2)) + 1);
+    ASSERT_TRUE(airacDb.waitFor("DATA_NOT_RECEIVED"));
+
+    // Asked again: the late reply of the first comes after the second went out, and before its reply.
+    manager.requestAllData();
+    ASSERT_TRUE(eventually(
+        [&] { return road.ground->requests("current") == 2 && road.ground->requests("last_update") == 2; }, 10s));
+    const std::vector<std::string> ids = road.ground->requestIds("current");
+    ASSERT_EQ(ids.size(), 2u);
+    ASSERT_FALSE(ids[0].empty());
+    ASSERT_NE(ids[0], ids[1]);
+    EXPECT_EQ(road.ground->releaseHeld(), 4) << "the current and the next cycle, each asked twice";
+    ASSERT_TRUE(eventually([&] { return manager.getCurrentCycle() == "2402"; }, 10s));
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up or answered; dropped (reply " +
+                             ids[0] + ")"));
+    const auto lines = log.lines();
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+        return line.text.find("dropped (reply " + ids[1] + ")") != std::string::npos;
+    })) << "the reply asked for is the one taken";
+    EXPECT_EQ(road.ground->requests("current"), 2) << "nothing asked a third time";
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +167,12 @@ protected:
     }
     /// Hands a reply to the manager as the EFB client would.
     void processed(std::vector<char> payload) { manager.ProcessAiracData(&client, reply(std::move(payload))); }
+    /// A reply that carries the correlation id of its request.
+    void processedAs(std::vector<char> payload, const std::string& correlationId) {
+        zuz::com::Message message = reply(std::move(payload));
+        message.mCorrelationId = correlationId;
+        manager.ProcessAiracData(&client, message);
+    }
 
     kivtest::TempPlatformFolders folders;
     kivtest::FakeTime time{kCurrentEnd - 10 * kDay};
@@ -642,6 +651,42 @@ TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsTold
 INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInPlaceTest,
                          ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
 
+/// The same, run by an ordinary user in a folder that anyone may write, but where only a file's owner may replace
+/// it: the file is root's.
+class AiracDataManagerDamageInAStickyFolderTest : public AiracDataManagerDamageInPlaceTest {
+protected:
+    void SetUp() override {
+        AiracDataManagerDamageInPlaceTest::SetUp();
+        ASSERT_EQ(::chmod(folders.folder(1).c_str(), 01777), 0);
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        calls.effectiveUser = [] { return 4242U; };
+        manager.setFileSystemCalls(calls);
+    }
+};
+
+TEST_P(AiracDataManagerDamageInAStickyFolderTest, NothingIsAskedNorOfferedAndTheCrewIsToldOnce) {
+    startWithDamagedSearchTables();
+    searchFrankfurt(manager);
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    for (int search = 0; search < 3; ++search) {
+        searchFrankfurt(manager);
+        ASSERT_TRUE(workerReadTheClock());
+    }
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable());
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "no offer beside the notice that it cannot land";
+    client.clear();
+    manager.requestMissingData();
+    manager.requestAllData();
+    time.advance(3 * 3600);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_TRUE(client.requests().empty()) << "nothing is asked";
+    EXPECT_EQ(airacDb.count("NEW_DATA"), 0);
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInAStickyFolderTest,
+                         ::testing::Values(DamageWritten::BeforeTheStart, DamageWritten::WhileRunning), nameOf);
+
 TEST_F(AiracDataManagerTest, PropertiesSetTheClientPathAndTheDefaultType) {
     zuz::ServiceProperties properties;
     properties["clientPath"] = std::string("client/");
@@ -1038,10 +1083,10 @@ TEST_F(AiracDataManagerFreshHomeTest, ACycleOfAnotherTypeOrWhoseReplyNeverCameIs
     ASSERT_EQ(requestsFor(2), 2) << "another data type is other data";
     EXPECT_EQ(client.requests().back().requestType, 1);
 
-    // No reply within the time the client waits for one: the request is given up, the crew told, and the
-    // cycle offered again.
+    // No reply within the time a reply can take: the request is given up, the crew told, and the cycle offered
+    // again.
     airacDb.clear();
-    time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
+    time.advance(static_cast<std::int64_t>(manager.replyWait(2)) + 1);
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}));
     EXPECT_TRUE(manager.isNewDataAvailable());
@@ -1076,27 +1121,34 @@ TEST_F(AiracDataManagerFreshHomeTest, ARefusedDownloadOfTheMissingCycleIsOffered
     EXPECT_FALSE(manager.isNewDataAvailable());
 }
 
-TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanTheRequestExpirationIsGivenUpToldAndDroppedWhenItComes) {
+TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanItsQueueLifeAndTheLinkIsGivenUpToldAndDroppedWhenItComes) {
     startWithoutDatabase();
     notifications.notify("CustomizationChanged", "");
     ASSERT_EQ(requestsFor(2), 1);
     airacDb.clear();
+    // The request's life in the queue, 600 s, and 128 MiB at 432 kbit/s, 2485 s.
+    ASSERT_EQ(manager.replyWait(2), 3085.0);
+    ASSERT_EQ(manager.replyWait(1), 600.0) << "a check's reply is one byte";
 
-    time.advance(static_cast<std::int64_t>(client.requestExpiration()));
+    // Far past the client's own time-out: a database on a slow link is still on its way.
+    time.advance(static_cast<std::int64_t>(client.requestExpiration()) + 1);
     ASSERT_TRUE(workerReadTheClock());
-    EXPECT_FALSE(manager.isNewDataAvailable()) << "awaited for as long as the client waits for a reply";
+    time.advance(3085 - static_cast<std::int64_t>(client.requestExpiration()) - 1);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "awaited for as long as a reply can take";
     manager.requestMissingData();
     EXPECT_EQ(requestsFor(2), 1);
+    EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 0);
 
     time.advance(1);
     ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
     EXPECT_EQ(airacDb.contents(), (std::vector<std::string>{"DATA_NOT_RECEIVED", "NEW_DATA"}))
         << "the crew is told, and offered the cycle again";
-    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no reply in 120 s"));
+    EXPECT_TRUE(log.contains("AIRAC data (current) given up: no reply in 3085 s"));
 
     // The reply comes after all: the crew was told it would not, and may ask again, so it is dropped.
     processed(currentCycle());
-    EXPECT_TRUE(log.contains("The current cycle came after its request was given up; dropped"));
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up or answered; dropped"));
     ASSERT_TRUE(workerReadTheClock());
     EXPECT_FALSE(log.contains("New database for current one"));
     EXPECT_EQ(manager.currentState(), kCurrentMissing);
@@ -1107,6 +1159,34 @@ TEST_F(AiracDataManagerFreshHomeTest, ANavigationReplySlowerThanTheRequestExpira
     processed(currentCycle());
     ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
     EXPECT_EQ(airacDb.count("DATA_NOT_RECEIVED"), 1);
+}
+
+TEST_F(AiracDataManagerFreshHomeTest, TheLateReplyOfAGivenUpRequestIsDroppedByItsIdAndTheReplyAskedAgainTaken) {
+    startWithoutDatabase();
+    notifications.notify("CustomizationChanged", "");
+    ASSERT_EQ(requestsFor(2), 1);
+    const std::string givenUp = client.lastId();
+    airacDb.clear();
+    time.advance(static_cast<std::int64_t>(manager.replyWait(2)) + 1);
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+
+    // The crew's "Yes" asks again; the late reply of the first comes before the second's.
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 2);
+    const std::string askedAgain = client.lastId();
+    ASSERT_NE(askedAgain, givenUp);
+    processedAs(currentCycle(), givenUp);
+    EXPECT_TRUE(log.contains("The current cycle came after its request was given up or answered; dropped (reply " +
+                             givenUp + ")"));
+    EXPECT_FALSE(manager.isNewDataAvailable()) << "the second is still on its way";
+    processedAs(currentCycle(), askedAgain);
+    ASSERT_TRUE(eventually([&] { return log.contains("Switched downloaded database for current"); }));
+    EXPECT_EQ(manager.currentState(), kCurrentValid);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text.find("New database for current one") != std::string::npos; }),
+              1)
+        << "one database put in place";
 }
 
 TEST_F(AiracDataManagerFreshHomeTest, ADownloadNoGroundServiceTakesIsTriedEveryFiveSecondsThenGivenUpAndTold) {
@@ -1161,6 +1241,8 @@ struct UnlandableCase {
     std::function<void(const DownloadPlace&)> mend;
     /// What the log says of it.
     const char* why;
+    /// The user the program judges the place as; -1: the one it runs as (root, in the tests).
+    int user;
 };
 
 class AiracDataManagerUnlandableTest : public AiracDataManagerTest,
@@ -1176,6 +1258,11 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     zuz::ServiceProperties properties;
     properties["db_file_name"] = std::string(c.dbFileName);
     server.activate(properties);
+    if (c.user >= 0) {
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        calls.effectiveUser = [user = static_cast<unsigned>(c.user)] { return user; };
+        manager.setFileSystemCalls(calls);
+    }
 
     manager.activate({});
     active = true;
@@ -1212,7 +1299,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnlandableCase{"DatabasePathIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.current); },
-                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder"},
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder", -1},
         // A folder that cannot be written even by root, under whom the tests run.
         UnlandableCase{"ItsFolderIsAFile", "sub/nav.sqlite3",
                        [](const DownloadPlace& place) {
@@ -1223,12 +1310,54 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::remove(folder);
                            std::filesystem::create_directory(folder);
                        },
-                       " is no folder"},
+                       " is no folder", -1},
         UnlandableCase{"DownloadedFileIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.downloaded); },
                        [](const DownloadPlace& place) { std::filesystem::remove(place.downloaded); },
-                       "downloaded.sqlite3 is a folder"}),
+                       "downloaded.sqlite3 is a folder", -1},
+        // Run by an ordinary user: the folder lets anyone write, the file is root's. Only its owner may rename
+        // over it there.
+        UnlandableCase{"AnotherUsersFileInAStickyFolder", "shared/nav.sqlite3",
+                       [](const DownloadPlace& place) {
+                           const auto folder = std::filesystem::path(place.current).parent_path();
+                           std::filesystem::create_directory(folder);
+                           ::chmod(folder.c_str(), 01777);
+                           std::ofstream(place.current).flush();
+                       },
+                       [](const DownloadPlace& place) { ASSERT_EQ(::chown(place.current.c_str(), 4242, 0), 0); },
+                       "the file belongs to user 0, and its folder", 4242}),
     [](const ::testing::TestParamInfo<UnlandableCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AiracDataManagerTest, AMoveRefusedForGoodIsToldOnceAndNothingIsAskedOrOfferedAfterIt) {
+    // Root renames anything: the refusal comes from a rename of the test's own, onto the database in use only.
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    const std::string current = currentPath();
+    calls.rename = [current, real = calls.rename](const std::string& from, const std::string& to) {
+        return to == current ? EPERM : real(from, to);
+    };
+    manager.setFileSystemCalls(calls);
+    start();
+    manager.requestAllData();
+    ASSERT_EQ(requestsFor(2), 1);
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    ASSERT_TRUE(eventually([&] { return log.contains("no navigation data is asked for until it can"); }));
+    EXPECT_TRUE(log.contains("cannot be replaced: a move onto it failed: Operation not permitted"));
+    EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "a sign-in tells it again";
+    EXPECT_EQ(manager.getCurrentCycle(), "2401") << "the database in use stays";
+
+    // The ground's news of the next cycle offers nothing, and nothing is asked.
+    processed({1});
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_FALSE(manager.isNewDataAvailable());
+    client.clear();
+    manager.requestMissingData();
+    manager.requestAllData();
+    time.advance(3 * 3600);
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_TRUE(client.requests().empty()) << "nothing is asked, not even the check";
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+}
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
     // Owned by the hook: the worker may still notify after the body ends, until TearDown stops it.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nav {
@@ -28,15 +29,20 @@ constexpr double kExpiration = 120.0;
 constexpr std::int64_t kStart = 1'700'000'000;
 constexpr int kType = 0;
 
-enum class Event { CannotSend, Send, Return, Reply, Done, ConnectionBack, Clock };
+enum class Event { CannotSend, Send, SentAs, Return, Reply, Done, ConnectionBack, Clock };
 
 struct Step {
+    Step(Event event, std::int64_t at, State after, std::string answer = {}, std::string id = {})
+        : event(event), at(at), after(after), answer(std::move(answer)), id(std::move(id)) {}
+
     Event event;
     std::int64_t at;
     State after;
     /// What the step answered, where it answers: "taken" or "dropped" for a reply, "first", "again", "tried long
     /// enough" or "none" for a return, "given up", "try again" or "nothing" for the clock.
     std::string answer;
+    /// The correlation id a send goes out with (none: the link gives none), or a reply carries.
+    std::string id;
 };
 
 struct Case {
@@ -52,6 +58,10 @@ std::string take(AiracRequestState& request, const Step& step) {
         return {};
     case Event::Send:
         request.sent(kType, at, 1);
+        request.sentAs(step.id);
+        return {};
+    case Event::SentAs:
+        request.sentAs(step.id);
         return {};
     case Event::Return: {
         switch (request.returned(at)) {
@@ -67,7 +77,7 @@ std::string take(AiracRequestState& request, const Step& step) {
         return {};
     }
     case Event::Reply:
-        return request.replyCame() ? "taken" : "dropped";
+        return request.replyCame(step.id) ? "taken" : "dropped";
     case Event::Done:
         request.done();
         return {};
@@ -115,6 +125,61 @@ const std::vector<Case> kCases = {
       {Event::Clock, 120, State::Awaited, "nothing"},
       {Event::Clock, 121, State::GivenUp, "given up"},
       {Event::Reply, 300, State::Idle, "dropped"}}},
+    // Replies told by their correlation ids, in each order a late reply can come in.
+    {"ALateReplyBeforeTheAskAgainIsDroppedAndTheAskAgainAnswered",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::Clock, 121, State::GivenUp, "given up"},
+      {Event::Reply, 300, State::Idle, "dropped", "a"},
+      {Event::Send, 310, State::Awaited, {}, "b"},
+      {Event::Reply, 320, State::InHand, "taken", "b"},
+      {Event::Done, 330, State::Idle, {}}}},
+    {"ALateReplyAfterTheAskAgainIsDroppedAndTheAskAgainStillAwaited",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::Clock, 121, State::GivenUp, "given up"},
+      {Event::Send, 130, State::Awaited, {}, "b"},
+      {Event::Reply, 200, State::Awaited, "dropped", "a"},
+      {Event::Clock, 230, State::Awaited, "nothing"},
+      {Event::Reply, 240, State::InHand, "taken", "b"},
+      {Event::Done, 250, State::Idle, {}},
+      {Event::Reply, 260, State::Idle, "dropped", "b"}}},
+    {"ALateReplyAfterTheAskAgainWasAnsweredIsDropped",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::Clock, 121, State::GivenUp, "given up"},
+      {Event::Send, 130, State::Awaited, {}, "b"},
+      {Event::Reply, 200, State::InHand, "taken", "b"},
+      {Event::Done, 210, State::Idle, {}},
+      {Event::Reply, 250, State::Idle, "dropped", "a"}}},
+    {"AReconnectionBetweenTheGiveUpAndTheLateReplyForgetsNothing",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::Clock, 121, State::GivenUp, "given up"},
+      {Event::ConnectionBack, 200, State::GivenUp, {}},
+      {Event::Send, 210, State::Awaited, {}, "b"},
+      {Event::ConnectionBack, 220, State::Pending, {}},
+      {Event::Send, 230, State::Awaited, {}, "c"},
+      {Event::Reply, 240, State::Awaited, "dropped", "a"},
+      {Event::Reply, 250, State::InHand, "taken", "c"},
+      {Event::Done, 260, State::Idle, {}},
+      {Event::Reply, 270, State::Idle, "dropped", "b"}}},
+    {"AReplyThoughtLostWithTheConnectionAnswersTheSendAgainWhoseReplyIsDropped",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::ConnectionBack, 30, State::Pending, {}},
+      {Event::Send, 30, State::Awaited, {}, "b"},
+      {Event::Reply, 40, State::InHand, "taken", "a"},
+      {Event::Done, 50, State::Idle, {}},
+      {Event::Reply, 60, State::Idle, "dropped", "b"}}},
+    {"AReplyBeforeTheSendReturnedIsTakenAndItsCopyDropped",
+     {{Event::Send, 0, State::Awaited, {}},
+      {Event::Reply, 0, State::InHand, "taken", "a"},
+      {Event::SentAs, 0, State::InHand, {}, "a"},
+      {Event::Done, 1, State::Idle, {}},
+      {Event::Reply, 2, State::Idle, "dropped", "a"}}},
+    {"AReplyWithAnIdNothingAskedIsTheGroundsOwn",
+     {{Event::Send, 0, State::Awaited, {}, "a"},
+      {Event::Reply, 10, State::InHand, "taken", "a"},
+      {Event::Done, 10, State::Idle, {}},
+      {Event::Reply, 20, State::InHand, "taken", "pushed"},
+      {Event::Done, 20, State::Idle, {}}}},
+    // A link that gives no ids: the replies are counted.
     {"AskedAgainAfterItWasGivenUpTheLateReplyIsTakenForItAndTheSecondDropped",
      {{Event::Send, 0, State::Awaited, {}},
       {Event::Clock, 121, State::GivenUp, "given up"},

@@ -17,7 +17,8 @@
 
 namespace kivtest {
 
-/// An EFB client that records the navigation-data requests and sends nothing.
+/// An EFB client that records the navigation-data requests and sends nothing. Each request gets the id
+/// "airac-" and its number, counted from 1.
 class FakeAiracEfbClient final : public zuz::com::IEfbClient {
 public:
     std::atomic<bool> ready{true};
@@ -33,18 +34,28 @@ public:
         for (const auto& request : requests()) result.push_back(request.action);
         return result;
     }
+    /// The correlation id of the request of that number, counted from 1 over the client's life.
+    static std::string idOf(int number) { return "airac-" + std::to_string(number); }
+    /// The id of the last request.
+    std::string lastId() const {
+        std::lock_guard lock(mMutex);
+        return idOf(mSent);
+    }
     void clear() {
         std::lock_guard lock(mMutex);
         mRequests.clear();
     }
 
     bool isReady() override { return ready.load(); }
-    void RequestAiracData(const zuz::com::AiracDescriptor& descriptor) override {
+    std::string RequestAiracData(const zuz::com::AiracDescriptor& descriptor) override {
+        std::string id;
         {
             std::lock_guard lock(mMutex);
             mRequests.push_back(descriptor);
+            id = idOf(++mSent);
         }
         if (onRequest) onRequest(descriptor);
+        return id;
     }
 
     void PublishMessage(const zuz::com::Message&) override {}
@@ -69,6 +80,7 @@ public:
 private:
     mutable std::mutex mMutex;
     std::vector<zuz::com::AiracDescriptor> mRequests;
+    int mSent = 0;
 };
 
 /// Records the contents of one notification name, in posting order.

@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 namespace nav {
 namespace {
@@ -148,6 +154,92 @@ TEST_F(DatabaseFilesTest, AFailedSwitchKeepsTheCurrentDatabase) {
     EXPECT_FALSE(keeper.moveFile(IDatabaseFileKeeper::DownloadedToNext));
     EXPECT_TRUE(std::filesystem::exists(keeper.getPath(3)));
     EXPECT_TRUE(std::filesystem::is_directory(keeper.getPath(2) + "/inside"));
+}
+
+/// A folder of its own with one file, each with its owner and mode; the keeper judges it as the user given.
+struct StickyCase {
+    const char* name;
+    unsigned folderMode;
+    unsigned folderOwner;
+    unsigned fileOwner;
+    unsigned user;
+    /// What the refusal says; empty when the file can be replaced.
+    const char* refusal;
+};
+
+class DatabaseFileStickyFolderTest : public DatabaseFilesTest, public ::testing::WithParamInterface<StickyCase> {};
+
+TEST_P(DatabaseFileStickyFolderTest, TheFileItselfMustBeReplaceableNotOnlyItsFolderWritable) {
+    const StickyCase& c = GetParam();
+    const std::string folder = folders.folder(3) + "shared";
+    std::filesystem::create_directory(folder);
+    const std::string file = folder + "/data.sqlite3";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    ASSERT_EQ(::chown(file.c_str(), c.fileOwner, 0), 0);
+    DatabaseFileKeeper keeper(server);
+    keeper.setPaths("", file, folder + "/data.next", folders.folder(2) + "downloaded.sqlite3");
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    const unsigned user = c.user;
+    // As root, under whom the tests run, access() passes: the judgement of the owners is what is tried.
+    calls.effectiveUser = [user] { return user; };
+    keeper.setSystemCalls(calls);
+    const std::optional<std::string> why = keeper.whyCannotTake(1);
+    if (std::string(c.refusal).empty()) {
+        EXPECT_FALSE(why) << *why;
+    } else {
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+    }
+    EXPECT_FALSE(keeper.whyCannotTake(2)) << "no file there yet: anyone may put one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, DatabaseFileStickyFolderTest,
+    ::testing::Values(
+        StickyCase{"AnotherUsersFileInAStickyFolder", 01777, 0, 0, 4242,
+                   "the file belongs to user 0, and its folder"},
+        StickyCase{"ItsOwnFileInAStickyFolder", 01777, 0, 4242, 4242, ""},
+        StickyCase{"AFileInItsOwnStickyFolder", 01777, 4242, 0, 4242, ""},
+        StickyCase{"RootReplacesAnyFile", 01777, 4242, 4243, 0, ""},
+        StickyCase{"AnotherUsersFileInAFolderWithoutTheStickyBit", 0777, 0, 0, 4242, ""}),
+    [](const ::testing::TestParamInfo<StickyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseFilesTest, AMoveRefusedForGoodRefusesThePlaceUntilItChanges) {
+    DatabaseFileKeeper keeper(server);
+    const std::string downloaded = keeper.getPath(3);
+    const std::string current = keeper.getPath(1);
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    // Root renames anything: the refusal comes from a rename of the test's own.
+    std::atomic<int> refusal{EPERM};
+    calls.rename = [&refusal, real = calls.rename](const std::string& from, const std::string& to) {
+        return refusal.load() != 0 ? refusal.load() : real(from, to);
+    };
+    keeper.setSystemCalls(calls);
+    ASSERT_FALSE(keeper.whyCannotTake(1));
+
+    // A full disk may pass by itself: the place is not refused for it.
+    refusal = ENOSPC;
+    generate(downloaded, "at", 2402);
+    EXPECT_FALSE(keeper.moveFile(1));
+    EXPECT_FALSE(keeper.whyCannotTake(1));
+
+    refusal = EPERM;
+    EXPECT_FALSE(keeper.moveFile(1));
+    const std::optional<std::string> why = keeper.whyCannotTake(1);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, "a move onto it failed: Operation not permitted");
+    EXPECT_FALSE(keeper.whyCannotTake(3)) << "the download's own place is not refused";
+    EXPECT_TRUE(std::filesystem::exists(current)) << "the database in use stays";
+
+    // Whoever mends it changes the place: the next move is tried, and passes.
+    refusal = 0;
+    struct stat status{};
+    ASSERT_EQ(::stat(current.c_str(), &status), 0);
+    ASSERT_EQ(::chmod(current.c_str(), (status.st_mode & 07777) ^ S_IRGRP), 0);
+    EXPECT_FALSE(keeper.whyCannotTake(1));
+    EXPECT_TRUE(keeper.moveFile(1));
 }
 
 TEST_F(DatabaseFilesTest, TypeComesFromTheDistinctIfrCapabilities) {

@@ -125,7 +125,9 @@ public:
     bool RequestPreflightBriefing(const zuz::com::UniqueFlight& flight) override {
         return mReal.RequestPreflightBriefing(flight);
     }
-    void RequestAiracData(const zuz::com::AiracDescriptor& descriptor) override { mReal.RequestAiracData(descriptor); }
+    std::string RequestAiracData(const zuz::com::AiracDescriptor& descriptor) override {
+        return mReal.RequestAiracData(descriptor);
+    }
     void SendFlightTrackData(const zuz::com::FlightTrackData& track) override { mReal.SendFlightTrackData(track); }
     void SendAocStatusMsg(const zuz::com::AocStatusMsg& status) override { mReal.SendAocStatusMsg(status); }
     void SendAocProfileRequest(const zuz::com::AocProfileRequest& request) override {

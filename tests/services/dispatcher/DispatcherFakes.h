@@ -39,7 +39,7 @@ public:
     bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return true; }
     bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return true; }
     bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return true; }
-    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    std::string RequestAiracData(const zuz::com::AiracDescriptor&) override { return {}; }
     void RequestFeatures(const std::string&) override {}
     void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
     void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}

@@ -83,7 +83,7 @@ public:
     void RequestWeatherData(const WxDescriptor&, const std::string&) override {}
     bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return false; }
     bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return false; }
-    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    std::string RequestAiracData(const zuz::com::AiracDescriptor&) override { return {}; }
     void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
     void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}
     void SendAocProfileRequest(const zuz::com::AocProfileRequest&) override {}

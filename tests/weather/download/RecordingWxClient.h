@@ -73,7 +73,7 @@ public:
     bool RequestFlightPlan(const zuz::com::UniqueFlight&) override { return false; }
     bool RequestFlightPlanList(const zuz::com::FlightPlanListReq&) override { return false; }
     bool RequestPreflightBriefing(const zuz::com::UniqueFlight&) override { return false; }
-    void RequestAiracData(const zuz::com::AiracDescriptor&) override {}
+    std::string RequestAiracData(const zuz::com::AiracDescriptor&) override { return {}; }
     void RequestFeatures(const std::string&) override {}
     void SendFlightTrackData(const zuz::com::FlightTrackData&) override {}
     void SendAocStatusMsg(const zuz::com::AocStatusMsg&) override {}

@@ -40,6 +40,29 @@ int AiracCycleResponder::requests(const std::string& action) const {
     return found == mRequests.end() ? 0 : found->second;
 }
 
+std::vector<std::string> AiracCycleResponder::requestIds(const std::string& action) const {
+    std::lock_guard lock(mMutex);
+    const auto found = mRequestIds.find(action);
+    return found == mRequestIds.end() ? std::vector<std::string>() : found->second;
+}
+
+void AiracCycleResponder::holdReplies(bool hold) {
+    std::lock_guard lock(mMutex);
+    mHold = hold;
+}
+
+int AiracCycleResponder::releaseHeld() {
+    std::vector<std::pair<zuz::com::Message, std::vector<char>>> held;
+    {
+        std::lock_guard lock(mMutex);
+        held.swap(mHeld);
+    }
+    for (const auto& [request, payload] : held) {
+        reply(request, payload);
+    }
+    return static_cast<int>(held.size());
+}
+
 bool AiracCycleResponder::start(std::chrono::milliseconds wait) {
     if (mAdapter) {
         return mAdapter->isConnected();
@@ -109,12 +132,21 @@ void AiracCycleResponder::answer(const zuz::com::Message& request) {
     {
         std::lock_guard lock(mMutex);
         ++mRequests[action];
+        mRequestIds[action].push_back(request.mCorrelationId);
         const auto found = mReplies.find(action);
         if (found == mReplies.end()) {
             return;
         }
         payload = found->second;
+        if (mHold) {
+            mHeld.emplace_back(request, std::move(payload));
+            return;
+        }
     }
+    reply(request, payload);
+}
+
+void AiracCycleResponder::reply(const zuz::com::Message& request, const std::vector<char>& payload) {
     if (!mAdapter) {
         return;
     }

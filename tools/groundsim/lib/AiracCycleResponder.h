@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zuz {
@@ -44,6 +45,12 @@ public:
 
     /// Requests seen per action text.
     int requests(const std::string& action) const;
+    /// The correlation ids of the requests seen for an action text, in the order they came.
+    std::vector<std::string> requestIds(const std::string& action) const;
+    /// While held, requests are seen but not answered, as by a ground service slower than the client waits.
+    void holdReplies(bool hold);
+    /// Answers the requests held so far, in the order they came; returns how many.
+    int releaseHeld();
 
     void onMessage(zuz::com::IAbstractComAdapter* sender, const zuz::com::Message& message) override;
     void onComEvent(int eventId, const std::string& eventData) override;
@@ -51,6 +58,7 @@ public:
 private:
     void run();
     void answer(const zuz::com::Message& request);
+    void reply(const zuz::com::Message& request, const std::vector<char>& payload);
 
     BrokerSettings mBroker;
     std::unique_ptr<zuz::NotificationManager> mNotifications;
@@ -58,6 +66,9 @@ private:
     mutable std::mutex mMutex;
     std::map<std::string, std::vector<char>> mReplies;
     std::map<std::string, int> mRequests;
+    std::map<std::string, std::vector<std::string>> mRequestIds;
+    bool mHold = false;
+    std::vector<std::pair<zuz::com::Message, std::vector<char>>> mHeld;
     WaitQueue<zuz::com::Message> mQueue;
     std::thread mWorker;
 };

@@ -21,7 +21,11 @@ public:
             return;
         }
         if (mStamps) {
-            message.mCorrelationId = "loop-" + std::to_string(++mCounter);
+            const std::uint64_t number = ++mCounter;
+            // As the real adapters, an id the sender gave stays.
+            if (message.mCorrelationId.empty()) {
+                message.mCorrelationId = "loop-" + std::to_string(number);
+            }
         }
         // A request arrives with the headers it was sent with, as over a broker.
         zuz::com::Message delivered(message);
