@@ -3,15 +3,20 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
+#include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
 #include "tools/groundsim/lib/DispatcherFlights.h"
+#include "tools/groundsim/lib/GroundSimulator.h"
+#include "tools/groundsim/lib/ProfileAssignments.h"
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace dispatcherflightstest {
 namespace {
@@ -159,6 +164,110 @@ TEST(DispatcherFlightsTest, AFixedMomentKeepsTheFlightsInPlaceWhileTheClockRunsP
     EXPECT_EQ(generator.repliesTo(request(30)).front().payload, first);
     EXPECT_EQ(groupOf(day.outTime(1), day.inTime(1), kNow), 1);
     EXPECT_EQ(groupOf(day.outTime(1), day.inTime(1), kNow + 90), 0);
+}
+
+std::string assignmentOf(std::vector<std::string> flights, const std::string& profileId) {
+    zuz::com::AocProfileAssignment assigned;
+    assigned.flightNumbers = std::move(flights);
+    assigned.profileId = profileId;
+    assigned.profileSubType = "once";
+    zuz::com::JsonDocument document;
+    zuz::com::EncodeAocProfileAssignment(assigned, document);
+    return zuz::com::JsonToString(document);
+}
+
+/// The time an aircraft of the flight reports its profile's state with: the "createdAt" it was answered with.
+std::int64_t reportedStamp(const groundsim::ProfileAssignments& assignments, const std::string& flightId) {
+    zuz::com::AocProfileRequest asked;
+    asked.profiles = zuz::com::AocFlightProfiles(flightId, "EDDF", "2025-12-12", "0930", false);
+    zuz::com::JsonDocument document;
+    zuz::com::EncodeAocProfileRequest(asked, document);
+    zuz::com::AocFlightProfiles answer;
+    if (!zuz::com::DecodeAocProfileList(assignments.answer(zuz::com::JsonToString(document)).value_or(""), answer) ||
+        answer.profiles.size() != 1) {
+        return -1;
+    }
+    return parseUtcDateTime(answer.profiles.front().createdAt);
+}
+
+/// The flights of a flight list reply, in reply order; none when it does not decode.
+std::vector<zuz::com::FlightRecord> flightsOf(const std::string& reply) {
+    zuz::com::FlightList list;
+    if (!zuz::com::DecodeFlightList(reply, list)) {
+        return {};
+    }
+    return {list.flights.begin(), list.flights.end()};
+}
+
+TEST(DispatcherFlightsTest, AFlightsAssignedProfileAndTimeFollowTheDemosAssignments) {
+    kivtest::FakeTime time(kNow + 60);
+    groundsim::ProfileAssignments assignments(groundsim::ReplyGenerator::generatedProfiles());
+    const groundsim::DispatcherFlights day(kNow, &assignments);
+    const std::string unassigned = groundsim::DispatcherFlights(kNow).flightsReply();
+    EXPECT_EQ(day.flightsReply(), unassigned) << "nothing assigned: the briefed flight's own assignment";
+
+    ASSERT_TRUE(assignments.assign(assignmentOf({"KIV101", "KIV102"}, "sim-p2")));
+    time.advance(30);
+    ASSERT_TRUE(assignments.assign(assignmentOf({"KIV100"}, "sim-p2")));
+    const std::vector<zuz::com::FlightRecord> flights = flightsOf(day.flightsReply());
+    const std::vector<zuz::com::FlightRecord> before = flightsOf(unassigned);
+    ASSERT_EQ(flights.size(), 40U);
+    ASSERT_EQ(before.size(), 40U);
+
+    struct Expected {
+        std::size_t flight;
+        std::string profileId;
+        std::int64_t stamp;
+    };
+    for (const Expected& expected : std::vector<Expected>{
+             {0, "sim-p2", kNow + 90}, {1, "sim-p2", kNow + 60}, {2, "sim-p2", kNow + 60}, {3, "", 0}, {39, "", 0}}) {
+        const zuz::com::FlightRecord& flight = flights[expected.flight];
+        const std::string& id = flight.flightPlan.uniqueFlight.FlightID;
+        EXPECT_EQ(flight.assignedProfileId, expected.profileId) << id;
+        if (expected.profileId.empty()) {
+            EXPECT_EQ(flight.assignedProfileTime, before[expected.flight].assignedProfileTime) << id;
+        } else {
+            EXPECT_EQ(flight.assignedProfileTime, expected.stamp) << id;
+            // What the aircraft reports back is what the dispatcher's list compares it with.
+            EXPECT_EQ(reportedStamp(assignments, id), flight.assignedProfileTime) << id;
+        }
+        EXPECT_EQ(flight.flightPlan.raw, before[expected.flight].flightPlan.raw) << id;
+    }
+    // The briefed flight's EFBs still report on the assignment they had, no longer the current one.
+    EXPECT_EQ(flights.front().statusNotifications.front().notifications.front().issueTime, kNow - 900);
+}
+
+TEST(DispatcherFlightsTest, TheSimulatorsFlightListTakesEachAssignmentItIsSent) {
+    kivtest::FakeTime time(kNow);
+    kivtest::FakeComAdapter transport;
+    groundsim::GroundSimulator simulator(groundsim::Faults(), 32);
+    simulator.setDispatcherFlightsMoment(kNow);
+    simulator.setComAdapter(&transport);
+    simulator.start();
+    const auto deliver = [&](int type, const std::string& payload) {
+        simulator.onMessage(&transport, zuz::com::Message(type, payload, nullptr, false));
+    };
+    deliver(28, assignmentOf({"KIV105"}, "sim-p1"));
+    deliver(30, "{}");
+    ASSERT_TRUE(transport.waitForPublished(1));
+    time.advance(120);
+    deliver(28, assignmentOf({"KIV105"}, "sim-p2"));
+    deliver(30, "{}");
+    ASSERT_TRUE(transport.waitForPublished(2));
+    simulator.stop();
+
+    const std::vector<zuz::com::Message> sent = transport.published();
+    ASSERT_EQ(sent.size(), 2U) << "an assignment gets no reply";
+    const std::vector<std::pair<std::string, std::int64_t>> expected{{"sim-p1", kNow}, {"sim-p2", kNow + 120}};
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(sent[i].mMessageType, 31);
+        const std::vector<zuz::com::FlightRecord> flights = flightsOf(sent[i].getPayloadText());
+        ASSERT_EQ(flights.size(), 40U);
+        const zuz::com::FlightRecord& flight = flights[5];
+        ASSERT_EQ(flight.flightPlan.uniqueFlight.FlightID, "KIV105");
+        EXPECT_EQ(flight.assignedProfileId, expected[i].first) << i;
+        EXPECT_EQ(flight.assignedProfileTime, expected[i].second) << i;
+    }
 }
 
 zuz::com::Message briefingRequest(const std::string& flightId) {

@@ -1,5 +1,6 @@
 #include "tools/groundsim/lib/ReplyGenerator.h"
 
+#include "framework/time/DateTimeText.h"
 #include "messaging/coding/Base64.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -314,6 +315,22 @@ TEST(ReplyGeneratorAocTest, AnUnreadableSendGetsAnEmptyAcknowledgement) {
         zuz::com::AocFlightProfiles ack;
         ASSERT_TRUE(zuz::com::DecodeAocProfileList(replies[0].payload, ack)) << payload;
         EXPECT_TRUE(ack.profiles.empty()) << payload;
+    }
+}
+
+// A client reports a profile's state with the profile's creation time as it reads it.
+TEST(ReplyGeneratorAocTest, AListedProfilesCreationTimeIsInTheFormAClientReads) {
+    zuz::com::AocFlightProfiles profiles;
+    ASSERT_TRUE(
+        zuz::com::DecodeAocProfileList(ReplyGenerator().repliesTo(request(23, "{}"))[0].payload, profiles));
+    ASSERT_FALSE(profiles.profiles.empty());
+    const zuz::com::AocProfile& first = profiles.profiles.front();
+    ASSERT_EQ(first.pid, "sim-p1");
+    EXPECT_EQ(parseUtcDateTime(first.createdAt), 1796904000) << first.createdAt << " is 2026-12-10 12:00:00 UTC";
+    for (const zuz::com::AocProfile& item : profiles.profiles) {
+        if (!item.createdAt.empty()) {
+            EXPECT_EQ(formatUtcDateTime(parseUtcDateTime(item.createdAt)), item.createdAt) << item.pid;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tools/groundsim/lib/A633PlanParts.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace groundsim {
@@ -175,22 +176,31 @@ std::string DispatcherFlights::flightsReply() const {
         zuz::com::AddStringMember(flight, "flightId", flightId(i), allocator);
         zuz::com::AddTimeMember(flight, "timestamp", mNow, allocator);
         zuz::com::AddStringMember(flight, "raw", base64(planText(*this, i)), allocator);
+        const std::optional<ProfileAssignments::Assignment> assignment =
+            mAssignments != nullptr ? mAssignments->assignmentOf(flightId(i)) : std::nullopt;
         if (i == 0) {
             JsonValue states(rapidjson::kArrayType);
             states.PushBack(efbState("pilot.one", flightId(i), "sim-p1", "1", mNow - 300, allocator), allocator);
             states.PushBack(efbState("pilot.two", flightId(i), "sim-p2", "3", mNow - 120, allocator), allocator);
             flight.AddMember("EfbStates", states, allocator);
             // The client builds the EFBs' lines from the notifications, against the profile assigned to the flight.
-            const std::int64_t assigned = mNow - 900;
+            // The EFBs report on the assignment they had; a demo assignment after it leaves them pending.
+            const std::int64_t assigned = briefedAssignmentStamp();
             JsonValue notifications(rapidjson::kArrayType);
             addStatusNotifications(notifications, "pilot.one", flightId(i), "sim-p1", 1, assigned, mNow - 300,
                                    allocator);
             addStatusNotifications(notifications, "pilot.two", flightId(i), "sim-p2", 3, assigned, mNow - 120,
                                    allocator);
             flight.AddMember("ListOfStatusNotifications", notifications, allocator);
-            zuz::com::AddStringMember(flight, "assignedProfileId", "sim-p1", allocator);
-            zuz::com::AddTimeMember(flight, "assignedProfileTimestamp", assigned, allocator);
+            zuz::com::AddStringMember(flight, "assignedProfileId", assignment ? assignment->profileId : "sim-p1",
+                                      allocator);
+            zuz::com::AddTimeMember(flight, "assignedProfileTimestamp", assignment ? assignment->assignedAt : assigned,
+                                    allocator);
             zuz::com::AddTimeMember(flight, "preflight", briefingStamp(), allocator);
+        } else if (assignment) {
+            // The stamp the aircraft was given as the profile's creation time, which its reports carry back.
+            zuz::com::AddStringMember(flight, "assignedProfileId", assignment->profileId, allocator);
+            zuz::com::AddTimeMember(flight, "assignedProfileTimestamp", assignment->assignedAt, allocator);
         }
         list.PushBack(flight, allocator);
     }

@@ -22,7 +22,9 @@ constexpr int kProfileAssignment = 28;
 }
 
 GroundSimulator::GroundSimulator(Faults faults, std::size_t tileBytes)
-    : mFaults(std::move(faults)), mGenerator(tileBytes) {}
+    : mFaults(std::move(faults)), mGenerator(tileBytes) {
+    mGenerator.setAssignments(&mAssignments);
+}
 
 GroundSimulator::~GroundSimulator() { stop(); }
 

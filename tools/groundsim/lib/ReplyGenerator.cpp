@@ -330,7 +330,8 @@ int ReplyGenerator::replyTypeOf(int requestType) {
 
 zuz::com::AocFlightProfiles ReplyGenerator::generatedProfiles() {
     zuz::com::AocFlightProfiles list;
-    list.profiles.emplace_back("sim-p1", "Standard", "wx", "route", "20261210T120000",
+    // A client reads a creation time as UTC "YYYY-MM-DD hh:mm:ss", and reports it back with the profile's state.
+    list.profiles.emplace_back("sim-p1", "Standard", "wx", "route", "2026-12-10 12:00:00",
                                profileData("sim-p1", "Standard", 30), "", "");
     list.profiles.emplace_back("sim-p2", "Winter", "wx", "area", "", profileData("sim-p2", "Winter", 0), "", "");
     return list;
@@ -363,7 +364,7 @@ void ReplyGenerator::eachWeatherReply(const zuz::com::Message& request, const st
 }
 
 DispatcherFlights ReplyGenerator::dispatcherDay() const {
-    return DispatcherFlights(mDispatcherMoment.value_or(currentTime()));
+    return DispatcherFlights(mDispatcherMoment.value_or(currentTime()), mAssignments);
 }
 
 std::vector<Reply> ReplyGenerator::repliesTo(const zuz::com::Message& request) const {

@@ -2,6 +2,7 @@
 
 #include "tools/groundsim/lib/CustomizationDocument.h"
 #include "tools/groundsim/lib/DispatcherFlights.h"
+#include "tools/groundsim/lib/ProfileAssignments.h"
 #include "tools/groundsim/lib/WeatherPackage.h"
 
 #include <cstdint>
@@ -76,6 +77,9 @@ public:
         mDispatcherFlights = true;
         mDispatcherMoment = moment;
     }
+    /// The demo's assignments, which the dispatcher's flights carry; they must outlive the
+    /// generator. Set before the generator answers on another thread.
+    void setAssignments(const ProfileAssignments* assignments) { mAssignments = assignments; }
     /// Profile sends are then acknowledged as saved under their name followed by the suffix,
     /// as when another profile of that name was saved at the same time. Set before answering.
     void setRenameSuffix(const std::string& suffix) { mRenameSuffix = suffix; }
@@ -92,6 +96,7 @@ private:
     std::string mCustomization = customizationDocument();
     bool mDispatcherFlights = false;
     std::optional<std::int64_t> mDispatcherMoment;
+    const ProfileAssignments* mAssignments = nullptr;
     std::string mRenameSuffix;
 };
 
