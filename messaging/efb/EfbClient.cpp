@@ -438,7 +438,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
             RefreshWxDownloadProgress();
         }
     });
-    if (waitBehindRefused(entry)) {
+    if (waitBehindRefused(entry) || joinSameRefused(entry)) {
         return;
     }
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
@@ -637,6 +637,37 @@ bool EfbClient::askedOneAtATime(const std::string& name) {
     return name == kFeaturesRequest;
 }
 
+bool EfbClient::joinsTheSameAsk(const std::string& name) {
+    return name == "PreflightBriefing" || name == "SendAocProfileRequest";
+}
+
+std::optional<SameAsk> EfbClient::sameAskOf(const std::string& name) {
+    if (askedOneAtATime(name)) {
+        return SameAsk::ByName;
+    }
+    if (joinsTheSameAsk(name)) {
+        return SameAsk::ByMessage;
+    }
+    return std::nullopt;
+}
+
+bool EfbClient::joinSameRefused(const PublishEntry& entry) {
+    if (entry.triedAgain || !joinsTheSameAsk(entry.name)) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mRefusedMutex);
+        if (!mRefused.join(RefusedRequest{entry.message, entry.name, 0, 0}, SameAsk::ByMessage)) {
+            return false;
+        }
+    }
+    // The dispatcher's profile pass asks the same every few minutes: through an outage, one request is tried, told
+    // and given up.
+    EFB_LOG(LOG_INFO, mName << ":" << entry.name
+                            << " - asks what one waiting to be asked again asks: asked with it");
+    return true;
+}
+
 bool EfbClient::joinWaitingRefusal(const PayloadWriter& writer, int type, const std::string& name) {
     if (!askedOneAtATime(name)) {
         return false;
@@ -646,7 +677,8 @@ bool EfbClient::joinWaitingRefusal(const PayloadWriter& writer, int type, const 
         return false;
     }
     try {
-        mRefused.join(RefusedRequest{Message(type, buildPayload(writer), nullptr, false), name, 0, 0});
+        mRefused.join(RefusedRequest{Message(type, buildPayload(writer), nullptr, false), name, 0, 0},
+                      SameAsk::ByName);
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
     }
@@ -654,11 +686,15 @@ bool EfbClient::joinWaitingRefusal(const PayloadWriter& writer, int type, const 
     return true;
 }
 
-bool EfbClient::refusedOneOnItsWay(const std::string& name) const {
+bool EfbClient::refusedOneOnItsWay(const RefusedRequest& request, SameAsk same) const {
     std::lock_guard lock(mAwaitedMutex);
-    return std::any_of(mAwaitedPublications.begin(), mAwaitedPublications.end(), [&name](const auto& awaited) {
-        return awaited.second.refusedSince != 0 && awaited.second.name == name;
-    });
+    return std::any_of(mAwaitedPublications.begin(), mAwaitedPublications.end(),
+                       [&request, same](const auto& awaited) {
+                           const AwaitedPublication& published = awaited.second;
+                           return published.refusedSince != 0 && published.name == request.name &&
+                                  (same == SameAsk::ByName ||
+                                   RefusedRequests::sameMessage(published.message, request.message));
+                       });
 }
 
 std::vector<std::string> EfbClient::refusedRequestNames() const {
@@ -689,23 +725,22 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
     }
     const std::string name = refused.name;
     Refusal refusal = Refusal::NotOut;
-    // One of the same name tried again and not back yet: it was told, and joins this one if refused again.
-    bool toldAlready = askedOneAtATime(name) && refusedOneOnItsWay(name);
+    const std::optional<SameAsk> same = sameAskOf(name);
+    // One that asks the same tried again and not back yet: it was told, and joins this one if refused again.
+    bool toldAlready = same && refusedOneOnItsWay(refused, *same);
     bool joined = false;
     {
         std::lock_guard lock(mRefusedMutex);
         // The dispatcher's states go out every period: one notice for them all while the ground service is away.
-        const bool waits = mRefused.holds(name);
-        toldAlready = toldAlready || waits;
-        if (waits && askedOneAtATime(name)) {
-            joined = mRefused.join(std::move(refused));
-        } else {
+        toldAlready = toldAlready || mRefused.holds(name);
+        joined = same && mRefused.join(std::move(refused), *same);
+        if (!joined) {
             refusal = mRefused.refused(std::move(refused), currentTime());
         }
     }
     if (joined) {
-        EFB_LOG(LOG_INFO,
-                mName << ":" << name << " - refused while another one waits to be asked again; asked with it");
+        EFB_LOG(LOG_INFO, mName << ":" << name
+                                << " - refused while one that asks the same waits to be asked again; asked with it");
         return true;
     }
     switch (refusal) {

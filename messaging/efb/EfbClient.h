@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +173,10 @@ public:
     /// Whether requests of that name ask the same whatever they carry ("Features"): one of them is tried again at
     /// a time, and a new ask while one waits joins it instead of going out beside it.
     static bool askedOneAtATime(const std::string& name);
+    /// Whether a request of that name that asks exactly what a waiting one asks (the same message: the briefing of
+    /// the same flight, the same profile request) joins it instead of being tried beside it; one that asks
+    /// something else is tried on its own. The states never join: each one stands for its moment.
+    static bool joinsTheSameAsk(const std::string& name);
     /// The names of the requests other than weather that no queue took and that are still tried again, waiting or
     /// on their way: what a listener that comes late has missed being told.
     std::vector<std::string> refusedRequestNames() const;
@@ -237,8 +242,13 @@ private:
     /// A request asked one at a time, asked while one of its name waits after a refusal: it joins that one
     /// instead of going out. False when it is to go out.
     bool joinWaitingRefusal(const PayloadWriter& writer, int type, const std::string& name);
-    /// A request of that name, refused before, went out again and its outcome is not in yet.
-    bool refusedOneOnItsWay(const std::string& name) const;
+    /// A request published that asks exactly what a waiting one asks: it joins that one instead of going out.
+    /// False when it is to go out.
+    bool joinSameRefused(const PublishEntry& entry);
+    /// How a request of that name asks the same as another, when it joins one that does; none when it never joins.
+    static std::optional<SameAsk> sameAskOf(const std::string& name);
+    /// A request that asks the same as this one, refused before, went out again and its outcome is not in yet.
+    bool refusedOneOnItsWay(const RefusedRequest& request, SameAsk same) const;
     /// Tries again the refused requests due now, those whose order matters with every later one of their name;
     /// with the connection gone, each one is reported failed as lost with it. Their owners ask again once the
     /// connection is back, while the answer can be of use: the settings, a briefing, a flight's own profile request

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace zuz::com {
@@ -53,9 +54,22 @@ std::vector<RefusedRequest> RefusedRequests::takeNamed(const std::string& name) 
     return named;
 }
 
-bool RefusedRequests::join(RefusedRequest request) {
-    const auto waiting = std::find_if(mWaiting.begin(), mWaiting.end(),
-                                      [&request](const RefusedRequest& other) { return other.name == request.name; });
+bool RefusedRequests::sameMessage(const Message& one, const Message& other) {
+    if (one.mMessageType != other.mMessageType || one.mPayload != other.mPayload) {
+        return false;
+    }
+    static const std::map<std::string, std::string> kNoHeaders;
+    const auto& oneHeaders = one.mMetaData ? one.mMetaData->mHeaders : kNoHeaders;
+    const auto& otherHeaders = other.mMetaData ? other.mMetaData->mHeaders : kNoHeaders;
+    return oneHeaders == otherHeaders;
+}
+
+bool RefusedRequests::join(RefusedRequest&& request, SameAsk same) {
+    const auto waiting =
+        std::find_if(mWaiting.begin(), mWaiting.end(), [&request, same](const RefusedRequest& other) {
+            return other.name == request.name &&
+                   (same == SameAsk::ByName || sameMessage(other.message, request.message));
+        });
     if (waiting == mWaiting.end()) {
         return false;
     }

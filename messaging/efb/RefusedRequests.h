@@ -24,6 +24,12 @@ struct RefusedRequest {
     std::int64_t askAgainAt = 0;
 };
 
+/// What makes a new request ask the same as a waiting one of its name.
+enum class SameAsk {
+    ByName,     ///< its name alone: it asks the same whatever it carries (the settings)
+    ByMessage,  ///< its message: the same type, payload and headers (a briefing, a profile request)
+};
+
 /// The refused requests waiting for their next try, in the order they were refused, under the same bounds as a
 /// refused weather request. Not synchronised: the client holds its mutex around every call.
 class RefusedRequests {
@@ -42,10 +48,12 @@ public:
     void waitBehind(RefusedRequest request);
     /// Every waiting request of that name, taken out in the order they wait.
     std::vector<RefusedRequest> takeNamed(const std::string& name);
-    /// For a request that asks the same whatever its payload: the waiting one of its name takes it in, so that one
-    /// is tried, told and given up. It goes out as the later ask of the two, at the waiting one's time, with the
-    /// earlier start of their refusals. False when none of that name waits.
-    bool join(RefusedRequest request);
+    /// For a request that asks the same as a waiting one: that one takes it in, so that one is tried, told and
+    /// given up. It goes out as the later ask of the two, at the waiting one's time, with the earlier start of their
+    /// refusals. False, and the request left as it was, when none that asks the same waits.
+    bool join(RefusedRequest&& request, SameAsk same);
+    /// The two messages ask the same: type, payload and headers; their correlation ids may differ.
+    static bool sameMessage(const Message& one, const Message& other);
     /// The names of the waiting requests, in the order they were refused; a name once for each request.
     std::vector<std::string> names() const;
 

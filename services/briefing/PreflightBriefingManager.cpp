@@ -18,6 +18,7 @@
 #include "services/customization/FeatureKeys.h"
 #include "services/customization/ICustomizationManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -168,7 +169,8 @@ void PreflightBriefingManager::connectionEvent(const std::string& content) {
                         : "Not asking again for the old preflight briefing - (")
                     << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
                     << flight.DepartureAirport << ")");
-        if (recent) {
+        // The same flight asked twice is answered by one reply.
+        if (recent && std::find(mRequests.begin(), mRequests.end(), flight) == mRequests.end()) {
             mRequests.push_back(flight);
         }
     }
@@ -275,14 +277,9 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         return;
     }
     ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefing received");
-    {
-        std::lock_guard<std::mutex> lock(mRequestMutex);
-        if (!mAwaited.empty()) {
-            mAwaited.pop_front();
-        }
-    }
     std::string payload;
     if (!message.getPayloadString(payload) || payload.empty()) {
+        answered({});
         notify(kReceived, "EMPTY");
         return;
     }
@@ -290,9 +287,11 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
                               header(message, "preflightTime", "00:00:00")};
     const std::vector<std::string> files = unzipPreflightBriefing(payload, times);
     if (files.empty()) {
+        answered({});
         notify(kReceived, "INVALID");
         return;
     }
+    std::vector<BriefingName> named;
     std::string content;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string& path = files[i];
@@ -304,9 +303,31 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
         BriefingName parsed;
         if (!parseBriefingName(fs::path(path).filename().string(), parsed)) {
             ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: Bad file name format!");
+        } else {
+            named.push_back(parsed);
         }
     }
+    answered(named);
     notify(kReceived, content);
+}
+
+void PreflightBriefingManager::answered(const std::vector<BriefingName>& named) {
+    std::lock_guard<std::mutex> lock(mRequestMutex);
+    if (named.empty()) {
+        // A reply that names no flight is taken for the answer to the oldest request.
+        if (!mAwaited.empty()) {
+            mAwaited.pop_front();
+        }
+        return;
+    }
+    // Every request of the flight it names: the same briefing asked twice while the ground service was away goes
+    // out as one request, and gets one reply.
+    std::erase_if(mAwaited, [&named](const Awaited& awaited) {
+        return std::any_of(named.begin(), named.end(), [&awaited](const BriefingName& name) {
+            return name.flightId == awaited.flight.FlightID && name.airport == awaited.flight.DepartureAirport &&
+                   name.date == awaited.flight.DepartureDate;
+        });
+    });
 }
 
 std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload,

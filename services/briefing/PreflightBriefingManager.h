@@ -84,6 +84,8 @@ private:
     void requestLoop();
     void sendRequest(const zuz::com::UniqueFlight& flight);
     void connectionEvent(const std::string& content);
+    /// A reply came: the requests it answers, those of the flights its documents name, are no longer awaited.
+    void answered(const std::vector<BriefingName>& named);
     void registerConnectionListener();
     void unregisterConnectionListener();
 
@@ -109,8 +111,8 @@ private:
         zuz::com::UniqueFlight flight;
         std::int64_t since = 0;
     };
-    /// Oldest first; a reply answers the oldest. A lost connection loses the replies
-    /// with it, so these are asked again once it is back.
+    /// Oldest first; a reply answers the requests of the flight it names, or the oldest. A lost
+    /// connection loses the replies with it, so these are asked again once it is back.
     std::deque<Awaited> mAwaited;
     int mConnectionHandle = 0;
 

@@ -28,6 +28,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -1413,6 +1414,15 @@ protected:
         }));
     }
 
+    /// Has the broker return publication `publication` unrouted once the client awaits the outcome of all
+    /// `outstanding` publications, and waits until it has taken that outcome.
+    void refuseOneOf(std::size_t publication, std::size_t outstanding) {
+        ASSERT_TRUE(adapter.waitForPublished(publication));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding; }));
+        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published()[publication - 1].mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding - 1; }));
+    }
+
     /// The class thread's look `seconds` from now; true when it took a waiting request and published it again.
     bool triedAfter(std::int64_t seconds) {
         const std::size_t before = adapter.published().size();
@@ -1538,15 +1548,6 @@ enum class SettingsAsks {
 class EfbClientSettingsAsksTest : public EfbClientOtherRefusalTest,
                                   public ::testing::WithParamInterface<SettingsAsks> {
 protected:
-    /// Has the broker return publication `publication` unrouted once the client awaits the outcome of all
-    /// `outstanding` publications, and waits until it has taken that outcome.
-    void refuseOneOf(std::size_t publication, std::size_t outstanding) {
-        ASSERT_TRUE(adapter.waitForPublished(publication));
-        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding; }));
-        client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published()[publication - 1].mCorrelationId);
-        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding - 1; }));
-    }
-
     bool carriesHash(std::size_t publication, const std::string& hash) {
         return adapter.published()[publication - 1].getPayloadText().find("\"" + hash + "\"") != std::string::npos;
     }
@@ -1631,7 +1632,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, EfbClientSettingsAsksTest,
                              return "Unknown";
                          });
 
-TEST_F(EfbClientOtherRefusalTest, OnlyTheSettingsJoinAWaitingRequestOfTheirName) {
+TEST_F(EfbClientOtherRefusalTest, OnlyTheSettingsJoinAWaitingRequestOfTheirNameThatAsksSomethingElse) {
     client.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "", "", ""));
     refuse(1);
     client.RequestPreflightBriefing(zuz::com::UniqueFlight("AB2", "", "", ""));
@@ -1647,5 +1648,174 @@ TEST_F(EfbClientOtherRefusalTest, OnlyTheSettingsJoinAWaitingRequestOfTheirName)
     EXPECT_EQ(client.refusedRequestNames(), (std::vector<std::string>{"Features", "PreflightBriefing"}))
         << "tried again and not back yet: still refused";
 }
+
+}  // namespace
+
+namespace {
+
+zuz::com::AocProfileRequest flightProfiles(const std::string& flightId) {
+    zuz::com::AocProfileRequest request;
+    request.profiles.FlightId = flightId;
+    request.profiles.DepartureAirport = "EDDF";
+    request.profiles.DepartureDate = "2026-12-17";
+    request.profiles.DepartureTime = "0800";
+    return request;
+}
+
+/// A kind of request tried again while refused, asked the same way twice, and asked for something else.
+struct SameAskKind {
+    const char* label;
+    const char* name;
+    std::function<void(EfbClient&)> ask;
+    /// Null: every ask of its name asks the same, whatever it carries.
+    std::function<void(EfbClient&)> askOther;
+};
+
+const std::vector<SameAskKind> kSameAskKinds = {
+    {"Briefing", "PreflightBriefing",
+     [](EfbClient& c) { c.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "2026-12-17", "0800", "EDDF")); },
+     [](EfbClient& c) { c.RequestPreflightBriefing(zuz::com::UniqueFlight("AB2", "2026-12-17", "0800", "EDDF")); }},
+    // The dispatcher's pass every few minutes asks for the updates since the last one stored, which an outage
+    // leaves as it is.
+    {"ProfileUpdates", "SendAocProfileRequest",
+     [](EfbClient& c) { c.SendAocProfileRequest(zuz::com::AocProfileRequest("2026-12-17 09:00:00")); },
+     [](EfbClient& c) { c.SendAocProfileRequest(zuz::com::AocProfileRequest("2026-12-17 09:05:00")); }},
+    {"FlightProfiles", "SendAocProfileRequest", [](EfbClient& c) { c.SendAocProfileRequest(flightProfiles("AB1")); },
+     [](EfbClient& c) { c.SendAocProfileRequest(flightProfiles("AB2")); }},
+    {"Settings", "Features", [](EfbClient& c) { c.RequestFeatures("h1"); }, nullptr},
+};
+
+/// The asks the client has taken in with a waiting one so far.
+std::size_t joinsLogged(const kivtest::CapturingLogWriter& log) {
+    const auto lines = log.lines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.text.find("asked with it") != std::string::npos;
+    }));
+}
+
+/// When the same ask comes again, against the first one's refusals.
+enum class SameAskOrder {
+    WhileTheFirstWaits,
+    BothOutBeforeTheFirstRefusal,
+    WhileTheFirstIsTriedAgainRefusedBeforeIt,
+};
+
+class EfbClientSameAskTest : public EfbClientOtherRefusalTest,
+                             public ::testing::WithParamInterface<std::tuple<std::size_t, SameAskOrder>> {
+protected:
+    const SameAskKind& kind() const { return kSameAskKinds[std::get<0>(GetParam())]; }
+};
+
+TEST_P(EfbClientSameAskTest, TheSameAskedAgainDuringAnOutageIsOneRequestToldOnceAndGivenUpOnce) {
+    const std::int64_t firstRefusal = currentTime();
+    switch (std::get<1>(GetParam())) {
+    case SameAskOrder::WhileTheFirstWaits:
+        kind().ask(client);
+        refuseOneOf(1, 1);
+        kind().ask(client);
+        kind().ask(client);
+        ASSERT_TRUE(kivtest::eventually([&] { return joinsLogged(log) == 2; }));
+        EXPECT_EQ(adapter.published().size(), 1u) << "the later asks join the waiting one";
+        break;
+    case SameAskOrder::BothOutBeforeTheFirstRefusal:
+        kind().ask(client);
+        kind().ask(client);
+        ASSERT_TRUE(adapter.waitForPublished(2));
+        refuseOneOf(1, 2);
+        refuseOneOf(2, 1);
+        break;
+    case SameAskOrder::WhileTheFirstIsTriedAgainRefusedBeforeIt:
+        kind().ask(client);
+        refuseOneOf(1, 1);
+        ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+        kind().ask(client);
+        ASSERT_TRUE(adapter.waitForPublished(3));
+        refuseOneOf(3, 2);
+        refuseOneOf(2, 1);
+        break;
+    }
+    EXPECT_EQ(client.refusedCount(), 1u) << "one request waits";
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u) << "the crew is told once";
+
+    const std::size_t beforeTry = adapter.published().size();
+    ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    EXPECT_EQ(client.refusedCount(), 0u) << "one request tried, and nothing else waits";
+    EXPECT_EQ(adapter.published()[beforeTry].getPayloadText(), adapter.published()[0].getPayloadText());
+    refuseOneOf(beforeTry + 1, 1);
+
+    // Given up once, at the bound counted from the first refusal.
+    const std::size_t beforeLast = adapter.published().size();
+    ASSERT_TRUE(triedAfter(firstRefusal + zuz::com::kRefusedRetryLimitSeconds + 1 - currentTime()));
+    EXPECT_EQ(adapter.published().size(), beforeLast + 1);
+    refuseOneOf(beforeLast + 1, 1);
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{kind().name, zuz::com::kNoQueueTookIt}.content()}));
+    EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
+    EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds));
+}
+
+std::string sameAskCaseName(const ::testing::TestParamInfo<std::tuple<std::size_t, SameAskOrder>>& info) {
+    std::string order;
+    switch (std::get<1>(info.param)) {
+    case SameAskOrder::WhileTheFirstWaits: order = "WhileTheFirstWaits"; break;
+    case SameAskOrder::BothOutBeforeTheFirstRefusal: order = "BothOutBeforeTheFirstRefusal"; break;
+    case SameAskOrder::WhileTheFirstIsTriedAgainRefusedBeforeIt: order = "WhileTheFirstIsTriedAgain"; break;
+    }
+    return std::string(kSameAskKinds[std::get<0>(info.param)].label) + "_" + order;
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndOrders, EfbClientSameAskTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, kSameAskKinds.size()),
+                                            ::testing::Values(SameAskOrder::WhileTheFirstWaits,
+                                                              SameAskOrder::BothOutBeforeTheFirstRefusal,
+                                                              SameAskOrder::WhileTheFirstIsTriedAgainRefusedBeforeIt)),
+                         sameAskCaseName);
+
+class EfbClientSameAskKindTest : public EfbClientOtherRefusalTest,
+                                 public ::testing::WithParamInterface<std::size_t> {
+protected:
+    const SameAskKind& kind() const { return kSameAskKinds[GetParam()]; }
+};
+
+TEST_P(EfbClientSameAskKindTest, AnAskForSomethingElseIsTriedOnItsOwn) {
+    if (!kind().askOther) {
+        GTEST_SKIP() << "every ask of its name asks the same";
+    }
+    kind().ask(client);
+    refuseOneOf(1, 1);
+    kind().askOther(client);
+    ASSERT_TRUE(adapter.waitForPublished(2)) << "it goes out beside the waiting one";
+    refuseOneOf(2, 1);
+    EXPECT_EQ(client.refusedCount(), 2u);
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u) << "the crew knows the ground is away";
+    clock.advance(zuz::com::kRefusedRetrySeconds);
+    client.askAgainInterruptedRequests();
+    ASSERT_TRUE(adapter.waitForPublished(4)) << "both are tried";
+    const auto published = adapter.published();
+    EXPECT_EQ(published[2].getPayloadText(), published[0].getPayloadText());
+    EXPECT_EQ(published[3].getPayloadText(), published[1].getPayloadText());
+    EXPECT_NE(published[0].getPayloadText(), published[1].getPayloadText());
+}
+
+TEST_P(EfbClientSameAskKindTest, TheSameAskedTwiceAndLostWithTheConnectionIsReportedLostOnce) {
+    kind().ask(client);
+    refuseOneOf(1, 1);
+    kind().ask(client);
+    kind().ask(client);
+    ASSERT_TRUE(kivtest::eventually([&] { return joinsLogged(log) == 2; }));
+    EXPECT_EQ(adapter.published().size(), 1u);
+    EXPECT_EQ(client.refusedCount(), 1u);
+    adapter.mConnected = false;
+    EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds));
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{kind().name}))
+        << "its owner asks again once, at the reconnect";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EfbClientSameAskKindTest, ::testing::Range<std::size_t>(0, kSameAskKinds.size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(kSameAskKinds[info.param].label);
+                         });
 
 }  // namespace

@@ -481,4 +481,36 @@ TEST_F(PreflightBriefingManagerTest, ARequestWithoutAReplyIsAskedAgainOnceTheCon
     EXPECT_TRUE(log.contains("Not asking again for the old preflight briefing - (FIRST,2026-12-10,0800,EDDF)"));
 }
 
+TEST_F(PreflightBriefingManagerTest, AReplyAnswersEveryAskOfTheFlightItNamesAndNoOtherFlightsAsk) {
+    activate(false);
+    const UniqueFlight first("FIRST", "2026-12-10", "0800", "EDDF");
+    const UniqueFlight second("SECOND", "2026-12-10", "0900", "EDDM");
+    // The first flight's briefing asked twice: through an outage the client sends such asks as one request.
+    manager.requestPreflightBriefing(first);
+    manager.requestPreflightBriefing(first);
+    manager.requestPreflightBriefing(second);
+    ASSERT_TRUE(client.waitForFlights(3));
+
+    // Lost before their replies: each flight is asked again once.
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFlights(5));
+    EXPECT_EQ(client.flights()[3], first);
+    EXPECT_EQ(client.flights()[4], second);
+
+    manager.requestPreflightBriefing(first);
+    ASSERT_TRUE(client.waitForFlights(6));
+    // One reply, the first flight's, answers both its asks and leaves the second flight's awaited.
+    receive(package({{"FIRST_EDDF_2026-12-10.pdf", "%PDF briefing"}}));
+    notifications.notify("Connection", "ESTABLISHED");
+    ASSERT_TRUE(client.waitForFlights(7));
+    EXPECT_EQ(client.flights()[6], second);
+
+    // Nothing else was awaited: the next ask is the next request.
+    const UniqueFlight third("THIRD", "2026-12-10", "1000", "EDDL");
+    manager.requestPreflightBriefing(third);
+    ASSERT_TRUE(client.waitForFlights(8));
+    EXPECT_EQ(client.flights().back(), third);
+    EXPECT_EQ(client.flights().size(), 8u);
+}
+
 }  // namespace

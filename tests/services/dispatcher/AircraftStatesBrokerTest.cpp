@@ -9,6 +9,7 @@
 #include "messaging/efb/IEfbDelegates.h"
 #include "services/dispatcher/AircraftStatusMsg.h"
 #include "services/dispatcher/ProfilesManager.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -102,8 +104,10 @@ protected:
     void SetUp() override {
         road.client.setAocSettingsDelegate(&flightProfiles);
         ASSERT_TRUE(road.prepare());
-        road.ground->simulator().setRecorder(
-            [this](int type, const std::string& payload) { ground.take(type, payload); });
+        road.ground->simulator().setRecorder([this](int type, const std::string& payload) {
+            if (type == kProfileRequestType) ++profileRequestsTaken;
+            ground.take(type, payload);
+        });
         // One manager for the adapter's word on the connection and the client's on its requests, as in the program.
         ASSERT_TRUE(road.connect(notifications));
         status.setEnabled(true);
@@ -133,8 +137,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    static constexpr int kProfileRequestType = 23;
+
     kivtest::FakeTime time{kIssued};
     GroundStates ground;
+    std::atomic<int> profileRequestsTaken{0};
     FlightProfiles flightProfiles;
     kivtest::EfbGroundRig<> road{"kiv.groundsim.states"};
     zuz::NotificationManager& notifications = road.adapterNotifications;
@@ -212,6 +219,39 @@ TEST_F(AircraftStatesBrokerTest, AFlightsProfileRequestLostWithTheConnectionIsAs
     ASSERT_TRUE(eventually([&] { return flightProfiles.ofTheFlight.load() == 1; }, 20s))
         << "the flight's profiles did not come";
     flightProfiles.target = nullptr;
+}
+
+TEST_F(AircraftStatesBrokerTest, TheSameProfileRequestOfEachPassThroughAnOutageReachesTheGroundServiceOnce) {
+    kivtest::TempDir dir;
+    kivtest::CapturingLogWriter log;
+    dispatcher::ProfilesManager profiles(&road.client, &notifications);
+    ASSERT_TRUE(profiles.load((dir / "profiles.sqlite3").string()));
+    ASSERT_TRUE(groundServiceGone());
+    Counted told(notifications, zuz::com::kRequestRefusedNotice);
+
+    // The dispatcher's passes ask for the same updates while the ground service is away.
+    profiles.requestProfileUpdates();
+    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
+    time.advance(2);
+    profiles.requestProfileUpdates();
+    profiles.requestProfileUpdates();
+    const auto joins = [&] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+            return line.text.find("SendAocProfileRequest") != std::string::npos &&
+                   line.text.find("asked with it") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(eventually([&] { return joins() == 2; }, 10s));
+    EXPECT_EQ(road.client.refusedCount(), 1u);
+
+    ASSERT_TRUE(road.ground->start(10s));
+    time.advance(3);
+    ASSERT_TRUE(eventually([&] { return profileRequestsTaken.load() >= 1; }, 10s));
+    ASSERT_TRUE(eventually(
+        [&] { return road.client.refusedCount() == 0 && road.client.awaitedPublicationCount() == 0; }, 10s));
+    EXPECT_EQ(profileRequestsTaken.load(), 1) << "one request for the three asks";
+    EXPECT_EQ(told.count(zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kNoQueueTookIt}.content()), 1);
 }
 
 }  // namespace
