@@ -293,6 +293,11 @@ protected:
     std::string userDataPath() const;
     void saveLatestFlightPlan(const TFlightPlanElements& plan);
     void restoreSavedFlightPlan();
+    /// The plan of "LatestFlightPlan.json" as the "PRIMARY" plan.
+    void restoreLatestFlightPlan();
+    /// The flight-plan manager restores its own saved copy as the services start, before the alerts listen: what
+    /// that restore announced to no one is announced again now that they do, unless a plan is in place.
+    void tellUnheardRestoreOutcome();
     void restoreFavouriteAirports();
     void addRouteFavourites(const TFlightPlanElements& plan);
     void initAiracAndSavedPlan();

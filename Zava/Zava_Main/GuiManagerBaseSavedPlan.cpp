@@ -14,6 +14,7 @@
 #include "framework/files/FileContents.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "screens/map/ZavaWindowManager.h"
@@ -35,6 +36,7 @@ constexpr const char* kNewAiracData = "NEW_DATA";
 constexpr const char* kAiracDataUnreadable = "DATA_UNREADABLE";
 constexpr const char* kAiracDataUnreplaceable = "DATA_UNREPLACEABLE";
 constexpr const char* kFlightPlanFeature = "flightplan.enabled";
+constexpr const char* kFlightPlanLoaded = "FlightPlan loaded";
 constexpr std::size_t kDateLength = 10;
 
 /// A saved plan is a few hundred kilobytes at most, even with every waypoint's weather.
@@ -71,6 +73,11 @@ void GuiManagerBase::restoreSavedFlightPlan() {
     if (!isFeatureOn(kFlightPlanFeature)) {
         return;
     }
+    restoreLatestFlightPlan();
+    tellUnheardRestoreOutcome();
+}
+
+void GuiManagerBase::restoreLatestFlightPlan() {
     std::string text;
     const Zava::BoundedRead read = Zava::ReadRegularFile(latestFlightPlanPath(), kMaxSavedPlanBytes, text);
     if (read == Zava::BoundedRead::Missing) {
@@ -102,6 +109,19 @@ void GuiManagerBase::restoreSavedFlightPlan() {
         mFlightPlanManager->setSourceInfo(sourceType, timestamp);
     }
     mFlightPlanStorage->setFlightPlan(kPrimaryPlan, plan);
+}
+
+void GuiManagerBase::tellUnheardRestoreOutcome() {
+    const std::string outcome =
+        mFlightPlanManager != nullptr ? mFlightPlanManager->takeUnheardRestoreOutcome() : std::string();
+    // A plan in place, the manager's or the one restored here, is what the crew sees: nothing went missing.
+    if (outcome.empty() || (mFlightPlanStorage != nullptr && mFlightPlanStorage->hasFlightPlan(kPrimaryPlan))) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "The saved flight plan was not restored at start (" << outcome << "): told now");
+    if (zuz::INotificationManager* notifications = environment.notifications ? environment.notifications() : nullptr) {
+        notifications->notify(kFlightPlanLoaded, outcome);
+    }
 }
 
 void GuiManagerBase::restoreFavouriteAirports() {

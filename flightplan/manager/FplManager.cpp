@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace fpln {
 
@@ -38,6 +39,8 @@ constexpr zuz::ModuleId kModule = zuz::moduleId("FPLM");
 constexpr const char* kPrimary = "PRIMARY";
 constexpr const char* kSavedPlanName = "tmp.json";
 constexpr const char* kFlightPlanRequest = "FlightPlan";
+constexpr const char* kLoadedNotice = "FlightPlan loaded";
+constexpr const char* kInvalidContent = "INVALID";
 constexpr std::int64_t kExpiryCheckMicros = 1000000;
 
 const char* formatName(int format) {
@@ -88,6 +91,13 @@ Zava::BoundedRead readPrivateFile(const std::string& path, std::size_t maxBytes,
         content = std::move(text);
     }
     return result;
+}
+
+/// A saved copy as saveLoadedFpln writes it: an object whose "fpln" is an object, with a plan or, once the
+/// route is cleared, without.
+bool isSavedCopy(const zuz::com::JsonDocument& document) {
+    const zuz::com::JsonValue* fpln = zuz::com::FindMember(document, "fpln");
+    return fpln != nullptr && fpln->IsObject();
 }
 
 /// The raw plan of a reply: the payload itself, or the base64 "FlightPlan" of a reply object.
@@ -316,7 +326,7 @@ bool FplManager::ProcessXmlUnlessCancelled(const std::string& path, const KeepOu
     const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxFlightPlanBytes, text);
     if (read == Zava::BoundedRead::TooLarge) {
         // Refused before a byte is parsed: a plan this large would block for long and never reload.
-        refuseTooLarge("FlightPlan loaded");
+        refuseTooLarge(kLoadedNotice);
         return false;
     }
     if (read != Zava::BoundedRead::Ok) {
@@ -328,9 +338,13 @@ bool FplManager::ProcessXmlUnlessCancelled(const std::string& path, const KeepOu
 }
 
 void FplManager::refuseTooLarge(const std::string& notification) {
+    logTooLarge();
+    post(notification, kTooLargeContent);
+}
+
+void FplManager::logTooLarge() {
     ZUZ_LOG(zuz::LOG_WARN, kModule,
             "FplManager: flight plan refused, it is larger than the limit of " << kMaxFlightPlanBytes << " bytes");
-    post(notification, kTooLargeContent);
 }
 
 zuz::fplparser::IFplParser* FplManager::parserFor(int type) {
@@ -338,13 +352,17 @@ zuz::fplparser::IFplParser* FplManager::parserFor(int type) {
     return found == mParsers.end() ? nullptr : found->second;
 }
 
-void FplManager::post(const std::string& name, const std::string& content) {
-    if (mNotificationManager != nullptr) {
-        mNotificationManager->notify(name, content);
-    }
+bool FplManager::post(const std::string& name, const std::string& content) {
+    return mNotificationManager != nullptr && mNotificationManager->notify(name, content);
 }
 
 bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remotely, const KeepOutcome& keep) {
+    Announcement ignored;
+    return processFpln(rawFpln, format, remotely, keep, ignored);
+}
+
+bool FplManager::processFpln(const std::string& rawFpln, int format, bool remotely, const KeepOutcome& keep,
+                             Announcement& announced) {
     ZUZ_LOG(zuz::LOG_INFO, kModule,
             "FplManager::ProcessFpln(...), format = " << formatName(format) << ", remotely = " << (remotely ? 1 : 0));
     TFlightPlanElements plan;
@@ -353,14 +371,16 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
                 "FplManager::ProcessFpln(...), New flight plan received, but feature is disabled by the customization.");
         return false;
     }
-    const std::string name = remotely ? "FlightPlan received" : "FlightPlan loaded";
+    const std::string name = remotely ? "FlightPlan received" : kLoadedNotice;
+    const auto announce = [&](const std::string& content) { announced = {content, post(name, content)}; };
     if (rawFpln.size() > kMaxFlightPlanBytes) {
-        refuseTooLarge(name);
+        logTooLarge();
+        announce(kTooLargeContent);
         return false;
     }
     if (rawFpln.empty()) {
         ZUZ_LOG(zuz::LOG_INFO, kModule, "rawFpln is empty.");
-        post(name, "NONE");
+        announce("NONE");
         return true;
     }
     zuz::fplparser::IFplParser* parser = format == 0 ? parserFor(zuz::fplparser::kFormatArinc633)
@@ -375,15 +395,15 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
         return false;
     }
     if (!parsed) {
-        post(name, "INVALID");
+        announce(kInvalidContent);
         return false;
     }
     if (plan.waypoints.empty()) {
-        post(name, "EMPTY");
+        announce("EMPTY");
         return true;
     }
     if (!plan.valid) {
-        post(name, "INVALID");
+        announce(kInvalidContent);
         return false;
     }
     saveLoadedFpln(rawFpln, formatUtcDateTime(currentTime()));
@@ -392,7 +412,7 @@ bool FplManager::ProcessFpln(const std::string& rawFpln, int format, bool remote
     } else {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "FplManager::ProcessFpln - flight-plan storage is not bound.");
     }
-    post(name, "ANY");
+    announce("ANY");
     return true;
 }
 
@@ -568,16 +588,43 @@ void FplManager::loadLastFpln() {
         ZUZ_LOG(zuz::LOG_WARN, kModule,
                 "FplManager::loadLastFpln: the saved flight plan is not loaded: "
                     << Zava::describeFailedRead(read, kMaxSavedFlightPlanBytes));
+        savedPlanUnreadable();
         return;
     }
     ZUZ_LOG(zuz::LOG_INFO, kModule, "FplManager::loadLastFpln: loading fpln from file");
+    zuz::com::JsonDocument document;
+    if (!zuz::com::StringToJson(content, document) || !isSavedCopy(document)) {
+        ZUZ_LOG(zuz::LOG_WARN, kModule, "FplManager::loadLastFpln: the saved flight plan is damaged, it is not loaded");
+        savedPlanUnreadable();
+        return;
+    }
     std::string sourceType;
     std::string timestamp;
-    const std::string raw = zuz::com::DecodeRawFplnText(content, sourceType, timestamp);
+    const std::string raw = zuz::com::DecodeRawFpln(document, sourceType, timestamp);
     setSourceInfo(sourceType, timestamp);
+    // Empty: the crew cleared the route, which leaves nothing to restore or to tell.
     if (!raw.empty()) {
-        ProcessFpln(raw, formatOfText(raw), false);
+        Announcement announced;
+        processFpln(raw, formatOfText(raw), false, {}, announced);
+        keepIfUnheard(announced);
     }
+}
+
+void FplManager::savedPlanUnreadable() {
+    if (!IsFplnEnabled()) {
+        return;
+    }
+    keepIfUnheard({kInvalidContent, post(kLoadedNotice, kInvalidContent)});
+}
+
+void FplManager::keepIfUnheard(const Announcement& announced) {
+    const std::lock_guard<std::mutex> lock(mRestoreMutex);
+    mUnheardRestore = announced.heard ? std::string() : announced.content;
+}
+
+std::string FplManager::takeUnheardRestoreOutcome() {
+    const std::lock_guard<std::mutex> lock(mRestoreMutex);
+    return std::exchange(mUnheardRestore, std::string());
 }
 
 void FplManager::activate(const zuz::ServiceProperties* properties) {
@@ -602,7 +649,7 @@ void FplManager::activate(const zuz::ServiceProperties* properties) {
                 std::string text;
                 if (const Zava::BoundedRead read = Zava::ReadRegularFile(path, kMaxFlightPlanBytes, text);
                     read == Zava::BoundedRead::TooLarge) {
-                    refuseTooLarge("FlightPlan loaded");
+                    refuseTooLarge(kLoadedNotice);
                 } else if (read == Zava::BoundedRead::Ok) {
                     ProcessFpln(text, 0, false);
                 }

@@ -58,6 +58,7 @@ public:
     void setPersistLastFlightPlan(bool persist) override { mPersistLastFlightPlan = persist; }
     void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) override;
     void loadLastFpln() override;
+    std::string takeUnheardRestoreOutcome() override;
 
     void activate(const zuz::ServiceProperties* properties);
     void modified(const zuz::ServiceProperties* properties);
@@ -100,6 +101,17 @@ public:
     void checkRequestExpiry();
 
 private:
+    /// What an entry announced: the content posted, and whether anyone listened.
+    struct Announcement {
+        std::string content;
+        bool heard = false;
+    };
+    /// ProcessFpln that also gives what it announced.
+    bool processFpln(const std::string& rawFpln, int format, bool remotely, const KeepOutcome& keep,
+                     Announcement& announced);
+    /// A saved copy that is there but cannot be read is announced as a plan that cannot be.
+    void savedPlanUnreadable();
+    void keepIfUnheard(const Announcement& announced);
     void connectionEvent(const std::string& content);
     void requestFailed(const std::string& content);
     /// false: a late reply to a request that has ended (answered, reported failed, cancelled or
@@ -111,8 +123,10 @@ private:
     void watchExpiry();
     void postWaitOver(bool waited);
     zuz::fplparser::IFplParser* parserFor(int type);
-    void post(const std::string& name, const std::string& content);
+    /// true: a listener heard it.
+    bool post(const std::string& name, const std::string& content);
     void refuseTooLarge(const std::string& notification);
+    void logTooLarge();
 
     zuz::INotificationManager* mNotificationManager = nullptr;
     std::atomic<zuz::com::IEfbClient*> mEfbClient{nullptr};
@@ -133,6 +147,10 @@ private:
     std::mutex mRequestMutex;
     /// The crew's flight-plan request and the sends of those that ended. Under mRequestMutex.
     FlightPlanRequestLedger mRequests;
+    /// The saved plan's restore runs as the services start, before anyone listens; what it announced then waits
+    /// here to be told.
+    std::mutex mRestoreMutex;
+    std::string mUnheardRestore;
     int mConnectionListener = 0;
     int mFailureListener = 0;
     /// Declared last: stopped and joined before the members it reads go.

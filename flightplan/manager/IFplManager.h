@@ -59,6 +59,9 @@ public:
     virtual void setPersistLastFlightPlan(bool persist) = 0;
     virtual void saveLoadedFpln(const std::string& rawFpln, const std::string& timestamp) = 0;
     virtual void loadLastFpln() = 0;
+    /// The content of the "FlightPlan loaded" by which the restore of the saved plan told its outcome while no one
+    /// listened, as when the services start before the screen; given once, then empty. Empty when there is none.
+    virtual std::string takeUnheardRestoreOutcome() { return std::string(); }
 };
 
 }  // namespace fpln

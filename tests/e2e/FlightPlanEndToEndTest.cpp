@@ -195,6 +195,26 @@ TEST_F(KivEndToEndTest, AFlightPlanCreatedInTheMenuIsDrawnKeptThroughABadEditAnd
     closeKiv(*kiv);
 }
 
+// The flight-plan manager restores its copy of the plan as the services start, before anything listens: a copy that
+// cannot be read is told to the crew once the screen is there, and once only.
+TEST_F(KivEndToEndTest, ASavedFlightPlanThatCannotBeReadIsToldAtStart) {
+    std::ofstream(home / "userdata" / "AppState.xml") << kEuropeHomeWithoutWeather;
+    const fs::path copy = home / "userdata" / "tmp";
+    fs::create_directories(copy);
+    fs::permissions(copy, fs::perms::owner_all, fs::perm_options::replace);
+    // Cut short, as a write that the power took away leaves it.
+    std::ofstream(copy / "tmp.json") << R"({"fpln":{"rawData":"<FlightPlan flightPlanId=\"P1\"><Waypoi)";
+    const fs::path logs = home / "userdata";
+    const std::string told = "Flight plan error: Error in loaded flight plan.";
+
+    auto kiv = startKiv({{"ZAVA_SCREEN_RES", "1280x800"}, {"ZAVA_SCREEN_SIZE_MM", "339x212"}});
+    ASSERT_TRUE(kiv->started());
+    EXPECT_TRUE(kivtest::eventually([&] { return logsContain(logs, told); }, START_LIMIT, POLL))
+        << readText(newestLog());
+    closeKiv(*kiv);
+    EXPECT_EQ(logCount(logs, told), 1U);
+}
+
 // The "Tools" group, its "Briefing" item, and in the briefing dialog the "Recent" tab, its first row,
 // "Delete All" and the flight's fields of the "Remote" tab.
 constexpr int kToolsMenuX = 343, kToolsMenuY = 22;

@@ -4,7 +4,10 @@
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
+#include "flightplan/manager/FplManager.h"
+#include "flightplan/parsers/a633/A633Parser.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/platform/PlatformHelpers.h"
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "Zava/Map/services/IAirportLists.h"
@@ -22,7 +25,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -219,6 +224,93 @@ TEST_F(GuiManagerBaseSavedPlanTest, NoOrABrokenSavedPlanLeavesTheStorageAlone) {
     controller.restoreSavedFlightPlan();
     EXPECT_TRUE(log.contains("Saved flight plan can not be loaded. Error at "));
     EXPECT_FALSE(services.storage.hasFlightPlan("PRIMARY"));
+}
+
+/// The flight-plan manager restores its own saved copy as the services start, before the alerts listen; the
+/// controller then restores "LatestFlightPlan.json" at its start and at every sign-in. The crew is told once of a
+/// saved plan that came back from neither, and of nothing when a plan is in place.
+TEST_F(GuiManagerBaseSavedPlanTest, ASavedPlanThatCameBackFromNeitherCopyIsToldOnceAndNothingElse) {
+    zuz::fplparser::A633Parser writer;
+    std::string good;
+    ASSERT_TRUE(writer.Write(savedPlanRoute("EDDF", "KJFK"), good));
+    std::string withDtd = good;
+    const std::size_t prolog = withDtd.find("?>");
+    withDtd.insert(prolog == std::string::npos ? 0 : prolog + 2, "<!DOCTYPE FlightPlan [<!ENTITY name \"KIV42\">]>");
+    const std::string cutShort = zuz::com::EncodeRawFpln(good, "1", "").substr(0, 40);
+    struct Case {
+        const char* what;
+        std::optional<std::string> managersCopy;  // "tmp.json", in the raw-plan codec
+        std::optional<std::string> latest;        // "LatestFlightPlan.json"
+        bool alertsListenAtTheRestore;            // the manager's restore comes late, once the customization does
+        std::vector<std::string> told;
+        bool planInPlace;
+    };
+    const std::vector<Case> cases = {
+        {"no saved plan", std::nullopt, std::nullopt, false, {}, false},
+        {"a route cleared", zuz::com::EncodeRawFpln("", "", ""), std::nullopt, false, {}, false},
+        {"both copies good", zuz::com::EncodeRawFpln(good, "1", ""), zuz::com::EncodeRawFpln(good, "1", ""), false, {},
+         true},
+        {"the manager's copy good, the other cut short", zuz::com::EncodeRawFpln(good, "1", ""), cutShort, false, {},
+         true},
+        {"the manager's copy refused, the other good", zuz::com::EncodeRawFpln(withDtd, "1", ""),
+         zuz::com::EncodeRawFpln(good, "1", ""), false, {}, true},
+        {"the manager's copy cut short, no other", cutShort, std::nullopt, false, {"INVALID"}, false},
+        {"both copies cut short", cutShort, cutShort, false, {"INVALID"}, false},
+        {"the manager's copy refused, no other", zuz::com::EncodeRawFpln(withDtd, "1", ""), std::nullopt, false,
+         {"INVALID"}, false},
+        {"the manager's copy cut short, restored late", cutShort, std::nullopt, true, {"INVALID"}, false},
+    };
+    const std::string previousUserData = PlatformHelpers::getInstance().folder(IPlatformHelpers::FOLDER_USER_DATA);
+    PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_USER_DATA, (folder / "userdata").string());
+    zuz::fplparser::A633Parser parser;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        made.reset();
+        services.storage.removeFlightPlan("PRIMARY");
+        std::filesystem::remove_all(folder / "userdata");
+        std::filesystem::remove(folder / "LatestFlightPlan.json");
+        const std::string managersCopy = fpln::FplManager::savedPlanFolder() + "tmp.json";
+        if (item.managersCopy) {
+            kivtest::writeFile(managersCopy, *item.managersCopy);
+        }
+        if (item.latest) {
+            kivtest::writeFile(folder / "LatestFlightPlan.json", *item.latest);
+        }
+        fpln::FplManager manager;
+        manager.setNotificationManager(&hub);
+        manager.setCustomizationManager(&customization);
+        manager.setFlightPlanStorage(&services.storage);
+        manager.registerParser(&parser);
+        manager.setPostProcessingHandler([](TFlightPlanElements& plan) { plan.valid = plan.waypoints.size() > 1; });
+        manager.setPersistLastFlightPlan(true);
+        std::vector<std::string> told;
+        int alerts = 0;
+        const auto listenAsTheAlerts = [&] {
+            alerts = hub.registerListener("FlightPlan loaded", [&told](const std::string&, const std::string& content) {
+                told.push_back(content);
+            });
+        };
+        if (item.alertsListenAtTheRestore) {
+            listenAsTheAlerts();
+        }
+        manager.loadLastFpln();
+        if (!item.alertsListenAtTheRestore) {
+            listenAsTheAlerts();
+        }
+
+        SavedPlanController& controller = start();
+        controller.setFlightPlanManager(&manager);
+        controller.initAiracAndSavedPlan();
+        controller.initAiracAndSavedPlan();  // signed in again
+
+        // A good plan is announced as loaded when the alerts hear it; only the refusals are theirs to tell.
+        told.erase(std::remove(told.begin(), told.end(), "ANY"), told.end());
+        EXPECT_EQ(told, item.told);
+        EXPECT_EQ(services.storage.hasFlightPlan("PRIMARY"), item.planInPlace);
+        hub.unregister("FlightPlan loaded", alerts);
+        made->setFlightPlanManager(&services.fplManager);
+    }
+    PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_USER_DATA, previousUserData);
 }
 
 TEST_F(GuiManagerBaseSavedPlanTest, WithoutTheFlightPlanFeatureNothingIsRestored) {

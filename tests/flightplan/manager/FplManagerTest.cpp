@@ -37,7 +37,9 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace fpln {
 namespace {
@@ -344,6 +346,84 @@ TEST_F(FplManagerTest, TheSavedPlanIsRestoredAfterARestart) {
     std::string timestamp;
     restarted.getSourceInfo(sourceType, timestamp);
     EXPECT_EQ(sourceType, "1");
+}
+
+/// What a restart finds in place of the saved plan, and what its restore announces: as "FlightPlan loaded" when
+/// someone listens, and kept to be told later when no one does, as while the services start before the screen.
+TEST_F(FplManagerTest, TheRestoreOfTheSavedPlanAnnouncesItsOutcomeAndKeepsOneThatNoOneHeard) {
+    std::string withDtd = a633Plan("DTD");
+    withDtd.insert(0, "<!DOCTYPE FlightPlan [<!ENTITY name \"DTD\">]>");
+    std::string utf7 = a633Plan("UTF7");
+    utf7.replace(utf7.find("flightPlanId="), 13, "flightPlanId+AD0-");
+    utf7.insert(0, "<?xml version=\"1.0\" encoding=\"UTF-7\"?>");
+    const std::string saved = zuz::com::EncodeRawFpln(a633Plan("SAVED"), "1", "2024-03-05 14:00:00");
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;  // none: no file; "/": a folder in its place
+        std::string announced;            // empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"no saved plan", std::nullopt, ""},
+        {"a cleared route", zuz::com::EncodeRawFpln("", "", ""), ""},
+        {"a saved plan", saved, "ANY"},
+        {"a file cut short", saved.substr(0, saved.size() / 2), "INVALID"},
+        {"a file of another kind", std::string("{\"rawData\":\"<FlightPlan/>\"}"), "INVALID"},
+        {"a folder in its place", std::string("/"), "INVALID"},
+        {"a plan with its own DTD", zuz::com::EncodeRawFpln(withDtd, "1", ""), "INVALID"},
+        {"a plan in UTF-7", zuz::com::EncodeRawFpln(utf7, "1", ""), "INVALID"},
+        {"a plan without waypoints", zuz::com::EncodeRawFpln("<FlightPlan><M633SupplementaryHeader/></FlightPlan>",
+                                                             "1", ""),
+         "EMPTY"},
+    };
+    for (const Case& item : cases) {
+        for (const bool listened : {true, false}) {
+            SCOPED_TRACE(std::string(item.what) + (listened ? ", heard" : ", unheard"));
+            std::filesystem::remove_all(savedPlanPath());
+            std::filesystem::create_directories(folders.folder(1) + "tmp");
+            if (item.file == "/") {
+                std::filesystem::create_directory(savedPlanPath());
+            } else if (item.file) {
+                ASSERT_TRUE(Zava::WriteStringToFile(savedPlanPath(), *item.file));
+            }
+            zuz::NotificationManager quiet;
+            FlightPlanStorage freshStorage;
+            freshStorage.setNotificationManager(&quiet);
+            FplManager restarted;
+            bind(restarted);
+            restarted.setFlightPlanStorage(&freshStorage);
+            if (!listened) {
+                restarted.setNotificationManager(&quiet);
+            }
+            posted.clear();
+
+            restarted.loadLastFpln();
+
+            std::vector<std::string> loaded;
+            for (const std::string& entry : posted.seen()) {
+                if (entry.rfind("FlightPlan loaded:", 0) == 0) loaded.push_back(entry);
+            }
+            const std::vector<std::string> expected =
+                listened && !item.announced.empty() ? std::vector<std::string>{"FlightPlan loaded:" + item.announced}
+                                                    : std::vector<std::string>{};
+            EXPECT_EQ(loaded, expected);
+            EXPECT_EQ(restarted.takeUnheardRestoreOutcome(), listened ? "" : item.announced);
+            EXPECT_EQ(restarted.takeUnheardRestoreOutcome(), "") << "told once";
+            EXPECT_EQ(freshStorage.hasFlightPlan("PRIMARY"), item.announced == "ANY");
+        }
+    }
+}
+
+TEST_F(FplManagerTest, AnUnreadableSavedPlanIsNotAnnouncedWhileFlightPlansAreSwitchedOff) {
+    std::filesystem::create_directories(folders.folder(1) + "tmp");
+    ASSERT_TRUE(Zava::WriteStringToFile(savedPlanPath(), "{\"fpln\":"));
+    customization.set("flightplan.enabled", "false");
+    zuz::NotificationManager quiet;
+    manager.setNotificationManager(&quiet);
+
+    manager.loadLastFpln();
+
+    EXPECT_EQ(manager.takeUnheardRestoreOutcome(), "");
+    EXPECT_TRUE(posted.seen().empty());
 }
 
 /// The plan padded with a comment of `fill` up to `size` bytes.
