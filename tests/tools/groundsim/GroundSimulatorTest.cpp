@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +19,14 @@ namespace {
 using zuz::com::Message;
 
 constexpr const char* kWeatherPayload = R"({"Weather":{"Products":[]}})";
+
+/// A simulator on the heap. ThreadSanitizer knows a std::mutex by its address and learns of its end only when its
+/// memory is freed: simulators on the stack of successive tests would share addresses of different mutexes, and
+/// their lock orders would read as one cycle.
+template <typename... Args>
+std::unique_ptr<groundsim::GroundSimulator> newSimulator(Args&&... args) {
+    return std::make_unique<groundsim::GroundSimulator>(std::forward<Args>(args)...);
+}
 
 Message request(int type, const std::string& correlationId, const std::string& payload = kWeatherPayload) {
     auto* meta = new Message::AbstractMetaData();
@@ -30,7 +40,8 @@ Message request(int type, const std::string& correlationId, const std::string& p
 /// sent `expected` messages (the last request's reply comes last); returns them.
 std::vector<Message> run(groundsim::Faults faults, int count, std::size_t expected) {
     kivtest::FakeComAdapter transport;
-    groundsim::GroundSimulator simulator(std::move(faults), 32);
+    const auto ownedSimulator = newSimulator(std::move(faults), 32);
+    groundsim::GroundSimulator& simulator = *ownedSimulator;
     simulator.setComAdapter(&transport);
     simulator.start();
     for (int i = 1; i <= count; ++i) {
@@ -82,7 +93,8 @@ TEST(GroundSimulatorTest, ARequestIsAnsweredWhileAWeatherPackageIsStillGoingOut)
             }
         });
         std::vector<int> recorded;
-        groundsim::GroundSimulator simulator(groundsim::Faults(), 32);
+        const auto ownedSimulator = newSimulator(groundsim::Faults(), 32);
+        groundsim::GroundSimulator& simulator = *ownedSimulator;
         simulator.setRecorder([&](int type, const std::string&) {
             const std::lock_guard lock(mutex);
             recorded.push_back(type);
@@ -132,7 +144,8 @@ TEST(GroundSimulatorTest, StopCutsALongDelayShort) {
     groundsim::Faults faults;
     faults.delay = std::chrono::seconds(30);
     kivtest::FakeComAdapter transport;
-    groundsim::GroundSimulator simulator(faults, 32);
+    const auto ownedSimulator = newSimulator(faults, 32);
+    groundsim::GroundSimulator& simulator = *ownedSimulator;
     simulator.setComAdapter(&transport);
     simulator.start();
     simulator.onMessage(&transport, request(6, "slow"));
@@ -159,7 +172,8 @@ TEST(GroundSimulatorTest, AStopEndsADownloadGoingOutFrameByFrame) {
         std::unique_lock lock(mutex);
         changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
     });
-    groundsim::GroundSimulator simulator(groundsim::Faults(), 32);
+    const auto ownedSimulator = newSimulator(groundsim::Faults(), 32);
+    groundsim::GroundSimulator& simulator = *ownedSimulator;
     simulator.setComAdapter(&transport);
     simulator.start();
     simulator.onMessage(&transport, framed);
@@ -178,7 +192,8 @@ TEST(GroundSimulatorTest, AStopEndsADownloadGoingOutFrameByFrame) {
 
 TEST(GroundSimulatorTest, RequestsWithoutReplyKindAreAnsweredWithNothing) {
     kivtest::FakeComAdapter transport;
-    groundsim::GroundSimulator simulator;
+    const auto ownedSimulator = newSimulator();
+    groundsim::GroundSimulator& simulator = *ownedSimulator;
     simulator.setComAdapter(&transport);
     simulator.start();
     for (int type : {27, 28, 36}) {
