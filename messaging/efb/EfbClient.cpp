@@ -425,6 +425,7 @@ void EfbClient::PublishProcessingThread() {
 void EfbClient::publishEntry(PublishEntry& entry) {
     if (entry.outcome != 0) {
         takeOutcome(entry.outcome, entry.message.mCorrelationId);
+        ++mOutcomesTaken;
         return;
     }
     // However its publication ends, an asked-again request is no longer on its way after it. Marked as such, as

@@ -157,6 +157,9 @@ public:
     std::size_t pendingCount() const;
     /// Requests that went out and await their adapter's word on their delivery.
     std::size_t awaitedPublicationCount() const;
+    /// The adapters' words on a delivery that the client has dealt with to the end (a refusal counted, joined or
+    /// reported): one is taken out of the awaited ones before it is dealt with.
+    std::size_t outcomesTaken() const { return mOutcomesTaken.load(); }
     /// Weather requests cut, refused or waiting for the connection, not yet asked again.
     std::size_t interruptedCount() const;
     /// Requests other than weather that no queue took, waiting for their next try.
@@ -339,6 +342,7 @@ private:
     InterruptibleThread mMessageProcessingThread;
     std::atomic<std::size_t> mMessagesTaken{0};
     std::atomic<std::size_t> mMessagesProcessed{0};
+    std::atomic<std::size_t> mOutcomesTaken{0};
 
 public:
     /// The progress value that stands for "no weather request pending".

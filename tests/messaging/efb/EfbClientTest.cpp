@@ -1419,8 +1419,11 @@ protected:
     void refuseOneOf(std::size_t publication, std::size_t outstanding) {
         ASSERT_TRUE(adapter.waitForPublished(publication));
         ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding; }));
+        const std::size_t taken = client.outcomesTaken();
         client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, adapter.published()[publication - 1].mCorrelationId);
-        ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == outstanding - 1; }));
+        // Out of the awaited ones is not yet counted, joined or told: the client deals with it after.
+        ASSERT_TRUE(kivtest::eventually([&] { return client.outcomesTaken() == taken + 1; }));
+        ASSERT_EQ(client.awaitedPublicationCount(), outstanding - 1);
     }
 
     /// The class thread's look `seconds` from now; true when it took a waiting request and published it again.
