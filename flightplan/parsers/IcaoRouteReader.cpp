@@ -4,6 +4,7 @@
 #include "flightplan/parsers/IcaoCoordinates.h"
 #include "flightplan/parsers/IcaoFplException.h"
 #include "flightplan/parsers/IcaoText.h"
+#include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "navdata/airac/IAiracDataManager.h"
 
@@ -114,7 +115,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         if (slash != std::string::npos && slash + 1 < first.size()) {
             bool placed = false;
             if (const auto waypoint = resolvePoint(first.substr(0, slash), start)) {
-                appendPoint(*waypoint);
+                appendPoint(*waypoint, start);
                 mPointRead = true;
                 placed = true;
             }
@@ -187,8 +188,8 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         if (const auto next = readPointElement(element)) {
             if (!mOpeningAirway.empty()) {
                 // An airway that cannot be joined is passed over: the point follows the departure.
-                joinOpeningAirway(std::exchange(mOpeningAirway, {}));
-            } else if (!mPendingAirway.empty() && !expandPendingAirway()) {
+                joinOpeningAirway(std::exchange(mOpeningAirway, {}), element.begin);
+            } else if (!mPendingAirway.empty() && !expandPendingAirway(element.begin)) {
                 throw failure(kIcaoAirway, element.begin);
             }
             mPointRead = true;
@@ -308,7 +309,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
             mCurrentLevel = levelBefore;
             return std::nullopt;
         }
-        appendPoint(*waypoint);
+        appendPoint(*waypoint, element.begin);
         return element.end;
     }
 
@@ -321,7 +322,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         if (!group) {
             return std::nullopt;
         }
-        appendPoint(*waypoint);
+        appendPoint(*waypoint, element.begin);
         return group->end;
     }
 
@@ -329,7 +330,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
     if (!waypoint) {
         return std::nullopt;
     }
-    appendPoint(*waypoint);
+    appendPoint(*waypoint, element.begin);
     return element.end;
 }
 
@@ -390,7 +391,13 @@ std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::strin
     return std::nullopt;
 }
 
-void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
+void IcaoRouteReader::refuseBeyondWaypointBound(std::size_t waypoints, std::size_t position) const {
+    if (waypoints > kMaxPlanWaypoints) {
+        throw failure(kIcaoPlanTooLarge, position);
+    }
+}
+
+void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint, std::size_t position) {
     // A route that names the departure aerodrome as its first point does not fly it twice.
     if (!mPointRead && !mRecord.waypoints.empty()) {
         const FlightPlanWaypoint& previous = mRecord.waypoints.back();
@@ -399,10 +406,11 @@ void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
             return;
         }
     }
+    refuseBeyondWaypointBound(mRecord.waypoints.size() + 1, position);
     mRecord.waypoints.push_back(waypoint);
 }
 
-bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs) {
+bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs, std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         // No departure aerodrome to join from.
@@ -431,9 +439,10 @@ bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs) {
     if (!entry || entry->identifier == to.identifier) {
         return false;
     }
+    refuseBeyondWaypointBound(waypoints.size() + 1, position);
     waypoints.insert(waypoints.end() - 1, *entry);
     mPendingAirway = std::move(legs);
-    if (!expandPendingAirway()) {
+    if (!expandPendingAirway(position)) {
         waypoints.erase(waypoints.end() - 2);
         mPendingAirway.clear();
         return false;
@@ -517,7 +526,7 @@ bool IcaoRouteReader::isCoordinatePair(const Element& element) const {
            icaocoord::isCoordinateShape(pointPart(textOf(element)));
 }
 
-bool IcaoRouteReader::expandPendingAirway() {
+bool IcaoRouteReader::expandPendingAirway(std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         return false;
@@ -561,6 +570,9 @@ bool IcaoRouteReader::expandPendingAirway() {
     std::vector<FlightPlanWaypoint> segment;
     const auto count = static_cast<std::ptrdiff_t>(legs.size());
     for (std::ptrdiff_t k = fromLeg + step; k >= 0 && k < count; k += step) {
+        // The fixes take the new point's place: counted as they are walked, so that an airway
+        // walked back and forth is refused at the bound and not once the whole route is built.
+        refuseBeyondWaypointBound(waypoints.size() + segment.size(), position);
         const nav::AirwayLeg& leg = legs[static_cast<std::size_t>(k)];
         nav::NavPointInfo fix;
         if (!mNavigation.findFixBySection(leg.fixIdent, leg.fixIcaoCode, leg.fixSection, fix)) {

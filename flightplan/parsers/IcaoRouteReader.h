@@ -50,7 +50,11 @@ private:
     std::optional<std::size_t> readPointElement(const Element& element);
     /// position: where the identifier starts in the text, for a refusal that names it.
     std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident, std::size_t position) const;
-    void appendPoint(const FlightPlanWaypoint& waypoint);
+    /// position: where the element that adds the point starts.
+    void appendPoint(const FlightPlanWaypoint& waypoint, std::size_t position);
+    /// Refuses the plan, at the element that starts at the position, when it would hold more
+    /// than the waypoints of any real plan.
+    void refuseBeyondWaypointBound(std::size_t waypoints, std::size_t position) const;
     /// Words that may stand anywhere and add no point: "DCT", changes of flight rules
     /// ("IFR", "VFR") and of traffic kind ("OAT", "GAT"), "IFPSTOP" and "IFPSTART".
     bool isRuleWord(const Element& element) const;
@@ -60,10 +64,12 @@ private:
     bool isTruncation(const Element& element) const;
     /// Named the way standard departures and arrivals are ("LNZ1A"), or "SID" or "STAR".
     bool isProcedureDesignator(const Element& element) const;
-    bool expandPendingAirway();
+    /// position: where the point that ends the airway starts.
+    bool expandPendingAirway(std::size_t position);
     /// Joins an airway that opens the route at its fix nearest to the departure aerodrome and
-    /// follows it to the point just read; false leaves the route as it was.
-    bool joinOpeningAirway(std::vector<nav::AirwayLeg> legs);
+    /// follows it to the point just read (which starts at the position); false leaves the
+    /// route as it was.
+    bool joinOpeningAirway(std::vector<nav::AirwayLeg> legs, std::size_t position);
     /// Shaped like a speed and level group ("N0450f350", "X0420F350", "312400"), not like a name.
     bool looksLikeSpeedLevel(const Element& element) const;
     bool isCoordinatePair(const Element& element) const;

@@ -1,5 +1,8 @@
 #include "screens/dialogs/FplnErrorReason.h"
 
+#include "flightplan/parsers/FullICAOFPLParser.h"
+#include "flightplan/parsers/PlanLimits.h"
+
 #include <algorithm>
 
 namespace Gui {
@@ -98,6 +101,12 @@ std::string fplnErrorReason(int code, const std::string& element) {
             return named +
                    " is no cruising speed and level group\n"
                    "such as N0450F350, M082F290 or K0830S1130.";
+        case 12:
+            return named + " makes the plan larger than any real one:\nat most " +
+                   std::to_string(zuz::fplparser::kMaxPlanWaypoints) + " points, " +
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxAlternates) + " alternates and " +
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxKeptTextLength) +
+                   "\ncharacters to a flight or aerodrome name.";
         default:
             return "A number in the flight plan cannot be read.";
     }
