@@ -158,23 +158,21 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             break;
         }
         if (isRuleWord(element) || (afterPoint && isRouteWord(element))) {
-            mOpeningAirway.clear();
+            mOpeningAirway = nullptr;
             afterPoint = false;
             current = following;
             continue;
         }
         if (afterPoint) {
-            std::vector<nav::AirwayLeg> legs;
-            mNavigation.getAirwayLegs(textOf(element), legs);
-            if (!legs.empty()) {
+            if (const Legs* legs = airwayLegs(element)) {
                 const std::string& previous = mRecord.waypoints.back().identifier;
-                const bool joins = std::any_of(legs.begin(), legs.end(), [&previous](const nav::AirwayLeg& leg) {
+                const bool joins = std::any_of(legs->begin(), legs->end(), [&previous](const nav::AirwayLeg& leg) {
                     return leg.fixIdent == previous;
                 });
                 if (!joins) {
                     throw failure(kIcaoAirway, element.begin);
                 }
-                mPendingAirway = std::move(legs);
+                mPendingAirway = legs;
                 afterPoint = false;
                 current = following;
                 continue;
@@ -186,10 +184,10 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             }
         }
         if (const auto next = readPointElement(element)) {
-            if (!mOpeningAirway.empty()) {
+            if (mOpeningAirway != nullptr) {
                 // An airway that cannot be joined is passed over: the point follows the departure.
-                joinOpeningAirway(std::exchange(mOpeningAirway, {}), element.begin);
-            } else if (!mPendingAirway.empty() && !expandPendingAirway(element.begin)) {
+                joinOpeningAirway(*std::exchange(mOpeningAirway, nullptr), element.begin);
+            } else if (mPendingAirway != nullptr && !expandPendingAirway(element.begin)) {
                 throw failure(kIcaoAirway, element.begin);
             }
             mPointRead = true;
@@ -204,10 +202,8 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         const bool arrival = afterPoint && last;
         if (departure && !last) {
             // A route may open with an airway that the departure aerodrome lies on or is joined to.
-            std::vector<nav::AirwayLeg> legs;
-            mNavigation.getAirwayLegs(textOf(element), legs);
-            if (!legs.empty()) {
-                mOpeningAirway = std::move(legs);
+            if (const Legs* legs = airwayLegs(element)) {
+                mOpeningAirway = legs;
                 departureProcedurePassed = true;
                 current = following;
                 continue;
@@ -410,7 +406,7 @@ void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint, std::size_
     mRecord.waypoints.push_back(waypoint);
 }
 
-bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs, std::size_t position) {
+bool IcaoRouteReader::joinOpeningAirway(const Legs& legs, std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         // No departure aerodrome to join from.
@@ -441,10 +437,10 @@ bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs, std::s
     }
     refuseBeyondWaypointBound(waypoints.size() + 1, position);
     waypoints.insert(waypoints.end() - 1, *entry);
-    mPendingAirway = std::move(legs);
+    mPendingAirway = &legs;
     if (!expandPendingAirway(position)) {
         waypoints.erase(waypoints.end() - 2);
-        mPendingAirway.clear();
+        mPendingAirway = nullptr;
         return false;
     }
     return true;
@@ -526,6 +522,24 @@ bool IcaoRouteReader::isCoordinatePair(const Element& element) const {
            icaocoord::isCoordinateShape(pointPart(textOf(element)));
 }
 
+const IcaoRouteReader::Legs* IcaoRouteReader::airwayLegs(const Element& element) {
+    std::string ident = textOf(element);
+    const auto named = mAirways.find(ident);
+    if (named != mAirways.end()) {
+        return &named->second;
+    }
+    Legs legs;
+    mNavigation.getAirwayLegs(ident, legs);
+    if (legs.empty()) {
+        return nullptr;
+    }
+    mAirwayLegs += legs.size();
+    if (mAirwayLegs > kMaxAirwayLegs) {
+        throw failure(kIcaoPlanTooLarge, element.begin);
+    }
+    return &mAirways.emplace(std::move(ident), std::move(legs)).first->second;
+}
+
 bool IcaoRouteReader::expandPendingAirway(std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
@@ -533,7 +547,7 @@ bool IcaoRouteReader::expandPendingAirway(std::size_t position) {
     }
     const FlightPlanWaypoint& to = waypoints.back();
     const std::string& from = waypoints[waypoints.size() - 2].identifier;
-    const std::vector<nav::AirwayLeg>& legs = mPendingAirway;
+    const Legs& legs = *mPendingAirway;
 
     auto legOf = [&legs](const std::string& ident) -> std::ptrdiff_t {
         for (std::size_t i = 0; i < legs.size(); ++i) {
@@ -589,7 +603,7 @@ bool IcaoRouteReader::expandPendingAirway(std::size_t position) {
             waypoints.pop_back();
             waypoints.insert(waypoints.end(), std::make_move_iterator(segment.begin()),
                              std::make_move_iterator(segment.end()));
-            mPendingAirway.clear();
+            mPendingAirway = nullptr;
             return true;
         }
     }

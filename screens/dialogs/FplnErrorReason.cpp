@@ -1,6 +1,7 @@
 #include "screens/dialogs/FplnErrorReason.h"
 
 #include "flightplan/parsers/FullICAOFPLParser.h"
+#include "flightplan/parsers/IcaoRouteReader.h"
 #include "flightplan/parsers/PlanLimits.h"
 
 #include <algorithm>
@@ -102,11 +103,11 @@ std::string fplnErrorReason(int code, const std::string& element) {
                    " is no cruising speed and level group\n"
                    "such as N0450F350, M082F290 or K0830S1130.";
         case 12:
-            return named + " makes the plan larger than any real one:\nat most " +
+            return named + " makes the plan larger than any real one:\nmore than " +
                    std::to_string(zuz::fplparser::kMaxPlanWaypoints) + " points, " +
-                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxAlternates) + " alternates and " +
-                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxKeptTextLength) +
-                   "\ncharacters to a flight or aerodrome name.";
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxAlternates) + " alternates or\n" +
+                   std::to_string(zuz::fplparser::IcaoRouteReader::kMaxAirwayLegs) + " airway fixes, or a name over " +
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxKeptTextLength) + " characters.";
         default:
             return "A number in the flight plan cannot be read.";
     }

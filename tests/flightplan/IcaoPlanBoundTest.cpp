@@ -3,6 +3,7 @@
 #include "flightplan/parsers/FullICAOFPLParser.h"
 #include "flightplan/parsers/IcaoFplException.h"
 #include "flightplan/parsers/IcaoParser.h"
+#include "flightplan/parsers/IcaoRouteReader.h"
 #include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 #include "flightplan/records/TFlightPlanElements.h"
@@ -40,6 +41,7 @@ public:
     }
     void getAirwayLegs(const std::string& routeIdent, std::vector<nav::AirwayLeg>& legs) override {
         ++lookups;
+        ++airwayQueries;
         mWorld.getAirwayLegs(routeIdent, legs);
     }
     bool findFixBySection(const std::string& ident, const std::string& icaoCode, const std::string& section,
@@ -59,6 +61,7 @@ public:
     }
 
     std::size_t lookups = 0;
+    std::size_t airwayQueries = 0;
 
 private:
     kivtest::MemoryAiracData mWorld;
@@ -111,6 +114,84 @@ TEST_F(IcaoPlanBoundTest, HostilePlansAreRefusedWhereTheyPassTheBound) {
         EXPECT_LE(navigation.lookups, 2 * kBound);
         EXPECT_TRUE(log.contains("ICAOFPL exception 12 at " + std::to_string(c.refusedAt))) << log.all();
     }
+}
+
+TEST_F(IcaoPlanBoundTest, AnAirwayWalkedBackAndForthIsAskedForOnce) {
+    const std::string route = "LON" + copies(" UL9 BANBA DCT LON", 1000) + "-";
+    ASSERT_EQ(parser.ParseICAOFlightPlanRoute(route, record), -1) << log.all();
+    EXPECT_EQ(record.waypoints.size(), 1u + 4000u);
+    EXPECT_EQ(navigation.airwayQueries, 1u);
+}
+
+/// Airways of many legs, all through the same points P0, P1...: each airway walked from P0 to
+/// P1 or back adds one waypoint for all its legs.
+class LongAirways final : public nav::IAiracDataManager {
+public:
+    static constexpr int kLegs = 1000;
+
+    bool findNavPoint(const std::string&, nav::NavPointInfo&, const std::vector<int>&) override { return false; }
+    void getAirwayLegs(const std::string& routeIdent, std::vector<nav::AirwayLeg>& legs) override {
+        if (routeIdent.rfind("AW", 0) != 0) {
+            return;
+        }
+        for (int i = 0; i < kLegs; ++i) {
+            nav::AirwayLeg leg;
+            leg.sequenceNumber = 10 * (i + 1);
+            leg.fixIdent = "P" + std::to_string(i);
+            leg.fixIcaoCode = "XX";
+            leg.fixSection = "E";
+            legs.push_back(leg);
+        }
+    }
+    bool findFixBySection(const std::string& ident, const std::string&, const std::string&,
+                          nav::NavPointInfo& info) override {
+        info = point(ident);
+        return true;
+    }
+    bool findAllFixesByIdent(const std::string& ident, std::vector<nav::NavPointInfo>& points) override {
+        if (ident.rfind('P', 0) != 0) {
+            return false;
+        }
+        points.push_back(point(ident));
+        return true;
+    }
+    bool findArrivalProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+    bool findDepartureProcedure(const std::string&, std::vector<std::string>&) override { return false; }
+
+private:
+    static nav::NavPointInfo point(const std::string& ident) {
+        nav::NavPointInfo info;
+        info.ident = ident;
+        info.label = "XX";
+        info.position = LatLon(50.0 + std::stoi(ident.substr(1)) * 0.01, 10.0);
+        return info;
+    }
+};
+
+/// Every airway named is kept for the parse: the legs of all of them together are bounded, so
+/// that a route naming ever new long airways is refused at the one that passes the bound.
+TEST(IcaoAirwayBound, TheLegsOfTheAirwaysNamedAreBounded) {
+    kivtest::CapturingLogWriter quiet(zuz::LOG_ERROR);
+    LongAirways navigation;
+    IcaoParser parser;
+    parser.setAiracDataManager(&navigation);
+    const std::size_t airways = IcaoRouteReader::kMaxAirwayLegs / LongAirways::kLegs;
+    const auto route = [](std::size_t count) {
+        std::string text = "P0";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += " AW" + std::to_string(i) + (i % 2 == 0 ? " P1" : " P0");
+        }
+        return text + "-";
+    };
+    TFlightPlanElements record;
+    ASSERT_EQ(parser.ParseICAOFlightPlanRoute(route(airways), record), -1);
+    EXPECT_EQ(record.waypoints.size(), airways + 1);
+
+    const std::string refused = route(airways + 1);
+    record = TFlightPlanElements();
+    EXPECT_EQ(parser.ParseICAOFlightPlanRoute(refused, record),
+              static_cast<int>(refused.find(" AW" + std::to_string(airways) + " ") + 1));
+    EXPECT_EQ(parser.getLastErrorCode(), kIcaoPlanTooLarge);
 }
 
 /// Exactly the bound is read, one waypoint more is refused, wherever that one comes from: a

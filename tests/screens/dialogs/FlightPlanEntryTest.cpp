@@ -388,8 +388,8 @@ TEST_F(FlightPlanEntryTest, APastedMessageLargerThanAnyRealPlanSaysSoAndNamesThe
     delegate.setIcaoErrors(0, 12, static_cast<int>(message.rfind("BANBA")));
     EXPECT_FALSE(page.loadFlightPlan());
     EXPECT_NE(noticeText(page.getErrorWindow())
-                  .find("\"BANBA\" makes the plan larger than any real one:\nat most 25000 points, 16 alternates "
-                        "and 256\ncharacters to a flight or aerodrome name."),
+                  .find("\"BANBA\" makes the plan larger than any real one:\nmore than 25000 points, 16 "
+                        "alternates or\n100000 airway fixes, or a name over 256 characters."),
               std::string::npos)
         << noticeText(page.getErrorWindow());
     manager->removeAllChildren();
