@@ -3,6 +3,7 @@
 #include "flightplan/geodesy/Geodesy.h"
 #include "flightplan/parsers/IcaoRouteReader.h"
 #include "flightplan/parsers/IcaoText.h"
+#include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "navdata/airac/IAiracDataManager.h"
 
@@ -64,6 +65,9 @@ void FullICAOFPLParser::parseMessage(const std::string& input, TFlightPlanElemen
     }
     // Item 7, aircraft identification.
     const std::size_t identEnd = tokenEnd(t, pos + 1);
+    if (identEnd - (pos + 1) > kMaxKeptTextLength) {
+        throw failure(kIcaoPlanTooLarge, pos + 1);
+    }
     record.flightIdentifier = t.substr(pos + 1, identEnd - pos - 1);
     record.commercialFlightNumber = record.flightIdentifier;
     pos = nextDash(t, identEnd);
@@ -157,6 +161,9 @@ std::string FullICAOFPLParser::otherInformation(std::size_t from, const std::str
         if (!word.empty()) {
             value += (value.empty() ? "" : " ") + word;
         }
+        if (value.size() > kMaxKeptTextLength) {
+            throw failure(kIcaoPlanTooLarge, found + key.size());
+        }
         pos = end < t.size() && isSpace(t[end]) ? end + 1 : end;
     }
     return value;
@@ -172,6 +179,13 @@ void FullICAOFPLParser::refuseAerodrome(int code, std::size_t pos) const {
         throw failure(kIcaoNoNavigationData, 0);
     }
     throw failure(code, pos);
+}
+
+void FullICAOFPLParser::appendAerodrome(const nav::NavPointInfo& airport, std::size_t pos) {
+    if (mRecord->waypoints.size() >= kMaxPlanWaypoints) {
+        throw failure(kIcaoPlanTooLarge, pos);
+    }
+    mRecord->waypoints.push_back(airportWaypoint(airport));
 }
 
 std::size_t FullICAOFPLParser::readDeparture(std::size_t pos) {
@@ -194,7 +208,7 @@ std::size_t FullICAOFPLParser::readDeparture(std::size_t pos) {
     if (!findAirport(times.departureAirport.airportIcaoCode, airport)) {
         refuseAerodrome(kIcaoBadDeparture, pos);
     }
-    mRecord->waypoints.push_back(airportWaypoint(airport));
+    appendAerodrome(airport, pos);
     return nextDash(text(), pos + 8);
 }
 
@@ -224,15 +238,18 @@ std::size_t FullICAOFPLParser::readDestination(std::size_t pos) {
             haversineKm(waypoints.back().geometry.position, airport.position) < 1.0) {
             waypoints.pop_back();
         }
-        waypoints.push_back(airportWaypoint(airport));
+        appendAerodrome(airport, pos);
     }
 
     std::size_t previous = pos;
     std::size_t cursor = pos + 8;
-    while (true) {
+    for (std::size_t alternates = 0;; ++alternates) {
         cursor = skipSpace(t, cursor);
         if (cursor >= t.size() || t[cursor] == '-') {
             return cursor;
+        }
+        if (alternates == kMaxAlternates) {
+            throw failure(kIcaoPlanTooLarge, cursor);
         }
         const std::size_t end = tokenEnd(t, cursor);
         if (end - cursor != 4) {

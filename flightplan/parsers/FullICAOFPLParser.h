@@ -22,6 +22,14 @@ class FullICAOFPLParser {
 public:
     using ICAOFPLExc = IcaoFplException;
 
+    /// Alternates read in item 16. ICAO allows two there (more go to item 18); each costs a
+    /// look-up, so a destination item must not name hundreds of thousands of them.
+    static constexpr std::size_t kMaxAlternates = 16;
+    /// Characters of a text the plan keeps whole: the aircraft identification (seven at most
+    /// in a real plan), and the aerodrome names of DEP/ and DEST/. Each is kept twice and
+    /// shown or sent on, the identification in every flight-plan request.
+    static constexpr std::size_t kMaxKeptTextLength = 256;
+
     void setNavigationData(nav::IAiracDataManager* navigation) { mNavigation = navigation; }
     nav::IAiracDataManager* navigationData() const { return mNavigation; }
 
@@ -52,6 +60,8 @@ private:
     bool findAirport(const std::string& designator, nav::NavPointInfo& airport) const;
     /// Throws the code of an unknown aerodrome, or code 0 when there is no navigation data.
     [[noreturn]] void refuseAerodrome(int code, std::size_t pos) const;
+    /// Appends an aerodrome of item 13 or 16 (which starts at the position) to the route.
+    void appendAerodrome(const nav::NavPointInfo& airport, std::size_t pos);
 
     const std::string* mInput = nullptr;
     TFlightPlanElements* mRecord = nullptr;

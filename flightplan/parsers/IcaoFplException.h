@@ -20,6 +20,9 @@ enum IcaoErrorCode : int {
     kIcaoBadBearing = 10,
     /// The route item is empty or opens with a malformed cruising speed and level group.
     kIcaoBadSpeedLevel = 11,
+    /// The plan is larger than any real plan: more waypoints, alternates, legs of the airways
+    /// it names or characters in a kept name than the reader takes.
+    kIcaoPlanTooLarge = 12,
 };
 
 /// A failure of the ICAO grammar with its code and the byte position where it was found.

@@ -4,6 +4,7 @@
 #include "flightplan/parsers/IcaoCoordinates.h"
 #include "flightplan/parsers/IcaoFplException.h"
 #include "flightplan/parsers/IcaoText.h"
+#include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "navdata/airac/IAiracDataManager.h"
 
@@ -114,7 +115,7 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         if (slash != std::string::npos && slash + 1 < first.size()) {
             bool placed = false;
             if (const auto waypoint = resolvePoint(first.substr(0, slash), start)) {
-                appendPoint(*waypoint);
+                appendPoint(*waypoint, start);
                 mPointRead = true;
                 placed = true;
             }
@@ -157,23 +158,21 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             break;
         }
         if (isRuleWord(element) || (afterPoint && isRouteWord(element))) {
-            mOpeningAirway.clear();
+            mOpeningAirway = nullptr;
             afterPoint = false;
             current = following;
             continue;
         }
         if (afterPoint) {
-            std::vector<nav::AirwayLeg> legs;
-            mNavigation.getAirwayLegs(textOf(element), legs);
-            if (!legs.empty()) {
+            if (const Legs* legs = airwayLegs(element)) {
                 const std::string& previous = mRecord.waypoints.back().identifier;
-                const bool joins = std::any_of(legs.begin(), legs.end(), [&previous](const nav::AirwayLeg& leg) {
+                const bool joins = std::any_of(legs->begin(), legs->end(), [&previous](const nav::AirwayLeg& leg) {
                     return leg.fixIdent == previous;
                 });
                 if (!joins) {
                     throw failure(kIcaoAirway, element.begin);
                 }
-                mPendingAirway = std::move(legs);
+                mPendingAirway = legs;
                 afterPoint = false;
                 current = following;
                 continue;
@@ -185,10 +184,10 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
             }
         }
         if (const auto next = readPointElement(element)) {
-            if (!mOpeningAirway.empty()) {
+            if (mOpeningAirway != nullptr) {
                 // An airway that cannot be joined is passed over: the point follows the departure.
-                joinOpeningAirway(std::exchange(mOpeningAirway, {}));
-            } else if (!mPendingAirway.empty() && !expandPendingAirway()) {
+                joinOpeningAirway(*std::exchange(mOpeningAirway, nullptr), element.begin);
+            } else if (mPendingAirway != nullptr && !expandPendingAirway(element.begin)) {
                 throw failure(kIcaoAirway, element.begin);
             }
             mPointRead = true;
@@ -203,10 +202,8 @@ std::size_t IcaoRouteReader::read(std::size_t start) {
         const bool arrival = afterPoint && last;
         if (departure && !last) {
             // A route may open with an airway that the departure aerodrome lies on or is joined to.
-            std::vector<nav::AirwayLeg> legs;
-            mNavigation.getAirwayLegs(textOf(element), legs);
-            if (!legs.empty()) {
-                mOpeningAirway = std::move(legs);
+            if (const Legs* legs = airwayLegs(element)) {
+                mOpeningAirway = legs;
                 departureProcedurePassed = true;
                 current = following;
                 continue;
@@ -308,7 +305,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
             mCurrentLevel = levelBefore;
             return std::nullopt;
         }
-        appendPoint(*waypoint);
+        appendPoint(*waypoint, element.begin);
         return element.end;
     }
 
@@ -321,7 +318,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
         if (!group) {
             return std::nullopt;
         }
-        appendPoint(*waypoint);
+        appendPoint(*waypoint, element.begin);
         return group->end;
     }
 
@@ -329,7 +326,7 @@ std::optional<std::size_t> IcaoRouteReader::readPointElement(const Element& elem
     if (!waypoint) {
         return std::nullopt;
     }
-    appendPoint(*waypoint);
+    appendPoint(*waypoint, element.begin);
     return element.end;
 }
 
@@ -390,7 +387,13 @@ std::optional<FlightPlanWaypoint> IcaoRouteReader::resolvePoint(const std::strin
     return std::nullopt;
 }
 
-void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
+void IcaoRouteReader::refuseBeyondWaypointBound(std::size_t waypoints, std::size_t position) const {
+    if (waypoints > kMaxPlanWaypoints) {
+        throw failure(kIcaoPlanTooLarge, position);
+    }
+}
+
+void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint, std::size_t position) {
     // A route that names the departure aerodrome as its first point does not fly it twice.
     if (!mPointRead && !mRecord.waypoints.empty()) {
         const FlightPlanWaypoint& previous = mRecord.waypoints.back();
@@ -399,10 +402,11 @@ void IcaoRouteReader::appendPoint(const FlightPlanWaypoint& waypoint) {
             return;
         }
     }
+    refuseBeyondWaypointBound(mRecord.waypoints.size() + 1, position);
     mRecord.waypoints.push_back(waypoint);
 }
 
-bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs) {
+bool IcaoRouteReader::joinOpeningAirway(const Legs& legs, std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         // No departure aerodrome to join from.
@@ -431,11 +435,12 @@ bool IcaoRouteReader::joinOpeningAirway(std::vector<nav::AirwayLeg> legs) {
     if (!entry || entry->identifier == to.identifier) {
         return false;
     }
+    refuseBeyondWaypointBound(waypoints.size() + 1, position);
     waypoints.insert(waypoints.end() - 1, *entry);
-    mPendingAirway = std::move(legs);
-    if (!expandPendingAirway()) {
+    mPendingAirway = &legs;
+    if (!expandPendingAirway(position)) {
         waypoints.erase(waypoints.end() - 2);
-        mPendingAirway.clear();
+        mPendingAirway = nullptr;
         return false;
     }
     return true;
@@ -517,14 +522,32 @@ bool IcaoRouteReader::isCoordinatePair(const Element& element) const {
            icaocoord::isCoordinateShape(pointPart(textOf(element)));
 }
 
-bool IcaoRouteReader::expandPendingAirway() {
+const IcaoRouteReader::Legs* IcaoRouteReader::airwayLegs(const Element& element) {
+    std::string ident = textOf(element);
+    const auto named = mAirways.find(ident);
+    if (named != mAirways.end()) {
+        return &named->second;
+    }
+    Legs legs;
+    mNavigation.getAirwayLegs(ident, legs);
+    if (legs.empty()) {
+        return nullptr;
+    }
+    mAirwayLegs += legs.size();
+    if (mAirwayLegs > kMaxAirwayLegs) {
+        throw failure(kIcaoPlanTooLarge, element.begin);
+    }
+    return &mAirways.emplace(std::move(ident), std::move(legs)).first->second;
+}
+
+bool IcaoRouteReader::expandPendingAirway(std::size_t position) {
     std::vector<FlightPlanWaypoint>& waypoints = mRecord.waypoints;
     if (waypoints.size() < 2) {
         return false;
     }
     const FlightPlanWaypoint& to = waypoints.back();
     const std::string& from = waypoints[waypoints.size() - 2].identifier;
-    const std::vector<nav::AirwayLeg>& legs = mPendingAirway;
+    const Legs& legs = *mPendingAirway;
 
     auto legOf = [&legs](const std::string& ident) -> std::ptrdiff_t {
         for (std::size_t i = 0; i < legs.size(); ++i) {
@@ -561,6 +584,9 @@ bool IcaoRouteReader::expandPendingAirway() {
     std::vector<FlightPlanWaypoint> segment;
     const auto count = static_cast<std::ptrdiff_t>(legs.size());
     for (std::ptrdiff_t k = fromLeg + step; k >= 0 && k < count; k += step) {
+        // The fixes take the new point's place: counted as they are walked, so that an airway
+        // walked back and forth is refused at the bound and not once the whole route is built.
+        refuseBeyondWaypointBound(waypoints.size() + segment.size(), position);
         const nav::AirwayLeg& leg = legs[static_cast<std::size_t>(k)];
         nav::NavPointInfo fix;
         if (!mNavigation.findFixBySection(leg.fixIdent, leg.fixIcaoCode, leg.fixSection, fix)) {
@@ -577,7 +603,7 @@ bool IcaoRouteReader::expandPendingAirway() {
             waypoints.pop_back();
             waypoints.insert(waypoints.end(), std::make_move_iterator(segment.begin()),
                              std::make_move_iterator(segment.end()));
-            mPendingAirway.clear();
+            mPendingAirway = nullptr;
             return true;
         }
     }

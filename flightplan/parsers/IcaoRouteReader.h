@@ -1,8 +1,10 @@
 #pragma once
 
+#include "flightplan/parsers/PlanLimits.h"
 #include "navdata/airac/AirwayLeg.h"
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@ namespace zuz::fplparser {
 /// coordinates, route words and airways expanded fix by fix. Throws `IcaoFplException`.
 class IcaoRouteReader {
 public:
+    /// Legs of the different airways one route names, in all. Real routes name a few dozen
+    /// airways of at most a few hundred legs each; every airway named is kept for the parse.
+    static constexpr std::size_t kMaxAirwayLegs = 4 * kMaxPlanWaypoints;
+
     IcaoRouteReader(const std::string& text, TFlightPlanElements& record, double& currentLevel,
                     nav::IAiracDataManager& navigation);
 
@@ -27,6 +33,7 @@ public:
     std::size_t read(std::size_t start);
 
 private:
+    using Legs = std::vector<nav::AirwayLeg>;
     struct Element {
         std::size_t begin;
         std::size_t end;
@@ -50,7 +57,11 @@ private:
     std::optional<std::size_t> readPointElement(const Element& element);
     /// position: where the identifier starts in the text, for a refusal that names it.
     std::optional<FlightPlanWaypoint> resolvePoint(const std::string& ident, std::size_t position) const;
-    void appendPoint(const FlightPlanWaypoint& waypoint);
+    /// position: where the element that adds the point starts.
+    void appendPoint(const FlightPlanWaypoint& waypoint, std::size_t position);
+    /// Refuses the plan, at the element that starts at the position, when it would hold more
+    /// than the waypoints of any real plan.
+    void refuseBeyondWaypointBound(std::size_t waypoints, std::size_t position) const;
     /// Words that may stand anywhere and add no point: "DCT", changes of flight rules
     /// ("IFR", "VFR") and of traffic kind ("OAT", "GAT"), "IFPSTOP" and "IFPSTART".
     bool isRuleWord(const Element& element) const;
@@ -60,10 +71,15 @@ private:
     bool isTruncation(const Element& element) const;
     /// Named the way standard departures and arrivals are ("LNZ1A"), or "SID" or "STAR".
     bool isProcedureDesignator(const Element& element) const;
-    bool expandPendingAirway();
+    /// The legs of the airway the element names, or null when it names none. Each airway is
+    /// asked for once in a parse: walked back and forth, it costs a walk, not a query.
+    const Legs* airwayLegs(const Element& element);
+    /// position: where the point that ends the airway starts.
+    bool expandPendingAirway(std::size_t position);
     /// Joins an airway that opens the route at its fix nearest to the departure aerodrome and
-    /// follows it to the point just read; false leaves the route as it was.
-    bool joinOpeningAirway(std::vector<nav::AirwayLeg> legs);
+    /// follows it to the point just read (which starts at the position); false leaves the
+    /// route as it was.
+    bool joinOpeningAirway(const Legs& legs, std::size_t position);
     /// Shaped like a speed and level group ("N0450f350", "X0420F350", "312400"), not like a name.
     bool looksLikeSpeedLevel(const Element& element) const;
     bool isCoordinatePair(const Element& element) const;
@@ -72,9 +88,13 @@ private:
     TFlightPlanElements& mRecord;
     double& mCurrentLevel;
     nav::IAiracDataManager& mNavigation;
-    std::vector<nav::AirwayLeg> mPendingAirway;
+    /// The airways named so far, by identifier, and their legs counted together.
+    std::map<std::string, Legs> mAirways;
+    std::size_t mAirwayLegs = 0;
+    /// Both point into `mAirways`.
+    const Legs* mPendingAirway = nullptr;
     /// An airway that stands before the first point, waiting for that point.
-    std::vector<nav::AirwayLeg> mOpeningAirway;
+    const Legs* mOpeningAirway = nullptr;
     bool mPointRead = false;
 };
 

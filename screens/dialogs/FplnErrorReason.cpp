@@ -1,5 +1,9 @@
 #include "screens/dialogs/FplnErrorReason.h"
 
+#include "flightplan/parsers/FullICAOFPLParser.h"
+#include "flightplan/parsers/IcaoRouteReader.h"
+#include "flightplan/parsers/PlanLimits.h"
+
 #include <algorithm>
 
 namespace Gui {
@@ -98,6 +102,12 @@ std::string fplnErrorReason(int code, const std::string& element) {
             return named +
                    " is no cruising speed and level group\n"
                    "such as N0450F350, M082F290 or K0830S1130.";
+        case 12:
+            return named + " makes the plan larger than any real one:\nmore than " +
+                   std::to_string(zuz::fplparser::kMaxPlanWaypoints) + " points, " +
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxAlternates) + " alternates or\n" +
+                   std::to_string(zuz::fplparser::IcaoRouteReader::kMaxAirwayLegs) + " airway fixes, or a name over " +
+                   std::to_string(zuz::fplparser::FullICAOFPLParser::kMaxKeptTextLength) + " characters.";
         default:
             return "A number in the flight plan cannot be read.";
     }

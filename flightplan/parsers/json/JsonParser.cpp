@@ -1,5 +1,6 @@
 #include "flightplan/parsers/json/JsonParser.h"
 
+#include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/JsonMembers.h"
@@ -27,6 +28,19 @@ struct JsonFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Characters of a text the route keeps: identifiers, aerodrome codes and the date are short
+/// in any real route, and the aerodrome codes are kept three times each.
+constexpr rapidjson::SizeType kMaxTextLength = 256;
+
+/// Refuses a string member longer than any real route's.
+const Value& shortText(const Value& value, const char* name) {
+    if (value.GetStringLength() > kMaxTextLength) {
+        throw JsonFailure(std::string("JSON ") + name + " is longer than " + std::to_string(kMaxTextLength) +
+                          " characters.");
+    }
+    return value;
+}
+
 double numberOf(const Value& value) {
     if (value.IsString()) {
         return std::strtod(value.GetString(), nullptr);
@@ -50,6 +64,7 @@ std::string requiredString(const Value& document, const char* name) {
         ZUZ_LOG(zuz::LOG_ERROR, kModule, "JSON" << name << " is not a string.");
         throw JsonFailure("JSON not fully parsed.");
     }
+    shortText(*member, name);
     return std::string(member->GetString(), member->GetStringLength());
 }
 
@@ -81,7 +96,7 @@ void readRoute(const std::string& text, TFlightPlanElements& record, int& result
         if (!date->IsString()) {
             throw JsonFailure("JSON date is not a string.");
         }
-        record.departureArrival.flightOriginDate = date->GetString();
+        record.departureArrival.flightOriginDate = shortText(*date, "date").GetString();
     }
     setAirport(record.departureArrival.departureAirport, requiredString(document, "departure_airport"));
     setAirport(record.departureArrival.arrivalAirport, requiredString(document, "destination_airport"));
@@ -92,6 +107,11 @@ void readRoute(const std::string& text, TFlightPlanElements& record, int& result
     }
     if (!identifiers->IsArray()) {
         throw JsonFailure("JSON waypoints (document[\"identifiers\"]) is not array.");
+    }
+    // Refused before any waypoint is built: each costs over a kilobyte, a few bytes of text.
+    if (identifiers->Size() > kMaxPlanWaypoints) {
+        throw JsonFailure("JSON route holds " + std::to_string(identifiers->Size()) + " waypoints, more than " +
+                          std::to_string(kMaxPlanWaypoints) + ".");
     }
     record.waypoints.clear();
     for (const Value& element : identifiers->GetArray()) {
@@ -104,7 +124,7 @@ void readRoute(const std::string& text, TFlightPlanElements& record, int& result
             if (!ident->IsString()) {
                 throw JsonFailure("JSON waypoint[\"ident\"] is not a string.");
             }
-            waypoint.identifier = ident->GetString();
+            waypoint.identifier = shortText(*ident, "waypoint[\"ident\"]").GetString();
             waypoint.name = waypoint.identifier;
         }
         if (const Value* lat = zuz::com::FindMember(element, "lat")) {

@@ -1,5 +1,6 @@
 #include "flightplan/parsers/json/JsonParser.h"
 
+#include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "tests/support/CapturingLogWriter.h"
 
@@ -90,6 +91,59 @@ TEST_F(JsonParserTest, EmptyRouteIsReadWithoutWaypoints) {
 TEST_F(JsonParserTest, DeepNestingFailsWithoutExhaustingTheStack) {
     const std::string text = std::string(200000, '[') + std::string(200000, ']');
     EXPECT_EQ(parser.Parse(text, plan), 0);
+}
+
+/// A route of points, each as written.
+std::string jsonRoute(const std::string& point, std::size_t points) {
+    std::string text = R"({"departure_airport":"A","destination_airport":"B","identifiers":[)";
+    text.reserve(text.size() + points * (point.size() + 1) + 2);
+    for (std::size_t i = 0; i < points; ++i) {
+        text += (i == 0 ? "" : ",") + point;
+    }
+    return text + "]}";
+}
+
+TEST_F(JsonParserTest, TheBoundOfWaypointsIsReadAndOneMoreIsRefusedBeforeAnyIsBuilt) {
+    ASSERT_EQ(parser.Parse(jsonRoute("{}", kMaxPlanWaypoints), plan), -1);
+    EXPECT_EQ(plan.waypoints.size(), kMaxPlanWaypoints);
+
+    for (const std::size_t points : {kMaxPlanWaypoints + 1, std::size_t{1398001}}) {
+        // 1,398,001 empty points: 4 MB of text.
+        log.clear();
+        plan.waypoints.assign(3, FlightPlanWaypoint());
+        EXPECT_EQ(parser.ParseText(jsonRoute("{}", points), plan), 0);
+        EXPECT_TRUE(log.contains("LoadFromJson: JSON route holds " + std::to_string(points) + " waypoints, more than " +
+                                 std::to_string(kMaxPlanWaypoints) + "."))
+            << log.all();
+        EXPECT_EQ(plan.waypoints.size(), 3u) << "no waypoint built, none replaced";
+    }
+}
+
+TEST_F(JsonParserTest, TextsLongerThanAnyRealRoutesAreRefused) {
+    const std::string longest(256, 'X');
+    const std::string longer(257, 'X');
+    EXPECT_EQ(parser.Parse(jsonRoute(R"({"ident":")" + longest + R"("})", 2), plan), -1);
+    EXPECT_EQ(plan.waypoints.at(1).identifier, longest);
+
+    struct Case {
+        std::string text;
+        const char* line;
+    };
+    const std::string points = R"("identifiers":[]})";
+    for (const Case& c : {
+             Case{jsonRoute(R"({"ident":")" + longer + R"("})", 2),
+                  "LoadFromJson: JSON waypoint[\"ident\"] is longer than 256 characters."},
+             Case{R"({"departure_airport":")" + longer + R"(","destination_airport":"B",)" + points,
+                  "LoadFromJson: JSON departure_airport is longer than 256 characters."},
+             Case{R"({"departure_airport":"A","destination_airport":")" + std::string(4000000, 'B') + "\"," + points,
+                  "LoadFromJson: JSON destination_airport is longer than 256 characters."},
+             Case{R"({"date":")" + longer + R"(","departure_airport":"A","destination_airport":"B",)" + points,
+                  "LoadFromJson: JSON date is longer than 256 characters."},
+         }) {
+        log.clear();
+        EXPECT_EQ(parser.Parse(c.text, plan), 0);
+        EXPECT_TRUE(log.contains(c.line)) << log.all();
+    }
 }
 
 TEST_F(JsonParserTest, WritesTheSummary) {

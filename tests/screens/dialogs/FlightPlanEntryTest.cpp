@@ -377,6 +377,24 @@ TEST_F(FlightPlanEntryTest, APastedMessageRefusedNamesTheReasonAndTheElement) {
     manager->removeAllChildren();
 }
 
+TEST_F(FlightPlanEntryTest, APastedMessageLargerThanAnyRealPlanSaysSoAndNamesTheElement) {
+    // As if the airways walked back and forth had passed the parser's bound of waypoints at BANBA.
+    const std::string message = "(FPL-KIV100-IS-B738/M-S/C-EGLL1805-N0450F330 LON UL9 BANBA UL9 LON-EIDW0537-0)";
+    Gui::FlightPlanCopyPasteWindow page;
+    showPage(page);
+    clipboard.setText(message);
+    click(page.getClearPasteButton());
+    delegate.setFlightPlanResult(false);
+    delegate.setIcaoErrors(0, 12, static_cast<int>(message.rfind("BANBA")));
+    EXPECT_FALSE(page.loadFlightPlan());
+    EXPECT_NE(noticeText(page.getErrorWindow())
+                  .find("\"BANBA\" makes the plan larger than any real one:\nmore than 25000 points, 16 "
+                        "alternates or\n100000 airway fixes, or a name over 256 characters."),
+              std::string::npos)
+        << noticeText(page.getErrorWindow());
+    manager->removeAllChildren();
+}
+
 TEST_F(FlightPlanEntryTest, APastedMessageThatEndsAfterItsDepartureSaysWhatIsMissing) {
     const std::string message = "(FPL-KIV100-IS-B738/M-SDFGHILORVWXYZ/LB1-LKPR1805)";
     Gui::FlightPlanCopyPasteWindow page;
