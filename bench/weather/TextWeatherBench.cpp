@@ -1,6 +1,10 @@
 // Records per second of the text weather readers, each on a generated file of 10,000
-// records read the way the processing thread reads it.
+// records read the way the processing thread reads it; and files of bad records read with a
+// writer that takes every log line.
 
+#include "framework/logger/ILoggerService.h"
+#include "framework/logger/Logger.h"
+#include "tests/support/BenchRunOnce.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/Pirep.h"
 #include "weather/text/Sigmet.h"
@@ -13,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,5 +108,58 @@ void BM_SigmetFile(benchmark::State& state) {
     readAll(state, product, file.path());
 }
 BENCHMARK(BM_SigmetFile)->Unit(benchmark::kMillisecond);
+
+/// Takes every line up to information level and throws it away, as a writer that flushes
+/// each line would after composing it.
+class DiscardingWriter final : public zuz::ILoggerService {
+public:
+    DiscardingWriter() { zuz::Logger::getInstance().addWriter(this); }
+    ~DiscardingWriter() override { zuz::Logger::getInstance().removeWriter(this); }
+    DiscardingWriter(const DiscardingWriter&) = delete;
+    DiscardingWriter& operator=(const DiscardingWriter&) = delete;
+    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
+    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
+        ++lines;
+        bytes += text.size();
+    }
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+};
+
+/// A file of 2 MB of bad records, each refused: what reaches the log must not grow with them.
+void readBadFile(benchmark::State& state, TextData& product, const std::string& name, const std::string& record) {
+    const int count = kivbench::runOnce() ? 1000 : (2 << 20) / static_cast<int>(record.size());
+    std::string content;
+    for (int i = 0; i < count; ++i) {
+        content += record;
+    }
+    const GeneratedFile file(name, content);
+    DiscardingWriter log;
+    for (auto _ : state) {
+        product.ProcessDataFile(file.path());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
+    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+}
+
+void BM_PirepFileOfBadRecords(benchmark::State& state) {
+    Pirep product(nullptr);
+    readBadFile(state, product, "pireps_bad.wdp", "x#");
+}
+BENCHMARK(BM_PirepFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SigmetFileOfBadRecords(benchmark::State& state) {
+    Sigmet product(nullptr);
+    product.SetKeepExpired(true);
+    readBadFile(state, product, "sigmets_bad.wdp", "2612101600\nx\n#");
+}
+BENCHMARK(BM_SigmetFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_MetarFileOfBadRecords(benchmark::State& state) {
+    CAirportWx product(nullptr);
+    readBadFile(state, product, "metars_bad.wdp", "#2612101150 EDDF 9999 x 5 25 050 X");
+}
+BENCHMARK(BM_MetarFileOfBadRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,17 +41,34 @@ void Pirep::ProcessDataFile(const std::string& path) {
     std::istringstream file(std::move(text));
     Store batch;
     std::string piece;
+    // A file may hold any number of bad records: they are counted and the first one is shown.
+    std::size_t records = 0;
+    std::size_t refused = 0;
+    std::string whyFirstRefused;
     while (!stopRequested() && std::getline(file, piece, '#')) {
         if (piece.empty()) {
             continue;
         }
+        ++records;
         TextProductInfo info;
         try {
             mDecoder.processPirepString(piece, info);
             batch.emplace(info.time, std::move(info));
+        } catch (const std::exception& e) {
+            if (refused++ == 0) {
+                // The decoder's errors hold the record, already fit for the log.
+                whyFirstRefused = e.what();
+            }
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_WARN, WXDM, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
+            if (refused++ == 0) {
+                whyFirstRefused = "unknown exception: " + printableExcerpt(piece);
+            }
         }
+    }
+    if (refused > 0) {
+        ZUZ_LOG(zuz::LOG_WARN, WXDM,
+                "CPirep::ProcessDataFile: Can't parse " << refused << " of " << records << " records of " << path
+                                                        << ", the first: " << whyFirstRefused);
     }
     {
         const std::lock_guard signal(mSignalMutex);

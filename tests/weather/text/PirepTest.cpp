@@ -59,12 +59,14 @@ TEST(PirepDecoderTest, RejectedRecords) {
         {"2612101130X 47 8 3 3 0 X\nT", "invalid time"},
         {"2612101130 47 8 9 2 0 X\nT", "invalid phenomenon severity"},
         {"2612101130 47 8   0 X\nT", "invalid phenomenon severity"},
-        {"2612101130 47 8 x 3 0 X\nT", nullptr},  // turbulence no integer
-        {"2612101130 47 8 3 y 0 X\nT", nullptr},  // icing no integer
-        {"2612101130 north 8 3 3 0 X\nT", nullptr},
-        {"2612101130 47 8 3 3 zero X\nT", nullptr},
-        {"2612101130 47 8 3 3", nullptr},  // missing fields
-        {"2612101130 47", nullptr},
+        // A field that is no number: the standard exception, with the record.
+        {"2612101130 47 8 x 3 0 X\nT", "invalid stoi argument: 2612101130 47 8 x 3"},  // turbulence
+        {"2612101130 47 8 3 y 0 X\nT", "invalid stoi argument"},                       // icing
+        {"2612101130 north 8 3 3 0 X\nT", "invalid stod argument"},
+        {"2612101130 47 8 3 3 zero X\nT", "invalid stoi argument"},
+        {"2612101130 47 8 3 99999999999 X\nT", "stoi argument out of range: 2612101130"},
+        {"2612101130 47 8 3 3", "invalid stoi argument"},  // missing fields
+        {"2612101130 47", "invalid phenomenon severity"},
         // A place that does not exist.
         {"2612101130 999 8 3 3 0 X\nT", "position out of range"},
         {"2612101130 -90.5 8 3 3 0 X\nT", "position out of range"},
@@ -80,11 +82,17 @@ TEST(PirepDecoderTest, RejectedRecords) {
             ADD_FAILURE() << "accepted: " << c.record;
         } catch (const std::exception& e) {
             if (c.message != nullptr) {
-                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-                EXPECT_TRUE(log.contains(std::string("CPirep::processPirepString: ") + c.message));
+                EXPECT_NE(std::string(e.what()).find(std::string("CPirep::processPirepString: ") + c.message),
+                          std::string::npos)
+                    << e.what();
             }
         }
     }
+    TextProductInfo info;
+    EXPECT_THROW(PirepDecoder().processPirepString("2612101130 north 8 3 3 0 X\nT", info), std::invalid_argument);
+    EXPECT_THROW(PirepDecoder().processPirepString("2612101130 47 8 3 3 99999999999 X\nT", info), std::out_of_range);
+    // The reader logs once for a whole file; a refused record has no line of its own.
+    EXPECT_EQ(log.all(), "");
 }
 
 class PirepTest : public ::testing::Test {
@@ -124,7 +132,9 @@ TEST_F(PirepTest, FileIsStoredInTimeOrderAndBadRecordsSkipped) {
     EXPECT_EQ(all[0].body, "SECOND");
     EXPECT_EQ(all[1].body, "FIRST");
     EXPECT_EQ(all[2].body, "FIRST");
-    EXPECT_TRUE(log.contains("CPirep::ProcessDataFile: Can't parse:\ngarbage"));
+    EXPECT_TRUE(log.contains("CPirep::ProcessDataFile: Can't parse 1 of 4 records of " + (dir / "p1.wdp").string() +
+                             ", the first: CPirep::processPirepString: invalid time: garbage"))
+        << log.all();
     EXPECT_EQ(observer.calls, 1);
 }
 
