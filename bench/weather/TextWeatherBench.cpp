@@ -1,6 +1,7 @@
 // Records per second of the text weather readers, each on a generated file of 10,000
-// records read the way the processing thread reads it; and files of bad records read with a
-// writer that takes every log line.
+// records read the way the processing thread reads it; a PIREP file merged into a store that
+// holds as many reports of the same time, at two sizes, so that the ratio shows how the merge
+// grows; and files of bad records read with a writer that takes every log line.
 
 #include "framework/logger/ILoggerService.h"
 #include "framework/logger/Logger.h"
@@ -108,6 +109,43 @@ void BM_SigmetFile(benchmark::State& state) {
     readAll(state, product, file.path());
 }
 BENCHMARK(BM_SigmetFile)->Unit(benchmark::kMillisecond);
+
+/// The issue's reports, all of one time, each with its own text so that none is another's
+/// repetition: the file a merge compares most with when it is read a second time.
+std::string pirepsAtOneTime(int count) {
+    std::string content;
+    char record[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(record, sizeof record, "2612101130 %.2f %.2f 8 3 350 B738 r%d\nUA /OV ABC#",
+                      -80 + (i % 16000) / 100.0, -170 + (i / 16000) / 10.0, i);
+        content += record;
+    }
+    return content;
+}
+
+/// Reading a file again into a store that holds it already: every report is compared and
+/// none is added. Time per report stays flat from the small row to the large one when the
+/// merge grows with the reports, not with their square.
+void BM_PirepMergeAtOneTime(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const GeneratedFile file("pireps_merge.wdp", pirepsAtOneTime(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pirep product(nullptr);
+        product.ProcessDataFile(file.path());
+        state.ResumeTiming();
+        product.ProcessDataFile(file.path());
+        state.PauseTiming();
+        std::vector<TextProductInfo> stored;
+        product.GetPirepVector(stored);
+        if (stored.size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the second read changed the store");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PirepMergeAtOneTime)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 /// Takes every line up to information level and throws it away, as a writer that flushes
 /// each line would after composing it.
