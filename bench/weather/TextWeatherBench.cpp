@@ -1,7 +1,8 @@
 // Records per second of the text weather readers, each on a generated file of 10,000
 // records read the way the processing thread reads it; a PIREP file merged into a store that
 // holds as many reports of the same time, at two sizes, so that the ratio shows how the merge
-// grows; and files of bad records read with a writer that takes every log line.
+// grows, also where the reports crowd one place; and files of bad records read with a writer
+// that takes every log line.
 
 #include "framework/logger/ILoggerService.h"
 #include "framework/logger/Logger.h"
@@ -146,6 +147,35 @@ void BM_PirepMergeAtOneTime(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PirepMergeAtOneTime)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+/// Reports of one time and one text, crowded into one square of the merge's grid: the second
+/// file lies beside the first, partly within the tolerance of it, so that every report is
+/// searched for among all of the first file's.
+std::string crowdedPireps(int count, double firstLatitude) {
+    std::string content;
+    char record[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(record, sizeof record, "2612101130 %.10f 20 8 3 350 B738\nUA /OV ABC#",
+                      firstLatitude + 0.00005 * i / count);
+        content += record;
+    }
+    return content;
+}
+
+void BM_PirepMergeCrowded(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const GeneratedFile first("pireps_crowded_1.wdp", crowdedPireps(count, 10.0));
+    const GeneratedFile second("pireps_crowded_2.wdp", crowdedPireps(count, 10.000105));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pirep product(nullptr);
+        product.ProcessDataFile(first.path());
+        state.ResumeTiming();
+        product.ProcessDataFile(second.path());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PirepMergeCrowded)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 /// Takes every line up to information level and throws it away, as a writer that flushes
 /// each line would after composing it.

@@ -13,6 +13,8 @@ constexpr double kTolerance = SamePirepIndex::kSamePositionDeg;
 // of a given one on an axis are never a stretch in the middle of the square's order on that
 // axis, but always one of its ends, as the square is narrower than the band they lie in.
 constexpr double kSquareDeg = 1.5 * kTolerance;
+/// Further than a position within the tolerance can be, its difference rounded as it is.
+constexpr double kReachDeg = 1.0001 * kTolerance;
 /// Up to this many positions stored in a square are each looked at; more are searched.
 constexpr std::size_t kLookedAtEach = 8;
 
@@ -94,12 +96,26 @@ bool SamePirepIndex::containsSame(const TextProductInfo& report) const {
     if (!std::isfinite(position.latitude) || !std::isfinite(position.longitude)) {
         return false;
     }
+    const auto holdsNear = [&](double row, double column) {
+        const auto found = mSquares.find(keyOf(report, textHash, row, column));
+        return found != mSquares.end() && found->second.holdsNear(position);
+    };
+    // Its own square first: a report read again finds itself there.
     const double row = squareOf(position.latitude);
     const double column = squareOf(position.longitude);
+    if (holdsNear(row, column)) {
+        return true;
+    }
+    // Of the squares next to it, those the tolerance reaches into.
+    const double lowestRow = squareOf(position.latitude - kReachDeg);
+    const double highestRow = squareOf(position.latitude + kReachDeg);
+    const double lowestColumn = squareOf(position.longitude - kReachDeg);
+    const double highestColumn = squareOf(position.longitude + kReachDeg);
     for (const double nextRow : {row - 1, row, row + 1}) {
         for (const double nextColumn : {column - 1, column, column + 1}) {
-            const auto found = mSquares.find(keyOf(report, textHash, nextRow, nextColumn));
-            if (found != mSquares.end() && found->second.holdsNear(position)) {
+            const bool reached = nextRow >= lowestRow && nextRow <= highestRow && nextColumn >= lowestColumn &&
+                                 nextColumn <= highestColumn;
+            if (reached && (nextRow != row || nextColumn != column) && holdsNear(nextRow, nextColumn)) {
                 return true;
             }
         }
