@@ -1,6 +1,12 @@
 // Records per second of the text weather readers, each on a generated file of 10,000
-// records read the way the processing thread reads it.
+// records read the way the processing thread reads it; a PIREP file merged into a store that
+// holds as many reports of the same time, at two sizes, so that the ratio shows how the merge
+// grows, also where the reports crowd one place; and files of bad records read with a writer
+// that takes every log line.
 
+#include "framework/logger/ILoggerService.h"
+#include "framework/logger/Logger.h"
+#include "tests/support/BenchRunOnce.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/Pirep.h"
 #include "weather/text/Sigmet.h"
@@ -13,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,5 +110,124 @@ void BM_SigmetFile(benchmark::State& state) {
     readAll(state, product, file.path());
 }
 BENCHMARK(BM_SigmetFile)->Unit(benchmark::kMillisecond);
+
+/// The issue's reports, all of one time, each with its own text so that none is another's
+/// repetition: the file a merge compares most with when it is read a second time.
+std::string pirepsAtOneTime(int count) {
+    std::string content;
+    char record[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(record, sizeof record, "2612101130 %.2f %.2f 8 3 350 B738 r%d\nUA /OV ABC#",
+                      -80 + (i % 16000) / 100.0, -170 + (i / 16000) / 10.0, i);
+        content += record;
+    }
+    return content;
+}
+
+/// Reading a file again into a store that holds it already: every report is compared and
+/// none is added. Time per report stays flat from the small row to the large one when the
+/// merge grows with the reports, not with their square.
+void BM_PirepMergeAtOneTime(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const GeneratedFile file("pireps_merge.wdp", pirepsAtOneTime(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pirep product(nullptr);
+        product.ProcessDataFile(file.path());
+        state.ResumeTiming();
+        product.ProcessDataFile(file.path());
+        state.PauseTiming();
+        std::vector<TextProductInfo> stored;
+        product.GetPirepVector(stored);
+        if (stored.size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError("the second read changed the store");
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PirepMergeAtOneTime)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+/// Reports of one time and one text, crowded into one square of the merge's grid: the second
+/// file lies beside the first, partly within the tolerance of it, so that every report is
+/// searched for among all of the first file's.
+std::string crowdedPireps(int count, double firstLatitude) {
+    std::string content;
+    char record[96];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(record, sizeof record, "2612101130 %.10f 20 8 3 350 B738\nUA /OV ABC#",
+                      firstLatitude + 0.00005 * i / count);
+        content += record;
+    }
+    return content;
+}
+
+void BM_PirepMergeCrowded(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const GeneratedFile first("pireps_crowded_1.wdp", crowdedPireps(count, 10.0));
+    const GeneratedFile second("pireps_crowded_2.wdp", crowdedPireps(count, 10.000105));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pirep product(nullptr);
+        product.ProcessDataFile(first.path());
+        state.ResumeTiming();
+        product.ProcessDataFile(second.path());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PirepMergeCrowded)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+/// Takes every line up to information level and throws it away, as a writer that flushes
+/// each line would after composing it.
+class DiscardingWriter final : public zuz::ILoggerService {
+public:
+    DiscardingWriter() { zuz::Logger::getInstance().addWriter(this); }
+    ~DiscardingWriter() override { zuz::Logger::getInstance().removeWriter(this); }
+    DiscardingWriter(const DiscardingWriter&) = delete;
+    DiscardingWriter& operator=(const DiscardingWriter&) = delete;
+    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
+    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
+        ++lines;
+        bytes += text.size();
+    }
+    std::size_t lines = 0;
+    std::size_t bytes = 0;
+};
+
+/// A file of 2 MB of bad records, each refused: what reaches the log must not grow with them.
+void readBadFile(benchmark::State& state, TextData& product, const std::string& name, const std::string& record) {
+    const int count = kivbench::runOnce() ? 1000 : (2 << 20) / static_cast<int>(record.size());
+    std::string content;
+    for (int i = 0; i < count; ++i) {
+        content += record;
+    }
+    const GeneratedFile file(name, content);
+    DiscardingWriter log;
+    for (auto _ : state) {
+        product.ProcessDataFile(file.path());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
+    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+}
+
+void BM_PirepFileOfBadRecords(benchmark::State& state) {
+    Pirep product(nullptr);
+    readBadFile(state, product, "pireps_bad.wdp", "x#");
+}
+BENCHMARK(BM_PirepFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_SigmetFileOfBadRecords(benchmark::State& state) {
+    Sigmet product(nullptr);
+    product.SetKeepExpired(true);
+    readBadFile(state, product, "sigmets_bad.wdp", "2612101600\nx\n#");
+}
+BENCHMARK(BM_SigmetFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_MetarFileOfBadRecords(benchmark::State& state) {
+    CAirportWx product(nullptr);
+    readBadFile(state, product, "metars_bad.wdp", "#2612101150 EDDF 9999 x 5 25 050 X");
+}
+BENCHMARK(BM_MetarFileOfBadRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

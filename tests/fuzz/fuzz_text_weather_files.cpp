@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     airports.ProcessDataFile(paths[1]);
     airports.ProcessDataFile(paths[2]);
     pireps.ProcessDataFile(paths[3]);
+    // Again, so that every report is compared with those stored, as a second delivery is.
+    pireps.ProcessDataFile(paths[3]);
     sigmets.ProcessDataFile(paths[4]);
     airports.CheckExpiry();
     pireps.PurgeOld();

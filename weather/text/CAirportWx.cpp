@@ -2,6 +2,7 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 
@@ -110,12 +111,19 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
     std::string piece;
     // The text in front of the first '#' is no record.
     std::getline(file, piece, '#');
+    // A file may hold any number of bad records: they are counted, the first one is shown,
+    // and the log is written once the lock is given back.
+    std::size_t records = 0;
+    std::size_t refused = 0;
+    std::string firstRefused;
+    std::string whyFirstRefused;
     {
         const std::lock_guard guard(mMutex);
         while (!stopRequested() && std::getline(file, piece, '#')) {
             if (piece.size() <= kShortestRecord) {
                 continue;
             }
+            ++records;
             MetarReport report;
             report.reportText = piece.substr(kReportTextStart);
             try {
@@ -135,9 +143,19 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
                     record.datis = report;
                 }
             } catch (const std::exception& e) {
-                ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Incorrect metarfile: " << path << "\n" << e.what() << "\n");
+                if (refused++ == 0) {
+                    firstRefused = printableExcerpt(piece);
+                    whyFirstRefused = printableExcerpt(e.what());
+                }
             }
         }
+    }
+    if (refused > 0) {
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM,
+                "Incorrect metarfile: " << path << "\n"
+                                        << whyFirstRefused << "\n"
+                                        << "Skipped " << refused << " of " << records << " records, the first: "
+                                        << firstRefused);
     }
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));

@@ -5,16 +5,17 @@
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
+#include "weather/text/SamePirepIndex.h"
 #include "weather/text/TextProductData.h"
 
 #include <exception>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 using zuz::modules::WXDM;
 constexpr WPDSource::Type kPirepSource = 13;
-constexpr double kSamePositionDeg = 0.0001;
 }  // namespace
 
 Pirep::Pirep(Zava::IWxDescriptorManager* descriptorManager) : TextData(descriptorManager, kPirepSource) {
@@ -41,26 +42,40 @@ void Pirep::ProcessDataFile(const std::string& path) {
     std::istringstream file(std::move(text));
     Store batch;
     std::string piece;
+    // A file may hold any number of bad records: they are counted and the first one is shown.
+    std::size_t records = 0;
+    std::size_t refused = 0;
+    std::string whyFirstRefused;
     while (!stopRequested() && std::getline(file, piece, '#')) {
         if (piece.empty()) {
             continue;
         }
+        ++records;
         TextProductInfo info;
         try {
             mDecoder.processPirepString(piece, info);
             batch.emplace(info.time, std::move(info));
+        } catch (const std::exception& e) {
+            if (refused++ == 0) {
+                // The decoder's errors hold the record, already fit for the log.
+                whyFirstRefused = e.what();
+            }
         } catch (...) {
-            ZUZ_LOG(zuz::LOG_WARN, WXDM, "CPirep::ProcessDataFile: Can't parse:\n" << printableExcerpt(piece));
+            if (refused++ == 0) {
+                whyFirstRefused = "unknown exception: " + printableExcerpt(piece);
+            }
         }
     }
-    {
-        const std::lock_guard signal(mSignalMutex);
-        try {
-            MergePireps(batch);
-        } catch (...) {
-            ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep::ProcessDataFile: Unidentified exception. Re-throwing.");
-            throw;
-        }
+    if (refused > 0) {
+        ZUZ_LOG(zuz::LOG_WARN, WXDM,
+                "CPirep::ProcessDataFile: Can't parse " << refused << " of " << records << " records of " << path
+                                                        << ", the first: " << whyFirstRefused);
+    }
+    try {
+        MergePireps(std::move(batch));
+    } catch (...) {
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "CPirep::ProcessDataFile: Unidentified exception. Re-throwing.");
+        throw;
     }
     notifyObservers();
 }
@@ -79,35 +94,50 @@ std::int64_t Pirep::getCurrentIssueTime() {
     return TextData::getCurrentIssueTime();
 }
 
-bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) {
-    if (a.points.empty() != b.points.empty()) {
-        return false;
-    }
-    if (!a.points.empty() && !a.points.front().isNear(b.points.front(), kSamePositionDeg)) {
-        return false;
-    }
-    return a.caption == b.caption && a.value == b.value && a.symbolIds == b.symbolIds && a.body == b.body;
-}
+bool Pirep::samePirep(const TextProductInfo& a, const TextProductInfo& b) { return SamePirepIndex::samePirep(a, b); }
 
-void Pirep::MergePireps(const Store& batch) {
-    if (mPireps.empty()) {
-        mPireps.insert(batch.begin(), batch.end());
-        return;
+void Pirep::MergePireps(Store&& batch) {
+    // Only a merge or the purge changes the store, each under the merge lock: holding it, the
+    // merge reads the store without the signal lock, and the map draws from it meanwhile.
+    const std::lock_guard merging(mMergeMutex);
+    std::vector<Store::iterator> kept;
+    kept.reserve(batch.size());
+    const bool compare = !mPireps.empty();
+    const std::int64_t newest = compare ? mPireps.rbegin()->first : 0;
+    for (auto first = batch.begin(); first != batch.end();) {
+        const std::int64_t time = first->first;
+        const auto last = batch.upper_bound(time);
+        if (!compare || time > newest) {
+            for (auto it = first; it != last; ++it) {
+                kept.push_back(it);
+            }
+        } else {
+            std::vector<const TextProductInfo*> stored;
+            const auto [from, to] = mPireps.equal_range(time);
+            for (auto it = from; it != to; ++it) {
+                stored.push_back(&it->second);
+            }
+            SamePirepIndex index(stored);
+            for (auto it = first; it != last; ++it) {
+                if (!index.containsSame(it->second)) {
+                    index.add(it->second);
+                    kept.push_back(it);
+                }
+            }
+        }
+        first = last;
     }
-    const std::int64_t newest = mPireps.rbegin()->first;
-    for (const auto& [time, info] : batch) {
-        if (time > newest) {
-            mPireps.emplace(time, info);
-            continue;
-        }
-        const auto [first, last] = mPireps.equal_range(time);
-        bool stored = false;
-        for (auto it = first; it != last && !stored; ++it) {
-            stored = samePirep(it->second, info);
-        }
-        if (!stored) {
-            mPireps.emplace(time, info);
-        }
+    std::vector<Store::node_type> nodes;
+    nodes.reserve(kept.size());
+    for (const auto it : kept) {
+        nodes.push_back(batch.extract(it));
+    }
+    mergeCompared();
+    const std::lock_guard signal(mSignalMutex);
+    // Each goes as near the end as its time lets it, so behind the reports of its time already
+    // stored, in the order of the file; the newest cost no search.
+    for (Store::node_type& node : nodes) {
+        mPireps.insert(mPireps.end(), std::move(node));
     }
 }
 
@@ -127,6 +157,7 @@ void Pirep::PurgeOld() {
     const std::int64_t now = currentTime();
     bool removed = false;
     {
+        const std::lock_guard merging(mMergeMutex);
         const std::lock_guard signal(mSignalMutex);
         // Ordered by time: everything older than the limit sits at the front.
         const auto keep = mPireps.lower_bound(now - kMaxAge);

@@ -7,10 +7,13 @@
 #include "weather/text/TextProductInfo.h"
 
 #include <map>
+#include <mutex>
 #include <vector>
 
 /// Pilot reports of the last two hours in time order. Reading a file again adds nothing
-/// already stored. The store is guarded by the signal lock of the text product.
+/// already stored. The store is guarded by the signal lock of the text product; whoever changes
+/// it (a merge, the purge) also holds the merge lock, under which a merge compares with the
+/// store while the map still draws from it.
 class Pirep : public TextData, public IWxPeriodicProduct {
 public:
     using Store = std::multimap<std::int64_t, TextProductInfo>;
@@ -31,10 +34,19 @@ public:
     /// Same position (within 0.0001 degree), caption, value, symbols and text.
     static bool samePirep(const TextProductInfo& a, const TextProductInfo& b);
 
+protected:
+    /// Called by a merge when it has compared the file's reports with the stored ones, before it
+    /// takes the signal lock to store those it keeps; a test may hold the merge here.
+    virtual void mergeCompared() {}
+
 private:
     static void onNewData(void* product);
-    void MergePireps(const Store& batch);
+    /// Adds the reports of one file that the store does not hold yet. A report newer than every
+    /// stored one is added as it is; an older one when no report of its time (stored before or
+    /// added by this merge) is the same report.
+    void MergePireps(Store&& batch);
 
+    std::mutex mMergeMutex;
     bool mLoaded = false;
     StoredTextFiles mStoredFiles;
     Store mPireps;

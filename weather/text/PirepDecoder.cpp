@@ -1,25 +1,42 @@
 #include "weather/text/PirepDecoder.h"
 
-#include "framework/logger/LogModules.h"
-#include "framework/logger/Logger.h"
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 
 namespace {
 
-using zuz::modules::WXDM;
 constexpr double kMaxLatitude = 90.0;
 constexpr double kMaxLongitude = 180.0;
 
-/// The record comes from outside: it reaches the log and the error escaped and cut short.
+/// The record comes from outside: the error holds it escaped and cut short. The reader logs
+/// once for a whole file, not here for every record.
 [[noreturn]] void fail(const std::string& message, const std::string& record) {
-    const std::string excerpt = printableExcerpt(record);
-    ZUZ_LOG(zuz::LOG_ERROR, WXDM, message << excerpt);
-    throw std::runtime_error(message + excerpt);
+    throw std::runtime_error(message + printableExcerpt(record));
+}
+
+/// A field read as a number: one that is none throws the standard exception of the conversion,
+/// which names the record as fail() does.
+template <typename Number>
+Number numberOf(const std::string& field, const std::string& record) {
+    try {
+        if constexpr (std::is_same_v<Number, int>) {
+            return std::stoi(field);
+        } else {
+            return std::stod(field);
+        }
+    } catch (const std::invalid_argument& e) {
+        throw std::invalid_argument(std::string("CPirep::processPirepString: invalid ") + e.what() +
+                                    " argument: " + printableExcerpt(record));
+    } catch (const std::out_of_range& e) {
+        throw std::out_of_range(std::string("CPirep::processPirepString: ") + e.what() +
+                                " argument out of range: " + printableExcerpt(record));
+    }
 }
 
 }  // namespace
@@ -78,26 +95,26 @@ void PirepDecoder::processPirepString(const std::string& record, TextProductInfo
         fail("CPirep::processPirepString: invalid time: ", record);
     }
     if (!fields[4].empty()) {
-        if (const std::int32_t symbol = icingSymbol(std::stoi(fields[4])); symbol != 0) {
+        if (const std::int32_t symbol = icingSymbol(numberOf<int>(fields[4], record)); symbol != 0) {
             info.symbolIds.push_back(symbol);
         }
     }
     if (!fields[3].empty()) {
-        if (const std::int32_t symbol = turbulenceSymbol(std::stoi(fields[3])); symbol != 0) {
+        if (const std::int32_t symbol = turbulenceSymbol(numberOf<int>(fields[3], record)); symbol != 0) {
             info.symbolIds.push_back(symbol);
         }
     }
     if (info.symbolIds.empty()) {
         fail("CPirep::processPirepString: invalid phenomenon severity: ", record);
     }
-    const double latitude = std::stod(fields[1]);
-    const double longitude = std::stod(fields[2]);
+    const double latitude = numberOf<double>(fields[1], record);
+    const double longitude = numberOf<double>(fields[2], record);
     // A report drawn at a place that does not exist misleads more than a missing one.
     if (!(std::abs(latitude) <= kMaxLatitude && std::abs(longitude) <= kMaxLongitude)) {
         fail("CPirep::processPirepString: position out of range: ", record);
     }
     info.points.emplace_back(latitude, longitude);
-    info.value = std::stoi(fields[5]);
+    info.value = numberOf<int>(fields[5], record);
     info.time = time;
     info.caption = fields[6];
     info.body = secondLine;

@@ -12,7 +12,9 @@ class PirepDecoder {
 public:
     virtual ~PirepDecoder() = default;
 
-    /// Throws when the record cannot be read (logging the reason first).
+    /// Throws when the record cannot be read: a field that is no number throws the standard
+    /// conversion exception, any other fault a runtime error. The error's text names why and
+    /// holds the record, escaped and cut short, so that it is fit for the log as it is.
     void processPirepString(const std::string& record, TextProductInfo& info) const;
 
     /// Symbol id of an intensity; 0 when the intensity has no symbol.

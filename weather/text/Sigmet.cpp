@@ -2,6 +2,7 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/TextProductData.h"
@@ -13,6 +14,8 @@
 namespace {
 using zuz::modules::WXDM;
 constexpr WPDSource::Type kSigmetSource = 6;
+/// A SIGMET runs over several lines; the log keeps enough of one to find it again.
+constexpr std::size_t kLoggedSigmetBytes = 1000;
 }  // namespace
 
 bool Sigmet::ByHeader::operator()(const TextProductInfo& a, const TextProductInfo& b) const {
@@ -52,6 +55,14 @@ void Sigmet::ProcessDataFile(const std::string& path) {
         return;
     }
     std::istringstream file(std::move(text));
+    // A file may hold any number of SIGMETs to skip: they are counted, the first one is shown,
+    // and the log is written once the lock is given back.
+    std::size_t sigmets = 0;
+    std::size_t malformed = 0;
+    std::string firstMalformed;
+    std::string whyFirstMalformed;
+    std::size_t warningOfNothing = 0;
+    Cancellations cancellations;
     {
         const std::lock_guard signal(mSignalMutex);
         std::string current;
@@ -74,22 +85,44 @@ void Sigmet::ProcessDataFile(const std::string& path) {
                 current += '#';
                 current += next;
             }
+            ++sigmets;
             TextProductInfo info;
-            if (mDecoder.processSigmetString(current, info)) {
+            std::string failure;
+            if (mDecoder.processSigmetString(current, info, &failure)) {
                 if (const auto cancelled = SigmetIdentity::cancelledBy(info.header, info.body)) {
                     std::int64_t& until = mCancelled[*cancelled];
                     until = std::max(until, info.time);
                 } else if (SigmetDecoder::warnsOfNothing(info)) {
                     // A bulletin that only says there is no SIGMET ("CONVECTIVE SIGMET...NONE").
-                    ZUZ_LOG(zuz::LOG_DEBG, WXDM, "Sigmet: a bulletin without phenomenon and area is not drawn.");
+                    ++warningOfNothing;
                 } else {
                     mSigmets.insert(std::move(info));
                 }
+            } else if (!failure.empty() && malformed++ == 0) {
+                firstMalformed = printableExcerpt(current, kLoggedSigmetBytes);
+                whyFirstMalformed = printableExcerpt(failure);
             }
             current = std::move(next);
         }
         // After the whole file: a cancellation may come before the SIGMET it ends.
-        removeCancelled();
+        cancellations = removeCancelled();
+    }
+    if (malformed > 0) {
+        ZUZ_LOG(zuz::LOG_ERROR, WXDM,
+                "SigmetDecoder::processSigmetString failed for " << malformed << " of " << sigmets << " SIGMETs of "
+                                                                 << path << ", the first (" << whyFirstMalformed
+                                                                 << "). Data:\n"
+                                                                 << firstMalformed);
+    }
+    if (warningOfNothing > 0) {
+        ZUZ_LOG(zuz::LOG_DEBG, WXDM,
+                "Sigmet: " << warningOfNothing << " bulletins without phenomenon and area are not drawn.");
+    }
+    if (cancellations.count == 1) {
+        ZUZ_LOG(zuz::LOG_INFO, WXDM, "Sigmet: " << cancellations.first << " cancelled.");
+    } else if (cancellations.count > 1) {
+        ZUZ_LOG(zuz::LOG_INFO, WXDM,
+                "Sigmet: " << cancellations.first << " and " << cancellations.count - 1 << " more cancelled.");
     }
     notifyObservers();
 }
@@ -110,15 +143,19 @@ std::int64_t Sigmet::getCurrentIssueTime() {
     return newest != 0 ? newest : TextData::getCurrentIssueTime();
 }
 
-void Sigmet::removeCancelled() {
-    std::erase_if(mSigmets, [this](const TextProductInfo& sigmet) {
+Sigmet::Cancellations Sigmet::removeCancelled() {
+    Cancellations removed;
+    std::erase_if(mSigmets, [this, &removed](const TextProductInfo& sigmet) {
         const auto identity = SigmetIdentity::ofHeader(sigmet.header);
         if (!identity || !mCancelled.contains(*identity)) {
             return false;
         }
-        ZUZ_LOG(zuz::LOG_INFO, WXDM, "Sigmet: " << sigmet.header << " cancelled.");
+        if (removed.count++ == 0) {
+            removed.first = printableExcerpt(sigmet.header);
+        }
         return true;
     });
+    return removed;
 }
 
 void Sigmet::GetSigmetVector(std::vector<TextProductInfo>& sigmets) {

@@ -7,8 +7,10 @@
 #include "weather/text/TextData.h"
 #include "weather/text/TextProductInfo.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 /// SIGMET warnings until the end of their validity or their cancellation, one per header. A
@@ -37,9 +39,15 @@ public:
     void periodicUpdate() override { PurgeExpired(); }
 
 private:
+    /// How many SIGMETs a file's cancellations removed, and the header of the first.
+    struct Cancellations {
+        std::size_t count = 0;
+        std::string first;
+    };
+
     static void onNewData(void* product);
     /// Drops every stored SIGMET that a cancellation names; call with the signal lock held.
-    void removeCancelled();
+    Cancellations removeCancelled();
 
     bool mLoaded = false;
     StoredTextFiles mStoredFiles;

@@ -1,8 +1,5 @@
 #include "weather/text/SigmetDecoder.h"
 
-#include "framework/logger/LogModules.h"
-#include "framework/logger/Logger.h"
-#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 #include "weather/text/SigmetTables.h"
@@ -12,10 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-using zuz::modules::WXDM;
-/// A SIGMET runs over several lines; the log keeps enough of one to find it again.
-constexpr std::size_t kLoggedSigmetBytes = 1000;
 
 /// Blanks, control characters and (read as signed bytes) everything above 127 separate words.
 bool isSeparator(char c) { return static_cast<signed char>(c) <= 32; }
@@ -156,7 +149,7 @@ std::optional<std::int64_t> SigmetDecoder::validityStart(const TextProductInfo& 
     return std::nullopt;
 }
 
-bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo& info) const {
+bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo& info, std::string* failure) const {
     try {
         std::istringstream lines(text);
         std::string line;
@@ -219,9 +212,10 @@ bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo
         info.caption = phenomenon.code;
         info.symbolIds.push_back(phenomenon.symbolId);
         return true;
-    } catch (const std::exception&) {
-        ZUZ_LOG(zuz::LOG_ERROR, WXDM, "SigmetDecoder::processSigmetString failed. Data:\n"
-                                           << printableExcerpt(text, kLoggedSigmetBytes));
+    } catch (const std::exception& e) {
+        if (failure != nullptr) {
+            *failure = *e.what() != '\0' ? e.what() : "malformed";
+        }
         return false;
     }
 }

@@ -25,8 +25,10 @@ public:
     virtual ~SigmetDecoder() = default;
 
     /// True when the SIGMET was decoded and is to be stored: not expired (unless expired
-    /// ones are kept) and well formed. A malformed SIGMET is logged with its text.
-    bool processSigmetString(const std::string& text, TextProductInfo& info) const;
+    /// ones are kept) and well formed. For a malformed SIGMET, `failure` (when given) is set to
+    /// why; it stays untouched for one skipped as expired or without a time. Logs nothing: the
+    /// reader of a file logs once for all of its SIGMETs.
+    bool processSigmetString(const std::string& text, TextProductInfo& info, std::string* failure = nullptr) const;
     void setKeepExpired(bool keep) { mKeepExpired = keep; }
 
     /// The word from start on, standing between blanks, control characters or the text's ends.

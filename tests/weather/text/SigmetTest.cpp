@@ -1,4 +1,3 @@
-#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/FakeTime.h"
@@ -9,6 +8,8 @@
 #include "weather/text/SigmetTables.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sigmettest {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(SigmetDecoderTest, AreaKeywords) {
 TEST_F(SigmetDecoderTest, SkippedSigmets) {
     const struct {
         std::string text;
-        bool logged;
+        bool malformed;
     } cases[] = {
         {sigmet("2612101100", "EXPIRED VALID X\n"), false},
         {sigmet("2612101600\r", "CR VALID X\n"), false},
@@ -128,13 +129,14 @@ TEST_F(SigmetDecoderTest, SkippedSigmets) {
         {"2612101600", true},                               // no count at all
     };
     for (const auto& c : cases) {
-        log.clear();
         TextProductInfo info;
+        std::string failure;
+        EXPECT_FALSE(decoder.processSigmetString(c.text, info, &failure)) << c.text;
+        EXPECT_EQ(!failure.empty(), c.malformed) << c.text << ": " << failure;
         EXPECT_FALSE(decoder.processSigmetString(c.text, info)) << c.text;
-        EXPECT_EQ(log.contains("SigmetDecoder::processSigmetString failed. Data:\n" + printableExcerpt(c.text, 1000)),
-                  c.logged)
-            << c.text;
     }
+    // The reader logs once for a whole file; a malformed SIGMET has no line of its own.
+    EXPECT_EQ(log.all(), "");
 }
 
 TEST_F(SigmetDecoderTest, KeepExpired) {
@@ -280,11 +282,48 @@ TEST_F(SigmetTest, CancellationsRemoveTheSigmetTheyNameAndAreNeverStored) {
     const auto left = stored();
     ASSERT_EQ(left.size(), 1U);
     EXPECT_EQ(left[0].header, "EGTT SIGMET M01");  // the same sequence of another FIR stays
-    EXPECT_TRUE(log.contains("Sigmet: EGPX SIGMET M01 cancelled."));
+    EXPECT_TRUE(log.contains("Sigmet: EGPX SIGMET M01 and 1 more cancelled.")) << log.all();
 
     // A later delivery without the cancellation does not bring the cancelled one back.
     read("s3.wdp", ash);
     EXPECT_EQ(stored().size(), 1U);
+}
+
+TEST_F(SigmetTest, ManyCancellationsInOneFileAreLoggedOnce) {
+    std::string content;
+    for (int i = 0; i < 500; ++i) {
+        const std::string sequence = std::to_string(i);
+        content += sigmet("2612101600", "EDWW SIGMET " + sequence + " VALID 101200/101600 EDZH-\nEDWW FIR SEV TURB\n") +
+                   "#" +
+                   sigmet("2612101600", "EDWW SIGMET C" + sequence + " VALID 101200/101600 EDZH-\nEDWW FIR CNL SIGMET " +
+                                            sequence + " 101200/101600=\n") +
+                   "#";
+    }
+    log.clear();
+    read("s1.wdp", content);
+    EXPECT_TRUE(stored().empty());
+    const auto lines = log.lines();
+    const auto cancelled = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.text.find("cancelled") != std::string::npos;
+    });
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(log.contains("Sigmet: EDWW SIGMET 0 and 499 more cancelled.")) << log.all().substr(0, 2000);
+}
+
+TEST_F(SigmetTest, ManyBulletinsThatWarnOfNothingAreLoggedOnce) {
+    std::string content;
+    for (int i = 0; i < 500; ++i) {
+        content += sigmet("2612101600", "KKCI CONVECTIVE SIGMET...NONE\n", "0\n") + "#";
+    }
+    log.clear();
+    read("s1.wdp", content);
+    EXPECT_TRUE(stored().empty());
+    const auto lines = log.lines();
+    const auto notDrawn = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.text.find("not drawn") != std::string::npos;
+    });
+    EXPECT_EQ(notDrawn, 1) << log.all().substr(0, 2000);
+    EXPECT_TRUE(log.contains("Sigmet: 500 bulletins without phenomenon and area are not drawn.")) << log.all();
 }
 
 TEST_F(SigmetTest, ABulletinWithoutPhenomenonAndAreaDrawsNothing) {
