@@ -46,7 +46,7 @@ TEST(WeatherReplyFramesTest, AReplyNamesTheTextFramesItAnswersAndNothingElse) {
     }
 }
 
-/// `count` elements that `element` writes, separated by commas.
+/// `count` elements that `element` appends, separated by commas.
 template <typename Element>
 std::string repeated(std::size_t count, Element element) {
     std::string text;
@@ -54,12 +54,14 @@ std::string repeated(std::size_t count, Element element) {
         if (i != 0) {
             text += ',';
         }
-        text += element(i);
+        element(text, i);
     }
     return text;
 }
 
-std::string wrap(const std::string& products) { return "{\"Weather\":{\"Products\":[" + products + "]}}"; }
+std::string wrap(const std::string& products) {
+    return "{\"Weather\":{\"Products\":[" + products + "]}}";
+}
 
 std::string timeText(std::size_t minute) {
     return kivtest::WxPackageBuilder::timeText(1797084000 + static_cast<std::int64_t>(minute) * 60);
@@ -85,22 +87,32 @@ TEST(WeatherReplyFramesTest, AHostileDescriptorIsRefusedInOneLine) {
         const char* why;
     };
     const Case cases[] = {
-        {"8,388,580 zeros as products", wrap(repeated(8388580, [](std::size_t) { return "0"; })),
+        {"8,388,580 zeros as products", wrap(repeated(8388580, [](std::string& text, std::size_t) { text += '0'; })),
          "more than 19 products"},
         {"1,000,000 different tile ids",
          wrap("{\"Type\":\"Tafsi\",\"Issues\":[{\"Time\":\"" + timeText(0) + "\",\"Frames\":[{\"Validity\":{}," +
               "\"Tiles\":[" +
-              repeated(1000000, [](std::size_t i) { return "{\"ID\":\"" + std::to_string(i) + "\"}"; }) + "]}]}]}"),
+              repeated(1000000,
+                       [](std::string& text, std::size_t i) {
+                           text.append("{\"ID\":\"").append(std::to_string(i)).append("\"}");
+                       }) +
+              "]}]}]}"),
          "more than 97 tiles in a frame"},
         {"16 MiB of [", std::string(16 * 1024 * 1024, '['), "nested deeper than 16 levels"},
         {"150,000 issues",
-         wrap("{\"Type\":\"Tafsi\",\"Issues\":[" + repeated(150000, [](std::size_t i) {
-                  return "{\"Time\":\"" + timeText(i) + "\",\"Frames\":[{\"Validity\":{\"From\":\"" + timeText(i) +
-                         "\",\"To\":\"" + timeText(i + 5) + "\"}}]}";
-              }) + "]}"),
+         wrap("{\"Type\":\"Tafsi\",\"Issues\":[" +
+              repeated(150000,
+                       [](std::string& text, std::size_t i) {
+                           text.append("{\"Time\":\"")
+                               .append(timeText(i))
+                               .append("\",\"Frames\":[{\"Validity\":{\"From\":\"");
+                           text.append(timeText(i)).append("\",\"To\":\"").append(timeText(i + 5)).append("\"}}]}");
+                       }) +
+              "]}"),
          "more than 23959 issues"},
         {"the same product 600,000 times",
-         wrap(repeated(600000, [](std::size_t) { return "{\"Type\":\"Tafsi\"}"; })), "more than 19 products"},
+         wrap(repeated(600000, [](std::string& text, std::size_t) { text += "{\"Type\":\"Tafsi\"}"; })),
+         "more than 19 products"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
