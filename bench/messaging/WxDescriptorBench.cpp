@@ -179,7 +179,7 @@ void BM_WeatherReplyRealDescriptorLongPaths(benchmark::State& state) {
 /// Every bound reached at once: as many issues as allowed, spread over the products, each with
 /// its frame; as many tiles as allowed, spread over the frames, each with all its texts; and a
 /// member the reader does not know holding zeros up to the bound on values.
-std::string atEveryBound() {
+std::string atEveryBound(std::size_t valuesLeft = 0) {
     const std::size_t moreTiles = Bounds::maxEntries - 2 * Bounds::maxFrames;
     const std::string issues = spreadOverProducts(Bounds::maxIssues, "Issues", [&](std::size_t i) {
         const auto minute = static_cast<std::int64_t>(i);
@@ -193,11 +193,29 @@ std::string atEveryBound() {
     // Root, "Weather" and "Products"; three for each product; eight for each issue with its
     // frame; six for each tile; and the array of zeros.
     const std::size_t used = 3 + 3 * Bounds::maxProducts + 8 * Bounds::maxIssues + 6 * Bounds::maxEntries + 1;
-    return wrap(issues, ",\"X\":[" + joined(Bounds::maxValues - used, [](std::size_t) { return "0"; }) + "]");
+    return wrap(issues,
+                ",\"X\":[" + joined(Bounds::maxValues - used - valuesLeft, [](std::size_t) { return "0"; }) + "]");
 }
 
 void BM_WeatherReplyAtEveryBound(benchmark::State& state) {
     static const Reply reply = replyOf(atEveryBound());
+    readReply(state, reply);
+}
+
+/// The same, filled up to the size bound with a text of escaped characters (which cost the
+/// parser more than plain ones) in a member the reader does not know: the costliest descriptor
+/// the bounds let through, beside the real one of that size.
+void BM_WeatherReplyAtEveryBoundFilled(benchmark::State& state) {
+    static const Reply reply = [] {
+        std::string descriptor = atEveryBound(1);
+        descriptor.resize(descriptor.size() - 2);
+        descriptor += ",\"Y\":\"";
+        const std::string escaped = "\\ud83d\\ude00";
+        while (descriptor.size() + escaped.size() + 3 <= 16 * 1024 * 1024) {
+            descriptor += escaped;
+        }
+        return replyOf(descriptor + "\"}}");
+    }();
     readReply(state, reply);
 }
 
@@ -345,6 +363,7 @@ BENCHMARK(decodeWxDescriptorBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyRealDescriptor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyRealDescriptorLongPaths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyAtEveryBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeatherReplyAtEveryBoundFilled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyFullFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyMostFragments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplySkippedElements)->Unit(benchmark::kMillisecond);
