@@ -1,10 +1,12 @@
 // Storing a full weather package (19 products x 96 tiles x 4 frames of 10 KB tiles, every
 // other one a zlib stream), beside a bare unzip + inflate + write of the same package as its
-// peer, and rebuilding the store from a tree of 5,000 product files at start.
+// peer, rebuilding the store from a tree of 5,000 product files at start, and packages the
+// store refuses (a descriptor beyond its bounds, too many zip entries).
 // Argument 0: the tiles replace the same files of the previous round (a package sent again);
 // argument 1: every round starts from an empty tree (new frames).
 
 #include "framework/time/CurrentTime.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -222,5 +224,59 @@ void BM_RebuildFromTree(benchmark::State& state) {
     state.counters["files"] = files;
 }
 BENCHMARK(BM_RebuildFromTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Packages the store refuses, with the lines it logs for each: a descriptor of 8,388,580 zeros
+/// as products (16 MiB, deflated to 16 KB), 200,000 entries, and 2,000 entries behind 2,900
+/// copies of their end record.
+std::string hostilePackage(int form) {
+    kivtest::WxPackageBuilder package;
+    if (form == 0) {
+        std::string zeros = "0";
+        zeros.reserve(2 * 8388580);
+        for (int i = 1; i < 8388580; ++i) {
+            zeros += ",0";
+        }
+        return package.descriptorText("{\"Weather\":{\"Products\":[" + zeros + "]}}").bytes();
+    }
+    package.storeOnly().descriptorText("{\"Weather\":{\"Products\":[]}}");
+    const int entries = form == 1 ? 200000 : 2000;
+    for (int i = 0; i < entries; ++i) {
+        package.rawEntry("e" + std::to_string(i), "");
+    }
+    std::string bytes = package.bytes();
+    if (form == 2) {
+        constexpr std::size_t kEndRecord = 22;
+        constexpr std::size_t kCopies = 2900;
+        const std::string end = bytes.substr(bytes.size() - kEndRecord);
+        bytes[bytes.size() - 2] = static_cast<char>((kCopies * kEndRecord) & 0xFF);
+        bytes[bytes.size() - 1] = static_cast<char>((kCopies * kEndRecord) >> 8);
+        for (std::size_t i = 0; i < kCopies; ++i) {
+            bytes += end;
+        }
+    }
+    return bytes;
+}
+
+void BM_StoreHostilePackage(benchmark::State& state) {
+    static const char* const kNames[] = {"8388580 zeros as products", "200000 zip entries",
+                                         "2000 zip entries, 2900 end records"};
+    const int form = static_cast<int>(state.range(0));
+    const std::string package = hostilePackage(form);
+    kivtest::TempDir root;
+    Zava::WxDescriptorManagerParam param;
+    param.dataFolder = (root.path() / "wx").string();
+    Zava::WxDescriptorManager manager;
+    manager.Init(param);
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
+    const std::size_t before = log.lines().size();
+    for (auto _ : state) {
+        manager.storeReceivedData(package.data(), package.size());
+    }
+    state.SetLabel(kNames[form]);
+    state.counters["package_MB"] = static_cast<double>(package.size()) / 1e6;
+    state.counters["log_lines"] =
+        static_cast<double>(log.lines().size() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StoreHostilePackage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

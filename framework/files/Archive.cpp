@@ -19,7 +19,7 @@ std::int32_t ExtractArchiveStatus(const std::string& archivePath, const std::str
 
 ExtractionResult ExtractArchiveBuffer(std::string_view archive, const std::string& destination,
                                       const ExtractOptions& options) {
-    return ZipArchive::openMemory(archive).extract(destination, options);
+    return ZipArchive::openMemory(archive, options.limits.maxEntries).extract(destination, options);
 }
 
 }  // namespace Zava

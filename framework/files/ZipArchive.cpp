@@ -2,6 +2,9 @@
 
 #include "framework/files/ArchiveExtractor.h"
 #include "framework/files/SafePath.h"
+#include "framework/files/ZipDirectoryScan.h"
+#include "framework/logger/LogModules.h"
+#include "framework/logger/Logger.h"
 
 #include <optional>
 
@@ -20,7 +23,13 @@ ZipArchive ZipArchive::openFile(const std::string& path) {
     return ZipArchive(archive, archive ? 0 : error);
 }
 
-ZipArchive ZipArchive::openMemory(std::string_view bytes) {
+ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntries) {
+    if (zipEntriesReadOnOpening(bytes, maxEntries) > maxEntries) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
+                "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries
+                                                                                                   << " entries)");
+        return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
+    }
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

@@ -17,8 +17,11 @@ class ZipArchive {
 public:
     /// `status()` holds libzip's error code when the file cannot be opened as an archive.
     static ZipArchive openFile(const std::string& path);
-    /// The bytes must outlive the archive.
-    static ZipArchive openMemory(std::string_view bytes);
+    /// The bytes must outlive the archive. Bytes whose opening would set up more than
+    /// `maxEntries` directory entries are not opened (logged; `status()` is
+    /// EXTRACT_TOO_MANY_ENTRIES): libzip reads every one of them before it answers.
+    static ZipArchive openMemory(std::string_view bytes,
+                                 std::uint64_t maxEntries = ArchiveLimits::defaultMaxEntries);
 
     bool isOpen() const { return mArchive != nullptr; }
     std::int32_t status() const { return mStatus; }

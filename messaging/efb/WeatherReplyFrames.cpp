@@ -1,6 +1,7 @@
 #include "messaging/efb/WeatherReplyFrames.h"
 
 #include "framework/files/ZipArchive.h"
+#include "messaging/payloads/WxDescriptorBounds.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "weather/records/WxProductCatalogue.h"
 
@@ -21,7 +22,9 @@ std::map<std::string, std::int32_t> textFramesOfReply(const std::vector<char>& p
     if (payload.empty()) {
         return frames;
     }
-    const Zava::ZipArchive archive = Zava::ZipArchive::openMemory(std::string_view(payload.data(), payload.size()));
+    // The store takes no package of more files; libzip would read every entry before it answers.
+    const Zava::ZipArchive archive = Zava::ZipArchive::openMemory(std::string_view(payload.data(), payload.size()),
+                                                                  WxDescriptorBounds::maxPackageFiles);
     if (!archive.isOpen()) {
         return frames;
     }
@@ -30,7 +33,9 @@ std::map<std::string, std::int32_t> textFramesOfReply(const std::vector<char>& p
         return frames;
     }
     WxDescriptor carried;
-    DecodeWxDescriptor(text, carried);
+    if (!DecodeWxDescriptor(text, carried)) {
+        return frames;
+    }
     for (const auto& [product, issues] : carried) {
         if (!isListedTextProductName(product)) {
             continue;

@@ -1,12 +1,83 @@
 #include "messaging/payloads/WxDescriptorCodec.h"
 
 #include "framework/logger/Logger.h"
+#include "messaging/payloads/WxDescriptorBounds.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <utility>
 
 namespace zuz::com {
 
 namespace {
 
-void logError(const char* text) { ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeWxDescriptor: " << text); }
+void logError(const std::string& text) { ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeWxDescriptor: " << text); }
+
+/// Why an element was skipped, in the order of the descriptor's levels.
+enum class Skip {
+    ProductNotObject,
+    ProductType,
+    IssuesNotArray,
+    IssueNotObject,
+    IssueTime,
+    FramesNotArray,
+    FrameNotObject,
+    FrameValidity,
+    TilesNotArray,
+    FragmentsNotArray,
+    TileNotObject,
+    TileId,
+    FragmentNotObject,
+    FragmentId,
+    Count,
+};
+
+constexpr std::array<const char*, static_cast<std::size_t>(Skip::Count)> kSkipTexts = {
+    "jsonWxProduct is not valid JSON object",
+    "invalid or missing wx product Type",
+    "jsonWxIssues is not array",
+    "jsonWxIssue is not valid JSON object",
+    "invalid or missing wx issue time",
+    "jsonWxProductFrames is not array",
+    "jsonWxFrame is not valid JSON object",
+    "jsonWxFrame has no member Validity",
+    "jsonWxFrameTiles is not array",
+    "jsonWxFrameFragments is not array",
+    "jsonWxTile is not valid JSON object",
+    "empty or missing tile ID",
+    "jsonWxFragment is not valid JSON object",
+    "empty or missing fragment ID",
+};
+
+/// The elements one descriptor skips, told once for each reason with their number: a line for
+/// each would flood the log (and push out what an issue report sends) with a single reply.
+class SkippedElements {
+public:
+    void add(Skip why) { ++mCounts[static_cast<std::size_t>(why)]; }
+
+    void log() const {
+        for (std::size_t i = 0; i < mCounts.size(); ++i) {
+            if (mCounts[i] == 1) {
+                logError(kSkipTexts[i]);
+            } else if (mCounts[i] > 1) {
+                logError(std::string(kSkipTexts[i]) + " (" + std::to_string(mCounts[i]) + " times)");
+            }
+        }
+    }
+
+private:
+    std::array<std::uint64_t, static_cast<std::size_t>(Skip::Count)> mCounts{};
+};
+
+/// A text as a log line shows it: a refused reply may be megabytes long.
+std::string shownText(const std::string& text) {
+    constexpr std::size_t kShown = 256;
+    if (text.size() <= kShown) {
+        return text;
+    }
+    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
 
 JsonValue encodeEntries(const std::map<std::string, WxTileEntry>& entries, JsonAllocator& allocator) {
     JsonValue array(rapidjson::kArrayType);
@@ -22,21 +93,57 @@ JsonValue encodeEntries(const std::map<std::string, WxTileEntry>& entries, JsonA
     return array;
 }
 
+/// `GetTimeMember`, read without sscanf and timegm for the one form descriptors are written in
+/// ("20231114T221320" with a month of 1-12): those two cost more than all else a frame or issue
+/// does, and a descriptor may hold tens of thousands of them. Days, hours, minutes and seconds
+/// out of their range carry over as timegm carries them; any other text is read by GetTimeMember.
+std::int64_t descriptorTime(const JsonValue& object, const char* name) {
+    const JsonValue* member = FindMember(object, name);
+    if (member == nullptr || !member->IsString() || member->GetStringLength() != 15) {
+        return GetTimeMember(object, name);
+    }
+    const char* text = member->GetString();
+    const auto digits = [text](int at, int count) {
+        int value = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return -1;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = digits(0, 4);
+    const int month = digits(4, 2);
+    const int day = digits(6, 2);
+    const int hour = digits(9, 2);
+    const int minute = digits(11, 2);
+    const int second = digits(13, 2);
+    if (text[8] != 'T' || year < 0 || month < 1 || month > 12 || day < 0 || hour < 0 || minute < 0 || second < 0) {
+        return GetTimeMember(object, name);
+    }
+    const std::chrono::sys_days first = std::chrono::year_month_day(
+        std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)), std::chrono::day(1));
+    constexpr std::int64_t kDay = 86400;
+    return (first.time_since_epoch().count() + day - 1) * kDay + hour * std::int64_t{3600} +
+           minute * std::int64_t{60} + second;
+}
+
 /// False when the member is present but not an array; out is null when absent.
 bool optionalArray(const JsonValue& object, const char* name, const JsonValue*& out) {
     out = FindMember(object, name);
     return out == nullptr || out->IsArray();
 }
 
-void decodeEntries(const JsonValue& array, bool fragments, WxFrame& frame) {
+void decodeEntries(const JsonValue& array, bool fragments, WxFrame& frame, SkippedElements& skipped) {
     for (const JsonValue& element : array.GetArray()) {
         if (!element.IsObject()) {
-            logError(fragments ? "jsonWxFragment is not valid JSON object" : "jsonWxTile is not valid JSON object");
+            skipped.add(fragments ? Skip::FragmentNotObject : Skip::TileNotObject);
             continue;
         }
         const std::string id = GetStringMember(element, "ID");
         if (id.empty()) {
-            logError(fragments ? "empty or missing fragment ID" : "empty or missing tile ID");
+            skipped.add(fragments ? Skip::FragmentId : Skip::TileId);
             continue;
         }
         const WxTileEntry entry(GetStringMember(element, "File"), GetStringMember(element, "Dir"),
@@ -49,53 +156,95 @@ void decodeEntries(const JsonValue& array, bool fragments, WxFrame& frame) {
     }
 }
 
-bool decodeFrame(const JsonValue& element, WxIssue& issue) {
+void decodeFrame(const JsonValue& element, WxIssue& issue, SkippedElements& skipped) {
     if (!element.IsObject()) {
-        logError("jsonWxFrame is not valid JSON object");
-        return false;
+        skipped.add(Skip::FrameNotObject);
+        return;
     }
     const JsonValue* validity = FindMember(element, "Validity");
     if (validity == nullptr) {
-        logError("jsonWxFrame has no member Validity");
-        return false;
+        skipped.add(Skip::FrameValidity);
+        return;
     }
     const JsonValue* tiles = nullptr;
     if (!optionalArray(element, "Tiles", tiles)) {
-        logError("jsonWxFrameTiles is not array");
-        return false;
-    }
-    WxFrame frame;
-    if (tiles != nullptr) decodeEntries(*tiles, false, frame);
-    const JsonValue* fragments = nullptr;
-    if (!optionalArray(element, "Fragments", fragments)) {
-        logError("jsonWxFrameFragments is not array");
-        return false;
-    }
-    if (fragments != nullptr) decodeEntries(*fragments, true, frame);
-    issue.mergeFrame(WxTimeRange(GetTimeMember(*validity, "From"), GetTimeMember(*validity, "To")), frame);
-    return true;
-}
-
-void decodeIssue(const JsonValue& element, const std::string& productName, WxProductIssues& issues) {
-    if (!element.IsObject()) {
-        logError("jsonWxIssue is not valid JSON object");
+        skipped.add(Skip::TilesNotArray);
         return;
     }
-    const std::string time = GetStringMember(element, "Time");
-    if (time.empty()) {
-        logError("invalid or missing wx issue time");
+    WxFrame frame;
+    if (tiles != nullptr) decodeEntries(*tiles, false, frame, skipped);
+    const JsonValue* fragments = nullptr;
+    if (!optionalArray(element, "Fragments", fragments)) {
+        skipped.add(Skip::FragmentsNotArray);
+        return;
+    }
+    if (fragments != nullptr) decodeEntries(*fragments, true, frame, skipped);
+    issue.mergeFrame(WxTimeRange(descriptorTime(*validity, "From"), descriptorTime(*validity, "To")), std::move(frame));
+}
+
+void decodeIssue(const JsonValue& element, const std::string& productName, WxProductIssues& issues,
+                 SkippedElements& skipped) {
+    if (!element.IsObject()) {
+        skipped.add(Skip::IssueNotObject);
+        return;
+    }
+    if (const JsonValue* time = FindMember(element, "Time");
+        time == nullptr || !time->IsString() || time->GetStringLength() == 0) {
+        skipped.add(Skip::IssueTime);
         return;
     }
     const JsonValue* frames = nullptr;
     if (!optionalArray(element, "Frames", frames)) {
-        logError("jsonWxProductFrames is not array");
+        skipped.add(Skip::FramesNotArray);
         return;
     }
     WxIssue issue;
     if (frames != nullptr) {
-        for (const JsonValue& frame : frames->GetArray()) decodeFrame(frame, issue);
+        for (const JsonValue& frame : frames->GetArray()) decodeFrame(frame, issue, skipped);
     }
-    issues.mergeIssue(WxTimeRange(GetTimeMember(element, "Time")), issue, productName);
+    issues.mergeIssue(WxTimeRange(descriptorTime(element, "Time")), std::move(issue), productName);
+}
+
+/// Decodes a "Weather" value already held to the bounds.
+bool decodeWithinBounds(const JsonValue& weather, WxDescriptor& descriptor) {
+    if (!weather.IsObject()) {
+        logError("jsonWxDescriptor is not  valid JSON object");
+        return false;
+    }
+    const JsonValue* products = FindMember(weather, "Products");
+    if (products == nullptr) return true;
+    if (!products->IsArray()) {
+        logError("jsonWxProducts is not array");
+        return false;
+    }
+    SkippedElements skipped;
+    for (const JsonValue& element : products->GetArray()) {
+        if (!element.IsObject()) {
+            skipped.add(Skip::ProductNotObject);
+            continue;
+        }
+        const std::string type = GetStringMember(element, "Type");
+        if (type.empty()) {
+            skipped.add(Skip::ProductType);
+            continue;
+        }
+        const JsonValue* issueArray = nullptr;
+        if (!optionalArray(element, "Issues", issueArray)) {
+            skipped.add(Skip::IssuesNotArray);
+            continue;
+        }
+        WxProductIssues issues;
+        if (issueArray != nullptr) {
+            for (const JsonValue& issue : issueArray->GetArray()) decodeIssue(issue, type, issues, skipped);
+        }
+        descriptor.mergeProduct(type, std::move(issues));
+    }
+    skipped.log();
+    return true;
+}
+
+void logRefusal(WxDescriptorRefusal refusal) {
+    logError("descriptor refused, " + refusalText(refusal) + "; nothing of it is read");
 }
 
 }  // namespace
@@ -136,43 +285,38 @@ void EncodeWxDescriptor(const WxDescriptor& descriptor, JsonDocument& document) 
 }
 
 bool DecodeWxDescriptor(const JsonValue& weather, WxDescriptor& descriptor) {
-    if (!weather.IsObject()) {
-        logError("jsonWxDescriptor is not  valid JSON object");
+    if (const WxDescriptorRefusal refusal = checkWxDescriptorValue(weather); refusal != WxDescriptorRefusal::None) {
+        logRefusal(refusal);
         return false;
     }
-    const JsonValue* products = FindMember(weather, "Products");
-    if (products == nullptr) return true;
-    if (!products->IsArray()) {
-        logError("jsonWxProducts is not array");
-        return false;
-    }
-    for (const JsonValue& element : products->GetArray()) {
-        if (!element.IsObject()) {
-            logError("jsonWxProduct is not valid JSON object");
-            continue;
-        }
-        const std::string type = GetStringMember(element, "Type");
-        if (type.empty()) {
-            logError("invalid or missing wx product Type");
-            continue;
-        }
-        const JsonValue* issueArray = nullptr;
-        if (!optionalArray(element, "Issues", issueArray)) {
-            logError("jsonWxIssues is not array");
-            continue;
-        }
-        WxProductIssues issues;
-        if (issueArray != nullptr) {
-            for (const JsonValue& issue : issueArray->GetArray()) decodeIssue(issue, type, issues);
-        }
-        descriptor.mergeProduct(type, issues);
-    }
-    return true;
+    return decodeWithinBounds(weather, descriptor);
 }
 
 bool DecodeWxDescriptor(const std::string& text, WxDescriptor& descriptor) {
-    return DecodeTextMember(text, "DecodeWxDescriptor", "Weather",
-                            [&descriptor](const JsonValue& weather) { return DecodeWxDescriptor(weather, descriptor); });
+    // Held to the bounds while it is parsed: the parsed document of a hostile text alone can take
+    // hundreds of megabytes.
+    JsonDocument document;
+    const WxDescriptorParse parse = parseWxDescriptor(text, document);
+    if (parse.refusal != WxDescriptorRefusal::None) {
+        logRefusal(parse.refusal);
+        return false;
+    }
+    if (!parse.parsed) {
+        // Within the bounds up to where it breaks: parsed again to be told as every broken text is.
+        JsonDocument broken;
+        StringToJson(text, broken);
+        return false;
+    }
+    if (!document.IsObject()) {
+        logError("String does not contain valid JSON object (" + shownText(text) + ")");
+        return false;
+    }
+    const JsonValue* weather = FindMember(document, "Weather");
+    if (weather == nullptr) {
+        logError("JSON does not contain Weather");
+        return false;
+    }
+    return decodeWithinBounds(*weather, descriptor);
 }
 
 }  // namespace zuz::com

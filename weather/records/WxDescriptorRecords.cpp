@@ -188,27 +188,59 @@ void WxFrame::mergeTile(const std::string& id, const WxTileEntry& entry) { merge
 
 void WxFrame::mergeFragment(const std::string& id, const WxTileEntry& entry) { mergeEntry(fragments, id, entry); }
 
-void WxIssue::mergeFrame(const WxTimeRange& validity, const WxFrame& frame) {
-    const auto [it, inserted] = try_emplace(validity, frame);
+namespace {
+
+// Each merge inserts what is new as it comes (copied or moved) and merges what is present entry by entry.
+
+template <typename Frame>
+void mergeFrameInto(WxIssue& issue, const WxTimeRange& validity, Frame&& frame) {
+    // try_emplace leaves the frame as it was when its validity is present.
+    const auto [it, inserted] = issue.try_emplace(validity, std::forward<Frame>(frame));
     if (inserted) return;
     for (const auto& [id, entry] : frame.tiles) it->second.mergeTile(id, entry);
     for (const auto& [id, entry] : frame.fragments) it->second.mergeFragment(id, entry);
 }
 
-void WxProductIssues::mergeIssue(WxTimeRange key, const WxIssue& issue, const std::string& productName) {
+template <typename Issue>
+void mergeIssueInto(WxProductIssues& issues, WxTimeRange key, Issue&& issue, const std::string& productName) {
     if (key.start == key.end) {
         const std::int64_t duration = productSampleSeconds(productName);
         key.end = key.start + (duration != 0 ? duration : kDefaultIssueSeconds);
     }
-    const auto [it, inserted] = try_emplace(key, issue);
+    const auto [it, inserted] = issues.try_emplace(key, std::forward<Issue>(issue));
     if (inserted) return;
     for (const auto& [validity, frame] : issue) it->second.mergeFrame(validity, frame);
 }
 
-void WxDescriptorSet::mergeProduct(const std::string& productName, const WxProductIssues& issues) {
-    const auto [it, inserted] = try_emplace(productName, issues);
+template <typename Issues>
+void mergeProductInto(WxDescriptorSet& set, const std::string& productName, Issues&& issues) {
+    const auto [it, inserted] = set.try_emplace(productName, std::forward<Issues>(issues));
     if (inserted) return;
     for (const auto& [key, issue] : issues) it->second.mergeIssue(key, issue, productName);
+}
+
+}  // namespace
+
+void WxIssue::mergeFrame(const WxTimeRange& validity, const WxFrame& frame) { mergeFrameInto(*this, validity, frame); }
+
+void WxIssue::mergeFrame(const WxTimeRange& validity, WxFrame&& frame) {
+    mergeFrameInto(*this, validity, std::move(frame));
+}
+
+void WxProductIssues::mergeIssue(WxTimeRange key, const WxIssue& issue, const std::string& productName) {
+    mergeIssueInto(*this, key, issue, productName);
+}
+
+void WxProductIssues::mergeIssue(WxTimeRange key, WxIssue&& issue, const std::string& productName) {
+    mergeIssueInto(*this, key, std::move(issue), productName);
+}
+
+void WxDescriptorSet::mergeProduct(const std::string& productName, const WxProductIssues& issues) {
+    mergeProductInto(*this, productName, issues);
+}
+
+void WxDescriptorSet::mergeProduct(const std::string& productName, WxProductIssues&& issues) {
+    mergeProductInto(*this, productName, std::move(issues));
 }
 
 bool findIssueAndFrame(const WxProductIssues& issues, std::int64_t referenceTime, std::int64_t frameTime, int mode,

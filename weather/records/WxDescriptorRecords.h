@@ -60,6 +60,8 @@ public:
 class WxIssue : public std::map<WxTimeRange, WxFrame> {
 public:
     void mergeFrame(const WxTimeRange& validity, const WxFrame& frame);
+    /// As above; a new frame is moved in, not copied.
+    void mergeFrame(const WxTimeRange& validity, WxFrame&& frame);
 };
 
 /// Issues of one product by issue key.
@@ -67,12 +69,16 @@ class WxProductIssues : public std::map<WxTimeRange, WxIssue> {
 public:
     /// An issue key whose start equals its end is first widened by the product's sample duration.
     void mergeIssue(WxTimeRange key, const WxIssue& issue, const std::string& productName);
+    /// As above; a new issue is moved in, not copied.
+    void mergeIssue(WxTimeRange key, WxIssue&& issue, const std::string& productName);
 };
 
 /// Products by download name: the descriptor store, a weather request or a received descriptor.
 class WxDescriptorSet : public std::map<std::string, WxProductIssues> {
 public:
     void mergeProduct(const std::string& productName, const WxProductIssues& issues);
+    /// As above; a new product is moved in, not copied.
+    void mergeProduct(const std::string& productName, WxProductIssues&& issues);
 
     /// Issue starts of the product in ascending order.
     void issueTimes(const std::string& productName, std::vector<std::int64_t>& out) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/files/Archive.h"
+#include "messaging/payloads/WxDescriptorBounds.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@ constexpr ArchiveLimits weatherPackageLimits() {
     ArchiveLimits limits;
     limits.maxEntrySize = 16ull * 1024 * 1024;
     limits.maxTotalSize = 256ull * 1024 * 1024;
-    limits.maxEntries = 50000;
+    limits.maxEntries = zuz::com::WxDescriptorBounds::maxPackageFiles;
     limits.maxInflationRatio = 100;
     return limits;
 }

@@ -54,7 +54,7 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
     if (IsDirectory(mWorkingFolder)) {
         RemoveDirectoryTree(mWorkingFolder);
     }
-    ZipArchive archive = ZipArchive::openMemory(std::string_view(data, length));
+    ZipArchive archive = ZipArchive::openMemory(std::string_view(data, length), mLimits.maxEntries);
     if (!archive.isOpen()) {
         logRefused(archive.status());
         return false;

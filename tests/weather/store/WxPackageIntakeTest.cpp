@@ -128,7 +128,9 @@ TEST_F(WxPackageIntakeTest, APackageWithMoreEntriesThanTheLimitIsRefusedWhole) {
         zip.addStored("MetRadar/extra_" + std::to_string(i), "");
     }
     storeBytes(*manager, bytesOf(zip));
-    expectRefusedWhole(*manager, notified, "Refused archive (20001 entries, more than the limit of 10000)");
+    // Refused before libzip reads its directory.
+    expectRefusedWhole(*manager, notified,
+                       "Refused archive (its directory holds more than the limit of 10000 entries)");
 }
 
 TEST_F(WxPackageIntakeTest, AFailedWriteFailsThePackage) {

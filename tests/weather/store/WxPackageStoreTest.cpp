@@ -248,6 +248,52 @@ TEST_F(WxStoreTest, EveryDescriptorErrorIsLoggedAndTheRestStillStored) {
     }
 }
 
+// The store reads a package's descriptor as the client does: one beyond its bounds stores
+// nothing and is told in one line; within them, skipped elements are told once with their number.
+TEST_F(WxStoreTest, ADescriptorBeyondItsBoundsStoresNothingAndIsToldInOneLine) {
+    const std::string product = "{\"Type\":\"MetRadar\",\"Issues\":[{\"Time\":\"20261210T120000\",\"Frames\":[{"
+                                "\"Validity\":{\"From\":\"20261210T120000\",\"To\":\"20261210T120500\"},"
+                                "\"Tiles\":[{\"ID\":\"24-3\",\"File\":\"MetRadar/MetRadar_24-3_x.wdp\"}]}]}]}";
+    const auto withZeros = [&](int zeros) {
+        std::string products = product;
+        for (int i = 0; i < zeros; ++i) {
+            products += ",0";
+        }
+        return "{\"Weather\":{\"Products\":[" + products + "]}}";
+    };
+    struct Case {
+        int zeros;
+        std::vector<std::string> lines;
+        bool stored;
+    };
+    const Case cases[] = {
+        {18, {"DecodeWxDescriptor: jsonWxProduct is not valid JSON object (18 times)\n"}, true},
+        {19, {"DecodeWxDescriptor: descriptor refused, more than 19 products; nothing of it is read\n"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zeros);
+        kivtest::TempDir scratch;
+        dataFolder = (scratch.path() / "wx").string();
+        auto manager = makeManager();
+        const std::size_t notified = notifications.taken().size();
+        log.clear();
+        kivtest::WxPackageBuilder package;
+        package.descriptorText(withZeros(c.zeros)).rawEntry("MetRadar/MetRadar_24-3_x.wdp", "radar");
+        store(*manager, package);
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines()) {
+            if (line.text.starts_with("DecodeWxDescriptor")) {
+                lines.push_back(line.text);
+            }
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(tileOf(*manager, "MetRadar", T, "24-3") != nullptr, c.stored);
+        EXPECT_EQ(notifications.taken().size() > notified, c.stored);
+        EXPECT_FALSE(fs::exists(manager->workingFolder()));
+        EXPECT_EQ(fs::exists(dataFolder + "/MetRadar"), c.stored);
+    }
+}
+
 TEST_F(WxStoreTest, APackageWithoutProductsStoresAndPostsNothing) {
     auto manager = makeManager();
     const std::size_t notified = notifications.taken().size();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace Zava {
+
+/// How many central directory entries libzip reads and sets up when it opens these bytes
+/// as an archive, counted before it does. libzip tries every end record it finds in the
+/// archive's last 64 KiB and reads the whole directory of each one that looks valid, so
+/// a small archive whose comment repeats its end record a few thousand times costs
+/// thousands of readings of one directory, and a directory larger than its end record
+/// declares is read to its end. Counting stops once past `limit` (the result is then
+/// `limit + 1`), so that it costs no more than an opening of `limit` entries would.
+std::uint64_t zipEntriesReadOnOpening(std::string_view archive, std::uint64_t limit);
+
+}  // namespace Zava

@@ -1,0 +1,183 @@
+#include "framework/files/Archive.h"
+#include "framework/files/ZipArchive.h"
+#include "framework/files/ZipDirectoryScan.h"
+
+#include "tests/support/CapturingLogWriter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/ZipBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <zip.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kEndRecord = 22;
+
+class ZipDirectoryScanTest : public ::testing::Test {
+protected:
+    /// An archive of `entries` empty entries, as libzip writes it.
+    std::string archiveOf(int entries) const {
+        kivtest::ZipBuilder builder;
+        for (int i = 0; i < entries; ++i) {
+            builder.addStored("e" + std::to_string(i), "");
+        }
+        builder.write((dir.path() / "a.zip").string());
+        return kivtest::readFile(dir.path() / "a.zip");
+    }
+
+    kivtest::TempDir dir;
+};
+
+void putNumber(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+std::uint64_t numberAt(const std::string& bytes, std::size_t at, int size) {
+    std::uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+/// The archive with a comment that repeats its end record `copies` times: each copy is an end
+/// record libzip finds and follows to the same directory.
+std::string withRepeatedEndRecord(std::string bytes, std::size_t copies) {
+    const std::string end = bytes.substr(bytes.size() - kEndRecord);
+    bytes.resize(bytes.size() - 2);
+    bytes.push_back(0);
+    bytes.push_back(0);
+    putNumber(bytes, bytes.size() - 2, copies * kEndRecord, 2);
+    for (std::size_t i = 0; i < copies; ++i) {
+        bytes += end;
+    }
+    return bytes;
+}
+
+/// The archive whose end record declares `count` entries, whatever its directory holds.
+std::string declaring(std::string bytes, std::uint64_t count) {
+    putNumber(bytes, bytes.size() - kEndRecord + 8, count, 2);
+    putNumber(bytes, bytes.size() - kEndRecord + 10, count, 2);
+    return bytes;
+}
+
+/// The archive with its end in the zip64 form: a zip64 end record and its locator before an end
+/// record whose fields all say "see zip64".
+std::string asZip64(std::string bytes, std::uint64_t declared) {
+    const std::string end = bytes.substr(bytes.size() - kEndRecord);
+    const std::uint64_t size = numberAt(end, 12, 4);
+    const std::uint64_t offset = numberAt(end, 16, 4);
+    bytes.resize(bytes.size() - kEndRecord);
+    const std::size_t record = bytes.size();
+    std::string zip64(56, '\0');
+    zip64.replace(0, 4, "PK\6\6");
+    putNumber(zip64, 4, 44, 8);
+    putNumber(zip64, 12, 45, 2);
+    putNumber(zip64, 14, 45, 2);
+    putNumber(zip64, 24, declared, 8);
+    putNumber(zip64, 32, declared, 8);
+    putNumber(zip64, 40, size, 8);
+    putNumber(zip64, 48, offset, 8);
+    std::string locator(20, '\0');
+    locator.replace(0, 4, "PK\6\7");
+    putNumber(locator, 8, record, 8);
+    putNumber(locator, 16, 1, 4);
+    std::string last(kEndRecord, '\0');
+    last.replace(0, 4, "PK\5\6");
+    putNumber(last, 8, 0xFFFF, 2);
+    putNumber(last, 10, 0xFFFF, 2);
+    putNumber(last, 12, 0xFFFFFFFF, 4);
+    putNumber(last, 16, 0xFFFFFFFF, 4);
+    return bytes + zip64 + locator + last;
+}
+
+/// The entries libzip reports once it has opened the bytes; -1 when it does not open them.
+std::int64_t entriesLibzipOpens(const std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        return -1;
+    }
+    const std::int64_t entries = zip_get_num_entries(archive, 0);
+    zip_discard(archive);
+    return entries;
+}
+
+TEST_F(ZipDirectoryScanTest, AnArchiveCountsItsEntries) {
+    for (const int entries : {0, 1, 7, 3000}) {
+        const std::string bytes = archiveOf(entries);
+        EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 100000), static_cast<std::uint64_t>(entries)) << entries;
+        EXPECT_EQ(entriesLibzipOpens(bytes), entries);
+    }
+    // In the zip64 form too.
+    const std::string zip64 = asZip64(archiveOf(40), 40);
+    EXPECT_EQ(entriesLibzipOpens(zip64), 40);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(zip64, 100000), 40u);
+}
+
+// libzip follows every end record in the archive's last 64 KiB, and reads the directory of each.
+TEST_F(ZipDirectoryScanTest, EveryEndRecordLibzipFollowsIsCounted) {
+    const std::string bytes = withRepeatedEndRecord(archiveOf(100), 40);
+    EXPECT_EQ(entriesLibzipOpens(bytes), 100);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 100000), 100u * 41);
+    // Counting stops past the limit.
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 150), 151u);
+    // A directory larger than its end record declares is read to its end, and room is made for
+    // 65536 entries more.
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(declaring(archiveOf(300), 1), 100000), 65537u);
+    // A zip64 end record is set up as it declares, and only when its directory has room for them.
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(asZip64(archiveOf(40), 41), 100000), 41u);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(asZip64(archiveOf(40), 1u << 20), 100000), 0u);
+}
+
+TEST_F(ZipDirectoryScanTest, BrokenBytesCountNothingTheyDoNotHold) {
+    const std::string bytes = archiveOf(20);
+    for (std::size_t cut = 0; cut <= bytes.size(); cut += 7) {
+        const std::string part = bytes.substr(0, cut);
+        EXPECT_LE(Zava::zipEntriesReadOnOpening(part, 100000), 20u) << cut;
+        EXPECT_LE(Zava::zipEntriesReadOnOpening(bytes.substr(bytes.size() - cut), 100000), 20u) << cut;
+    }
+    // End records that point anywhere.
+    std::string wild = archiveOf(3);
+    putNumber(wild, wild.size() - kEndRecord + 12, 0xFFFFFFF0, 4);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(wild, 100000), 0u);
+    putNumber(wild, wild.size() - kEndRecord + 12, 46 * 2, 4);
+    putNumber(wild, wild.size() - kEndRecord + 16, 0, 4);
+    EXPECT_LE(Zava::zipEntriesReadOnOpening(wild, 100000), 3u);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening("PK\5\6", 100000), 0u);
+    EXPECT_EQ(Zava::zipEntriesReadOnOpening(std::string(70000, '\0') + "PK\5\6" + std::string(18, '\0'), 100000), 0u);
+}
+
+TEST_F(ZipDirectoryScanTest, AnArchiveBeyondTheLimitIsNotOpened) {
+    kivtest::CapturingLogWriter log;
+    const std::string bytes = archiveOf(120);
+    EXPECT_TRUE(Zava::ZipArchive::openMemory(bytes, 120).isOpen());
+    const Zava::ZipArchive refused = Zava::ZipArchive::openMemory(bytes, 119);
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_EQ(refused.status(), Zava::EXTRACT_TOO_MANY_ENTRIES);
+    EXPECT_TRUE(log.contains("Refused archive (its directory holds more than the limit of 119 entries)")) << log.all();
+
+    // 120 entries read 31 times: far more than the 120 it holds.
+    const std::string repeated = withRepeatedEndRecord(bytes, 30);
+    EXPECT_FALSE(Zava::ZipArchive::openMemory(repeated, 3000).isOpen());
+    EXPECT_TRUE(Zava::ZipArchive::openMemory(repeated, 120 * 31).isOpen());
+
+    // The extraction of a buffer holds to its own limit before it opens the archive.
+    Zava::ExtractOptions options;
+    options.limits.maxEntries = 119;
+    EXPECT_EQ(Zava::ExtractArchiveBuffer(bytes, (dir.path() / "out").string(), options).status,
+              Zava::EXTRACT_TOO_MANY_ENTRIES);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+}
+
+}  // namespace
