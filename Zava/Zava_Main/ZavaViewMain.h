@@ -3,12 +3,14 @@
 #include "Zava/Map/services/IMainView.h"
 #include "weather/download/IWxProductsView.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
+#include "navdata/airac/DatabasePlaceRefusal.h"
 #include "weather/download/IWxDownloader.h"
 #include "weather/text/MetarReport.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,10 @@ public:
     bool isAiracDatabaseUnreplaceable();
     /// Where the navigation database file is; empty when none is configured.
     std::string airacDatabasePath();
+    /// Which navigation database file refused a new one, and why; none when none did.
+    std::optional<nav::DatabasePlaceRefusal> airacPlaceRefusal();
+    /// Since when a navigation database asked for is on its way; none while none is.
+    std::optional<std::int64_t> airacDownloadAwaitedSince();
     /// A navigation database is in force.
     bool hasAiracData();
     void confirmAiracDownload();
