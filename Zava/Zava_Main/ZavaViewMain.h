@@ -90,7 +90,8 @@ public:
     bool isNewAiracDataPending();
     /// The navigation database found at start could not be read, and no download has replaced it.
     bool isAiracDatabaseUnreadable();
-    /// The navigation database was found damaged and stays where it is, as the program may not move it.
+    /// No new navigation database can be put in place: a file on its way refuses it (airacPlaceRefusal says which
+    /// and why), or the database was found damaged and stays where it is, as the program may not move it.
     bool isAiracDatabaseUnreplaceable();
     /// Where the navigation database file is; empty when none is configured.
     std::string airacDatabasePath();
