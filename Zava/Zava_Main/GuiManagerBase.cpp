@@ -423,6 +423,7 @@ void GuiManagerBase::update(double seconds) {
     taskQueue.runPending();
     ageHeldAiracOffer(seconds);
     dropAnsweredAiracOffer();
+    tellNavigationDataComing();
     if (flightPlanStorageChanged) {
         OnFlightPlanStorageChange();
         flightPlanStorageChanged = false;

@@ -286,6 +286,11 @@ protected:
     void releaseHeldAiracOffer();
     /// Makes a held offer once the customization has been awaited for too long.
     void ageHeldAiracOffer(double seconds);
+    /// Once a navigation database asked for has been on its way for longer than a download usually takes, the
+    /// crew is told that it comes, until it is in force or given up: a long wait must not look like a stuck one.
+    void tellNavigationDataComing();
+    /// How long a navigation database is on its way before the crew is told that it comes.
+    static constexpr std::int64_t kNavigationComingNoticeAfterSeconds = 120;
 
     // Saved flight plan, favourite airports and navigation data events; protected so tests reach them
     // before all their callers are built.
@@ -550,6 +555,8 @@ private:
     std::optional<double> airacOfferHeldSeconds;
     /// GUI thread only: the title and text of each pop-up shown by showNavigationDataMissing, closed once data is in.
     std::set<std::pair<std::string, std::string>> navigationMissingNotices;
+    /// GUI thread only: the title and text of the pop-up that a navigation database is on its way, while shown.
+    std::optional<std::pair<std::string, std::string>> navigationComingNotice;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

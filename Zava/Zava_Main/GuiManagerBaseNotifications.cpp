@@ -8,6 +8,7 @@
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/ConnectionType.h"
 #include "Zava/Zava_Main/FlightManager.h"
+#include "Zava/Zava_Main/NavigationDataNotices.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
@@ -16,6 +17,8 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
+#include "framework/time/CurrentTime.h"
+#include "framework/time/DateTimeText.h"
 #include "messaging/efb/EfbClient.h"
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
@@ -27,10 +30,7 @@
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -41,25 +41,6 @@
 namespace {
 
 using zuz::modules::CORE;
-
-/// What to ask for so that a new navigation database can take the path: write access to its folder when that is
-/// what stops it, else access to the file itself.
-std::string unreplaceableAdvice(const std::string& path) {
-    if (path.empty()) {
-        return "No navigation database file is configured.";
-    }
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code error;
-    const bool folderThere = std::filesystem::exists(folder, error);
-    if (folderThere && (!std::filesystem::is_directory(folder, error) || ::access(folder.c_str(), W_OK | X_OK) != 0)) {
-        return "Its folder cannot be written:\n" + folder.string() + "\nAsk for write access to that folder.";
-    }
-    return "A new navigation database cannot take the place of\n" + path +
-           "\nAsk for access to that file, or have it removed.";
-}
 
 constexpr int kBroadband = 0;
 constexpr int kPilotClientMode = 2;
@@ -483,11 +464,16 @@ void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string
         return;
     }
     if (text == "DATA_UNREPLACEABLE") {
-        // Only someone with access to the file can mend this: the crew is told where it is.
+        // Only someone with access to the place can mend this: the crew is told which file refused, and why, as
+        // the navigation data found it.
         const std::string path = mViewMain == nullptr ? std::string() : mViewMain->airacDatabasePath();
-        ZUZ_LOG(zuz::LOG_WARN, CORE, "Navigation database " << path << " cannot be replaced: the crew is told");
-        const std::string what = "Navigation data cannot be replaced";
-        const std::string whatToDo = unreplaceableAdvice(path);
+        const std::optional<nav::DatabasePlaceRefusal> refusal =
+            mViewMain == nullptr ? std::nullopt : mViewMain->airacPlaceRefusal();
+        ZUZ_LOG(zuz::LOG_WARN, CORE,
+                "A new navigation database cannot be put in place ("
+                    << (refusal ? refusal->describe() : "the navigation database " + path) << "): the crew is told");
+        const std::string what = kNavigationUnreplaceableTitle;
+        const std::string whatToDo = navigationRefusalText(refusal, path);
         if (navigationDataInForce()) {
             showFailure(what, whatToDo);
         } else {
@@ -583,6 +569,35 @@ void GuiManagerBase::ageHeldAiracOffer(double seconds) {
         ZUZ_LOG(zuz::LOG_INFO, CORE, "No customization came: the navigation data offer is made");
         releaseHeldAiracOffer();
     }
+}
+
+void GuiManagerBase::tellNavigationDataComing() {
+    const std::optional<std::int64_t> since =
+        mViewMain == nullptr ? std::nullopt : mViewMain->airacDownloadAwaitedSince();
+    const bool due = since && currentTime() - *since >= kNavigationComingNoticeAfterSeconds;
+    const std::string text = due ? navigationComingText(*since) : std::string();
+    if (navigationComingNotice && navigationComingNotice->second == text) {
+        return;
+    }
+    // In force, given up (which the crew is told of apart), refused, or asked again since another time.
+    if (navigationComingNotice) {
+        HideNotification(navigationComingNotice->first, navigationComingNotice->second);
+        navigationComingNotice.reset();
+    }
+    if (!due) {
+        return;
+    }
+    ZUZ_LOG(
+        zuz::LOG_INFO, CORE,
+        "Navigation data asked for at " << formatUtcDateTime(*since) << " UTC is still on its way: the crew is told");
+    Gui::NotificationData notification;
+    notification.title = kNavigationComingTitle;
+    notification.text = text;
+    notification.icon = "Misc/LoadingCircle.png";
+    // Up for as long as it is true: the wait may last most of an hour.
+    Gui::NotificationWindowManager::disableAutoHide(notification);
+    navigationComingNotice.emplace(notification.title, notification.text);
+    ShowNotification(notification);
 }
 
 void GuiManagerBase::dropAnsweredAiracOffer() {

@@ -348,6 +348,14 @@ std::string ZavaViewMain::airacDatabasePath() {
     return mAiracDataManager->getDatabasePath();
 }
 
+std::optional<nav::DatabasePlaceRefusal> ZavaViewMain::airacPlaceRefusal() {
+    return mAiracDataManager->getPlaceRefusal();
+}
+
+std::optional<std::int64_t> ZavaViewMain::airacDownloadAwaitedSince() {
+    return mAiracDataManager->downloadAwaitedSince();
+}
+
 bool ZavaViewMain::hasAiracData() {
     return mAiracDataManager->hasNavigationData();
 }

@@ -3,12 +3,14 @@
 #include "Zava/Map/services/IMainView.h"
 #include "weather/download/IWxProductsView.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
+#include "navdata/airac/DatabasePlaceRefusal.h"
 #include "weather/download/IWxDownloader.h"
 #include "weather/text/MetarReport.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,15 @@ public:
     bool isNewAiracDataPending();
     /// The navigation database found at start could not be read, and no download has replaced it.
     bool isAiracDatabaseUnreadable();
-    /// The navigation database was found damaged and stays where it is, as the program may not move it.
+    /// No new navigation database can be put in place: a file on its way refuses it (airacPlaceRefusal says which
+    /// and why), or the database was found damaged and stays where it is, as the program may not move it.
     bool isAiracDatabaseUnreplaceable();
     /// Where the navigation database file is; empty when none is configured.
     std::string airacDatabasePath();
+    /// Which navigation database file refused a new one, and why; none when none did.
+    std::optional<nav::DatabasePlaceRefusal> airacPlaceRefusal();
+    /// Since when a navigation database asked for is on its way; none while none is.
+    std::optional<std::int64_t> airacDownloadAwaitedSince();
     /// A navigation database is in force.
     bool hasAiracData();
     void confirmAiracDownload();

@@ -78,6 +78,10 @@ void AiracDataManager::activate(const zuz::ServiceProperties& properties) {
     }
     // Each start judges the place afresh, and tells what it finds.
     mPlaceRefused = false;
+    {
+        std::lock_guard lock(mRefusalMutex);
+        mToldRefusal.reset();
+    }
     if (mWorker.joinable()) {
         // A second worker would replace the objects the first one is using.
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "AiracDataManager: already active, deactivate first");
@@ -188,7 +192,16 @@ std::string AiracDataManager::setAsideBlocked(const std::string& path) {
         // has access to it can mend it.
         // Told once: a place already refused was told as one that cannot be replaced.
         if (mFileState.couldNotSetAside() && !mPlaceRefused.load()) {
-            notify("DATA_UNREPLACEABLE");
+            DatabasePlaceRefusal stays;
+            stays.kind = IDatabaseFileKeeper::Current;
+            stays.reason = DatabasePlaceRefusal::Reason::DamagedFileStays;
+            stays.path = path;
+            stays.folder = std::filesystem::path(path).parent_path().string();
+            // The system's words alone: the record names the file itself.
+            const std::string said = "cannot be set aside: ";
+            const std::size_t at = failure.rfind(said);
+            stays.detail = at == std::string::npos ? failure : failure.substr(at + said.size());
+            tellRefusal(stays);
         }
         throw DatabaseFileKeeperError(failure);
     }
@@ -499,6 +512,22 @@ bool AiracDataManager::isDatabaseUnreadable() {
 
 bool AiracDataManager::isDatabaseUnreplaceable() {
     return mFileState.isDamagedInPlace() || mPlaceRefused.load();
+}
+
+std::optional<DatabasePlaceRefusal> AiracDataManager::getPlaceRefusal() {
+    std::lock_guard lock(mRefusalMutex);
+    return mToldRefusal;
+}
+
+std::optional<std::int64_t> AiracDataManager::downloadAwaitedSince() {
+    std::optional<std::int64_t> earliest;
+    for (const AiracRequestState* request : {&mCurrentRequest, &mNextRequest}) {
+        const std::optional<std::int64_t> since = request->awaitedSince();
+        if (since && (!earliest || *since < *earliest)) {
+            earliest = since;
+        }
+    }
+    return earliest;
 }
 
 std::string AiracDataManager::getDatabasePath() {

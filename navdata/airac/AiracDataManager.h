@@ -101,6 +101,8 @@ public:
     bool isDatabaseUnreadable() override;
     bool isDatabaseUnreplaceable() override;
     std::string getDatabasePath() override;
+    std::optional<DatabasePlaceRefusal> getPlaceRefusal() override;
+    std::optional<std::int64_t> downloadAwaitedSince() override;
 
     // IEfbAiracDelegate
     void ProcessAiracData(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
@@ -220,7 +222,12 @@ private:
     /// it could not, the crew is told why; the first time it can again, it is logged.
     bool downloadCanLand();
     /// Why the download's file, the current database or the next cycle's file cannot be written; none when all can.
-    std::optional<std::string> downloadPlaceRefusal() const;
+    std::optional<DatabasePlaceRefusal> downloadPlaceRefusal() const;
+    /// Any thread: the crew is told why a new database cannot be put in place; the refusal is kept for a sign-in.
+    void tellRefusal(const DatabasePlaceRefusal& refusal);
+    /// A download that could not be put in place is of no further use: nothing takes it from there, and the next
+    /// download writes a file of its own.
+    void removeDownloadedFile();
 
     sql::ISqlServer* mMasterDb = nullptr;
     zuz::com::IEfbClient* mEfbClient = nullptr;
@@ -261,6 +268,9 @@ private:
     std::atomic<std::uint64_t> mSendings{0};
     /// A download could not be put in place at the last look: nothing is asked or offered until one can.
     std::atomic<bool> mPlaceRefused{false};
+    /// What the crew was last told stops a new database; the refusal of a place is kept while it lasts.
+    mutable std::mutex mRefusalMutex;
+    std::optional<DatabasePlaceRefusal> mToldRefusal;
     NavigationFileState mFileState;
     std::atomic<bool> mNewDataAnnounced{false};
     std::atomic<bool> mFlightPlanLoaded{false};

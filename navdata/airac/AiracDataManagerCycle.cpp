@@ -324,6 +324,12 @@ bool AiracDataManager::switchToNextDatabase() {
 
 void AiracDataManager::noteNewDatabaseFile() {
     mFileState.replaced();
+    // What was told of the file before, or of a move onto it, is no longer so; a refused place is told apart.
+    std::lock_guard lock(mRefusalMutex);
+    if (mToldRefusal && (mToldRefusal->reason == DatabasePlaceRefusal::Reason::DamagedFileStays ||
+                         mToldRefusal->reason == DatabasePlaceRefusal::Reason::MoveFailed)) {
+        mToldRefusal.reset();
+    }
 }
 
 void AiracDataManager::setAsideDamagedDatabaseTask() {
@@ -368,8 +374,7 @@ bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed
         return true;
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Downloaded Airac database refused: " << e.what());
-        boost::system::error_code ignored;
-        boost::filesystem::remove(downloaded, ignored);
+        removeDownloadedFile();
         notify("DATA_ERROR");
         return false;
     }
@@ -385,6 +390,7 @@ void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed
         evaluateNextDatabase(now());
         return;
     }
+    removeDownloadedFile();
     // A move refused for good refuses the place: told once, and nothing asked or offered until it changes.
     downloadCanLand();
 }
@@ -408,15 +414,22 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
     }
     if (!moved) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Failed to switch downloaded Airac database for current one");
+        removeDownloadedFile();
         // Refused for good (no permission, a read-only file system): no later download can take the path either.
         // The place counts as refused, told once with where the file is, for whoever can mend it, and nothing is
         // asked or offered until it changes.
         if (!downloadCanLand()) {
             return;
         }
-        ZUZ_LOG(zuz::LOG_ERROR, ARDM,
-                "Navigation database " << mFileKeeper->getPath(IDatabaseFileKeeper::Current) << " cannot be replaced");
-        notify("DATA_UNREPLACEABLE");
+        // Failed for a reason that may pass: told with it, and the next download tries again.
+        DatabasePlaceRefusal failure;
+        failure.kind = IDatabaseFileKeeper::Current;
+        failure.reason = DatabasePlaceRefusal::Reason::MoveFailed;
+        failure.path = mFileKeeper->getPath(IDatabaseFileKeeper::Current);
+        failure.folder = boost::filesystem::path(failure.path).parent_path().string();
+        failure.detail = mFileKeeper->lastMoveFailure();
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "A new navigation database cannot be put in place: " << failure.describe());
+        tellRefusal(failure);
         return;
     }
     noteNewDatabaseFile();
@@ -606,38 +619,92 @@ void AiracDataManager::downloadGivenUp(int action, const std::string& why) {
     offerAgainWhenMissing();
 }
 
-std::optional<std::string> AiracDataManager::downloadPlaceRefusal() const {
+std::optional<DatabasePlaceRefusal> AiracDataManager::downloadPlaceRefusal() const {
     if (!mFileKeeper) {
-        return std::string("the navigation database files are not known");
+        DatabasePlaceRefusal unknown;
+        unknown.kind = IDatabaseFileKeeper::Current;
+        unknown.reason = DatabasePlaceRefusal::Reason::NoPath;
+        unknown.path = mMasterDb == nullptr ? std::string() : mMasterDb->getDatabasePath();
+        unknown.detail = "the navigation database files are not known";
+        return unknown;
     }
     for (const int kind : {IDatabaseFileKeeper::Downloaded, IDatabaseFileKeeper::Current, IDatabaseFileKeeper::Next}) {
-        if (std::optional<std::string> why = mFileKeeper->whyCannotTake(kind)) {
-            return why;
+        if (std::optional<DatabasePlaceRefusal> refusal = mFileKeeper->whyCannotTake(kind)) {
+            return refusal;
         }
     }
     return std::nullopt;
 }
 
+void AiracDataManager::tellRefusal(const DatabasePlaceRefusal& refusal) {
+    {
+        std::lock_guard lock(mRefusalMutex);
+        mToldRefusal = refusal;
+    }
+    notify("DATA_UNREPLACEABLE");
+}
+
 bool AiracDataManager::downloadCanLand() {
-    const std::optional<std::string> why = downloadPlaceRefusal();
-    const std::string path = mFileKeeper ? mFileKeeper->getPath(IDatabaseFileKeeper::Current) : std::string();
-    if (!why) {
+    using Reason = DatabasePlaceRefusal::Reason;
+    const std::optional<DatabasePlaceRefusal> refusal = downloadPlaceRefusal();
+    if (!refusal) {
         if (mPlaceRefused.exchange(false)) {
-            ZUZ_LOG(zuz::LOG_INFO, ARDM, "Navigation database " << path << " can be replaced again");
+            std::optional<DatabasePlaceRefusal> before;
+            {
+                std::lock_guard lock(mRefusalMutex);
+                // A damaged file that stays is told at each sign-in until a download replaces it.
+                if (mToldRefusal && mToldRefusal->reason != Reason::DamagedFileStays) {
+                    before.swap(mToldRefusal);
+                }
+            }
+            ZUZ_LOG(zuz::LOG_INFO, ARDM,
+                    "A new navigation database can be put in place again"
+                        << (before ? " (refused before: " + before->describe() + ")" : std::string()));
         }
         return true;
     }
-    if (!mPlaceRefused.exchange(true)) {
-        // Told before anything is fetched: on an aircraft link a download that cannot be used costs its size.
-        ZUZ_LOG(zuz::LOG_ERROR, ARDM,
-                "Navigation database " << path << " cannot be replaced: " << *why
-                                       << "; no navigation data is asked for until it can");
-        // A damaged file that could not be set aside was told already as one that cannot be replaced.
-        if (!mFileState.isDamagedInPlace()) {
-            notify("DATA_UNREPLACEABLE");
+    const bool firstLook = !mPlaceRefused.exchange(true);
+    // A damaged file that could not be set aside was told already as one that cannot be replaced.
+    const bool toldAsDamaged = mFileState.isDamagedInPlace() && refusal->kind == IDatabaseFileKeeper::Current;
+    bool news = firstLook;
+    if (!toldAsDamaged) {
+        // Told again when another place, or the same one for another reason, stops it: mending one thing may show
+        // the next. Decided and kept under one lock, so that two threads that look at once tell it once.
+        std::lock_guard lock(mRefusalMutex);
+        news = news || !mToldRefusal || !mToldRefusal->samePlace(*refusal);
+        if (news) {
+            mToldRefusal = refusal;
         }
     }
+    if (!news) {
+        return false;
+    }
+    // Told before anything is fetched: on an aircraft link a download that cannot be used costs its size.
+    ZUZ_LOG(zuz::LOG_ERROR, ARDM,
+            "A new navigation database cannot be put in place: " << refusal->describe()
+                                                                 << "; no navigation data is asked for until it can");
+    if (!toldAsDamaged) {
+        notify("DATA_UNREPLACEABLE");
+    }
     return false;
+}
+
+void AiracDataManager::removeDownloadedFile() {
+    namespace fs = boost::filesystem;
+    if (!mFileKeeper) {
+        return;
+    }
+    const std::string path = mFileKeeper->getPath(IDatabaseFileKeeper::Downloaded);
+    boost::system::error_code error;
+    // Only a file: a folder in its place is what the crew is told to have removed.
+    if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+        return;
+    }
+    if (fs::remove(path, error)) {
+        ZUZ_LOG(zuz::LOG_INFO, ARDM, "Downloaded navigation database " << path << " removed");
+    } else if (error) {
+        ZUZ_LOG(zuz::LOG_WARN, ARDM, "Downloaded navigation database " << path << " not removed: " << error.message());
+    }
 }
 
 void AiracDataManager::sendRequest(int action) {

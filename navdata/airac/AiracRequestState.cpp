@@ -33,6 +33,14 @@ std::optional<std::uint64_t> AiracRequestState::awaitedSending() const {
     return mSending;
 }
 
+std::optional<std::int64_t> AiracRequestState::awaitedSince() const {
+    std::lock_guard lock(mMutex);
+    if (mState == State::Idle || mState == State::GivenUp) {
+        return std::nullopt;
+    }
+    return mFirstSentAt;
+}
+
 std::optional<std::int64_t> AiracRequestState::dueAt(double expiration) const {
     std::lock_guard lock(mMutex);
     switch (mState) {
@@ -57,6 +65,9 @@ void AiracRequestState::sent(int airacType, std::int64_t now, std::uint64_t send
     ++mOwed;
     mAiracType = airacType;
     mSentAt = now;
+    if (!mFirstSentAt) {
+        mFirstSentAt = now;
+    }
     mSending = sending;
 }
 
@@ -158,6 +169,7 @@ AiracRequestState::Due AiracRequestState::due(std::int64_t now, double expiratio
 
 void AiracRequestState::becomeIdle() {
     mState = State::Idle;
+    mFirstSentAt.reset();
     mRefusedSince = 0;
     mAskAgainAt = 0;
     endSends();

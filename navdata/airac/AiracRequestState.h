@@ -52,6 +52,10 @@ public:
     bool isPending() const;
     /// When the sent request that is awaited went out, by the order of sending; none when none is awaited.
     std::optional<std::uint64_t> awaitedSending() const;
+    /// When it was first sent, in seconds of the time source, for as long as its data is on its way: sent, tried
+    /// again, awaiting the connection to be asked again, or being put in place. None when it is not, or was never
+    /// sent.
+    std::optional<std::int64_t> awaitedSince() const;
     /// When the clock next has something to do with it (see due), in seconds of the time source; none when not.
     std::optional<std::int64_t> dueAt(double expiration) const;
 
@@ -88,6 +92,8 @@ private:
     State mState = State::Idle;
     int mAiracType = -1;
     std::int64_t mSentAt = 0;
+    /// The first send of the request under way: sends again after a refusal or a lost connection keep it.
+    std::optional<std::int64_t> mFirstSentAt;
     std::uint64_t mSending = 0;
     std::int64_t mRefusedSince = 0;
     std::int64_t mAskAgainAt = 0;

@@ -89,6 +89,7 @@ DatabaseFileKeeper::SystemCalls DatabaseFileKeeper::realSystemCalls() {
         [](const std::string& from, const std::string& to) {
             return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         },
+        [](const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno; },
     };
 }
 
@@ -157,26 +158,36 @@ std::string DatabaseFileKeeper::getPath(int kind) const {
     return mPaths[static_cast<std::size_t>(kind)];
 }
 
-std::optional<std::string> DatabaseFileKeeper::whyCannotTake(int kind) const {
+DatabasePlaceRefusal DatabaseFileKeeper::refusalOf(int kind, DatabasePlaceRefusal::Reason reason,
+                                                   const std::string& path, const std::string& folder,
+                                                   const std::string& detail) {
+    DatabasePlaceRefusal refusal;
+    refusal.kind = kind;
+    refusal.reason = reason;
+    refusal.path = path;
+    refusal.folder = folder;
+    refusal.detail = detail;
+    return refusal;
+}
+
+std::optional<DatabasePlaceRefusal> DatabaseFileKeeper::whyCannotTake(int kind) const {
     namespace fs = boost::filesystem;
+    using Reason = DatabasePlaceRefusal::Reason;
     const std::string path = getPath(kind);
     if (path.empty()) {
-        return std::string("no file is configured");
+        return refusalOf(kind, Reason::NoPath, path, std::string(), std::string());
     }
+    const std::string folder = folderPathOf(path);
     boost::system::error_code error;
     // The file goes in by a rename: a link in its place is replaced, a folder is not.
     if (fs::is_directory(fs::symlink_status(path, error))) {
-        return path + " is a folder";
-    }
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) {
-        folder = ".";
+        return refusalOf(kind, Reason::FolderInTheWay, path, folder, std::string());
     }
     if (!fs::is_directory(fs::status(folder, error))) {
-        return folder.string() + " is no folder";
+        return refusalOf(kind, Reason::NoFolder, path, folder, std::string());
     }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "its folder " + folder.string() + " cannot be written: " + errorNumberText(errno);
+    if (const int refused = mCalls.folderAccess(folder); refused != 0) {
+        return refusalOf(kind, Reason::FolderNotWritable, path, folder, errorNumberText(refused));
     }
     // In a folder with the sticky bit, only the file's owner, the folder's or root may rename over the file,
     // however open the folder is to others.
@@ -186,14 +197,20 @@ std::optional<std::string> DatabaseFileKeeper::whyCannotTake(int kind) const {
         ::lstat(path.c_str(), &fileStatus) == 0) {
         const unsigned user = mCalls.effectiveUser();
         if (user != 0 && user != fileStatus.st_uid && user != folderStatus.st_uid) {
-            return "the file belongs to user " + std::to_string(fileStatus.st_uid) + ", and its folder " +
-                   folder.string() + " lets only a file's owner replace it";
+            return refusalOf(kind, Reason::FileNotReplaceable, path, folder,
+                             "it belongs to user " + std::to_string(fileStatus.st_uid) + ", and its folder " + folder +
+                                 " lets only a file's owner replace it");
         }
     }
     if (std::optional<std::string> refusal = lastingRefusal(path)) {
-        return refusal;
+        return refusalOf(kind, Reason::FileNotReplaceable, path, folder, *refusal);
     }
     return std::nullopt;
+}
+
+std::string DatabaseFileKeeper::lastMoveFailure() const {
+    std::lock_guard lock(mLastFailureMutex);
+    return mLastMoveFailure;
 }
 
 void DatabaseFileKeeper::storeDownloaded(const std::vector<char>& compressed) {
@@ -259,6 +276,8 @@ bool DatabaseFileKeeper::moveFile(int operation) {
         }
     } catch (const DatabaseFileKeeperError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, e.what());
+        std::lock_guard lock(mLastFailureMutex);
+        mLastMoveFailure = e.what();
         return false;
     }
     return true;

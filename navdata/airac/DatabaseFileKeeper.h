@@ -18,12 +18,14 @@ namespace nav {
 /// without ever leaving the target missing.
 class DatabaseFileKeeper final : public IDatabaseFileKeeper {
 public:
-    /// What the keeper asks of the system to judge and make a move. Tests run as root, who may rename anything,
-    /// and replace them to be another user, or to have a rename refused.
+    /// What the keeper asks of the system to judge and make a move. Tests run as root, who may rename anything
+    /// and write any folder, and replace them to be another user, or to have a rename or a folder refused.
     struct SystemCalls {
         std::function<unsigned()> effectiveUser;
         /// 0, or the error number.
         std::function<int(const std::string& from, const std::string& to)> rename;
+        /// 0 when files can be made and removed in the folder, or the error number.
+        std::function<int(const std::string& folder)> folderAccess;
     };
     static SystemCalls realSystemCalls();
 
@@ -35,7 +37,8 @@ public:
     void resetPaths() override;
     bool moveFile(int operation) override;
     std::string getPath(int kind) const override;
-    std::optional<std::string> whyCannotTake(int kind) const override;
+    std::optional<DatabasePlaceRefusal> whyCannotTake(int kind) const override;
+    std::string lastMoveFailure() const override;
 
     void setSystemCalls(SystemCalls calls) { mCalls = std::move(calls); }
 
@@ -63,6 +66,9 @@ private:
     /// Throws the failure of a rename onto target; one that will not pass by itself is kept as the place's refusal.
     [[noreturn]] void renameFailed(const std::string& target, int error, const std::string& text);
     std::optional<std::string> lastingRefusal(const std::string& path) const;
+    /// A refusal of the file of that kind at path, in folder.
+    static DatabasePlaceRefusal refusalOf(int kind, DatabasePlaceRefusal::Reason reason, const std::string& path,
+                                          const std::string& folder, const std::string& detail);
 
     sql::ISqlServer& mMasterDb;
     SystemCalls mCalls = realSystemCalls();
@@ -71,6 +77,8 @@ private:
     mutable std::mutex mRefusalsMutex;
     mutable std::map<std::string, std::pair<PlaceSignature, std::string>> mLastingRefusals;
     std::array<std::string, 4> mPaths;
+    mutable std::mutex mLastFailureMutex;
+    std::string mLastMoveFailure;
     std::uint64_t mMaxInflatedSize = kDefaultMaxInflatedSize;
 };
 

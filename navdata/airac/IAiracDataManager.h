@@ -2,8 +2,11 @@
 
 #include "navdata/airac/AirwayLeg.h"
 #include "navdata/airac/CruiseLevelRecords.h"
+#include "navdata/airac/DatabasePlaceRefusal.h"
 #include "navdata/airac/NavPointInfo.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,12 @@ public:
     virtual bool isDatabaseUnreplaceable() { return false; }
     /// Where the current navigation database file is; empty when none is configured.
     virtual std::string getDatabasePath() { return {}; }
+    /// What the crew was last told stops a new navigation database: which file refused, and why. None when
+    /// nothing was refused, or no longer is.
+    virtual std::optional<DatabasePlaceRefusal> getPlaceRefusal() { return std::nullopt; }
+    /// Since when a navigation database asked for is on its way (first sent, in seconds of the time source);
+    /// none while none is.
+    virtual std::optional<std::int64_t> downloadAwaitedSince() { return std::nullopt; }
 };
 
 }  // namespace nav

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "navdata/airac/DatabasePlaceRefusal.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +24,10 @@ public:
     virtual bool moveFile(int operation) = 0;
     virtual std::string getPath(int kind) const = 0;
     /// Why no file can be put at the path of that kind (none configured, a folder in its place, its folder missing
-    /// or not writable); none when one can.
-    virtual std::optional<std::string> whyCannotTake(int kind) const = 0;
+    /// or not writable, the file not the program's to replace); none when one can.
+    virtual std::optional<DatabasePlaceRefusal> whyCannotTake(int kind) const = 0;
+    /// Why the last move that failed did; empty when none did.
+    virtual std::string lastMoveFailure() const = 0;
 };
 
 }  // namespace nav

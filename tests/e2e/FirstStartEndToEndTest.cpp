@@ -788,7 +788,10 @@ TEST_F(KivEndToEndTest, ANavigationDatabaseThatCannotBeOpenedNeverEndsKivAndTheC
     // offered that could not land.
     ASSERT_EQ(clickFirstStart(logs, user, password, {"--airac", "yes"}), 0) << readText(newestLog());
     EXPECT_TRUE(kivtest::eventually(
-        [&] { return logsContain(logs, "Navigation database " + database.string() + " cannot be replaced: the crew is told"); },
+        [&] {
+            return logsContain(logs, "A new navigation database cannot be put in place (the navigation database " +
+                                         database.string() + " is a folder): the crew is told");
+        },
         START_LIMIT, POLL))
         << readText(newestLog());
 

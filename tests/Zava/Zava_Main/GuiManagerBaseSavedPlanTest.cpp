@@ -58,6 +58,7 @@ public:
     bool isDatabaseUnreadable() override { return unreadable; }
     bool isDatabaseUnreplaceable() override { return unreplaceable; }
     std::string getDatabasePath() override { return databasePath; }
+    std::optional<nav::DatabasePlaceRefusal> getPlaceRefusal() override { return refusal; }
     void requestMissingData() override { ++downloads; }
     void getCycleDates(std::string& currentFrom, std::string& currentTo, std::string& nextFrom,
                        std::string& nextTo) override {
@@ -73,6 +74,8 @@ public:
     std::atomic<bool> unreadable{false};
     std::atomic<bool> unreplaceable{false};
     std::string databasePath;
+    /// Set before the controller asks, on the test's thread.
+    std::optional<nav::DatabasePlaceRefusal> refusal;
     std::atomic<int> downloads{0};
 };
 
@@ -423,12 +426,26 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInAnUnreadableNavigationDatabaseIsTold
     EXPECT_TRUE(noticeShown(notice));
 }
 
+/// What the navigation data found of a place, as it tells it.
+nav::DatabasePlaceRefusal refusalOf(int kind, nav::DatabasePlaceRefusal::Reason reason, const std::string& path,
+                                    const std::string& detail = {}) {
+    nav::DatabasePlaceRefusal refusal;
+    refusal.kind = kind;
+    refusal.reason = reason;
+    refusal.path = path;
+    refusal.folder = std::filesystem::path(path).parent_path().string();
+    refusal.detail = detail;
+    return refusal;
+}
+
 TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysInPlaceIsToldWithWhereItIs) {
     const std::string notice =
-        "Navigation data cannot be replaced|A new navigation database cannot take the place of\n"
-        "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed.";
+        "Navigation data cannot be replaced|The damaged navigation database cannot be set aside:\n"
+        "/home/crew/Kiv/data.sqlite3\nHave it removed, or ask for access to it.";
     SavedPlanController& controller = start();
     airac.databasePath = "/home/crew/Kiv/data.sqlite3";
+    airac.refusal =
+        refusalOf(1, nav::DatabasePlaceRefusal::Reason::DamagedFileStays, airac.databasePath, "Permission denied");
     airac.unreplaceable = true;
     // Found at the start, before anyone listened: the sign-in tells it.
     controller.initAiracAndSavedPlan();
@@ -441,44 +458,52 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysI
     // A file that can neither be read nor replaced (a folder in its place) is told as one that cannot be replaced.
     made.reset();
     airac.unreadable = true;
+    airac.refusal = refusalOf(1, nav::DatabasePlaceRefusal::Reason::FolderInTheWay, airac.databasePath);
     SavedPlanController& again = start();
     again.initAiracAndSavedPlan();
     again.update(0.01);
-    EXPECT_TRUE(noticeShown(notice));
-    EXPECT_FALSE(noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"
-                             "a new navigation database is downloaded."));
+    EXPECT_TRUE(
+        noticeShown("Navigation data cannot be replaced|A folder is where the navigation database goes:\n"
+                    "/home/crew/Kiv/data.sqlite3\nHave that folder removed."));
+    EXPECT_FALSE(
+        noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"
+                    "a new navigation database is downloaded."));
 }
 
-TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotTakeTheNavigationDatabasesPlaceIsToldWithWhereTheFileIs) {
+// The places a real file system makes refuse are told as the navigation data finds them elsewhere; these are the
+// ones it finds otherwise, and a stand-in that tells none.
+TEST_F(GuiManagerBaseSavedPlanTest, ADownloadThatCannotBePutInPlaceIsToldWithTheFileThatRefusedAndWhy) {
+    using Reason = nav::DatabasePlaceRefusal::Reason;
+    const std::string current = "/home/crew/Kiv/data.sqlite3";
     struct Case {
-        const char* path;
-        const char* notice;
+        std::optional<nav::DatabasePlaceRefusal> refusal;
+        std::string notice;
     };
     const std::vector<Case> cases = {
-        {"/home/crew/Kiv/data.sqlite3",
-         "Navigation data cannot be replaced|A new navigation database cannot take the place of\n"
-         "/home/crew/Kiv/data.sqlite3\nAsk for access to that file, or have it removed."},
-        {"", "Navigation data cannot be replaced|No navigation database file is configured."},
+        {refusalOf(1, Reason::MoveFailed, current, "No space left on device"),
+         "The new navigation database could not be moved to\n" + current + "\nNo space left on device"},
+        {refusalOf(1, Reason::NoPath, ""), "No navigation database file is configured."},
+        {refusalOf(1, Reason::NoFolder, "/home/crew/gone/data.sqlite3"),
+         "The navigation data's folder is not there:\n/home/crew/gone\nHave that folder made, writable for this "
+         "program."},
+        {refusalOf(3, Reason::NoFolder, "/home/crew/.config/Kiv/downloaded.sqlite3"),
+         "The folder for downloads is not there:\n/home/crew/.config/Kiv\nHave that folder made, writable for this "
+         "program."},
+        {refusalOf(3, Reason::NoPath, ""), "No folder for downloads is configured."},
+        // Nothing said of the cause: the path alone, and no advice that could have the database in use removed.
+        {std::nullopt, "A new navigation database cannot take the place of\n" + current},
     };
-    std::vector<Case> all = cases;
-    // The folder cannot be written: access to the file would not help. Made a plain file, as root writes any
-    // folder.
-    const std::string notAFolder = (folder / "not-a-folder").string();
-    kivtest::writeFile(notAFolder, "x");
-    const std::string inIt = notAFolder + "/data.sqlite3";
-    const std::string folderNotice =
-        "Navigation data cannot be replaced|Its folder cannot be written:\n" + notAFolder +
-        "\nAsk for write access to that folder.";
-    all.push_back({inIt.c_str(), folderNotice.c_str()});
-    for (const Case& item : all) {
+    for (const Case& item : cases) {
         made.reset();
         SavedPlanController& controller = start();
         controller.initAiracAndSavedPlan();
-        airac.databasePath = item.path;
+        airac.databasePath = current;
+        airac.refusal = item.refusal;
         hub.notify("AiracDB", "DATA_UNREPLACEABLE");
-        EXPECT_FALSE(noticeShown(item.notice)) << "only the frame update shows it";
+        const std::string notice = "Navigation data cannot be replaced|" + item.notice;
+        EXPECT_FALSE(noticeShown(notice)) << "only the frame update shows it";
         controller.update(0.01);
-        EXPECT_TRUE(noticeShown(item.notice)) << item.path;
+        EXPECT_TRUE(noticeShown(notice)) << item.notice;
     }
 }
 

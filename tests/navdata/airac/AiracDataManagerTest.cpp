@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace nav {
@@ -405,7 +406,8 @@ TEST_F(AiracDataManagerTest, WithoutADatabaseFileNameTheCrewIsToldAndLookupsFind
     EXPECT_TRUE(bare.isDatabaseUnreadable());
     // Nothing could take a download: none is offered or asked for.
     ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
-    EXPECT_TRUE(log.contains("no file is configured; no navigation data is asked for until it can"));
+    EXPECT_TRUE(log.contains(
+        "no file is configured for the navigation database; no navigation data is asked for until it can"));
     EXPECT_EQ(airacDb.count("NEW_DATA"), 0);
     EXPECT_FALSE(bare.isNewDataAvailable());
     expectLookupsFindNothing(bare);
@@ -629,6 +631,12 @@ TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsTold
     EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "and where it is, at each sign-in";
     EXPECT_FALSE(manager.isDatabaseUnreadable()) << "not that a download mends it";
     EXPECT_EQ(manager.getDatabasePath(), currentPath());
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, 1);
+    EXPECT_EQ(refusal->reason, DatabasePlaceRefusal::Reason::DamagedFileStays);
+    EXPECT_EQ(refusal->path, currentPath());
+    EXPECT_EQ(refusal->detail, "File name too long");
 
     // Four more searches, each after the worker has done what the last one set off.
     for (int search = 0; search < 4; ++search) {
@@ -645,6 +653,7 @@ TEST_P(AiracDataManagerDamageInPlaceTest, ADamagedFileThatCannotBeSetAsideIsTold
     // Whoever can mend the place lets a download in; nothing is known of the file that takes it.
     expectReplacedByTheCurrentCycle();
     EXPECT_FALSE(manager.isDatabaseUnreplaceable());
+    EXPECT_FALSE(manager.getPlaceRefusal()) << "nothing of the old file is told any more";
     EXPECT_EQ(searchFrankfurt(manager), kFrankfurtFound);
 }
 
@@ -682,6 +691,14 @@ TEST_P(AiracDataManagerDamageInAStickyFolderTest, NothingIsAskedNorOfferedAndThe
     EXPECT_TRUE(client.requests().empty()) << "nothing is asked";
     EXPECT_EQ(airacDb.count("NEW_DATA"), 0);
     EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+    // What the crew was told first, and is told at each sign-in: found damaged at the start, or, while running,
+    // that the program may not replace the file, before its damage was found.
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->path, currentPath());
+    EXPECT_EQ(refusal->reason, GetParam() == DamageWritten::BeforeTheStart
+                                   ? DatabasePlaceRefusal::Reason::DamagedFileStays
+                                   : DatabasePlaceRefusal::Reason::FileNotReplaceable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, AiracDataManagerDamageInAStickyFolderTest,
@@ -1228,7 +1245,26 @@ TEST_F(AiracDataManagerFreshHomeTest, ADownloadNoGroundServiceTakesIsTriedEveryF
 /// Paths of a place that cannot take a download.
 struct DownloadPlace {
     std::string current;
+    std::string next;
     std::string downloaded;
+    /// The folder the system calls find they cannot write, none when empty: root, under whom the tests run,
+    /// writes any.
+    struct Unwritable {
+        void set(const std::string& value) {
+            std::lock_guard lock(mutex);
+            folder = value;
+        }
+        bool is(const std::string& value) {
+            std::lock_guard lock(mutex);
+            return !folder.empty() && folder == value;
+        }
+        std::mutex mutex;
+        std::string folder;
+    };
+    std::shared_ptr<Unwritable> unwritable = std::make_shared<Unwritable>();
+
+    std::string pathOf(int kind) const { return kind == 3 ? downloaded : kind == 2 ? next : current; }
+    static std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 };
 
 struct UnlandableCase {
@@ -1239,6 +1275,9 @@ struct UnlandableCase {
     std::function<void(const DownloadPlace&)> block;
     /// Lets it take one again.
     std::function<void(const DownloadPlace&)> mend;
+    /// The file that refuses (3 the download's, 1 the database in use, 2 the next cycle's), and why.
+    int kind;
+    DatabasePlaceRefusal::Reason reason;
     /// What the log says of it.
     const char* why;
     /// The user the program judges the place as; -1: the one it runs as (root, in the tests).
@@ -1250,7 +1289,8 @@ class AiracDataManagerUnlandableTest : public AiracDataManagerTest,
 
 TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsToldUntilThePlaceCanTakeIt) {
     const UnlandableCase& c = GetParam();
-    const DownloadPlace place{folders.folder(1) + c.dbFileName, downloadedPath()};
+    const std::string current = folders.folder(1) + c.dbFileName;
+    const DownloadPlace place{current, DownloadPlace::folderOf(current) + "/data.next", downloadedPath()};
     server.closeAndBlock();
     std::filesystem::remove(currentPath());
     c.block(place);
@@ -1258,18 +1298,31 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     zuz::ServiceProperties properties;
     properties["db_file_name"] = std::string(c.dbFileName);
     server.activate(properties);
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
     if (c.user >= 0) {
-        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
         calls.effectiveUser = [user = static_cast<unsigned>(c.user)] { return user; };
-        manager.setFileSystemCalls(calls);
     }
+    calls.folderAccess = [unwritable = place.unwritable, real = calls.folderAccess](const std::string& folder) {
+        return unwritable->is(folder) ? EACCES : real(folder);
+    };
+    manager.setFileSystemCalls(calls);
 
     manager.activate({});
     active = true;
     ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE")) << "the crew is told";
     ASSERT_TRUE(eventually([&] { return log.contains("no navigation data is asked for until it can"); }));
-    EXPECT_TRUE(log.contains("Navigation database " + place.current + " cannot be replaced: "));
-    EXPECT_TRUE(log.contains(c.why));
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal) << "which file refused, and why, for the notice";
+    EXPECT_EQ(refusal->kind, c.kind);
+    EXPECT_EQ(refusal->reason, c.reason);
+    EXPECT_EQ(refusal->path, place.pathOf(c.kind));
+    const std::string told = "A new navigation database cannot be put in place: " + refusal->describe() +
+                             "; no navigation data is asked for until it can";
+    EXPECT_TRUE(log.contains(told)) << log.all();
+    EXPECT_TRUE(log.contains(c.why)) << log.all();
+    if (c.kind != 1) {
+        EXPECT_EQ(told.find(place.current), std::string::npos) << "the database in use is not what refused";
+    }
     EXPECT_EQ(manager.getDatabasePath(), place.current) << "where it is";
     EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "a sign-in tells it again";
     EXPECT_FALSE(manager.isNewDataAvailable());
@@ -1283,15 +1336,31 @@ TEST_P(AiracDataManagerUnlandableTest, NoDownloadIsAskedOrOfferedAndTheCrewIsTol
     EXPECT_TRUE(client.requests().empty()) << "nothing is asked, not even the check";
     EXPECT_EQ(airacDb.count("NEW_DATA"), 0) << "nothing is offered";
     EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+    EXPECT_EQ(linesContaining(log, "A new navigation database cannot be put in place: "), 1u) << "logged once";
 
     // Mended: the next check offers the cycle, the crew's answer asks for it, and it is put in use.
     c.mend(place);
     ASSERT_TRUE(advanceUntil([&] { return airacDb.count("NEW_DATA") == 1; }, 3 * 3600));
-    EXPECT_TRUE(log.contains("Navigation database " + place.current + " can be replaced again"));
+    EXPECT_TRUE(log.contains(
+        "A new navigation database can be put in place again (refused before: " + refusal->describe() + ")"));
     EXPECT_FALSE(manager.isDatabaseUnreplaceable());
+    EXPECT_FALSE(manager.getPlaceRefusal());
     manager.requestMissingData();
     ASSERT_EQ(requestsFor(2), 1);
     expectReplacedByTheCurrentCycle();
+}
+
+/// A folder that lets anyone write, where only a file's owner may replace it, holding the database in use as the
+/// crew's and the file of the given path as root's.
+void stickyFolderWithRootsFile(const DownloadPlace& place, const std::string& rootsFile) {
+    const auto folder = std::filesystem::path(place.current).parent_path();
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 01777);
+    std::ofstream(place.current).flush();
+    if (rootsFile != place.current) {
+        ASSERT_EQ(::chown(place.current.c_str(), 4242, 0), 0);
+        std::ofstream(rootsFile).flush();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1299,7 +1368,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnlandableCase{"DatabasePathIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.current); },
-                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, " is a folder", -1},
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.current); }, 1,
+                       DatabasePlaceRefusal::Reason::FolderInTheWay, "nav.sqlite3 is a folder", -1},
         // A folder that cannot be written even by root, under whom the tests run.
         UnlandableCase{"ItsFolderIsAFile", "sub/nav.sqlite3",
                        [](const DownloadPlace& place) {
@@ -1310,22 +1380,40 @@ INSTANTIATE_TEST_SUITE_P(
                            std::filesystem::remove(folder);
                            std::filesystem::create_directory(folder);
                        },
-                       " is no folder", -1},
+                       1, DatabasePlaceRefusal::Reason::NoFolder, "sub of the navigation database is no folder", -1},
+        UnlandableCase{
+            "DataFolderCannotBeWritten", "nav.sqlite3",
+            [](const DownloadPlace& place) { place.unwritable->set(DownloadPlace::folderOf(place.current)); },
+            [](const DownloadPlace& place) { place.unwritable->set(""); }, 1,
+            DatabasePlaceRefusal::Reason::FolderNotWritable,
+            "of the navigation database cannot be written: Permission denied", 4242},
+        // As seen in the running program: the working database was there and could be replaced.
         UnlandableCase{"DownloadedFileIsAFolder", "nav.sqlite3",
                        [](const DownloadPlace& place) { std::filesystem::create_directory(place.downloaded); },
-                       [](const DownloadPlace& place) { std::filesystem::remove(place.downloaded); },
-                       "downloaded.sqlite3 is a folder", -1},
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.downloaded); }, 3,
+                       DatabasePlaceRefusal::Reason::FolderInTheWay, "the download's file ", -1},
+        UnlandableCase{
+            "AppDataFolderCannotBeWritten", "nav.sqlite3",
+            [](const DownloadPlace& place) { place.unwritable->set(DownloadPlace::folderOf(place.downloaded)); },
+            [](const DownloadPlace& place) { place.unwritable->set(""); }, 3,
+            DatabasePlaceRefusal::Reason::FolderNotWritable,
+            "of the download's file cannot be written: Permission denied", 4242},
         // Run by an ordinary user: the folder lets anyone write, the file is root's. Only its owner may rename
         // over it there.
         UnlandableCase{"AnotherUsersFileInAStickyFolder", "shared/nav.sqlite3",
-                       [](const DownloadPlace& place) {
-                           const auto folder = std::filesystem::path(place.current).parent_path();
-                           std::filesystem::create_directory(folder);
-                           ::chmod(folder.c_str(), 01777);
-                           std::ofstream(place.current).flush();
-                       },
-                       [](const DownloadPlace& place) { ASSERT_EQ(::chown(place.current.c_str(), 4242, 0), 0); },
-                       "the file belongs to user 0, and its folder", 4242}),
+                       [](const DownloadPlace& place) { stickyFolderWithRootsFile(place, place.current); },
+                       [](const DownloadPlace& place) { ASSERT_EQ(::chown(place.current.c_str(), 4242, 0), 0); }, 1,
+                       DatabasePlaceRefusal::Reason::FileNotReplaceable,
+                       "may not be replaced: it belongs to user 0, and its folder", 4242},
+        UnlandableCase{"NextIsAFolder", "nav.sqlite3",
+                       [](const DownloadPlace& place) { std::filesystem::create_directory(place.next); },
+                       [](const DownloadPlace& place) { std::filesystem::remove(place.next); }, 2,
+                       DatabasePlaceRefusal::Reason::FolderInTheWay, "the next cycle's file ", -1},
+        UnlandableCase{"NextIsAnotherUsersFileInAStickyFolder", "shared/nav.sqlite3",
+                       [](const DownloadPlace& place) { stickyFolderWithRootsFile(place, place.next); },
+                       [](const DownloadPlace& place) { ASSERT_EQ(::chown(place.next.c_str(), 4242, 0), 0); }, 2,
+                       DatabasePlaceRefusal::Reason::FileNotReplaceable,
+                       "data.next may not be replaced: it belongs to user 0", 4242}),
     [](const ::testing::TestParamInfo<UnlandableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AiracDataManagerTest, AMoveRefusedForGoodIsToldOnceAndNothingIsAskedOrOfferedAfterIt) {
@@ -1342,9 +1430,16 @@ TEST_F(AiracDataManagerTest, AMoveRefusedForGoodIsToldOnceAndNothingIsAskedOrOff
     processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
     ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
     ASSERT_TRUE(eventually([&] { return log.contains("no navigation data is asked for until it can"); }));
-    EXPECT_TRUE(log.contains("cannot be replaced: a move onto it failed: Operation not permitted"));
+    EXPECT_TRUE(log.contains("A new navigation database cannot be put in place: the navigation database " + current +
+                             " may not be replaced: a move onto it failed: Operation not permitted"));
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, 1);
+    EXPECT_EQ(refusal->reason, DatabasePlaceRefusal::Reason::FileNotReplaceable);
     EXPECT_TRUE(manager.isDatabaseUnreplaceable()) << "a sign-in tells it again";
     EXPECT_EQ(manager.getCurrentCycle(), "2401") << "the database in use stays";
+    EXPECT_FALSE(std::filesystem::exists(downloadedPath())) << "the download that cannot land is not kept";
+    EXPECT_TRUE(log.contains("Downloaded navigation database " + downloadedPath() + " removed"));
 
     // The ground's news of the next cycle offers nothing, and nothing is asked.
     processed({1});
@@ -1357,6 +1452,63 @@ TEST_F(AiracDataManagerTest, AMoveRefusedForGoodIsToldOnceAndNothingIsAskedOrOff
     ASSERT_TRUE(workerReadTheClock());
     EXPECT_TRUE(client.requests().empty()) << "nothing is asked, not even the check";
     EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+}
+
+TEST_F(AiracDataManagerTest, ANextCycleRefusedForGoodIsToldAsTheNextCyclesFileAndItsDownloadIsRemoved) {
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    const std::string next = nextPath();
+    calls.rename = [next, real = calls.rename](const std::string& from, const std::string& to) {
+        return to == next ? EACCES : real(from, to);
+    };
+    manager.setFileSystemCalls(calls);
+    start();
+    processed({1});
+    ASSERT_TRUE(airacDb.waitFor("NEW_DATA"));
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(3), 1);
+    processed(cyclePayload(3, cycle(2402, "2024-02-22", "2024-03-20")));
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, 2);
+    EXPECT_EQ(refusal->reason, DatabasePlaceRefusal::Reason::FileNotReplaceable);
+    EXPECT_EQ(refusal->path, next);
+    EXPECT_TRUE(log.contains("A new navigation database cannot be put in place: the next cycle's file " + next +
+                             " may not be replaced: a move onto it failed: Permission denied"));
+    EXPECT_FALSE(std::filesystem::exists(downloadedPath())) << "the download that cannot land is not kept";
+    EXPECT_EQ(manager.getCurrentCycle(), "2401") << "the database in use stays";
+    EXPECT_TRUE(std::filesystem::exists(currentPath()));
+}
+
+TEST_F(AiracDataManagerTest, AMoveThatFailsForAWhileIsToldWithWhyAndItsDownloadIsRemoved) {
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    const std::string current = currentPath();
+    std::atomic<int> failure{ENOSPC};
+    calls.rename = [current, &failure, real = calls.rename](const std::string& from, const std::string& to) {
+        return to == current && failure.load() != 0 ? failure.load() : real(from, to);
+    };
+    manager.setFileSystemCalls(calls);
+    start();
+    manager.requestAllData();
+    ASSERT_EQ(requestsFor(2), 1);
+    processed(cyclePayload(2, cycle(2402, "2024-01-25", "2024-02-21")));
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, 1);
+    EXPECT_EQ(refusal->reason, DatabasePlaceRefusal::Reason::MoveFailed);
+    EXPECT_EQ(refusal->detail, "No space left on device");
+    EXPECT_TRUE(log.contains("A new navigation database cannot be put in place: a move onto the navigation database " +
+                             current + " failed: No space left on device"));
+    EXPECT_FALSE(manager.isDatabaseUnreplaceable()) << "it may pass: a sign-in does not tell it again";
+    EXPECT_FALSE(std::filesystem::exists(downloadedPath()));
+
+    // It passed: the next download lands, and nothing of the failure is told any more.
+    failure = 0;
+    manager.requestAllData();
+    ASSERT_EQ(requestsFor(2), 2);
+    expectReplacedByTheCurrentCycle();
+    EXPECT_FALSE(manager.getPlaceRefusal());
 }
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {

@@ -255,6 +255,37 @@ TEST(AiracRequestStateUnderwayTest, OnlyWhatIsOnItsWayOfTheSameTypeIsNotAskedAga
     EXPECT_FALSE(request.dueAt(kExpiration));
 }
 
+/// Since when its data is on its way: from the first send, through tries again and a lost connection, until it
+/// is in place or given up.
+TEST(AiracRequestStateAwaitedSinceTest, TheFirstSendCountsUntilTheDataIsInPlaceOrGivenUp) {
+    AiracRequestState request;
+    EXPECT_FALSE(request.awaitedSince());
+    request.cannotSendYet();
+    EXPECT_FALSE(request.awaitedSince()) << "not sent: it waits for the connection, and nothing is on its way";
+    request.sent(kType, kStart, 1);
+    EXPECT_EQ(request.awaitedSince(), kStart);
+    request.returned(kStart + 1);
+    EXPECT_EQ(request.awaitedSince(), kStart) << "not taken: tried again";
+    request.due(kStart + 6, kExpiration);
+    request.sent(kType, kStart + 6, 2);
+    EXPECT_EQ(request.awaitedSince(), kStart) << "a try again is the same request";
+    request.connectionBack();
+    ASSERT_EQ(request.state(), State::Pending);
+    EXPECT_EQ(request.awaitedSince(), kStart) << "asked again at the connection";
+    request.sent(kType, kStart + 60, 3);
+    ASSERT_TRUE(request.replyCame(""));
+    EXPECT_EQ(request.awaitedSince(), kStart) << "in hand, not in place yet";
+    request.done();
+    EXPECT_FALSE(request.awaitedSince()) << "in place";
+
+    request.sent(kType, kStart + 1000, 4);
+    EXPECT_EQ(request.awaitedSince(), kStart + 1000) << "a new request counts from its own send";
+    ASSERT_EQ(request.due(kStart + 1000 + 121, kExpiration), AiracRequestState::Due::GivenUp);
+    EXPECT_FALSE(request.awaitedSince()) << "given up";
+    request.sent(kType, kStart + 2000, 5);
+    EXPECT_EQ(request.awaitedSince(), kStart + 2000) << "asked again after it was given up";
+}
+
 }  // namespace
 }  // namespace airacrequeststatetest
 }  // namespace nav

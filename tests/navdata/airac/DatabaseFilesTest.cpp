@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace nav {
 namespace {
@@ -185,12 +186,14 @@ TEST_P(DatabaseFileStickyFolderTest, TheFileItselfMustBeReplaceableNotOnlyItsFol
     // As root, under whom the tests run, access() passes: the judgement of the owners is what is tried.
     calls.effectiveUser = [user] { return user; };
     keeper.setSystemCalls(calls);
-    const std::optional<std::string> why = keeper.whyCannotTake(1);
+    const std::optional<DatabasePlaceRefusal> why = keeper.whyCannotTake(1);
     if (std::string(c.refusal).empty()) {
-        EXPECT_FALSE(why) << *why;
+        EXPECT_FALSE(why) << why->describe();
     } else {
         ASSERT_TRUE(why);
-        EXPECT_NE(why->find(c.refusal), std::string::npos) << *why;
+        EXPECT_EQ(why->reason, DatabasePlaceRefusal::Reason::FileNotReplaceable);
+        EXPECT_EQ(why->path, file);
+        EXPECT_NE(why->detail.find(c.refusal), std::string::npos) << why->detail;
     }
     EXPECT_FALSE(keeper.whyCannotTake(2)) << "no file there yet: anyone may put one";
 }
@@ -199,12 +202,126 @@ INSTANTIATE_TEST_SUITE_P(
     Owners, DatabaseFileStickyFolderTest,
     ::testing::Values(
         StickyCase{"AnotherUsersFileInAStickyFolder", 01777, 0, 0, 4242,
-                   "the file belongs to user 0, and its folder"},
+                   "it belongs to user 0, and its folder"},
         StickyCase{"ItsOwnFileInAStickyFolder", 01777, 0, 4242, 4242, ""},
         StickyCase{"AFileInItsOwnStickyFolder", 01777, 4242, 0, 4242, ""},
         StickyCase{"RootReplacesAnyFile", 01777, 4242, 4243, 0, ""},
         StickyCase{"AnotherUsersFileInAFolderWithoutTheStickyBit", 0777, 0, 0, 4242, ""}),
     [](const ::testing::TestParamInfo<StickyCase>& info) { return std::string(info.param.name); });
+
+/// The three files a download passes through, and the folders they are in.
+struct Places {
+    std::string current;
+    std::string next;
+    std::string downloaded;
+    std::string dataFolder;
+    std::string appDataFolder;
+};
+
+struct RefusedPlaceCase {
+    const char* name;
+    /// Makes the place refuse, as root (under whom the tests run) or as the user below.
+    std::function<void(const Places&)> block;
+    /// The folder the system calls find they cannot write (root writes any); none when empty.
+    std::string Places::*unwritable;
+    /// The user the keeper judges as; root when 0.
+    unsigned user;
+    int kind;
+    DatabasePlaceRefusal::Reason reason;
+    /// What the refusal names: the file, or its folder.
+    std::string Places::*named;
+    /// The refusal's words for the log.
+    const char* said;
+};
+
+class DatabasePlaceRefusalTest : public DatabaseFilesTest, public ::testing::WithParamInterface<RefusedPlaceCase> {};
+
+TEST_P(DatabasePlaceRefusalTest, TheFileThatRefusesIsNamedWithWhyAndTheOthersPass) {
+    const RefusedPlaceCase& c = GetParam();
+    DatabaseFileKeeper keeper(server);
+    const Places places{keeper.getPath(1), keeper.getPath(2), keeper.getPath(3),
+                        std::filesystem::path(keeper.getPath(1)).parent_path().string(),
+                        std::filesystem::path(keeper.getPath(3)).parent_path().string()};
+    c.block(places);
+    DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+    calls.effectiveUser = [user = c.user] { return user; };
+    const std::string unwritable = c.unwritable == nullptr ? std::string() : places.*c.unwritable;
+    calls.folderAccess = [unwritable, real = calls.folderAccess](const std::string& folder) {
+        return folder == unwritable ? EACCES : real(folder);
+    };
+    keeper.setSystemCalls(calls);
+
+    const std::optional<DatabasePlaceRefusal> refusal = keeper.whyCannotTake(c.kind);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->kind, c.kind);
+    EXPECT_EQ(refusal->reason, c.reason);
+    EXPECT_EQ(refusal->path, keeper.getPath(c.kind));
+    EXPECT_EQ(refusal->folder, std::filesystem::path(keeper.getPath(c.kind)).parent_path().string());
+    EXPECT_NE(refusal->describe().find(places.*c.named), std::string::npos) << refusal->describe();
+    EXPECT_NE(refusal->describe().find(c.said), std::string::npos) << refusal->describe();
+    // The files before it in the download's way pass: the refusal is where it is, not guessed from the path in use.
+    for (const int kind : {3, 1, 2}) {
+        if (kind == c.kind) break;
+        EXPECT_FALSE(keeper.whyCannotTake(kind)) << kind << ": " << keeper.whyCannotTake(kind)->describe();
+    }
+}
+
+/// A file of root's in a folder with the sticky bit, where only a file's owner may replace it.
+void rootsFileInAStickyFolder(const std::string& file) {
+    ASSERT_EQ(::chmod(std::filesystem::path(file).parent_path().c_str(), 01777), 0);
+    std::ofstream(file) << "x";
+    ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+}
+
+constexpr unsigned kRoot = 0;
+constexpr unsigned kCrew = 4242;
+using Reason = DatabasePlaceRefusal::Reason;
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DatabasePlaceRefusalTest,
+    ::testing::Values(
+        RefusedPlaceCase{"DownloadIsAFolder", [](const Places& p) { std::filesystem::create_directory(p.downloaded); },
+                         nullptr, kRoot, 3, Reason::FolderInTheWay, &Places::downloaded, "the download's file"},
+        RefusedPlaceCase{"AppDataFolderCannotBeWritten", [](const Places&) {}, &Places::appDataFolder, kCrew, 3,
+                         Reason::FolderNotWritable, &Places::appDataFolder, "cannot be written: Permission denied"},
+        RefusedPlaceCase{"DownloadIsAnotherUsersFile", [](const Places& p) { rootsFileInAStickyFolder(p.downloaded); },
+                         nullptr, kCrew, 3, Reason::FileNotReplaceable, &Places::downloaded,
+                         "may not be replaced: it belongs to user 0"},
+        RefusedPlaceCase{"CurrentIsAFolder",
+                         [](const Places& p) {
+                             std::filesystem::remove(p.current);
+                             std::filesystem::create_directory(p.current);
+                         },
+                         nullptr, kRoot, 1, Reason::FolderInTheWay, &Places::current, "the navigation database"},
+        RefusedPlaceCase{"DataFolderCannotBeWritten", [](const Places&) {}, &Places::dataFolder, kCrew, 1,
+                         Reason::FolderNotWritable, &Places::dataFolder, "cannot be written: Permission denied"},
+        RefusedPlaceCase{"CurrentIsAnotherUsersFile", [](const Places& p) { rootsFileInAStickyFolder(p.current); },
+                         nullptr, kCrew, 1, Reason::FileNotReplaceable, &Places::current,
+                         "may not be replaced: it belongs to user 0"},
+        RefusedPlaceCase{"NextIsAFolder", [](const Places& p) { std::filesystem::create_directory(p.next); }, nullptr,
+                         kRoot, 2, Reason::FolderInTheWay, &Places::next, "the next cycle's file"},
+        RefusedPlaceCase{"NextIsAnotherUsersFile",
+                         [](const Places& p) {
+                             rootsFileInAStickyFolder(p.next);
+                             ASSERT_EQ(::chown(p.current.c_str(), kCrew, 0), 0);
+                         },
+                         nullptr, kCrew, 2, Reason::FileNotReplaceable, &Places::next,
+                         "may not be replaced: it belongs to user 0"}),
+    [](const ::testing::TestParamInfo<RefusedPlaceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseFilesTest, AFolderThatIsNotThereRefusesItsFiles) {
+    DatabaseFileKeeper keeper(server);
+    const std::string missing = folders.folder(3) + "gone";
+    keeper.setPaths("", missing + "/data.sqlite3", missing + "/data.next", keeper.getPath(3));
+    const std::optional<DatabasePlaceRefusal> refusal = keeper.whyCannotTake(1);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->reason, Reason::NoFolder);
+    EXPECT_EQ(refusal->folder, missing);
+    EXPECT_EQ(refusal->describe(), "the folder " + missing + " of the navigation database is no folder");
+    keeper.setPaths("", "", "", keeper.getPath(3));
+    ASSERT_TRUE(keeper.whyCannotTake(1));
+    EXPECT_EQ(keeper.whyCannotTake(1)->describe(), "no file is configured for the navigation database");
+}
 
 TEST_F(DatabaseFilesTest, AMoveRefusedForGoodRefusesThePlaceUntilItChanges) {
     DatabaseFileKeeper keeper(server);
@@ -224,12 +341,17 @@ TEST_F(DatabaseFilesTest, AMoveRefusedForGoodRefusesThePlaceUntilItChanges) {
     generate(downloaded, "at", 2402);
     EXPECT_FALSE(keeper.moveFile(1));
     EXPECT_FALSE(keeper.whyCannotTake(1));
+    EXPECT_EQ(keeper.lastMoveFailure(), "No space left on device");
 
     refusal = EPERM;
     EXPECT_FALSE(keeper.moveFile(1));
-    const std::optional<std::string> why = keeper.whyCannotTake(1);
+    const std::optional<DatabasePlaceRefusal> why = keeper.whyCannotTake(1);
     ASSERT_TRUE(why);
-    EXPECT_EQ(*why, "a move onto it failed: Operation not permitted");
+    EXPECT_EQ(why->kind, 1);
+    EXPECT_EQ(why->reason, DatabasePlaceRefusal::Reason::FileNotReplaceable);
+    EXPECT_EQ(why->detail, "a move onto it failed: Operation not permitted");
+    EXPECT_EQ(why->describe(), "the navigation database " + current +
+                                   " may not be replaced: a move onto it failed: Operation not permitted");
     EXPECT_FALSE(keeper.whyCannotTake(3)) << "the download's own place is not refused";
     EXPECT_TRUE(std::filesystem::exists(current)) << "the database in use stays";
 

@@ -1,5 +1,6 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
+#include "Zava/Zava_Main/NavigationDataNotices.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
@@ -186,6 +187,48 @@ TEST_F(NotificationWindowManagerTest, TheTablesHoldTheReadyMadeRows) {
     for (const int result : {8, 9, 10}) {
         EXPECT_EQ(signIn.at(result).text, "Unknown error") << result;
     }
+}
+
+/// The navigation data's notices on a screen narrower than a path in them, hanging from its top centre.
+class NavigationNoticesRenderTest : public kivtest::GuiTest {
+protected:
+    NavigationNoticesRenderTest() : GuiTest(400, 300) {}
+};
+
+TEST_F(NavigationNoticesRenderTest, APathWiderThanTheScreenIsWrappedWholeAndTheWaitIsTold) {
+    auto manager = makeManager();
+    Gui::NotificationWindowManager popUps;
+    manager->addChild(&popUps);
+    popUps.setAnchor(200, 290);
+    nav::DatabasePlaceRefusal refusal;
+    refusal.kind = 3;
+    refusal.reason = nav::DatabasePlaceRefusal::Reason::FolderInTheWay;
+    refusal.path = "/home/first-officer/.config/Kiv/application-data/downloaded.sqlite3";
+    popUps.showNotification(
+        message(kNavigationUnreplaceableTitle, navigationRefusalText(refusal, "/home/first-officer/data.sqlite3")));
+    // 2024-02-01 12:00 UTC.
+    popUps.showNotification(
+        message(kNavigationComingTitle, navigationComingText(1706788800), "Misc/LoadingCircle.png"));
+    drawFrame(*manager, 0.0);
+
+    for (const Gui::NotificationData& shown : popUps.getShown()) {
+        Gui::NotificationWindow* popup = popUps.findPopup(shown.title + shown.text);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_LE(popup->width(), 400);
+        EXPECT_GE(popup->left(), 0) << shown.title;
+        for (const std::string& line : popup->getDrawnLines()) {
+            EXPECT_LE(popup->getTextStyle().getTextWidth(line), popup->width() - 2 * popup->getMargin()) << line;
+        }
+    }
+    const std::vector<std::string>& lines =
+        popUps.findPopup(popUps.getShown().front().title + popUps.getShown().front().text)->getDrawnLines();
+    std::string path;
+    for (const std::string& line : lines) {
+        if (line.starts_with("/") || (!path.empty() && path.back() == '/')) path += line;
+    }
+    EXPECT_EQ(path, refusal.path) << "the whole path, on lines of its own";
+    kivtest::expectRendering(target(), "popup-navigation", {4, 0.002});
+    manager->removeChild(&popUps);
 }
 
 }  // namespace notificationwindowmanagertest

@@ -13,6 +13,51 @@
 
 namespace Gui {
 
+namespace {
+
+/// The line in pieces no wider than width: broken at a blank where there is one, else after a path's separator,
+/// else where it must. Every piece holds at least one character, so any line and any width end.
+std::vector<std::string> wrapLine(const TextStyle& style, const std::string& line, int width) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = start;
+        int used = 0;
+        while (end < line.size()) {
+            const int next = style.font->getCharWidth(static_cast<unsigned char>(line[end]));
+            if (end > start && used + next > width) {
+                break;
+            }
+            used += next;
+            ++end;
+        }
+        if (end >= line.size()) {
+            pieces.push_back(line.substr(start));
+            return pieces;
+        }
+        std::size_t cut = end;
+        std::size_t resume = end;
+        const std::size_t blank = line.rfind(' ', end);
+        const std::size_t lastWord = blank == std::string::npos ? blank : line.find_last_not_of(' ', blank);
+        const std::size_t separator = line.find_last_of("/\\", end - 1);
+        if (blank != std::string::npos && blank > start && lastWord != std::string::npos && lastWord >= start) {
+            cut = lastWord + 1;
+            resume = blank;
+        } else if (separator != std::string::npos && separator > start) {
+            // The separator stays with the folder it ends, so each piece reads as part of a path.
+            cut = separator + 1;
+            resume = cut;
+        }
+        pieces.push_back(line.substr(start, cut - start));
+        start = line.find_first_not_of(' ', resume);
+        if (start == std::string::npos) {
+            return pieces;
+        }
+    }
+}
+
+}  // namespace
+
 NotificationWindow::NotificationWindow(const std::string& iconImage)
     : mIcon(iconImage),
       mCloseButton([](int size) { return getCrossIcon(size); }, makeWhiteIconButtonStyle(), [this] { hide(); }),
@@ -124,15 +169,15 @@ Size NotificationWindow::getPreferredSize() {
     mIconSize = static_cast<int>(mTitleLabel.getLineHeight() * 1.2 + 0.5);
     mHeaderHeight = mIconSize + 2 * mInset;
     mHeaderWidth = mTitleLabel.getTextWidth() + mIconSize + mMargin;
-    const int lineCount = static_cast<int>(mMessageLines.size());
-    const int bodyHeight = lineCount * mTextStyle.getLineHeight();
     int widest = 0;
     for (const std::string& line : mMessageLines) {
         widest = std::max(widest, mTextStyle.getTextWidth(line));
     }
     const int width = 2 * mInset + std::max(mHeaderWidth + closeRoom, widest);
-    // A line too long for the screen is cut when drawn, so it never widens the pop-up past it.
+    // A line too long for the screen is wrapped, so it never widens the pop-up past it.
     mPreferredWidth = std::min(width, maximumWidth());
+    const int lineCount = static_cast<int>(wrapLines(mPreferredWidth).size());
+    const int bodyHeight = lineCount * mTextStyle.getLineHeight();
     mPreferredHeight = bodyHeight + mHeaderHeight + (lineCount > 0 ? (mSeparated ? 2 * mInset : mInset) : 0);
     mSizeDirty = false;
     return {mPreferredWidth, mPreferredHeight};
@@ -149,13 +194,23 @@ int NotificationWindow::layout() {
     mTitleLabel.setSize(mTitleLabel.getTextWidth(), mIconSize);
     mSeparator.storeFourCoordinates(0, -mHeaderHeight, mWidth, -mHeaderHeight);
     mBodyTop = mSeparated ? -(mInset + mHeaderHeight) : -mHeaderHeight;
-    const int available = std::max(0, mWidth - 2 * mInset);
-    mDrawnLines.clear();
-    for (const std::string& line : mMessageLines) {
-        mDrawnLines.push_back(mTextStyle.getTextWidth(line) > available ? mTextStyle.elideText(line, available, "")
-                                                                        : line);
-    }
+    mDrawnLines = wrapLines(mWidth);
     return preferred;
+}
+
+std::vector<std::string> NotificationWindow::wrapLines(int width) const {
+    const int available = std::max(1, width - 2 * mInset);
+    std::vector<std::string> lines;
+    for (const std::string& line : mMessageLines) {
+        if (mTextStyle.getTextWidth(line) <= available) {
+            lines.push_back(line);
+            continue;
+        }
+        for (std::string& piece : wrapLine(mTextStyle, line, available)) {
+            lines.push_back(std::move(piece));
+        }
+    }
+    return lines;
 }
 
 void NotificationWindow::drawSelf() {

@@ -51,7 +51,7 @@ public:
     Size getPreferredSize();
 
     const std::vector<std::string>& getMessageLines() const { return mMessageLines; }
-    /// The body lines as drawn: each cut to the width the pop-up has.
+    /// The body lines as drawn: each line too wide for the pop-up wrapped onto as many as it takes.
     const std::vector<std::string>& getDrawnLines() const { return mDrawnLines; }
     int getBodyTop() const { return mBodyTop; }
     int getHeaderHeight() const { return mHeaderHeight; }
@@ -64,6 +64,8 @@ private:
     void markSizeDirty();
     /// The screen's width while in a tree; no limit outside one.
     int maximumWidth();
+    /// The body lines as a pop-up of that width draws them.
+    std::vector<std::string> wrapLines(int width) const;
 
     BorderedRoundedRect mFrame;
     Icon mIcon;

@@ -167,17 +167,64 @@ TEST_F(NotificationWindowTest, WithoutTimeoutItExpiresOnlyWhenAskedAndNotBeforeT
     manager->removeChild(&second);
 }
 
-TEST_F(NotificationWindowTest, AVeryLongWordIsCutAndNeverWidensThePopUpPastTheScreen) {
-    popup->setMessage("Title", "short\n" + std::string(300, 'W'));
+TEST_F(NotificationWindowTest, AVeryLongWordIsWrappedAndNeverWidensThePopUpPastTheScreen) {
+    const std::string word(300, 'W');
+    popup->setMessage("Title", "short\n" + word);
     const Gui::Size preferred = popup->getPreferredSize();
     EXPECT_LE(preferred.width, 320);
     showInPreferredSize();
-    ASSERT_EQ(popup->getDrawnLines().size(), 2u);
-    EXPECT_EQ(popup->getDrawnLines()[0], "short");
-    const std::string& cut = popup->getDrawnLines()[1];
-    EXPECT_FALSE(cut.empty());
-    EXPECT_LT(cut.size(), 300u);
-    EXPECT_LE(popup->getTextStyle().getTextWidth(cut), popup->width() - 2 * popup->getMargin());
+    const std::vector<std::string>& lines = popup->getDrawnLines();
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "short");
+    std::string joined;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_LE(popup->getTextStyle().getTextWidth(lines[i]), popup->width() - 2 * popup->getMargin()) << i;
+        joined += lines[i];
+    }
+    EXPECT_EQ(joined, word) << "nothing of it is cut";
+    const int lineHeight = popup->getTextStyle().getLineHeight();
+    EXPECT_EQ(preferred.height,
+              popup->getHeaderHeight() + static_cast<int>(lines.size()) * lineHeight + popup->getMargin())
+        << "room for every line";
+}
+
+/// The lines a pop-up of its preferred size draws of the message, on a screen 320 pixels wide.
+std::vector<std::string> drawnLinesOf(Gui::NotificationWindow& popup, const std::string& message) {
+    popup.setMessage("Navigation data cannot be replaced", message);
+    popup.resizeTo(popup.getPreferredSize());
+    popup.layout();
+    return popup.getDrawnLines();
+}
+
+TEST_F(NotificationWindowTest, APathIsWrappedAfterItsSeparatorsAndASentenceBetweenItsWords) {
+    const std::string path = "/home/crew-member/.local/share/Kiv/application-data/downloaded.sqlite3";
+    const int room = 320 - 2 * popup->getMargin();
+    ASSERT_GT(popup->getTextStyle().getTextWidth(path), room) << "a path longer than the screen";
+
+    const std::vector<std::string> pathLines = drawnLinesOf(*popup, path);
+    ASSERT_GT(pathLines.size(), 1u);
+    std::string joined;
+    for (std::size_t i = 0; i < pathLines.size(); ++i) {
+        EXPECT_LE(popup->getTextStyle().getTextWidth(pathLines[i]), room) << pathLines[i];
+        if (i + 1 < pathLines.size()) {
+            EXPECT_EQ(pathLines[i].back(), '/') << "broken after a separator: " << pathLines[i];
+        }
+        joined += pathLines[i];
+    }
+    EXPECT_EQ(joined, path) << "the whole path, for whoever mends the place";
+
+    const std::string sentence =
+        "Downloads cannot be stored in the folder named below, which this program may not write";
+    const std::vector<std::string> sentenceLines = drawnLinesOf(*popup, sentence);
+    ASSERT_GT(sentenceLines.size(), 1u);
+    std::string words;
+    for (const std::string& line : sentenceLines) {
+        EXPECT_LE(popup->getTextStyle().getTextWidth(line), room) << line;
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        words += (words.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(words, sentence) << "broken between words only";
 }
 
 TEST_F(NotificationWindowTest, IconAndTitleAreCentredInTheHeader) {
