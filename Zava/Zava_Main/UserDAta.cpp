@@ -2,6 +2,7 @@
 
 #include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/Logger.h"
 
 #include <rapidjson/document.h>
@@ -14,8 +15,7 @@ UserDAta::UserDAta(std::string filePath) : mFilePath(std::move(filePath)) {
         return;
     }
     rapidjson::Document doc;
-    doc.Parse(content.c_str(), content.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!zuz::parseJson(content, doc).ok() || !doc.IsObject()) {
         return;
     }
     if (const auto member = doc.FindMember("UserId"); member != doc.MemberEnd() && member->value.IsString()) {

@@ -2,6 +2,7 @@
 
 #include "framework/files/FileContents.h"
 #include "framework/files/TempFile.h"
+#include "framework/json/BoundedJson.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -30,8 +31,7 @@ int readWholeFile(const std::string& path, std::string& content) {
 }
 
 bool parseObject(const std::string& content, rapidjson::Document& doc) {
-    doc.Parse(content.c_str(), content.size());
-    return !doc.HasParseError() && doc.IsObject();
+    return zuz::parseJson(content, doc).ok() && doc.IsObject();
 }
 
 }  // namespace

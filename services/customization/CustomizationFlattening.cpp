@@ -9,27 +9,8 @@ namespace zuz {
 
 namespace {
 
-std::string joinPath(const std::vector<std::string>& path) {
-    std::string key;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (i > 0) {
-            key += '.';
-        }
-        key += path[i];
-    }
-    return key;
-}
-
-void flatten(const rapidjson::Value& value, std::vector<std::string>& path, std::map<std::string, std::string>& data) {
-    if (value.IsObject()) {
-        for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
-            path.emplace_back(member->name.GetString(), member->name.GetStringLength());
-            flatten(member->value, path, data);
-            path.pop_back();
-        }
-        return;
-    }
-    std::string text;
+/// The table's text for a value the table keeps; false for one it skips.
+bool valueText(const rapidjson::Value& value, std::string& text) {
     if (value.IsString()) {
         text.assign(value.GetString(), value.GetStringLength());
     } else if (value.IsBool()) {
@@ -41,16 +22,86 @@ void flatten(const rapidjson::Value& value, std::vector<std::string>& path, std:
         std::snprintf(buffer, sizeof buffer, "%f", value.GetDouble());
         text = buffer;
     } else {
-        return;
+        return false;
     }
-    data[joinPath(path)] = text;
+    return true;
+}
+
+/// Collects the document's entries, up to the bounds.
+class Flattener {
+public:
+    /// False, with the reason, at the first entry past a bound.
+    bool add(const std::string& key, const rapidjson::Value& value) {
+        std::string text;
+        if (!valueText(value, text)) {
+            return true;
+        }
+        if (key.size() > kMaxCustomizationKeyBytes) {
+            mRefusal =
+                "The customization holds a key longer than " + std::to_string(kMaxCustomizationKeyBytes) + " bytes.";
+            return false;
+        }
+        if (mEntries.size() == kMaxCustomizationEntries && mEntries.count(key) == 0) {
+            mRefusal = "The customization holds more than " + std::to_string(kMaxCustomizationEntries) + " values.";
+            return false;
+        }
+        mEntries[key] = std::move(text);
+        return true;
+    }
+
+    std::map<std::string, std::string>& entries() { return mEntries; }
+    const std::string& refusal() const { return mRefusal; }
+
+private:
+    std::map<std::string, std::string> mEntries;
+    std::string mRefusal;
+};
+
+bool collect(const rapidjson::Value& document, Flattener& flattener) {
+    if (!document.IsObject()) {
+        return flattener.add(std::string(), document);
+    }
+    // One entry per open object instead of one call per level: the document's depth costs no stack.
+    struct OpenObject {
+        rapidjson::Value::ConstMemberIterator next;
+        rapidjson::Value::ConstMemberIterator end;
+        std::size_t keyLength;  // of the object's own key, the prefix of its members' keys
+    };
+    std::vector<OpenObject> open{{document.MemberBegin(), document.MemberEnd(), 0}};
+    std::string key;
+    while (!open.empty()) {
+        OpenObject& object = open.back();
+        if (object.next == object.end) {
+            open.pop_back();
+            continue;
+        }
+        const rapidjson::Value::Member& member = *object.next++;
+        key.resize(object.keyLength);
+        if (open.size() > 1) {
+            key += '.';
+        }
+        key.append(member.name.GetString(), member.name.GetStringLength());
+        if (member.value.IsObject()) {
+            open.push_back({member.value.MemberBegin(), member.value.MemberEnd(), key.size()});
+        } else if (!flattener.add(key, member.value)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
-void flattenJson(const rapidjson::Value& document, std::map<std::string, std::string>& data) {
-    std::vector<std::string> path;
-    flatten(document, path, data);
+bool flattenJson(const rapidjson::Value& document, std::map<std::string, std::string>& data, std::string& refusal) {
+    Flattener flattener;
+    if (!collect(document, flattener)) {
+        refusal = flattener.refusal();
+        return false;
+    }
+    for (auto& [key, text] : flattener.entries()) {
+        data[key] = std::move(text);
+    }
+    return true;
 }
 
 }  // namespace zuz

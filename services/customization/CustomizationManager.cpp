@@ -4,6 +4,7 @@
 #include "framework/files/FileContents.h"
 #include "framework/files/FileSystemUtils.h"
 #include "framework/files/TempFile.h"
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
@@ -17,7 +18,6 @@
 #include "services/customization/CustomizationHash.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cctype>
@@ -54,16 +54,22 @@ std::string removeWhitespace(const std::string& text) {
     return out;
 }
 
-/// Why text is no JSON document, with the line and column where the parser stopped; empty when it is one.
-std::string jsonErrorText(const std::string& text) {
+/// Why text did not parse, with the line and column where the parser stopped.
+std::string parseErrorText(const std::string& text, const JsonParseResult& result) {
+    const TextPosition at = textPositionOfOffset(text, result.offset);
+    return result.message() + " (line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ")";
+}
+
+/// Why text is no customization document; empty when it is one.
+std::string customizationErrorText(const std::string& text) {
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (!document.HasParseError()) {
-        return std::string();
+    if (const JsonParseResult result = parseJson(text, document); !result.ok()) {
+        return parseErrorText(text, result);
     }
-    const TextPosition at = textPositionOfOffset(text, document.GetErrorOffset());
-    return std::string(rapidjson::GetParseError_En(document.GetParseError())) + " (line " + std::to_string(at.line) +
-           ", column " + std::to_string(at.column) + ")";
+    std::map<std::string, std::string> entries;
+    std::string refusal;
+    flattenJson(document, entries, refusal);
+    return refusal;
 }
 
 /// The leading decimal number; a text without one is 0. False only when out of range.
@@ -297,17 +303,23 @@ bool CustomizationManager::ReadCustomization(std::string text) {
         text = CustomizationCipher::decrypt(text, encryptionKey());
     }
     rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
+    if (const JsonParseResult result = parseJson(text, document); !result.ok()) {
         ZUZ_LOG(LOG_WARN, CUST,
-                "CustomizationManager::ReadCustomization(...): Parse error: " << static_cast<int>(document.GetParseError()));
+                "CustomizationManager::ReadCustomization(...): Parse error: " << static_cast<int>(result.code) << " ("
+                                                                              << parseErrorText(text, result) << ")");
         return false;
     }
     const std::string hash = customizationHash(text);
-    std::unique_lock<std::shared_mutex> lock(mDataMutex);
-    mHash = hash;
-    flattenJson(document, mData);
-    return true;
+    std::string refusal;
+    {
+        std::unique_lock<std::shared_mutex> lock(mDataMutex);
+        if (flattenJson(document, mData, refusal)) {
+            mHash = hash;
+            return true;
+        }
+    }
+    ZUZ_LOG(LOG_WARN, CUST, "CustomizationManager::ReadCustomization(...): Not a customization: " << refusal);
+    return false;
 }
 
 // ---------------------------------------------------------------- files
@@ -383,7 +395,7 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
 }
 
 bool CustomizationManager::IsValidCustomization(const std::string& text) {
-    return jsonErrorText(text).empty();
+    return customizationErrorText(text).empty();
 }
 
 bool CustomizationManager::CustomizationFileExists() {
@@ -469,7 +481,7 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
     }
     if (!text.empty()) {
         ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::ProcessFeaturesData (" << text << ")");
-        const std::string error = jsonErrorText(text);
+        const std::string error = customizationErrorText(text);
         if (error.empty()) {
             WriteCustomizationToFile("", kFileName, kFileExtension, text);
             postNotification("CustomizationReceived", std::string());

@@ -2,6 +2,7 @@
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "PeltoCore/PeltoSer/include/JsonUtils.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,61 @@ TEST_F(JsonPropsTest, ReadingErrorsRaiseWithTheirMessages) {
     EXPECT_EQ(topLevel.rfind("Json top level is not an object: fname=\"", 0), 0u) << topLevel;
     EXPECT_TRUE(log.contains("Throwing exception: \""));
     EXPECT_TRUE(log.contains("Unknown JSON type\n"));
+}
+
+TEST_F(JsonPropsTest, AFileNestedTooDeepIsAParseErrorAndNothingEnds) {
+    const std::string tooDeep = ": The document nests arrays and objects deeper than 128 levels.\n";
+    EXPECT_EQ(raisedMessage(std::string(1000000, '[')), "Json parse error at line 1, column 129" + tooDeep);
+    EXPECT_EQ(raisedMessage(kivtest::repeatedText("{\"a\":", 690000)),
+              "Json parse error at line 1, column 641" + tooDeep);
+    EXPECT_EQ(raisedMessage(kivtest::nestedJsonObjects(20000)), "Json parse error at line 1, column 641" + tooDeep);
+    EXPECT_EQ(raisedMessage("{\"a\":\n" + std::string(200, '[')), "Json parse error at line 2, column 128" + tooDeep);
+}
+
+TEST_F(JsonPropsTest, AFileAtTheDepthBoundBecomesNestedSetsAndLists) {
+    // The top-level object is the first level; objects and arrays take turns below it.
+    std::string open = "{\"o\":";
+    std::string close = "}";
+    for (int level = 2; level <= 128; ++level) {
+        open += level % 2 == 0 ? "[" : "{\"o\":";
+        close.insert(0, level % 2 == 0 ? "]" : "}");
+    }
+    const ServiceProperties props = readText(open + "7" + close);
+    const Any* at = &props.at("o");
+    for (int level = 2; level <= 128; ++level) {
+        if (level % 2 == 0) {
+            const auto& list = RefAnyCast<AnyList>(*at);
+            ASSERT_EQ(list.size(), 1u) << level;
+            at = &list[0];
+        } else {
+            const auto& inner = RefAnyCast<ServiceProperties>(*at);
+            ASSERT_EQ(inner.size(), 1u) << level;
+            at = &inner.at("o");
+        }
+    }
+    EXPECT_EQ(any_cast<int>(*at), 7);
+}
+
+TEST(JsonToAnyTest, AValueConvertsInDocumentOrderAndTheFirstOfRepeatedNamesWins) {
+    rapidjson::Document document;
+    document.Parse(R"({"a": [1, {"b": "x", "b": "y"}, [], [2.5, [true]]], "a": 0, "c": {}})");
+    const Any converted = jsonToAny(document);
+    const auto& top = RefAnyCast<ServiceProperties>(converted);
+    ASSERT_EQ(top.size(), 2u);
+    const auto& a = RefAnyCast<AnyList>(top.at("a"));
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(any_cast<int>(a[0]), 1);
+    EXPECT_EQ(any_cast<std::string>(RefAnyCast<ServiceProperties>(a[1]).at("b")), "x");
+    EXPECT_TRUE(RefAnyCast<AnyList>(a[2]).empty());
+    const auto& last = RefAnyCast<AnyList>(a[3]);
+    EXPECT_DOUBLE_EQ(any_cast<double>(last[0]), 2.5);
+    EXPECT_TRUE(any_cast<bool>(RefAnyCast<AnyList>(last[1]).at(0)));
+    EXPECT_TRUE(RefAnyCast<ServiceProperties>(top.at("c")).empty());
+    EXPECT_EQ(any_cast<int>(jsonToAny(rapidjson::Value(5))), 5);
+
+    rapidjson::Document withNull;
+    withNull.Parse(R"([[1], {"n": [null]}])");
+    EXPECT_THROW(jsonToAny(withNull), BaseException);
 }
 
 TEST(TextPositionOfOffsetTest, CountsLinesAndTheColumnFromOne) {

@@ -7,6 +7,7 @@
 #include <rapidjson/stringbuffer.h>
 
 #include <fstream>
+#include <vector>
 
 namespace zuz {
 
@@ -20,17 +21,10 @@ void readPropertiesFromJsonFile(const std::string& path, ServiceProperties& prop
     jsonObjectToProperties(doc, props);
 }
 
-Any jsonToAny(const rapidjson::Value& value) {
-    if (value.IsObject()) {
-        ServiceProperties props;
-        jsonObjectToProperties(value, props);
-        return Any(std::move(props));
-    }
-    if (value.IsArray()) {
-        AnyList list;
-        jsonArrayToList(value, list);
-        return Any(std::move(list));
-    }
+namespace {
+
+/// A value that holds no other value as the narrowest fitting Any.
+Any scalarToAny(const rapidjson::Value& value) {
     if (value.IsInt()) {
         return Any(value.GetInt());
     }
@@ -54,6 +48,64 @@ Any jsonToAny(const rapidjson::Value& value) {
         return Any(std::string(value.GetString()));
     }
     ZUZ_RAISE("Unknown JSON type");
+}
+
+bool holdsValues(const rapidjson::Value& value) {
+    return value.IsObject() || value.IsArray();
+}
+
+/// An object or array being converted: the next of its members or elements, and those converted so far.
+struct OpenValue {
+    explicit OpenValue(const rapidjson::Value& opened) : value(&opened) {}
+
+    const rapidjson::Value* value;
+    rapidjson::SizeType next = 0;
+    ServiceProperties props;
+    AnyList list;
+
+    rapidjson::SizeType size() const { return value->IsObject() ? value->MemberCount() : value->Size(); }
+    const rapidjson::Value& child(rapidjson::SizeType index) const {
+        return value->IsObject() ? (value->MemberBegin() + index)->value : (*value)[index];
+    }
+    /// Keeps the converted value of the member or element taken last; the first of repeated names wins.
+    void keep(Any converted) {
+        if (value->IsObject()) {
+            const rapidjson::Value& name = (value->MemberBegin() + (next - 1))->name;
+            props.insert({std::string(name.GetString(), name.GetStringLength()), std::move(converted)});
+        } else {
+            list.push_back(std::move(converted));
+        }
+    }
+    Any finish() { return value->IsObject() ? Any(std::move(props)) : Any(std::move(list)); }
+};
+
+}  // namespace
+
+Any jsonToAny(const rapidjson::Value& value) {
+    if (!holdsValues(value)) {
+        return scalarToAny(value);
+    }
+    // One entry per open object or array instead of one call per level: the document's depth costs no stack.
+    std::vector<OpenValue> open;
+    open.emplace_back(value);
+    while (true) {
+        OpenValue& top = open.back();
+        if (top.next == top.size()) {
+            Any finished = top.finish();
+            open.pop_back();
+            if (open.empty()) {
+                return finished;
+            }
+            open.back().keep(std::move(finished));
+            continue;
+        }
+        const rapidjson::Value& child = top.child(top.next++);
+        if (holdsValues(child)) {
+            open.emplace_back(child);
+        } else {
+            top.keep(scalarToAny(child));
+        }
+    }
 }
 
 void jsonObjectToProperties(const rapidjson::Value& object, ServiceProperties& props) {

@@ -2,9 +2,9 @@
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "framework/files/FileContents.h"
+#include "framework/json/BoundedJson.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -30,12 +30,10 @@ void loadJsonFile(const std::string& path, rapidjson::Document& doc) {
         ZUZ_RAISE("Cannot open: " << "fname=\"" << path << "\" " << reason);
     }
     // Parsed up to the first NUL, as a C text; the document copies its strings.
-    doc.Parse(content.c_str());
-    if (doc.HasParseError()) {
+    if (const JsonParseResult result = parseJson(content.c_str(), doc); !result.ok()) {
         // The parser's words, and where a person finds the fault in an editor (the offset counts bytes).
-        const TextPosition at = textPositionOfOffset(content, doc.GetErrorOffset());
-        ZUZ_RAISE("Json parse error at line " << at.line << ", column " << at.column << ": "
-                                              << rapidjson::GetParseError_En(doc.GetParseError()));
+        const TextPosition at = textPositionOfOffset(content, result.offset);
+        ZUZ_RAISE("Json parse error at line " << at.line << ", column " << at.column << ": " << result.message());
     }
 }
 

@@ -1,11 +1,11 @@
 #include "Zava/Graphics/Drawer/NamedColors.h"
 
 #include "framework/files/FileContents.h"
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <cstdio>
 #include <fstream>
@@ -107,7 +107,7 @@ zuz::ServiceProperties loadColorConfig(const std::string& path) {
         return properties;
     }
     rapidjson::Document document;
-    if (document.Parse(text.c_str()).HasParseError() || !document.IsObject()) {
+    if (!zuz::parseJson(text.c_str(), document).ok() || !document.IsObject()) {
         ZUZ_LOG(zuz::LOG_WARN, CORE, "Problem reading colors config: " << path);
         return properties;
     }

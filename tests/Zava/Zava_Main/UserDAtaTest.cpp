@@ -1,12 +1,15 @@
 #include "Zava/Zava_Main/UserDAta.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -44,9 +47,12 @@ TEST_F(UserDAtaTest, AnEmptyIdIsWrittenAsAnEmptyText) {
 }
 
 TEST_F(UserDAtaTest, UnusableFilesGiveNoId) {
-    for (const char* content : {"", "{", "[]", R"({"UserId": 42})", R"({"Other": "x"})"}) {
+    const std::string deepObject = R"({"UserId": "pilot", "x": )" + kivtest::nestedJsonObjects(20000) + "}";
+    for (const std::string& content :
+         {std::string(), std::string("{"), std::string("[]"), std::string(R"({"UserId": 42})"),
+          std::string(R"({"Other": "x"})"), std::string(1000000, '['), deepObject}) {
         kivtest::writeFile(path, content);
-        EXPECT_EQ(UserDAta(path).getUserId(), "") << content;
+        EXPECT_EQ(UserDAta(path).getUserId(), "") << content.substr(0, 30);
     }
     EXPECT_TRUE(log.lines().empty());
 }

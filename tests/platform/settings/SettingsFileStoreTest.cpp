@@ -2,6 +2,7 @@
 #include "platform/settings/SettingsFileStore.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -79,6 +81,10 @@ TEST_F(SettingsFileStoreTest, StoredRecordsThatAreNotThisVersion) {
         {"not an object", R"(["Kiv_V2.0.0.3"])", zuz::LOG_ERROR, opening},
         {"binary", std::string("\x01\xff\x00\x02", 4), zuz::LOG_ERROR, opening},
         {"too long", R"({"SOFTWARE/Zava/Version": ")" + std::string(1024, 'K') + R"("})", zuz::LOG_ERROR, getting},
+        {"a million [", std::string(1000000, '['), zuz::LOG_ERROR, opening},
+        {"nested too deep",
+         R"({"SOFTWARE/Zava/Version": "Kiv_V2.0.0.3", "x": )" + kivtest::nestedJsonObjects(20000) + "}", zuz::LOG_ERROR,
+         opening},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,9 +104,12 @@ TEST_F(SettingsFileStoreTest, LongestValueThatFitsTheQueryBuffer) {
 }
 
 TEST_F(SettingsFileStoreTest, ABrokenFileIsReplacedWhenAccepting) {
-    writeStored("{ broken");
-    storeAgreementAccepted(store);
-    EXPECT_TRUE(isAgreementAccepted(store));
+    for (const std::string& broken :
+         {std::string("{ broken"), std::string(1000000, '['), kivtest::nestedJsonObjects(20000)}) {
+        writeStored(broken);
+        storeAgreementAccepted(store);
+        EXPECT_TRUE(isAgreementAccepted(store)) << broken.substr(0, 20);
+    }
 }
 
 TEST_F(SettingsFileStoreTest, AFailedWriteIsLogged) {

@@ -2,6 +2,7 @@
 #include "services/customization/CustomizationFlattening.h"
 #include "services/customization/CustomizationHash.h"
 #include "services/customization/DefaultCustomization.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,32 @@ std::map<std::string, std::string> flatten(const std::string& text, std::map<std
     rapidjson::Document document;
     document.Parse(text.c_str());
     EXPECT_FALSE(document.HasParseError()) << text;
-    zuz::flattenJson(document, data);
+    std::string refusal;
+    EXPECT_TRUE(zuz::flattenJson(document, data, refusal)) << refusal;
     return data;
+}
+
+/// The refusal of a document that does not flatten within the bounds; the table must stay as it was.
+std::string refusalOf(const std::string& text) {
+    rapidjson::Document document;
+    // Iterative, and without the readers' depth bound: the walk must cope with whatever it is given.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    EXPECT_FALSE(document.HasParseError());
+    const std::map<std::string, std::string> before = {{"kept", "1"}};
+    std::map<std::string, std::string> data = before;
+    std::string refusal;
+    EXPECT_FALSE(zuz::flattenJson(document, data, refusal));
+    EXPECT_EQ(data, before) << "nothing of a refused document is merged";
+    return refusal;
+}
+
+/// An object of `count` members "0", "1", ... each holding 1.
+std::string membersHoldingOne(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":1";
+    }
+    return text + "}";
 }
 
 std::string withoutBlanks(std::string text) {
@@ -47,6 +72,40 @@ TEST(CustomizationFlattening, RootScalarGivesTheEmptyKey) {
     const auto data = flatten("\"plain\"");
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data.at(""), "plain");
+}
+
+TEST(CustomizationFlattening, EmptyNamesKeepTheirDotsAndEmptyObjectsGiveNothing) {
+    const auto data = flatten(R"({"":{"x":1,"":{"y":"z"}},"e":{},"w":{"v":{}},"t":{"u":{"v":2}}})");
+    const std::map<std::string, std::string> expected = {{".x", "1"}, {"..y", "z"}, {"t.u.v", "2"}};
+    EXPECT_EQ(data, expected);
+}
+
+TEST(CustomizationFlattening, KeysAndEntriesUpToTheBoundsAreKept) {
+    const std::string longest(zuz::kMaxCustomizationKeyBytes - 2, 'k');
+    EXPECT_EQ(flatten("{\"a\":{\"" + longest + "\":true}}").count("a." + longest), 1u);
+    EXPECT_EQ(flatten(membersHoldingOne(zuz::kMaxCustomizationEntries)).size(), zuz::kMaxCustomizationEntries);
+    // A key given twice is one entry; skipped values and long names above them cost no entry.
+    const std::string repeatedKey = membersHoldingOne(zuz::kMaxCustomizationEntries);
+    EXPECT_EQ(flatten(repeatedKey.substr(0, repeatedKey.size() - 1) + ",\"0\":2}").at("0"), "2");
+    const std::string longName(100000, 'n');
+    EXPECT_TRUE(flatten("{\"" + longName + "\":{\"a\":null,\"b\":[1,2]},\"c\":1}").count("c"));
+}
+
+TEST(CustomizationFlattening, ALongerKeyOrMoreEntriesRefuseTheWholeDocument) {
+    const std::string longKey = "The customization holds a key longer than 256 bytes.";
+    const std::string tooLong(zuz::kMaxCustomizationKeyBytes - 1, 'k');
+    EXPECT_EQ(refusalOf("{\"ok\":1,\"a\":{\"" + tooLong + "\":true}}"), longKey);
+    // A long name above many values: each key would copy it.
+    EXPECT_EQ(refusalOf("{\"" + std::string(1000000, 'n') + "\":" + membersHoldingOne(1000) + "}"), longKey);
+    EXPECT_EQ(refusalOf(membersHoldingOne(zuz::kMaxCustomizationEntries + 1)),
+              "The customization holds more than 4096 values.");
+}
+
+TEST(CustomizationFlattening, TheWalkCostsNoStackForTheDepth) {
+    // Far past the readers' depth bound on purpose: a walk with one call per level ends the program here.
+    const std::size_t depth = 200000;
+    EXPECT_EQ(refusalOf(kivtest::repeatedText("{\"\":", depth) + "true" + std::string(depth, '}')),
+              "The customization holds a key longer than 256 bytes.");
 }
 
 TEST(CustomizationHash, KnownValuesSignedBytesAndSkippedBlanks) {

@@ -8,6 +8,7 @@
 #include "services/customization/FeatureKeys.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/TestPaths.h"
@@ -19,10 +20,29 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
+using kivtest::nestedJsonObjects;
+using kivtest::repeatedText;
 using zuz::CustomizationManager;
+
+/// Texts nested far deeper than any customization, with where the reader stops: just past 128 levels.
+struct DeepText {
+    const char* name;
+    std::string text;
+    const char* stop;
+};
+std::vector<DeepText> deepTexts() {
+    return {{"a million [", std::string(1000000, '['), "(line 1, column 129)"},
+            {"200 KB of [", std::string(200 * 1024, '['), "(line 1, column 129)"},
+            {"690,000 {\"a\":", repeatedText("{\"a\":", 690000), "(line 1, column 641)"},
+            {"a valid 20,000-deep object", nestedJsonObjects(20000), "(line 1, column 641)"}};
+}
+
+const char* const kTooDeep = "The document nests arrays and objects deeper than 128 levels.";
 
 class CustomizationManagerTest : public ::testing::Test {
 protected:
@@ -284,6 +304,104 @@ TEST_F(CustomizationManagerTest, AReplyThatCannotBeReadLogsWhereAndWhyTheParserS
         EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.text));
     }
     EXPECT_FALSE(std::filesystem::exists(filePath()));
+}
+
+TEST_F(CustomizationManagerTest, AReplyNestedTooDeepIsRefusedAndTheCustomizationInUseStays) {
+    start();
+    for (const DeepText& deep : deepTexts()) {
+        SCOPED_TRACE(deep.name);
+        log.clear();
+        const std::size_t postedBefore = recorded.posted().size();
+        manager.ProcessFeaturesData(&client, reply(deep.text));
+        EXPECT_TRUE(log.contains(std::string("Could not read given customization: ") + kTooDeep + " " + deep.stop));
+        EXPECT_FALSE(std::filesystem::exists(filePath())) << "a refused reply is never stored";
+        const auto posted = recorded.posted();
+        ASSERT_EQ(posted.size(), postedBefore + 1);
+        EXPECT_EQ(posted.back().type, "CustomizationUnchanged");
+    }
+    manager.ApplyReceivedCustomization();
+    EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+    EXPECT_EQ(manager.QueryString(zuz::featureKeyMode()), "at");
+}
+
+TEST_F(CustomizationManagerTest, AStoredFileNestedTooDeepIsDamagedWhenAppliedAndAtEveryStart) {
+    // Such a file was stored before replies were checked for depth, or was damaged on the disk.
+    for (const DeepText& deep : deepTexts()) {
+        SCOPED_TRACE(deep.name);
+        kivtest::writeFile(filePath(), zuz::CustomizationCipher::encrypt(deep.text, ""));
+        for (int run = 0; run < 2; ++run) {
+            log.clear();
+            CustomizationManager restarted;
+            restarted.setNotificationManager(&notifications);
+            restarted.setEfbClient(&client);
+            restarted.activate(zuz::customizationStartProperties({}));
+            ASSERT_TRUE(restarted.IsInitialized());
+            EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
+            EXPECT_TRUE(log.contains(std::string("CustomizationManager::ReadCustomization(...): Parse error: 16 (") +
+                                     kTooDeep + " " + deep.stop + ")"));
+            EXPECT_TRUE(restarted.QueryBool(zuz::featureKeyFlightplanEnabled())) << "the defaults hold";
+            EXPECT_EQ(restarted.GetHash(), zuz::customizationHash(restarted.minimalDefaultData()));
+
+            const std::size_t changedBefore = recorded.count("CustomizationChanged");
+            restarted.ApplyReceivedCustomization();
+            EXPECT_EQ(recorded.count("CustomizationChanged"), changedBefore + 1);
+            EXPECT_TRUE(restarted.QueryBool(zuz::featureKeyFlightplanEnabled()));
+            restarted.deactivate();
+        }
+    }
+}
+
+TEST_F(CustomizationManagerTest, ACustomizationAtTheDepthBoundIsStoredAndApplied) {
+    start();
+    const std::string deepest = "{\"flightplan\":{\"enabled\":false},\"x\":" + nestedJsonObjects(127) + "}";
+    manager.ProcessFeaturesData(&client, reply(deepest));
+    ASSERT_EQ(recorded.count("CustomizationReceived"), 1u);
+    manager.ApplyReceivedCustomization();
+    EXPECT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+    EXPECT_EQ(manager.QueryString("x" + repeatedText(".a", 127)), "1");
+}
+
+TEST_F(CustomizationManagerTest, OverlongKeysOrTooManyValuesAreRefusedInAReplyAndInAStoredFile) {
+    const auto members = [](std::size_t count) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < count; ++i) {
+            text += (i == 0 ? "\"k" : ",\"k") + std::to_string(i) + "\":1";
+        }
+        return text + "}";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        // 190 KB that made a million-byte key for each of its values.
+        {"a long name above many values", "{\"" + std::string(100000, 'n') + "\":" + members(10000) + "}",
+         "The customization holds a key longer than 256 bytes."},
+        {"5,000 values", members(5000), "The customization holds more than 4096 values."},
+    };
+    start();
+    const std::string hash = manager.GetHash();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.ProcessFeaturesData(&client, reply(c.text));
+        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n"));
+        EXPECT_FALSE(std::filesystem::exists(filePath()));
+        EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
+
+        kivtest::writeFile(filePath(), zuz::CustomizationCipher::encrypt(c.text, ""));
+        log.clear();
+        manager.ApplyReceivedCustomization();
+        EXPECT_TRUE(log.contains("CustomizationManager::ReadCustomization(...): Not a customization: " + c.reason));
+        EXPECT_EQ(manager.GetHash(), hash);
+        EXPECT_EQ(manager.QueryInt("k1"), 0) << "nothing of it is merged";
+
+        log.clear();
+        CustomizationManager restarted;
+        restarted.activate(zuz::customizationStartProperties({}));
+        EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
+        EXPECT_TRUE(restarted.QueryBool(zuz::featureKeyFlightplanEnabled()));
+        std::filesystem::remove(filePath());
+    }
 }
 
 TEST_F(CustomizationManagerTest, AdminAddressFromAReplyHeaderNeverReplacesAKnownOne) {

@@ -2,6 +2,7 @@
 
 #include "framework/logger/ILoggerService.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPaths.h"
 
@@ -116,6 +117,18 @@ TEST(ColorConfigFileTest, UnreadableFileGivesAnEmptySetAndALogLine) {
     EXPECT_TRUE(loadColorConfig((dir / "missing.cfg").string()).empty());
     EXPECT_EQ(log.lines().size(), 2u);
     EXPECT_TRUE(log.contains("Problem reading colors config: "));
+}
+
+TEST(ColorConfigFileTest, AFileNestedTooDeepGivesAnEmptySetAndALogLine) {
+    kivtest::TempDir dir;
+    const std::string deepObject = R"({"pink": "FFC0DBFF", "x": )" + kivtest::nestedJsonObjects(20000) + "}";
+    for (const std::string& content : {std::string(1000000, '['), deepObject}) {
+        kivtest::CapturingLogWriter log;
+        kivtest::writeFile(dir / "deep.cfg", content);
+        EXPECT_TRUE(loadColorConfig((dir / "deep.cfg").string()).empty());
+        ASSERT_EQ(log.lines().size(), 1u) << log.all();
+        EXPECT_TRUE(log.contains("Problem reading colors config: " + (dir / "deep.cfg").string()));
+    }
 }
 
 TEST(ColorConfigFileTest, FilesThatCannotBeReadWholeKeepTheDefaultsWithoutWaiting) {

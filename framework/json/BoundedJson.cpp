@@ -1,0 +1,95 @@
+#include "framework/json/BoundedJson.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include <cstdint>
+
+namespace zuz {
+
+namespace {
+
+/// Hands the reader's events on to the document being built, and stops the reader at the first array or
+/// object past the bound.
+class DepthBoundedHandler {
+public:
+    DepthBoundedHandler(rapidjson::Document& document, std::size_t maxDepth)
+        : mDocument(document), mMaxDepth(maxDepth) {}
+
+    bool tooDeep() const { return mTooDeep; }
+
+    bool Null() { return mDocument.Null(); }
+    bool Bool(bool b) { return mDocument.Bool(b); }
+    bool Int(int i) { return mDocument.Int(i); }
+    bool Uint(unsigned u) { return mDocument.Uint(u); }
+    bool Int64(std::int64_t i) { return mDocument.Int64(i); }
+    bool Uint64(std::uint64_t u) { return mDocument.Uint64(u); }
+    bool Double(double d) { return mDocument.Double(d); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return mDocument.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
+    bool StartObject() { return enter() && mDocument.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --mDepth;
+        return mDocument.EndObject(members);
+    }
+    bool StartArray() { return enter() && mDocument.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --mDepth;
+        return mDocument.EndArray(elements);
+    }
+
+private:
+    bool enter() {
+        if (mDepth == mMaxDepth) {
+            mTooDeep = true;
+            return false;
+        }
+        ++mDepth;
+        return true;
+    }
+
+    rapidjson::Document& mDocument;
+    const std::size_t mMaxDepth;
+    std::size_t mDepth = 0;
+    bool mTooDeep = false;
+};
+
+}  // namespace
+
+std::string JsonParseResult::message() const {
+    if (tooDeep) {
+        return "The document nests arrays and objects deeper than " + std::to_string(maxDepth) + " levels.";
+    }
+    return rapidjson::GetParseError_En(code);
+}
+
+JsonParseResult parseJson(std::string_view text, rapidjson::Document& document, std::size_t maxDepth) {
+    DepthBoundedHandler handler(document, maxDepth);
+    rapidjson::ParseResult parsed;
+    // The document's own Parse cannot take a handler between the reader and itself; Populate hands the
+    // reader's events to it the same way and keeps the value only when they end in one whole document.
+    auto generator = [&text, &handler, &parsed](rapidjson::Document&) {
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+        rapidjson::Reader reader;
+        parsed = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        return !parsed.IsError();
+    };
+    document.Populate(generator);
+    JsonParseResult result;
+    result.code = parsed.Code();
+    result.offset = parsed.Offset();
+    result.tooDeep = handler.tooDeep();
+    result.maxDepth = maxDepth;
+    return result;
+}
+
+}  // namespace zuz
