@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PeltoCore/PeltoSer/include/Any.h"
+#include "services/briefing/BriefingFolderFault.h"
 
 #include <string>
 
@@ -14,6 +15,10 @@ struct UniqueFlight;
 }  // namespace zuz::com
 
 namespace preflight {
+
+/// Posted with "UNWRITABLE" when briefings cannot be stored (`folderFault` says where and
+/// why), and with "WRITABLE" once one was stored again after that.
+inline constexpr const char* kBriefingFolderNotification = "PreflightBriefing folder";
 
 /// A stored briefing document with the times the ground service gave it.
 struct PreflightBriefingFile {
@@ -35,6 +40,8 @@ public:
     /// The newest stored document of the flight; all texts empty when there is none.
     virtual PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight& flight) = 0;
     virtual void deleteAllBriefings() = 0;
+    /// Why briefings cannot be stored now; nothing while they can.
+    virtual BriefingFolderFault folderFault() const { return {}; }
     virtual void activate(const zuz::ServiceProperties* properties) = 0;
     virtual void deactivate() = 0;
     virtual void setCustomizationManager(zuz::ICustomizationManager* manager) = 0;

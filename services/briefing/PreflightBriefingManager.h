@@ -26,7 +26,8 @@ struct BriefingTimes;
 /// stored, cleared or pruned, because clearing would empty the application's own
 /// folder. A relative Path is taken under the application-data folder. A package
 /// changes the stored briefings only when it was unpacked and stored completely
-/// (BriefingIntake).
+/// (BriefingIntake). A folder that cannot be made or written costs only the briefings:
+/// nothing is thrown, and the fault is told (kBriefingFolderNotification) until one is stored.
 class PreflightBriefingManager final : public IPreflightBriefingManager,
                                        public zuz::com::IEfbPreflightBriefingDelegate {
 public:
@@ -41,6 +42,7 @@ public:
     std::string getPath() const override;
     PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight& flight) override;
     void deleteAllBriefings() override;
+    BriefingFolderFault folderFault() const override;
     void activate(const zuz::ServiceProperties* properties) override;
     /// Stops and joins the request thread; requests not yet sent are dropped.
     void deactivate() override;
@@ -80,6 +82,8 @@ private:
     /// stored paths, none when the stored briefings stayed as they were.
     std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times);
     void deleteAllLocked();
+    /// Records whether briefings can be stored; a new fault is logged and told, and so is its end.
+    void setFolderFault(const BriefingFolderFault& fault);
     void notify(const std::string& type, const std::string& content);
     void requestLoop();
     void sendRequest(const zuz::com::UniqueFlight& flight);
@@ -100,6 +104,7 @@ private:
     std::int32_t mDeleteFilesAfterDays = 5;
     std::string mPath;
     bool mPathDedicated = false;
+    BriefingFolderFault mFolderFault;
 
     std::mutex mRequestMutex;
     std::condition_variable mRequestWake;
