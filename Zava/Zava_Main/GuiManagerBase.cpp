@@ -30,6 +30,7 @@
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/VerticalProfileWindow.h"
+#include "services/briefing/IPreflightBriefingManager.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
@@ -57,6 +58,7 @@ const char* const kUnregisterOrder[] = {
     "Flight visibility changed",
     "PreflightBriefing files",
     "PreflightBriefing received",
+    preflight::kBriefingFolderNotification,
     fpln::IFplManager::kRequestNotice,
     "CustomizationUnchanged",
     "CustomizationChanged",
@@ -272,6 +274,9 @@ void GuiManagerBase::registerConstructorNotifications() {
     });
     listen("Connection", [this](const std::string& name, const std::string& text) {
         postNotificationTask(name, text, &GuiManagerBase::onConnectionEvent);
+    });
+    listen(preflight::kBriefingFolderNotification, [this](const std::string& name, const std::string& text) {
+        postNotificationTask(name, text, &GuiManagerBase::onBriefingFolder);
     });
     dispatcherSettingsReceived = false;
     listen("DispatcherSettingsReceived", [this](const std::string&, const std::string&) {

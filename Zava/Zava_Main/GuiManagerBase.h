@@ -346,6 +346,9 @@ private:
     void onCustomizationUnchanged(const std::string& name, const std::string& text);
     void onBriefingReceived(const std::string& name, const std::string& text);
     void onBriefingFiles(const std::string& name, const std::string& text);
+    void onBriefingFolder(const std::string& name, const std::string& text);
+    /// Tells the crew, in a pop-up kept until closed, why briefings cannot be stored, if they cannot.
+    void tellBriefingFolderFault();
     void onFlightPlanChange(const std::string& text);
     void checkChangedFlightPlans();
     void showAidDeviceList(const std::vector<std::string>& devices);
@@ -550,6 +553,8 @@ private:
     std::optional<double> airacOfferHeldSeconds;
     /// GUI thread only: the title and text of each pop-up shown by showNavigationDataMissing, closed once data is in.
     std::set<std::pair<std::string, std::string>> navigationMissingNotices;
+    /// GUI thread only: the title and text of the pop-up that says briefings are not stored; empty when none.
+    std::pair<std::string, std::string> briefingFolderNotice;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/BriefingFolderNotice.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/IssueReportTexts.h"
 #include "Zava/Zava_Main/WeatherRequestNotices.h"
@@ -274,6 +275,39 @@ void GuiManagerBase::DeleteAllPreflightBriefings() {
         return;
     }
     mPbManager->deleteAllBriefings();
+}
+
+void GuiManagerBase::onBriefingFolder(const std::string& /*name*/, const std::string& text) {
+    if (text == "WRITABLE") {
+        if (!briefingFolderNotice.first.empty()) {
+            HideNotification(briefingFolderNotice.first, briefingFolderNotice.second);
+            briefingFolderNotice = {};
+        }
+        return;
+    }
+    tellBriefingFolderFault();
+}
+
+void GuiManagerBase::tellBriefingFolderFault() {
+    if (mPbManager == nullptr) {
+        return;
+    }
+    const preflight::BriefingFolderFault fault = mPbManager->folderFault();
+    if (!fault.any()) {
+        return;
+    }
+    Gui::NotificationData notice;
+    notice.title = BriefingFolderNotice::kTitle;
+    notice.text = BriefingFolderNotice::text(fault);
+    notice.icon = "Misc/AlertCircle.png";
+    // It holds until a briefing is stored again, which closes it; a notice that timed out could go unread.
+    Gui::NotificationWindowManager::disableAutoHide(notice);
+    if (!briefingFolderNotice.first.empty() && briefingFolderNotice.second != notice.text) {
+        HideNotification(briefingFolderNotice.first, briefingFolderNotice.second);
+    }
+    briefingFolderNotice = {notice.title, notice.text};
+    ZUZ_LOG(zuz::LOG_WARN, CORE, "Briefings are not stored: the crew is told");
+    ShowNotification(notice);
 }
 
 void GuiManagerBase::SendReport(const std::string& archivePath) {
