@@ -226,7 +226,8 @@ public:
     WxDownloadSettings* getWxDownloadSettings() override { return &wxDownloadSettings; }
 
     // The controller's own virtual operations.
-    virtual void SendReport(const std::string& archivePath);
+    /// `archiveNote` says why no archive is attached, when `archivePath` is empty for a failure.
+    virtual void SendReport(const std::string& archivePath, const std::string& archiveNote = {});
     virtual void NotifyWindowManagerValue(float value, bool notify);
     virtual void InitMapAndServices(nav::IAiracDataManager* airac);
     virtual bool isWindowOnTop(int x, int y);

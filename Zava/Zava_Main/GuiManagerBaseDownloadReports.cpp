@@ -55,8 +55,9 @@ void hideWeatherFailure(ApplicationDelegate& controller) {
     controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
 }
 
-std::string reportText(const std::string& aboutInformation) {
+std::string reportText(const std::string& aboutInformation, const std::string& archiveNote) {
     return "Please, describe the issue here, thank you.\n\n\n\n" + aboutInformation +
+           (archiveNote.empty() ? std::string() : "\n\n" + archiveNote) +
            "\n\nThank you for your feedback. Your report message will be processed and forwarded to support team. "
            "If you expect immediate reply, please contact KVT support team at numbers:\n"
            "    Toll free: +1 800 555 0199\n"
@@ -310,7 +311,7 @@ void GuiManagerBase::tellBriefingFolderFault() {
     ShowNotification(notice);
 }
 
-void GuiManagerBase::SendReport(const std::string& archivePath) {
+void GuiManagerBase::SendReport(const std::string& archivePath, const std::string& archiveNote) {
     if (!mWindowManager) {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in SendReport");
         return;
@@ -345,5 +346,6 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
     }
     const std::string subject = makeIssueSubject(userName);
     ZUZ_LOG(zuz::LOG_INFO, CORE, "GuiManagerBase::SendReport address = " << address);
-    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText()), archivePath);
+    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText(), archiveNote),
+                    archivePath);
 }

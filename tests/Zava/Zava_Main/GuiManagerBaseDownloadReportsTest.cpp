@@ -712,6 +712,18 @@ TEST_F(GuiManagerBaseDownloadReportsTest, BriefingsThatCanBeStoredAreNotMentione
     EXPECT_TRUE(made->shown.empty());
 }
 
+TEST_F(GuiManagerBaseDownloadReportsTest, AReportWithoutItsArchiveSaysWhereItCouldNotBeWritten) {
+    getAppConfigManager()->setString("SupportEmail", "support@kiv.example", "Internet");
+    start();
+    made->SendReport("", "No log archive is attached: none could be written in /home/crew/.local/share/Kiv/.");
+    ASSERT_EQ(made->reports.size(), 1U);
+    EXPECT_EQ(made->reports.front().archivePath, "");
+    EXPECT_NE(made->reports.front().body.find("\n\nNo log archive is attached: none could be written in "
+                                              "/home/crew/.local/share/Kiv/.\n\nThank you for your feedback."),
+              std::string::npos)
+        << made->reports.front().body;
+}
+
 struct ReportCase {
     const char* adminAddress;
     bool signedIn;
