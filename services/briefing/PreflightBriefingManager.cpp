@@ -320,10 +320,14 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
     }
     const BriefingTimes times{header(message, "issueTime", "1970-01-01 00:00:00"),
                               header(message, "preflightTime", "00:00:00")};
-    const std::vector<std::string> files = unzipPreflightBriefing(payload, times);
+    bool folderRefused = false;
+    const std::vector<std::string> files = unzipPreflightBriefing(payload, times, folderRefused);
     if (files.empty()) {
         answered({});
-        notify(kReceived, "INVALID");
+        // A briefing that could not be stored is no error in the briefing: the folder's own notice says why.
+        if (!folderRefused) {
+            notify(kReceived, "INVALID");
+        }
         return;
     }
     std::vector<BriefingName> named;
@@ -366,7 +370,8 @@ void PreflightBriefingManager::answered(const std::vector<BriefingName>& named) 
 }
 
 std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload,
-                                                                         const BriefingTimes& times) {
+                                                                         const BriefingTimes& times,
+                                                                         bool& folderRefused) {
     std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
     if (!mPathDedicated) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM,
@@ -379,6 +384,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
         if (!file.write(payload.data(), payload.size()) || !file.commit()) {
             ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: cannot write " << archive);
             setFolderFault(BriefingFolderFault::of(archive, std::error_code(file.error(), std::generic_category())));
+            folderRefused = true;
             return {};
         }
     }
@@ -392,6 +398,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
     fs::remove(archive, ignored);
     if (outcome.fault.any()) {
         setFolderFault(outcome.fault);
+        folderRefused = true;
     }
     if (outcome.documents.empty()) {
         return {};

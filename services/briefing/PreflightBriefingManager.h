@@ -79,8 +79,10 @@ public:
 
 private:
     /// Stores the package's documents with their meta files, all or nothing; answers the
-    /// stored paths, none when the stored briefings stayed as they were.
-    std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times);
+    /// stored paths, none when the stored briefings stayed as they were. `folderRefused`
+    /// tells whether a folder, not the package, was the cause.
+    std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times,
+                                                    bool& folderRefused);
     void deleteAllLocked();
     /// Records whether briefings can be stored; a new fault is logged and told, and so is its end.
     void setFolderFault(const BriefingFolderFault& fault);

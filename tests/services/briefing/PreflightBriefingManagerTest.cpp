@@ -543,10 +543,10 @@ TEST_F(PreflightBriefingManagerTest, AFolderThatCannotBeMadeCostsOnlyTheBriefing
         EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
         EXPECT_TRUE(log.contains("Preflight briefings are not stored: " + c.blocked + " cannot be written: "));
 
-        // A briefing that comes meanwhile is not stored, and says so again; the user's deletion throws nothing.
+        // A briefing that comes meanwhile is not stored, and says so again, not as an error in the briefing; the
+        // user's deletion throws nothing.
         ASSERT_NO_THROW(receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}})));
-        EXPECT_EQ(contents(kReceived).size(), received + 1);
-        EXPECT_EQ(contents(kReceived).back(), "INVALID");
+        EXPECT_EQ(contents(kReceived).size(), received);
         EXPECT_EQ(contents(kFolder).size(), told + 2);
         EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
         EXPECT_EQ(manager.folderFault().place, c.blocked);
