@@ -40,8 +40,6 @@ public:
     /// The newest stored document of the flight; all texts empty when there is none.
     virtual PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight& flight) = 0;
     virtual void deleteAllBriefings() = 0;
-    /// Why briefings cannot be stored now; nothing while they can.
-    virtual BriefingFolderFault folderFault() const { return {}; }
     virtual void activate(const zuz::ServiceProperties* properties) = 0;
     virtual void deactivate() = 0;
     virtual void setCustomizationManager(zuz::ICustomizationManager* manager) = 0;
@@ -50,6 +48,8 @@ public:
     virtual void unsetCustomizationManager() = 0;
     virtual void unsetEfbClient() = 0;
     virtual void unsetNotificationManager() = 0;
+    /// Why briefings cannot be stored now; nothing while they can.
+    virtual BriefingFolderFault folderFault() const { return {}; }
 };
 
 }  // namespace preflight

@@ -42,7 +42,6 @@ public:
     std::string getPath() const override;
     PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight& flight) override;
     void deleteAllBriefings() override;
-    BriefingFolderFault folderFault() const override;
     void activate(const zuz::ServiceProperties* properties) override;
     /// Stops and joins the request thread; requests not yet sent are dropped.
     void deactivate() override;
@@ -52,6 +51,7 @@ public:
     void unsetCustomizationManager() override { mCustomizationManager = nullptr; }
     void unsetEfbClient() override { mEfbClient = nullptr; }
     void unsetNotificationManager() override { mNotificationManager = nullptr; }
+    BriefingFolderFault folderFault() const override;
 
     // IEfbPreflightBriefingDelegate
     void ProcessPreflightBriefing(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
