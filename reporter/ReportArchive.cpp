@@ -27,11 +27,19 @@ std::vector<std::string> collectedFileNames() {
     return names;
 }
 
-void collectLogs(const std::string& archivePath) {
+CollectedLogs collectLogs(const std::string& archivePath) {
     std::remove(archivePath.c_str());
+    bool found = false;
     for (const std::string& name : collectedFileNames()) {
+        found = fileExists(name) || found;
         addFileToZip(archivePath, name, "");
     }
+    // An archive is written only when it is closed, so whether it is there is the one sure answer.
+    struct stat status {};
+    if (::stat(archivePath.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        return CollectedLogs::kWritten;
+    }
+    return found ? CollectedLogs::kNotWritten : CollectedLogs::kNothingFound;
 }
 
 }  // namespace fennick

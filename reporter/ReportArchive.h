@@ -17,8 +17,18 @@ std::string mainLogFileName(const std::string& infix);
 /// order they are added, as names relative to the current folder.
 std::vector<std::string> collectedFileNames();
 
-/// Deletes the archive, then adds every collected file that exists.
-void collectLogs(const std::string& archivePath);
+/// What became of the crash report's archive.
+enum class CollectedLogs {
+    kWritten,
+    /// None of the collected files exists: there was nothing to pack.
+    kNothingFound,
+    /// There were files, but no archive could be written at the path.
+    kNotWritten,
+};
+
+/// Deletes the archive, then adds every collected file that exists; says whether an
+/// archive is there now.
+CollectedLogs collectLogs(const std::string& archivePath);
 
 /// The main program adds to its reports with the same function.
 using Zava::addFileToZip;

@@ -12,6 +12,9 @@ struct ReportDescription {
     std::string body;
     /// Full path of a file to attach; empty for none.
     std::string attachZip;
+    /// Why no archive is attached where one was meant to be, naming where it could not be
+    /// written; empty otherwise.
+    std::string archiveNote{};
 };
 
 }  // namespace fennick

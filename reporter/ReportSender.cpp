@@ -19,6 +19,12 @@ namespace {
 constexpr const char* US_SUPPORT_NUMBER = "1-800-555-0199";
 constexpr const char* INTERNATIONAL_SUPPORT_NUMBER = "+1-202-555-0147";
 
+/// The folder an archive path lies in, for the user to look into.
+std::string folderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? std::string("the current folder") : folder;
+}
+
 }  // namespace
 
 // Appended in place: GCC 12 takes a temporary's concatenation for a bounds fault.
@@ -28,8 +34,11 @@ std::string crashSubject() {
     return subject;
 }
 
-std::string crashBody() {
+std::string crashBody(const std::string& archiveNote) {
     std::string body = "Please, describe the issue here, thank you.\n\n\n\n";
+    if (!archiveNote.empty()) {
+        body.append(archiveNote).append("\n\n");
+    }
     body +=
         "Thank you for your feedback. Your report message will be processed and forwarded to support team. If you "
         "expect immediate reply, please contact KVT support team at numbers:\n";
@@ -55,9 +64,23 @@ void buildCrashDescription(ReportDescription& description) {
     ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Crash mode entered\n");
     description.mailAddress = readSupportAddress();
     description.subject = crashSubject();
-    description.body = crashBody();
-    description.attachZip = crashArchivePath();
-    collectLogs(description.attachZip);
+    const std::string archive = crashArchivePath();
+    switch (collectLogs(archive)) {
+    case CollectedLogs::kWritten:
+        description.attachZip = archive;
+        break;
+    case CollectedLogs::kNothingFound:
+        description.archiveNote = "No log archive is attached: no log or crash record of Kiv was found in " +
+                                  folderOf(archive) + ".";
+        break;
+    case CollectedLogs::kNotWritten:
+        description.archiveNote = "No log archive is attached: it could not be written to " + archive + ".";
+        break;
+    }
+    if (!description.archiveNote.empty()) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::MODULE_MAIN, description.archiveNote << "\n");
+    }
+    description.body = crashBody(description.archiveNote);
 }
 
 void buildReportDescription(const std::string& argument, ReportDescription& description) {

@@ -18,7 +18,8 @@ inline constexpr const char* CRASH_ARGUMENT = "--crash";
 void buildReportDescription(const std::string& argument, ReportDescription& description);
 
 /// The crash report: to the configured support address, with the fixed subject and
-/// body, attaching "report.zip" built from the main program's logs and dumps.
+/// body, attaching "report.zip" built from the main program's logs and dumps. When no
+/// archive was written, none is named: the body and the archive note say why instead.
 void buildCrashDescription(ReportDescription& description);
 
 /// "report.zip" in the current folder.
@@ -27,9 +28,9 @@ std::string crashArchivePath();
 /// `SupportEmail` of section `Internet` in the application state; empty when missing.
 std::string readSupportAddress();
 
-/// The crash report's fixed texts.
+/// The crash report's fixed texts; a note on the archive goes between the body's request and its close.
 std::string crashSubject();
-std::string crashBody();
+std::string crashBody(const std::string& archiveNote = {});
 
 /// Builds the description and hands it to the mail client: the composer first,
 /// a "mailto:" link second. When both fail the mail is saved and the user told where

@@ -36,12 +36,17 @@ std::string UndeliveredReport::message(const ReportDescription& description, con
     if (saved) {
         text << "The report was saved in\n" << savedPath << "\nPlease send its text by e-mail to " << recipient;
     } else {
-        text << "Please send an e-mail to " << recipient << " with the subject \"" << description.subject << "\"";
+        text << "The report could not be saved in\n"
+             << savedPath << "\nPlease send an e-mail to " << recipient << " with the subject \""
+             << description.subject << "\"";
     }
     if (!description.attachZip.empty()) {
         text << ", attaching the file\n" << description.attachZip;
     }
     text << ".";
+    if (!description.archiveNote.empty()) {
+        text << "\n\n" << description.archiveNote;
+    }
     return text.str();
 }
 

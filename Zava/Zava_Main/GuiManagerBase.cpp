@@ -30,6 +30,7 @@
 #include "screens/dialogs/LoadInProgressDialog.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/map/VerticalProfileWindow.h"
+#include "services/briefing/IPreflightBriefingManager.h"
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
@@ -65,6 +66,7 @@ const char* const kUnregisterOrder[] = {
     "ProfileRename",
     "RequestFailed",
     "DispatcherSettingsReceived",
+    preflight::kBriefingFolderNotification,
     "Connection",
     "WxDownload suppress",
     "WxDownload error",
@@ -272,6 +274,9 @@ void GuiManagerBase::registerConstructorNotifications() {
     });
     listen("Connection", [this](const std::string& name, const std::string& text) {
         postNotificationTask(name, text, &GuiManagerBase::onConnectionEvent);
+    });
+    listen(preflight::kBriefingFolderNotification, [this](const std::string& name, const std::string& text) {
+        postNotificationTask(name, text, &GuiManagerBase::onBriefingFolder);
     });
     dispatcherSettingsReceived = false;
     listen("DispatcherSettingsReceived", [this](const std::string&, const std::string&) {

@@ -226,7 +226,8 @@ public:
     WxDownloadSettings* getWxDownloadSettings() override { return &wxDownloadSettings; }
 
     // The controller's own virtual operations.
-    virtual void SendReport(const std::string& archivePath);
+    /// `archiveNote` says why no archive is attached, when `archivePath` is empty for a failure.
+    virtual void SendReport(const std::string& archivePath, const std::string& archiveNote = {});
     virtual void NotifyWindowManagerValue(float value, bool notify);
     virtual void InitMapAndServices(nav::IAiracDataManager* airac);
     virtual bool isWindowOnTop(int x, int y);
@@ -351,6 +352,9 @@ private:
     void onCustomizationUnchanged(const std::string& name, const std::string& text);
     void onBriefingReceived(const std::string& name, const std::string& text);
     void onBriefingFiles(const std::string& name, const std::string& text);
+    void onBriefingFolder(const std::string& name, const std::string& text);
+    /// Tells the crew, in a pop-up kept until closed, why briefings cannot be stored, if they cannot.
+    void tellBriefingFolderFault();
     void onFlightPlanChange(const std::string& text);
     void checkChangedFlightPlans();
     void showAidDeviceList(const std::vector<std::string>& devices);
@@ -557,6 +561,8 @@ private:
     std::set<std::pair<std::string, std::string>> navigationMissingNotices;
     /// GUI thread only: the title and text of the pop-up that a navigation database is on its way, while shown.
     std::optional<std::pair<std::string, std::string>> navigationComingNotice;
+    /// GUI thread only: the title and text of the pop-up that says briefings are not stored; empty when none.
+    std::pair<std::string, std::string> briefingFolderNotice;
     bool pollingForDispatcher = false;
     FlagByte settingsDialogState{{1, 2, 4}};
     WeatherProfile preparedSettings;

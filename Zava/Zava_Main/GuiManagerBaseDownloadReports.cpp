@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
 #include "Zava/Zava_Main/ApplicationGlobals.h"
+#include "Zava/Zava_Main/BriefingFolderNotice.h"
 #include "Zava/Zava_Main/ConnectionServices.h"
 #include "Zava/Zava_Main/IssueReportTexts.h"
 #include "Zava/Zava_Main/WeatherRequestNotices.h"
@@ -54,8 +55,9 @@ void hideWeatherFailure(ApplicationDelegate& controller) {
     controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
 }
 
-std::string reportText(const std::string& aboutInformation) {
+std::string reportText(const std::string& aboutInformation, const std::string& archiveNote) {
     return "Please, describe the issue here, thank you.\n\n\n\n" + aboutInformation +
+           (archiveNote.empty() ? std::string() : "\n\n" + archiveNote) +
            "\n\nThank you for your feedback. Your report message will be processed and forwarded to support team. "
            "If you expect immediate reply, please contact KVT support team at numbers:\n"
            "    Toll free: +1 800 555 0199\n"
@@ -276,7 +278,40 @@ void GuiManagerBase::DeleteAllPreflightBriefings() {
     mPbManager->deleteAllBriefings();
 }
 
-void GuiManagerBase::SendReport(const std::string& archivePath) {
+void GuiManagerBase::onBriefingFolder(const std::string& /*name*/, const std::string& text) {
+    if (text == "WRITABLE") {
+        if (!briefingFolderNotice.first.empty()) {
+            HideNotification(briefingFolderNotice.first, briefingFolderNotice.second);
+            briefingFolderNotice = {};
+        }
+        return;
+    }
+    tellBriefingFolderFault();
+}
+
+void GuiManagerBase::tellBriefingFolderFault() {
+    if (mPbManager == nullptr) {
+        return;
+    }
+    const preflight::BriefingFolderFault fault = mPbManager->folderFault();
+    if (!fault.any()) {
+        return;
+    }
+    Gui::NotificationData notice;
+    notice.title = BriefingFolderNotice::kTitle;
+    notice.text = BriefingFolderNotice::text(fault);
+    notice.icon = "Misc/AlertCircle.png";
+    // It holds until a briefing is stored again, which closes it; a notice that timed out could go unread.
+    Gui::NotificationWindowManager::disableAutoHide(notice);
+    if (!briefingFolderNotice.first.empty() && briefingFolderNotice.second != notice.text) {
+        HideNotification(briefingFolderNotice.first, briefingFolderNotice.second);
+    }
+    briefingFolderNotice = {notice.title, notice.text};
+    ZUZ_LOG(zuz::LOG_WARN, CORE, "Briefings are not stored: the crew is told");
+    ShowNotification(notice);
+}
+
+void GuiManagerBase::SendReport(const std::string& archivePath, const std::string& archiveNote) {
     if (!mWindowManager) {
         ZUZ_LOG(zuz::LOG_ERROR, CORE, "mWindowManager is nullptr in SendReport");
         return;
@@ -311,5 +346,6 @@ void GuiManagerBase::SendReport(const std::string& archivePath) {
     }
     const std::string subject = makeIssueSubject(userName);
     ZUZ_LOG(zuz::LOG_INFO, CORE, "GuiManagerBase::SendReport address = " << address);
-    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText()), archivePath);
+    SendIssueReport(address, subject, reportText(mWindowManager->getAboutDialog().getInfoText(), archiveNote),
+                    archivePath);
 }

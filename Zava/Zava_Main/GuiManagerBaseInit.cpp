@@ -195,6 +195,8 @@ void GuiManagerBase::InitWindows(nav::IAiracDataManager* airac) {
     Gui::PreflightDialog& briefing = mWindowManager->getPreflightDialog();
     briefing.setAirportSearch(navPointSearch(airac, kAirportSource));
     briefing.setRecentFolder(mPbManager->getPath());
+    // A fault found while the services started came before anyone listened.
+    tellBriefingFolderFault();
 }
 
 void GuiManagerBase::wireSearchWindow(nav::IAiracDataManager* airac) {

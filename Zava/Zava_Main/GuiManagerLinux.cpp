@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/GuiManagerLinux.h"
 
 #include "Zava/Map/MapManager.h"
+#include "Zava/Zava_Main/NoticePath.h"
 #include "Zava/Zava_Main/ShellOpenPolicy.h"
 #include "framework/display/DisplayDevice.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -52,6 +53,11 @@ GuiManagerLinux::GuiManagerLinux(Platform platform, Environment environment)
     // The launcher's threads end with the platform, before the controller's task queue goes.
     mShell.setOnOpenFailed([this](const std::string& target) {
         PostTask([this, target] { openFailed(target); });
+    });
+    mShell.setOnReportNotWritten([this](const std::string& folder) {
+        showFailure("Issue report not sent",
+                    "The report cannot be written in this folder:\n" + wrappedNoticePath(folder) +
+                        "\nAsk for access to that folder.");
     });
 }
 

@@ -29,5 +29,16 @@ std::string packIssueReport(const std::string& logFolder) {
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Could not add " << name << " to the issue report");
         }
     }
+    // libzip writes an archive only when it closes one with entries: with nothing packed, or nowhere to
+    // write, there is none, and the report must not name it.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(archive, error)) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "No issue report archive was written to " << archive);
+        return {};
+    }
     return archive;
+}
+
+std::string issueReportNotPacked(const std::string& logFolder) {
+    return "No log archive is attached: none could be written in " + logFolder + ".";
 }

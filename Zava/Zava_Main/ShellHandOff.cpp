@@ -27,7 +27,13 @@ ShellHandOff::ShellHandOff(shell::IProcessLauncher& launcher, Folders folders)
 bool ShellHandOff::sendIssueReport(const IssueReport& report) {
     ZUZ_LOG(zuz::LOG_INFO, CORE, "Sending issue report...");
     if (!IssueReportFile::write(kReportFile, report)) {
-        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report failed to write " << kReportFile << ", Fennick not launched.");
+        std::error_code error;
+        const std::string folder = std::filesystem::current_path(error).string();
+        ZUZ_LOG(zuz::LOG_ERROR, CORE,
+                "Send report failed to write " << kReportFile << " in " << folder << ", Fennick not launched.");
+        if (mOnReportNotWritten) {
+            mOnReportNotWritten(folder);
+        }
         return false;
     }
     const std::string program = (std::filesystem::path(mFolders.executable) / "Fennick").string();

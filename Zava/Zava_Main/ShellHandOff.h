@@ -25,7 +25,8 @@ public:
     ShellHandOff(shell::IProcessLauncher& launcher, Folders folders);
 
     /// Writes "report.xml" in the current folder and starts the reporter on it; a
-    /// report that cannot be written starts nothing, so no stale report is sent.
+    /// report that cannot be written starts nothing, so no stale report is sent, and
+    /// is told (setOnReportNotWritten).
     bool sendIssueReport(const IssueReport& report);
     /// Opens web links and the suite applications' links; refuses anything else.
     bool openUrl(const std::string& url);
@@ -39,6 +40,10 @@ public:
     /// Told, on the launcher's thread, of a link or document no program could open (for
     /// example no PDF viewer installed), so that the user learns of it.
     void setOnOpenFailed(std::function<void(const std::string& target)> handler) { mOnOpenFailed = std::move(handler); }
+    /// Told, with the folder, of an issue report whose file could not be written there.
+    void setOnReportNotWritten(std::function<void(const std::string& folder)> handler) {
+        mOnReportNotWritten = std::move(handler);
+    }
 
     /// The manual's path as the installation lays it out.
     std::string manualPath() const;
@@ -49,4 +54,5 @@ private:
     shell::IProcessLauncher& mLauncher;
     Folders mFolders;
     std::function<void(const std::string&)> mOnOpenFailed;
+    std::function<void(const std::string&)> mOnReportNotWritten;
 };

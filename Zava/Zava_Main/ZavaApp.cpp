@@ -209,10 +209,10 @@ void ZavaApp::createGuiController(const ControllerFactory& factory) {
 }
 
 void ZavaApp::sendReport() {
-    const std::string archive =
-        packIssueReport(PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."));
+    const std::string folder = PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, ".");
+    const std::string archive = packIssueReport(folder);
     if (mGuiManager) {
-        mGuiManager->SendReport(archive);
+        mGuiManager->SendReport(archive, archive.empty() ? issueReportNotPacked(folder) : std::string());
     }
 }
 

@@ -189,7 +189,7 @@ void exchange(const fs::path& folder, const fs::path& next, StagingFolder& stagi
                 "PreflightBriefingManager: the stored briefings could not be put back; they are in "
                     << previous.string() << ": " << restoreError.message());
     }
-    throw fs::filesystem_error("cannot put the new briefing in place", next, folder, error);
+    throw fs::filesystem_error("cannot put the new briefing in place", folder, next, error);
 }
 
 }  // namespace
@@ -207,6 +207,9 @@ BriefingIntake::BriefingIntake(std::string folder, Settings settings)
 
 BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, const BriefingTimes& times) const {
     const fs::path folder = withoutSeparator(mFolder);
+    // While the package's own documents are put in place, a failure is the package's (a name
+    // clash, a path too deep): the folders themselves were made and written by then.
+    bool placingThePackage = false;
     try {
         StagingFolder staging(folder.string() + ".staging");
         const fs::path unpacked = staging.path() / "package";
@@ -231,6 +234,7 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
             fs::create_directory(next);
         }
         std::vector<fs::path> placed;
+        placingThePackage = true;
         for (const fs::path& document : *documents) {
             fs::path target = next / document;
             if (mSettings.saveHistory) {
@@ -243,12 +247,20 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
         for (const fs::path& document : placed) {
             writeTimes(document, times);
         }
+        placingThePackage = false;
 
         exchange(folder, next, staging);
         for (const fs::path& document : placed) {
             outcome.documents.push_back(mFolder + document.lexically_relative(next).string());
         }
         return outcome;
+    } catch (const fs::filesystem_error& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << e.what());
+        Outcome failed;
+        if (!placingThePackage) {
+            failed.fault = BriefingFolderFault::of(e.path1().string(), e.code());
+        }
+        return failed;
     } catch (const std::exception& e) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << e.what());
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/files/Archive.h"
+#include "services/briefing/BriefingFolderFault.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ public:
         std::vector<std::string> documents;
         /// Earlier entries pruned for their age.
         std::size_t pruned = 0;
+        /// Set when the folder, its staging place beside it or a folder on the way to
+        /// them refused to be made or written.
+        BriefingFolderFault fault;
     };
 
     /// `folder` is the briefing folder, ending with a path separator.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PeltoCore/PeltoSer/include/Any.h"
+#include "services/briefing/BriefingFolderFault.h"
 
 #include <string>
 
@@ -14,6 +15,10 @@ struct UniqueFlight;
 }  // namespace zuz::com
 
 namespace preflight {
+
+/// Posted with "UNWRITABLE" when briefings cannot be stored (`folderFault` says where and
+/// why), and with "WRITABLE" once one was stored again after that.
+inline constexpr const char* kBriefingFolderNotification = "PreflightBriefing folder";
 
 /// A stored briefing document with the times the ground service gave it.
 struct PreflightBriefingFile {
@@ -43,6 +48,8 @@ public:
     virtual void unsetCustomizationManager() = 0;
     virtual void unsetEfbClient() = 0;
     virtual void unsetNotificationManager() = 0;
+    /// Why briefings cannot be stored now; nothing while they can.
+    virtual BriefingFolderFault folderFault() const { return {}; }
 };
 
 }  // namespace preflight

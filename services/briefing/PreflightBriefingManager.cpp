@@ -47,6 +47,10 @@ std::string withoutSeparator(std::string folder) {
     return folder;
 }
 
+std::string cacheFolder() {
+    return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "");
+}
+
 std::string appDataFolder() {
     return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_APP_DATA, "");
 }
@@ -188,9 +192,40 @@ void PreflightBriefingManager::setPath(const std::string& folder) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: Path '" << folder
                                                    << "' is not a folder of its own; briefings are not stored.");
+        setFolderFault({});
         return;
     }
-    fs::create_directories(mPath);
+    std::error_code error;
+    fs::create_directories(mPath, error);
+    BriefingFolderFault fault = error ? BriefingFolderFault::of(mPath, error) : BriefingFolderFault::ofFolder(mPath);
+    // What a package needs besides: the staging place beside the folder, and the cache for the archive.
+    if (!fault.any()) {
+        fault = BriefingFolderFault::ofFolder(fs::path(withoutSeparator(mPath)).parent_path().string());
+    }
+    if (!fault.any()) {
+        fault = BriefingFolderFault::ofFolder(cacheFolder());
+    }
+    setFolderFault(fault);
+}
+
+BriefingFolderFault PreflightBriefingManager::folderFault() const {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    return mFolderFault;
+}
+
+void PreflightBriefingManager::setFolderFault(const BriefingFolderFault& fault) {
+    std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+    const bool had = mFolderFault.any();
+    mFolderFault = fault;
+    if (fault.any()) {
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
+                "Preflight briefings are not stored: " << fault.place << " cannot be written: " << fault.reason
+                                                       << " (briefing folder " << mPath << ")");
+        notify(kBriefingFolderNotification, "UNWRITABLE");
+    } else if (had) {
+        ZUZ_LOG(zuz::LOG_INFO, PBLM, "Preflight briefings are stored again in " << mPath);
+        notify(kBriefingFolderNotification, "WRITABLE");
+    }
 }
 
 std::string PreflightBriefingManager::getPath() const {
@@ -285,10 +320,14 @@ void PreflightBriefingManager::ProcessPreflightBriefing(zuz::com::IEfbClient*, c
     }
     const BriefingTimes times{header(message, "issueTime", "1970-01-01 00:00:00"),
                               header(message, "preflightTime", "00:00:00")};
-    const std::vector<std::string> files = unzipPreflightBriefing(payload, times);
+    bool folderRefused = false;
+    const std::vector<std::string> files = unzipPreflightBriefing(payload, times, folderRefused);
     if (files.empty()) {
         answered({});
-        notify(kReceived, "INVALID");
+        // A briefing that could not be stored is no error in the briefing: the folder's own notice says why.
+        if (!folderRefused) {
+            notify(kReceived, "INVALID");
+        }
         return;
     }
     std::vector<BriefingName> named;
@@ -331,19 +370,21 @@ void PreflightBriefingManager::answered(const std::vector<BriefingName>& named) 
 }
 
 std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const std::string& payload,
-                                                                         const BriefingTimes& times) {
+                                                                         const BriefingTimes& times,
+                                                                         bool& folderRefused) {
     std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
     if (!mPathDedicated) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM,
                 "PreflightBriefingManager: Path '" << mPath << "' is not a folder of its own; briefing not stored.");
         return {};
     }
-    const std::string archive =
-        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "") + "receivedPbData.zip";
+    const std::string archive = cacheFolder() + "receivedPbData.zip";
     {
         Zava::TempFile file(archive);
         if (!file.write(payload.data(), payload.size()) || !file.commit()) {
             ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: cannot write " << archive);
+            setFolderFault(BriefingFolderFault::of(archive, std::error_code(file.error(), std::generic_category())));
+            folderRefused = true;
             return {};
         }
     }
@@ -355,9 +396,14 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
     const BriefingIntake::Outcome outcome = BriefingIntake(mPath, settings).store(archive, times);
     std::error_code ignored;
     fs::remove(archive, ignored);
+    if (outcome.fault.any()) {
+        setFolderFault(outcome.fault);
+        folderRefused = true;
+    }
     if (outcome.documents.empty()) {
         return {};
     }
+    setFolderFault({});
     // The earlier briefings went only now that the new one is in place.
     if (!mSaveHistory) {
         notify(kFiles, "delete all");
@@ -379,8 +425,17 @@ void PreflightBriefingManager::deleteAllBriefings() {
 }
 
 void PreflightBriefingManager::deleteAllLocked() {
-    fs::remove_all(mPath);
-    fs::create_directories(mPath);
+    std::error_code error;
+    fs::remove_all(mPath, error);
+    if (!error) {
+        fs::create_directories(mPath, error);
+    }
+    if (error) {
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: cannot delete the briefings in " << mPath << ": "
+                                                                                                  << error.message());
+        setFolderFault(BriefingFolderFault::of(mPath, error));
+        return;
+    }
     notify(kFiles, "delete all");
 }
 

@@ -26,7 +26,8 @@ struct BriefingTimes;
 /// stored, cleared or pruned, because clearing would empty the application's own
 /// folder. A relative Path is taken under the application-data folder. A package
 /// changes the stored briefings only when it was unpacked and stored completely
-/// (BriefingIntake).
+/// (BriefingIntake). A folder that cannot be made or written costs only the briefings:
+/// nothing is thrown, and the fault is told (kBriefingFolderNotification) until one is stored.
 class PreflightBriefingManager final : public IPreflightBriefingManager,
                                        public zuz::com::IEfbPreflightBriefingDelegate {
 public:
@@ -50,6 +51,7 @@ public:
     void unsetCustomizationManager() override { mCustomizationManager = nullptr; }
     void unsetEfbClient() override { mEfbClient = nullptr; }
     void unsetNotificationManager() override { mNotificationManager = nullptr; }
+    BriefingFolderFault folderFault() const override;
 
     // IEfbPreflightBriefingDelegate
     void ProcessPreflightBriefing(zuz::com::IEfbClient* client, const zuz::com::Message& message) override;
@@ -77,9 +79,13 @@ public:
 
 private:
     /// Stores the package's documents with their meta files, all or nothing; answers the
-    /// stored paths, none when the stored briefings stayed as they were.
-    std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times);
+    /// stored paths, none when the stored briefings stayed as they were. `folderRefused`
+    /// tells whether a folder, not the package, was the cause.
+    std::vector<std::string> unzipPreflightBriefing(const std::string& payload, const BriefingTimes& times,
+                                                    bool& folderRefused);
     void deleteAllLocked();
+    /// Records whether briefings can be stored; a new fault is logged and told, and so is its end.
+    void setFolderFault(const BriefingFolderFault& fault);
     void notify(const std::string& type, const std::string& content);
     void requestLoop();
     void sendRequest(const zuz::com::UniqueFlight& flight);
@@ -100,6 +106,7 @@ private:
     std::int32_t mDeleteFilesAfterDays = 5;
     std::string mPath;
     bool mPathDedicated = false;
+    BriefingFolderFault mFolderFault;
 
     std::mutex mRequestMutex;
     std::condition_variable mRequestWake;

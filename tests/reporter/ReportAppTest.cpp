@@ -133,6 +133,7 @@ TEST_F(ReportAppTest, AnUndeliveredCrashReportNamesItsArchiveAndTheSupportAddres
     launcher.linkResult = false;
     kivtest::writeFile(cwd / "AppState.xml",
                        "<ZavaPlus><Internet><SupportEmail>support@kiv.example</SupportEmail></Internet></ZavaPlus>");
+    kivtest::writeFile(cwd / "Kiv-0.log", "the crashed run");
     EXPECT_EQ(runApp({"--crash"}), "Could not open mail client to report!\n");
     ASSERT_EQ(notice.shown.size(), 1u);
     const std::string& text = notice.shown[0].second;
@@ -156,7 +157,33 @@ TEST_F(ReportAppTest, AnUnsavableReportIsToldWithItsSubject) {
     EXPECT_FALSE(UndeliveredReport::save(description, path));
     EXPECT_EQ(UndeliveredReport::message(description, path, false),
               "No mail client could be opened to send the issue report.\n\n"
-              "Please send an e-mail to help@kiv.example with the subject \"Map freezes\".");
+              "The report could not be saved in\n" +
+                  path + "\nPlease send an e-mail to help@kiv.example with the subject \"Map freezes\".");
+}
+
+// The seen case: the main program's folder (the user's data) cannot be written, so neither the crash report's
+// archive nor the saved mail can be there. As root no permission stops a write: a folder in their places does.
+TEST_F(ReportAppTest, ACrashReportWhoseArchiveCannotBeWrittenNamesNoneAndSaysWhereItCouldNotBe) {
+    launcher.composeResult = false;
+    launcher.linkResult = false;
+    kivtest::writeFile(cwd / "Kiv-0.log", "the crashed run");
+    fs::create_directories(cwd / "report.zip" / "blocked");
+    const std::string saved = folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + "Kiv-issue-report.txt";
+    fs::create_directories(fs::path(saved) / "blocked");
+    EXPECT_EQ(runApp({"--crash"}), "Could not open mail client to report!\n");
+
+    const std::string note = "No log archive is attached: it could not be written to " + crashArchivePath() + ".";
+    ASSERT_EQ(launcher.drafts.size(), 1u);
+    EXPECT_EQ(launcher.drafts[0].attachment, "");
+    EXPECT_EQ(launcher.drafts[0].body, crashBody(note));
+    ASSERT_EQ(launcher.links.size(), 1u);
+    EXPECT_EQ(launcher.links[0].find("attach%20the%20file"), std::string::npos) << launcher.links[0];
+    ASSERT_EQ(notice.shown.size(), 1u);
+    const std::string& text = notice.shown[0].second;
+    EXPECT_EQ(text.find("attaching"), std::string::npos) << text;
+    EXPECT_NE(text.find("The report could not be saved in\n" + saved + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - note.size()), note) << text;
+    EXPECT_NE(programLog().find(" [ERROR:UTIL] " + note), std::string::npos);
 }
 
 TEST_F(ReportAppTest, TakesExactlyOneArgument) {
@@ -175,14 +202,15 @@ TEST_F(ReportAppTest, OnlyTheExactCrashWordSelectsCrashMode) {
     EXPECT_TRUE(launcher.drafts.empty());
 }
 
-TEST_F(ReportAppTest, CrashModeWithoutSupportAddressOrLogsStillNamesTheArchive) {
+TEST_F(ReportAppTest, CrashModeWithoutSupportAddressOrLogsNamesNoArchiveAndSaysNoneWasFound) {
     EXPECT_EQ(runApp({"--crash"}), "");
     ASSERT_EQ(launcher.drafts.size(), 1u);
     const auto& draft = launcher.drafts[0];
     EXPECT_EQ(draft.address, "");
     EXPECT_EQ(draft.subject, crashSubject());
-    EXPECT_EQ(draft.body, crashBody());
-    EXPECT_EQ(draft.attachment, (fs::current_path() / "report.zip").string());
+    EXPECT_EQ(draft.body, crashBody("No log archive is attached: no log or crash record of Kiv was found in " +
+                                    fs::current_path().string() + "."));
+    EXPECT_EQ(draft.attachment, "");
     EXPECT_FALSE(fs::exists(cwd / "report.zip"));
     EXPECT_EQ(crashSubject().substr(crashSubject().size() - 4), "None");
     EXPECT_EQ(crashBody().rfind("Please, describe the issue here, thank you.\n\n\n\nThank you for your feedback.", 0),

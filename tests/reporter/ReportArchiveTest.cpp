@@ -31,7 +31,7 @@ TEST_F(ArchiveTest, CollectsTheLogsAndDumpsPresentUnderTheirOwnNames) {
     kivtest::writeFile(dir / "Kiv-prev.2.log", "older log");
     kivtest::writeFile(dir / "Kiv-minidump.dmp", std::string("MDMP\0\x01", 6));
     kivtest::writeFile(dir / "Kiv-3.log", "not collected");
-    collectLogs(archive());
+    EXPECT_EQ(collectLogs(archive()), CollectedLogs::kWritten);
     const std::map<std::string, std::string> expected = {
         {"Kiv-0.log", "log zero"}, {"Kiv-prev.2.log", "older log"}, {"Kiv-minidump.dmp", std::string("MDMP\0\x01", 6)}};
     EXPECT_EQ(test::zipEntries(archive()), expected);
@@ -41,13 +41,21 @@ TEST_F(ArchiveTest, CollectsTheLogsAndDumpsPresentUnderTheirOwnNames) {
 
 TEST_F(ArchiveTest, NothingToCollectRemovesTheOldArchiveAndMakesNoNewOne) {
     kivtest::writeFile(archive(), "last crash's archive");
-    collectLogs(archive());
+    EXPECT_EQ(collectLogs(archive()), CollectedLogs::kNothingFound);
     EXPECT_FALSE(fs::exists(archive()));
     int notFound = 0;
     for (const auto& line : log.lines()) {
         notFound += line.text.find(" not found, not adding to ") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(notFound, 8);
+}
+
+// As root no permission stops the write: a folder in the archive's place does.
+TEST_F(ArchiveTest, AnArchiveThatCannotBeWrittenIsToldAsSuch) {
+    kivtest::writeFile(dir / "Kiv-0.log", "zero");
+    fs::create_directories(dir / "report.zip" / "blocked");
+    EXPECT_EQ(collectLogs(archive()), CollectedLogs::kNotWritten);
+    EXPECT_TRUE(fs::is_directory(dir / "report.zip" / "blocked"));
 }
 
 TEST_F(ArchiveTest, AFileThatCannotBeReadIsSkippedAndTheArchiveStaysValid) {

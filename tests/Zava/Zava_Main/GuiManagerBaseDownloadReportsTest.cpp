@@ -122,6 +122,7 @@ public:
     std::string getPath() const override { return {}; }
     preflight::PreflightBriefingFile findLatestBriefing(const zuz::com::UniqueFlight&) override { return {}; }
     void deleteAllBriefings() override { calls.push_back("deleteAllBriefings"); }
+    preflight::BriefingFolderFault folderFault() const override { return fault; }
     void activate(const zuz::ServiceProperties*) override {}
     void deactivate() override {}
     void setCustomizationManager(zuz::ICustomizationManager*) override {}
@@ -132,6 +133,7 @@ public:
     void unsetNotificationManager() override {}
 
     Calls calls;
+    preflight::BriefingFolderFault fault;
 };
 
 class GuiManagerBaseDownloadReportsTest : public kivtest::ControllerFixture {
@@ -673,6 +675,53 @@ TEST_F(GuiManagerBaseDownloadReportsTest, AReportGoesOnlyToConfiguredAddressesOr
     EXPECT_TRUE(made->reports.empty());
     EXPECT_EQ(made->calls, Calls{"ShowNotification(Issue report not sent|No support e-mail address is configured. "
                                  "Ask your administrator for the support address.|Misc/AlertCircle.png)"});
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, BriefingsThatCannotBeStoredAreToldFromTheStartUntilOneIsStored) {
+    briefings.fault.place = "/home/crew/.local/share/Kiv";
+    briefings.fault.reason = "Permission denied";
+    start();
+    made->update(0.1);
+    const std::string told = "Briefings are not stored|This folder cannot be written (Permission denied):\n"
+                             "/home/crew/.local/share/Kiv\nAsk for access to that folder.";
+    // Kept until it is over: a pop-up that timed out under the start-up warning could go unread.
+    EXPECT_EQ(made->shown, std::vector<std::string>{told});
+
+    // Told again, as it was, when a briefing is not stored (the pop-up of the same text comes to the front); a
+    // fault found elsewhere takes its place.
+    made->shown.clear();
+    report(preflight::kBriefingFolderNotification, "UNWRITABLE");
+    EXPECT_EQ(made->shown, std::vector<std::string>{told});
+    briefings.fault.place = "/home/crew/.local/share/Kiv/ZavaClient";
+    briefings.fault.fileInTheWay = true;
+    report(preflight::kBriefingFolderNotification, "UNWRITABLE");
+    EXPECT_EQ(made->shown, std::vector<std::string>{"Briefings are not stored|A file stands where a folder is "
+                                                    "needed:\n/home/crew/.local/share/Kiv/ZavaClient\nHave that "
+                                                    "file moved or removed."});
+    EXPECT_TRUE(logged(zuz::LOG_WARN, "Briefings are not stored: the crew is told"));
+
+    briefings.fault = {};
+    report(preflight::kBriefingFolderNotification, "WRITABLE");
+    EXPECT_TRUE(made->shown.empty());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, BriefingsThatCanBeStoredAreNotMentioned) {
+    start();
+    made->update(0.1);
+    report(preflight::kBriefingFolderNotification, "WRITABLE");
+    EXPECT_TRUE(made->shown.empty());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, AReportWithoutItsArchiveSaysWhereItCouldNotBeWritten) {
+    getAppConfigManager()->setString("SupportEmail", "support@kiv.example", "Internet");
+    start();
+    made->SendReport("", "No log archive is attached: none could be written in /home/crew/.local/share/Kiv/.");
+    ASSERT_EQ(made->reports.size(), 1U);
+    EXPECT_EQ(made->reports.front().archivePath, "");
+    EXPECT_NE(made->reports.front().body.find("\n\nNo log archive is attached: none could be written in "
+                                              "/home/crew/.local/share/Kiv/.\n\nThank you for your feedback."),
+              std::string::npos)
+        << made->reports.front().body;
 }
 
 struct ReportCase {

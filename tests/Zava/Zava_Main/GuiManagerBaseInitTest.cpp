@@ -62,7 +62,8 @@ TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicO
                             "CustomizationUnchanged",
                             "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
-                            "RequestFailed",             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
+                            "RequestFailed",             "DispatcherSettingsReceived", "PreflightBriefing folder", "Connection",
+                            "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",
                             "airbusClass2Connection",    "UTAS: device list updated", "UTAS: device disconnected",
                             "UTAS: device connected"};

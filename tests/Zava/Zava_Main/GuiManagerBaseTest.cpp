@@ -79,7 +79,8 @@ TEST_F(GuiManagerBaseTest, DestructionRemovesObserversListenersAndTheInstanceInO
     EXPECT_TRUE(dispatcherManager.numbers->observers.empty());
     const Calls expected = {"FlightPlan request",        "CustomizationUnchanged", "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
-                            "RequestFailed",             "DispatcherSettingsReceived", "Connection",               "WxDownload suppress",
+                            "RequestFailed",             "DispatcherSettingsReceived", "PreflightBriefing folder", "Connection",
+                            "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",
                             "airbusClass2Connection",    "UTAS: device list updated", "UTAS: device disconnected",
                             "UTAS: device connected"};

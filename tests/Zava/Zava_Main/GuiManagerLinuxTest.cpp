@@ -2,6 +2,7 @@
 
 #include "Zava/Graphics/GUI/Components/Keyboard.h"
 #include "Zava/Graphics/GUI/Components/MultilineTextField.h"
+#include "Zava/Zava_Main/NoticePath.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/notifications/INotificationManager.h"
 #include "platform/net/INetworkState.h"
@@ -16,6 +17,7 @@
 #include "screens/menus/MenuBar.h"
 #include "tests/Zava/Zava_Main/support/MainViewServices.h"
 #include "tests/support/FakeDisplayDevice.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
@@ -274,6 +276,28 @@ TEST_F(GuiManagerLinuxTest, AManualOrBriefingThatCannotBeOpenedIsToldToTheUser) 
     openerStatus = 3;
     made.OpenDPF((briefings() / "KIV100.pdf").string());
     EXPECT_TRUE(shows(shownTitles(), "KIV100.pdf not opened"));
+}
+
+TEST_F(GuiManagerLinuxTest, AnIssueReportThatCannotBeWrittenIsToldWithItsFolderAndStartsNothing) {
+    // The report is written in the current folder; as root a folder in its place stops the write.
+    const std::filesystem::path work = folder.path() / "work";
+    std::filesystem::create_directories(work / "report.xml" / "blocked");
+    kivtest::ScopedWorkingFolder working(work);
+    GuiManagerLinux& made = makeWithWindows();
+    calls.clear();
+    made.SendIssueReport("support@kiv.example", "Subject", "Body", "");
+    made.update(0.05);
+    made.update(0.05);
+    EXPECT_TRUE(calls.empty()) << "no reporter is started on a report that is not there";
+    std::vector<std::string> shown;
+    for (const Gui::NotificationData& notice : made.getWindowManager()->getNotificationWindowManager().getShown()) {
+        shown.push_back(notice.title + "|" + notice.text);
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(),
+                        "Issue report not sent|The report cannot be written in this folder:\n" +
+                            wrappedNoticePath(std::filesystem::current_path().string()) +
+                            "\nAsk for access to that folder."),
+              shown.end());
 }
 
 TEST_F(GuiManagerLinuxTest, TheInternetStateIsTheSystemsAnswer) {

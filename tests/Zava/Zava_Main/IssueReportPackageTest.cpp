@@ -72,4 +72,20 @@ TEST(IssueReportPackageTest, AFolderWithoutLogsStillCarriesTheCrashRecord) {
     EXPECT_EQ(entries(archive), (std::map<std::string, std::string>{{"Kiv-minidump.dmp", "last"}}));
 }
 
+// libzip writes no archive without entries, nor one it has nowhere to put: the report then names none.
+TEST(IssueReportPackageTest, AnArchiveThatWasNotWrittenIsNotNamed) {
+    kivtest::TempDir empty;
+    EXPECT_EQ(packIssueReport(empty.path().string()), "");
+    EXPECT_FALSE(std::filesystem::exists(empty / "report.zip"));
+
+    // As root no permission stops the write: a folder in the archive's place does.
+    kivtest::TempDir blocked;
+    std::ofstream(blocked / "Kiv-0.log") << "run";
+    std::filesystem::create_directories(blocked / "report.zip" / "inside");
+    EXPECT_EQ(packIssueReport(blocked.path().string()), "");
+
+    EXPECT_EQ(issueReportNotPacked("/home/crew/.local/share/Kiv/"),
+              "No log archive is attached: none could be written in /home/crew/.local/share/Kiv/.");
+}
+
 }  // namespace

@@ -72,11 +72,15 @@ TEST_F(ShellHandOffTest, AReportIsWrittenThenTheReporterStartsOnIt) {
     EXPECT_FALSE(log.contains(".exe"));
 }
 
-TEST_F(ShellHandOffTest, AReportThatCannotBeWrittenStartsNothing) {
+TEST_F(ShellHandOffTest, AReportThatCannotBeWrittenStartsNothingAndIsToldWithItsFolder) {
     fs::create_directories(dir / "report.xml" / "blocked");
-    EXPECT_FALSE(handOff().sendIssueReport({"support@example.com", "Subject", "Body", ""}));
+    ShellHandOff shell = handOff();
+    std::vector<std::string> told;
+    shell.setOnReportNotWritten([&told](const std::string& folder) { told.push_back(folder); });
+    EXPECT_FALSE(shell.sendIssueReport({"support@example.com", "Subject", "Body", ""}));
     EXPECT_TRUE(launcher.spawned.empty());
-    EXPECT_TRUE(log.contains("Send report failed to write report.xml"));
+    EXPECT_TRUE(log.contains("Send report failed to write report.xml in " + fs::current_path().string()));
+    EXPECT_EQ(told, std::vector<std::string>{fs::current_path().string()});
 }
 
 TEST_F(ShellHandOffTest, AReporterThatDoesNotStartIsLogged) {

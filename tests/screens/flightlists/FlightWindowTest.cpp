@@ -6,6 +6,8 @@
 #include "screens/flightlists/FlightWindow.h"
 #include "screens/flightlists/MultiCheckboxController.h"
 #include "screens/uplink/SendWeatherToOne.h"
+#include "flightplan/parsers/a633/A633Parser.h"
+#include "messaging/payloads/DispatcherPayloads.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "tests/screens/flightlists/FlightStoreFakes.h"
 #include "tests/support/FakeTime.h"
@@ -14,6 +16,7 @@
 #include "tests/support/gui/GuiTest.h"
 #include "tests/support/gui/RenderComparison.h"
 #include "tests/weather/download/MemoryConfig.h"
+#include "tools/groundsim/lib/DispatcherFlights.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +250,30 @@ TEST_F(FlightWindowTest, TheCardShowsTheFlightInHeaderAndBody) {
     for (int row = 0; row < Gui::FlightWindowBody::ROW_COUNT; ++row) {
         EXPECT_EQ(body.getRow(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
     }
+}
+
+// The dispatcher demo's flights, as the demo ground service lists them, fill every time of the card.
+TEST_F(FlightWindowTest, ADemoFlightsCardShowsItsDepartureDateAndScheduledTimes) {
+    const groundsim::DispatcherFlights day(kNow);
+    zuz::com::FlightList list;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(day.flightsReply(), list));
+    ASSERT_FALSE(list.flights.empty());
+    const zuz::com::FlightRecord& listed = list.flights.front();
+    Gui::FlightData data;
+    data.flight.flightPlan.uniqueFlight = listed.flightPlan.uniqueFlight;
+    zuz::fplparser::A633Parser parser;
+    ASSERT_EQ(parser.ParseText(listed.flightPlan.raw, data.flightPlan), -1);
+    Gui::FlightWindow& card = addCard(data);
+
+    const zuz::com::UniqueFlight& flight = listed.flightPlan.uniqueFlight;
+    const std::string departure = flight.DepartureTime.substr(0, 2) + ":" + flight.DepartureTime.substr(2, 2) + "z";
+    const Gui::FlightWindowBody& body = card.getBody();
+    EXPECT_EQ(body.getRow(0).value, flight.DepartureDate);
+    EXPECT_EQ(body.getRow(4).value, "ETD: " + departure);
+    EXPECT_EQ(body.getRow(5).value, "STD: " + departure);
+    const std::string arrival = body.getRow(6).value.substr(std::string("ETA: ").size());
+    EXPECT_NE(arrival, "N/A");
+    EXPECT_EQ(body.getRow(7).value, "STA: " + arrival);
 }
 
 TEST_F(FlightWindowTest, TimeTextsTheCardCannotReadShowNotAvailable) {

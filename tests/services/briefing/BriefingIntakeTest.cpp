@@ -100,4 +100,28 @@ TEST_F(BriefingIntakeTest, ABriefingUpToTheEntryLimitIsStored) {
     EXPECT_FALSE(fs::exists(staging()));
 }
 
+// As root no permission stops a write: a file where a folder must go does.
+TEST_F(BriefingIntakeTest, AFolderThatCannotBeMadeIsTheFaultAndAPackagesOwnClashIsNot) {
+    kivtest::writeFile(root / "blocked", "in the way");
+    const std::string blocked = (root / "blocked").string();
+    const auto refused =
+        BriefingIntake(blocked + "/briefings/", BriefingIntake::Settings{}).store(archiveOf(1), {});
+    EXPECT_TRUE(refused.documents.empty());
+    EXPECT_EQ(refused.fault.place, blocked);
+    EXPECT_TRUE(refused.fault.fileInTheWay);
+
+    // A stored file named as the package's document folder: the package cannot be placed, the folder is fine.
+    storePrevious();
+    kivtest::writeFile(folder() + "notes", "kept");
+    kivtest::ZipBuilder zip;
+    zip.add("notes/FLT_EDDF_2026-12-10.pdf", "new");
+    const std::string archive = (root / "notes.zip").string();
+    zip.write(archive);
+    BriefingIntake::Settings history;
+    history.saveHistory = true;
+    const auto clash = BriefingIntake(folder(), history).store(archive, {});
+    EXPECT_TRUE(clash.documents.empty());
+    EXPECT_FALSE(clash.fault.any()) << clash.fault.place;
+}
+
 }  // namespace

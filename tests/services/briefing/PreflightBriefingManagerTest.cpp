@@ -28,6 +28,7 @@ using zuz::com::UniqueFlight;
 
 constexpr const char* kReceived = "PreflightBriefing received";
 constexpr const char* kFiles = "PreflightBriefing files";
+constexpr const char* kFolder = preflight::kBriefingFolderNotification;
 
 class PreflightBriefingManagerTest : public ::testing::Test {
 protected:
@@ -101,7 +102,7 @@ protected:
     kivtest::TempDir scratch;
     kivtest::CapturingLogWriter log;
     zuz::NotificationManager notifications;
-    kivtest::NotificationRecorder recorded{notifications, {kReceived, kFiles}};
+    kivtest::NotificationRecorder recorded{notifications, {kReceived, kFiles, kFolder}};
     kivtest::FakeEfbClient client;
     PreflightBriefingManager manager;
     int mPackages = 0;
@@ -511,6 +512,74 @@ TEST_F(PreflightBriefingManagerTest, AReplyAnswersEveryAskOfTheFlightItNamesAndN
     ASSERT_TRUE(client.waitForFlights(8));
     EXPECT_EQ(client.flights().back(), third);
     EXPECT_EQ(client.flights().size(), 8u);
+}
+
+// Run as root, which may write anywhere, so the folders are blocked by a file in their place: the
+// same refusal an ordinary user meets in a folder of root's, one step further from a real start.
+TEST_F(PreflightBriefingManagerTest, AFolderThatCannotBeMadeCostsOnlyTheBriefingsAndIsTold) {
+    const std::string app = folders.folder(2);
+    const std::string cache = folders.folder(3);
+    const struct {
+        const char* name;
+        std::string path;
+        std::string blocked;
+    } cases[] = {
+        {"a file in the briefing folder's place", "briefings/", app + "briefings"},
+        {"a file in the place of a folder on its way", "client/briefings/", app + "client"},
+        {"a file in the cache folder's place", "briefings/", cache.substr(0, cache.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(c.blocked);
+        kivtest::writeFile(c.blocked, "in the way");
+        const std::size_t received = contents(kReceived).size();
+        const std::size_t told = contents(kFolder).size();
+        log.clear();
+
+        ASSERT_NO_THROW(activate(false, 5, c.path));
+        EXPECT_EQ(manager.folderFault().place, c.blocked);
+        EXPECT_TRUE(manager.folderFault().fileInTheWay);
+        EXPECT_EQ(contents(kFolder).size(), told + 1);
+        EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
+        EXPECT_TRUE(log.contains("Preflight briefings are not stored: " + c.blocked + " cannot be written: "));
+
+        // A briefing that comes meanwhile is not stored, and says so again, not as an error in the briefing; the
+        // user's deletion throws nothing.
+        ASSERT_NO_THROW(receive(package({{"FLT_EDDF_2026-12-10.pdf", "x"}})));
+        EXPECT_EQ(contents(kReceived).size(), received);
+        EXPECT_EQ(contents(kFolder).size(), told + 2);
+        EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
+        EXPECT_EQ(manager.folderFault().place, c.blocked);
+        ASSERT_NO_THROW(manager.deleteAllBriefings());
+
+        // Once the place is free, the next briefing is stored and the fault is over.
+        fs::remove(c.blocked);
+        fs::create_directories(cache);
+        receive(package({{"FLT_EDDF_2026-12-10.pdf", "stored"}}));
+        EXPECT_EQ(kivtest::readFile(contents(kReceived).back()), "stored");
+        EXPECT_EQ(contents(kFolder).back(), "WRITABLE");
+        EXPECT_FALSE(manager.folderFault().any());
+        fs::remove_all(app + "client");
+    }
+}
+
+TEST_F(PreflightBriefingManagerTest, AFolderOfItsOwnThatCanBeWrittenIsNoFault) {
+    activate(false);
+    EXPECT_FALSE(manager.folderFault().any());
+    EXPECT_TRUE(contents(kFolder).empty());
+}
+
+TEST_F(PreflightBriefingManagerTest, ADeletionThatCannotMakeTheFolderAgainIsToldAndThrowsNothing) {
+    const std::string client = folders.folder(2) + "client";
+    activate(true, 5, "client/briefings/");
+    EXPECT_FALSE(manager.folderFault().any());
+    // The folder's parent becomes a file after the start: the deletion can neither clear nor make it.
+    fs::remove_all(client);
+    kivtest::writeFile(client, "in the way");
+    ASSERT_NO_THROW(manager.deleteAllBriefings());
+    EXPECT_EQ(manager.folderFault().place, client);
+    EXPECT_EQ(contents(kFolder), std::vector<std::string>{"UNWRITABLE"});
+    EXPECT_TRUE(contents(kFiles).empty());
 }
 
 }  // namespace

@@ -97,6 +97,28 @@ TEST(A633PlanCompletenessTest, EveryDispatcherFlightsPlanIsReadSilently) {
     }
 }
 
+/// A dispatcher's card shows the departure date, STD and STA from the plan's scheduled times: the demo's plans
+/// carry them as a real service's do, where the flight list has them.
+TEST(A633PlanCompletenessTest, EveryDispatcherFlightsPlanCarriesItsScheduledTimes) {
+    const groundsim::DispatcherFlights day(1765533600);
+    zuz::com::FlightList list;
+    ASSERT_TRUE(zuz::com::DecodeFlightList(day.flightsReply(), list));
+    ASSERT_FALSE(list.flights.empty());
+    for (const zuz::com::FlightRecord& flight : list.flights) {
+        SCOPED_TRACE(flight.flightPlan.flightId);
+        TFlightPlanElements record;
+        linesReading(flight.flightPlan.raw, record);
+        const std::string& departure = record.departureArrival.scheduledTimeOfDeparture;
+        const zuz::com::UniqueFlight& listed = flight.flightPlan.uniqueFlight;
+        ASSERT_EQ(departure.size(), 20u) << departure;
+        EXPECT_EQ(departure.substr(0, 10), listed.DepartureDate);
+        EXPECT_EQ(departure.substr(11, 2) + departure.substr(14, 2), listed.DepartureTime);
+        EXPECT_EQ(departure, record.summaryTimes.estimatedOutTime);
+        EXPECT_EQ(record.summaryTimes.scheduledTimeOfArrival, record.summaryTimes.estimatedInTime);
+        EXPECT_GT(record.summaryTimes.scheduledTimeOfArrival, departure);
+    }
+}
+
 /// The dispatcher's flights go between airports of the navigation data the simulator serves: each plan's
 /// departure and arrival are on its route, at their places there, and a dispatcher finds them on the map.
 TEST(A633PlanCompletenessTest, EveryDispatcherFlightsRouteGoesFromItsDepartureToItsArrivalOfTheServedNavigationData) {

@@ -64,7 +64,7 @@ zuz::com::UniqueFlight uniqueFlight(const DispatcherFlights& flights, int i) {
                                   out.substr(11, 2) + out.substr(14, 2), departureOf(i));
 }
 
-/// An ARINC 633 plan with the flight's airports, registration and block times.
+/// An ARINC 633 plan with the flight's airports, registration and block times, scheduled and estimated alike.
 std::string planText(const DispatcherFlights& flights, int i) {
     const zuz::com::UniqueFlight flight = uniqueFlight(flights, i);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -73,7 +73,7 @@ std::string planText(const DispatcherFlights& flights, int i) {
            "\">\n"
            "<M633Header versionNumber=\"7\"/>\n"
            "<M633SupplementaryHeader><Flight flightOriginDate=\"" +
-           flight.DepartureDate +
+           flight.DepartureDate + "\" scheduledTimeOfDeparture=\"" + isoTime(flights.outTime(i)) +
            "\">"
            "<FlightIdentification><FlightIdentifier>" +
            flight.FlightID +
@@ -96,7 +96,9 @@ std::string planText(const DispatcherFlights& flights, int i) {
            airportWaypoint(static_cast<std::size_t>(i), a633WaypointFigures(400, 7400)) +
            airportWaypoint(static_cast<std::size_t>(i) + 2) +
            "</Waypoints>\n"
-           "<FlightPlanSummary><OutTime><EstimatedTime><Value>" +
+           "<FlightPlanSummary><ScheduledTimeOfArrival>" +
+           isoTime(flights.inTime(i)) +
+           "</ScheduledTimeOfArrival><OutTime><EstimatedTime><Value>" +
            isoTime(flights.outTime(i)) + "</Value></EstimatedTime></OutTime><InTime><EstimatedTime><Value>" +
            isoTime(flights.inTime(i)) +
            "</Value></EstimatedTime></InTime></FlightPlanSummary>\n"

@@ -200,7 +200,8 @@ public:
 inline const Calls kConstructorNotifications = {
     "UTAS: device connected", "UTAS: device disconnected", "UTAS: device list updated", "airbusClass2Connection",
     "WxDownload progress",    "WxDownload start",          "WxDownload error",          "WxDownload suppress",
-    "Connection",             "DispatcherSettingsReceived", "RequestFailed",            "ProfileRename",
+    "Connection",             "PreflightBriefing folder",  "DispatcherSettingsReceived", "RequestFailed",
+    "ProfileRename",
     "CustomizationReceived",
     "CustomizationNotAvailable", "CustomizationChanged",        "CustomizationUnchanged",
     "FlightPlan request",
