@@ -395,7 +395,23 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
 }
 
 bool CustomizationManager::IsValidCustomization(const std::string& text) {
-    return customizationErrorText(text).empty();
+    return receivedCustomizationError(text).empty();
+}
+
+std::size_t CustomizationManager::storedFileBytes(const std::string& text) const {
+    if (mUseEncryption.load()) {
+        return CustomizationCipher::encryptedSize(text.size());
+    }
+    return text.size() + (text.empty() || text.back() != '\n' ? 1 : 0);
+}
+
+std::string CustomizationManager::receivedCustomizationError(const std::string& text) const {
+    // Checked before the reply replaces the stored file: a file its reader refuses would lose the good one.
+    if (const std::size_t bytes = storedFileBytes(text); bytes > kMaxCustomizationFileBytes) {
+        return "The customization would take " + std::to_string(bytes) + " bytes in the stored file, more than the " +
+               std::to_string(kMaxCustomizationFileBytes) + " bytes it may hold.";
+    }
+    return customizationErrorText(text);
 }
 
 bool CustomizationManager::CustomizationFileExists() {
@@ -481,7 +497,7 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
     }
     if (!text.empty()) {
         ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::ProcessFeaturesData (" << text << ")");
-        const std::string error = customizationErrorText(text);
+        const std::string error = receivedCustomizationError(text);
         if (error.empty()) {
             WriteCustomizationToFile("", kFileName, kFileExtension, text);
             postNotification("CustomizationReceived", std::string());

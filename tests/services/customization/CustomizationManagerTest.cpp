@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -401,6 +402,61 @@ TEST_F(CustomizationManagerTest, OverlongKeysOrTooManyValuesAreRefusedInAReplyAn
         EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
         EXPECT_TRUE(restarted.QueryBool(zuz::featureKeyFlightplanEnabled()));
         std::filesystem::remove(filePath());
+    }
+}
+
+TEST_F(CustomizationManagerTest, AReplyTooLargeForTheStoredFileIsRefusedAndTheGoodFileStays) {
+    constexpr std::size_t kLimit = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        bool encrypted;
+        // The largest reply whose file the reader still takes.
+        std::size_t largestReply;
+    } cases[] = {
+        {"encrypted: the text, its zero byte and one byte of padding", true, kLimit - 2},
+        {"plain: the text and the line end added", false, kLimit - 1},
+    };
+    const std::string good = R"({"flightplan":{"enabled":false}})";
+    const auto large = [](std::size_t size) {
+        const std::string document = R"({"flightplan":{"enabled":true}})";
+        return document + std::string(size - document.size(), ' ');
+    };
+    const auto restart = [this](bool encrypted) {
+        auto restarted = std::make_unique<CustomizationManager>();
+        restarted->SetUseEncryption(encrypted);
+        restarted->SetDefaultData(manager.minimalDefaultData(), manager.fullDefaultData(), "");
+        return restarted;
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(filePath());
+        manager.Init("", c.encrypted, "");
+        manager.ProcessFeaturesData(&client, reply(good));
+        manager.ApplyReceivedCustomization();
+        ASSERT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+        const std::string stored = kivtest::readFile(filePath());
+
+        log.clear();
+        EXPECT_FALSE(manager.IsValidCustomization(large(c.largestReply + 1)));
+        manager.ProcessFeaturesData(&client, reply(large(c.largestReply + 1)));
+        EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
+        EXPECT_TRUE(log.contains("Could not read given customization: The customization would take " +
+                                 std::to_string(kLimit + 1) + " bytes in the stored file, more than the " +
+                                 std::to_string(kLimit) + " bytes it may hold."));
+        EXPECT_TRUE(kivtest::readFile(filePath()) == stored) << "the good file is not replaced";
+        manager.ApplyReceivedCustomization();
+        EXPECT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled())) << "the good settings stay in use";
+        EXPECT_FALSE(restart(c.encrypted)->QueryBool(zuz::featureKeyFlightplanEnabled())) << "and at the next start";
+
+        EXPECT_TRUE(manager.IsValidCustomization(large(c.largestReply)));
+        manager.ProcessFeaturesData(&client, reply(large(c.largestReply)));
+        EXPECT_EQ(recorded.posted().back().type, "CustomizationReceived");
+        EXPECT_EQ(std::filesystem::file_size(filePath()), kLimit);
+        manager.ApplyReceivedCustomization();
+        EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+        EXPECT_EQ(manager.GetHash(), zuz::customizationHash(large(c.largestReply)));
+        EXPECT_EQ(restart(c.encrypted)->GetHash(), zuz::customizationHash(large(c.largestReply)));
     }
 }
 
