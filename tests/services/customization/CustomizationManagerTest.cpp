@@ -294,15 +294,20 @@ TEST_F(CustomizationManagerTest, AReplyThatCannotBeReadLogsWhereAndWhyTheParserS
     const struct {
         std::string text;
         std::string reason;
+        // The text as the log line shows it: on one line.
+        std::string shown;
     } cases[] = {
-        {"{\"a\":1,\n \"b\" 2}", "Missing a colon after a name of object member. (line 2, column 6)"},
-        {"{\"a\":{\"b\":true}", "Missing a comma or '}' after an object member. (line 1, column 16)"},
-        {"{\"a\":1} x", "The document root must not be followed by other values. (line 1, column 9)"},
+        {"{\"a\":1,\n \"b\" 2}", "Missing a colon after a name of object member. (line 2, column 6)",
+         "{\"a\":1,\\n \"b\" 2}"},
+        {"{\"a\":{\"b\":true}", "Missing a comma or '}' after an object member. (line 1, column 16)",
+         "{\"a\":{\"b\":true}"},
+        {"{\"a\":1} x", "The document root must not be followed by other values. (line 1, column 9)",
+         "{\"a\":1} x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         manager.ProcessFeaturesData(&client, reply(c.text));
-        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.text));
+        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.shown));
     }
     EXPECT_FALSE(std::filesystem::exists(filePath()));
 }
@@ -457,6 +462,37 @@ TEST_F(CustomizationManagerTest, AReplyTooLargeForTheStoredFileIsRefusedAndTheGo
         EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
         EXPECT_EQ(manager.GetHash(), zuz::customizationHash(large(c.largestReply)));
         EXPECT_EQ(restart(c.encrypted)->GetHash(), zuz::customizationHash(large(c.largestReply)));
+    }
+}
+
+TEST_F(CustomizationManagerTest, ALargeReplyIsLoggedCutWithItsSize) {
+    const std::string big(3000000, 'n');
+    const struct {
+        const char* name;
+        std::string payload;
+        std::string address;
+        std::string shown;
+    } cases[] = {
+        {"a valid reply", R"({"note":")" + big + "\"}", "", "CustomizationManager::ProcessFeaturesData ({\"note\":\"nnn"},
+        {"a reply that does not parse", "{" + big, "",
+         "Could not read given customization: Missing a name for object member. (line 1, column 2)\n{nnn"},
+        {"an administrator's address", "", big + "@example.org", "Received email nnn"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto* meta = new zuz::com::Message::AbstractMetaData();
+        if (!c.address.empty()) {
+            meta->mHeaders["AdminEmailAddress"] = c.address;
+        }
+        manager.ProcessFeaturesData(&client, zuz::com::Message(16, c.payload, meta, true));
+        EXPECT_TRUE(log.contains(c.shown));
+        const std::size_t size = c.payload.size() + c.address.size();
+        EXPECT_TRUE(log.contains("... (" + std::to_string(size) + " bytes)"));
+        for (const auto& line : log.lines()) {
+            EXPECT_LT(line.text.size(), 1200u) << line.text.substr(0, 200);
+        }
     }
 }
 
