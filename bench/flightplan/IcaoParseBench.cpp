@@ -209,4 +209,10 @@ void BM_JsonRouteRefusesEmptyPointsPastTheBound(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonRouteRefusesEmptyPointsPastTheBound)->Unit(benchmark::kMillisecond);
 
+/// 4 MB of "[": a route nested far deeper than any real one.
+void BM_JsonRouteRefusesDeepNesting(benchmark::State& state) {
+    parseJson(state, filled("", "[", ""), 128);
+}
+BENCHMARK(BM_JsonRouteRefusesDeepNesting)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -9,11 +9,12 @@
 
 namespace zuz {
 
-/// The deepest nesting of arrays and objects that parseJson reads: [] is one level, {"a":[]} two, a lone
-/// number none. The documents the program reads nest a few levels (the customization five, property
-/// files three, the deepest payloads about ten), so 128 leaves room for many times any of them, and keeps
-/// what still walks a parsed tree by recursion (rapidjson's writers, nested property sets when they are
-/// copied or freed) within a few kilobytes of stack on any thread.
+/// The deepest nesting of arrays and objects that parseJson reads, and the readers of JSON events that
+/// bound themselves: [] is one level, {"a":[]} two, a lone number none. The documents the program reads
+/// nest a few levels (the customization five, property files three, the deepest payloads about ten), so
+/// 128 leaves room for many times any of them, and keeps what still walks a parsed tree by recursion
+/// (rapidjson's writers, nested property sets when they are copied or freed) within a few kilobytes of
+/// stack on any thread.
 inline constexpr std::size_t kMaxJsonDepth = 128;
 
 /// How parseJson ended: rapidjson's error code and the byte offset where the parser stopped, as a

@@ -2,6 +2,8 @@
 
 #include "messaging/acars/AcarsHelper.h"
 
+#include "framework/json/BoundedJson.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -13,10 +15,17 @@ namespace {
 
 /// Pairs each key with the first string value after it. Values of other kinds,
 /// and the brackets of nested values, leave the key pending; a string with no
-/// key pending stops the reading.
+/// key pending stops the reading, and so does an array or object nested deeper
+/// than kMaxJsonDepth: the block itself is one flat object, and each level costs
+/// the reader memory.
 class MetaHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MetaHandler> {
 public:
     explicit MetaHandler(std::map<std::string, std::string>& meta) : mMeta(meta) {}
+
+    bool StartObject() { return enter(); }
+    bool EndObject(rapidjson::SizeType /*members*/) { return leave(); }
+    bool StartArray() { return enter(); }
+    bool EndArray(rapidjson::SizeType /*elements*/) { return leave(); }
 
     bool Key(const char* text, rapidjson::SizeType length, bool /*copy*/) {
         mKey.assign(text, length);
@@ -36,9 +45,22 @@ public:
     bool Default() { return true; }
 
 private:
+    bool enter() {
+        if (mDepth == kMaxJsonDepth) {
+            return false;
+        }
+        ++mDepth;
+        return true;
+    }
+    bool leave() {
+        --mDepth;
+        return true;
+    }
+
     std::map<std::string, std::string>& mMeta;
     std::string mKey;
     bool mKeyPending = false;
+    std::size_t mDepth = 0;
 };
 
 bool isJsonSpace(char c) {

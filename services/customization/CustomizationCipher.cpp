@@ -63,10 +63,14 @@ bool run(bool encrypting, const std::string& key, const std::vector<unsigned cha
 
 }  // namespace
 
-std::string CustomizationCipher::encrypt(const std::string& text, const std::string& key) {
+std::size_t CustomizationCipher::encryptedSize(std::size_t textBytes) {
     const std::size_t blockSize = static_cast<std::size_t>(EVP_CIPHER_block_size(cipher()));
-    const std::size_t n = text.size() + 1;
-    std::vector<unsigned char> in(n + (blockSize - n % blockSize), 0);
+    const std::size_t n = textBytes + 1;
+    return n + (blockSize - n % blockSize);
+}
+
+std::string CustomizationCipher::encrypt(const std::string& text, const std::string& key) {
+    std::vector<unsigned char> in(encryptedSize(text.size()), 0);
     std::memcpy(in.data(), text.data(), text.size());
     std::vector<unsigned char> out;
     if (!run(true, key, in, out)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zuz {
@@ -15,6 +16,8 @@ class CustomizationCipher {
 public:
     /// The bytes of text, its terminating zero and zero padding to the cipher's block.
     static std::string encrypt(const std::string& text, const std::string& key);
+    /// How many bytes encrypt gives for a text of textBytes.
+    static std::size_t encryptedSize(std::size_t textBytes);
     /// The text up to the first zero byte of the plain bytes; empty when the cipher fails.
     static std::string decrypt(const std::string& bytes, const std::string& key);
 };

@@ -7,6 +7,7 @@
 #include "framework/json/BoundedJson.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/notifications/INotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/threads/TimedSignal.h"
@@ -42,6 +43,9 @@ const char* const kFileName = "default";
 const char* const kFileExtension = "cust";
 /// The feature set is a few kilobytes; a file far beyond that is not one.
 constexpr std::size_t kMaxCustomizationFileBytes = 4 * 1024 * 1024;
+/// Of a reply's text no more than this goes into a log line: a real customization is a few kilobytes,
+/// and one line of megabytes would push everything before it out of the rotating log files.
+constexpr std::size_t kLoggedReplyBytes = 1000;
 
 std::string removeWhitespace(const std::string& text) {
     std::string out;
@@ -395,7 +399,23 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
 }
 
 bool CustomizationManager::IsValidCustomization(const std::string& text) {
-    return customizationErrorText(text).empty();
+    return receivedCustomizationError(text).empty();
+}
+
+std::size_t CustomizationManager::storedFileBytes(const std::string& text) const {
+    if (mUseEncryption.load()) {
+        return CustomizationCipher::encryptedSize(text.size());
+    }
+    return text.size() + (text.empty() || text.back() != '\n' ? 1 : 0);
+}
+
+std::string CustomizationManager::receivedCustomizationError(const std::string& text) const {
+    // Checked before the reply replaces the stored file: a file its reader refuses would lose the good one.
+    if (const std::size_t bytes = storedFileBytes(text); bytes > kMaxCustomizationFileBytes) {
+        return "The customization would take " + std::to_string(bytes) + " bytes in the stored file, more than the " +
+               std::to_string(kMaxCustomizationFileBytes) + " bytes it may hold.";
+    }
+    return customizationErrorText(text);
 }
 
 bool CustomizationManager::CustomizationFileExists() {
@@ -470,7 +490,9 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
     if (message.mMetaData) {
         const auto& headers = message.mMetaData->mHeaders;
         if (const auto it = headers.find("AdminEmailAddress"); it != headers.end()) {
-            ZUZ_LOG(LOG_DEBG, CUST, "CustomizationManager::ProcessFeaturesData() Received email " << it->second);
+            ZUZ_LOG(LOG_DEBG, CUST,
+                    "CustomizationManager::ProcessFeaturesData() Received email "
+                        << printableExcerpt(it->second, kLoggedReplyBytes));
             std::unique_lock<std::shared_mutex> lock(mDataMutex);
             mData.emplace("AdminEmailAddress", it->second);
         }
@@ -480,15 +502,17 @@ void CustomizationManager::ProcessFeaturesData(com::IEfbClient*, const com::Mess
         mLastReceivedData = text;
     }
     if (!text.empty()) {
-        ZUZ_LOG(LOG_VER1, CUST, "CustomizationManager::ProcessFeaturesData (" << text << ")");
-        const std::string error = customizationErrorText(text);
+        ZUZ_LOG(LOG_VER1, CUST,
+                "CustomizationManager::ProcessFeaturesData (" << printableExcerpt(text, kLoggedReplyBytes) << ")");
+        const std::string error = receivedCustomizationError(text);
         if (error.empty()) {
             WriteCustomizationToFile("", kFileName, kFileExtension, text);
             postNotification("CustomizationReceived", std::string());
         } else {
             ZUZ_LOG(LOG_WARN, CUST,
-                    "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: " << error << "\n"
-                                                                                                    << text);
+                    "GuiManagerBase::OnFeaturesReceived(...): Could not read given customization: "
+                        << error << "\n"
+                        << printableExcerpt(text, kLoggedReplyBytes));
             // The customization in use stays: a start that waits for the reply goes on with it,
             // as after an empty reply, instead of waiting for one that never comes.
             postNotification("CustomizationUnchanged", std::string());

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -110,6 +111,10 @@ public:
 private:
     bool SetUpDefaults();
     bool ReadCustomization(std::string text);
+    /// The size of the customization file that would hold text, as WriteCustomizationToFile writes it.
+    std::size_t storedFileBytes(const std::string& text) const;
+    /// Why a received text is no customization the file can keep and give back; empty when it is one.
+    std::string receivedCustomizationError(const std::string& text) const;
     void notifyOrRethrow(const char* type, const std::string& content, const char* operation);
     bool findValue(const std::string& key, std::string& value) const;
     std::string encryptionKey() const;

@@ -1,6 +1,8 @@
-// Reads arbitrary bytes as a nowcast file and as a polygon text: type checks, number
-// conversion and the polygon reader must neither crash nor hang, whatever the file holds.
+// Reads arbitrary bytes as a nowcast file, as a polygon text and as a ConRad tile's aircraft
+// report: type checks, number conversion and the polygon reader must neither crash nor hang,
+// whatever the file holds.
 #include "weather/convective/NowcastReader.h"
+#include "weather/convective/RadarArpts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parseWktPolygon(text);
     parseNowcastTime(text);
     nowcastTopFromKilometres(text);
+    TextProductInfo aircraft;
+    RadarArpts::parseAircraft(text, aircraft);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "weather/convective/RadarArpts.h"
 
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
@@ -50,15 +51,16 @@ RadarArpts::~RadarArpts() {
 
 bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record) {
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (document.HasParseError()) {
+    // A report nests two levels; one nested past the bound is refused as one that does not parse.
+    if (!zuz::parseJson(text, document).ok()) {
         ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: rapidJson has parse error!");
         return false;
     }
+    const rapidjson::Value& root = document;
     const rapidjson::Value* found = nullptr;
-    if (document.IsObject()) {
-        const auto member = document.FindMember("aircraft");
-        if (member != document.MemberEnd() && member->value.IsObject()) {
+    if (root.IsObject()) {
+        const auto member = root.FindMember("aircraft");
+        if (member != root.MemberEnd() && member->value.IsObject()) {
             found = &member->value;
         }
     }

@@ -2,11 +2,11 @@
 
 #include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/Logger.h"
 #include "messaging/payloads/JsonMembers.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -79,13 +79,12 @@ void readRoute(const std::string& text, TFlightPlanElements& record, int& result
         throw JsonFailure("JSON string is empty.");
     }
     rapidjson::Document document;
-    // Iterative, so that a deeply nested document cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        const std::size_t offset = document.GetErrorOffset();
+    // A route nests three levels; one nested past the bound is refused where the parser stopped.
+    if (const JsonParseResult parsed = parseJson(text, document); !parsed.ok()) {
+        const std::size_t offset = parsed.offset;
         ZUZ_LOG(zuz::LOG_ERROR, kModule,
-                "SJsonParser::ParseText - error at offset " << offset << ", code " << document.GetParseError() << " ("
-                                                             << rapidjson::GetParseError_En(document.GetParseError()) << ")");
+                "SJsonParser::ParseText - error at offset " << offset << ", code " << parsed.code << " ("
+                                                             << parsed.message() << ")");
         result = offset > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(offset);
         return;
     }

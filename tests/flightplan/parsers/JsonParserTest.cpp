@@ -3,6 +3,7 @@
 #include "flightplan/parsers/PlanLimits.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 
 #include <gtest/gtest.h>
 
@@ -88,9 +89,31 @@ TEST_F(JsonParserTest, EmptyRouteIsReadWithoutWaypoints) {
     EXPECT_TRUE(plan.waypoints.empty());
 }
 
-TEST_F(JsonParserTest, DeepNestingFailsWithoutExhaustingTheStack) {
-    const std::string text = std::string(200000, '[') + std::string(200000, ']');
-    EXPECT_EQ(parser.Parse(text, plan), 0);
+TEST_F(JsonParserTest, ARouteNestedDeeperThanTheBoundIsRefusedWhereTheParserStopped) {
+    const std::string route = R"({"departure_airport":"A","destination_airport":"B","identifiers":[{}],"x":)";
+    const struct {
+        const char* name;
+        std::string text;
+        int offset;
+    } cases[] = {
+        {"4 MB of [", std::string(4 * 1024 * 1024, '['), 128},
+        {"200,000 [ closed", std::string(200000, '[') + std::string(200000, ']'), 128},
+        {"a route with a valid member 129 levels deep", route + std::string(128, '[') + std::string(128, ']') + "}",
+         static_cast<int>(route.size()) + 127},
+        {"nested objects", kivtest::nestedJsonObjects(100000), 128 * 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_EQ(parser.Parse(c.text, plan), c.offset);
+        EXPECT_FALSE(plan.valid);
+        EXPECT_TRUE(log.contains("SJsonParser::ParseText - error at offset " + std::to_string(c.offset) +
+                                 ", code 16 (The document nests arrays and objects deeper than 128 levels.)"))
+            << log.all();
+    }
+    // At the bound, read.
+    EXPECT_EQ(parser.Parse(route + std::string(127, '[') + std::string(127, ']') + "}", plan), -1);
+    EXPECT_EQ(plan.waypoints.size(), 1u);
 }
 
 /// A route of points, each as written.

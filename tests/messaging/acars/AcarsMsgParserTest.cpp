@@ -1,5 +1,6 @@
 #include "messaging/acars/AcarsHelper.h"
 #include "messaging/acars/AcarsMsgParser.h"
+#include "tests/support/DeepJson.h"
 
 #include <gtest/gtest.h>
 
@@ -178,11 +179,36 @@ TEST(AcarsMsgParserTest, MetaKeepsExistingKeys) {
     EXPECT_EQ(text, "");
 }
 
-TEST(AcarsMsgParserTest, DeeplyNestedMetaDoesNotCrash) {
+TEST(AcarsMsgParserTest, AMetaBlockNestedDeeperThanTheBoundStopsTheReaderThere) {
     const AcarsMsgParser parser;
-    std::string text = "{\"a\":" + std::string(100000, '[') + "P";
+    const std::string head = "{\"username\":\"u\",\"a\":";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string payload;
+    } cases[] = {
+        {"4 MB of [ after a key", head + std::string(4 * 1024 * 1024, '[') + "P",
+         std::string(4 * 1024 * 1024 - 127, '[') + "P"},
+        {"a valid block with a value 129 levels deep",
+         head + std::string(128, '[') + std::string(128, ']') + ",\"cid\":\"c\"}P",
+         "[" + std::string(128, ']') + ",\"cid\":\"c\"}P"},
+        {"objects", head + kivtest::repeatedText("{\"b\":", 200000) + "P",
+         kivtest::repeatedText("{\"b\":", 200000 - 127) + "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        std::map<std::string, std::string> meta;
+        EXPECT_TRUE(parser.parseMeta(text, meta));
+        EXPECT_EQ(meta, (std::map<std::string, std::string>{{"username", "u"}}));
+        EXPECT_TRUE(text == c.payload) << text.size() << " bytes: " << text.substr(0, 60);
+    }
+    // At the bound the block is read whole.
+    std::string text = head + std::string(127, '[') + std::string(127, ']') + ",\"cid\":\"c\"}P";
     std::map<std::string, std::string> meta;
     EXPECT_TRUE(parser.parseMeta(text, meta));
+    EXPECT_EQ(meta, (std::map<std::string, std::string>{{"username", "u"}, {"cid", "c"}}));
+    EXPECT_EQ(text, "P");
 }
 
 TEST(AcarsHelperTest, HexConversions) {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -293,15 +294,20 @@ TEST_F(CustomizationManagerTest, AReplyThatCannotBeReadLogsWhereAndWhyTheParserS
     const struct {
         std::string text;
         std::string reason;
+        // The text as the log line shows it: on one line.
+        std::string shown;
     } cases[] = {
-        {"{\"a\":1,\n \"b\" 2}", "Missing a colon after a name of object member. (line 2, column 6)"},
-        {"{\"a\":{\"b\":true}", "Missing a comma or '}' after an object member. (line 1, column 16)"},
-        {"{\"a\":1} x", "The document root must not be followed by other values. (line 1, column 9)"},
+        {"{\"a\":1,\n \"b\" 2}", "Missing a colon after a name of object member. (line 2, column 6)",
+         "{\"a\":1,\\n \"b\" 2}"},
+        {"{\"a\":{\"b\":true}", "Missing a comma or '}' after an object member. (line 1, column 16)",
+         "{\"a\":{\"b\":true}"},
+        {"{\"a\":1} x", "The document root must not be followed by other values. (line 1, column 9)",
+         "{\"a\":1} x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         manager.ProcessFeaturesData(&client, reply(c.text));
-        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.text));
+        EXPECT_TRUE(log.contains("Could not read given customization: " + c.reason + "\n" + c.shown));
     }
     EXPECT_FALSE(std::filesystem::exists(filePath()));
 }
@@ -401,6 +407,92 @@ TEST_F(CustomizationManagerTest, OverlongKeysOrTooManyValuesAreRefusedInAReplyAn
         EXPECT_TRUE(log.contains("Customization from file NOT loaded."));
         EXPECT_TRUE(restarted.QueryBool(zuz::featureKeyFlightplanEnabled()));
         std::filesystem::remove(filePath());
+    }
+}
+
+TEST_F(CustomizationManagerTest, AReplyTooLargeForTheStoredFileIsRefusedAndTheGoodFileStays) {
+    constexpr std::size_t kLimit = 4 * 1024 * 1024;
+    const struct {
+        const char* name;
+        bool encrypted;
+        // The largest reply whose file the reader still takes.
+        std::size_t largestReply;
+    } cases[] = {
+        {"encrypted: the text, its zero byte and one byte of padding", true, kLimit - 2},
+        {"plain: the text and the line end added", false, kLimit - 1},
+    };
+    const std::string good = R"({"flightplan":{"enabled":false}})";
+    const auto large = [](std::size_t size) {
+        const std::string document = R"({"flightplan":{"enabled":true}})";
+        return document + std::string(size - document.size(), ' ');
+    };
+    const auto restart = [this](bool encrypted) {
+        auto restarted = std::make_unique<CustomizationManager>();
+        restarted->SetUseEncryption(encrypted);
+        restarted->SetDefaultData(manager.minimalDefaultData(), manager.fullDefaultData(), "");
+        return restarted;
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(filePath());
+        manager.Init("", c.encrypted, "");
+        manager.ProcessFeaturesData(&client, reply(good));
+        manager.ApplyReceivedCustomization();
+        ASSERT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+        const std::string stored = kivtest::readFile(filePath());
+
+        log.clear();
+        EXPECT_FALSE(manager.IsValidCustomization(large(c.largestReply + 1)));
+        manager.ProcessFeaturesData(&client, reply(large(c.largestReply + 1)));
+        EXPECT_EQ(recorded.posted().back().type, "CustomizationUnchanged");
+        EXPECT_TRUE(log.contains("Could not read given customization: The customization would take " +
+                                 std::to_string(kLimit + 1) + " bytes in the stored file, more than the " +
+                                 std::to_string(kLimit) + " bytes it may hold."));
+        EXPECT_TRUE(kivtest::readFile(filePath()) == stored) << "the good file is not replaced";
+        manager.ApplyReceivedCustomization();
+        EXPECT_FALSE(manager.QueryBool(zuz::featureKeyFlightplanEnabled())) << "the good settings stay in use";
+        EXPECT_FALSE(restart(c.encrypted)->QueryBool(zuz::featureKeyFlightplanEnabled())) << "and at the next start";
+
+        EXPECT_TRUE(manager.IsValidCustomization(large(c.largestReply)));
+        manager.ProcessFeaturesData(&client, reply(large(c.largestReply)));
+        EXPECT_EQ(recorded.posted().back().type, "CustomizationReceived");
+        EXPECT_EQ(std::filesystem::file_size(filePath()), kLimit);
+        manager.ApplyReceivedCustomization();
+        EXPECT_TRUE(manager.QueryBool(zuz::featureKeyFlightplanEnabled()));
+        EXPECT_EQ(manager.GetHash(), zuz::customizationHash(large(c.largestReply)));
+        EXPECT_EQ(restart(c.encrypted)->GetHash(), zuz::customizationHash(large(c.largestReply)));
+    }
+}
+
+TEST_F(CustomizationManagerTest, ALargeReplyIsLoggedCutWithItsSize) {
+    const std::string big(3000000, 'n');
+    const struct {
+        const char* name;
+        std::string payload;
+        std::string address;
+        std::string shown;
+    } cases[] = {
+        {"a valid reply", R"({"note":")" + big + "\"}", "", "CustomizationManager::ProcessFeaturesData ({\"note\":\"nnn"},
+        {"a reply that does not parse", "{" + big, "",
+         "Could not read given customization: Missing a name for object member. (line 1, column 2)\n{nnn"},
+        {"an administrator's address", "", big + "@example.org", "Received email nnn"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto* meta = new zuz::com::Message::AbstractMetaData();
+        if (!c.address.empty()) {
+            meta->mHeaders["AdminEmailAddress"] = c.address;
+        }
+        manager.ProcessFeaturesData(&client, zuz::com::Message(16, c.payload, meta, true));
+        EXPECT_TRUE(log.contains(c.shown));
+        const std::size_t size = c.payload.size() + c.address.size();
+        EXPECT_TRUE(log.contains("... (" + std::to_string(size) + " bytes)"));
+        for (const auto& line : log.lines()) {
+            EXPECT_LT(line.text.size(), 1200u) << line.text.substr(0, 200);
+        }
     }
 }
 

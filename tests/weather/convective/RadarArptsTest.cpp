@@ -1,5 +1,6 @@
 #include "framework/time/DateTimeText.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/DeepJson.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
 #include "tests/weather/text/TextProductTestSupport.h"
@@ -62,6 +63,29 @@ TEST(RadarArptsParseTest, MissingOrMistypedMembersAreRefusedWithTheirMessage) {
         EXPECT_FALSE(RadarArpts::parseAircraft(c.text, record)) << c.text;
         EXPECT_TRUE(log.contains(c.message)) << c.text;
     }
+}
+
+TEST(RadarArptsParseTest, AReportNestedDeeperThanTheBoundIsRefusedAsOneThatDoesNotParse) {
+    const std::string valid = report("D-ABCD", "20261210T115500");
+    const std::string deepMember = valid.substr(0, valid.size() - 1) + ",\"x\":";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"the file's limit of [", std::string(1024 * 1024, '[')},
+        {"a valid report with a member 129 levels deep", deepMember + std::string(128, '[') + std::string(128, ']') + "}"},
+        {"nested objects", kivtest::nestedJsonObjects(100000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::CapturingLogWriter log;
+        TextProductInfo record;
+        EXPECT_FALSE(RadarArpts::parseAircraft(c.text, record));
+        EXPECT_TRUE(log.contains("RadarArpts: rapidJson has parse error!"));
+    }
+    TextProductInfo record;
+    EXPECT_TRUE(RadarArpts::parseAircraft(deepMember + std::string(127, '[') + std::string(127, ']') + "}", record));
+    EXPECT_EQ(record.caption, "D-ABCD");
 }
 
 class RadarArptsTest : public ::testing::Test {
