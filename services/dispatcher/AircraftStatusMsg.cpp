@@ -20,7 +20,9 @@ const char* const kStatesRequest = "AocEfbStateNotification";
 }  // namespace
 
 AircraftStatusMsg::AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
-    : mEfbClient(efbClient), mNotifications(notifications) {
+    : mEfbClient(efbClient),
+      mNotifications(notifications),
+      mResend("AircraftStatusMsg - resend thread", [this] { return sendOwed(); }) {
     if (mNotifications == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr.");
         return;
@@ -164,23 +166,28 @@ void AircraftStatusMsg::onRequestFailed(const std::string& content) {
     // older one can follow, as the client keeps none that was lost.
     mPending.restore(mSent.copyAll());
     mOwed.store(true);
-    ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
-    // Reported once the connection was back already: no other word of it comes.
     if (mEfbClient != nullptr && mEfbClient->isReady()) {
-        sendOwed();
+        // The connection came back before the word of the loss: no other word comes, but not at once either.
+        ZUZ_LOG(zuz::LOG_INFO, DISP,
+                "AircraftStatusMsg - states lost with the connection, sent again in " << mResend.mPauseSeconds << " s");
+        mResend.lostWhileConnected();
+        return;
     }
+    ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
 }
 
 void AircraftStatusMsg::onConnection(const std::string& content) {
     if (content == "ESTABLISHED") {
-        sendOwed();
+        mResend.connectionBack();
     }
 }
 
-void AircraftStatusMsg::sendOwed() {
-    if (mOwed.exchange(false)) {
-        send();
+bool AircraftStatusMsg::sendOwed() {
+    if (!mOwed.exchange(false)) {
+        return false;
     }
+    send();
+    return true;
 }
 
 bool AircraftStatusMsg::startAutoUpdate(std::int32_t periodSeconds) {
@@ -198,6 +205,7 @@ void AircraftStatusMsg::stopAutoUpdate() {
 void AircraftStatusMsg::setEnabled(bool enabled) {
     mEnabled.store(enabled);
     if (!enabled) {
+        mResend.cancel();
         mPending.clear();
         mSent.clear();
         mOwed.store(false);

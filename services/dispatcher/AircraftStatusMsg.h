@@ -2,6 +2,7 @@
 
 #include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
+#include "services/dispatcher/PacedResend.h"
 #include "services/dispatcher/PendingEfbStates.h"
 
 #include <atomic>
@@ -23,6 +24,8 @@ namespace dispatcher {
 /// for profile states, and once more when stopped. States lost with the
 /// connection, and profile states that could not go at once, are sent once the
 /// connection is back: the newest of each, so that none stands for a newer one.
+/// States the broker did not take are the client's to try again; those lost go
+/// again paced (PacedResend), never at once after the word of their loss.
 class AircraftStatusMsg final : public IAircraftStatusMsg {
 public:
     /// Either service may be null.
@@ -47,14 +50,18 @@ public:
 
     /// How long one second of a sending period lasts; tests shorten it.
     std::int64_t mMicrosPerPeriodSecond = 1000000;
+    /// Paces the sending again of lost states; tests shorten its look at the clock.
+    PacedResend& pacedResend() { return mResend; }
 
 private:
     void sendLoop(std::int64_t periodMicros);
     /// A state message the client reported failed: lost with the connection, its states go out again once the
-    /// connection is back. One the ground service never took is given up, as the crew is told.
+    /// connection is back, after the pause when the word of the loss comes while it is up. One the broker did
+    /// not take was tried by the client until given up, as the crew is told.
     void onRequestFailed(const std::string& content);
     void onConnection(const std::string& content);
-    void sendOwed();
+    /// Sends the states owed; whether there were any.
+    bool sendOwed();
 
     zuz::com::IEfbClient* mEfbClient;
     zuz::INotificationManager* mNotifications;
@@ -82,6 +89,8 @@ private:
     std::atomic<bool> mEnabled{false};
 
     InterruptibleThread mWorker;
+    // Last: its worker sends through the members above, so it ends first.
+    PacedResend mResend;
 };
 
 }  // namespace dispatcher

@@ -2,13 +2,16 @@
 
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/RequestRefusal.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "services/dispatcher/PendingEfbStates.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FakeTime.h"
 
 #include <gtest/gtest.h>
+
 
 namespace dispatcher {
 namespace {
@@ -190,14 +193,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LostStatesCase{"AnotherRequest", "SendAocProfileRequest", false}),
     [](const ::testing::TestParamInfo<LostStatesCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AircraftStatusMsgTest, AStateLostWhileTheConnectionIsUpGoesAgainAtOnce) {
+TEST_F(AircraftStatusMsgTest, AStateReportedLostWhileTheConnectionIsUpGoesAgainAfterThePauseNotAtOnce) {
+    kivtest::FakeTime clock(1700000000);
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
     status.addState(state("profile", "", "P1_3", 11));
+    // The connection came back before the word of the loss did: no other word comes.
     notifications.notify("RequestFailed", "AocEfbStateNotification");
+    EXPECT_EQ(client.sentStates().size(), 1u) << "sent again at once";
+    clock.advance(zuz::com::kRefusedRetrySeconds - 1);
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    EXPECT_EQ(client.sentStates().size(), 1u) << "sent again before the pause is over";
+    clock.advance(1);
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 2));
     const auto batches = client.sentStates();
     ASSERT_EQ(batches.size(), 2u);
     ASSERT_EQ(batches[1].notifications.size(), 1u);
     EXPECT_EQ(batches[1].notifications[0].value, "P1_3");
     EXPECT_EQ(batches[1].notifications[0].updatedAt, 12);
+    EXPECT_TRUE(log.contains("AircraftStatusMsg - states lost with the connection, sent again in 5 s"));
+}
+
+TEST_F(AircraftStatusMsgTest, AConnectionBackWithinThePauseOfTheLastSendingAgainWaitsForItsEnd) {
+    kivtest::FakeTime clock(1700000000);
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
+    status.addState(state("profile", "", "P1_3", 11));
+    for (int loss = 1; loss <= 3; ++loss) {
+        client.ready = false;
+        notifications.notify("Connection", "LOST");
+        notifications.notify("RequestFailed", "AocEfbStateNotification");
+        client.ready = true;
+        notifications.notify("Connection", "ESTABLISHED");
+        clock.advance(1);
+        ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); })) << loss;
+    }
+    // The first loss went again at once; the two after it, within the pause, wait for its end.
+    EXPECT_EQ(client.sentStates().size(), 2u);
+    clock.advance(zuz::com::kRefusedRetrySeconds);
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 3));
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    EXPECT_EQ(client.sentStates().size(), 3u);
 }
 
 TEST_F(AircraftStatusMsgTest, DisablingForgetsWhatWasSent) {
