@@ -150,6 +150,9 @@ void AircraftStatusMsg::send() {
     if (entry.notifications.empty()) {
         return;
     }
+    if (mBetweenTakeAndRecord) {
+        mBetweenTakeAndRecord();
+    }
     // Kept before it goes: the client may report it lost before it returns.
     for (const auto& state : entry.notifications) {
         mSent.replace(state);
@@ -162,9 +165,12 @@ void AircraftStatusMsg::onRequestFailed(const std::string& content) {
     if (failure.name != kStatesRequest || !failure.cause.empty() || !mEnabled.load()) {
         return;
     }
-    // Which states the lost message carried is not told: the newest of every one sent goes again, which no
-    // older one can follow, as the client keeps none that was lost.
-    mPending.restore(mSent.copyAll());
+    // Which states the lost message carried is not told: the newest of every one sent goes again. Put back under
+    // the send's lock, so that a send between its take and its record cannot be followed by an older state.
+    {
+        std::lock_guard sending(mSendMutex);
+        mPending.restore(mSent.copyAll());
+    }
     mOwed.store(true);
     if (mEfbClient != nullptr && mEfbClient->isReady()) {
         // The connection came back before the word of the loss: no other word comes, but not at once either.
@@ -207,6 +213,7 @@ void AircraftStatusMsg::setEnabled(bool enabled) {
     if (!enabled) {
         mResend.cancel();
         mPending.clear();
+        std::lock_guard sending(mSendMutex);
         mSent.clear();
         mOwed.store(false);
     }

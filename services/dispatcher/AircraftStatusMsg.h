@@ -6,6 +6,7 @@
 #include "services/dispatcher/PendingEfbStates.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -52,6 +53,10 @@ public:
     std::int64_t mMicrosPerPeriodSecond = 1000000;
     /// Paces the sending again of lost states; tests shorten its look at the clock.
     PacedResend& pacedResend() { return mResend; }
+
+    /// Called between taking the pending states and recording them as sent, with the send's lock held;
+    /// tests hold a send there.
+    std::function<void()> mBetweenTakeAndRecord;
 
 private:
     void sendLoop(std::int64_t periodMicros);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 
 namespace dispatcher {
 namespace {
@@ -232,6 +234,35 @@ TEST_F(AircraftStatusMsgTest, AConnectionBackWithinThePauseOfTheLastSendingAgain
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 3));
     ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
     EXPECT_EQ(client.sentStates().size(), 3u);
+}
+
+TEST_F(AircraftStatusMsgTest, ALossToldBetweenAnotherSendsTakeAndItsRecordPutsBackNoStateOlderThanItsOwn) {
+    status.pacedResend().mPauseSeconds = 0;
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
+    status.addState(state("profile", "", "P1_3", 11));
+    std::thread lossTold;
+    std::atomic<bool> told{false};
+    std::atomic<bool> held{false};
+    status.mBetweenTakeAndRecord = [&] {
+        if (held.exchange(true)) {
+            return;  // only the first send is held
+        }
+        // The word of the earlier message's loss comes on another thread while this send holds its states.
+        lossTold = std::thread([&] {
+            notifications.notify("RequestFailed", "AocEfbStateNotification");
+            told = true;
+        });
+        // Put back without the send's lock, it would be put back by now; under it, it waits for the send.
+        kivtest::eventually([&] { return told.load(); }, std::chrono::milliseconds(100));
+    };
+    status.addState(state("profile", "", "P1_2", 12));
+    lossTold.join();
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 3));
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    const auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 3u);
+    ASSERT_EQ(batches.back().notifications.size(), 1u);
+    EXPECT_EQ(batches.back().notifications[0].value, "P1_2") << "an older state went out after the newer one";
 }
 
 TEST_F(AircraftStatusMsgTest, DisablingForgetsWhatWasSent) {
