@@ -219,6 +219,18 @@ void AircraftStatusMsg::setEnabled(bool enabled) {
     }
 }
 
+void AircraftStatusMsg::setActiveFlight(const std::string& flight) {
+    std::lock_guard sending(mSendMutex);
+    if (flight == mActiveFlight) {
+        return;
+    }
+    mActiveFlight = flight;
+    // The ground takes the states as those of the flight of the moment: what the earlier flight sent, or had
+    // put back to send again after a loss, is not sent as this one's.
+    mPending.removeEach(mSent.copyAll());
+    mSent.clear();
+}
+
 void AircraftStatusMsg::sendLoop(std::int64_t periodMicros) {
     while (!mWorker.isStopRequested()) {
         try {

@@ -42,6 +42,7 @@ public:
     bool startAutoUpdate(std::int32_t periodSeconds) override;
     void stopAutoUpdate() override;
     void setEnabled(bool enabled) override;
+    void setActiveFlight(const std::string& flight) override;
 
     void onStateNotification(const std::string& type, const std::string& content);
 
@@ -81,6 +82,8 @@ private:
     PendingEfbStates mSent;
     // States wait that should have gone out already: sent as soon as the connection is back.
     std::atomic<bool> mOwed{false};
+    // The flight the states are of, under mSendMutex: what was sent on an earlier one is not sent again.
+    std::string mActiveFlight;
     // Guards the weather issue times and the last profile status, which the
     // posting threads and the dispatcher manager's callers share.
     std::mutex mStateMutex;

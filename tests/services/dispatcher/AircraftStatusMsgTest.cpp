@@ -265,6 +265,41 @@ TEST_F(AircraftStatusMsgTest, ALossToldBetweenAnotherSendsTakeAndItsRecordPutsBa
     EXPECT_EQ(batches.back().notifications[0].value, "P1_2") << "an older state went out after the newer one";
 }
 
+TEST_F(AircraftStatusMsgTest, AnotherFlightForgetsWhatTheEarlierOneSentAndHadPutBack) {
+    status.setActiveFlight("AB1_EFHK_2026-12-10_1200");
+    status.addState(state("profile", "", "P1_3", 11));
+    status.addState(state("fplan", "", "F_AB1", 12));
+    status.send();
+    ASSERT_EQ(client.sentStates().size(), 2u);
+    // Lost with the connection while on the first flight: put back, to go once it is back.
+    client.ready = false;
+    notifications.notify("Connection", "LOST");
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+
+    // The second flight is active before the connection is back.
+    status.setActiveFlight("CD2_ESSA_2026-12-10_1500");
+    status.addState(state("fplan", "", "F_CD2", 13));
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 3u);
+    std::vector<std::string> values;
+    for (const auto& item : batches[2].notifications) values.push_back(item.value);
+    EXPECT_EQ(values, (std::vector<std::string>{"F_CD2"})) << "the first flight's states went out on the second";
+
+    // The same flight again forgets nothing: its own state lost goes again once the connection is back.
+    status.pacedResend().mPauseSeconds = 0;
+    status.setActiveFlight("CD2_ESSA_2026-12-10_1500");
+    client.ready = false;
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches[3].notifications.size(), 1u);
+    EXPECT_EQ(batches[3].notifications[0].value, "F_CD2");
+}
+
 TEST_F(AircraftStatusMsgTest, DisablingForgetsWhatWasSent) {
     status.addState(state("profile", "", "P1_3", 11));
     status.setEnabled(false);
