@@ -148,9 +148,14 @@ protected:
 };
 
 TEST_P(AircraftStatesPacingTest, OneStateAndOneAskAreSentNoMoreOftenThanTheRefusalRuleAllows) {
-    status.addState(zuz::com::AocEfbStateNotification("profile", "", "P1_3", kStart, kStart));
     profiles.requestProfiles(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
     ASSERT_TRUE(settled());
+    // A connection that flaps is back for the next message: the state goes at once too, not waiting for it.
+    adapter.mConnected = true;
+    status.addState(zuz::com::AocEfbStateNotification("profile", "", "P1_3", kStart, kStart));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(publishedAt(kStatesType).size(), 1u);
+    ASSERT_EQ(publishedAt(kProfileRequestType).size(), 1u);
     for (int second = 1; second <= 18; ++second) {
         clock.advance(1);
         if (GetParam().connectionFlaps) {
@@ -171,8 +176,8 @@ TEST_P(AircraftStatesPacingTest, OneStateAndOneAskAreSentNoMoreOftenThanTheRefus
     if (GetParam().told.empty()) {
         EXPECT_TRUE(told().empty());
     } else {
-        EXPECT_EQ(told(), (std::vector<std::string>{RequestFailure{"AocEfbStateNotification", GetParam().told}.content(),
-                                                    RequestFailure{"SendAocProfileRequest", GetParam().told}.content()}));
+        EXPECT_EQ(told(), (std::vector<std::string>{RequestFailure{"SendAocProfileRequest", GetParam().told}.content(),
+                                                    RequestFailure{"AocEfbStateNotification", GetParam().told}.content()}));
     }
 }
 
