@@ -51,8 +51,10 @@ std::optional<int> wholePercentage(const std::string& text) {
 
 /// The weather is asked again: a failure's pop-up, which tells the crew to ask for it, is no longer so.
 void hideWeatherFailure(ApplicationDelegate& controller) {
-    controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNotAnswering);
-    controller.HideNotification(kWeatherFailedTitle, kWeatherFailedNoConnection);
+    for (const char* text : {kWeatherFailedNotAnswering, kWeatherFailedNoConnection, kWeatherFailedRefused,
+                             kWeatherFailedNotConfirmed, kWeatherFailedNotSent}) {
+        controller.HideNotification(kWeatherFailedTitle, text);
+    }
 }
 
 std::string reportText(const std::string& aboutInformation, const std::string& archiveNote) {

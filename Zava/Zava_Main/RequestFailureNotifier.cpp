@@ -4,6 +4,7 @@
 #include "Zava/Zava_Main/Services.h"
 #include "Zava/Zava_Main/WeatherRequestNotices.h"
 #include "Zava/Zava_Main/interfaces/ApplicationDelegate.h"
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/interfaces/NotificationData.h"
 #include "flightplan/manager/FlightPlanLimit.h"
 #include "flightplan/manager/FplManager.h"
@@ -68,19 +69,27 @@ Gui::NotificationData keptAlert(const std::string& title, const std::string& tex
     return notice;
 }
 
-/// An alert that stays until it is closed: what it says holds until then.
-void showKeptAlert(RequestFailureNotifier::Target& target, const std::string& title, const std::string& text) {
-    const std::lock_guard lock(target.mutex);
-    if (target.controller != nullptr) {
-        target.controller->ShowNotification(keptAlert(title, text));
+/// Why a request did not reach the data center, as the crew reads it, by the cause "RequestFailed" gives.
+std::string causeText(const std::string& cause) {
+    if (cause.empty()) {
+        return "No connection to data center.";
     }
-}
-
-void hideAlert(RequestFailureNotifier::Target& target, const std::string& title, const std::string& text) {
-    const std::lock_guard lock(target.mutex);
-    if (target.controller != nullptr) {
-        target.controller->HideNotification(title, text);
+    if (cause == zuz::com::kNoQueueTookIt) {
+        return "The ground service is not answering.";
     }
+    if (cause == zuz::com::kBrokerRefusedIt) {
+        return "The data center refused the request.";
+    }
+    if (cause == zuz::com::kNotConfirmedInTime) {
+        return "The data center did not confirm the request in time.";
+    }
+    if (cause == zuz::com::kNotPublished) {
+        return "The request could not be sent to the data center.";
+    }
+    if (cause == fpln::FplManager::kNoReplyCause) {
+        return "The data center did not answer.";
+    }
+    return "The data center did not take the request.";
 }
 
 /// The crew asked for weather that will not come: said until the weather is in, as the map would otherwise
@@ -88,7 +97,16 @@ void hideAlert(RequestFailureNotifier::Target& target, const std::string& title,
 void showWeatherAlert(RequestFailureNotifier::Target& target, const std::string& cause) {
     Gui::NotificationData notice;
     notice.title = kWeatherFailedTitle;
-    notice.text = cause == zuz::com::kNoQueueTookIt ? kWeatherFailedNotAnswering : kWeatherFailedNoConnection;
+    notice.text = kWeatherFailedNoConnection;
+    if (cause == zuz::com::kNoQueueTookIt) {
+        notice.text = kWeatherFailedNotAnswering;
+    } else if (cause == zuz::com::kBrokerRefusedIt) {
+        notice.text = kWeatherFailedRefused;
+    } else if (cause == zuz::com::kNotConfirmedInTime) {
+        notice.text = kWeatherFailedNotConfirmed;
+    } else if (cause == zuz::com::kNotPublished) {
+        notice.text = kWeatherFailedNotSent;
+    }
     notice.icon = kAlertIcon;
     Gui::NotificationWindowManager::disableAutoHide(notice);
     const std::lock_guard lock(target.mutex);
@@ -107,73 +125,150 @@ void showBriefingAlert(RequestFailureNotifier::Target& target, const std::string
     ZUZ_LOG(zuz::LOG_INFO, CORE, "Preflight error: " + text);
 }
 
-/// What becomes of a request that no ground service took, by the name "RequestFailed" gives it: said while it is
+/// What becomes of a request that the broker did not take, by the name "RequestFailed" gives it: said while it is
 /// tried again, and once its tries are over. Those not here are told elsewhere or not tried again.
 struct RefusedRequestTexts {
     const char* whileTried;
     const char* givenUpTitle;
-    std::string givenUp;
+    /// The line after the cause once its tries are over: what becomes of it, and what the crew can do.
+    std::string (*givenUpNext)(const std::string& cause);
     /// Both notices stay until the other one takes their place or the request is answered: the start waits for
     /// the settings, and an alert gone after seconds leaves the crew minutes of a screen without weather unexplained.
     bool keptUntilAnswered = false;
 };
+
+/// "once it is back" speaks of a ground service that is away; a refusal or a failed sending may end any time.
+const char* whenToAskAgain(const std::string& cause) {
+    return cause == zuz::com::kNoQueueTookIt ? "once it is back." : "later.";
+}
+
 const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
     {zuz::com::IEfbClient::kFeaturesRequest,
      {"The weather settings are asked again until it answers.", "Weather settings cannot be loaded",
-      "The ground service is not answering.\nThey are asked again in " +
-          std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) + " minutes.",
+      [](const std::string&) {
+          return "They are asked again in " + std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) +
+                 " minutes.";
+      },
       true}},
     {"PreflightBriefing",
      {"The preflight briefing is asked again until it answers.", "Preflight briefing cannot be opened",
-      "The ground service is not answering.\nAsk for the briefing again once it is back."}},
+      [](const std::string& cause) { return std::string("Ask for the briefing again ") + whenToAskAgain(cause); }}},
+    // The dispatcher's profile pass asks for the profile list, and asks again by itself; the crew asks for its
+    // flight's profiles with its own menu item.
     {"SendAocProfileRequest",
      {"The weather profiles are asked again until it answers.", "Weather profiles not loaded",
-      "The ground service is not answering.\nThe profile list is asked again at the next update; a flight's "
-      "profiles, with Check Dispatcher... once it is back."}},
+      [](const std::string& cause) {
+          if (isDispatcherMode()) {
+              return std::string("The profile list is asked again at the next update.");
+          }
+          return std::string("Ask for the flight's profiles again with Check Dispatcher... ") + whenToAskAgain(cause);
+      }}},
     {"AocEfbStateNotification",
      {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
-      "The ground service is not answering.\nThese aircraft states were not sent."}},
+      [](const std::string&) { return std::string("These aircraft states were not sent."); }}},
 };
 
 const std::string kNotAnsweringTitle = zuz::com::IEfbClient::kNotAnsweringText;
 
-/// The crew is told that the request waits for the ground service.
-void showRefused(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts) {
-    ZUZ_LOG(zuz::LOG_INFO, CORE, kNotAnsweringTitle << ": the crew is told: " << texts.whileTried);
+/// The title of the notice that a request is tried again, by what the broker did with it.
+std::string triedAgainTitle(const std::string& cause) {
+    if (cause == zuz::com::kBrokerRefusedIt) {
+        return "Data center refusing requests";
+    }
+    if (cause == zuz::com::kNotConfirmedInTime) {
+        return "Data center not confirming requests";
+    }
+    if (cause == zuz::com::kNotPublished) {
+        return "Requests not going out";
+    }
+    return kNotAnsweringTitle;
+}
+
+std::string givenUpText(const RefusedRequestTexts& texts, const std::string& cause) {
+    return causeText(cause) + "\n" + texts.givenUpNext(cause);
+}
+
+/// The notices of a request kept until answered that are up now, as they were shown: their titles and texts
+/// follow the cause, and a notice is closed by the title and text it was shown with.
+RequestFailureNotifier::Target::KeptNotices& keptNotices(RequestFailureNotifier::Target& target,
+                                                         const std::string& name, const RefusedRequestTexts& texts) {
+    auto [kept, made] = target.kept.try_emplace(name);
+    if (made) {
+        kept->second.whileTriedTitle = kNotAnsweringTitle;
+        kept->second.givenUpText = givenUpText(texts, zuz::com::kNoQueueTookIt);
+    }
+    return kept->second;
+}
+
+void hideKeptWhileTried(RequestFailureNotifier::Target& target, const std::string& name,
+                        const RefusedRequestTexts& texts) {
+    const std::lock_guard lock(target.mutex);
+    const auto& kept = keptNotices(target, name, texts);
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+    }
+}
+
+/// The crew is told that the request waits for the broker to take it.
+void showRefused(RequestFailureNotifier::Target& target, const std::string& name, const RefusedRequestTexts& texts,
+                 const std::string& cause) {
+    const std::string title = triedAgainTitle(cause);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << texts.whileTried);
     if (!texts.keptUntilAnswered) {
-        showAlert(target, kNotAnsweringTitle, texts.whileTried);
+        showAlert(target, title, texts.whileTried);
         return;
     }
-    hideAlert(target, texts.givenUpTitle, texts.givenUp);
-    showKeptAlert(target, kNotAnsweringTitle, texts.whileTried);
+    const std::lock_guard lock(target.mutex);
+    auto& kept = keptNotices(target, name, texts);
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
+        if (kept.whileTriedTitle != title) {
+            // Tried again for another cause now: the notice says the one that holds.
+            target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        }
+        target.controller->ShowNotification(keptAlert(title, texts.whileTried));
+    }
+    kept.whileTriedTitle = title;
 }
 
 /// The crew is told that the request is no longer tried.
-void showGivenUp(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts) {
+void showGivenUp(RequestFailureNotifier::Target& target, const std::string& name, const RefusedRequestTexts& texts,
+                 const std::string& cause) {
+    const std::string text = givenUpText(texts, cause);
     if (!texts.keptUntilAnswered) {
-        showAlert(target, texts.givenUpTitle, texts.givenUp);
+        showAlert(target, texts.givenUpTitle, text);
         return;
     }
-    hideAlert(target, kNotAnsweringTitle, texts.whileTried);
-    showKeptAlert(target, texts.givenUpTitle, texts.givenUp);
+    const std::lock_guard lock(target.mutex);
+    auto& kept = keptNotices(target, name, texts);
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        if (kept.givenUpText != text) {
+            target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
+        }
+        target.controller->ShowNotification(keptAlert(texts.givenUpTitle, text));
+    }
+    kept.givenUpText = text;
 }
 
 /// The settings request is answered: what its notices said is over.
 void settingsAnswered(RequestFailureNotifier::Target& target) {
-    const RefusedRequestTexts& texts = kRefusedRequests.at(zuz::com::IEfbClient::kFeaturesRequest);
+    const std::string name = zuz::com::IEfbClient::kFeaturesRequest;
+    const RefusedRequestTexts& texts = kRefusedRequests.at(name);
     const std::lock_guard lock(target.mutex);
     ++target.settingsAnswers;
+    const auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(kNotAnsweringTitle, texts.whileTried);
-        target.controller->HideNotification(texts.givenUpTitle, texts.givenUp);
+        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
     }
 }
 
 /// Told of a refusal that came before the listeners, unless an answer to the settings came since answersBefore.
-void showRefusedEarlier(RequestFailureNotifier::Target& target, const RefusedRequestTexts& texts,
-                        unsigned long answersBefore) {
+void showRefusedEarlier(RequestFailureNotifier::Target& target, const std::string& name,
+                        const RefusedRequestTexts& texts, unsigned long answersBefore) {
     if (!texts.keptUntilAnswered) {
-        showRefused(target, texts);
+        showRefused(target, name, texts, zuz::com::kNoQueueTookIt);
         return;
     }
     ZUZ_LOG(zuz::LOG_INFO, CORE, kNotAnsweringTitle << ": the crew is told: " << texts.whileTried);
@@ -229,21 +324,19 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
         kNotifications[3], [target = mTarget, failures = mFailureLog](const std::string&, const std::string& content) {
             const auto failure = zuz::com::RequestFailure::fromContent(content);
             if (failure.name == "FlightPlan") {
-                showFlightPlanAlert(*target, failure.cause == fpln::FplManager::kNoReplyCause
-                                                 ? "Unable to load flight plan.\nThe data center did not answer."
-                                                 : "Unable to load flight plan.\nNo connection to data center.");
+                showFlightPlanAlert(*target, "Unable to load flight plan.\n" + causeText(failure.cause));
             } else if (failure.name == "AocAssignProfile") {
                 // The dispatcher's "Send" has no reply: without this word it would count as done.
                 showAlert(*target, "Weather cannot be sent",
-                          "The flights were not sent the weather.\nNo connection to data center.");
+                          "The flights were not sent the weather.\n" + causeText(failure.cause));
             } else if (failure.name == "WeatherData") {
                 showWeatherAlert(*target, failure.cause);
             } else if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
-                if (failure.cause == zuz::com::kNoQueueTookIt) {
-                    showGivenUp(*target, refused->second);
-                } else if (refused->second.keptUntilAnswered) {
+                if (zuz::com::isRefusal(failure.cause)) {
+                    showGivenUp(*target, failure.name, refused->second, failure.cause);
+                } else if (failure.cause.empty() && refused->second.keptUntilAnswered) {
                     // Lost with the connection, whose own notice tells; its owner asks again once it is back.
-                    hideAlert(*target, kNotAnsweringTitle, refused->second.whileTried);
+                    hideKeptWhileTried(*target, failure.name, refused->second);
                 }
             }
             failures->failed(failure.name, failure.logText());
@@ -256,9 +349,9 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
                                        });
     mHandles[5] = registerNotification(
         kNotifications[5], [target = mTarget](const std::string&, const std::string& content) {
-            const auto refused = kRefusedRequests.find(zuz::com::RequestFailure::fromContent(content).name);
-            if (refused != kRefusedRequests.end()) {
-                showRefused(*target, refused->second);
+            const auto failure = zuz::com::RequestFailure::fromContent(content);
+            if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
+                showRefused(*target, failure.name, refused->second, failure.cause);
             }
         });
     // Any answer to the settings request, new settings or none: the ground service is there.
@@ -278,7 +371,7 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
     }
     for (const std::string& name : refusedNow()) {
         if (const auto refused = kRefusedRequests.find(name); refused != kRefusedRequests.end()) {
-            showRefusedEarlier(*mTarget, refused->second, answersBefore);
+            showRefusedEarlier(*mTarget, name, refused->second, answersBefore);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,13 @@ public:
         /// Answers to the settings request heard so far: a notice of an earlier look at the refusals must not
         /// follow the closing that an answer since brought.
         unsigned long settingsAnswers = 0;
+        /// How the notices of a request kept until answered were last shown: closed by those words.
+        struct KeptNotices {
+            std::string whileTriedTitle;
+            std::string givenUpText;
+        };
+        /// By the request's name.
+        std::map<std::string, KeptNotices> kept;
     };
 
 private:

@@ -13,3 +13,11 @@ inline constexpr const char* kWeatherFailedNotAnswering =
     "The ground service is not answering.\nAsk for the weather again once it is back.";
 /// Its text when the connection was missing.
 inline constexpr const char* kWeatherFailedNoConnection = "No connection to data center.";
+/// Its texts when the broker refused the request, did not confirm it in time, or it could not be sent at all
+/// while the connection was up.
+inline constexpr const char* kWeatherFailedRefused =
+    "The data center refused the request.\nAsk for the weather again later.";
+inline constexpr const char* kWeatherFailedNotConfirmed =
+    "The data center did not confirm the request in time.\nAsk for the weather again later.";
+inline constexpr const char* kWeatherFailedNotSent =
+    "The request could not be sent to the data center.\nAsk for the weather again later.";

@@ -531,18 +531,30 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
         }
         if (!mPublicationOutcome) continue;
         try {
-            int event = COM_EVENT_NOT_DELIVERED;
-            if (delivered) {
-                event = COM_EVENT_DELIVERED;
-            } else if (entry.outcome == Outcome::RETURNED) {
-                event = COM_EVENT_NOT_ROUTED;
-            }
-            mPublicationOutcome(publication.correlationId, event);
+            mPublicationOutcome(publication.correlationId, eventOf(entry.outcome));
         } catch (const std::exception& e) {
             // Also reached from destroyConnection, which a destructor calls: nothing may escape.
             ZUZ_LOG(LOG_ERROR, AMQP, mName << ": publication outcome not taken: " << e.what());
         }
     }
+}
+
+int AmqpConnector::eventOf(Outcome outcome) {
+    // Each cause told apart: one the broker refused is tried again later, one lost with its connection once
+    // it is back.
+    switch (outcome) {
+    case Outcome::DELIVERED:
+        return COM_EVENT_DELIVERED;
+    case Outcome::REFUSED:
+        return COM_EVENT_REFUSED;
+    case Outcome::RETURNED:
+        return COM_EVENT_NOT_ROUTED;
+    case Outcome::EXPIRED:
+        return COM_EVENT_NOT_CONFIRMED;
+    case Outcome::CONNECTION_LOST:
+        return COM_EVENT_NOT_DELIVERED;
+    }
+    return COM_EVENT_NOT_DELIVERED;
 }
 
 std::string AmqpConnector::outcomeText(Outcome outcome) {

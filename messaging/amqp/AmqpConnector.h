@@ -48,9 +48,9 @@ public:
     };
 
     using ProcessMessageFunc = std::function<void(const Message&)>;
-    /// Told, on the thread that learns it and without the connection lock, whether
-    /// a publication that went out was delivered (correlation id, delivered).
-    /// Correlation id and ComEvent of a settled publication.
+    /// Told, on the thread that learns it and without the connection lock, how a
+    /// publication that went out ended: its correlation id and the ComEvent of its
+    /// outcome, each cause of a publication not delivered told apart.
     using PublicationOutcomeFunc = std::function<void(const std::string&, int)>;
 
     /// How long a request lives in the broker's queues (its expiration property).
@@ -165,6 +165,8 @@ private:
     void collect(PublicationLedger::Entries publications, Outcome outcome, std::vector<Settled>& into) const;
     void report(const std::vector<Settled>& settled);
     static std::string outcomeText(Outcome outcome);
+    /// The ComEvent that tells the outcome's cause.
+    static int eventOf(Outcome outcome);
 
     bool envelopeToMessage(const amqp_envelope_t& envelope, AmqpMessageType& row, Message& message);
     void publish(AmqpMetaData& meta, const std::string& exchange, const std::string& routingKey,

@@ -3,7 +3,15 @@
 namespace zuz::com {
 
 const char* const kNoQueueTookIt = "the broker returned it: no queue took it";
+const char* const kBrokerRefusedIt = "the broker refused it";
+const char* const kNotConfirmedInTime = "the broker did not confirm it in time";
+const char* const kNotPublished = "it could not be published";
 const char* const kRequestRefusedNotice = "RequestRefused";
+
+bool isRefusal(const std::string& cause) {
+    return cause == kNoQueueTookIt || cause == kBrokerRefusedIt || cause == kNotConfirmedInTime ||
+           cause == kNotPublished;
+}
 
 std::string RequestFailure::content() const {
     return cause.empty() ? name : name + "\n" + cause;

@@ -6,7 +6,8 @@ namespace zuz::com {
 
 /// The content of the "RequestFailed" notification: the name of the request that
 /// did not reach the ground service, and the cause when it was not the missing
-/// connection (then after a line break), so that what is logged names the real one.
+/// connection (then after a line break), so that what is logged and what the crew
+/// reads name the real one.
 struct RequestFailure {
     std::string name;
     /// Empty: the connection was missing or lost.
@@ -20,9 +21,21 @@ struct RequestFailure {
 
 /// The cause of a request the broker returned because no queue took it.
 extern const char* const kNoQueueTookIt;
+/// The cause of a request the broker refused (nacked) while the connection was up: a full queue set to reject
+/// publishes, a quorum queue without its majority.
+extern const char* const kBrokerRefusedIt;
+/// The cause of a request the broker did not confirm before it expired, the connection still up.
+extern const char* const kNotConfirmedInTime;
+/// The cause of a request whose publication failed while the client still read ready.
+extern const char* const kNotPublished;
 
-/// The notification that a request other than weather was returned because no queue took it, and is tried again
-/// meanwhile; its content is that of "RequestFailed", with kNoQueueTookIt as the cause.
+/// The causes of a request that went no further than the broker while the connection was up: such a request
+/// is tried again a little later, for a while (RequestRefusal.h), rather than at once or once the connection
+/// is back. Empty (the connection was missing or lost) is not one of them.
+bool isRefusal(const std::string& cause);
+
+/// The notification that a request other than weather went no further than the broker, and is tried again
+/// meanwhile; its content is that of "RequestFailed", with the cause of the refusal (isRefusal).
 extern const char* const kRequestRefusedNotice;
 
 }  // namespace zuz::com

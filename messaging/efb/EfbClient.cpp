@@ -110,6 +110,16 @@ std::string namesOf(const WeatherRequestLedger::TextFrames& frames) {
     return namesOf(names);
 }
 
+/// How the log says that a request went no further than the broker.
+std::string refusedText(const std::string& cause) {
+    return cause == kNoQueueTookIt ? std::string("refused, no ground service took it") : "not taken: " + cause;
+}
+
+/// How the log says that a request went no further than the broker for as long as it was tried.
+std::string notTakenIn(const std::string& cause) {
+    return cause == kNoQueueTookIt ? std::string("no ground service took it in") : "not taken (" + cause + ") in";
+}
+
 std::string flightText(const UniqueFlight& flight) {
     return "(" + flight.FlightID + "," + flight.DepartureDate + "," + flight.DepartureTime + "," +
            flight.DepartureAirport + ")";
@@ -457,7 +467,7 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
     adapter->PublishMessage(entry.message);
     if (entry.message.mCorrelationId.empty()) {
-        reportRequestFailed(entry.name);
+        publicationFailed(entry);
         return;
     }
     if (!entry.message.mIsResponse) {
@@ -502,32 +512,64 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         published = std::move(awaited->second);
         mAwaitedPublications.erase(awaited);
     }
-    const std::string& name = published.name;
-    if (outcome == COM_EVENT_NOT_DELIVERED || outcome == COM_EVENT_NOT_ROUTED) {
-        EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered");
-        const bool unrouted = outcome == COM_EVENT_NOT_ROUTED;
-        // Lost with its connection rather than refused: asked again once the connection is back. Only a request
-        // that no queue took tells of a missing ground service; a cut one asked again that did not get through
-        // is still the interrupted download.
-        bool waits = false;
-        if (!isReady()) {
-            waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::lostWithTheConnection);
-        } else if (unrouted) {
-            waits = retryRefusedWeatherRequest(correlationId) ||
-                    retryRefusedRequest(RefusedRequest{std::move(published.message), name, published.refusedSince, 0});
-        } else {
-            waits = interruptWeatherRequest(correlationId, &WeatherRequestLedger::askedAgainDidNotGetThrough);
-        }
-        if (waits) {
-            return;
-        }
-        const std::string failure = RequestFailure{name, unrouted ? kNoQueueTookIt : std::string()}.content();
-        if (dropWeatherRequest(correlationId)) {
-            reportWeatherRequestFailed(failure, 0);
-        } else {
-            reportRequestFailed(failure);
-        }
+    const std::optional<std::string> cause = notDeliveredCause(outcome);
+    if (!cause) {
+        return;
     }
+    const std::string& name = published.name;
+    EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << name << ") was not delivered"
+                            << (cause->empty() ? std::string() : ": " + *cause));
+    bool waits = false;
+    if (cause->empty()) {
+        // Lost with its connection: asked again once it is back. A cut one asked again that did not get through
+        // is still the interrupted download.
+        waits = interruptWeatherRequest(correlationId, isReady() ? &WeatherRequestLedger::askedAgainDidNotGetThrough
+                                                                 : &WeatherRequestLedger::lostWithTheConnection);
+    } else {
+        // It got as far as the broker, which did not take it: tried again a little later, never at once, as its
+        // owner would otherwise send it again into the same refusal. A weather request that finds the connection
+        // gone meanwhile waits for it; any other waits for its next try, which tells it lost with the connection.
+        waits = (isReady() ? retryRefusedWeatherRequest(correlationId, *cause)
+                           : interruptWeatherRequest(correlationId, &WeatherRequestLedger::lostWithTheConnection)) ||
+                retryRefusedRequest(
+                    RefusedRequest{std::move(published.message), name, published.refusedSince, 0, *cause});
+    }
+    if (waits) {
+        return;
+    }
+    const std::string failure = RequestFailure{name, *cause}.content();
+    if (dropWeatherRequest(correlationId)) {
+        reportWeatherRequestFailed(failure, 0);
+    } else {
+        reportRequestFailed(failure);
+    }
+}
+
+std::optional<std::string> EfbClient::notDeliveredCause(int outcome) {
+    switch (outcome) {
+    case COM_EVENT_NOT_DELIVERED: return std::string();
+    case COM_EVENT_NOT_ROUTED: return std::string(kNoQueueTookIt);
+    case COM_EVENT_REFUSED: return std::string(kBrokerRefusedIt);
+    case COM_EVENT_NOT_CONFIRMED: return std::string(kNotConfirmedInTime);
+    default: return std::nullopt;
+    }
+}
+
+void EfbClient::publicationFailed(PublishEntry& entry) {
+    if (!isReady()) {
+        // The connection went: its owner asks again once it is back.
+        reportRequestFailed(entry.name);
+        return;
+    }
+    // The client reads ready, so it is no lost connection; sent again at once, it would most likely fail again.
+    EFB_LOG(LOG_WARN, mName << ":" << entry.name << " - " << kNotPublished << " while the connection is up");
+    entry.message.mCorrelationId.clear();
+    if (entry.message.mMessageType != kTypeWeatherRequest &&
+        retryRefusedRequest(
+            RefusedRequest{std::move(entry.message), entry.name, entry.refusedSince, 0, kNotPublished})) {
+        return;
+    }
+    reportRequestFailed(RequestFailure{entry.name, kNotPublished}.content());
 }
 
 void EfbClient::reportRequestFailed(const std::string& name) {
@@ -583,14 +625,14 @@ bool EfbClient::waitForConnection(const WxDescriptor& request, const std::string
     return true;
 }
 
-bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
+bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, const std::string& cause) {
     using Refusal = WeatherRequestLedger::Refusal;
     Refusal refusal = Refusal::NotOut;
     {
         std::lock_guard lock(mPendingMutex);
         refusal = mLedger.refused(correlationId, currentTime());
         if (refusal == Refusal::TriedLongEnough) {
-            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - no ground service took it in "
+            EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << notTakenIn(cause) << " "
                                      << kRefusedRetryLimitSeconds << " s, no longer asked");
         }
         if (refusal != Refusal::First && refusal != Refusal::Again) {
@@ -600,7 +642,7 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId) {
         RefreshWxDownloadProgress();
     }
     if (refusal == Refusal::First) {
-        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - refused, no ground service took it; asked again every "
+        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - " << refusedText(cause) << "; asked again every "
                                 << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
         notify("WxDownload error", kNotAnsweringText);
     } else {
@@ -628,7 +670,7 @@ bool EfbClient::waitBehindRefused(PublishEntry& entry) {
         if (!mRefused.holds(entry.name)) {
             return false;
         }
-        mRefused.waitBehind(RefusedRequest{std::move(entry.message), entry.name, 0, 0});
+        mRefused.waitBehind(RefusedRequest{std::move(entry.message), entry.name, 0, 0, std::string()});
     }
     EFB_LOG(LOG_INFO, mName << ":" << entry.name << " - waits behind the earlier ones no ground service took yet");
     return true;
@@ -658,7 +700,7 @@ bool EfbClient::joinSameRefused(const PublishEntry& entry) {
     }
     {
         std::lock_guard lock(mRefusedMutex);
-        if (!mRefused.join(RefusedRequest{entry.message, entry.name, 0, 0}, SameAsk::ByMessage)) {
+        if (!mRefused.join(RefusedRequest{entry.message, entry.name, 0, 0, std::string()}, SameAsk::ByMessage)) {
             return false;
         }
     }
@@ -678,7 +720,7 @@ bool EfbClient::joinWaitingRefusal(const PayloadWriter& writer, int type, const 
         return false;
     }
     try {
-        mRefused.join(RefusedRequest{Message(type, buildPayload(writer), nullptr, false), name, 0, 0},
+        mRefused.join(RefusedRequest{Message(type, buildPayload(writer), nullptr, false), name, 0, 0, std::string()},
                       SameAsk::ByName);
     } catch (const std::exception& e) {
         EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << e.what());
@@ -725,6 +767,7 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
         return false;
     }
     const std::string name = refused.name;
+    const std::string cause = refused.cause;
     Refusal refusal = Refusal::NotOut;
     const std::optional<SameAsk> same = sameAskOf(name);
     // One that asks the same tried again and not back yet: it was told, and joins this one if refused again.
@@ -751,15 +794,15 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
                     mName << ":" << name << " - refused while another one waits to be asked again; told already");
             return true;
         }
-        EFB_LOG(LOG_WARN, mName << ":" << name << " - refused, no ground service took it; asked again every "
+        EFB_LOG(LOG_WARN, mName << ":" << name << " - " << refusedText(cause) << "; asked again every "
                                 << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
-        notify(kRequestRefusedNotice, RequestFailure{name, kNoQueueTookIt}.content());
+        notify(kRequestRefusedNotice, RequestFailure{name, cause}.content());
         return true;
     case Refusal::Again:
         EFB_LOG(LOG_INFO, mName << ":" << name << " - refused again, asked again in " << kRefusedRetrySeconds << " s");
         return true;
     case Refusal::TriedLongEnough:
-        EFB_LOG(LOG_ERROR, mName << ":" << name << " - no ground service took it in " << kRefusedRetryLimitSeconds
+        EFB_LOG(LOG_ERROR, mName << ":" << name << " - " << notTakenIn(cause) << " " << kRefusedRetryLimitSeconds
                                  << " s, no longer asked");
         return false;
     case Refusal::NotOut: return false;
@@ -833,7 +876,7 @@ void EfbClient::onMessage(IAbstractComAdapter* /*sender*/, const Message& messag
 }
 
 void EfbClient::onComEvent(int eventId, const std::string& eventData) {
-    if (eventId != COM_EVENT_DELIVERED && eventId != COM_EVENT_NOT_DELIVERED && eventId != COM_EVENT_NOT_ROUTED) {
+    if (eventId != COM_EVENT_DELIVERED && !notDeliveredCause(eventId)) {
         return;
     }
     // Taken on the publish thread, after the publication the outcome belongs to.

@@ -219,6 +219,12 @@ private:
     void publishEntry(PublishEntry& entry);
     void awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince);
     void takeOutcome(int outcome, const std::string& correlationId);
+    /// The cause of a publication not delivered, by the adapter's word (ComEvent): empty when it was lost with its
+    /// connection; none when it was delivered, or the word is not one of an outcome.
+    static std::optional<std::string> notDeliveredCause(int outcome);
+    /// The adapter could not publish the entry: lost with the connection when the client no longer reads ready,
+    /// else a refusal of its own, tried again on the refusal rule where its kind is.
+    void publicationFailed(PublishEntry& entry);
     void reportRequestFailed(const std::string& name);
     /// Forgets a pending weather request that cannot be answered; false when it is not one.
     bool dropWeatherRequest(const std::string& correlationId);
@@ -234,13 +240,14 @@ private:
     /// A weather request made while the adapter is still making its connection: it waits with the cut ones
     /// and goes out as soon as the connection is there. False when no connection is coming.
     bool waitForConnection(const WxDescriptor& request, const std::string& policy);
-    /// A pending weather request that no queue took on a working connection (the ground service is down or not
-    /// back yet): it waits to be asked again a little later, until kRefusedRetryLimitSeconds after its first
-    /// refusal since the connection came. False when it is not pending or that time is over.
-    bool retryRefusedWeatherRequest(const std::string& correlationId);
-    /// A request other than weather that no queue took on a working connection: it waits to be tried again a
-    /// little later, as a weather request does, and the user is told at its first refusal. False when it is not
-    /// one that is tried again, or it has been refused long enough.
+    /// A pending weather request that went no further than the broker on a working connection (no queue took it,
+    /// the broker refused it or did not confirm it): it waits to be asked again a little later, until
+    /// kRefusedRetryLimitSeconds after its first refusal since the connection came. False when it is not pending
+    /// or that time is over.
+    bool retryRefusedWeatherRequest(const std::string& correlationId, const std::string& cause);
+    /// A request other than weather that went no further than the broker (refused.cause says why): it waits to be
+    /// tried again a little later, as a weather request does, and the user is told at its first refusal. False
+    /// when it is not one that is tried again, or it has been refused long enough.
     bool retryRefusedRequest(RefusedRequest refused);
     /// A request asked one at a time, asked while one of its name waits after a refusal: it joins that one
     /// instead of going out. False when it is to go out.

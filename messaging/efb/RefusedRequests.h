@@ -22,6 +22,8 @@ struct RefusedRequest {
     std::int64_t refusedSince = 0;
     /// Not tried again before this time.
     std::int64_t askAgainAt = 0;
+    /// Why the broker did not take it, as "RequestFailed" gives it: told with it, and given up with it.
+    std::string cause;
 };
 
 /// What makes a new request ask the same as a waiting one of its name.

@@ -218,14 +218,17 @@ void CustomizationManager::ConnectionEvent(const std::string& type, const std::s
 
 void CustomizationManager::RequestFailed(const std::string& content) {
     const com::RequestFailure failure = com::RequestFailure::fromContent(content);
-    // A request lost with the connection is asked again when it is back; one the ground service never took is
-    // asked again later, as the crew is told, instead of at the next timer tick hours away.
-    if (failure.name != com::IEfbClient::kFeaturesRequest || failure.cause != com::kNoQueueTookIt ||
+    // A request lost with the connection is asked again when it is back; one the broker did not take in all its
+    // tries is asked again later, as the crew is told, instead of at the next timer tick hours away.
+    if (failure.name != com::IEfbClient::kFeaturesRequest || !com::isRefusal(failure.cause) ||
         !mRequestNeeded.load()) {
         return;
     }
     ZUZ_LOG(LOG_WARN, CUST,
-            "CustomizationManager: no ground service took the customization request; asked again in "
+            "CustomizationManager: "
+                << (failure.cause == com::kNoQueueTookIt ? std::string("no ground service took")
+                                                         : "the broker did not take (" + failure.cause + ")")
+                << " the customization request; asked again in "
                 << mAskAgainLater.count() / 1000 << " s");
     mRequester->requestAfter(mAskAgainLater);
 }

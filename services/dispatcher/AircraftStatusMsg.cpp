@@ -20,7 +20,9 @@ const char* const kStatesRequest = "AocEfbStateNotification";
 }  // namespace
 
 AircraftStatusMsg::AircraftStatusMsg(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
-    : mEfbClient(efbClient), mNotifications(notifications) {
+    : mEfbClient(efbClient),
+      mNotifications(notifications),
+      mResend("AircraftStatusMsg - resend thread", [this] { return sendOwed(); }) {
     if (mNotifications == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "AircraftStatusMsg::AircraftStatusMsg - notificationManager is nullptr.");
         return;
@@ -148,6 +150,9 @@ void AircraftStatusMsg::send() {
     if (entry.notifications.empty()) {
         return;
     }
+    if (mBetweenTakeAndRecord) {
+        mBetweenTakeAndRecord();
+    }
     // Kept before it goes: the client may report it lost before it returns.
     for (const auto& state : entry.notifications) {
         mSent.replace(state);
@@ -160,27 +165,35 @@ void AircraftStatusMsg::onRequestFailed(const std::string& content) {
     if (failure.name != kStatesRequest || !failure.cause.empty() || !mEnabled.load()) {
         return;
     }
-    // Which states the lost message carried is not told: the newest of every one sent goes again, which no
-    // older one can follow, as the client keeps none that was lost.
-    mPending.restore(mSent.copyAll());
-    mOwed.store(true);
-    ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
-    // Reported once the connection was back already: no other word of it comes.
-    if (mEfbClient != nullptr && mEfbClient->isReady()) {
-        sendOwed();
+    // Which states the lost message carried is not told: the newest of every one sent goes again. Put back under
+    // the send's lock, so that a send between its take and its record cannot be followed by an older state.
+    {
+        std::lock_guard sending(mSendMutex);
+        mPending.restore(mSent.copyAll());
     }
+    mOwed.store(true);
+    if (mEfbClient != nullptr && mEfbClient->isReady()) {
+        // The connection came back before the word of the loss: no other word comes, but not at once either.
+        ZUZ_LOG(zuz::LOG_INFO, DISP,
+                "AircraftStatusMsg - states lost with the connection, sent again in " << mResend.mPauseSeconds << " s");
+        mResend.lostWhileConnected();
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, DISP, "AircraftStatusMsg - states lost with the connection, sent again once it is back");
 }
 
 void AircraftStatusMsg::onConnection(const std::string& content) {
     if (content == "ESTABLISHED") {
-        sendOwed();
+        mResend.connectionBack();
     }
 }
 
-void AircraftStatusMsg::sendOwed() {
-    if (mOwed.exchange(false)) {
-        send();
+bool AircraftStatusMsg::sendOwed() {
+    if (!mOwed.exchange(false)) {
+        return false;
     }
+    send();
+    return true;
 }
 
 bool AircraftStatusMsg::startAutoUpdate(std::int32_t periodSeconds) {
@@ -198,10 +211,24 @@ void AircraftStatusMsg::stopAutoUpdate() {
 void AircraftStatusMsg::setEnabled(bool enabled) {
     mEnabled.store(enabled);
     if (!enabled) {
+        mResend.cancel();
         mPending.clear();
+        std::lock_guard sending(mSendMutex);
         mSent.clear();
         mOwed.store(false);
     }
+}
+
+void AircraftStatusMsg::setActiveFlight(const std::string& flight) {
+    std::lock_guard sending(mSendMutex);
+    if (flight == mActiveFlight) {
+        return;
+    }
+    mActiveFlight = flight;
+    // The ground takes the states as those of the flight of the moment: what the earlier flight sent, or had
+    // put back to send again after a loss, is not sent as this one's.
+    mPending.removeEach(mSent.copyAll());
+    mSent.clear();
 }
 
 void AircraftStatusMsg::sendLoop(std::int64_t periodMicros) {

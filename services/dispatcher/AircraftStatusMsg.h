@@ -2,9 +2,11 @@
 
 #include "framework/threads/InterruptibleThread.h"
 #include "services/dispatcher/IAircraftStatusMsg.h"
+#include "services/dispatcher/PacedResend.h"
 #include "services/dispatcher/PendingEfbStates.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -23,6 +25,8 @@ namespace dispatcher {
 /// for profile states, and once more when stopped. States lost with the
 /// connection, and profile states that could not go at once, are sent once the
 /// connection is back: the newest of each, so that none stands for a newer one.
+/// States the broker did not take are the client's to try again; those lost go
+/// again paced (PacedResend), never at once after the word of their loss.
 class AircraftStatusMsg final : public IAircraftStatusMsg {
 public:
     /// Either service may be null.
@@ -38,6 +42,7 @@ public:
     bool startAutoUpdate(std::int32_t periodSeconds) override;
     void stopAutoUpdate() override;
     void setEnabled(bool enabled) override;
+    void setActiveFlight(const std::string& flight) override;
 
     void onStateNotification(const std::string& type, const std::string& content);
 
@@ -47,14 +52,22 @@ public:
 
     /// How long one second of a sending period lasts; tests shorten it.
     std::int64_t mMicrosPerPeriodSecond = 1000000;
+    /// Paces the sending again of lost states; tests shorten its look at the clock.
+    PacedResend& pacedResend() { return mResend; }
+
+    /// Called between taking the pending states and recording them as sent, with the send's lock held;
+    /// tests hold a send there.
+    std::function<void()> mBetweenTakeAndRecord;
 
 private:
     void sendLoop(std::int64_t periodMicros);
     /// A state message the client reported failed: lost with the connection, its states go out again once the
-    /// connection is back. One the ground service never took is given up, as the crew is told.
+    /// connection is back, after the pause when the word of the loss comes while it is up. One the broker did
+    /// not take was tried by the client until given up, as the crew is told.
     void onRequestFailed(const std::string& content);
     void onConnection(const std::string& content);
-    void sendOwed();
+    /// Sends the states owed; whether there were any.
+    bool sendOwed();
 
     zuz::com::IEfbClient* mEfbClient;
     zuz::INotificationManager* mNotifications;
@@ -69,6 +82,8 @@ private:
     PendingEfbStates mSent;
     // States wait that should have gone out already: sent as soon as the connection is back.
     std::atomic<bool> mOwed{false};
+    // The flight the states are of, under mSendMutex: what was sent on an earlier one is not sent again.
+    std::string mActiveFlight;
     // Guards the weather issue times and the last profile status, which the
     // posting threads and the dispatcher manager's callers share.
     std::mutex mStateMutex;
@@ -82,6 +97,8 @@ private:
     std::atomic<bool> mEnabled{false};
 
     InterruptibleThread mWorker;
+    // Last: its worker sends through the members above, so it ends first.
+    PacedResend mResend;
 };
 
 }  // namespace dispatcher

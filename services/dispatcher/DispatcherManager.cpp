@@ -11,6 +11,7 @@
 #include "messaging/payloads/FlightRecords.h"
 #include "services/dispatcher/AircraftStatusMsg.h"
 #include "services/dispatcher/AircraftsAndFlights.h"
+#include "services/dispatcher/FlightKeys.h"
 #include "services/dispatcher/FlightPlanNumbers.h"
 #include "services/dispatcher/ProfilesManager.h"
 
@@ -342,6 +343,9 @@ void DispatcherManager::assignProfile(const zuz::com::AocProfileAssignment& assi
 
 void DispatcherManager::onFlightPlanChanged(const zuz::com::UniqueFlight& flight) {
     if (isDispatched()) stopDispatch();
+    if (const auto status = getAircraftStatusMsg()) {
+        status->setActiveFlight(flight.FlightID.empty() ? std::string() : flightKey(flight));
+    }
     requestProfile(flight);
 }
 

@@ -23,6 +23,9 @@ public:
     virtual void stopAutoUpdate() = 0;
     /// Disabling drops the pending states.
     virtual void setEnabled(bool enabled) = 0;
+    /// The active flight (its key; empty for none). When it changes, what was sent on the earlier one is
+    /// forgotten: lost with a connection later, it is not sent again as a state of this one.
+    virtual void setActiveFlight(const std::string& flight) = 0;
 };
 
 }  // namespace dispatcher

@@ -30,6 +30,16 @@ void PendingEfbStates::restore(const std::vector<zuz::com::AocEfbStateNotificati
     }
 }
 
+void PendingEfbStates::removeEach(const std::vector<zuz::com::AocEfbStateNotification>& states) {
+    std::lock_guard lock(mMutex);
+    for (const auto& state : states) {
+        const auto held = mStates.find(std::make_pair(state.type, state.subType));
+        if (held != mStates.end() && held->second == state) {
+            mStates.erase(held);
+        }
+    }
+}
+
 std::vector<zuz::com::AocEfbStateNotification> PendingEfbStates::copyAll() const {
     std::lock_guard lock(mMutex);
     std::vector<zuz::com::AocEfbStateNotification> states;

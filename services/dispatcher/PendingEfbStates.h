@@ -21,6 +21,8 @@ public:
     /// Puts back states taken earlier, each only where no state of its type and subType is held: a held one was
     /// made later.
     void restore(const std::vector<zuz::com::AocEfbStateNotification>& states);
+    /// Removes each held state that equals one of these whole: put back from them, not made since.
+    void removeEach(const std::vector<zuz::com::AocEfbStateNotification>& states);
     /// Copies of all held states, in key order.
     std::vector<zuz::com::AocEfbStateNotification> copyAll() const;
     void clear();

@@ -37,7 +37,9 @@ zuz::com::AocProfile toItem(const WeatherProfile& profile) {
 }  // namespace
 
 ProfilesManager::ProfilesManager(zuz::com::IEfbClient* efbClient, zuz::INotificationManager* notifications)
-    : mEfbClient(efbClient), mNotifications(notifications) {
+    : mEfbClient(efbClient),
+      mNotifications(notifications),
+      mAskAgain("ProfilesManager - ask again thread", [this] { return askAgainForTheFlight(); }) {
     addDefaultProfile();
     if (mNotifications != nullptr) {
         mConnectionHandle = mNotifications->registerListener(
@@ -104,7 +106,7 @@ void ProfilesManager::sendRequest(const zuz::com::AocProfileRequest& request) {
 
 void ProfilesManager::onConnection(const std::string& content) {
     if (content == "ESTABLISHED") {
-        askAgainForTheFlight();
+        mAskAgain.connectionBack();
         return;
     }
     if (content == "LOST") {
@@ -122,22 +124,22 @@ void ProfilesManager::onRequestFailed(const std::string& content) {
         if (!mAwaitedFlight) return;
         mAwaitedFlight->lost = true;
     }
-    // Reported once the connection was back already: no other word of it comes.
-    if (clientReady()) askAgainForTheFlight();
+    // Reported once the connection was back already: no other word of it comes, but not asked at once either.
+    if (clientReady()) mAskAgain.lostWhileConnected();
 }
 
-void ProfilesManager::askAgainForTheFlight() {
+bool ProfilesManager::askAgainForTheFlight() {
     zuz::com::AocProfileRequest request;
     {
         std::lock_guard lock(mAwaitedMutex);
-        if (!mAwaitedFlight || !mAwaitedFlight->lost) return;
+        if (!mAwaitedFlight || !mAwaitedFlight->lost) return false;
         const zuz::com::AocFlightProfiles& flight = mAwaitedFlight->request.profiles;
         if (currentTime() - mAwaitedFlight->askedAt > zuz::com::kAskAgainWithinSeconds) {
             ZUZ_LOG(zuz::LOG_INFO, DISP,
                     "Not asking again for the old profiles of flight " << flight.FlightId << " "
                                                                        << flight.DepartureAirport);
             mAwaitedFlight.reset();
-            return;
+            return false;
         }
         ZUZ_LOG(zuz::LOG_INFO, DISP,
                 "Asking again for the profiles of flight " << flight.FlightId << " " << flight.DepartureAirport
@@ -145,7 +147,9 @@ void ProfilesManager::askAgainForTheFlight() {
         mAwaitedFlight->lost = false;
         request = mAwaitedFlight->request;
     }
-    if (mEfbClient != nullptr) mEfbClient->SendAocProfileRequest(request);
+    if (mEfbClient == nullptr) return false;
+    mEfbClient->SendAocProfileRequest(request);
+    return true;
 }
 
 std::string ProfilesManager::newProfileId() const {

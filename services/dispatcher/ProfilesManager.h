@@ -3,6 +3,7 @@
 #include "framework/threads/InterruptibleThread.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "services/dispatcher/IProfilesManager.h"
+#include "services/dispatcher/PacedResend.h"
 #include "services/dispatcher/ProfilesManagerDB.h"
 
 #include <atomic>
@@ -64,6 +65,8 @@ public:
     std::int64_t mMicrosPerPeriodSecond = 1000000;
     /// How often a deferred profile request looks whether the client became ready.
     std::int64_t mRequestPollMicros = 100000;
+    /// Paces the asking again for a flight's profiles lost with the connection; tests shorten its look.
+    PacedResend& pacedAskAgain() { return mAskAgain; }
 
 private:
     void notify(const std::string& content);
@@ -74,7 +77,8 @@ private:
     /// got no answer is asked again once the connection is back, while its answer can still be of use.
     void onConnection(const std::string& content);
     void onRequestFailed(const std::string& content);
-    void askAgainForTheFlight();
+    /// Asks again for the flight's profiles when its request was lost; whether it did.
+    bool askAgainForTheFlight();
     bool clientReady() const;
     std::string newProfileId() const;
 
@@ -116,6 +120,8 @@ private:
     std::mutex mRequestWorkerMutex;
     InterruptibleThread mAutoUpdateWorker;
     InterruptibleThread mRequestWorker;
+    // Last: its worker asks through the members above, so it ends first.
+    PacedResend mAskAgain;
 };
 
 }  // namespace dispatcher

@@ -96,6 +96,7 @@ public:
     bool startAutoUpdate(std::int32_t) override { return false; }
     void stopAutoUpdate() override {}
     void setEnabled(bool) override {}
+    void setActiveFlight(const std::string&) override {}
 
     std::vector<std::string> values() const {
         std::vector<std::string> out;

@@ -382,7 +382,12 @@ TEST_F(GuiManagerBaseDownloadReportsTest, AFailureThatSaysAskAgainGoesOnceTheWea
     const std::vector<std::pair<std::string, std::string>> failures = {
         {"WeatherData\nthe broker returned it: no queue took it",
          "The ground service is not answering.\nAsk for the weather again once it is back."},
-        {"WeatherData", "No connection to data center."}};
+        {"WeatherData", "No connection to data center."},
+        {"WeatherData\nthe broker refused it", "The data center refused the request.\nAsk for the weather again later."},
+        {"WeatherData\nthe broker did not confirm it in time",
+         "The data center did not confirm the request in time.\nAsk for the weather again later."},
+        {"WeatherData\nit could not be published",
+         "The request could not be sent to the data center.\nAsk for the weather again later."}};
     struct Case {
         const char* name;
         std::vector<std::pair<const char*, const char*>> reports;  // after the failure

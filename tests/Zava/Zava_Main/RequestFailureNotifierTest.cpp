@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/RequestFailureNotifier.h"
 
+#include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/com/RequestFailure.h"
 #include "tests/Zava/Zava_Main/support/ServicesFixture.h"
@@ -88,6 +89,34 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
          "\nNo connection to data center." +
              icon},
+        // Not taken by the broker while the connection was up: the crew reads what happened.
+        {"RequestFailed", "FlightPlan\nthe broker refused it",
+         plan + "Unable to load flight plan.\nThe data center refused the request." + icon},
+        {"RequestFailed", "FlightPlan\nthe broker did not confirm it in time",
+         plan + "Unable to load flight plan.\nThe data center did not confirm the request in time." + icon},
+        {"RequestFailed", "FlightPlan\nit could not be published",
+         plan + "Unable to load flight plan.\nThe request could not be sent to the data center." + icon},
+        {"RequestFailed", "AocAssignProfile\nthe broker refused it",
+         R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
+         "\nThe data center refused the request." +
+             icon},
+        {"RequestFailed", "WeatherData\nthe broker refused it",
+         R"(ShowNotification("Weather cannot be loaded", "The data center refused the request.)"
+         "\nAsk for the weather again later.\", \"Misc/AlertCircle.png\", -1)"},
+        {"RequestRefused", "AocEfbStateNotification\nthe broker refused it",
+         R"(ShowNotificationText("Data center refusing requests", )"
+         R"("The aircraft states are sent again until it answers.", "Misc/AlertCircle.png"))"},
+        {"RequestRefused", "PreflightBriefing\nthe broker did not confirm it in time",
+         R"(ShowNotificationText("Data center not confirming requests", )"
+         R"("The preflight briefing is asked again until it answers.", "Misc/AlertCircle.png"))"},
+        {"RequestRefused", "SendAocProfileRequest\nit could not be published",
+         R"(ShowNotificationText("Requests not going out", )"
+         R"("The weather profiles are asked again until it answers.", "Misc/AlertCircle.png"))"},
+        {"RequestFailed", "AocEfbStateNotification\nthe broker refused it",
+         R"(ShowNotificationText("Aircraft states not sent", "The data center refused the request.)"
+         "\nThese aircraft states were not sent." + icon},
+        {"RequestFailed", "PreflightBriefing\nthe broker did not confirm it in time",
+         briefing + "The data center did not confirm the request in time.\nAsk for the briefing again later." + icon},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners();
@@ -136,6 +165,74 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesStayUpTakeEachOthersPlaceAn
         {"RequestFailed", "Features", {kSettingsWaitHidden}},
         {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
         {"CustomizationReceived", "", {kSettingsWaitHidden, kSettingsGivenUpHidden}},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+}
+
+TEST_F(RequestFailureNotifierTest, TheProfilesGivenUpTellEachModeWhatItCanDo) {
+    struct Case {
+        const char* mode;
+        std::string cause;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        // The dispatcher's profile pass asks again by itself; "Check Dispatcher..." is the crew's.
+        {"dispatcher", zuz::com::kNoQueueTookIt,
+         "The ground service is not answering.\nThe profile list is asked again at the next update."},
+        {"master", zuz::com::kBrokerRefusedIt,
+         "The data center refused the request.\nThe profile list is asked again at the next update."},
+        {"pilot", zuz::com::kNoQueueTookIt,
+         "The ground service is not answering.\nAsk for the flight's profiles again with Check Dispatcher... once it "
+         "is back."},
+        {"pilot", zuz::com::kNotConfirmedInTime,
+         "The data center did not confirm the request in time.\nAsk for the flight's profiles again with Check "
+         "Dispatcher... later."},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners();
+    for (const Case& c : cases) {
+        setApplicationModeText(c.mode);
+        delegate.clear();
+        EXPECT_TRUE(notify("RequestFailed", zuz::com::RequestFailure{"SendAocProfileRequest", c.cause}.content()));
+        EXPECT_EQ(delegate.calls(), (std::vector<std::string>{R"(ShowNotificationText("Weather profiles not loaded", ")" +
+                                                              std::string(c.text) + R"(", "Misc/AlertCircle.png"))"}))
+            << c.mode << " / " << c.cause;
+    }
+    setApplicationModeText("");
+}
+
+TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsTheyWereShown) {
+    const std::string refusedTitle = "Data center refusing requests";
+    const std::string whileTried = "The weather settings are asked again until it answers.";
+    const std::string refusedGivenUp = "The data center refused the request.\nThey are asked again in 5 minutes.";
+    const auto call = [](const char* what, const std::string& title, const std::string& text, bool kept) {
+        return std::string(what) + "(\"" + title + "\", \"" + text + "\"" +
+               (kept ? ", \"Misc/AlertCircle.png\", -1)" : ")");
+    };
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const std::string nacked = zuz::com::RequestFailure{"Features", zuz::com::kBrokerRefusedIt}.content();
+    const std::string returned = zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content();
+    const std::vector<Step> steps = {
+        {"RequestRefused", nacked, {kSettingsGivenUpHidden, kSettingsWaitHidden,
+                                    call("ShowNotification", refusedTitle, whileTried, true)}},
+        {"RequestFailed", nacked, {call("HideNotification", refusedTitle, whileTried, false), kSettingsGivenUpHidden,
+                                   call("ShowNotification", "Weather settings cannot be loaded", refusedGivenUp, true)}},
+        // Asked again later, and now no queue takes it.
+        {"RequestRefused", returned, {call("HideNotification", "Weather settings cannot be loaded", refusedGivenUp, false),
+                                      call("HideNotification", refusedTitle, whileTried, false), kSettingsWaitCall}},
+        {"CustomizationReceived", "", {kSettingsWaitHidden,
+                                       call("HideNotification", "Weather settings cannot be loaded", refusedGivenUp,
+                                            false)}},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });

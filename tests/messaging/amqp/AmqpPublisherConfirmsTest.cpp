@@ -1,6 +1,7 @@
 // A publication counts as delivered when the broker acknowledges it; a late
 // acknowledgement is awaited while the connection lives, and every other end
-// reaches the adapter's delegate as not delivered. On the real test broker.
+// reaches the adapter's delegate as not delivered, with its own cause: returned,
+// refused, not confirmed in time, or lost with the connection. On the real test broker.
 #include "messaging/amqp/AmqpComAdapter.h"
 
 #include "framework/notifications/NotificationManager.h"
@@ -99,7 +100,7 @@ TEST(AmqpPublisherConfirmsTest, TheBrokersAnswerDecidesWhetherARequestWasDeliver
                                                   textArgument("x-overflow", "reject-publish")};
              return raw.declareBound(kivtest::uniqueName("full"), "amq.direct", key, queueArguments(full));
          },
-         COM_EVENT_NOT_DELIVERED, "not delivered: the broker refused it"},
+         COM_EVENT_REFUSED, "not delivered: the broker refused it"},
     };
     for (const OutcomeCase& c : cases) {
         kivtest::CapturingLogWriter log;
@@ -161,7 +162,7 @@ TEST(AmqpPublisherConfirmsTest, ARequestUnconfirmedPastItsLifetimeIsNotDelivered
     relay.setHolding(true);
     const std::string expired = rig.request("while frozen");
     ASSERT_FALSE(expired.empty());
-    EXPECT_EQ(rig.delegate.waitForOutcome(expired, 5s), COM_EVENT_NOT_DELIVERED);
+    EXPECT_EQ(rig.delegate.waitForOutcome(expired, 5s), COM_EVENT_NOT_CONFIRMED);
     EXPECT_TRUE(log.contains(expired + " not delivered: not confirmed before it expired"));
     EXPECT_TRUE(rig.adapter.isConnected());  // the heartbeat, not the lifetime, judges the link
 
@@ -182,7 +183,7 @@ TEST(AmqpPublisherConfirmsTest, ARequestUnconfirmedPastItsLifetimeIsNotDelivered
     EXPECT_EQ(reply->mCorrelationId, next);
     EXPECT_EQ(reply->getPayloadText(), "answer");
     EXPECT_TRUE(log.contains("reply " + expired + " dropped"));
-    EXPECT_EQ(rig.delegate.outcomes(expired), (std::vector<int>{COM_EVENT_NOT_DELIVERED}));
+    EXPECT_EQ(rig.delegate.outcomes(expired), (std::vector<int>{COM_EVENT_NOT_CONFIRMED}));
     EXPECT_EQ(rig.delegate.waitForOutcome(next, 5s), COM_EVENT_DELIVERED);
 }
 

@@ -250,18 +250,20 @@ TEST_F(EfbClientTest, RequestsQueuedBeforeActivationGoOutInOrderAfterIt) {
     EXPECT_EQ(client.pendingCount(), 1u);
 }
 
-TEST_F(EfbClientTest, FailedPublicationPostsRequestFailedWithTheRequestName) {
+TEST_F(EfbClientTest, APublicationFailedWithTheConnectionPostsRequestFailedWithTheRequestName) {
     adapter.setFail(true);
+    // The connection goes with the publication that failed, as a real adapter's does.
+    adapter.setOnPublish([this](const Message&) { adapter.mConnected = false; });
     activate();
+    client.RequestWeatherData(weatherRequest(2), "frame");
     client.RequestFeatures("h");
     EXPECT_TRUE(client.RequestFlightPlan(zuz::com::UniqueFlight()));
     EXPECT_TRUE(client.RequestFlightPlanList(zuz::com::FlightPlanListReq()));
     EXPECT_TRUE(client.RequestPreflightBriefing(zuz::com::UniqueFlight()));
-    client.RequestWeatherData(weatherRequest(2), "frame");
     ASSERT_TRUE(notifications.waitFor("RequestFailed", 5));
     // The flight-plan alert waits for "FlightPlan": every request says which one it was.
     EXPECT_EQ(notifications.contents("RequestFailed"),
-              (std::vector<std::string>{"Features", "FlightPlan", "FlightPlanList", "PreflightBriefing", "WeatherData"}));
+              (std::vector<std::string>{"WeatherData", "Features", "FlightPlan", "FlightPlanList", "PreflightBriefing"}));
     EXPECT_EQ(notifications.count("WxDownload start"), 0u);
     EXPECT_EQ(client.pendingCount(), 0u);
 }

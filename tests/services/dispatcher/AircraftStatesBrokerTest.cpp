@@ -14,6 +14,7 @@
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/broker/EfbGroundRig.h"
+#include "tests/support/broker/RefusingQueuePolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,44 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    /// Sets the policy under which the ground's queue refuses every publication; returns once the broker
+    /// refuses a probe of the test's own, which is not tried again.
+    ::testing::AssertionResult groundQueueRefuses(kivtest::RefusingQueuePolicy& policy) {
+        if (::testing::AssertionResult applied = policy.apply(); !applied) return applied;
+        std::atomic<int> refusals{0};
+        const int handle = notifications.registerListener(
+            "RequestFailed", [&refusals](const std::string&, const std::string& content) {
+                const auto failure = zuz::com::RequestFailure::fromContent(content);
+                if (failure.name == "SendAocProfiles" && failure.cause != zuz::com::kNoQueueTookIt) ++refusals;
+            });
+        const bool refused = eventually(
+            [&] {
+                road.client.SendAocProfiles(zuz::com::AocFlightProfiles());
+                return eventually([&] { return refusals.load() > 0; }, 500ms);
+            },
+            20s);
+        notifications.unregister("RequestFailed", handle);
+        if (!refused) return ::testing::AssertionFailure() << "the broker kept taking what the policy refuses";
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Waits until the client has looked at the clock twice since now, published nothing still unanswered and
+    /// holds `waiting` refused requests: what a move of the clock made due has gone out and been refused again.
+    ::testing::AssertionResult clientSettled(std::size_t waiting) {
+        const std::uint64_t looks = road.client.classThreadLooks();
+        if (!eventually(
+                [&] {
+                    return road.client.classThreadLooks() >= looks + 2 && road.client.awaitedPublicationCount() == 0 &&
+                           road.client.refusedCount() == waiting;
+                },
+                10s)) {
+            return ::testing::AssertionFailure() << "the client did not settle: " << road.client.refusedCount()
+                                                 << " refused requests wait, "
+                                                 << road.client.awaitedPublicationCount() << " awaited";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     static constexpr int kProfileRequestType = 23;
 
     kivtest::FakeTime time{kIssued};
@@ -252,6 +291,67 @@ TEST_F(AircraftStatesBrokerTest, TheSameProfileRequestOfEachPassThroughAnOutageR
         [&] { return road.client.refusedCount() == 0 && road.client.awaitedPublicationCount() == 0; }, 10s));
     EXPECT_EQ(profileRequestsTaken.load(), 1) << "one request for the three asks";
     EXPECT_EQ(told.count(zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kNoQueueTookIt}.content()), 1);
+}
+
+/// The publications of one message type that the broker refused, as the client's connector logs each one.
+std::size_t refusedPublications(const kivtest::CapturingLogWriter& log, const std::string& typeText) {
+    const auto lines = log.lines();
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&typeText](const auto& line) {
+        return line.text.find("message (" + typeText + ") ") != std::string::npos &&
+               line.text.find("not delivered: the broker refused it") != std::string::npos;
+    }));
+}
+
+TEST_F(AircraftStatesBrokerTest, AStateAndAnAskAFullGroundQueueRefusesAreTriedOnTheRefusalRuleThenReachTheGroundInOrder) {
+    kivtest::TempDir dir;
+    kivtest::CapturingLogWriter log(zuz::LOG_WARN);
+    dispatcher::ProfilesManager profiles(&road.client, &notifications);
+    ASSERT_TRUE(profiles.load((dir / "profiles.sqlite3").string()));
+    flightProfiles.target = &profiles;
+    // The dispatcher assigned the flight a profile: the ground answers its profile request once it takes it.
+    zuz::com::AocProfileAssignment assignment;
+    assignment.flightNumbers = {"AB123"};
+    assignment.profileId = "sim-p1";
+    road.client.AocAssignProfile(assignment);
+    ASSERT_TRUE(eventually([&] { return road.ground->simulator().assignments().assignmentOf("AB123").has_value(); }));
+
+    // The ground's queue is full and set to reject publishes: the broker nacks, the connection stays up.
+    kivtest::RefusingQueuePolicy full("groundsim." + road.broker.routingKey);
+    ASSERT_TRUE(groundQueueRefuses(full));
+    Counted told(notifications, zuz::com::kRequestRefusedNotice);
+    Counted failures(notifications, "RequestFailed");
+    const std::size_t probes = refusedPublications(log, "SendAocProfiles");
+
+    status.addState(stateOf("profile", "P1_3"));
+    profiles.requestProfiles(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
+    ASSERT_TRUE(clientSettled(2));
+    // 18 s on the client's clock, a second at a time: each move waits until what it made due was refused again.
+    for (int second = 1; second <= 18; ++second) {
+        time.advance(1);
+        ASSERT_TRUE(clientSettled(2)) << "at " << second << " s: " << refusedPublications(log, "AocEfbStateNotification")
+                                      << " state messages, " << refusedPublications(log, "SendAocProfileRequest")
+                                      << " profile requests";
+    }
+    // Sent at 0 s, then tried every 5 s: at 5, 10 and 15 s.
+    EXPECT_EQ(refusedPublications(log, "AocEfbStateNotification"), 4u);
+    EXPECT_EQ(refusedPublications(log, "SendAocProfileRequest"), 4u);
+    EXPECT_EQ(refusedPublications(log, "SendAocProfiles"), probes) << "the probe is not tried again";
+    EXPECT_EQ(told.count(zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kBrokerRefusedIt}.content()), 1);
+    EXPECT_EQ(told.count(zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kBrokerRefusedIt}.content()), 1);
+    EXPECT_EQ(failures.count("AocEfbStateNotification"), 0) << "told as a lost connection";
+    EXPECT_EQ(failures.count("SendAocProfileRequest"), 0) << "told as a lost connection";
+
+    // A newer state while the queue still refuses: it waits behind the older one.
+    status.addState(stateOf("profile", "P1_5"));
+    ASSERT_TRUE(clientSettled(3));
+    ASSERT_TRUE(full.lift());
+    time.advance(5);
+    ASSERT_TRUE(eventually([&] { return ground.values().size() >= 2 && flightProfiles.ofTheFlight.load() >= 1; }, 20s))
+        << ground.values().size() << " states came";
+    ASSERT_TRUE(clientSettled(0));
+    EXPECT_EQ(ground.values(), (std::vector<std::string>{"P1_3", "P1_5"}));
+    EXPECT_EQ(profileRequestsTaken.load(), 1);
+    flightProfiles.target = nullptr;
 }
 
 }  // namespace

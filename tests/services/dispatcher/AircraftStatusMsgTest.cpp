@@ -2,13 +2,18 @@
 
 #include "framework/notifications/NotificationManager.h"
 #include "messaging/com/RequestFailure.h"
+#include "messaging/efb/RequestRefusal.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "services/dispatcher/PendingEfbStates.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FakeTime.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace dispatcher {
 namespace {
@@ -190,14 +195,109 @@ INSTANTIATE_TEST_SUITE_P(
                       LostStatesCase{"AnotherRequest", "SendAocProfileRequest", false}),
     [](const ::testing::TestParamInfo<LostStatesCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AircraftStatusMsgTest, AStateLostWhileTheConnectionIsUpGoesAgainAtOnce) {
+TEST_F(AircraftStatusMsgTest, AStateReportedLostWhileTheConnectionIsUpGoesAgainAfterThePauseNotAtOnce) {
+    kivtest::FakeTime clock(1700000000);
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
     status.addState(state("profile", "", "P1_3", 11));
+    // The connection came back before the word of the loss did: no other word comes.
     notifications.notify("RequestFailed", "AocEfbStateNotification");
+    EXPECT_EQ(client.sentStates().size(), 1u) << "sent again at once";
+    clock.advance(zuz::com::kRefusedRetrySeconds - 1);
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    EXPECT_EQ(client.sentStates().size(), 1u) << "sent again before the pause is over";
+    clock.advance(1);
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 2));
     const auto batches = client.sentStates();
     ASSERT_EQ(batches.size(), 2u);
     ASSERT_EQ(batches[1].notifications.size(), 1u);
     EXPECT_EQ(batches[1].notifications[0].value, "P1_3");
     EXPECT_EQ(batches[1].notifications[0].updatedAt, 12);
+    EXPECT_TRUE(log.contains("AircraftStatusMsg - states lost with the connection, sent again in 5 s"));
+}
+
+TEST_F(AircraftStatusMsgTest, AConnectionBackWithinThePauseOfTheLastSendingAgainWaitsForItsEnd) {
+    kivtest::FakeTime clock(1700000000);
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
+    status.addState(state("profile", "", "P1_3", 11));
+    for (int loss = 1; loss <= 3; ++loss) {
+        client.ready = false;
+        notifications.notify("Connection", "LOST");
+        notifications.notify("RequestFailed", "AocEfbStateNotification");
+        client.ready = true;
+        notifications.notify("Connection", "ESTABLISHED");
+        clock.advance(1);
+        ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); })) << loss;
+    }
+    // The first loss went again at once; the two after it, within the pause, wait for its end.
+    EXPECT_EQ(client.sentStates().size(), 2u);
+    clock.advance(zuz::com::kRefusedRetrySeconds);
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 3));
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    EXPECT_EQ(client.sentStates().size(), 3u);
+}
+
+TEST_F(AircraftStatusMsgTest, ALossToldBetweenAnotherSendsTakeAndItsRecordPutsBackNoStateOlderThanItsOwn) {
+    status.pacedResend().mPauseSeconds = 0;
+    status.pacedResend().mLookPeriod = std::chrono::milliseconds(1);
+    status.addState(state("profile", "", "P1_3", 11));
+    std::thread lossTold;
+    std::atomic<bool> told{false};
+    std::atomic<bool> held{false};
+    status.mBetweenTakeAndRecord = [&] {
+        if (held.exchange(true)) {
+            return;  // only the first send is held
+        }
+        // The word of the earlier message's loss comes on another thread while this send holds its states.
+        lossTold = std::thread([&] {
+            notifications.notify("RequestFailed", "AocEfbStateNotification");
+            told = true;
+        });
+        // Put back without the send's lock, it would be put back by now; under it, it waits for the send.
+        kivtest::eventually([&] { return told.load(); }, std::chrono::milliseconds(100));
+    };
+    status.addState(state("profile", "", "P1_2", 12));
+    lossTold.join();
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.stateCountLocked(); }, 3));
+    ASSERT_TRUE(kivtest::eventually([&] { return !status.pacedResend().isDueOrSending(); }));
+    const auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 3u);
+    ASSERT_EQ(batches.back().notifications.size(), 1u);
+    EXPECT_EQ(batches.back().notifications[0].value, "P1_2") << "an older state went out after the newer one";
+}
+
+TEST_F(AircraftStatusMsgTest, AnotherFlightForgetsWhatTheEarlierOneSentAndHadPutBack) {
+    status.setActiveFlight("AB1_EFHK_2026-12-10_1200");
+    status.addState(state("profile", "", "P1_3", 11));
+    status.addState(state("fplan", "", "F_AB1", 12));
+    status.send();
+    ASSERT_EQ(client.sentStates().size(), 2u);
+    // Lost with the connection while on the first flight: put back, to go once it is back.
+    client.ready = false;
+    notifications.notify("Connection", "LOST");
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+
+    // The second flight is active before the connection is back.
+    status.setActiveFlight("CD2_ESSA_2026-12-10_1500");
+    status.addState(state("fplan", "", "F_CD2", 13));
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    auto batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 3u);
+    std::vector<std::string> values;
+    for (const auto& item : batches[2].notifications) values.push_back(item.value);
+    EXPECT_EQ(values, (std::vector<std::string>{"F_CD2"})) << "the first flight's states went out on the second";
+
+    // The same flight again forgets nothing: its own state lost goes again once the connection is back.
+    status.pacedResend().mPauseSeconds = 0;
+    status.setActiveFlight("CD2_ESSA_2026-12-10_1500");
+    client.ready = false;
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    batches = client.sentStates();
+    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches[3].notifications.size(), 1u);
+    EXPECT_EQ(batches[3].notifications[0].value, "F_CD2");
 }
 
 TEST_F(AircraftStatusMsgTest, DisablingForgetsWhatWasSent) {

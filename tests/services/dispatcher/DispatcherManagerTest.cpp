@@ -174,6 +174,26 @@ TEST_F(DispatcherManagerTest, AFlightPlanChangeOnTheAircraftEndsDispatchAndAsksF
     EXPECT_EQ(requests[0].profiles.FlightId, "AB123");
 }
 
+TEST_F(DispatcherManagerTest, AnotherFlightDoesNotSendAgainWhatTheEarlierOneSent) {
+    manager.setMode(2);
+    activate();
+    fplManager.setActiveFlight(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
+    notifications.notify("FlightPlan changed-any", "");
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.profileRequestCountLocked(); }, 1));
+    manager.getAircraftStatusMsg()->addState(zuz::com::AocEfbStateNotification("profile", "", "P1_3", 11, 11));
+    ASSERT_EQ(client.sentStates().size(), 1u);
+
+    fplManager.setActiveFlight(zuz::com::UniqueFlight("CD456", "2026-12-11", "0800", "ESSA"));
+    notifications.notify("FlightPlan changed-any", "");
+    ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.profileRequestCountLocked(); }, 2));
+    // A state message is lost with the connection on the second flight, before it sent any state of its own.
+    client.ready = false;
+    notifications.notify("RequestFailed", "AocEfbStateNotification");
+    client.ready = true;
+    notifications.notify("Connection", "ESTABLISHED");
+    EXPECT_EQ(client.sentStates().size(), 1u) << "the first flight's profile state went out on the second";
+}
+
 TEST_F(DispatcherManagerTest, DispatchStartsAndStopsTheStatusSender) {
     manager.setMode(2);  // before activation: the sender made then is enabled
     activate();

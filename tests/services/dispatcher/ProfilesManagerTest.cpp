@@ -1,5 +1,6 @@
 #include "framework/notifications/NotificationManager.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/efb/RequestRefusal.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "platform/MachineId.h"
 #include "services/dispatcher/ProfilesManager.h"
@@ -453,12 +454,16 @@ struct FlightRequestCase {
     std::string failure;      // a "RequestFailed" reported meanwhile, while the client is ready
     std::int64_t secondsLater;
     bool askedAgain;
+    // Asked again at once, not only after the refusal rule's pause: the connection came back after the loss.
+    bool atOnce;
 };
 
 void PrintTo(const FlightRequestCase& c, std::ostream* os) { *os << c.name; }
 
 class FlightProfileRequestTest : public ::testing::TestWithParam<FlightRequestCase> {
 protected:
+    FlightProfileRequestTest() { manager.pacedAskAgain().mLookPeriod = std::chrono::milliseconds(1); }
+
     kivtest::FakeTime time{kNow};
     zuz::NotificationManager notifications;
     kivtest::FakeDispatcherEfbClient client;
@@ -483,6 +488,9 @@ TEST_P(FlightProfileRequestTest, IsAskedAgainOnlyWhenLostWithTheConnectionAndSti
         client.ready = true;
         notifications.notify("Connection", "ESTABLISHED");
     }
+    EXPECT_EQ(client.profileRequests().size(), c.atOnce ? 2u : 1u);
+    time.advance(zuz::com::kRefusedRetrySeconds);
+    ASSERT_TRUE(kivtest::eventually([&] { return !manager.pacedAskAgain().isDueOrSending(); }));
     // A later connection asks nothing more.
     notifications.notify("Connection", "ESTABLISHED");
     const auto requests = client.profileRequests();
@@ -495,14 +503,18 @@ TEST_P(FlightProfileRequestTest, IsAskedAgainOnlyWhenLostWithTheConnectionAndSti
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlightProfileRequestTest,
-    ::testing::Values(FlightRequestCase{"LostWithTheConnection", false, true, "", 0, true},
-                      FlightRequestCase{"AnsweredBeforeTheLoss", true, true, "", 0, false},
-                      FlightRequestCase{"TooOldWhenTheConnectionCameBack", false, true, "", 601, false},
-                      FlightRequestCase{"ReportedLostAfterTheConnectionCameBack", false, false, "SendAocProfileRequest", 0, true},
+    ::testing::Values(FlightRequestCase{"LostWithTheConnection", false, true, "", 0, true, true},
+                      FlightRequestCase{"AnsweredBeforeTheLoss", true, true, "", 0, false, false},
+                      FlightRequestCase{"TooOldWhenTheConnectionCameBack", false, true, "", 601, false, false},
+                      // No other word comes, but it is not asked again at once either.
+                      FlightRequestCase{"ReportedLostAfterTheConnectionCameBack", false, false, "SendAocProfileRequest", 0,
+                                        true, false},
                       FlightRequestCase{"GivenUpForWantOfAGroundService", false, false,
-                           "SendAocProfileRequest\nthe broker returned it: no queue took it", 0, false},
-                      FlightRequestCase{"NoLossNoRequest", false, false, "", 0, false},
-                      FlightRequestCase{"AnotherRequestLost", false, false, "AocEfbStateNotification", 0, false}),
+                           "SendAocProfileRequest\nthe broker returned it: no queue took it", 0, false, false},
+                      FlightRequestCase{"GivenUpAsTheBrokerRefusedIt", false, false,
+                           "SendAocProfileRequest\nthe broker refused it", 0, false, false},
+                      FlightRequestCase{"NoLossNoRequest", false, false, "", 0, false, false},
+                      FlightRequestCase{"AnotherRequestLost", false, false, "AocEfbStateNotification", 0, false, false}),
     [](const ::testing::TestParamInfo<FlightRequestCase>& info) { return std::string(info.param.name); });
 
 TEST(FlightProfileRequestUpdatesTest, TheDispatchersUpdatePassIsNotAskedAgainOnReconnection) {
