@@ -119,8 +119,19 @@ std::string efbStateName(std::int32_t status) {
 }
 
 void DecodeFlightRecord(const JsonValue& item, FlightRecord& record) {
+    LogLineTally tally;
+    try {
+        DecodeFlightRecord(item, record, tally);
+    } catch (...) {
+        tally.log();
+        throw;
+    }
+    tally.log();
+}
+
+void DecodeFlightRecord(const JsonValue& item, FlightRecord& record, LogLineTally& tally) {
     DecodeFlightAircraft(item, record);
-    DecodeFlightPlanRecord(item, record.flightPlan);
+    DecodeFlightPlanRecord(item, record.flightPlan, tally);
     DecodeEfbStates(item, record.efbStates);
     DecodeListOfStatusNotifications(item, record.statusNotifications);
     record.preflightTime = GetTimeMember(item, "preflight");
@@ -133,11 +144,19 @@ void DecodeFlightList(const JsonValue& root, FlightList& list) {
     list.lastUpdate = GetTimeMember(root, "LastUpdate");
     const JsonValue* flights = FindMember(root, "Flights");
     if (flights == nullptr || !flights->IsArray()) return;
-    for (const JsonValue& item : flights->GetArray()) {
-        FlightRecord record;
-        DecodeFlightRecord(item, record);
-        list.flights.push_back(std::move(record));
+    LogLineTally tally;
+    try {
+        for (const JsonValue& item : flights->GetArray()) {
+            FlightRecord record;
+            DecodeFlightRecord(item, record, tally);
+            list.flights.push_back(std::move(record));
+        }
+    } catch (...) {
+        // What was skipped before a state number broke the list off is told all the same.
+        tally.log();
+        throw;
     }
+    tally.log();
 }
 
 bool DecodeFlightList(const std::string& text, FlightList& list) {
@@ -279,9 +298,10 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     profiles.dispatched = GetStringMember(value, "Dispatched") == "True";
     const JsonValue* array = FindMember(value, "List");
     if (array == nullptr || !array->IsArray()) return true;
+    LogLineTally tally;
     for (const JsonValue& entry : array->GetArray()) {
         if (!entry.IsObject()) {
-            ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");
+            tally.add(LOG_ERROR, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");
             continue;
         }
         profiles.profiles.emplace_back(GetStringMember(entry, "pid"), GetStringMember(entry, "name"),
@@ -289,6 +309,7 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
                                        GetStringMember(entry, "createdAt"), GetStringMember(entry, "data"),
                                        GetStringMember(entry, "meta"), GetStringMember(entry, "infoMsg"));
     }
+    tally.log();
     return true;
 }
 
