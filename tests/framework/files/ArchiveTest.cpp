@@ -190,7 +190,9 @@ TEST_F(ArchiveTest, RefusesAnArchiveWithMoreEntriesThanTheLimit) {
     EXPECT_EQ(result.status, Zava::EXTRACT_TOO_MANY_ENTRIES);
     EXPECT_TRUE(result.paths.empty());
     EXPECT_FALSE(fs::exists(out()));
-    EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused archive (20000 entries, more than the limit of 10000)"))
+    // Refused before libzip reads its directory.
+    EXPECT_TRUE(
+        log.contains("Wx ExtractArchive: Refused archive (its directory holds more than the limit of 10000 entries)"))
         << log.all();
 
     // The limit counts folder entries too, and an archive of exactly the limit passes.
