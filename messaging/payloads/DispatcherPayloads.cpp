@@ -5,7 +5,11 @@
 #include "messaging/payloads/FlightPayloads.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace zuz::com {
@@ -19,13 +23,45 @@ JsonValue& rootObject(JsonDocument& document) {
 
 std::int32_t toInt(const std::string& text) { return std::stoi(text, nullptr, 10); }
 
-// Throws when a number does not convert.
-AircraftPosition readPosition(const JsonValue& object) {
+// std::stod and std::stoi (leading white space skipped, what follows the number ignored), without
+// the exception a text that does not convert throws: a reply may hold a million such positions, and
+// each exception cost microseconds.
+std::optional<double> textToDouble(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> textToInt(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+/// Nothing when a number does not convert.
+std::optional<AircraftPosition> readPosition(const JsonValue& object) {
     AircraftPosition position;
-    position.longitude = std::stod(GetStringMember(object, "longitude"));
-    position.latitude = std::stod(GetStringMember(object, "latitude"));
-    position.altitude = toInt(GetStringMember(object, "altitude"));
-    position.heading = toInt(GetStringMember(object, "heading"));
+    const std::optional<double> longitude = textToDouble(GetStringMember(object, "longitude"));
+    if (!longitude) return std::nullopt;
+    const std::optional<double> latitude = textToDouble(GetStringMember(object, "latitude"));
+    if (!latitude) return std::nullopt;
+    const std::optional<std::int32_t> altitude = textToInt(GetStringMember(object, "altitude"));
+    if (!altitude) return std::nullopt;
+    const std::optional<std::int32_t> heading = textToInt(GetStringMember(object, "heading"));
+    if (!heading) return std::nullopt;
+    position.longitude = *longitude;
+    position.latitude = *latitude;
+    position.altitude = *altitude;
+    position.heading = *heading;
     position.reportTime = GetTimeMember(object, "issued_at");
     return position;
 }
@@ -47,22 +83,16 @@ void DecodeAircraftPosition(const JsonValue& item, AircraftPosition& position) {
     const JsonValue* member = FindMember(item, "position");
     if (member == nullptr) return;
     if (member->IsObject()) {
-        try {
-            position = readPosition(*member);
-        } catch (const std::exception&) {
-            // A position that does not convert leaves the earlier one.
-        }
+        // A position that does not convert leaves the earlier one.
+        if (const std::optional<AircraftPosition> read = readPosition(*member)) position = *read;
         return;
     }
     if (!member->IsArray()) return;
     position.reportTime = 0;
     for (const JsonValue& element : member->GetArray()) {
-        try {
-            const AircraftPosition candidate = readPosition(element);
-            if (candidate.reportTime > position.reportTime) position = candidate;
-        } catch (const std::exception&) {
-            // Skips the faulty report; the others may still hold the latest.
-        }
+        // A faulty report is skipped; the others may still hold the latest.
+        const std::optional<AircraftPosition> candidate = readPosition(element);
+        if (candidate && candidate->reportTime > position.reportTime) position = *candidate;
     }
 }
 
