@@ -1,7 +1,9 @@
-// What the dispatcher's and the flight-plan manager's reply decoders log of a reply: a real
-// reply of 4 MB beside one of the same size whose every element lacks what the decoder tells
-// about, and one whose root is no object. `log_lines` and `log_bytes` count what the read
-// logs, as the program's writer would take it (it keeps little more than the last 2 MiB).
+// The dispatcher's and the flight-plan manager's reply decoders: a real reply of 4 MB beside
+// one of the same size whose every element lacks what the decoder tells about (beyond the
+// bounds on a reply's lists, so refused), one whose root is no object, and the costliest
+// replies within the bounds: as many empty elements as each list may hold. `log_lines` and
+// `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
+// more than the last 2 MiB).
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
@@ -39,6 +41,16 @@ std::string reply(const std::string& before, const std::function<std::string(std
     for (std::size_t i = 0; text.size() < kReplyBytes; ++i) {
         if (i > 0) text += ',';
         text += element(i);
+    }
+    return text + after;
+}
+
+/// `count` empty objects joined by commas, inside `before` and `after`.
+std::string emptyObjects(const std::string& before, std::size_t count, const std::string& after) {
+    std::string text = before;
+    text.reserve(before.size() + 3 * count + after.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i > 0 ? ",{}" : "{}";
     }
     return text + after;
 }
@@ -119,6 +131,31 @@ void BM_PayloadFlightPlanListEmptyItems(benchmark::State& state) {
         decodeFlightPlanListReq);
 }
 
+// The costliest replies within the bounds on a reply's lists: as many empty elements as each may hold.
+void BM_PayloadFlightListMostFlights(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[)", 100000, "]}"), decodeFlightList);
+}
+
+void BM_PayloadFlightListMostPositions(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[{"position":[)", 1000000, "]}]}"), decodeFlightList);
+}
+
+void BM_PayloadFlightListMostNotifications(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[{"ListOfStatusNotifications":[{"List":[)", 249999, "]}]}]}"),
+        decodeFlightList);
+}
+
+void BM_PayloadFlightPlanListMostItems(benchmark::State& state) {
+    run(state, emptyObjects(R"({"FlightList":[)", 100000, "]}"), decodeFlightPlanListReq);
+}
+
+void BM_PayloadAocProfilesMost(benchmark::State& state) {
+    run(state, emptyObjects(R"({"AocProfiles":{"List":[)", 100000, "]}}"), [](const std::string& text) {
+        zuz::com::AocFlightProfiles profiles;
+        benchmark::DoNotOptimize(zuz::com::DecodeAocProfileList(text, profiles));
+    });
+}
+
 // A reply whose root is an array: told in one line.
 void BM_PayloadRootNoObject(benchmark::State& state) {
     run(state, reply("[", [](std::size_t) { return "0"; }, "]"), decodeFlightList);
@@ -131,3 +168,8 @@ BENCHMARK(BM_PayloadFlightListEmptyFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListEmptyItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadRootNoObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightPlanListMostItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadAocProfilesMost)->Unit(benchmark::kMillisecond);

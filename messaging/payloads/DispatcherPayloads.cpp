@@ -3,6 +3,7 @@
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -169,11 +170,15 @@ void DecodeFlightRecord(const JsonValue& item, FlightRecord& record, LogLineTall
     record.assignedProfileTime = GetTimeMember(item, "assignedProfileTimestamp");
 }
 
-void DecodeFlightList(const JsonValue& root, FlightList& list) {
+bool DecodeFlightList(const JsonValue& root, FlightList& list) {
+    if (const std::string why = flightListBeyondBounds(root); !why.empty()) {
+        logRefusedReply("DecodeFlightList", why);
+        return false;
+    }
     DecodeRangeInfo(root, "RangeInfo", list.range);
     list.lastUpdate = GetTimeMember(root, "LastUpdate");
     const JsonValue* flights = FindMember(root, "Flights");
-    if (flights == nullptr || !flights->IsArray()) return;
+    if (flights == nullptr || !flights->IsArray()) return true;
     LogLineTally tally;
     try {
         for (const JsonValue& item : flights->GetArray()) {
@@ -187,14 +192,13 @@ void DecodeFlightList(const JsonValue& root, FlightList& list) {
         throw;
     }
     tally.log();
+    return true;
 }
 
 bool DecodeFlightList(const std::string& text, FlightList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightList", [&list](const JsonValue& root) {
-            DecodeFlightList(root, list);
-            return true;
-        });
+        return DecodeTextRoot(text, "DecodeFlightList",
+                              [&list](const JsonValue& root) { return DecodeFlightList(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightList - exception");
         return false;
@@ -271,6 +275,7 @@ bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificat
         list.id = GetStringMember(value, "Id");
         const JsonValue* array = FindMember(value, "List");
         if (array != nullptr && array->IsArray()) {
+            list.notifications.reserve(list.notifications.size() + array->Size());
             for (const JsonValue& element : array->GetArray()) {
                 AocEfbStateNotification notification;
                 if (DecodeAocEfbStateNotification(element, notification)) {
@@ -321,6 +326,10 @@ void AppendAocProfiles(JsonValue& parent, const AocFlightProfiles& profiles, Jso
 
 bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     if (!value.IsObject()) return false;
+    if (const std::string why = entriesBeyondBounds(value, "List", "profiles"); !why.empty()) {
+        logRefusedReply("DecodeAocProfiles", why);
+        return false;
+    }
     profiles.FlightId = GetStringMember(value, "FlightId");
     profiles.DepartureAirport = GetStringMember(value, "DepartureAirport");
     profiles.DepartureDate = GetStringMember(value, "DepartureDate");
@@ -329,6 +338,7 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     const JsonValue* array = FindMember(value, "List");
     if (array == nullptr || !array->IsArray()) return true;
     LogLineTally tally;
+    profiles.profiles.reserve(profiles.profiles.size() + array->Size());
     for (const JsonValue& entry : array->GetArray()) {
         if (!entry.IsObject()) {
             tally.add(LOG_ERROR, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");

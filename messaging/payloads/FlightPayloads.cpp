@@ -2,6 +2,7 @@
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <exception>
 
@@ -153,9 +154,14 @@ bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>
         ZUZ_LOG(LOG_WARN, kDataModule, "DecodeFlightPlanList: json is not valid JSON object");
         return false;
     }
+    if (const std::string why = entriesBeyondBounds(root, "FlightList", "flight plans"); !why.empty()) {
+        logRefusedReply("DecodeFlightPlanList", why);
+        return false;
+    }
     const JsonValue* list = FindMember(root, "FlightList");
     if (list == nullptr || !list->IsArray()) return false;
     LogLineTally tally;
+    items.reserve(items.size() + list->Size());
     for (const JsonValue& element : list->GetArray()) {
         FlightPlanListItem item;
         DecodeUniqueFlight(element, item.uniqueFlight, tally);
@@ -171,6 +177,10 @@ bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>
 bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply) {
     try {
         return DecodeTextRoot(text, "DecodeFlightPlanListReq", [&reply](const JsonValue& root) {
+            if (const std::string why = entriesBeyondBounds(root, "FlightList", "flight plans"); !why.empty()) {
+                logRefusedReply("DecodeFlightPlanListReq", why);
+                return false;
+            }
             DecodeFlightListInfo(root, reply.flightListInfo);
             DecodeRangeUpdateInfo(root, reply.rangeUpdateInfo);
             DecodeFlightPlanList(root, reply.items);
@@ -197,26 +207,30 @@ void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record, Lo
     if (!raw.empty()) record.raw = DecodeBase64Text(raw);
 }
 
-void DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
+bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
+    if (const std::string why = entriesBeyondBounds(root, "FlightPlans", "flight plans"); !why.empty()) {
+        logRefusedReply("DecodeFlightPlanList", why);
+        return false;
+    }
     DecodeRangeInfo(root, "RangeInfo", list.range);
     list.lastUpdate = GetTimeMember(root, "LastUpdate");
     const JsonValue* plans = FindMember(root, "FlightPlans");
-    if (plans == nullptr || !plans->IsArray()) return;
+    if (plans == nullptr || !plans->IsArray()) return true;
     LogLineTally tally;
+    list.plans.reserve(list.plans.size() + plans->Size());
     for (const JsonValue& element : plans->GetArray()) {
         FlightPlanRecord record;
         DecodeFlightPlanRecord(element, record, tally);
         list.plans.push_back(std::move(record));
     }
     tally.log();
+    return true;
 }
 
 bool DecodeFlightPlanList(const std::string& text, FlightPlanList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightPlanList", [&list](const JsonValue& root) {
-            DecodeFlightPlans(root, list);
-            return true;
-        });
+        return DecodeTextRoot(text, "DecodeFlightPlanList",
+                              [&list](const JsonValue& root) { return DecodeFlightPlans(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightPlanList - exception");
         return false;

@@ -25,12 +25,14 @@ void EncodeFlightListInfo(JsonValue& parent, const FlightListInfo& info, JsonAll
 bool DecodeFlightListInfo(const JsonValue& value, FlightListInfo& info);
 
 /// Appends the items of "FlightList" of the root. What the items lack is logged once for the
-/// list, with its number.
+/// list, with its number. False, with nothing read, for a list beyond `PayloadBounds`.
 bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>& items);
 /// Decodes a "FlightPlans" reply.
 bool DecodeFlightPlanList(const std::string& text, FlightPlanList& list);
+/// False, with nothing read, also for a "FlightList" beyond `PayloadBounds`.
 bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply);
-void DecodeFlightPlans(const JsonValue& root, FlightPlanList& list);
+/// False, with nothing read, for a "FlightPlans" list beyond `PayloadBounds`.
+bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list);
 void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record);
 void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record, LogLineTally& tally);
 
