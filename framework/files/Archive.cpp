@@ -9,7 +9,7 @@ ExtractionResult ExtractArchive(const std::string& archivePath, const std::strin
     ExtractOptions options;
     options.overwrite = overwrite;
     options.limits = limits;
-    return ZipArchive::openFile(archivePath).extract(destination, options);
+    return ZipArchive::openFile(archivePath, limits.maxEntries).extract(destination, options);
 }
 
 std::int32_t ExtractArchiveStatus(const std::string& archivePath, const std::string& destination, bool overwrite,

@@ -150,6 +150,10 @@ ExtractionResult ArchiveExtractor::run() {
             break;
         }
     }
+    if (mLeftOut > 1) {
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL,
+                "Wx ExtractArchive: " << mLeftOut - 1 << " more entries did not inflate and were left out");
+    }
     return std::move(mResult);
 }
 
@@ -332,12 +336,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     }
     if (inflater && !inflater->finished()) {
         // Only this entry is unusable: it is left out and the others go on.
-        if (inflated == Z_BUF_ERROR) {
-            ZUZ_LOG(zuz::LOG_ERROR, UTIL,
-                    "Wx zioerr: inflated size above " << mOptions.limits.maxEntrySize << " bytes: " << output.path());
-        } else {
-            ReportZlibError(output.path(), inflated == Z_OK ? Z_DATA_ERROR : inflated);
-        }
+        leaveOut(output.path(), inflated);
         return EXTRACT_OK;
     }
     if (!output.commit()) {
@@ -347,6 +346,18 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     mResult.paths.push_back(output.path());
     mResult.sizes.push_back(written);
     return EXTRACT_OK;
+}
+
+void ArchiveExtractor::leaveOut(const std::string& path, int inflated) {
+    if (mLeftOut++ > 0) {
+        return;
+    }
+    if (inflated == Z_BUF_ERROR) {
+        ZUZ_LOG(zuz::LOG_ERROR, UTIL,
+                "Wx zioerr: inflated size above " << mOptions.limits.maxEntrySize << " bytes: " << path);
+    } else {
+        ReportZlibError(path, inflated == Z_OK ? Z_DATA_ERROR : inflated);
+    }
 }
 
 bool ArchiveExtractor::countTowardsTotal(std::size_t length) {

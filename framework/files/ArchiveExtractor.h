@@ -32,6 +32,8 @@ private:
     bool countTowardsTotal(std::size_t length);
     /// Removes everything the extraction wrote and created (logged).
     std::int32_t refuseAsTooLarge(std::int32_t status);
+    /// Logs the first entry that did not inflate, and counts the others for one line at the end.
+    void leaveOut(const std::string& path, int inflated);
 
     zip_t* mArchive;
     std::string mDestination;
@@ -40,6 +42,8 @@ private:
     ExtractionResult mResult;
     std::uint64_t mTotal = 0;
     bool mTotalPassed = false;
+    /// Entries left out because they did not inflate: a package may hold thousands of them.
+    std::uint64_t mLeftOut = 0;
     std::vector<char> mBuffer;
 };
 

@@ -15,9 +15,20 @@ struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+void logTooManyEntries(std::uint64_t maxEntries) {
+    ZUZ_LOG(
+        zuz::LOG_ERROR, zuz::modules::UTIL,
+        "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries << " entries)");
+}
+
 }  // namespace
 
-ZipArchive ZipArchive::openFile(const std::string& path) {
+ZipArchive ZipArchive::openFile(const std::string& path, std::uint64_t maxEntries) {
+    // A file that cannot be read is left to libzip, whose error the caller is given.
+    if (const auto entries = zipFileEntriesReadOnOpening(path, maxEntries); entries && *entries > maxEntries) {
+        logTooManyEntries(maxEntries);
+        return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
+    }
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
     return ZipArchive(archive, archive ? 0 : error);
@@ -25,9 +36,7 @@ ZipArchive ZipArchive::openFile(const std::string& path) {
 
 ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntries) {
     if (zipEntriesReadOnOpening(bytes, maxEntries) > maxEntries) {
-        ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
-                "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries
-                                                                                                   << " entries)");
+        logTooManyEntries(maxEntries);
         return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
     }
     zip_error_t error;

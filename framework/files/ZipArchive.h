@@ -15,11 +15,11 @@ namespace Zava {
 /// opening serves a first look at one entry and then the extraction of all of them.
 class ZipArchive {
 public:
-    /// `status()` holds libzip's error code when the file cannot be opened as an archive.
-    static ZipArchive openFile(const std::string& path);
-    /// The bytes must outlive the archive. Bytes whose opening would set up more than
-    /// `maxEntries` directory entries are not opened (logged; `status()` is
-    /// EXTRACT_TOO_MANY_ENTRIES): libzip reads every one of them before it answers.
+    /// `status()` holds libzip's error code when the file cannot be opened as an archive. A file
+    /// whose opening would set up more than `maxEntries` directory entries is not opened (logged;
+    /// `status()` is EXTRACT_TOO_MANY_ENTRIES): libzip reads every one of them before it answers.
+    static ZipArchive openFile(const std::string& path, std::uint64_t maxEntries = ArchiveLimits::defaultMaxEntries);
+    /// The same for bytes in memory, which must outlive the archive.
     static ZipArchive openMemory(std::string_view bytes,
                                  std::uint64_t maxEntries = ArchiveLimits::defaultMaxEntries);
 

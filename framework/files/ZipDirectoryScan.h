@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace Zava {
@@ -13,5 +15,8 @@ namespace Zava {
 /// declares is read to its end. Counting stops once past `limit` (the result is then
 /// `limit + 1`), so that it costs no more than an opening of `limit` entries would.
 std::uint64_t zipEntriesReadOnOpening(std::string_view archive, std::uint64_t limit);
+/// The same for an archive file, read only where libzip looks: its last 64 KiB and the
+/// directories its end records point to. Nothing when the file cannot be opened.
+std::optional<std::uint64_t> zipFileEntriesReadOnOpening(const std::string& path, std::uint64_t limit);
 
 }  // namespace Zava

@@ -3,9 +3,14 @@
 #include "framework/logger/Logger.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace zuz::com {
@@ -19,13 +24,45 @@ JsonValue& rootObject(JsonDocument& document) {
 
 std::int32_t toInt(const std::string& text) { return std::stoi(text, nullptr, 10); }
 
-// Throws when a number does not convert.
-AircraftPosition readPosition(const JsonValue& object) {
+// std::stod and std::stoi (leading white space skipped, what follows the number ignored), without
+// the exception a text that does not convert throws: a reply may hold a million such positions, and
+// each exception cost microseconds.
+std::optional<double> textToDouble(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> textToInt(const std::string& text) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+/// Nothing when a number does not convert.
+std::optional<AircraftPosition> readPosition(const JsonValue& object) {
     AircraftPosition position;
-    position.longitude = std::stod(GetStringMember(object, "longitude"));
-    position.latitude = std::stod(GetStringMember(object, "latitude"));
-    position.altitude = toInt(GetStringMember(object, "altitude"));
-    position.heading = toInt(GetStringMember(object, "heading"));
+    const std::optional<double> longitude = textToDouble(GetStringMember(object, "longitude"));
+    if (!longitude) return std::nullopt;
+    const std::optional<double> latitude = textToDouble(GetStringMember(object, "latitude"));
+    if (!latitude) return std::nullopt;
+    const std::optional<std::int32_t> altitude = textToInt(GetStringMember(object, "altitude"));
+    if (!altitude) return std::nullopt;
+    const std::optional<std::int32_t> heading = textToInt(GetStringMember(object, "heading"));
+    if (!heading) return std::nullopt;
+    position.longitude = *longitude;
+    position.latitude = *latitude;
+    position.altitude = *altitude;
+    position.heading = *heading;
     position.reportTime = GetTimeMember(object, "issued_at");
     return position;
 }
@@ -47,22 +84,16 @@ void DecodeAircraftPosition(const JsonValue& item, AircraftPosition& position) {
     const JsonValue* member = FindMember(item, "position");
     if (member == nullptr) return;
     if (member->IsObject()) {
-        try {
-            position = readPosition(*member);
-        } catch (const std::exception&) {
-            // A position that does not convert leaves the earlier one.
-        }
+        // A position that does not convert leaves the earlier one.
+        if (const std::optional<AircraftPosition> read = readPosition(*member)) position = *read;
         return;
     }
     if (!member->IsArray()) return;
     position.reportTime = 0;
     for (const JsonValue& element : member->GetArray()) {
-        try {
-            const AircraftPosition candidate = readPosition(element);
-            if (candidate.reportTime > position.reportTime) position = candidate;
-        } catch (const std::exception&) {
-            // Skips the faulty report; the others may still hold the latest.
-        }
+        // A faulty report is skipped; the others may still hold the latest.
+        const std::optional<AircraftPosition> candidate = readPosition(element);
+        if (candidate && candidate->reportTime > position.reportTime) position = *candidate;
     }
 }
 
@@ -119,8 +150,19 @@ std::string efbStateName(std::int32_t status) {
 }
 
 void DecodeFlightRecord(const JsonValue& item, FlightRecord& record) {
+    LogLineTally tally;
+    try {
+        DecodeFlightRecord(item, record, tally);
+    } catch (...) {
+        tally.log();
+        throw;
+    }
+    tally.log();
+}
+
+void DecodeFlightRecord(const JsonValue& item, FlightRecord& record, LogLineTally& tally) {
     DecodeFlightAircraft(item, record);
-    DecodeFlightPlanRecord(item, record.flightPlan);
+    DecodeFlightPlanRecord(item, record.flightPlan, tally);
     DecodeEfbStates(item, record.efbStates);
     DecodeListOfStatusNotifications(item, record.statusNotifications);
     record.preflightTime = GetTimeMember(item, "preflight");
@@ -128,24 +170,35 @@ void DecodeFlightRecord(const JsonValue& item, FlightRecord& record) {
     record.assignedProfileTime = GetTimeMember(item, "assignedProfileTimestamp");
 }
 
-void DecodeFlightList(const JsonValue& root, FlightList& list) {
+bool DecodeFlightList(const JsonValue& root, FlightList& list) {
+    if (const std::string why = flightListBeyondBounds(root); !why.empty()) {
+        logRefusedReply("DecodeFlightList", why);
+        return false;
+    }
     DecodeRangeInfo(root, "RangeInfo", list.range);
     list.lastUpdate = GetTimeMember(root, "LastUpdate");
     const JsonValue* flights = FindMember(root, "Flights");
-    if (flights == nullptr || !flights->IsArray()) return;
-    for (const JsonValue& item : flights->GetArray()) {
-        FlightRecord record;
-        DecodeFlightRecord(item, record);
-        list.flights.push_back(std::move(record));
+    if (flights == nullptr || !flights->IsArray()) return true;
+    LogLineTally tally;
+    try {
+        for (const JsonValue& item : flights->GetArray()) {
+            FlightRecord record;
+            DecodeFlightRecord(item, record, tally);
+            list.flights.push_back(std::move(record));
+        }
+    } catch (...) {
+        // What was skipped before a state number broke the list off is told all the same.
+        tally.log();
+        throw;
     }
+    tally.log();
+    return true;
 }
 
 bool DecodeFlightList(const std::string& text, FlightList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightList", [&list](const JsonValue& root) {
-            DecodeFlightList(root, list);
-            return true;
-        });
+        return DecodeTextRoot(text, "DecodeFlightList",
+                              [&list](const JsonValue& root) { return DecodeFlightList(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightList - exception");
         return false;
@@ -222,6 +275,7 @@ bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificat
         list.id = GetStringMember(value, "Id");
         const JsonValue* array = FindMember(value, "List");
         if (array != nullptr && array->IsArray()) {
+            list.notifications.reserve(list.notifications.size() + array->Size());
             for (const JsonValue& element : array->GetArray()) {
                 AocEfbStateNotification notification;
                 if (DecodeAocEfbStateNotification(element, notification)) {
@@ -272,6 +326,10 @@ void AppendAocProfiles(JsonValue& parent, const AocFlightProfiles& profiles, Jso
 
 bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     if (!value.IsObject()) return false;
+    if (const std::string why = entriesBeyondBounds(value, "List", "profiles"); !why.empty()) {
+        logRefusedReply("DecodeAocProfiles", why);
+        return false;
+    }
     profiles.FlightId = GetStringMember(value, "FlightId");
     profiles.DepartureAirport = GetStringMember(value, "DepartureAirport");
     profiles.DepartureDate = GetStringMember(value, "DepartureDate");
@@ -279,9 +337,11 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     profiles.dispatched = GetStringMember(value, "Dispatched") == "True";
     const JsonValue* array = FindMember(value, "List");
     if (array == nullptr || !array->IsArray()) return true;
+    LogLineTally tally;
+    profiles.profiles.reserve(profiles.profiles.size() + array->Size());
     for (const JsonValue& entry : array->GetArray()) {
         if (!entry.IsObject()) {
-            ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");
+            tally.add(LOG_ERROR, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");
             continue;
         }
         profiles.profiles.emplace_back(GetStringMember(entry, "pid"), GetStringMember(entry, "name"),
@@ -289,6 +349,7 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
                                        GetStringMember(entry, "createdAt"), GetStringMember(entry, "data"),
                                        GetStringMember(entry, "meta"), GetStringMember(entry, "infoMsg"));
     }
+    tally.log();
     return true;
 }
 

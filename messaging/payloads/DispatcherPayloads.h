@@ -8,11 +8,16 @@
 
 namespace zuz::com {
 
-/// Decodes the "Flights" reply; false on a broken text or a state number that does not convert.
+/// Decodes the "Flights" reply; false on a broken text, a reply beyond `PayloadBounds` or a state
+/// number that does not convert.
 bool DecodeFlightList(const std::string& text, FlightList& list);
-/// Throws std::invalid_argument or std::out_of_range on such a number.
-void DecodeFlightList(const JsonValue& root, FlightList& list);
+/// False, with nothing read, for a reply beyond `PayloadBounds`. Throws std::invalid_argument or
+/// std::out_of_range on such a number. What the flights lack is logged once for the list, with its
+/// number, also when it throws.
+bool DecodeFlightList(const JsonValue& root, FlightList& list);
 void DecodeFlightRecord(const JsonValue& item, FlightRecord& record);
+/// As above, for an element of a list: what it lacks is added to `tally` instead of logged.
+void DecodeFlightRecord(const JsonValue& item, FlightRecord& record, LogLineTally& tally);
 void DecodeFlightAircraft(const JsonValue& item, FlightRecord& record);
 /// Reads "position" of the item; a faulty position leaves the one given unchanged.
 void DecodeAircraftPosition(const JsonValue& item, AircraftPosition& position);
@@ -38,6 +43,8 @@ bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificat
 void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists);
 
 void AppendAocProfiles(JsonValue& parent, const AocFlightProfiles& profiles, JsonAllocator& allocator);
+/// Elements of "List" that are no objects are skipped, and logged once with their number. False,
+/// with nothing read, for a list beyond `PayloadBounds`.
 bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles);
 bool DecodeAocProfileList(const std::string& text, AocFlightProfiles& profiles);
 

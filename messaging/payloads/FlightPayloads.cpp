@@ -2,6 +2,7 @@
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <exception>
 
@@ -14,9 +15,9 @@ JsonValue& rootObject(JsonDocument& document) {
     return document;
 }
 
-void readText(const JsonValue& object, const char* name, std::string& target, const char* decoder, int level) {
+void readFlightText(const JsonValue& object, const char* name, std::string& target, LogLineTally& tally) {
     target = GetStringMember(object, name);
-    if (target.empty()) ZUZ_LOG(level, kDataModule, decoder << ": JSON does not contain " << name);
+    if (target.empty()) tally.add(LOG_WARN, std::string("DecodeUniqueFlight: JSON does not contain ") + name);
 }
 
 }  // namespace
@@ -40,19 +41,26 @@ void EncodeUniqueFlight(JsonValue& parent, const UniqueFlight& flight, JsonAlloc
 }
 
 bool DecodeUniqueFlight(const JsonValue& value, UniqueFlight& flight) {
+    LogLineTally tally;
+    const bool found = DecodeUniqueFlight(value, flight, tally);
+    tally.log();
+    return found;
+}
+
+bool DecodeUniqueFlight(const JsonValue& value, UniqueFlight& flight, LogLineTally& tally) {
     const JsonValue* member = FindMember(value, "UniqueFlight");
     if (member == nullptr) {
-        ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeUniqueFlight: JSON does not contain UniqueFlight");
+        tally.add(LOG_ERROR, "DecodeUniqueFlight: JSON does not contain UniqueFlight");
         return false;
     }
     if (!member->IsObject()) {
-        ZUZ_LOG(LOG_WARN, kDataModule, "DecodeUniqueFlight: jsonItem is not valid JSON object");
+        tally.add(LOG_WARN, "DecodeUniqueFlight: jsonItem is not valid JSON object");
         return true;
     }
-    readText(*member, "FlightID", flight.FlightID, "DecodeUniqueFlight", LOG_WARN);
-    readText(*member, "DepartureDate", flight.DepartureDate, "DecodeUniqueFlight", LOG_WARN);
-    readText(*member, "DepartureTime", flight.DepartureTime, "DecodeUniqueFlight", LOG_WARN);
-    readText(*member, "DepartureAirport", flight.DepartureAirport, "DecodeUniqueFlight", LOG_WARN);
+    readFlightText(*member, "FlightID", flight.FlightID, tally);
+    readFlightText(*member, "DepartureDate", flight.DepartureDate, tally);
+    readFlightText(*member, "DepartureTime", flight.DepartureTime, tally);
+    readFlightText(*member, "DepartureAirport", flight.DepartureAirport, tally);
     return true;
 }
 
@@ -146,22 +154,33 @@ bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>
         ZUZ_LOG(LOG_WARN, kDataModule, "DecodeFlightPlanList: json is not valid JSON object");
         return false;
     }
+    if (const std::string why = entriesBeyondBounds(root, "FlightList", "flight plans"); !why.empty()) {
+        logRefusedReply("DecodeFlightPlanList", why);
+        return false;
+    }
     const JsonValue* list = FindMember(root, "FlightList");
     if (list == nullptr || !list->IsArray()) return false;
+    LogLineTally tally;
+    items.reserve(items.size() + list->Size());
     for (const JsonValue& element : list->GetArray()) {
         FlightPlanListItem item;
-        DecodeUniqueFlight(element, item.uniqueFlight);
-        item.upToDate = GetBoolMember(element, "Up2Date");
+        DecodeUniqueFlight(element, item.uniqueFlight, tally);
+        item.upToDate = GetBoolMember(element, "Up2Date", tally);
         const std::string plan = GetStringMember(element, "FlightPlan");
         if (!plan.empty()) item.flightPlan = DecodeBase64Text(plan);
         items.push_back(std::move(item));
     }
+    tally.log();
     return true;
 }
 
 bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply) {
     try {
         return DecodeTextRoot(text, "DecodeFlightPlanListReq", [&reply](const JsonValue& root) {
+            if (const std::string why = entriesBeyondBounds(root, "FlightList", "flight plans"); !why.empty()) {
+                logRefusedReply("DecodeFlightPlanListReq", why);
+                return false;
+            }
             DecodeFlightListInfo(root, reply.flightListInfo);
             DecodeRangeUpdateInfo(root, reply.rangeUpdateInfo);
             DecodeFlightPlanList(root, reply.items);
@@ -174,7 +193,13 @@ bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply) 
 }
 
 void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record) {
-    DecodeUniqueFlight(entry, record.uniqueFlight);
+    LogLineTally tally;
+    DecodeFlightPlanRecord(entry, record, tally);
+    tally.log();
+}
+
+void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record, LogLineTally& tally) {
+    DecodeUniqueFlight(entry, record.uniqueFlight, tally);
     record.tailNumber = GetStringMember(entry, "tailnumber");
     record.flightId = GetStringMember(entry, "flightId");
     record.timestamp = GetTimeMember(entry, "timestamp");
@@ -182,24 +207,30 @@ void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record) {
     if (!raw.empty()) record.raw = DecodeBase64Text(raw);
 }
 
-void DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
+bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
+    if (const std::string why = entriesBeyondBounds(root, "FlightPlans", "flight plans"); !why.empty()) {
+        logRefusedReply("DecodeFlightPlanList", why);
+        return false;
+    }
     DecodeRangeInfo(root, "RangeInfo", list.range);
     list.lastUpdate = GetTimeMember(root, "LastUpdate");
     const JsonValue* plans = FindMember(root, "FlightPlans");
-    if (plans == nullptr || !plans->IsArray()) return;
+    if (plans == nullptr || !plans->IsArray()) return true;
+    LogLineTally tally;
+    list.plans.reserve(list.plans.size() + plans->Size());
     for (const JsonValue& element : plans->GetArray()) {
         FlightPlanRecord record;
-        DecodeFlightPlanRecord(element, record);
+        DecodeFlightPlanRecord(element, record, tally);
         list.plans.push_back(std::move(record));
     }
+    tally.log();
+    return true;
 }
 
 bool DecodeFlightPlanList(const std::string& text, FlightPlanList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightPlanList", [&list](const JsonValue& root) {
-            DecodeFlightPlans(root, list);
-            return true;
-        });
+        return DecodeTextRoot(text, "DecodeFlightPlanList",
+                              [&list](const JsonValue& root) { return DecodeFlightPlans(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightPlanList - exception");
         return false;

@@ -11,6 +11,8 @@ namespace zuz::com {
 void EncodeUniqueFlight(JsonValue& parent, const UniqueFlight& flight, JsonAllocator& allocator);
 /// Reads the member "UniqueFlight" of value. False only when it is missing.
 bool DecodeUniqueFlight(const JsonValue& value, UniqueFlight& flight);
+/// As above, for an element of a list: what it lacks is added to `tally` instead of logged.
+bool DecodeUniqueFlight(const JsonValue& value, UniqueFlight& flight, LogLineTally& tally);
 
 void EncodeUniqueDevice(const UniqueDevice& device, JsonDocument& document);
 void EncodeUniqueDevice(JsonValue& parent, const UniqueDevice& device, JsonAllocator& allocator);
@@ -22,13 +24,17 @@ bool DecodeRangeUpdateInfo(const JsonValue& value, RangeUpdateInfo& info);
 void EncodeFlightListInfo(JsonValue& parent, const FlightListInfo& info, JsonAllocator& allocator);
 bool DecodeFlightListInfo(const JsonValue& value, FlightListInfo& info);
 
-/// Appends the items of "FlightList" of the root.
+/// Appends the items of "FlightList" of the root. What the items lack is logged once for the
+/// list, with its number. False, with nothing read, for a list beyond `PayloadBounds`.
 bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>& items);
 /// Decodes a "FlightPlans" reply.
 bool DecodeFlightPlanList(const std::string& text, FlightPlanList& list);
+/// False, with nothing read, also for a "FlightList" beyond `PayloadBounds`.
 bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply);
-void DecodeFlightPlans(const JsonValue& root, FlightPlanList& list);
+/// False, with nothing read, for a "FlightPlans" list beyond `PayloadBounds`.
+bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list);
 void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record);
+void DecodeFlightPlanRecord(const JsonValue& entry, FlightPlanRecord& record, LogLineTally& tally);
 
 /// The saved flight plan: {"fpln": {"rawData", "fplnSourceType", "timestamp"}}.
 std::string EncodeRawFpln(const std::string& rawData, const std::string& sourceType, const std::string& timestamp);

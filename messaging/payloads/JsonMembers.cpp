@@ -70,9 +70,16 @@ std::int64_t GetTimeMember(const JsonValue& value, const std::string& name) {
 }
 
 bool GetBoolMember(const JsonValue& value, const std::string& name) {
+    LogLineTally tally;
+    const bool read = GetBoolMember(value, name, tally);
+    tally.log();
+    return read;
+}
+
+bool GetBoolMember(const JsonValue& value, const std::string& name, LogLineTally& tally) {
     const JsonValue* member = FindMember(value, name.c_str());
     if (member != nullptr && member->IsBool()) return member->GetBool();
-    ZUZ_LOG(LOG_ERROR, kDataModule, name << " bool value error");
+    tally.add(LOG_ERROR, name + " bool value error");
     return false;
 }
 
@@ -129,11 +136,20 @@ bool DecodeMemberFromString(const std::string& text, const std::string& name, co
     return DecodeMember(document, name, decoder);
 }
 
+std::string ShownPayloadText(const std::string& text) {
+    constexpr std::size_t kShown = 256;
+    if (text.size() <= kShown) {
+        return text;
+    }
+    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
     JsonDocument document;
     if (!StringToJson(text, document)) return false;
     if (!document.IsObject()) {
-        ZUZ_LOG(LOG_ERROR, kDataModule, decoderName << ": String does not contain valid JSON object (" << text << ")");
+        ZUZ_LOG(LOG_ERROR, kDataModule,
+                decoderName << ": String does not contain valid JSON object (" << ShownPayloadText(text) << ")");
         return false;
     }
     return decoder(document);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/logger/ILoggerService.h"
+#include "messaging/payloads/LogLineTally.h"
 
 #include <rapidjson/document.h>
 
@@ -34,6 +35,8 @@ std::string GetStringMember(const JsonValue& value, const std::string& name);
 std::int64_t GetTimeMember(const JsonValue& value, const std::string& name);
 /// Only JSON true/false count; anything else logs "<name> bool value error" and gives false.
 bool GetBoolMember(const JsonValue& value, const std::string& name);
+/// As above, with the error line added to `tally` instead of logged, for an element of a list.
+bool GetBoolMember(const JsonValue& value, const std::string& name, LogLineTally& tally);
 
 /// Compact serialisation: no white space, members in insertion order.
 std::string JsonToString(const JsonValue& value);
@@ -45,8 +48,13 @@ using MemberDecoder = std::function<bool(const JsonValue&)>;
 bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder);
 bool DecodeMemberFromString(const std::string& text, const std::string& name, const MemberDecoder& decoder);
 
+/// A received text as a log line shows it: its first 256 bytes, and its size when it is longer.
+/// A reply may be megabytes long, and the log keeps little more than its last two.
+std::string ShownPayloadText(const std::string& text);
+
 /// The common shape of the text-level decoders: parse, require an object root
-/// holding `member`, then run decoder on that member. Messages name `decoderName`.
+/// holding `member`, then run decoder on that member. Messages name `decoderName`, and show
+/// a text whose root is no object as `ShownPayloadText` does.
 bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
                       const MemberDecoder& decoder);
 /// As DecodeTextMember, with decoder run on the root object.

@@ -70,15 +70,6 @@ private:
     std::array<std::uint64_t, static_cast<std::size_t>(Skip::Count)> mCounts{};
 };
 
-/// A text as a log line shows it: a refused reply may be megabytes long.
-std::string shownText(const std::string& text) {
-    constexpr std::size_t kShown = 256;
-    if (text.size() <= kShown) {
-        return text;
-    }
-    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
 JsonValue encodeEntries(const std::map<std::string, WxTileEntry>& entries, JsonAllocator& allocator) {
     JsonValue array(rapidjson::kArrayType);
     for (const auto& [id, entry] : entries) {
@@ -308,7 +299,7 @@ bool DecodeWxDescriptor(const std::string& text, WxDescriptor& descriptor) {
         return false;
     }
     if (!document.IsObject()) {
-        logError("String does not contain valid JSON object (" + shownText(text) + ")");
+        logError("String does not contain valid JSON object (" + ShownPayloadText(text) + ")");
         return false;
     }
     const JsonValue* weather = FindMember(document, "Weather");

@@ -90,16 +90,27 @@ bool UplinkWxSettings::setTilesFromText(const std::string& text) {
     std::vector<std::string> items;
     splitCommaList(text, items);
     std::set<TileIndexes> parsed;
+    // Told once for the whole text: a received profile may name any number of them.
+    std::size_t outOfRange = 0;
+    std::string firstOutOfRange;
     for (const std::string& item : items) {
         if (item.empty()) continue;
         int column = 0;
         int row = 0;
         if (!TileIdToTileIndexes(item.c_str(), column, row)) return false;
         if (!isTileInGrid(column, row)) {
-            ZUZ_LOG(LOG_ERROR, kDataModule, "UplinkWxSettings::setTilesFromText: tile out of range ignored: " << item);
+            if (outOfRange++ == 0) firstOutOfRange = item;
             continue;
         }
         parsed.emplace(column, row);
+    }
+    if (outOfRange == 1) {
+        ZUZ_LOG(LOG_ERROR, kDataModule,
+                "UplinkWxSettings::setTilesFromText: tile out of range ignored: " << ShownPayloadText(firstOutOfRange));
+    } else if (outOfRange > 1) {
+        ZUZ_LOG(LOG_ERROR, kDataModule,
+                "UplinkWxSettings::setTilesFromText: tile out of range ignored: "
+                    << ShownPayloadText(firstOutOfRange) << " (and " << outOfRange - 1 << " more)");
     }
     tiles = std::move(parsed);
     return true;

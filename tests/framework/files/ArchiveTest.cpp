@@ -190,7 +190,9 @@ TEST_F(ArchiveTest, RefusesAnArchiveWithMoreEntriesThanTheLimit) {
     EXPECT_EQ(result.status, Zava::EXTRACT_TOO_MANY_ENTRIES);
     EXPECT_TRUE(result.paths.empty());
     EXPECT_FALSE(fs::exists(out()));
-    EXPECT_TRUE(log.contains("Wx ExtractArchive: Refused archive (20000 entries, more than the limit of 10000)"))
+    // Refused before libzip reads its directory.
+    EXPECT_TRUE(
+        log.contains("Wx ExtractArchive: Refused archive (its directory holds more than the limit of 10000 entries)"))
         << log.all();
 
     // The limit counts folder entries too, and an archive of exactly the limit passes.
@@ -328,6 +330,34 @@ TEST_F(ArchiveTest, ExtractsFromMemoryWhereThePlacementSays) {
     EXPECT_TRUE(log.contains("Wx zioerr: inflated size above 4000 bytes: " + out() + "/staged/big.z.wdp"))
         << log.all();
     EXPECT_EQ(filesUnder(out()), (std::vector<std::string>{"staged", "staged/raw.bin"}));
+}
+
+// Entries that do not inflate are left out, each in a line of its own no more: the first is told
+// with its reason, and the rest with their number once the extraction is done.
+TEST_F(ArchiveTest, EntriesThatDoNotInflateAreToldOnce) {
+    kivtest::ZipBuilder builder;
+    for (int i = 0; i < 2000; ++i) {
+        builder.addStored("in/" + std::to_string(i) + ".z", "no zlib stream");
+    }
+    builder.add("in/big.z", kivtest::zlibCompress(std::string(5000, 'b')));
+    builder.add("in/good.z", kivtest::zlibCompress("good"));
+    builder.write(archive());
+    kivtest::CapturingLogWriter log;
+    Zava::ExtractOptions options;
+    options.limits.maxEntrySize = 4000;
+    options.place = [](const std::string& name, bool) { return Zava::EntryPlacement{name + ".wdp", true}; };
+    const std::string bytes = kivtest::readFile(archive());
+    const auto result = Zava::ExtractArchiveBuffer(bytes, out(), options);
+    EXPECT_EQ(result.status, Zava::EXTRACT_OK);
+    EXPECT_EQ(result.paths, std::vector<std::string>{out() + "/in/good.z.wdp"});
+    std::vector<std::string> texts;
+    for (const auto& line : log.lines()) {
+        texts.push_back(line.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Wx zioerr: invalid or incomplete deflate data: " + out() + "/in/0.z.wdp\n",
+                         "Wx ExtractArchive: 2000 more entries did not inflate and were left out\n",
+                     }));
 }
 
 TEST_F(ArchiveTest, ExtractsFromMemoryAsFromAFile) {

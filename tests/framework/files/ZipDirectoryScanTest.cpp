@@ -10,8 +10,11 @@
 
 #include <zip.h>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +181,77 @@ TEST_F(ZipDirectoryScanTest, AnArchiveBeyondTheLimitIsNotOpened) {
     EXPECT_EQ(Zava::ExtractArchiveBuffer(bytes, (dir.path() / "out").string(), options).status,
               Zava::EXTRACT_TOO_MANY_ENTRIES);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+}
+
+/// The bytes written as the archive file `name` in `dir`.
+std::string writtenAs(const kivtest::TempDir& dir, const std::string& name, const std::string& bytes) {
+    const std::string path = (dir.path() / name).string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+// An archive file is refused before libzip opens it, by the extraction's own limit: libzip would
+// read its directory once for each end record (2,000 entries behind 2,900 of them took 49 s).
+TEST_F(ZipDirectoryScanTest, AnArchiveFileBeyondTheLimitIsNotExtracted) {
+    kivtest::CapturingLogWriter log;
+    const std::string repeated = writtenAs(dir, "repeated.zip", withRepeatedEndRecord(archiveOf(100), 40));
+    Zava::ArchiveLimits limits;
+    limits.maxEntries = 3000;
+    EXPECT_EQ(Zava::ExtractArchive(repeated, (dir.path() / "out").string(), true, limits).status,
+              Zava::EXTRACT_TOO_MANY_ENTRIES);
+    EXPECT_TRUE(log.contains("Refused archive (its directory holds more than the limit of 3000 entries)")) << log.all();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+
+    // Within the limit it is read as before: the end records all lead to the same 100 entries.
+    limits.maxEntries = 100 * 41;
+    const auto extracted = Zava::ExtractArchive(repeated, (dir.path() / "out").string(), true, limits);
+    EXPECT_EQ(extracted.status, Zava::EXTRACT_OK);
+    EXPECT_EQ(extracted.paths.size(), 100u);
+}
+
+// A file is counted as the same bytes in memory are, reading only where libzip looks: forms whose
+// tail is full, whose directory is larger than the window a file is read through, broken ones.
+TEST_F(ZipDirectoryScanTest, AFileCountsAsItsBytes) {
+    const std::string many = archiveOf(3000);
+    std::vector<std::string> forms = {
+        archiveOf(0),
+        many,
+        withRepeatedEndRecord(archiveOf(100), 40),
+        // 2,978 copies fill the longest comment: the whole searched tail is end records.
+        withRepeatedEndRecord(archiveOf(5), 2978),
+        withRepeatedEndRecord(many, 300),
+        declaring(archiveOf(300), 1),
+        asZip64(archiveOf(40), 40),
+        asZip64(archiveOf(40), 1u << 20),
+        many.substr(0, many.size() / 2),
+        many.substr(many.size() / 3),
+        std::string(70000, '\0') + "PK\5\6" + std::string(18, '\0'),
+        "PK\5\6",
+        "",
+    };
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = writtenAs(dir, "form" + std::to_string(i) + ".zip", forms[i]);
+        for (const std::uint64_t limit : {std::uint64_t{100}, std::uint64_t{1000000}}) {
+            EXPECT_EQ(Zava::zipFileEntriesReadOnOpening(path, limit), Zava::zipEntriesReadOnOpening(forms[i], limit))
+                << limit;
+        }
+    }
+    EXPECT_EQ(Zava::zipFileEntriesReadOnOpening((dir.path() / "missing.zip").string(), 100), std::nullopt);
+}
+
+TEST_F(ZipDirectoryScanTest, AnArchiveFileBeyondTheLimitIsNotOpened) {
+    kivtest::CapturingLogWriter log;
+    const std::string path = writtenAs(dir, "a.zip", archiveOf(120));
+    EXPECT_TRUE(Zava::ZipArchive::openFile(path, 120).isOpen());
+    const Zava::ZipArchive refused = Zava::ZipArchive::openFile(path, 119);
+    EXPECT_FALSE(refused.isOpen());
+    EXPECT_EQ(refused.status(), Zava::EXTRACT_TOO_MANY_ENTRIES);
+    EXPECT_TRUE(log.contains("Refused archive (its directory holds more than the limit of 119 entries)")) << log.all();
+
+    // A file that is no archive, or none at all, still gives libzip's own error.
+    EXPECT_EQ(Zava::ZipArchive::openFile(writtenAs(dir, "text.zip", "no archive"), 1).status(), ZIP_ER_NOZIP);
+    EXPECT_EQ(Zava::ZipArchive::openFile((dir.path() / "missing.zip").string(), 1).status(), ZIP_ER_NOENT);
 }
 
 }  // namespace

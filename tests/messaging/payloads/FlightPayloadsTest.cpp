@@ -142,7 +142,7 @@ TEST(FlightPayloadsTest, FlightPlanListReply) {
     FlightPlanListReq reply;
     ASSERT_TRUE(DecodeFlightPlanListReq(text, reply));
     EXPECT_TRUE(log.contains("DecodeFlightPlanListInfo: JSON does not contain FlightListInfo\n"));
-    EXPECT_TRUE(log.contains("Up2Date bool value error\n"));
+    EXPECT_TRUE(log.contains("Up2Date bool value error (3 times)\n"));
     EXPECT_EQ(reply.rangeUpdateInfo.reqRange, TimeRange(kTime, 0));
     ASSERT_EQ(reply.items.size(), 4u);
     EXPECT_EQ(reply.items[0].flightPlan, "(FPL-A)");

@@ -50,6 +50,25 @@ TEST(UplinkWxSettingsTest, TilesOutsideTheGridAreIgnored) {
     EXPECT_EQ(settings.tiles.size(), 4u);  // (12, 0) and (0, 1) stay apart
 }
 
+// One line for a received text, however many tiles outside the grid it names, with the first cut short.
+TEST(UplinkWxSettingsTest, TilesOutsideTheGridAreToldOnce) {
+    kivtest::CapturingLogWriter log;
+    UplinkWxSettings settings;
+    std::string many = "21-1";
+    for (int i = 0; i < 50000; ++i) many += ",29-" + std::to_string(i);
+    many += ",28-1" + std::string(1000, 'x');
+    EXPECT_TRUE(settings.setTilesFromText(many));
+    EXPECT_EQ(settings.tilesText(), "21-1");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines().front().text,
+              "UplinkWxSettings::setTilesFromText: tile out of range ignored: 29-0 (and 50000 more)\n");
+    log.clear();
+    EXPECT_TRUE(settings.setTilesFromText("28-1" + std::string(1000, 'x')));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines().front().text, "UplinkWxSettings::setTilesFromText: tile out of range ignored: 28-1" +
+                                            std::string(252, 'x') + "... (1004 bytes)\n");
+}
+
 TEST(UplinkWxSettingsTest, TileIndexes) {
     EXPECT_EQ(TileIndexes("23-7"), TileIndexes(7, 3));
     EXPECT_EQ(TileIndexes("junk"), TileIndexes(0, 0));

@@ -1,0 +1,175 @@
+// The dispatcher's and the flight-plan manager's reply decoders: a real reply of 4 MB beside
+// one of the same size whose every element lacks what the decoder tells about (beyond the
+// bounds on a reply's lists, so refused), one whose root is no object, and the costliest
+// replies within the bounds: as many empty elements as each list may hold. `log_lines` and
+// `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
+// more than the last 2 MiB).
+
+#include "framework/logger/Logger.h"
+#include "messaging/coding/Base64.h"
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kReplyBytes = 4 * 1024 * 1024;
+
+class LogCounter final : public zuz::ILoggerService {
+public:
+    LogCounter() { zuz::Logger::getInstance().addWriter(this); }
+    ~LogCounter() override { zuz::Logger::getInstance().removeWriter(this); }
+    LogCounter(const LogCounter&) = delete;
+    LogCounter& operator=(const LogCounter&) = delete;
+    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
+    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
+        ++lines;
+        bytes += text.size();
+    }
+    std::uint64_t lines = 0;
+    std::uint64_t bytes = 0;
+};
+
+/// `element(i)` joined by commas until the text reaches kReplyBytes, inside `before` and `after`.
+std::string reply(const std::string& before, const std::function<std::string(std::size_t)>& element,
+                  const std::string& after) {
+    std::string text = before;
+    for (std::size_t i = 0; text.size() < kReplyBytes; ++i) {
+        if (i > 0) text += ',';
+        text += element(i);
+    }
+    return text + after;
+}
+
+/// `count` empty objects joined by commas, inside `before` and `after`.
+std::string emptyObjects(const std::string& before, std::size_t count, const std::string& after) {
+    std::string text = before;
+    text.reserve(before.size() + 3 * count + after.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        text += i > 0 ? ",{}" : "{}";
+    }
+    return text + after;
+}
+
+std::string base64(const std::string& text) {
+    std::vector<char> out;
+    zuz::com::encodeBase64(std::vector<char>(text.begin(), text.end()), out);
+    return std::string(out.begin(), out.end());
+}
+
+std::string uniqueFlight(std::size_t i) {
+    return R"({"FlightID":"DLH)" + std::to_string(400 + i % 600) +
+           R"(","DepartureDate":"20231114","DepartureTime":"2213","DepartureAirport":"EDDF"})";
+}
+
+void run(benchmark::State& state, const std::string& text, const std::function<void(const std::string&)>& decode) {
+    LogCounter log;
+    for (auto _ : state) {
+        decode(text);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
+    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+}
+
+void decodeFlightList(const std::string& text) {
+    zuz::com::FlightList list;
+    benchmark::DoNotOptimize(zuz::com::DecodeFlightList(text, list));
+}
+
+void decodeFlightPlanListReq(const std::string& text) {
+    zuz::com::FlightPlanListReq reply;
+    benchmark::DoNotOptimize(zuz::com::DecodeFlightPlanListReq(text, reply));
+}
+
+// A dispatcher's flight list of real flights, each with its plan, position and EFB state.
+void BM_PayloadFlightListReal(benchmark::State& state) {
+    const std::string plan = base64("(FPL-DLH400-IS -A320/M-SDE2E3FGIJ1RWY/LB1 -EDDF2213 -N0450F350 " +
+                                    std::string(300, 'X') + " -LEMD0215 -PBN/A1B1)");
+    const std::string text = reply(
+        R"({"RangeInfo":{"From":"20231114T000000","To":"20231115T000000"},"LastUpdate":"20231114T221320","Flights":[)",
+        [&plan](std::size_t i) {
+            return R"({"tailnumber":"DAI)" + std::to_string(i % 1000) + R"(","UniqueFlight":)" + uniqueFlight(i) +
+                   R"(,"flightId":"F)" + std::to_string(i) + R"(","timestamp":"20231114T221320","raw":")" + plan +
+                   R"(","position":{"longitude":"8.5","latitude":"50.0","altitude":"35000","heading":"90",)"
+                   R"("issued_at":"20231114T221320"},"EfbStates":[{"lastupdate":"20231114T221320","username":"crew",)"
+                   R"("activeFlight":"DLH400","flightplanSource":"1","profile":"p","profileStatus":"1"}]})";
+        },
+        "]}");
+    run(state, text, decodeFlightList);
+}
+
+// The same size of flights that hold nothing: each lacks its unique flight.
+void BM_PayloadFlightListEmptyFlights(benchmark::State& state) {
+    run(state, reply(R"({"RangeInfo":{},"Flights":[)", [](std::size_t) { return "{}"; }, "]}"), decodeFlightList);
+}
+
+// A flight-plan list of real items, each with its plan.
+void BM_PayloadFlightPlanListReal(benchmark::State& state) {
+    const std::string plan = base64("(FPL-DLH400-IS -A320/M-SDE2E3FGIJ1RWY/LB1 -EDDF2213 -N0450F350 " +
+                                    std::string(300, 'X') + " -LEMD0215 -PBN/A1B1)");
+    const std::string text = reply(
+        R"({"FlightListInfo":{"Icao":"DLH","Tails":"DAIPA"},"RangeUpdateInfo":{"ReqRange":{},"LastRange":{}},)"
+        R"("FlightList":[)",
+        [&plan](std::size_t i) {
+            return R"({"UniqueFlight":)" + uniqueFlight(i) + R"(,"Up2Date":true,"FlightPlan":")" + plan + R"("})";
+        },
+        "]}");
+    run(state, text, decodeFlightPlanListReq);
+}
+
+// The same size of items that lack everything: two lines each before.
+void BM_PayloadFlightPlanListEmptyItems(benchmark::State& state) {
+    run(state,
+        reply(R"({"FlightListInfo":{"Icao":"DLH","Tails":"DAIPA"},"RangeUpdateInfo":{"ReqRange":{},"LastRange":{}},)"
+              R"("FlightList":[)",
+              [](std::size_t) { return "{}"; }, "]}"),
+        decodeFlightPlanListReq);
+}
+
+// The costliest replies within the bounds on a reply's lists: as many empty elements as each may hold.
+void BM_PayloadFlightListMostFlights(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[)", 100000, "]}"), decodeFlightList);
+}
+
+void BM_PayloadFlightListMostPositions(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[{"position":[)", 1000000, "]}]}"), decodeFlightList);
+}
+
+void BM_PayloadFlightListMostNotifications(benchmark::State& state) {
+    run(state, emptyObjects(R"({"Flights":[{"ListOfStatusNotifications":[{"List":[)", 249999, "]}]}]}"),
+        decodeFlightList);
+}
+
+void BM_PayloadFlightPlanListMostItems(benchmark::State& state) {
+    run(state, emptyObjects(R"({"FlightList":[)", 100000, "]}"), decodeFlightPlanListReq);
+}
+
+void BM_PayloadAocProfilesMost(benchmark::State& state) {
+    run(state, emptyObjects(R"({"AocProfiles":{"List":[)", 100000, "]}}"), [](const std::string& text) {
+        zuz::com::AocFlightProfiles profiles;
+        benchmark::DoNotOptimize(zuz::com::DecodeAocProfileList(text, profiles));
+    });
+}
+
+// A reply whose root is an array: told in one line.
+void BM_PayloadRootNoObject(benchmark::State& state) {
+    run(state, reply("[", [](std::size_t) { return "0"; }, "]"), decodeFlightList);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PayloadFlightListReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListEmptyFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightPlanListReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightPlanListEmptyItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadRootNoObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightPlanListMostItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadAocProfilesMost)->Unit(benchmark::kMillisecond);

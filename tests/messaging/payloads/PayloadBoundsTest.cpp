@@ -1,0 +1,131 @@
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/PayloadBounds.h"
+
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The lists of a reply are held to bounds before any record is built from them: each element
+// becomes a record, and 16 MB of empty ones took seconds and gigabytes.
+namespace zuz::com {
+namespace payloadboundstest {
+namespace {
+
+using Bounds = PayloadBounds;
+
+std::string repeated(std::size_t count, const std::string& element) {
+    std::string text;
+    text.reserve(count * (element.size() + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += element;
+    }
+    return text;
+}
+
+std::vector<std::string> dataLines(const kivtest::CapturingLogWriter& log) {
+    std::vector<std::string> texts;
+    for (const auto& line : log.lines()) {
+        if (line.module == kDataModule) texts.push_back(line.text);
+    }
+    return texts;
+}
+
+struct Refused {
+    const char* name;
+    std::string text;
+    /// Decodes the text; true when it was read, and anything of it was kept.
+    std::function<std::pair<bool, bool>(const std::string&)> decode;
+    std::string line;
+};
+
+std::string flightsBeyond() { return "more than " + std::to_string(Bounds::maxEntries) + " flights"; }
+
+TEST(PayloadBoundsTest, AReplyBeyondABoundIsRefusedWhole) {
+    const std::size_t beyond = Bounds::maxEntries + 1;
+    const std::string range = R"("RangeInfo":{"From":"20231114T221320","To":"20231114T221320"},)";
+    const auto flightList = [](const std::string& text) {
+        FlightList list;
+        const bool read = DecodeFlightList(text, list);
+        return std::make_pair(read, !list.flights.empty() || list.range.from != 0 || list.lastUpdate != 0);
+    };
+    const std::vector<Refused> cases = {
+        {"flights", "{" + range + R"("Flights":[)" + repeated(beyond, "{}") + "]}", flightList,
+         "DecodeFlightList: reply refused, " + flightsBeyond() + "; nothing of it is read\n"},
+        // The EFB states, status notification lists and their notifications of all flights count together.
+        {"states of all flights",
+         "{" + range + R"("Flights":[{"EfbStates":[)" + repeated(100000, "0") +
+             R"(]},{"ListOfStatusNotifications":[0,{"List":[)" + repeated(Bounds::maxFlightStates - 100001, "{}") +
+             R"(]}]}]})",
+         flightList,
+         "DecodeFlightList: reply refused, more than " + std::to_string(Bounds::maxFlightStates) +
+             " EFB states and status notifications; nothing of it is read\n"},
+        {"flight-plan numbers", "{" + range + R"("FlightPlans":[)" + repeated(beyond, "{}") + "]}",
+         [](const std::string& text) {
+             FlightPlanList list;
+             const bool read = DecodeFlightPlanList(text, list);
+             return std::make_pair(read, !list.plans.empty() || list.range.from != 0);
+         },
+         "DecodeFlightPlanList: reply refused, more than " + std::to_string(Bounds::maxEntries) +
+             " flight plans; nothing of it is read\n"},
+        {"flight-plan list", R"({"FlightListInfo":{"Icao":"DLH","Tails":"D"},"FlightList":[)" + repeated(beyond, "{}") + "]}",
+         [](const std::string& text) {
+             FlightPlanListReq reply;
+             const bool read = DecodeFlightPlanListReq(text, reply);
+             return std::make_pair(read, !reply.items.empty() || !reply.flightListInfo.icao.empty());
+         },
+         "DecodeFlightPlanListReq: reply refused, more than " + std::to_string(Bounds::maxEntries) +
+             " flight plans; nothing of it is read\n"},
+        {"profiles", R"({"AocProfiles":{"FlightId":"F","List":[)" + repeated(beyond, "0") + "]}}",
+         [](const std::string& text) {
+             AocFlightProfiles profiles;
+             const bool read = DecodeAocProfileList(text, profiles);
+             return std::make_pair(read, !profiles.profiles.empty() || !profiles.FlightId.empty());
+         },
+         "DecodeAocProfiles: reply refused, more than " + std::to_string(Bounds::maxEntries) +
+             " profiles; nothing of it is read\n"},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::CapturingLogWriter log;
+        const auto [read, kept] = c.decode(c.text);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(kept);
+        EXPECT_EQ(dataLines(log), std::vector<std::string>{c.line});
+    }
+}
+
+// A reply at a bound is read whole.
+TEST(PayloadBoundsTest, AReplyAtABoundIsRead) {
+    FlightPlanListReq reply;
+    ASSERT_TRUE(DecodeFlightPlanListReq(
+        R"({"FlightList":[)" + repeated(Bounds::maxEntries, R"({"UniqueFlight":{}, "Up2Date":true})") + "]}", reply));
+    EXPECT_EQ(reply.items.size(), Bounds::maxEntries);
+
+    FlightList list;
+    ASSERT_TRUE(DecodeFlightList(R"({"Flights":[{"ListOfStatusNotifications":[{"List":[)" +
+                                     repeated(Bounds::maxFlightStates - 1, "{}") + R"(]}]},{}]})",
+                                 list));
+    ASSERT_EQ(list.flights.size(), 2u);
+    EXPECT_EQ(list.flights.front().statusNotifications.front().notifications.size(), Bounds::maxFlightStates - 1);
+}
+
+// Positions are read, not kept: they count against no bound, and one that does not convert is skipped.
+TEST(PayloadBoundsTest, PositionsCountAgainstNoBound) {
+    FlightList list;
+    ASSERT_TRUE(DecodeFlightList(R"({"Flights":[{"position":[)" + repeated(Bounds::maxFlightStates + 1, "{}") +
+                                     R"(,{"longitude":"8.5","latitude":"50","altitude":"1","heading":"2",)"
+                                     R"("issued_at":"20231114T221320"}]}]})",
+                                 list));
+    ASSERT_EQ(list.flights.size(), 1u);
+    EXPECT_EQ(list.flights.front().position.latitude, 50.0);
+}
+
+}  // namespace
+}  // namespace payloadboundstest
+}  // namespace zuz::com

@@ -1,0 +1,207 @@
+#include "messaging/payloads/DispatcherPayloads.h"
+#include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/NotificationMessageCodec.h"
+
+#include "tests/support/CapturingLogWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the payload decoders log of a reply: a reply may be megabytes long and hold a million
+// elements, and the log keeps little more than the last two megabytes.
+namespace zuz::com {
+namespace payloadloglinestest {
+namespace {
+
+std::string repeated(std::size_t count, const std::string& element) {
+    std::string text;
+    text.reserve(count * (element.size() + 1));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) text += ',';
+        text += element;
+    }
+    return text;
+}
+
+std::vector<std::string> dataLines(const kivtest::CapturingLogWriter& log) {
+    std::vector<std::string> texts;
+    for (const auto& line : log.lines()) {
+        if (line.module == kDataModule) texts.push_back(line.text);
+    }
+    return texts;
+}
+
+struct TextDecoder {
+    const char* name;
+    std::function<bool(const std::string&)> decode;
+};
+
+const std::vector<TextDecoder>& textDecoders() {
+    static const std::vector<TextDecoder> decoders = {
+        {"DecodeFlightPlanListReq",
+         [](const std::string& text) {
+             FlightPlanListReq reply;
+             return DecodeFlightPlanListReq(text, reply);
+         }},
+        {"DecodeFlightPlanList",
+         [](const std::string& text) {
+             FlightPlanList list;
+             return DecodeFlightPlanList(text, list);
+         }},
+        {"DecodeFlightTrackData",
+         [](const std::string& text) {
+             std::int64_t time = 0;
+             return DecodeFlightTrackData(text, time);
+         }},
+        {"DecodeNotificationMessage",
+         [](const std::string& text) {
+             NotificationMessage message;
+             return DecodeNotificationMessage(text, message);
+         }},
+        {"DecodeFlightList",
+         [](const std::string& text) {
+             FlightList list;
+             return DecodeFlightList(text, list);
+         }},
+        {"DecodeAocProfiles",
+         [](const std::string& text) {
+             AocFlightProfiles profiles;
+             return DecodeAocProfileList(text, profiles);
+         }},
+    };
+    return decoders;
+}
+
+// A reply whose root is no object is named in one line, cut to what a line may hold.
+TEST(PayloadLogLinesTest, ARootThatIsNoObjectIsShownCut) {
+    const std::string text = "[" + repeated(500000, "0") + "]";
+    for (const TextDecoder& decoder : textDecoders()) {
+        SCOPED_TRACE(decoder.name);
+        kivtest::CapturingLogWriter log;
+        EXPECT_FALSE(decoder.decode(text));
+        EXPECT_EQ(dataLines(log), std::vector<std::string>{std::string(decoder.name) +
+                                                           ": String does not contain valid JSON object (" +
+                                                           text.substr(0, 256) + "... (" +
+                                                           std::to_string(text.size()) + " bytes))\n"});
+    }
+    // A short one is shown whole.
+    kivtest::CapturingLogWriter log;
+    FlightList list;
+    EXPECT_FALSE(DecodeFlightList("[1,2]", list));
+    EXPECT_EQ(dataLines(log),
+              std::vector<std::string>{"DecodeFlightList: String does not contain valid JSON object ([1,2])\n"});
+}
+
+constexpr std::size_t kElements = 20000;
+
+struct ListCase {
+    const char* name;
+    std::function<void(const std::string& elements)> decode;
+    /// The elements, each the same.
+    std::string element;
+    std::vector<std::string> lines;
+};
+
+// Every element that a decoder tells about is told once per reply, with the number of times.
+TEST(PayloadLogLinesTest, WhatEachElementLacksIsToldOncePerReply) {
+    const std::string count = std::to_string(kElements);
+    const std::vector<ListCase> cases = {
+        {"flight-plan list items without members",
+         [](const std::string& elements) {
+             FlightPlanListReq reply;
+             EXPECT_TRUE(DecodeFlightPlanListReq(
+                 R"({"FlightListInfo":{"Icao":"A","Tails":"B"},"RangeUpdateInfo":{"ReqRange":{},"LastRange":{}},)"
+                 R"("FlightList":[)" + elements + "]}",
+                 reply));
+             EXPECT_EQ(reply.items.size(), kElements);
+         },
+         "{}",
+         {"DecodeUniqueFlight: JSON does not contain UniqueFlight (" + count + " times)\n",
+          "Up2Date bool value error (" + count + " times)\n"}},
+        {"flight-plan list items with empty flights",
+         [](const std::string& elements) {
+             FlightPlanListReq reply;
+             EXPECT_TRUE(DecodeFlightPlanListReq(
+                 R"({"FlightListInfo":{"Icao":"A","Tails":"B"},"RangeUpdateInfo":{"ReqRange":{},"LastRange":{}},)"
+                 R"("FlightList":[)" + elements + "]}",
+                 reply));
+         },
+         R"({"UniqueFlight":{"FlightID":"X"},"Up2Date":true})",
+         {"DecodeUniqueFlight: JSON does not contain DepartureDate (" + count + " times)\n",
+          "DecodeUniqueFlight: JSON does not contain DepartureTime (" + count + " times)\n",
+          "DecodeUniqueFlight: JSON does not contain DepartureAirport (" + count + " times)\n"}},
+        {"flight-plan numbers with flights that are no objects",
+         [](const std::string& elements) {
+             FlightPlanList list;
+             EXPECT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[)" + elements + "]}", list));
+             EXPECT_EQ(list.plans.size(), kElements);
+         },
+         R"({"UniqueFlight":1})",
+         {"DecodeUniqueFlight: jsonItem is not valid JSON object (" + count + " times)\n"}},
+        {"dispatcher flights without members",
+         [](const std::string& elements) {
+             FlightList list;
+             EXPECT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[)" + elements + "]}", list));
+             EXPECT_EQ(list.flights.size(), kElements);
+         },
+         "{}",
+         {"DecodeUniqueFlight: JSON does not contain UniqueFlight (" + count + " times)\n"}},
+        {"profiles that are no objects",
+         [](const std::string& elements) {
+             AocFlightProfiles profiles;
+             EXPECT_TRUE(
+                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p"}]}})", profiles));
+             EXPECT_EQ(profiles.profiles.size(), 1u);
+         },
+         "7",
+         {"DecodeAocProfiles: jsonAocProfile is not valid JSON object (" + count + " times)\n"}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::CapturingLogWriter log;
+        c.decode(repeated(kElements, c.element));
+        EXPECT_EQ(dataLines(log), c.lines);
+    }
+}
+
+// A line told for one element only carries no number, and each reply is told on its own.
+TEST(PayloadLogLinesTest, OneElementIsToldAsBefore) {
+    kivtest::CapturingLogWriter log;
+    FlightPlanList list;
+    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{},{"UniqueFlight":{"FlightID":"A",)"
+                                     R"("DepartureDate":"1","DepartureTime":"2","DepartureAirport":"B"}}]})",
+                                     list));
+    EXPECT_EQ(dataLines(log), std::vector<std::string>{"DecodeUniqueFlight: JSON does not contain UniqueFlight\n"});
+    log.clear();
+    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{},{}]})", list));
+    EXPECT_EQ(dataLines(log),
+              std::vector<std::string>{"DecodeUniqueFlight: JSON does not contain UniqueFlight (2 times)\n"});
+
+    // The value forms that decode one element log as they did.
+    log.clear();
+    JsonDocument document;
+    ASSERT_TRUE(StringToJson(R"({"UniqueFlight":{}})", document));
+    UniqueFlight flight;
+    EXPECT_TRUE(DecodeUniqueFlight(document, flight));
+    EXPECT_EQ(dataLines(log).size(), 4u);
+}
+
+// The lines told before a flight list breaks off are still written, before the exception's.
+TEST(PayloadLogLinesTest, AFlightListThatBreaksOffTellsWhatItSkippedFirst) {
+    kivtest::CapturingLogWriter log;
+    FlightList list;
+    EXPECT_FALSE(DecodeFlightList(R"({"Flights":[{},{},{"EfbStates":[{"profileStatus":"x"}]}]})", list));
+    EXPECT_EQ(list.flights.size(), 2u);
+    EXPECT_EQ(dataLines(log), (std::vector<std::string>{
+                                  "DecodeRangeInfo: JSON does not contain RangeInfo\n",
+                                  "DecodeUniqueFlight: JSON does not contain UniqueFlight (3 times)\n",
+                                  "DecodeFlightList - exception\n",
+                              }));
+}
+
+}  // namespace
+}  // namespace payloadloglinestest
+}  // namespace zuz::com
