@@ -1,9 +1,9 @@
 #include "messaging/payloads/JsonMembers.h"
 
+#include "framework/json/BoundedJson.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -95,17 +95,15 @@ bool StringToJson(const std::string& text, JsonDocument& document) {
         ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
         return false;
     }
-    JsonDocument parsed;
-    // Iterative parsing: a deeply nested hostile text must not exhaust the stack.
-    parsed.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (parsed.HasParseError()) {
+    // Bounded in depth as well as parsed without recursion: a reply of nested brackets would otherwise build
+    // a tree many times its size before any decoder could refuse it.
+    const JsonParseResult result = parseJson(text, document);
+    if (!result.ok()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
-                "StringToJson - JSON error at offset " << parsed.GetErrorOffset() << ", code " << parsed.GetParseError()
-                                                       << " (" << rapidjson::GetParseError_En(parsed.GetParseError())
-                                                       << ")");
+                "StringToJson - JSON error at offset " << result.offset << ", code " << result.code << " ("
+                                                       << result.message() << ")");
         return false;
     }
-    document.Swap(parsed);
     return true;
 }
 

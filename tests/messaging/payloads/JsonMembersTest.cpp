@@ -71,10 +71,16 @@ TEST(JsonMembersTest, StringToJsonMessages) {
     EXPECT_FALSE(StringToJson("{} trailing", document));
     EXPECT_TRUE(StringToJson("[1,2]", document));
     EXPECT_TRUE(document.IsArray());
-    // A deeply nested hostile text is refused or read without exhausting the stack.
+    // A deeply nested hostile text is refused where it passes the bound, without exhausting the stack and
+    // before a tree of its size is built; the document keeps what it held.
     const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    StringToJson(deep, document);
+    log.clear();
+    EXPECT_FALSE(StringToJson(deep, document));
+    EXPECT_TRUE(log.contains("StringToJson - JSON error at offset 128, code ")) << log.all();
+    EXPECT_TRUE(document.IsArray());
     EXPECT_FALSE(StringToJson(std::string(200000, '['), document));
+    const std::string atTheBound = std::string(128, '[') + std::string(128, ']');
+    EXPECT_TRUE(StringToJson(atTheBound, document));
 }
 
 TEST(JsonMembersTest, DecodeMember) {
