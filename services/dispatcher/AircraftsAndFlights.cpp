@@ -3,6 +3,7 @@
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/message/Message.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 
 namespace flight {
@@ -200,6 +202,7 @@ void AircraftsAndFlights::processReceivedData(const zuz::com::Message& message) 
     }
 
     std::map<std::string, FlightEntry> flights;
+    UnknownTypes unknownTypes;
     // Keys in reply order, each with whether the reply carried a plan for it.
     std::vector<std::pair<std::string, bool>> changes;
     for (const zuz::com::FlightRecord& record : decoded.flights) {
@@ -234,8 +237,9 @@ void AircraftsAndFlights::processReceivedData(const zuz::com::Message& message) 
         position.setExpiration(mSettings.observedPositionExpirationSec);
         entry.position = position;
 
-        updateEfbsState(entry, incoming.statusNotifications, entry.efbStates);
+        updateEfbsState(entry, incoming.statusNotifications, entry.efbStates, unknownTypes);
     }
+    unknownTypes.log();
 
     {
         std::lock_guard lock(mFlightsMutex);
@@ -282,19 +286,38 @@ void AircraftsAndFlights::notifyRemoved(const std::string& key) {
     }
 }
 
+void AircraftsAndFlights::UnknownTypes::log() const {
+    if (count == 0) {
+        return;
+    }
+    // One line for a whole reply, which may name an unknown type for every notification it holds.
+    ZUZ_LOG(zuz::LOG_WARN, DISP,
+            "updateEfbsState: Unknown type '" << printableExcerpt(first, 64)
+                                              << (count > 1 ? " (" + std::to_string(count) + " times)" : std::string()));
+}
+
 void AircraftsAndFlights::updateEfbsState(const FlightEntry& flight,
                                           const std::list<StatusNotificationEntry>& notifications,
                                           std::list<EfbStateEntry>& states) {
+    UnknownTypes unknown;
+    updateEfbsState(flight, notifications, states, unknown);
+    unknown.log();
+}
+
+void AircraftsAndFlights::updateEfbsState(const FlightEntry& flight,
+                                          const std::list<StatusNotificationEntry>& notifications,
+                                          std::list<EfbStateEntry>& states, UnknownTypes& unknown) {
     states.clear();
     std::vector<EfbStateEntry> table;
+    // Where each user's state stands in the table: a reply may hold many users' batches for one flight.
+    std::unordered_map<std::string, std::size_t> rows;
     for (const StatusNotificationEntry& batch : notifications) {
-        auto state = std::find_if(table.begin(), table.end(),
-                                  [&batch](const EfbStateEntry& held) { return held.username == batch.id; });
-        if (state == table.end()) {
+        const auto [row, added] = rows.try_emplace(batch.id, table.size());
+        if (added) {
             table.emplace_back();
-            state = std::prev(table.end());
-            state->username = batch.id;
+            table.back().username = batch.id;
         }
+        EfbStateEntry* const state = &table[row->second];
         for (const zuz::com::AocEfbStateNotification& item : batch.notifications) {
             if (item.type == "wx") {
                 state->wxIssueTimes[item.subType] = item.issueTime;
@@ -321,8 +344,8 @@ void AircraftsAndFlights::updateEfbsState(const FlightEntry& flight,
                     state->profileIssueTime != flight.assignedProfileTimestamp) {
                     state->profileStatus = 4;
                 }
-            } else {
-                ZUZ_LOG(zuz::LOG_WARN, DISP, "updateEfbsState: Unknown type '" << item.type);
+            } else if (unknown.count++ == 0) {
+                unknown.first = item.type;
             }
             if (item.updatedAt > state->lastUpdate) {
                 state->lastUpdate = item.updatedAt;

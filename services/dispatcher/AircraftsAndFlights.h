@@ -55,9 +55,19 @@ public:
     void requestFlights() override;
     void processReceivedData(const zuz::com::Message& message) override;
 
-    /// Rebuilds the EFB states of a flight from its status notifications.
+    /// Notification types the folding does not know, told in one line for all the flights of a reply.
+    struct UnknownTypes {
+        std::size_t count = 0;
+        std::string first;
+        void log() const;
+    };
+
+    /// Rebuilds the EFB states of a flight from its status notifications; unknown types are logged once.
     static void updateEfbsState(const FlightEntry& flight, const std::list<StatusNotificationEntry>& notifications,
                                 std::list<EfbStateEntry>& states);
+    /// The same, counting unknown types into `unknown` for the caller to log.
+    static void updateEfbsState(const FlightEntry& flight, const std::list<StatusNotificationEntry>& notifications,
+                                std::list<EfbStateEntry>& states, UnknownTypes& unknown);
 
     /// How long one second of a polling period lasts; tests shorten it.
     std::int64_t mMicrosPerPeriodSecond = 1000000;

@@ -70,18 +70,23 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
         return false;
     }
     std::vector<bool> inPlace(plan.tiles().size(), false);
+    std::size_t refusedTiles = 0;
     for (const WxPackagePlan::Product& product : plan.products()) {
         if (productHook) {
             productHook(product.name);
         }
         for (const std::size_t frame : product.frames) {
-            placeFrame(plan, product.name, frame, product.tiles, *staged, inPlace);
+            placeFrame(plan, product.name, frame, product.tiles, *staged, inPlace, refusedTiles);
         }
         for (const std::size_t tile : product.tiles) {
             if (inPlace[tile]) {
                 storeTile(plan, tile, *staged, sink);
             }
         }
+    }
+    if (refusedTiles > 1) {
+        // A package of broken tiles is told in two lines, not one for each of its thousands of files.
+        ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Wx tiles refused: " << refusedTiles - 1 << " more did not read as their product's data");
     }
     RemoveDirectoryTree(mWorkingFolder);
     return true;
@@ -109,7 +114,7 @@ std::optional<WxPackageStorage::StagedFiles> WxPackageStorage::unpack(ZipArchive
 
 void WxPackageStorage::placeFrame(const WxPackagePlan& plan, const std::string& product, std::size_t frameIndex,
                                   const std::vector<std::size_t>& productTiles, const StagedFiles& staged,
-                                  std::vector<bool>& inPlace) const {
+                                  std::vector<bool>& inPlace, std::size_t& refusedTiles) const {
     const WxPackagePlan::Frame& frame = plan.frames()[frameIndex];
     std::vector<std::size_t> tiles;
     for (const std::size_t index : productTiles) {
@@ -129,7 +134,10 @@ void WxPackageStorage::placeFrame(const WxPackagePlan& plan, const std::string& 
         }
         if (mTileCheck && !mTileCheck(product, mWorkingFolder + "/" + file->first)) {
             // Stored, it would only fail when drawn and hide the frame it replaces.
-            ZUZ_LOG(zuz::LOG_ERROR, WXDS, "Wx tile refused (it does not read as " << product << " data): " << tile.source);
+            if (refusedTiles++ == 0) {
+                ZUZ_LOG(zuz::LOG_ERROR, WXDS,
+                        "Wx tile refused (it does not read as " << product << " data): " << tile.source);
+            }
             ::unlink((mWorkingFolder + "/" + file->first).c_str());
             continue;
         }

@@ -47,9 +47,10 @@ private:
     std::optional<StagedFiles> unpack(ZipArchive& archive, const WxPackagePlan& plan) const;
     /// Puts a staged frame folder into the tree and marks the tiles whose file is now in place.
     /// A file that fails the tile check is left out (logged): a frame the tree has keeps its own file.
+    /// refusedTiles counts the files that failed the check; only the first is logged on its own.
     void placeFrame(const WxPackagePlan& plan, const std::string& product, std::size_t frame,
                     const std::vector<std::size_t>& productTiles, const StagedFiles& staged,
-                    std::vector<bool>& inPlace) const;
+                    std::vector<bool>& inPlace, std::size_t& refusedTiles) const;
     void storeTile(const WxPackagePlan& plan, std::size_t tile, const StagedFiles& staged,
                    const WxStoredEntrySink& sink) const;
 

@@ -302,6 +302,44 @@ TEST_F(AircraftsAndFlightsTest, StoredFlightsCarryTheirFoldedStatesNotTheReplysO
     EXPECT_EQ(dispatcher::highestProfileStatus(flight), 6);
 }
 
+TEST_F(AircraftsAndFlightsTest, UnknownTypesOfAWholeReplyAreLoggedOnceWithTheirCount) {
+    std::vector<TestFlight> flights;
+    for (const char* id : {"A", "B", "C"}) {
+        TestFlight test = flightOf(id);
+        test.notifications = {batch("crew", {AocEfbStateNotification(std::string("mystery-") + id, "", "", 0, 1),
+                                             AocEfbStateNotification("odd", "", "", 0, 2)})};
+        flights.push_back(test);
+    }
+    reply(flights);
+    std::size_t lines = 0;
+    for (const auto& line : log.lines()) {
+        lines += line.text.find("updateEfbsState: Unknown type") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 1u) << log.all();
+    EXPECT_TRUE(log.contains("updateEfbsState: Unknown type 'mystery-A (6 times)")) << log.all();
+}
+
+TEST(EfbStateFolding, ManyUsersOfOneFlightFoldInOrderOfFirstAppearance) {
+    // A reply may hold thousands of users' batches for one flight; each finds its own state again.
+    std::list<StatusNotificationEntry> notifications;
+    constexpr int kUsers = 5000;
+    for (int round = 0; round < 2; ++round) {
+        for (int user = 0; user < kUsers; ++user) {
+            notifications.push_back(
+                batch("u" + std::to_string(user), {AocEfbStateNotification("dispatch", "", "F", 0, round * kUsers + user)}));
+        }
+    }
+    std::list<EfbStateEntry> states;
+    AircraftsAndFlights::updateEfbsState(FlightEntry(), notifications, states);
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(kUsers));
+    int user = 0;
+    for (const EfbStateEntry& state : states) {
+        EXPECT_EQ(state.username, "u" + std::to_string(user));
+        EXPECT_EQ(state.lastUpdate, kUsers + user);
+        ++user;
+    }
+}
+
 TEST_F(AircraftsAndFlightsTest, ThePollerRequestsEachPeriodAndStopsAndRestarts) {
     store.mMicrosPerPeriodSecond = 1000;  // one "second" lasts a millisecond
     ASSERT_TRUE(store.startAutoUpdate(5));

@@ -77,6 +77,29 @@ TEST_F(WxBrokenTileTest, TheIntakeRefusesATileThatDoesNotReadAndKeepsThePrevious
     }
 }
 
+TEST_F(WxBrokenTileTest, APackageOfManyBrokenTilesIsToldInTwoLines) {
+    auto manager = makeCheckingManager();
+    kivtest::WxPackageBuilder package;
+    const std::string broken = randomBytes(good.size());
+    for (int row = 0; row < 8; ++row) {
+        for (int column = 0; column < 12; ++column) {
+            const std::string tile = "2" + std::to_string(row) + "-" + std::to_string(column);
+            package.tile("MetRadar", T, T, T + 300, {tile, broken, false, "", "", ""});
+        }
+    }
+    log.clear();
+    store(*manager, package);
+    EXPECT_EQ(checked.size(), 96u);
+    std::size_t lines = 0;
+    for (const auto& line : log.lines()) {
+        lines += line.text.find("Wx tile") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(lines, 2u) << log.all();
+    EXPECT_TRUE(log.contains("Wx tile refused (it does not read as MetRadar data): ")) << log.all();
+    EXPECT_TRUE(log.contains("Wx tiles refused: 95 more did not read as their product's data")) << log.all();
+    EXPECT_TRUE(describeStore(*manager).empty());
+}
+
 TEST_F(WxBrokenTileTest, ATileThatFailsToDecodeAtLoadIsMissingDataWithNoIssueTime) {
     auto manager = makeManager();
     kivtest::WxPackageBuilder package;
