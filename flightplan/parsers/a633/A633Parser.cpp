@@ -124,7 +124,7 @@ int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) 
     if (!decoded.refusal().empty()) {
         return refuse(decoded.refusal());
     }
-    const std::string& utf8 = decoded.text();
+    const std::string_view utf8 = decoded.text();
     if (const std::string refusal = XmlMarkupLimit::refusal(utf8); !refusal.empty()) {
         return refuse(refusal);
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zuz::fplparser {
 namespace {
@@ -23,7 +24,7 @@ using kivtest::a633::encoded;
 using kivtest::a633::repeated;
 
 const std::string kRefused = "A633Parser::ParseText - the document is refused: ";
-const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII or ISO-8859-1";
+const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII, ISO-8859-1 or windows-1252";
 const std::string kPlanStart = "<FlightPlan><M633SupplementaryHeader/>";
 
 std::string declared(const std::string& encoding) {
@@ -163,15 +164,61 @@ TEST_F(A633ReaderTest, ReadsPlansInEveryEncodingTheyAreWrittenIn) {
     for (const char c : named) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
-    for (const std::string& text :
-         {plan, "\xEF\xBB\xBF" + plan, declared("US-ASCII") + body, body, declared("UTF-8") + crlf,
-          declared("ISO-8859-1") + encoded(named, "ISO-8859-1"), "\xEF\xBB\xBF" + declared("ISO-8859-1") + named,
-          "<!DOCTYPE FlightPlan SYSTEM \"a633.dtd\">" + body}) {
+    std::vector<std::string> texts{plan,
+                                   "\xEF\xBB\xBF" + plan,
+                                   body,
+                                   declared("UTF-8") + crlf,
+                                   "\xEF\xBB\xBF" + declared("ISO-8859-1") + named,
+                                   "<!DOCTYPE FlightPlan SYSTEM \"a633.dtd\">" + body};
+    // Under every name a declaration can give them by.
+    for (const char* name : {"US-ASCII", "ASCII", "ANSI_X3.4-1968", "ANSI_X3.4-1986", "iso-ir-6", "ISO646-US", "us",
+                             "IBM367", "cp367", "csASCII"}) {
+        texts.push_back(declared(name) + body);
+    }
+    for (const char* name : {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "ISO-LATIN-1", "iso-ir-100", "latin1", "l1",
+                             "IBM819", "CP819", "csISOLatin1"}) {
+        texts.push_back(declared(name) + encoded(named, "ISO-8859-1"));
+    }
+    for (const char* name : {"windows-1252", "Windows-1252", "cswindows1252", "cp1252"}) {
+        texts.push_back(declared(name) + encoded(named, "WINDOWS-1252"));
+    }
+    for (const std::string& text : texts) {
         const TFlightPlanElements read = parse(text);
         EXPECT_TRUE(read.valid);
         EXPECT_EQ(read.waypoints.size(), 4U);
         const std::string& name = read.departureArrival.departureAirport.airportName;
         EXPECT_TRUE(name == "Frankfurt" || name == "Zürich") << name;
+    }
+}
+
+TEST_F(A633ReaderTest, ReadsWindows1252WithTheCharactersOfItsOwn) {
+    std::string plan = kivtest::a633::kFullPlan;
+    plan.replace(plan.find("UTF-8"), 5, "windows-1252");
+    plan.replace(plan.find("Frankfurt"), 9, "Frankfurt \x80 \x84 \x9C");
+    const TFlightPlanElements read = parse(plan);
+    EXPECT_EQ(read.departureArrival.departureAirport.airportName, "Frankfurt € „ œ");
+}
+
+TEST_F(A633ReaderTest, RefusesWindows1252BytesWithoutACharacter) {
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        std::string plan = kivtest::a633::kFullPlan;
+        plan.replace(plan.find("UTF-8"), 5, "windows-1252");
+        const std::size_t at = plan.find("Frankfurt");
+        plan.insert(at, 1, byte);
+        TFlightPlanElements read;
+        EXPECT_EQ(parser.Parse(plan, read), 0);
+        EXPECT_TRUE(log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
+            << log.all().substr(0, 2000);
+    }
+}
+
+TEST_F(A633ReaderTest, ANameWithAColonIsNoXmlEncodingName) {
+    // The IANA's own names of ISO-8859-1 and US-ASCII hold a colon, which an XML declaration
+    // cannot: libxml2 refuses the declaration, as it always did.
+    for (const char* name : {"ISO_8859-1:1987", "ISO_646.irv:1991"}) {
+        TFlightPlanElements read;
+        EXPECT_EQ(parser.Parse(declared(name) + "<FlightPlan><M633SupplementaryHeader/></FlightPlan>", read), 0);
+        EXPECT_TRUE(log.contains("A633Parser::ParseText - xmlReadMemory failed")) << name;
     }
 }
 
