@@ -1,24 +1,34 @@
-// How long the ARINC 633 reader holds its caller: a document with far too many attributes on
-// one element is refused by the look at its markup (libxml2 alone takes about two minutes
-// over it), and the worst documents still read, at the plan size limit, next to a long route
-// of the same size. Documents in an encoding no plan is written in, a look that once went to
-// the text's end at every unended document type, and far more waypoints than a plan may hold
-// are refused, at the plan size limit too.
+// How long the ARINC 633 reader holds its caller, and how much memory it takes, at the plan
+// size limit. Documents that once held it for minutes or took gigabytes are refused by the look
+// at their markup or by the reader, before the work: far too many attributes on one element,
+// an encoding no plan is written in, an unended document type, more waypoints or more nodes
+// than any plan holds, a plan id longer than any plan's. The rows `BM_A633AgainstARealRoute`
+// set each against a real-style route of the same size, as a ratio of CPU time and of peak
+// memory, both for the documents refused and for the worst that are still read.
 
 #include "flightplan/manager/FlightPlanLimit.h"
 #include "flightplan/parsers/a633/A633Parser.h"
+#include "flightplan/parsers/a633/KeptText.h"
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 #include "flightplan/records/TFlightPlanElements.h"
+
+#include "tests/support/BenchRunOnce.h"
 
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
+#include <malloc.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
+using zuz::fplparser::a633::KeptText;
 using zuz::fplparser::a633::XmlMarkupLimit;
 
 std::string attributes(std::size_t count, const std::string& name, const std::string& value = "") {
@@ -29,11 +39,21 @@ std::string attributes(std::size_t count, const std::string& name, const std::st
     return text;
 }
 
-/// The header, then `element` repeated up to the plan size limit.
-std::string filledPlan(const std::string& root, const std::string& element) {
+std::string repeatedText(const std::string& part, std::size_t times) {
+    std::string text;
+    text.reserve(part.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
+/// The header, then `element` repeated up to the plan size limit, or `most` times.
+std::string filledPlan(const std::string& root, const std::string& element,
+                       std::size_t most = static_cast<std::size_t>(-1)) {
     std::string text = root + "<M633SupplementaryHeader/><Waypoints>";
     const std::string end = "</Waypoints></FlightPlan>";
-    while (text.size() + element.size() + end.size() <= fpln::kMaxFlightPlanBytes) {
+    for (std::size_t i = 0; i < most && text.size() + element.size() + end.size() <= fpln::kMaxFlightPlanBytes; ++i) {
         text += element;
     }
     return text + end;
@@ -51,6 +71,178 @@ void parse(benchmark::State& state, const std::string& text, int expected) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// ---- What a document costs next to a real route of the same size --------------------------
+//
+// Each row reads a document and a real-style route of the same size, one after the other, and
+// reports the document's CPU time and peak memory as a share of the route's (`time_ratio`,
+// `memory_ratio`). Peak memory is this process's resident peak during the one parse above what
+// it held before (glibc's free memory given back first), so that it holds libxml2's tree, the
+// reader's records and the decoded text, as a process reading one plan would.
+
+/// A waypoint as planning systems write it, indented, with its planned values: about 1,400
+/// bytes, so that a route at the plan size limit holds some 3,000 of them.
+std::string realWaypoint(std::size_t index) {
+    static const std::string kWaypoint = R"(
+    <Waypoint waypointId="@" waypointName="@" countryICAOCode="ED" waypointLongName="WAYPOINT @">
+      <Coordinates latitude="180000" longitude="-36000"/>
+      <Airway type="Airway">UL9</Airway>
+      <Altitude><EstimatedAltitude><Value unit="ft">35000</Value></EstimatedAltitude></Altitude>
+      <MinimumSafeAltitude><Value unit="ft/100">55</Value></MinimumSafeAltitude>
+      <MachNumber><EstimatedMachNumber><Value>0.78</Value></EstimatedMachNumber></MachNumber>
+      <TrueAirSpeed><Value unit="kt">462</Value></TrueAirSpeed>
+      <GroundSpeed><Value unit="kt">481</Value></GroundSpeed>
+      <Tracks><OutboundTrack><Value unit="deg" type="true">271</Value></OutboundTrack></Tracks>
+      <GroundDistance><Value unit="NM">45</Value></GroundDistance>
+      <RemainingGroundDistance><Value unit="NM">1234</Value></RemainingGroundDistance>
+      <CumulatedFlightTime><EstimatedTime><Value>PT1H5M</Value></EstimatedTime></CumulatedFlightTime>
+      <TimeOverWaypoint><EstimatedTime><Value>2026-03-05T15:30:00Z</Value></EstimatedTime></TimeOverWaypoint>
+      <RemainingFlightTime><EstimatedTime><Value>PT2H</Value></EstimatedTime></RemainingFlightTime>
+      <FuelOnBoard><EstimatedWeight><Value unit="kg">17000</Value></EstimatedWeight></FuelOnBoard>
+      <Function>Cruise</Function>
+      <AltitudeConstraint type="AT_ABOVE">FL100</AltitudeConstraint>
+      <OddEvenRestriction>true</OddEvenRestriction>
+    </Waypoint>)";
+    const std::string id = "W" + std::to_string(10000 + index);
+    std::string waypoint = kWaypoint;
+    for (std::size_t at = waypoint.find('@'); at != std::string::npos; at = waypoint.find('@', at)) {
+        waypoint.replace(at, 1, id);
+    }
+    return waypoint;
+}
+
+/// A plan as planning systems write it, with `flightPlanId`, its route filled with real-style
+/// waypoints up to the plan size limit.
+std::string realRoute(const std::string& flightPlanId = "LH400-EDDF-KJFK-20260305") {
+    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<FlightPlan xmlns="http://aeec.aviation-ia.net/633" flightPlanId="@">
+  <M633Header versionNumber="7" timestamp="20260305T120000"/>
+  <M633SupplementaryHeader>
+    <Flight flightOriginDate="2026-03-05" scheduledTimeOfDeparture="2026-03-05T14:25:00Z">
+      <FlightIdentification><FlightIdentifier>DLH400</FlightIdentifier>
+        <FlightNumber airlineIATACode="LH" number="400"><CommercialFlightNumber>LH400</CommercialFlightNumber></FlightNumber>
+      </FlightIdentification>
+      <DepartureAirport airportName="Frankfurt" airportFunction="DepartureAirport"><AirportICAOCode>EDDF</AirportICAOCode><AirportIATACode>FRA</AirportIATACode></DepartureAirport>
+      <ArrivalAirport airportName="New York" airportFunction="ArrivalAirport"><AirportICAOCode>KJFK</AirportICAOCode><AirportIATACode>JFK</AirportIATACode></ArrivalAirport>
+    </Flight>
+    <Aircraft aircraftRegistration="D-ABYA"><AircraftModel><AircraftICAOType>B748</AircraftICAOType></AircraftModel></Aircraft>
+  </M633SupplementaryHeader>
+  <FlightPlanHeader>
+    <PerformanceFactor>1.5</PerformanceFactor>
+    <RouteInformation>
+      <InitialAltitude><Value unit="ft/100">330</Value></InitialAltitude>
+      <CruiseProcedure><CostIndex><Value>35</Value></CostIndex></CruiseProcedure>
+      <RouteDescription>OBOKA1G OBOKA UZ29 TORNI DCT KJFK</RouteDescription>
+    </RouteInformation>
+  </FlightPlanHeader>
+  <FuelHeader><TripFuel><EstimatedWeight><Value unit="kg">65000</Value></EstimatedWeight></TripFuel></FuelHeader>
+  <Waypoints>)";
+    text.replace(text.find('@'), 1, flightPlanId);
+    const std::string end = R"(
+  </Waypoints>
+  <FlightPlanSummary><OutTime><EstimatedTime><Value>2026-03-05T14:25:00Z</Value></EstimatedTime></OutTime></FlightPlanSummary>
+</FlightPlan>
+)";
+    for (std::size_t i = 0;; ++i) {
+        const std::string waypoint = realWaypoint(i);
+        if (text.size() + waypoint.size() + end.size() > fpln::kMaxFlightPlanBytes) {
+            break;
+        }
+        text += waypoint;
+    }
+    return text + end;
+}
+
+/// The real route under the most namespaces an element may have around it, all declared at its root.
+std::string routeWithNamespaces() {
+    std::string route = realRoute();
+    // With its default namespace and its id, the plan's root then holds the most of both.
+    route.replace(route.find("<FlightPlan") + 11, 0,
+                  attributes(XmlMarkupLimit::kMaxNamespacesInScope - 2, "xmlns:p", "urn:x"));
+    route.resize(route.rfind("<Waypoint ", fpln::kMaxFlightPlanBytes - 100));
+    return route + "</Waypoints></FlightPlan>";
+}
+
+struct Cost {
+    double cpuMs = 0.0;
+    double peakMb = 0.0;
+};
+
+long statusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return 0;
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// One parse of the text: CPU time and the peak resident memory it added; the result in `result`.
+Cost costOf(const std::string& text, int& result) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+    const long before = statusKb("VmRSS:");
+    const double start = threadCpuMs();
+    {
+        zuz::fplparser::A633Parser parser;
+        TFlightPlanElements plan;
+        result = parser.Parse(text, plan);
+    }
+    Cost cost;
+    cost.cpuMs = threadCpuMs() - start;
+    cost.peakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
+    return cost;
+}
+
+/// The document's cost as a share of a real route's, each the least of a few readings taken
+/// in turn, so that a pause of the machine does not count for either.
+void compareWithARealRoute(benchmark::State& state, const std::string& text, int expected) {
+    static const std::string route = realRoute();
+    if (text.size() > fpln::kMaxFlightPlanBytes) {
+        state.SkipWithError("the document is over the plan size limit");
+        return;
+    }
+    // Run once among the tests, the route is read once for all rows.
+    static Cost routeOnce{-1.0, -1.0};
+    const int rounds = kivbench::runOnce() ? 1 : 3;
+    Cost best{1e300, 1e300};
+    Cost bestRoute{1e300, 1e300};
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            int result = -1;
+            const Cost routeCost = kivbench::runOnce() && routeOnce.cpuMs >= 0.0 ? routeOnce : costOf(route, result);
+            if (result != -1) {
+                state.SkipWithError("the real route was not read");
+                return;
+            }
+            routeOnce = routeCost;
+            const Cost cost = costOf(text, result);
+            if (result != expected) {
+                const std::string why = expected < 0 ? "the document was not read: " + XmlMarkupLimit::refusal(text)
+                                                     : std::string("the document was read");
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            best = Cost{std::min(best.cpuMs, cost.cpuMs), std::min(best.peakMb, cost.peakMb)};
+            bestRoute = Cost{std::min(bestRoute.cpuMs, routeCost.cpuMs), std::min(bestRoute.peakMb, routeCost.peakMb)};
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["cpu_ms"] = best.cpuMs;
+    state.counters["peak_MB"] = best.peakMb;
+    state.counters["route_cpu_ms"] = bestRoute.cpuMs;
+    state.counters["route_peak_MB"] = bestRoute.peakMb;
+    state.counters["time_ratio"] = best.cpuMs / bestRoute.cpuMs;
+    state.counters["memory_ratio"] = best.peakMb / bestRoute.peakMb;
+}
+
 void BM_A633RefusesOneElementWithHundredThousandAttributes(benchmark::State& state) {
     parse(state, "<FlightPlan><M633SupplementaryHeader" + attributes(100000, "a") + "/></FlightPlan>", 0);
 }
@@ -61,19 +253,25 @@ const std::string kWaypoint =
     R"(<Coordinates latitude="180000" longitude="-36000"/><Airway type="Airway">UL9</Airway></Waypoint>)";
 
 void BM_A633ReadsALongRoute(benchmark::State& state) {
-    parse(state, filledPlan(R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633">)", kWaypoint), -1);
+    parse(state, realRoute(), -1);
 }
 BENCHMARK(BM_A633ReadsALongRoute)->Unit(benchmark::kMillisecond);
 
+/// About 22,000 waypoints of a name and a position, more nodes than any plan of its size holds.
+void BM_A633RefusesARouteOfTinyWaypoints(benchmark::State& state) {
+    parse(state, filledPlan(R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633">)", kWaypoint), 0);
+}
+BENCHMARK(BM_A633RefusesARouteOfTinyWaypoints)->Unit(benchmark::kMillisecond);
+
 void BM_A633ReadsElementsWithTheMostAttributes(benchmark::State& state) {
+    const std::size_t nodes = 1 + 2 * XmlMarkupLimit::kMaxAttributesPerElement + XmlMarkupLimit::kNodesPerWaypoint;
     const std::string element = "<Waypoint" + attributes(XmlMarkupLimit::kMaxAttributesPerElement, "a") + "/>";
-    parse(state, filledPlan("<FlightPlan>", element), -1);
+    parse(state, filledPlan("<FlightPlan>", element, (XmlMarkupLimit::kMaxNodes - 16) / nodes), -1);
 }
 BENCHMARK(BM_A633ReadsElementsWithTheMostAttributes)->Unit(benchmark::kMillisecond);
 
 void BM_A633ReadsUnderTheMostNamespaces(benchmark::State& state) {
-    const std::string root = "<FlightPlan" + attributes(XmlMarkupLimit::kMaxNamespacesInScope, "xmlns:p", "urn:x") + ">";
-    parse(state, filledPlan(root, kWaypoint), -1);
+    parse(state, routeWithNamespaces(), -1);
 }
 BENCHMARK(BM_A633ReadsUnderTheMostNamespaces)->Unit(benchmark::kMillisecond);
 
@@ -119,5 +317,221 @@ void BM_A633RefusesUtf16(benchmark::State& state) {
     parse(state, text, 0);
 }
 BENCHMARK(BM_A633RefusesUtf16)->Unit(benchmark::kMillisecond);
+
+/// `part` as many times as fit between `head` and `tail` within the plan size limit.
+std::string filled(const std::string& head, const std::string& part, const std::string& tail) {
+    std::string text = head;
+    while (text.size() + part.size() + tail.size() <= fpln::kMaxFlightPlanBytes) {
+        text += part;
+    }
+    return text + tail;
+}
+
+// The issue's documents, each within the limits the reader had before its nodes were counted.
+
+const std::string kHeaderStart =
+    R"(<?xml version="1.0"?><FlightPlan flightPlanId="B"><M633SupplementaryHeader><Aircraft aircraftRegistration="D"/>)";
+const std::string kHeaderEnd = "</M633SupplementaryHeader><Waypoints><Waypoint/></Waypoints></FlightPlan>";
+
+/// `depth` nested elements, each with `count` attributes in the `namespaces` declared at the root.
+std::string prefixedNest(std::size_t depth, std::size_t namespaces, std::size_t count, std::string& root) {
+    root = "<FlightPlan";
+    for (std::size_t i = 0; i < namespaces; ++i) {
+        root += " xmlns:p" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"";
+    }
+    root += ">";
+    std::string onEach;
+    for (std::size_t i = 0; i < count; ++i) {
+        onEach += " p" + std::to_string(i % namespaces) + ":a" + std::to_string(i) + "=\"\"";
+    }
+    return repeatedText("<e" + onEach + ">", depth) + repeatedText("</e>", depth);
+}
+
+std::string waypointOfChildren(std::size_t children) {
+    return "<Waypoint>" + repeatedText("<a/>", children) + "</Waypoint>";
+}
+
+const std::string kPlanStart = "<FlightPlan><M633SupplementaryHeader/><Waypoints>";
+const std::string kPlanEnd = "</Waypoints></FlightPlan>";
+
+/// A plan id of `idBytes` over `waypoints` empty waypoints: the reader gives every waypoint and
+/// airport the plan's id.
+std::string longIdOverWaypoints(std::size_t idBytes, std::size_t waypoints) {
+    return R"(<?xml version="1.0"?><FlightPlan flightPlanId=")" + std::string(idBytes, 'F') +
+           R"("><M633SupplementaryHeader><Aircraft aircraftRegistration="D"/></M633SupplementaryHeader><Waypoints>)" +
+           repeatedText("<Waypoint/>", waypoints) + "</Waypoints></FlightPlan>";
+}
+
+// The worst still read: as much of each as the node count lets through, then a comment up to
+// the plan size limit, and one empty element of every name the reader looks for, so that no
+// look-up ends at once because the document lacks its name.
+
+/// Every element name the reader looks for, one space after each.
+const char* const kNamesLookedFor =
+    "M633Header M633SupplementaryHeader M633SuppHeader Aircraft AircraftICAOType FlightIdentifier "
+    "FlightNumber Flight DepartureAirport ArrivalAirport DestinationAirport FlightPlanHeader "
+    "InitialAltitude Value ContingencyPolicy EnrouteAlternateAirport Waypoints FlightPlanSummary "
+    "ScheduledTimeOfArrival OutTime InTime EstimatedTime SuitableAirport AdequateAirport "
+    "AlternateRoute ContingencySavingHeader CommercialFlightNumber AirportDataList Airport "
+    "PlannedRunway TerminalProcedure TaxiOutTime TripFuel EstimatedWeight ZeroFuelWeight TakeOffFuel "
+    "TaxiFuel CruiseProcedure CostIndex PerformanceFactor RouteDescription AirportICAOCode ICAOCd "
+    "AirportIATACode IATACd WPT Function AltitudeConstraint SpeedConstraint OddEvenRestriction "
+    "Coordinates COORD LAT LONG Altitude Tropopause Airway CumulatedFlightTime TimeOverWaypoint "
+    "RemainingGroundDistance EstimatedAltitude MinimumSafeAltitude EstimatedMachNumber TrueAirSpeed "
+    "FuelOnBoard RemainingFlightTime OutboundTrack";
+
+const std::string kEveryName = [] {
+    std::string names = "<Names>";
+    std::string_view rest = kNamesLookedFor;
+    while (!rest.empty()) {
+        const std::size_t space = std::min(rest.find(' '), rest.size());
+        names += "<" + std::string(rest.substr(0, space)) + "/>";
+        rest.remove_prefix(std::min(space + 1, rest.size()));
+    }
+    return names + "</Names>";
+}();
+
+/// `part` (of `partNodes` nodes) as many times as the node count leaves beside `usedNodes`,
+/// with room for the rest, then a comment up to the plan size limit.
+std::string atTheBound(const std::string& head, const std::string& part, std::size_t partNodes, const std::string& tail,
+                       std::size_t usedNodes = 0) {
+    const std::size_t times = (XmlMarkupLimit::kMaxNodes - usedNodes - 256) / partNodes;
+    std::string text = head + repeatedText(part, times);
+    const std::string end = kEveryName + tail;
+    const std::size_t room = fpln::kMaxFlightPlanBytes - std::min(fpln::kMaxFlightPlanBytes, text.size() + end.size());
+    if (room >= 7) {
+        text += "<!--" + std::string(room - 7, 'c') + "-->";
+    }
+    return text + end;
+}
+
+const char* const kWaypointLookUps[] = {"Altitude",
+                                        "RemainingGroundDistance",
+                                        "EstimatedAltitude",
+                                        "MinimumSafeAltitude",
+                                        "EstimatedMachNumber",
+                                        "TrueAirSpeed",
+                                        "FuelOnBoard",
+                                        "RemainingFlightTime",
+                                        "OutboundTrack",
+                                        "CumulatedFlightTime",
+                                        "TimeOverWaypoint",
+                                        "COORD"};
+
+/// Every element the reader looks for in a waypoint, one inside the other, around `children`
+/// empty elements: each look-up of a `Value` in one of them goes through all inside it.
+std::string nestedWaypoint(std::size_t children) {
+    std::string open;
+    std::string close;
+    for (const char* name : kWaypointLookUps) {
+        open += "<" + std::string(name) + ">";
+        close = "</" + std::string(name) + ">" + close;
+    }
+    return "<Waypoint>" + open + repeatedText("<a/>", children) + close + "</Waypoint>";
+}
+
+/// Every airport the reader reads, one inside the other, around empty elements: each look-up of
+/// an airport's codes goes through all of them.
+std::string nestedAirports() {
+    const std::string open =
+        "<ContingencyPolicy><EnrouteAlternateAirport><ContingencySavingHeader><SuitableAirport>"
+        "<AdequateAirport><DepartureAirport><ArrivalAirport>";
+    const std::string close =
+        "</ArrivalAirport></DepartureAirport></AdequateAirport></SuitableAirport>"
+        "</ContingencySavingHeader></EnrouteAlternateAirport></ContingencyPolicy>";
+    return atTheBound("<FlightPlan><M633SupplementaryHeader/>" + open, "<a/>", 1, close + "</FlightPlan>");
+}
+
+/// The longest id a plan may have, which the reader copies into every waypoint, over the most
+/// waypoints a plan may hold.
+std::string longestIdOverTheMostWaypoints() {
+    const std::string id(KeptText::kMaxBytes, 'F');
+    return "<FlightPlan flightPlanId=\"" + id + "\"><M633SupplementaryHeader/><Waypoints>" +
+           repeatedText("<Waypoint/>", XmlMarkupLimit::kMaxWaypoints) + "</Waypoints>" + kEveryName + "</FlightPlan>";
+}
+
+struct Form {
+    const char* name;
+    std::string (*make)();
+    int expected;
+};
+
+const Form kForms[] = {
+    {"RealRouteItself", [] { return realRoute(); }, -1},
+    // Refused.
+    {"EmptyElementsInTheHeader", [] { return filled(kHeaderStart, "<a/>", kHeaderEnd); }, 0},
+    {"SpacedEmptyElementsInTheHeader", [] { return filled(kHeaderStart, "<a/> ", kHeaderEnd); }, 0},
+    {"Depth250With256PrefixedAttributes",
+     [] {
+         std::string root;
+         const std::string nest = prefixedNest(250, 256, 256, root);
+         return filled(root + "<M633SupplementaryHeader/>", nest, "</FlightPlan>");
+     },
+     0},
+    {"Waypoints23000With40Children", [] { return kPlanStart + repeatedText(waypointOfChildren(40), 23000) + kPlanEnd; },
+     0},
+    {"MostAttributesOnEveryElement", [] { return filled(kPlanStart, "<a" + attributes(256, "a") + "/>", kPlanEnd); },
+     0},
+    {"LongIdOverThousandWaypoints", [] { return longIdOverWaypoints(3500000, 1000); }, 0},
+    {"RealRouteWithA100KbId", [] { return realRoute(std::string(100000, 'F')); }, 0},
+    {"UnendedDocumentTypes", [] { return filled("", "<!DOCTYPE", ""); }, 0},
+    // Read, at the bounds.
+    {"EmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/>", 1, kHeaderEnd); }, -1},
+    {"SpacedEmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/> ", 2, kHeaderEnd); }, -1},
+    {"DeepestPrefixedAttributesAtTheBound",
+     [] {
+         std::string root;
+         // The root is one level; the nest takes the rest.
+         const std::size_t depth = XmlMarkupLimit::kMaxDepth - 1;
+         const std::size_t count = XmlMarkupLimit::kMaxAttributesPerElement;
+         const std::string nest = prefixedNest(depth, XmlMarkupLimit::kMaxNamespacesInScope, count, root);
+         return atTheBound(root + "<M633SupplementaryHeader/>", nest, depth * (1 + 2 * count), "</FlightPlan>");
+     },
+     -1},
+    {"WaypointsOf40ChildrenAtTheBound",
+     [] { return atTheBound(kPlanStart, waypointOfChildren(40), 41 + XmlMarkupLimit::kNodesPerWaypoint, kPlanEnd); },
+     -1},
+    {"MostAttributesAtTheBound",
+     [] {
+         return atTheBound(kPlanStart, "<a" + attributes(XmlMarkupLimit::kMaxAttributesPerElement, "a") + "/>",
+                           1 + 2 * XmlMarkupLimit::kMaxAttributesPerElement, kPlanEnd);
+     },
+     -1},
+    {"EmptyWaypointsAndElementsAtTheBound",
+     [] {
+         const std::size_t waypoints = XmlMarkupLimit::kMaxWaypoints - 1;
+         return atTheBound(kPlanStart + repeatedText("<Waypoint/>", waypoints) + "</Waypoints>", "<a/>", 1,
+                           "</FlightPlan>", waypoints * (1 + XmlMarkupLimit::kNodesPerWaypoint));
+     },
+     -1},
+    {"TinyWaypointsAtTheBound",
+     [] {
+         return atTheBound(
+             kPlanStart,
+             R"(<Waypoint waypointId="W" waypointName="W"><Coordinates latitude="180000" longitude="-36000"/></Waypoint>)",
+             2 + 2 * 4 + XmlMarkupLimit::kNodesPerWaypoint, kPlanEnd);
+     },
+     -1},
+    {"NestedWaypointLookUpsAtTheBound",
+     [] { return atTheBound(kPlanStart, nestedWaypoint(40), 12 + 41 + XmlMarkupLimit::kNodesPerWaypoint, kPlanEnd); },
+     -1},
+    {"NestedAirportsAtTheBound", &nestedAirports, -1},
+    {"LongestIdOverTheMostWaypoints", &longestIdOverTheMostWaypoints, -1},
+    {"RealRouteWithTheLongestId", [] { return realRoute(std::string(KeptText::kMaxBytes, 'F')); }, -1},
+    {"RealRouteUnderTheMostNamespaces", &routeWithNamespaces, -1},
+};
+
+void BM_A633AgainstARealRoute(benchmark::State& state, const Form& form) {
+    compareWithARealRoute(state, form.make(), form.expected);
+}
+
+const bool kFormsRegistered = [] {
+    for (const Form& form : kForms) {
+        benchmark::RegisterBenchmark((std::string("BM_A633AgainstARealRoute/") + form.name).c_str(),
+                                     BM_A633AgainstARealRoute, form)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

@@ -67,14 +67,14 @@ StartTag readStartTag(std::string_view text, std::size_t at) {
     return tag;
 }
 
-/// Where the construct that starts at `at` ends: just after `terminator`, or the text's end.
+/// Just after `terminator`, the first one from `at`; none when the construct never ends there.
 std::size_t after(std::string_view text, std::size_t at, std::string_view terminator) {
     const std::size_t found = text.find(terminator, at);
-    return found == std::string_view::npos ? text.size() : found + terminator.size();
+    return found == std::string_view::npos ? found : found + terminator.size();
 }
 
-/// How the document type declaration at `at` ends: where its '[' or '>' stands (outside quotes),
-/// or the text's end when it never ends.
+/// How the document type declaration at `at` ends: just after its '[' or '>' (outside quotes),
+/// or nowhere when it never ends.
 struct DoctypeEnd {
     bool internalSubset = false;
     std::size_t end = 0;
@@ -88,7 +88,7 @@ DoctypeEnd doctypeEnd(std::string_view text, std::size_t at) {
             return DoctypeEnd{c == '[', i + 1};
         }
     }
-    return DoctypeEnd{false, text.size()};
+    return DoctypeEnd{false, std::string_view::npos};
 }
 
 }  // namespace
@@ -98,38 +98,66 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
     std::vector<std::size_t> open;
     std::size_t inScope = 0;
     std::size_t waypoints = 0;
+    std::size_t nodes = 0;
+    const auto unended = [](const char* what) { return std::string(what) + " never ends"; };
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
         if (rest.starts_with("<!--")) {
             at = after(text, at + 4, "-->");
+            if (at == std::string_view::npos) {
+                return unended("a comment");
+            }
+            ++nodes;
         } else if (rest.starts_with("<![CDATA[")) {
             at = after(text, at + 9, "]]>");
+            if (at == std::string_view::npos) {
+                return unended("a CDATA section");
+            }
+            ++nodes;
         } else if (rest.starts_with("<?")) {
             at = after(text, at + 2, "?>");
+            if (at == std::string_view::npos) {
+                return unended("a processing instruction");
+            }
+            ++nodes;
         } else if (rest.starts_with("<!DOCTYPE")) {
-            // The look goes on after the declaration, so that no part of the text is read twice.
             const DoctypeEnd doctype = doctypeEnd(text, at + 9);
             if (doctype.internalSubset) {
                 return "the document declares its own DTD";
             }
+            if (doctype.end == std::string_view::npos) {
+                return unended("the document type declaration");
+            }
             at = doctype.end;
+            ++nodes;
         } else if (rest.starts_with("</")) {
             if (!open.empty()) {
                 inScope -= open.back();
                 open.pop_back();
             }
-            at += 2;
+            const std::size_t close = text.find('>', at);
+            at = close == std::string_view::npos ? text.size() : close + 1;
         } else if (rest.starts_with("<!")) {
-            at += 2;
+            // Nothing libxml2 reads: it refuses the document there.
+            at = text.find('<', at + 2);
+            continue;
         } else {
             const StartTag tag = readStartTag(text, at + 1);
             if (tag.attributes > kMaxAttributesPerElement) {
                 return "an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
             }
+            if (open.size() + 1 > kMaxDepth) {
+                return "elements are nested more than " + std::to_string(kMaxDepth) + " deep";
+            }
+            // libxml2 builds each attribute as two nodes: the attribute and its value's text.
+            nodes += 1 + 2 * tag.attributes;
             // Every element libxml2 builds has a start tag here, so this bounds the route's.
-            if (tag.localName == "Waypoint" && ++waypoints > kMaxWaypoints) {
-                return "the plan holds more than " + std::to_string(kMaxWaypoints) + " waypoints";
+            if (tag.localName == "Waypoint") {
+                if (++waypoints > kMaxWaypoints) {
+                    return "the plan holds more than " + std::to_string(kMaxWaypoints) + " waypoints";
+                }
+                nodes += kNodesPerWaypoint;
             }
             if (!tag.empty) {
                 open.push_back(tag.namespaces);
@@ -140,7 +168,16 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
             }
             at = tag.end;
         }
-        at = text.find('<', at);
+        const std::size_t next = text.find('<', at);
+        // Characters between two pieces of markup are one text node, however many references they hold.
+        if (next != at && at < text.size()) {
+            ++nodes;
+        }
+        if (nodes > kMaxNodes) {
+            return "the document holds more elements, attributes and texts than any plan (over " +
+                   std::to_string(kMaxNodes) + ")";
+        }
+        at = next;
     }
     return {};
 }
