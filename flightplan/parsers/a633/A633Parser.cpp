@@ -5,6 +5,7 @@
 #include "flightplan/parsers/a633/KeptText.h"
 #include "flightplan/parsers/a633/Utf8Document.h"
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
+#include "flightplan/parsers/a633/XmlTree.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
@@ -213,12 +214,7 @@ int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) 
     if (const std::string refusal = XmlMarkupLimit::refusal(utf8); !refusal.empty()) {
         return refuse(refusal);
     }
-    // No network, no entity expansion, no external DTD: the document comes from outside. The
-    // encoding is fixed, so that no declaration inside the text changes how it is read.
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC),
-        &xmlFreeDoc);
+    const XmlTree document = readXmlTree(utf8);
     if (document == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;

@@ -1,5 +1,6 @@
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zuz::fplparser::a633 {
@@ -91,15 +92,53 @@ DoctypeEnd doctypeEnd(std::string_view text, std::size_t at) {
     return DoctypeEnd{false, std::string_view::npos};
 }
 
+/// What the look keeps of an element it is inside.
+struct OpenElement {
+    /// The namespaces it declares, as libxml2 keeps them while it reads inside.
+    std::size_t namespaces = 0;
+    /// Whether libxml2 has built a node inside it yet.
+    bool hasChild = false;
+};
+
+bool isBlank(std::string_view characters) {
+    return std::ranges::all_of(characters, isSpace);
+}
+
+/// Whether libxml2 builds a text node of the characters between two pieces of markup, in the
+/// element open last: whitespace only as an element's first child (see XmlTree). Outside the
+/// root it builds none, and refuses the document for anything but whitespace.
+bool buildsText(std::string_view characters, const std::vector<OpenElement>& open) {
+    if (!isBlank(characters)) {
+        return true;
+    }
+    return !open.empty() && !open.back().hasChild;
+}
+
 }  // namespace
 
 std::string XmlMarkupLimit::refusal(std::string_view text) {
-    // The namespaces each open element declares, as libxml2 keeps them while it reads inside.
-    std::vector<std::size_t> open;
+    std::size_t nodes = 0;
+    return look(text, nodes);
+}
+
+std::size_t XmlMarkupLimit::nodes(std::string_view text) {
+    std::size_t nodes = 0;
+    look(text, nodes);
+    return nodes;
+}
+
+std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
+    std::vector<OpenElement> open;
     std::size_t inScope = 0;
     std::size_t waypoints = 0;
-    std::size_t nodes = 0;
     const auto unended = [](const char* what) { return std::string(what) + " never ends"; };
+    // A node built inside the element open last.
+    const auto built = [&open, &nodes](std::size_t count) {
+        nodes += count;
+        if (!open.empty()) {
+            open.back().hasChild = true;
+        }
+    };
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
@@ -108,19 +147,21 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
             if (at == std::string_view::npos) {
                 return unended("a comment");
             }
-            ++nodes;
+            built(kNodesPerMarkupText);
         } else if (rest.starts_with("<![CDATA[")) {
             at = after(text, at + 9, "]]>");
             if (at == std::string_view::npos) {
                 return unended("a CDATA section");
             }
-            ++nodes;
+            built(kNodesPerMarkupText);
         } else if (rest.starts_with("<?")) {
+            // The XML declaration, first in the text, is no node.
+            const bool declaration = at == 0 && rest.size() > 5 && rest.starts_with("<?xml") && isSpace(rest[5]);
             at = after(text, at + 2, "?>");
             if (at == std::string_view::npos) {
                 return unended("a processing instruction");
             }
-            ++nodes;
+            built(declaration ? 0 : kNodesPerMarkupText);
         } else if (rest.starts_with("<!DOCTYPE")) {
             const DoctypeEnd doctype = doctypeEnd(text, at + 9);
             if (doctype.internalSubset) {
@@ -130,10 +171,10 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
                 return unended("the document type declaration");
             }
             at = doctype.end;
-            ++nodes;
+            built(1);
         } else if (rest.starts_with("</")) {
             if (!open.empty()) {
-                inScope -= open.back();
+                inScope -= open.back().namespaces;
                 open.pop_back();
             }
             const std::size_t close = text.find('>', at);
@@ -151,7 +192,7 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
                 return "elements are nested more than " + std::to_string(kMaxDepth) + " deep";
             }
             // libxml2 builds each attribute as two nodes: the attribute and its value's text.
-            nodes += 1 + 2 * tag.attributes;
+            built(1 + 2 * tag.attributes);
             // Every element libxml2 builds has a start tag here, so this bounds the route's.
             if (tag.localName == "Waypoint") {
                 if (++waypoints > kMaxWaypoints) {
@@ -160,7 +201,7 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
                 nodes += kNodesPerWaypoint;
             }
             if (!tag.empty) {
-                open.push_back(tag.namespaces);
+                open.push_back(OpenElement{tag.namespaces, false});
                 inScope += tag.namespaces;
             }
             if (inScope + (tag.empty ? tag.namespaces : 0) > kMaxNamespacesInScope) {
@@ -169,9 +210,9 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
             at = tag.end;
         }
         const std::size_t next = text.find('<', at);
-        // Characters between two pieces of markup are one text node, however many references they hold.
-        if (next != at && at < text.size()) {
-            ++nodes;
+        // Characters between two pieces of markup are one text node at most, however many references they hold.
+        if (next != at && at < text.size() && buildsText(text.substr(at, next - at), open)) {
+            built(1);
         }
         if (nodes > kMaxNodes) {
             return "the document holds more elements, attributes and texts than any plan (over " +

@@ -15,11 +15,12 @@ namespace zuz::fplparser::a633 {
 /// its own DTD is refused too, as its declarations could add attributes that no start tag
 /// shows, and so is one whose comment, CDATA section, instruction or document type never ends,
 /// which libxml2 would only refuse after reading the rest of the text.
-/// What libxml2 builds and the reader keeps grows with the nodes of the tree (each some 150
-/// bytes), not with the bytes of the text: markup of empty elements or attributes holds five
-/// times the nodes a real plan of its size does. The look counts them, and the waypoints,
-/// each of which costs the reader a record of about a kilobyte, and refuses a document that
-/// holds more than any plan within the size limit could, before anything is built.
+/// What libxml2 builds and the reader keeps grows with the nodes of the tree (some 130 bytes
+/// each, whatever their kind), not with the bytes of the text: markup of empty elements holds
+/// five times the nodes a plan of planned values does. The look counts them as libxml2 builds
+/// them (see XmlTree), and the waypoints, each of which costs the reader a record of about a
+/// kilobyte, and refuses a document that holds more than any plan within the size limit could,
+/// before anything is built.
 /// The look reads markup as ASCII bytes, so it holds only for UTF-8 text that libxml2 is made
 /// to read as UTF-8 (see Utf8Document). It takes time in proportion to the text.
 class XmlMarkupLimit {
@@ -31,14 +32,26 @@ public:
     /// Real routes hold a few hundred waypoints, the largest plans seen some 4,000.
     static constexpr std::size_t kMaxWaypoints = 25000;
     /// Nodes of the tree: an element counts one, an attribute two (it and its value's text), a
-    /// text, comment, CDATA section or instruction one, and a waypoint `kNodesPerWaypoint` more
-    /// for its record. A plan written as planning systems write it, at the plan size limit,
-    /// counts some 330,000: about 3,000 waypoints of 37 elements, 17 attributes and 34 texts.
-    static constexpr std::size_t kMaxNodes = 400000;
+    /// text one, a comment, CDATA section or instruction `kNodesPerMarkupText`, and a waypoint
+    /// `kNodesPerWaypoint` more for its record. Whitespace between elements is no node (see
+    /// XmlTree). The count is what the reading costs: 125 to 145 bytes of memory for each node
+    /// counted, for plans and for floods of markup alike. The costliest real plans within the
+    /// plan size limit are lean routes, whose waypoints hold an identifier, names and a position:
+    /// 20,000 of them indented count 460,000, and as many as fit without whitespace, with an
+    /// airway each, 571,000 (about 22,000 waypoints, 73 MB). A route of waypoints with all their
+    /// planned values counts some 280,000 at the limit, a dense one of one line a value 336,000.
+    static constexpr std::size_t kMaxNodes = 600000;
     static constexpr std::size_t kNodesPerWaypoint = 8;
+    /// libxml2 copies a comment's, CDATA section's or instruction's content apart from its node.
+    static constexpr std::size_t kNodesPerMarkupText = 2;
 
     /// Empty when libxml2 may read the UTF-8 text; otherwise why it must not.
     static std::string refusal(std::string_view text);
+    /// The nodes counted of the text, up to where the look stops.
+    static std::size_t nodes(std::string_view text);
+
+private:
+    static std::string look(std::string_view text, std::size_t& nodes);
 };
 
 }  // namespace zuz::fplparser::a633

@@ -26,7 +26,7 @@ using kivtest::a633::repeated;
 const std::string kRefused = "A633Parser::ParseText - the document is refused: ";
 const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII, ISO-8859-1 or windows-1252";
 const std::string kPlanStart = "<FlightPlan><M633SupplementaryHeader/>";
-const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 400000)";
+const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 600000)";
 /// The opening of a plan whose supplementary header is left open.
 const std::string kHeaderStart =
     R"(<?xml version="1.0"?><FlightPlan flightPlanId="B"><M633SupplementaryHeader><Aircraft aircraftRegistration="D"/>)";

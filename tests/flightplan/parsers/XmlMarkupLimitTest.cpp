@@ -17,7 +17,7 @@ constexpr std::size_t kNodes = XmlMarkupLimit::kMaxNodes;
 const std::string kTooManyAttributes = "an element has more than 64 attributes";
 const std::string kTooManyNamespaces = "more than 32 namespaces are declared around one element";
 const std::string kTooDeep = "elements are nested more than 64 deep";
-const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 400000)";
+const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 600000)";
 const std::string kOwnDtd = "the document declares its own DTD";
 constexpr std::size_t kWaypoints = XmlMarkupLimit::kMaxWaypoints;
 const std::string kTooManyWaypoints = "the plan holds more than 25000 waypoints";
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, XmlMarkupLimitTest,
     ::testing::Values(
         Case{"FullPlan", kivtest::a633::kFullPlan, ""}, Case{"AlternativePlan", kivtest::a633::kAlternativePlan, ""},
-        Case{"LongRoute", longRoute(15000), ""}, Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
+        Case{"LongRoute", longRoute(20000), ""}, Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
         Case{"OverTheLimit", "<a" + attributes(kLimit + 1) + "/>", kTooManyAttributes},
         Case{"OverTheLimitInAnOpenTag", "<a><b" + attributes(kLimit + 1) + "></b></a>", kTooManyAttributes},
         Case{"HundredThousand", "<FlightPlan><M633SupplementaryHeader" + attributes(100000) + "/></FlightPlan>",
@@ -133,14 +133,23 @@ INSTANTIATE_TEST_SUITE_P(
         // section or instruction one, a waypoint as many more as its record costs.
         Case{"NodesAtTheBound", "<a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
         Case{"OneNodeOverTheBound", "<a>" + repeated("<b/>", kNodes) + "</a>", kTooManyNodes},
-        Case{"TextsBetweenElementsCount", "<a>" + repeated("<b/> ", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"TextAtTheEndCounts", "<a>" + repeated("<b/>", kNodes - 1) + " </a>", kTooManyNodes},
+        Case{"TextsBetweenElementsCount", "<a>" + repeated("<b/>x", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"TextAtTheEndCounts", "<a>" + repeated("<b/>", kNodes - 1) + "x</a>", kTooManyNodes},
+        // Whitespace is a node only as an element's first child: elsewhere the tree leaves it out.
+        Case{"WhitespaceBetweenElementsIsNoNode", "<a>" + repeated("<b/>\r\n\t ", kNodes - 1) + "</a>", ""},
+        Case{"WhitespaceAsAFirstChildCounts", "<a> " + repeated("<b/>", kNodes - 1) + "</a>", kTooManyNodes},
+        Case{"WhitespaceAsTheOnlyChildCounts", "<a>" + repeated("<b> </b>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"WhitespaceOutsideTheRootIsNoNode",
+             "<?xml version=\"1.0\"?>" + repeated(" \n", 1000) + "<a>" + repeated("<b/>", kNodes - 1) + "</a>\n", ""},
         Case{"EndTagsDoNotCount", "<a>" + repeated("<b></b>", kNodes - 1) + "</a>", ""},
-        Case{"AttributesCountTwice", "<a>" + repeated("<b c=\"\"/>", kNodes / 3) + "</a>", ""},
-        Case{"AttributesOverTheBound", "<a>" + repeated("<b c=\"\"/>", kNodes / 3 + 1) + "</a>", kTooManyNodes},
-        Case{"CommentsCount", "<a>" + repeated("<!---->", kNodes) + "</a>", kTooManyNodes},
-        Case{"InstructionsCount", "<a>" + repeated("<?p?>", kNodes) + "</a>", kTooManyNodes},
-        Case{"CDataSectionsCount", "<a>" + repeated("<![CDATA[]]>", kNodes) + "</a>", kTooManyNodes},
+        Case{"AttributesCountTwice", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3) + "</a>", ""},
+        Case{"AttributesOverTheBound", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3 + 1) + "</a>", kTooManyNodes},
+        // A comment, CDATA section or instruction counts twice: its content is copied apart.
+        Case{"CommentsAtTheBound", "<a>" + repeated("<!---->", kNodes / 2 - 1) + "</a>", ""},
+        Case{"CommentsCountTwice", "<a>" + repeated("<!---->", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"InstructionsCountTwice", "<a>" + repeated("<?p?>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"CDataSectionsCountTwice", "<a>" + repeated("<![CDATA[]]>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"TheDeclarationIsNoNode", "<?xml version=\"1.0\"?><a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
         Case{"WaypointsCountTheirRecords", waypointsAndElements(kNodes - 1 - kWaypointNodes * kWaypoints), ""},
         Case{"WaypointsCountTheirRecordsOverTheBound", waypointsAndElements(kNodes - kWaypointNodes * kWaypoints),
              kTooManyNodes},
