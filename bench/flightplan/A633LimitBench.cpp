@@ -3,8 +3,9 @@
 // at their markup or by the reader, before the work: far too many attributes on one element,
 // an encoding no plan is written in, an unended document type, more waypoints or more nodes
 // than any plan holds, a plan id longer than any plan's. The rows `BM_A633AgainstARealRoute`
-// set each against a real-style route of the same size, as a ratio of CPU time and of peak
-// memory, both for the documents refused and for the worst that are still read.
+// set each against real-style routes of the same size, as a ratio of CPU time and of peak
+// memory: the real plans the reader must read, the documents refused, and the worst that are
+// still read.
 
 #include "flightplan/manager/FlightPlanLimit.h"
 #include "flightplan/parsers/a633/A633Parser.h"
@@ -12,6 +13,7 @@
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 #include "flightplan/records/TFlightPlanElements.h"
 
+#include "tests/flightplan/parsers/A633RealRoutes.h"
 #include "tests/support/BenchRunOnce.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -79,77 +82,27 @@ void parse(benchmark::State& state, const std::string& text, int expected) {
 // it held before (glibc's free memory given back first), so that it holds libxml2's tree, the
 // reader's records and the decoded text, as a process reading one plan would.
 
-/// A waypoint as planning systems write it, indented, with its planned values: about 1,400
-/// bytes, so that a route at the plan size limit holds some 3,000 of them.
-std::string realWaypoint(std::size_t index) {
-    static const std::string kWaypoint = R"(
-    <Waypoint waypointId="@" waypointName="@" countryICAOCode="ED" waypointLongName="WAYPOINT @">
-      <Coordinates latitude="180000" longitude="-36000"/>
-      <Airway type="Airway">UL9</Airway>
-      <Altitude><EstimatedAltitude><Value unit="ft">35000</Value></EstimatedAltitude></Altitude>
-      <MinimumSafeAltitude><Value unit="ft/100">55</Value></MinimumSafeAltitude>
-      <MachNumber><EstimatedMachNumber><Value>0.78</Value></EstimatedMachNumber></MachNumber>
-      <TrueAirSpeed><Value unit="kt">462</Value></TrueAirSpeed>
-      <GroundSpeed><Value unit="kt">481</Value></GroundSpeed>
-      <Tracks><OutboundTrack><Value unit="deg" type="true">271</Value></OutboundTrack></Tracks>
-      <GroundDistance><Value unit="NM">45</Value></GroundDistance>
-      <RemainingGroundDistance><Value unit="NM">1234</Value></RemainingGroundDistance>
-      <CumulatedFlightTime><EstimatedTime><Value>PT1H5M</Value></EstimatedTime></CumulatedFlightTime>
-      <TimeOverWaypoint><EstimatedTime><Value>2026-03-05T15:30:00Z</Value></EstimatedTime></TimeOverWaypoint>
-      <RemainingFlightTime><EstimatedTime><Value>PT2H</Value></EstimatedTime></RemainingFlightTime>
-      <FuelOnBoard><EstimatedWeight><Value unit="kg">17000</Value></EstimatedWeight></FuelOnBoard>
-      <Function>Cruise</Function>
-      <AltitudeConstraint type="AT_ABOVE">FL100</AltitudeConstraint>
-      <OddEvenRestriction>true</OddEvenRestriction>
-    </Waypoint>)";
-    const std::string id = "W" + std::to_string(10000 + index);
-    std::string waypoint = kWaypoint;
-    for (std::size_t at = waypoint.find('@'); at != std::string::npos; at = waypoint.find('@', at)) {
-        waypoint.replace(at, 1, id);
-    }
-    return waypoint;
+using kivtest::a633::Layout;
+using kivtest::a633::route;
+
+/// A plan as planning systems write it, with `flightPlanId`, its route filled with waypoints of
+/// all their planned values (about 1,400 bytes each) up to the plan size limit.
+std::string realRoute(const std::string& flightPlanId = "LH400-EDDF-KJFK-20260305") {
+    return route(kivtest::a633::kFullWaypoint, 0, Layout(), flightPlanId);
 }
 
-/// A plan as planning systems write it, with `flightPlanId`, its route filled with real-style
-/// waypoints up to the plan size limit.
-std::string realRoute(const std::string& flightPlanId = "LH400-EDDF-KJFK-20260305") {
-    std::string text = R"(<?xml version="1.0" encoding="UTF-8"?>
-<FlightPlan xmlns="http://aeec.aviation-ia.net/633" flightPlanId="@">
-  <M633Header versionNumber="7" timestamp="20260305T120000"/>
-  <M633SupplementaryHeader>
-    <Flight flightOriginDate="2026-03-05" scheduledTimeOfDeparture="2026-03-05T14:25:00Z">
-      <FlightIdentification><FlightIdentifier>DLH400</FlightIdentifier>
-        <FlightNumber airlineIATACode="LH" number="400"><CommercialFlightNumber>LH400</CommercialFlightNumber></FlightNumber>
-      </FlightIdentification>
-      <DepartureAirport airportName="Frankfurt" airportFunction="DepartureAirport"><AirportICAOCode>EDDF</AirportICAOCode><AirportIATACode>FRA</AirportIATACode></DepartureAirport>
-      <ArrivalAirport airportName="New York" airportFunction="ArrivalAirport"><AirportICAOCode>KJFK</AirportICAOCode><AirportIATACode>JFK</AirportIATACode></ArrivalAirport>
-    </Flight>
-    <Aircraft aircraftRegistration="D-ABYA"><AircraftModel><AircraftICAOType>B748</AircraftICAOType></AircraftModel></Aircraft>
-  </M633SupplementaryHeader>
-  <FlightPlanHeader>
-    <PerformanceFactor>1.5</PerformanceFactor>
-    <RouteInformation>
-      <InitialAltitude><Value unit="ft/100">330</Value></InitialAltitude>
-      <CruiseProcedure><CostIndex><Value>35</Value></CostIndex></CruiseProcedure>
-      <RouteDescription>OBOKA1G OBOKA UZ29 TORNI DCT KJFK</RouteDescription>
-    </RouteInformation>
-  </FlightPlanHeader>
-  <FuelHeader><TripFuel><EstimatedWeight><Value unit="kg">65000</Value></EstimatedWeight></TripFuel></FuelHeader>
-  <Waypoints>)";
-    text.replace(text.find('@'), 1, flightPlanId);
-    const std::string end = R"(
-  </Waypoints>
-  <FlightPlanSummary><OutTime><EstimatedTime><Value>2026-03-05T14:25:00Z</Value></EstimatedTime></OutTime></FlightPlanSummary>
-</FlightPlan>
-)";
-    for (std::size_t i = 0;; ++i) {
-        const std::string waypoint = realWaypoint(i);
-        if (text.size() + waypoint.size() + end.size() > fpln::kMaxFlightPlanBytes) {
-            break;
-        }
-        text += waypoint;
-    }
-    return text + end;
+/// The route of more waypoints, elements and texts to a byte than any other real one: some
+/// 1,000 bytes a waypoint, indented by one space.
+std::string denseRoute() {
+    Layout compact;
+    compact.indent = " ";
+    return route(kivtest::a633::kDenseWaypoint, 0, compact);
+}
+
+/// The costliest real plan within the size limit: as many lean waypoints (identifier, name,
+/// country and position) as fit, about 23,500 of 178 bytes.
+std::string leanRoute() {
+    return route(kivtest::a633::kLeanWaypoint, 0);
 }
 
 /// The real route under the most namespaces an element may have around it, all declared at its root.
@@ -201,28 +154,52 @@ Cost costOf(const std::string& text, int& result) {
     return cost;
 }
 
-/// The document's cost as a share of a real route's, each the least of a few readings taken
+/// A real-style route the rows set each document against, read beside each reading of the
+/// document; run once, only once for all rows (`best`).
+struct Reference {
+    const char* prefix;
+    std::string text;
+    Cost best{1e300, 1e300};
+};
+
+/// The routes the documents are set against: the real-style route of planned values (its ratios
+/// unprefixed, as the rows have always had them), the dense one, and a lean one, about the
+/// costliest real plan of the size.
+std::vector<Reference>& references() {
+    static std::vector<Reference> routes{{"", realRoute()}, {"dense_", denseRoute()}, {"lean_", leanRoute()}};
+    return routes;
+}
+
+/// The document's cost as a share of each real route's, each the least of a few readings taken
 /// in turn, so that a pause of the machine does not count for either.
 void compareWithARealRoute(benchmark::State& state, const std::string& text, int expected) {
-    static const std::string route = realRoute();
     if (text.size() > fpln::kMaxFlightPlanBytes) {
         state.SkipWithError("the document is over the plan size limit");
         return;
     }
-    // Run once among the tests, the route is read once for all rows.
-    static Cost routeOnce{-1.0, -1.0};
-    const int rounds = kivbench::runOnce() ? 1 : 3;
+    // Run once among the tests, each route is read once for all rows.
+    const bool once = kivbench::runOnce();
+    const int rounds = once ? 1 : 3;
     Cost best{1e300, 1e300};
-    Cost bestRoute{1e300, 1e300};
+    std::vector<Cost> routeBest(references().size(), Cost{1e300, 1e300});
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round) {
-            int result = -1;
-            const Cost routeCost = kivbench::runOnce() && routeOnce.cpuMs >= 0.0 ? routeOnce : costOf(route, result);
-            if (result != -1) {
-                state.SkipWithError("the real route was not read");
-                return;
+            for (std::size_t i = 0; i < references().size(); ++i) {
+                Reference& reference = references()[i];
+                Cost cost = reference.best;
+                if (!once || cost.cpuMs >= 1e300) {
+                    int result = 0;
+                    cost = costOf(reference.text, result);
+                    if (result != -1) {
+                        state.SkipWithError("a real route was not read");
+                        return;
+                    }
+                    reference.best = cost;
+                }
+                routeBest[i] =
+                    Cost{std::min(routeBest[i].cpuMs, cost.cpuMs), std::min(routeBest[i].peakMb, cost.peakMb)};
             }
-            routeOnce = routeCost;
+            int result = 0;
             const Cost cost = costOf(text, result);
             if (result != expected) {
                 const std::string why = expected < 0 ? "the document was not read: " + XmlMarkupLimit::refusal(text)
@@ -231,16 +208,19 @@ void compareWithARealRoute(benchmark::State& state, const std::string& text, int
                 return;
             }
             best = Cost{std::min(best.cpuMs, cost.cpuMs), std::min(best.peakMb, cost.peakMb)};
-            bestRoute = Cost{std::min(bestRoute.cpuMs, routeCost.cpuMs), std::min(bestRoute.peakMb, routeCost.peakMb)};
         }
     }
     state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["nodes"] = static_cast<double>(XmlMarkupLimit::nodes(text));
     state.counters["cpu_ms"] = best.cpuMs;
     state.counters["peak_MB"] = best.peakMb;
-    state.counters["route_cpu_ms"] = bestRoute.cpuMs;
-    state.counters["route_peak_MB"] = bestRoute.peakMb;
-    state.counters["time_ratio"] = best.cpuMs / bestRoute.cpuMs;
-    state.counters["memory_ratio"] = best.peakMb / bestRoute.peakMb;
+    for (std::size_t i = 0; i < references().size(); ++i) {
+        const std::string prefix = references()[i].prefix;
+        state.counters[prefix + "route_cpu_ms"] = routeBest[i].cpuMs;
+        state.counters[prefix + "route_peak_MB"] = routeBest[i].peakMb;
+        state.counters[prefix + "time_ratio"] = best.cpuMs / routeBest[i].cpuMs;
+        state.counters[prefix + "memory_ratio"] = best.peakMb / routeBest[i].peakMb;
+    }
 }
 
 void BM_A633RefusesOneElementWithHundredThousandAttributes(benchmark::State& state) {
@@ -257,11 +237,12 @@ void BM_A633ReadsALongRoute(benchmark::State& state) {
 }
 BENCHMARK(BM_A633ReadsALongRoute)->Unit(benchmark::kMillisecond);
 
-/// About 22,000 waypoints of a name and a position, more nodes than any plan of its size holds.
-void BM_A633RefusesARouteOfTinyWaypoints(benchmark::State& state) {
-    parse(state, filledPlan(R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633">)", kWaypoint), 0);
+/// About 22,000 lean waypoints without whitespace, of an identifier, names, a position and an
+/// airway: as many nodes to a byte as a real route holds.
+void BM_A633ReadsARouteOfLeanWaypoints(benchmark::State& state) {
+    parse(state, filledPlan(R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633">)", kWaypoint), -1);
 }
-BENCHMARK(BM_A633RefusesARouteOfTinyWaypoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_A633ReadsARouteOfLeanWaypoints)->Unit(benchmark::kMillisecond);
 
 void BM_A633ReadsElementsWithTheMostAttributes(benchmark::State& state) {
     const std::size_t nodes = 1 + 2 * XmlMarkupLimit::kMaxAttributesPerElement + XmlMarkupLimit::kNodesPerWaypoint;
@@ -391,13 +372,15 @@ const std::string kEveryName = [] {
     return names + "</Names>";
 }();
 
-/// `part` (of `partNodes` nodes) as many times as the node count leaves beside `usedNodes`,
-/// with room for the rest, then a comment up to the plan size limit.
+/// `part` (of `partNodes` nodes) as many times as the node count leaves beside `usedNodes`, at
+/// most `most` times and within the plan size limit, with room for the rest, then a comment up
+/// to the plan size limit.
 std::string atTheBound(const std::string& head, const std::string& part, std::size_t partNodes, const std::string& tail,
-                       std::size_t usedNodes = 0) {
-    const std::size_t times = (XmlMarkupLimit::kMaxNodes - usedNodes - 256) / partNodes;
-    std::string text = head + repeatedText(part, times);
+                       std::size_t usedNodes = 0, std::size_t most = static_cast<std::size_t>(-1)) {
     const std::string end = kEveryName + tail;
+    const std::size_t fit = (fpln::kMaxFlightPlanBytes - head.size() - end.size()) / part.size();
+    const std::size_t times = std::min({most, fit, (XmlMarkupLimit::kMaxNodes - usedNodes - 256) / partNodes});
+    std::string text = head + repeatedText(part, times);
     const std::size_t room = fpln::kMaxFlightPlanBytes - std::min(fpln::kMaxFlightPlanBytes, text.size() + end.size());
     if (room >= 7) {
         text += "<!--" + std::string(room - 7, 'c') + "-->";
@@ -456,8 +439,30 @@ struct Form {
     int expected;
 };
 
+Layout laidOut(const char* newline, const char* indent, const char* prefix) {
+    Layout layout;
+    layout.newline = newline;
+    layout.indent = indent;
+    layout.prefix = prefix;
+    return layout;
+}
+
 const Form kForms[] = {
+    // Real plans, each read whole.
     {"RealRouteItself", [] { return realRoute(); }, -1},
+    {"DenseRoute", &denseRoute, -1},
+    {"Route2000", [] { return route(kivtest::a633::kFullWaypoint, 2000); }, -1},
+    {"Route2000CrlfPrefixed", [] { return route(kivtest::a633::kFullWaypoint, 2000, laidOut("\r\n", "  ", "a633")); },
+     -1},
+    {"LeanRoute20000", [] { return route(kivtest::a633::kLeanWaypoint, 20000); }, -1},
+    {"LeanRoute20000Crlf", [] { return route(kivtest::a633::kLeanWaypoint, 20000, laidOut("\r\n", "  ", "")); }, -1},
+    {"LeanRoute20000Prefixed", [] { return route(kivtest::a633::kLeanWaypoint, 20000, laidOut("\n", "  ", "a633")); },
+     -1},
+    {"LeanRouteAtTheSizeLimit", &leanRoute, -1},
+    {"LeanRouteAtTheWaypointLimit",
+     [] { return route(kivtest::a633::kLeanWaypoint, XmlMarkupLimit::kMaxWaypoints, laidOut("", "", "")); }, -1},
+    {"LeanRouteWithAirwaysAtTheSizeLimit",
+     [] { return filledPlan(R"(<FlightPlan xmlns="http://aeec.aviation-ia.net/633">)", kWaypoint); }, -1},
     // Refused.
     {"EmptyElementsInTheHeader", [] { return filled(kHeaderStart, "<a/>", kHeaderEnd); }, 0},
     {"SpacedEmptyElementsInTheHeader", [] { return filled(kHeaderStart, "<a/> ", kHeaderEnd); }, 0},
@@ -477,7 +482,14 @@ const Form kForms[] = {
     {"UnendedDocumentTypes", [] { return filled("", "<!DOCTYPE", ""); }, 0},
     // Read, at the bounds.
     {"EmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/>", 1, kHeaderEnd); }, -1},
-    {"SpacedEmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/> ", 2, kHeaderEnd); }, -1},
+    // Whitespace after an element is no node of the tree.
+    {"SpacedEmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/> ", 1, kHeaderEnd); }, -1},
+    {"EmptyLookedForElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<Value/>", 1, kHeaderEnd); }, -1},
+    {"CommentsAtTheBound",
+     [] { return atTheBound(kHeaderStart, "<!--c-->", XmlMarkupLimit::kNodesPerMarkupText, kHeaderEnd); }, -1},
+    {"InstructionsAtTheBound",
+     [] { return atTheBound(kHeaderStart, "<?p c?>", XmlMarkupLimit::kNodesPerMarkupText, kHeaderEnd); }, -1},
+    {"TextsBetweenElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/>c", 2, kHeaderEnd); }, -1},
     {"DeepestPrefixedAttributesAtTheBound",
      [] {
          std::string root;
@@ -509,7 +521,7 @@ const Form kForms[] = {
          return atTheBound(
              kPlanStart,
              R"(<Waypoint waypointId="W" waypointName="W"><Coordinates latitude="180000" longitude="-36000"/></Waypoint>)",
-             2 + 2 * 4 + XmlMarkupLimit::kNodesPerWaypoint, kPlanEnd);
+             2 + 2 * 4 + XmlMarkupLimit::kNodesPerWaypoint, kPlanEnd, 0, XmlMarkupLimit::kMaxWaypoints - 1);
      },
      -1},
     {"NestedWaypointLookUpsAtTheBound",
