@@ -2,8 +2,10 @@
 
 #include "flightplan/parsers/a633/A633Export.h"
 #include "flightplan/parsers/a633/A633Xml.h"
+#include "flightplan/parsers/a633/KeptText.h"
 #include "flightplan/parsers/a633/Utf8Document.h"
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
+#include "flightplan/parsers/a633/XmlTree.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -25,28 +28,87 @@ namespace {
 
 using zuz::modules::A633;
 
-struct Measured {
-    double value = 0.0;
-    std::string unit;
+/// Every element name the reader looks for.
+constexpr std::initializer_list<const char*> kNamesLookedFor{"FlightPlan",
+                                                             "M633Header",
+                                                             "M633SupplementaryHeader",
+                                                             "M633SuppHeader",
+                                                             "Aircraft",
+                                                             "AircraftICAOType",
+                                                             "FlightIdentifier",
+                                                             "FlightNumber",
+                                                             "Flight",
+                                                             "DepartureAirport",
+                                                             "ArrivalAirport",
+                                                             "DestinationAirport",
+                                                             "FlightPlanHeader",
+                                                             "InitialAltitude",
+                                                             "Value",
+                                                             "ContingencyPolicy",
+                                                             "EnrouteAlternateAirport",
+                                                             "Waypoints",
+                                                             "FlightPlanSummary",
+                                                             "ScheduledTimeOfArrival",
+                                                             "OutTime",
+                                                             "InTime",
+                                                             "EstimatedTime",
+                                                             "SuitableAirport",
+                                                             "AdequateAirport",
+                                                             "AlternateRoute",
+                                                             "ContingencySavingHeader",
+                                                             "CommercialFlightNumber",
+                                                             "AirportDataList",
+                                                             "Airport",
+                                                             "PlannedRunway",
+                                                             "TerminalProcedure",
+                                                             "TaxiOutTime",
+                                                             "TripFuel",
+                                                             "EstimatedWeight",
+                                                             "ZeroFuelWeight",
+                                                             "TakeOffFuel",
+                                                             "TaxiFuel",
+                                                             "CruiseProcedure",
+                                                             "CostIndex",
+                                                             "PerformanceFactor",
+                                                             "RouteDescription",
+                                                             "AirportICAOCode",
+                                                             "ICAOCd",
+                                                             "AirportIATACode",
+                                                             "IATACd",
+                                                             "WPT",
+                                                             "Function",
+                                                             "AltitudeConstraint",
+                                                             "SpeedConstraint",
+                                                             "OddEvenRestriction",
+                                                             "Coordinates",
+                                                             "COORD",
+                                                             "LAT",
+                                                             "LONG",
+                                                             "Altitude",
+                                                             "Tropopause",
+                                                             "Airway",
+                                                             "CumulatedFlightTime",
+                                                             "TimeOverWaypoint",
+                                                             "RemainingGroundDistance",
+                                                             "EstimatedAltitude",
+                                                             "MinimumSafeAltitude",
+                                                             "EstimatedMachNumber",
+                                                             "TrueAirSpeed",
+                                                             "FuelOnBoard",
+                                                             "RemainingFlightTime",
+                                                             "OutboundTrack"};
+
+/// Points the parser at the index of the document being read, for as long as it is read.
+class IndexInUse {
+public:
+    IndexInUse(const ElementIndex*& slot, const ElementIndex& index) : mSlot(slot) { mSlot = &index; }
+    ~IndexInUse() { mSlot = nullptr; }
+    IndexInUse(const IndexInUse&) = delete;
+    IndexInUse& operator=(const IndexInUse&) = delete;
+
+private:
+    const ElementIndex*& mSlot;
 };
-
-/// The number and unit of the first `Value` in the element; nothing when either is missing.
-bool valueOf(xmlNode* element, Measured& out) {
-    xmlNode* value = findElement(element, "Value");
-    if (value == nullptr) {
-        return false;
-    }
-    out.value = numberOf(textOf(value));
-    out.unit = attributeOf(value, "unit", "N/A");
-    return true;
-}
-
-/// The text of `Value` in `EstimatedX` in the first `name` of the element.
-xmlNode* estimatedValue(xmlNode* element, const char* name, const char* estimated) {
-    xmlNode* outer = findElement(element, name);
-    xmlNode* middle = outer == nullptr ? nullptr : findElement(outer, estimated);
-    return middle == nullptr ? nullptr : findElement(middle, "Value");
-}
 
 bool hasNextElement(const xmlNode* element) {
     for (const xmlNode* next = element->next; next != nullptr; next = next->next) {
@@ -73,18 +135,46 @@ double degreesOfToken(const std::string& token) {
     return hemisphere == 'S' || hemisphere == 's' || hemisphere == 'W' || hemisphere == 'w' ? -result : result;
 }
 
-double coordOf(xmlNode* element) {
-    const double deg = numberOf(attributeOf(element, "deg", ""));
-    const double min = numberOf(attributeOf(element, "min", ""));
-    const double hundredths = numberOf(attributeOf(element, "hundredthMin", ""));
+}  // namespace
+
+A633Parser::A633Parser() {
+    xmlInitParser();
+}
+
+xmlNode* A633Parser::find(xmlNode* element, const char* name) const {
+    return mIndex != nullptr ? mIndex->find(element, name) : findElement(element, name);
+}
+
+/// The number and unit of the first `Value` in the element; nothing when either is missing.
+bool A633Parser::valueOf(xmlNode* element, Measured& out) {
+    xmlNode* value = find(element, "Value");
+    if (value == nullptr) {
+        return false;
+    }
+    out.value = numberOf(mKept.text(value));
+    out.unit = mKept.attribute(value, "unit", "N/A");
+    return true;
+}
+
+/// `Value` in `estimated` in the first `name` of the element.
+xmlNode* A633Parser::estimatedValue(xmlNode* element, const char* name, const char* estimated) const {
+    xmlNode* outer = find(element, name);
+    xmlNode* middle = outer == nullptr ? nullptr : find(outer, estimated);
+    return middle == nullptr ? nullptr : find(middle, "Value");
+}
+
+double A633Parser::coordOf(xmlNode* element) {
+    const double deg = numberOf(mKept.attribute(element, "deg", ""));
+    const double min = numberOf(mKept.attribute(element, "min", ""));
+    const double hundredths = numberOf(mKept.attribute(element, "hundredthMin", ""));
     return static_cast<float>(deg + (min + hundredths / 100.0) / 60.0);
 }
 
-void readPosition(xmlNode* waypoint, WaypointGeometry& geometry) {
-    if (xmlNode* coordinates = findElement(waypoint, "Coordinates")) {
-        const double latitude = static_cast<float>(numberOf(attributeOf(coordinates, "latitude", "")));
-        const double longitude = static_cast<float>(numberOf(attributeOf(coordinates, "longitude", "")));
-        std::istringstream tokens(textOf(coordinates));
+void A633Parser::readPosition(xmlNode* waypoint, WaypointGeometry& geometry) {
+    if (xmlNode* coordinates = find(waypoint, "Coordinates")) {
+        const double latitude = static_cast<float>(numberOf(mKept.attribute(coordinates, "latitude", "")));
+        const double longitude = static_cast<float>(numberOf(mKept.attribute(coordinates, "longitude", "")));
+        std::istringstream tokens(mKept.text(coordinates));
         std::string first;
         std::string second;
         if (tokens >> first) {
@@ -96,19 +186,15 @@ void readPosition(xmlNode* waypoint, WaypointGeometry& geometry) {
         geometry.positionValid = true;
         return;
     }
-    if (xmlNode* coord = findElement(waypoint, "COORD")) {
-        xmlNode* lat = findElement(coord, "LAT");
-        xmlNode* lon = findElement(coord, "LONG");
+    if (xmlNode* coord = find(waypoint, "COORD")) {
+        xmlNode* lat = find(coord, "LAT");
+        xmlNode* lon = find(coord, "LONG");
         geometry.position = LatLon(lat == nullptr ? 0.0 : coordOf(lat), lon == nullptr ? 0.0 : coordOf(lon));
         geometry.positionValid = true;
         return;
     }
     geometry.positionValid = false;
 }
-
-}  // namespace
-
-A633Parser::A633Parser() { xmlInitParser(); }
 
 int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) {
     if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -124,16 +210,11 @@ int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) 
     if (!decoded.refusal().empty()) {
         return refuse(decoded.refusal());
     }
-    const std::string& utf8 = decoded.text();
+    const std::string_view utf8 = decoded.text();
     if (const std::string refusal = XmlMarkupLimit::refusal(utf8); !refusal.empty()) {
         return refuse(refusal);
     }
-    // No network, no entity expansion, no external DTD: the document comes from outside. The
-    // encoding is fixed, so that no declaration inside the text changes how it is read.
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
-        xmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC),
-        &xmlFreeDoc);
+    const XmlTree document = readXmlTree(utf8);
     if (document == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::ParseText - xmlReadMemory failed");
         return 0;
@@ -142,7 +223,14 @@ int A633Parser::ParseText(const std::string& text, TFlightPlanElements& record) 
     if (declaresDtd(document.get())) {
         return refuse("the document declares its own DTD");
     }
-    return readPlan(xmlDocGetRootElement(document.get()), record) ? -1 : 0;
+    const ElementIndex index(document.get(), kNamesLookedFor);
+    const IndexInUse inUse(mIndex, index);
+    const bool read = readPlan(xmlDocGetRootElement(document.get()), record);
+    if (!mKept.overlong().empty()) {
+        record = TFlightPlanElements();
+        return refuse(mKept.overlong());
+    }
+    return read ? -1 : 0;
 }
 
 bool A633Parser::WriteText(const TFlightPlanElements& record, std::string& text) {
@@ -153,31 +241,38 @@ bool A633Parser::WriteText(const TFlightPlanElements& record, std::string& text)
 bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     record.sequenceNumber = mPlanCount++;
     mMissing.clear();
+    mKept.clear();
+    mUnreadDuration.clear();
+    mUnreadDurations = 0;
     mAirportCount = 0;
     mWaypointCount = 0;
 
-    xmlNode* current = findElement(root, "FlightPlan");
+    xmlNode* current = find(root, "FlightPlan");
     if (current == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element FlightPlan.");
         return false;
     }
-    record.flightPlanId = attributeOf(current, "flightPlanId", "");
+    record.flightPlanId = mKept.attribute(current, "flightPlanId", "");
+    if (!mKept.overlong().empty()) {
+        return false;
+    }
 
-    xmlNode* header = findElement(root, "M633Header");
-    record.versionNumber = header == nullptr ? 0 : integerOf(attributeOf(header, "versionNumber", "N/A"), "versionNumber");
+    xmlNode* header = find(root, "M633Header");
+    record.versionNumber =
+        header == nullptr ? 0 : integerOf(mKept.attribute(header, "versionNumber", "N/A"), "versionNumber");
 
-    xmlNode* supplementary = findElement(root, "M633SupplementaryHeader");
+    xmlNode* supplementary = find(root, "M633SupplementaryHeader");
     if (supplementary == nullptr) {
-        supplementary = findElement(root, "M633SuppHeader");
+        supplementary = find(root, "M633SuppHeader");
     }
     if (supplementary == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element M633SupplementaryHeader.");
         return false;
     }
 
-    current = findElement(supplementary, "Aircraft");
+    current = find(supplementary, "Aircraft");
     if (current != nullptr) {
-        record.aircraft.aircraftRegistration = attributeOf(current, "aircraftRegistration", "");
+        record.aircraft.aircraftRegistration = mKept.attribute(current, "aircraftRegistration", "");
     } else {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing Error: Cannot find element Aircraft.");
         record.aircraft.aircraftRegistration = "N/A";
@@ -185,65 +280,66 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     if (record.aircraft.aircraftRegistration.empty() || record.aircraft.aircraftRegistration == "N/A") {
         noteMissing("Cannot find aircraft registration.");
     }
-    record.aircraft.aircraftIcaoType = textOf(findElement(supplementary, "AircraftICAOType"));
-    record.flightIdentifier = textOf(findElement(supplementary, "FlightIdentifier"));
-    record.airlineIataCode = attributeOf(findElement(supplementary, "FlightNumber"), "airlineIATACode", "");
+    record.aircraft.aircraftIcaoType = mKept.text(find(supplementary, "AircraftICAOType"));
+    record.flightIdentifier = mKept.text(find(supplementary, "FlightIdentifier"));
+    record.airlineIataCode = mKept.attribute(find(supplementary, "FlightNumber"), "airlineIATACode", "");
     if (record.airlineIataCode.empty()) {
         noteMissing("Cannot find flight number.");
     }
-    current = findElement(supplementary, "Flight");
-    record.departureArrival.flightOriginDate = attributeOf(current, "flightOriginDate", "");
-    record.departureArrival.scheduledTimeOfDeparture = attributeOf(current, "scheduledTimeOfDeparture", "");
+    current = find(supplementary, "Flight");
+    record.departureArrival.flightOriginDate = mKept.attribute(current, "flightOriginDate", "");
+    record.departureArrival.scheduledTimeOfDeparture = mKept.attribute(current, "scheduledTimeOfDeparture", "");
     mScheduledDeparture = isoDateTimeOrZero(record.departureArrival.scheduledTimeOfDeparture);
 
-    current = findElement(root, "DepartureAirport");
+    current = find(root, "DepartureAirport");
     record.departureArrival.departureAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
     if (current == nullptr || record.departureArrival.departureAirport.airportIcaoCode.empty()) {
         noteMissing("Cannot find departure airport ICAO.");
     }
-    current = findElement(root, "ArrivalAirport");
+    current = find(root, "ArrivalAirport");
     if (current == nullptr) {
-        current = findElement(root, "DestinationAirport");
+        current = find(root, "DestinationAirport");
     }
     record.departureArrival.arrivalAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
     if (current == nullptr || record.departureArrival.arrivalAirport.airportIcaoCode.empty()) {
         noteMissing("Cannot find arrival airport ICAO.");
     }
 
-    if (xmlNode* planHeader = findElement(root, "FlightPlanHeader")) {
+    if (xmlNode* planHeader = find(root, "FlightPlanHeader")) {
         Measured initial;
-        if (xmlNode* altitude = findElement(planHeader, "InitialAltitude"); altitude != nullptr && valueOf(altitude, initial)) {
+        if (xmlNode* altitude = find(planHeader, "InitialAltitude");
+            altitude != nullptr && valueOf(altitude, initial)) {
             record.route.initialAltitude = altitudeToHundredsOfFeet(initial.value, initial.unit);
         }
     } else {
         record.route.initialAltitude = 0.0;
     }
 
-    xmlNode* contingency = findElement(root, "ContingencyPolicy");
-    xmlNode* enroute = contingency == nullptr ? nullptr : findElement(contingency, "EnrouteAlternateAirport");
+    xmlNode* contingency = find(root, "ContingencyPolicy");
+    xmlNode* enroute = contingency == nullptr ? nullptr : find(contingency, "EnrouteAlternateAirport");
     record.enrouteAlternateAirport = enroute == nullptr ? noAirport : readAirport(enroute, record.flightPlanId);
 
-    if (xmlNode* waypoints = findElement(root, "Waypoints")) {
+    if (xmlNode* waypoints = find(root, "Waypoints")) {
         readWaypoints(waypoints, record.waypoints, record.flightPlanId);
     }
-    if (xmlNode* summary = findElement(root, "FlightPlanSummary")) {
+    if (xmlNode* summary = find(root, "FlightPlanSummary")) {
         readSummary(summary, record);
     }
-    current = findElement(root, "SuitableAirport");
+    current = find(root, "SuitableAirport");
     record.suitableAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
-    current = findElement(root, "AdequateAirport");
+    current = find(root, "AdequateAirport");
     record.adequateAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
 
-    if (xmlNode* alternate = findElement(root, "AlternateRoute")) {
-        if (xmlNode* waypoints = findElement(alternate, "Waypoints")) {
+    if (xmlNode* alternate = find(root, "AlternateRoute")) {
+        if (xmlNode* waypoints = find(alternate, "Waypoints")) {
             readWaypoints(waypoints, record.alternateRoute, record.flightPlanId);
         }
     }
-    current = findElement(root, "ContingencySavingHeader");
+    current = find(root, "ContingencySavingHeader");
     record.contingencyAirport = current == nullptr ? noAirport : readAirport(current, record.flightPlanId);
-    record.commercialFlightNumber = textOf(findElement(root, "CommercialFlightNumber"));
+    record.commercialFlightNumber = mKept.text(find(root, "CommercialFlightNumber"));
 
-    if (xmlNode* list = findElement(root, "AirportDataList")) {
+    if (xmlNode* list = find(root, "AirportDataList")) {
         readRunwaysAndProcedures(list, record);
     } else {
         record.departureRunway.clear();
@@ -253,53 +349,62 @@ bool A633Parser::readPlan(xmlNode* root, TFlightPlanElements& record) {
     }
 
     if (xmlNode* value = estimatedValue(root, "InTime", "EstimatedTime")) {
-        record.inTime = textOf(value);
+        record.inTime = mKept.text(value);
     } else {
         noteMissing("Cannot find inTime.");
     }
     if (xmlNode* value = estimatedValue(root, "OutTime", "EstimatedTime")) {
-        record.outTime = textOf(value);
+        record.outTime = mKept.text(value);
     } else {
         noteMissing("Cannot find outTime.");
     }
     if (xmlNode* value = estimatedValue(root, "TaxiOutTime", "EstimatedTime")) {
-        record.taxiOutTime = textOf(value);
+        record.taxiOutTime = mKept.text(value);
     }
     if (xmlNode* value = estimatedValue(root, "TripFuel", "EstimatedWeight")) {
-        record.tripFuel = numberOf(textOf(value));
-        record.tripFuelUnit = attributeOf(value, "unit", "N/A");
+        record.tripFuel = numberOf(mKept.text(value));
+        record.tripFuelUnit = mKept.attribute(value, "unit", "N/A");
     } else {
         noteMissing("Cannot find trip fuel weight, setting to 0.");
         record.tripFuel = 0.0;
         record.tripFuelUnit = "N/A";
     }
     if (xmlNode* value = estimatedValue(root, "ZeroFuelWeight", "EstimatedWeight")) {
-        record.zeroFuelWeight = numberOf(textOf(value));
-        record.zeroFuelWeightUnit = attributeOf(value, "unit", "N/A");
+        record.zeroFuelWeight = numberOf(mKept.text(value));
+        record.zeroFuelWeightUnit = mKept.attribute(value, "unit", "N/A");
     } else {
         noteMissing("Cannot find zero fuel weight.");
     }
     if (xmlNode* value = estimatedValue(root, "TakeOffFuel", "EstimatedWeight")) {
-        record.takeOffFuel = numberOf(textOf(value));
-        record.takeOffFuelUnit = attributeOf(value, "unit", "N/A");
+        record.takeOffFuel = numberOf(mKept.text(value));
+        record.takeOffFuelUnit = mKept.attribute(value, "unit", "N/A");
     } else {
         noteMissing("Cannot find takeoff fuel.");
     }
     if (xmlNode* value = estimatedValue(root, "TaxiFuel", "EstimatedWeight")) {
-        record.taxiFuel = numberOf(textOf(value));
-        record.taxiFuelUnit = attributeOf(value, "unit", "N/A");
+        record.taxiFuel = numberOf(mKept.text(value));
+        record.taxiFuelUnit = mKept.attribute(value, "unit", "N/A");
     }
 
     if (!readCostIndex(root, record)) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "Parsing: Cannot parse cost index");
     }
-    if (xmlNode* factor = findElement(root, "PerformanceFactor")) {
-        record.performanceFactor = numberOf(textOf(factor));
+    if (xmlNode* factor = find(root, "PerformanceFactor")) {
+        record.performanceFactor = numberOf(mKept.text(factor));
     } else {
         noteMissing("Cannot find performance factor.");
     }
-    if (xmlNode* description = findElement(root, "RouteDescription")) {
-        record.route.routeDescription = textOf(description);
+    if (xmlNode* description = find(root, "RouteDescription")) {
+        record.route.routeDescription = mKept.text(description, KeptText::kMaxRouteDescriptionBytes);
+    }
+    if (!mKept.overlong().empty()) {
+        return false;
+    }
+    // Once for the plan, as what it lacks: a route of such times once logged a line at each waypoint.
+    if (mUnreadDurations > 0) {
+        const std::string times = mUnreadDurations > 1 ? " (" + std::to_string(mUnreadDurations) + " times)" : "";
+        ZUZ_LOG(zuz::LOG_WARN, A633,
+                "Parsing: Cumulated flight time " << mUnreadDuration << " is no duration." << times);
     }
     // One line per plan: a ground service sends plans all day, and what they lack is the same every time.
     if (mMissing.empty()) {
@@ -330,12 +435,12 @@ void A633Parser::noteMissing(const std::string& what) {
 AirportData A633Parser::readAirport(xmlNode* element, const std::string& flightPlanId) {
     AirportData airport;
     airport.index = mAirportCount++;
-    airport.airportName = attributeOf(element, "airportName", "N/A");
-    airport.airportFunction = attributeOf(element, "airportFunction", "N/A");
-    xmlNode* icao = findElement(element, "AirportICAOCode");
-    airport.airportIcaoCode = textOf(icao != nullptr ? icao : findElement(element, "ICAOCd"));
-    xmlNode* iata = findElement(element, "AirportIATACode");
-    airport.airportIataCode = textOf(iata != nullptr ? iata : findElement(element, "IATACd"));
+    airport.airportName = mKept.attribute(element, "airportName", "N/A");
+    airport.airportFunction = mKept.attribute(element, "airportFunction", "N/A");
+    xmlNode* icao = find(element, "AirportICAOCode");
+    airport.airportIcaoCode = mKept.text(icao != nullptr ? icao : find(element, "ICAOCd"));
+    xmlNode* iata = find(element, "AirportIATACode");
+    airport.airportIataCode = mKept.text(iata != nullptr ? iata : find(element, "IATACd"));
     airport.airportExtraText = flightPlanId;
     return airport;
 }
@@ -345,13 +450,13 @@ void A633Parser::readRunwaysAndProcedures(xmlNode* list, TFlightPlanElements& re
         if (child->type != XML_ELEMENT_NODE) {
             continue;
         }
-        xmlNode* airport = findElement(child, "Airport");
+        xmlNode* airport = find(child, "Airport");
         if (airport == nullptr) {
             continue;
         }
-        const std::string function = attributeOf(airport, "airportFunction", "N/A");
-        const std::string runway = textOf(findElement(child, "PlannedRunway"));
-        const std::string procedure = textOf(findElement(child, "TerminalProcedure"));
+        const std::string function = mKept.attribute(airport, "airportFunction", "N/A");
+        const std::string runway = mKept.text(find(child, "PlannedRunway"));
+        const std::string procedure = mKept.text(find(child, "TerminalProcedure"));
         if (function == "DepartureAirport") {
             record.departureRunway = runway;
             record.departureProcedure = procedure;
@@ -363,14 +468,14 @@ void A633Parser::readRunwaysAndProcedures(xmlNode* list, TFlightPlanElements& re
 }
 
 void A633Parser::readSummary(xmlNode* summary, TFlightPlanElements& record) {
-    if (xmlNode* arrival = findElement(summary, "ScheduledTimeOfArrival")) {
-        record.summaryTimes.scheduledTimeOfArrival = textOf(arrival);
+    if (xmlNode* arrival = find(summary, "ScheduledTimeOfArrival")) {
+        record.summaryTimes.scheduledTimeOfArrival = mKept.text(arrival);
     }
     if (xmlNode* value = estimatedValue(summary, "OutTime", "EstimatedTime")) {
-        record.summaryTimes.estimatedOutTime = textOf(value);
+        record.summaryTimes.estimatedOutTime = mKept.text(value);
     }
     if (xmlNode* value = estimatedValue(summary, "InTime", "EstimatedTime")) {
-        record.summaryTimes.estimatedInTime = textOf(value);
+        record.summaryTimes.estimatedInTime = mKept.text(value);
     }
 }
 
@@ -379,28 +484,38 @@ bool A633Parser::readCostIndex(xmlNode* root, TFlightPlanElements& record) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - rootElement is null");
         return false;
     }
-    xmlNode* procedure = findElement(root, "CruiseProcedure");
+    xmlNode* procedure = find(root, "CruiseProcedure");
     if (procedure == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - Cannot find the 'CruiseProcedure'");
         return false;
     }
-    xmlNode* costIndex = findElement(procedure, "CostIndex");
+    xmlNode* costIndex = find(procedure, "CostIndex");
     if (costIndex == nullptr) {
         ZUZ_LOG(zuz::LOG_ERROR, A633, "A633Parser::parseCostIndex - Cannot find the 'CostIndex'");
         return false;
     }
-    xmlNode* value = findElement(costIndex, "Value");
+    xmlNode* value = find(costIndex, "Value");
     if (value == nullptr) {
         return false;
     }
-    record.costIndex = integerOf(textOf(value), "cost index");
+    record.costIndex = integerOf(mKept.text(value), "cost index");
     return true;
 }
 
 void A633Parser::readWaypoints(xmlNode* waypoints, std::vector<FlightPlanWaypoint>& out,
                                const std::string& flightPlanId) {
+    const auto isWaypoint = [](const xmlNode* node) {
+        return node->type == XML_ELEMENT_NODE &&
+               std::strcmp(reinterpret_cast<const char*>(node->name), "Waypoint") == 0;
+    };
+    // Room for all at once: a route grown one doubling at a time holds up to three times its records at the last.
+    std::size_t count = 0;
+    for (const xmlNode* child = waypoints->children; child != nullptr; child = child->next) {
+        count += isWaypoint(child) ? 1 : 0;
+    }
+    out.reserve(out.size() + count);
     for (xmlNode* child = waypoints->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || std::string(reinterpret_cast<const char*>(child->name)) != "Waypoint") {
+        if (!isWaypoint(child)) {
             continue;
         }
         FlightPlanWaypoint waypoint = readWaypoint(child);
@@ -416,76 +531,75 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
     FlightPlanWaypoint waypoint;
     WaypointGeometry& geometry = waypoint.geometry;
     waypoint.waypointText1 = std::to_string(mWaypointCount++);
-    waypoint.identifier = attributeOf(element, "waypointId", "N/A");
+    waypoint.identifier = mKept.attribute(element, "waypointId", "N/A");
     if (waypoint.identifier == "N/A") {
         noteMissing("Waypoint ID is not presented.");
     }
-    waypoint.name = attributeOf(element, "waypointName", "N/A");
+    waypoint.name = mKept.attribute(element, "waypointName", "N/A");
     if (waypoint.name == "N/A") {
         noteMissing("Waypoint name is not presented.");
     }
-    waypoint.countryIcaoCode = attributeOf(element, "countryICAOCode", "N/A");
-    waypoint.longName = attributeOf(element, "waypointLongName", "N/A");
+    waypoint.countryIcaoCode = mKept.attribute(element, "countryICAOCode", "N/A");
+    waypoint.longName = mKept.attribute(element, "waypointLongName", "N/A");
     if (waypoint.name.empty() || waypoint.name == "N/A") {
-        if (xmlNode* wpt = findElement(element, "WPT")) {
-            waypoint.name = textOf(wpt);
+        if (xmlNode* wpt = find(element, "WPT")) {
+            waypoint.name = mKept.text(wpt);
             waypoint.identifier = waypoint.name;
         }
     }
-    if (xmlNode* function = findElement(element, "Function")) {
-        waypoint.function = functionOf(textOf(function));
+    if (xmlNode* function = find(element, "Function")) {
+        waypoint.function = functionOf(mKept.text(function));
     }
-    if (xmlNode* constraint = findElement(element, "AltitudeConstraint")) {
-        waypoint.altitudeConstraintType = constraintTypeOf(attributeOf(constraint, "type", ""));
-        waypoint.altitudeConstraint = textOf(constraint);
+    if (xmlNode* constraint = find(element, "AltitudeConstraint")) {
+        waypoint.altitudeConstraintType = constraintTypeOf(mKept.attribute(constraint, "type", ""));
+        waypoint.altitudeConstraint = mKept.text(constraint);
     }
-    if (xmlNode* constraint = findElement(element, "SpeedConstraint");
-        constraint != nullptr && attributeOf(constraint, "speedType", "") == "Mach") {
-        waypoint.speedConstraintType = constraintTypeOf(attributeOf(constraint, "type", ""));
-        waypoint.speedConstraint = textOf(constraint);
+    if (xmlNode* constraint = find(element, "SpeedConstraint");
+        constraint != nullptr && mKept.attribute(constraint, "speedType", "") == "Mach") {
+        waypoint.speedConstraintType = constraintTypeOf(mKept.attribute(constraint, "type", ""));
+        waypoint.speedConstraint = mKept.text(constraint);
     }
-    waypoint.oddEvenRestriction = textOf(findElement(element, "OddEvenRestriction")) == "true";
+    waypoint.oddEvenRestriction = mKept.text(find(element, "OddEvenRestriction")) == "true";
     readPosition(element, geometry);
 
     Measured measured;
-    xmlNode* altitude = findElement(element, "Altitude");
+    xmlNode* altitude = find(element, "Altitude");
     if (altitude == nullptr) {
-        altitude = findElement(element, "Tropopause");
+        altitude = find(element, "Tropopause");
     }
     if (altitude != nullptr && valueOf(altitude, measured)) {
         geometry.altitude = altitudeToHundredsOfFeet(measured.value, measured.unit);
     }
     geometry.texts = WaypointGeometryTexts{"N/A", "N/A", "N/A"};
 
-    if (xmlNode* airway = findElement(element, "Airway")) {
-        const std::string type = attributeOf(airway, "type", "N/A");
+    if (xmlNode* airway = find(element, "Airway")) {
+        const std::string type = mKept.attribute(airway, "type", "N/A");
         if (type.empty() || type == "Airway" || type == "N/A") {
-            geometry.airway = textOf(airway);
+            geometry.airway = mKept.text(airway);
         }
     }
     // The cumulated flight time is a duration from the scheduled departure; some producers
     // write a time over the waypoint there instead, which is taken as it is.
     if (xmlNode* value = estimatedValue(element, "CumulatedFlightTime", "EstimatedTime")) {
-        const std::string text = textOf(value);
+        const std::string text = mKept.text(value);
         const std::optional<std::int64_t> elapsed = parseIsoDuration(text);
         if (!elapsed) {
             if (isoDateTimeOrZero(text) != 0) {
                 geometry.timeOverWaypoint = text;
-            } else {
-                ZUZ_LOG(zuz::LOG_WARN, A633, "Parsing: Cumulated flight time " << text << " is no duration.");
+            } else if (mUnreadDurations++ == 0) {
+                mUnreadDuration = text;
             }
         } else if (mScheduledDeparture != 0) {
             geometry.timeOverWaypoint = isoDateTimeText(mScheduledDeparture + *elapsed);
         } else {
-            ZUZ_LOG(zuz::LOG_INFO, A633,
-                    "Parsing missing: Cannot find scheduled departure for cumulated flight time.");
+            noteMissing("Cannot find scheduled departure for cumulated flight time.");
         }
     }
     if (xmlNode* value = estimatedValue(element, "TimeOverWaypoint", "EstimatedTime")) {
-        geometry.timeOverWaypoint = textOf(value);
+        geometry.timeOverWaypoint = mKept.text(value);
     }
     const bool notLast = hasNextElement(element);
-    xmlNode* distance = findElement(element, "RemainingGroundDistance");
+    xmlNode* distance = find(element, "RemainingGroundDistance");
     if (distance != nullptr && valueOf(distance, measured)) {
         geometry.remainingGroundDistance = measured.value;
         if (!measured.unit.empty() && measured.unit != "N/A") {
@@ -495,38 +609,38 @@ FlightPlanWaypoint A633Parser::readWaypoint(xmlNode* element) {
         noteMissing("Remaining ground distance at waypoint is not presented.");
     }
     geometry.estimatedAltitudeUnit = "ft/100";
-    if (xmlNode* estimated = findElement(element, "EstimatedAltitude"); estimated != nullptr && valueOf(estimated, measured)) {
+    if (xmlNode* estimated = find(element, "EstimatedAltitude"); estimated != nullptr && valueOf(estimated, measured)) {
         geometry.estimatedAltitude = measured.value;
         geometry.estimatedAltitudeUnit = measured.unit;
     }
     geometry.minimumSafeAltitudeUnit = "ft/1000";
-    if (xmlNode* minimum = findElement(element, "MinimumSafeAltitude"); minimum != nullptr && valueOf(minimum, measured)) {
+    if (xmlNode* minimum = find(element, "MinimumSafeAltitude"); minimum != nullptr && valueOf(minimum, measured)) {
         geometry.minimumSafeAltitude = measured.value;
         geometry.minimumSafeAltitudeUnit = measured.unit;
     }
-    if (xmlNode* mach = findElement(element, "EstimatedMachNumber"); mach != nullptr && valueOf(mach, measured)) {
+    if (xmlNode* mach = find(element, "EstimatedMachNumber"); mach != nullptr && valueOf(mach, measured)) {
         geometry.estimatedMachNumber = measured.value;
     }
-    if (xmlNode* speed = findElement(element, "TrueAirSpeed"); speed != nullptr && valueOf(speed, measured)) {
+    if (xmlNode* speed = find(element, "TrueAirSpeed"); speed != nullptr && valueOf(speed, measured)) {
         geometry.trueAirSpeed = speedToKnots(measured.value, measured.unit);
     }
     geometry.fuelOnBoardUnit = "t";
-    if (xmlNode* fuel = findElement(element, "FuelOnBoard"); fuel != nullptr && valueOf(fuel, measured)) {
+    if (xmlNode* fuel = find(element, "FuelOnBoard"); fuel != nullptr && valueOf(fuel, measured)) {
         geometry.fuelOnBoard = measured.value;
         geometry.fuelOnBoardUnit = measured.unit;
     } else if (notLast) {
         noteMissing("Fuel on board at waypoint is not presented.");
     }
-    if (xmlNode* remaining = findElement(element, "RemainingFlightTime")) {
-        if (xmlNode* value = findElement(remaining, "Value")) {
-            geometry.remainingFlightTime = textOf(value);
+    if (xmlNode* remaining = find(element, "RemainingFlightTime")) {
+        if (xmlNode* value = find(remaining, "Value")) {
+            geometry.remainingFlightTime = mKept.text(value);
         }
     }
-    if (xmlNode* track = findElement(element, "OutboundTrack")) {
-        if (xmlNode* value = findElement(track, "Value")) {
-            geometry.outboundTrack = numberOf(textOf(value));
-            geometry.outboundTrackUnit = attributeOf(value, "unit", "N/A");
-            geometry.outboundTrackType = attributeOf(value, "type", "N/A");
+    if (xmlNode* track = find(element, "OutboundTrack")) {
+        if (xmlNode* value = find(track, "Value")) {
+            geometry.outboundTrack = numberOf(mKept.text(value));
+            geometry.outboundTrackUnit = mKept.attribute(value, "unit", "N/A");
+            geometry.outboundTrackType = mKept.attribute(value, "type", "N/A");
         }
     }
     return waypoint;

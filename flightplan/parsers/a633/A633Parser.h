@@ -1,6 +1,8 @@
 #pragma once
 
 #include "flightplan/parsers/FileParser.h"
+#include "flightplan/parsers/a633/ElementIndex.h"
+#include "flightplan/parsers/a633/KeptText.h"
 
 #include <libxml/tree.h>
 
@@ -11,6 +13,7 @@
 
 struct AirportData;
 struct FlightPlanWaypoint;
+struct WaypointGeometry;
 
 namespace zuz::fplparser {
 
@@ -26,6 +29,11 @@ public:
     bool WriteText(const TFlightPlanElements& record, std::string& text) override;
 
 private:
+    struct Measured {
+        double value = 0.0;
+        std::string unit;
+    };
+
     bool readPlan(xmlNode* root, TFlightPlanElements& record);
     AirportData readAirport(xmlNode* element, const std::string& flightPlanId);
     void readRunwaysAndProcedures(xmlNode* list, TFlightPlanElements& record);
@@ -33,6 +41,12 @@ private:
     bool readCostIndex(xmlNode* root, TFlightPlanElements& record);
     void readWaypoints(xmlNode* waypoints, std::vector<FlightPlanWaypoint>& out, const std::string& flightPlanId);
     FlightPlanWaypoint readWaypoint(xmlNode* element);
+    void readPosition(xmlNode* waypoint, WaypointGeometry& geometry);
+    double coordOf(xmlNode* element);
+    bool valueOf(xmlNode* element, Measured& out);
+    xmlNode* estimatedValue(xmlNode* element, const char* name, const char* estimated) const;
+    /// The first element of the name below the element (see `a633::findElement`).
+    xmlNode* find(xmlNode* element, const char* name) const;
     /// Keeps what the plan lacks for the plan's one log line.
     void noteMissing(const std::string& what);
 
@@ -43,6 +57,13 @@ private:
     std::int64_t mScheduledDeparture = 0;
     /// What the plan being read lacks, in the order met, with how often.
     std::vector<std::pair<std::string, int>> mMissing;
+    /// Where the elements the reader looks for stand in the document being read.
+    const a633::ElementIndex* mIndex = nullptr;
+    /// The plan's texts, each within what a real plan's field holds.
+    a633::KeptText mKept;
+    /// The first cumulated flight time of the plan that was neither a duration nor a time, and how many were not.
+    std::string mUnreadDuration;
+    int mUnreadDurations = 0;
 };
 
 }  // namespace zuz::fplparser

@@ -35,6 +35,22 @@ bool named(const xmlNode* element, const char* name) {
 
 }  // namespace
 
+xmlNode* firstChildElement(const xmlNode* element) {
+    xmlNode* child = element->children;
+    while (child != nullptr && !isElement(child)) {
+        child = child->next;
+    }
+    return child;
+}
+
+xmlNode* nextSiblingElement(const xmlNode* element) {
+    xmlNode* next = element->next;
+    while (next != nullptr && !isElement(next)) {
+        next = next->next;
+    }
+    return next;
+}
+
 bool declaresDtd(const xmlDoc* document) {
     const xmlDtd* dtd = document->intSubset;
     const bool internal =
@@ -62,26 +78,6 @@ xmlNode* findElement(xmlNode* element, const char* name) {
         }
     }
     return nullptr;
-}
-
-std::string textOf(const xmlNode* element) {
-    if (element == nullptr || element->children == nullptr || element->children->content == nullptr) {
-        return std::string();
-    }
-    return reinterpret_cast<const char*>(element->children->content);
-}
-
-std::string attributeOf(const xmlNode* element, const char* name, const std::string& fallback) {
-    if (element == nullptr) {
-        return fallback;
-    }
-    xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) {
-        return fallback;
-    }
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
 }
 
 double numberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }

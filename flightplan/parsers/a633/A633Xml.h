@@ -12,13 +12,13 @@ namespace zuz::fplparser::a633 {
 /// attributes, notations, or anything else in an internal subset). A bare external reference
 /// is not: it is never loaded.
 bool declaresDtd(const xmlDoc* document);
+/// The element's first child element; null when it has none.
+xmlNode* firstChildElement(const xmlNode* element);
+/// The first element after this one among its siblings; null when there is none.
+xmlNode* nextSiblingElement(const xmlNode* element);
 /// The first element below (or, when it has child elements, equal to) `element` whose
 /// local name is `name`, in document order; null when there is none.
 xmlNode* findElement(xmlNode* element, const char* name);
-/// The content of the element's first child node; empty when there is none.
-std::string textOf(const xmlNode* element);
-/// The attribute's value, or `fallback` when the element or the attribute is missing.
-std::string attributeOf(const xmlNode* element, const char* name, const std::string& fallback);
 /// The leading decimal number of the text; 0 when there is none.
 double numberOf(const std::string& text);
 /// The leading base-10 integer of the text; 0 (logged) when there is none or it does not fit.

@@ -15,7 +15,7 @@ namespace zuz::fplparser::a633 {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr const char* kReadableEncodings = "a flight plan is read only in UTF-8, ASCII or ISO-8859-1";
+constexpr const char* kReadableEncodings = "a flight plan is read only in UTF-8, ASCII, ISO-8859-1 or windows-1252";
 
 bool isXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -28,18 +28,60 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-/// The name iconv knows for a declared encoding a plan may be written in; none for any other.
-std::optional<const char*> readableEncoding(std::string_view declared) {
+struct Encoding {
+    /// The name iconv knows it by.
+    const char* iconvName;
+    /// The name a refusal shows.
+    const char* shownName;
+    /// Whether its valid text is UTF-8 already, byte for byte.
+    bool utf8Already;
+};
+
+constexpr Encoding kUtf8{"UTF-8", "UTF-8", true};
+constexpr Encoding kAscii{"ASCII", "ASCII", true};
+constexpr Encoding kLatin1{"ISO-8859-1", "ISO-8859-1", false};
+constexpr Encoding kWindows1252{"WINDOWS-1252", "windows-1252", false};
+
+/// The encoding a declared name stands for, when a plan may be written in it: the names and
+/// aliases the IANA registers for UTF-8, US-ASCII, ISO-8859-1 and windows-1252, and the
+/// spellings Windows and common libraries write (compared without case, as the registry's
+/// names are). The two names with a colon cannot stand in a well-formed declaration; libxml2
+/// refuses such a document.
+std::optional<Encoding> readableEncoding(std::string_view declared) {
+    static const std::array<std::pair<std::string_view, const Encoding*>, 27> names{{
+        {"UTF-8", &kUtf8},
+        {"UTF8", &kUtf8},
+        {"US-ASCII", &kAscii},
+        {"ASCII", &kAscii},
+        {"ANSI_X3.4-1968", &kAscii},
+        {"ANSI_X3.4-1986", &kAscii},
+        {"ISO-IR-6", &kAscii},
+        {"ISO_646.IRV:1991", &kAscii},
+        {"ISO646-US", &kAscii},
+        {"US", &kAscii},
+        {"IBM367", &kAscii},
+        {"CP367", &kAscii},
+        {"CSASCII", &kAscii},
+        {"ISO-8859-1", &kLatin1},
+        {"ISO_8859-1", &kLatin1},
+        {"ISO_8859-1:1987", &kLatin1},
+        {"ISO8859-1", &kLatin1},
+        {"ISO-LATIN-1", &kLatin1},
+        {"ISO-IR-100", &kLatin1},
+        {"LATIN1", &kLatin1},
+        {"L1", &kLatin1},
+        {"IBM819", &kLatin1},
+        {"CP819", &kLatin1},
+        {"CSISOLATIN1", &kLatin1},
+        {"WINDOWS-1252", &kWindows1252},
+        {"CSWINDOWS1252", &kWindows1252},
+        {"CP1252", &kWindows1252},
+    }};
     const std::string name = upper(declared);
-    if (name == "UTF-8" || name == "UTF8") {
-        return "UTF-8";
-    }
-    if (name == "US-ASCII" || name == "ASCII") {
-        return "ASCII";
-    }
-    if (name == "ISO-8859-1" || name == "ISO_8859-1" || name == "ISO8859-1" || name == "ISO-LATIN-1" ||
-        name == "LATIN1") {
-        return "ISO-8859-1";
+    for (const auto& [known, encoding] : names) {
+        if (name == known) {
+            return *encoding;
+        }
     }
     return std::nullopt;
 }
@@ -100,30 +142,48 @@ struct IconvCloser {
 };
 using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
 
-/// The text converted to UTF-8; none when a byte sequence is not of the encoding.
-std::optional<std::string> toUtf8(std::string_view text, const char* encoding, std::size_t& badByte) {
+/// Converts the text to UTF-8 through a small buffer at a time, handing each piece to `take`;
+/// false, with the offset of the first byte that is not of the encoding, when one is not.
+template <typename Take>
+bool convert(std::string_view text, const char* encoding, std::size_t& badByte, Take&& take) {
     const Converter converter(iconv_open("UTF-8", encoding));
     if (converter.get() == reinterpret_cast<iconv_t>(-1)) {
         badByte = 0;
-        return std::nullopt;
+        return false;
     }
-    // ISO-8859-1 takes at most two UTF-8 bytes a character; the others keep their length.
-    std::string out(text.size() * 2, '\0');
+    std::array<char, 16 * 1024> buffer;
     char* in = const_cast<char*>(text.data());
     std::size_t inLeft = text.size();
-    char* next = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter.get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1)) {
-        badByte = text.size() - inLeft;
-        return std::nullopt;
+    while (inLeft > 0) {
+        char* next = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const bool stopped = iconv(converter.get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1);
+        const int error = errno;
+        take(std::string_view(buffer.data(), buffer.size() - outLeft));
+        if (stopped && error != E2BIG) {
+            badByte = text.size() - inLeft;
+            return false;
+        }
     }
-    out.resize(out.size() - outLeft);
-    return out;
+    return true;
+}
+
+/// The UTF-8 bytes the text takes: exact for ISO-8859-1, at most one byte over a character for
+/// windows-1252, whose 0x80 to 0x9F stand for characters of two or three bytes.
+std::size_t utf8Size(std::string_view text) {
+    std::size_t size = text.size();
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        size += byte >= 0x80 ? 1 : 0;
+        size += byte >= 0x80 && byte <= 0x9F ? 1 : 0;
+    }
+    return size;
 }
 
 }  // namespace
 
-Utf8Document Utf8Document::decode(std::string_view bytes) {
+Utf8Document Utf8Document::decode(const std::string& whole) {
+    const std::string_view bytes = whole;
     Utf8Document document;
     const auto refuse = [&document](std::string reason) {
         document.mRefusal = std::move(reason);
@@ -143,22 +203,31 @@ Utf8Document Utf8Document::decode(std::string_view bytes) {
     const bool marked = bytes.starts_with(kUtf8Bom);
     const std::string_view text = marked ? bytes.substr(kUtf8Bom.size()) : bytes;
     const std::string_view declared = declaredEncoding(text);
-    const char* encoding = "UTF-8";
+    Encoding encoding = kUtf8;
     if (!declared.empty()) {
-        const std::optional<const char*> readable = readableEncoding(declared);
+        const std::optional<Encoding> readable = readableEncoding(declared);
         if (!readable) {
             return refuse("the document is declared in \"" + shown(declared) + "\"; " + kReadableEncodings);
         }
         // A byte order mark is surer of the bytes than a declaration an editor did not rewrite.
-        encoding = marked ? "UTF-8" : *readable;
+        encoding = marked ? kUtf8 : *readable;
     }
     std::size_t badByte = 0;
-    std::optional<std::string> utf8 = toUtf8(text, encoding, badByte);
-    if (!utf8) {
-        return refuse("the document is not valid " + std::string(encoding) + " (at byte " +
+    bool valid = false;
+    if (encoding.utf8Already) {
+        valid = convert(text, encoding.iconvName, badByte, [](std::string_view) {});
+        document.mBorrowed = text;
+    } else {
+        document.mConverted.reserve(utf8Size(text));
+        valid = convert(text, encoding.iconvName, badByte,
+                        [&document](std::string_view piece) { document.mConverted += piece; });
+        document.mConverts = true;
+    }
+    if (!valid) {
+        document = Utf8Document();
+        return refuse("the document is not valid " + std::string(encoding.shownName) + " (at byte " +
                       std::to_string(badByte + (marked ? kUtf8Bom.size() : 0)) + ")");
     }
-    document.mText = std::move(*utf8);
     return document;
 }
 

@@ -1,5 +1,6 @@
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zuz::fplparser::a633 {
@@ -67,14 +68,14 @@ StartTag readStartTag(std::string_view text, std::size_t at) {
     return tag;
 }
 
-/// Where the construct that starts at `at` ends: just after `terminator`, or the text's end.
+/// Just after `terminator`, the first one from `at`; none when the construct never ends there.
 std::size_t after(std::string_view text, std::size_t at, std::string_view terminator) {
     const std::size_t found = text.find(terminator, at);
-    return found == std::string_view::npos ? text.size() : found + terminator.size();
+    return found == std::string_view::npos ? found : found + terminator.size();
 }
 
-/// How the document type declaration at `at` ends: where its '[' or '>' stands (outside quotes),
-/// or the text's end when it never ends.
+/// How the document type declaration at `at` ends: just after its '[' or '>' (outside quotes),
+/// or nowhere when it never ends.
 struct DoctypeEnd {
     bool internalSubset = false;
     std::size_t end = 0;
@@ -88,51 +89,119 @@ DoctypeEnd doctypeEnd(std::string_view text, std::size_t at) {
             return DoctypeEnd{c == '[', i + 1};
         }
     }
-    return DoctypeEnd{false, text.size()};
+    return DoctypeEnd{false, std::string_view::npos};
+}
+
+/// What the look keeps of an element it is inside.
+struct OpenElement {
+    /// The namespaces it declares, as libxml2 keeps them while it reads inside.
+    std::size_t namespaces = 0;
+    /// Whether libxml2 has built a node inside it yet.
+    bool hasChild = false;
+};
+
+bool isBlank(std::string_view characters) {
+    return std::ranges::all_of(characters, isSpace);
+}
+
+/// Whether libxml2 builds a text node of the characters between two pieces of markup, in the
+/// element open last: whitespace only as an element's first child (see XmlTree). Outside the
+/// root it builds none, and refuses the document for anything but whitespace.
+bool buildsText(std::string_view characters, const std::vector<OpenElement>& open) {
+    if (!isBlank(characters)) {
+        return true;
+    }
+    return !open.empty() && !open.back().hasChild;
 }
 
 }  // namespace
 
 std::string XmlMarkupLimit::refusal(std::string_view text) {
-    // The namespaces each open element declares, as libxml2 keeps them while it reads inside.
-    std::vector<std::size_t> open;
+    std::size_t nodes = 0;
+    return look(text, nodes);
+}
+
+std::size_t XmlMarkupLimit::nodes(std::string_view text) {
+    std::size_t nodes = 0;
+    look(text, nodes);
+    return nodes;
+}
+
+std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
+    std::vector<OpenElement> open;
     std::size_t inScope = 0;
     std::size_t waypoints = 0;
+    const auto unended = [](const char* what) { return std::string(what) + " never ends"; };
+    // A node built inside the element open last.
+    const auto built = [&open, &nodes](std::size_t count) {
+        nodes += count;
+        if (!open.empty()) {
+            open.back().hasChild = true;
+        }
+    };
     std::size_t at = text.find('<');
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
         if (rest.starts_with("<!--")) {
             at = after(text, at + 4, "-->");
+            if (at == std::string_view::npos) {
+                return unended("a comment");
+            }
+            built(kNodesPerMarkupText);
         } else if (rest.starts_with("<![CDATA[")) {
             at = after(text, at + 9, "]]>");
+            if (at == std::string_view::npos) {
+                return unended("a CDATA section");
+            }
+            built(kNodesPerMarkupText);
         } else if (rest.starts_with("<?")) {
+            // The XML declaration, first in the text, is no node.
+            const bool declaration = at == 0 && rest.size() > 5 && rest.starts_with("<?xml") && isSpace(rest[5]);
             at = after(text, at + 2, "?>");
+            if (at == std::string_view::npos) {
+                return unended("a processing instruction");
+            }
+            built(declaration ? 0 : kNodesPerMarkupText);
         } else if (rest.starts_with("<!DOCTYPE")) {
-            // The look goes on after the declaration, so that no part of the text is read twice.
             const DoctypeEnd doctype = doctypeEnd(text, at + 9);
             if (doctype.internalSubset) {
                 return "the document declares its own DTD";
             }
+            if (doctype.end == std::string_view::npos) {
+                return unended("the document type declaration");
+            }
             at = doctype.end;
+            built(1);
         } else if (rest.starts_with("</")) {
             if (!open.empty()) {
-                inScope -= open.back();
+                inScope -= open.back().namespaces;
                 open.pop_back();
             }
-            at += 2;
+            const std::size_t close = text.find('>', at);
+            at = close == std::string_view::npos ? text.size() : close + 1;
         } else if (rest.starts_with("<!")) {
-            at += 2;
+            // Nothing libxml2 reads: it refuses the document there.
+            at = text.find('<', at + 2);
+            continue;
         } else {
             const StartTag tag = readStartTag(text, at + 1);
             if (tag.attributes > kMaxAttributesPerElement) {
                 return "an element has more than " + std::to_string(kMaxAttributesPerElement) + " attributes";
             }
+            if (open.size() + 1 > kMaxDepth) {
+                return "elements are nested more than " + std::to_string(kMaxDepth) + " deep";
+            }
+            // libxml2 builds each attribute as two nodes: the attribute and its value's text.
+            built(1 + 2 * tag.attributes);
             // Every element libxml2 builds has a start tag here, so this bounds the route's.
-            if (tag.localName == "Waypoint" && ++waypoints > kMaxWaypoints) {
-                return "the plan holds more than " + std::to_string(kMaxWaypoints) + " waypoints";
+            if (tag.localName == "Waypoint") {
+                if (++waypoints > kMaxWaypoints) {
+                    return "the plan holds more than " + std::to_string(kMaxWaypoints) + " waypoints";
+                }
+                nodes += kNodesPerWaypoint;
             }
             if (!tag.empty) {
-                open.push_back(tag.namespaces);
+                open.push_back(OpenElement{tag.namespaces, false});
                 inScope += tag.namespaces;
             }
             if (inScope + (tag.empty ? tag.namespaces : 0) > kMaxNamespacesInScope) {
@@ -140,7 +209,16 @@ std::string XmlMarkupLimit::refusal(std::string_view text) {
             }
             at = tag.end;
         }
-        at = text.find('<', at);
+        const std::size_t next = text.find('<', at);
+        // Characters between two pieces of markup are one text node at most, however many references they hold.
+        if (next != at && at < text.size() && buildsText(text.substr(at, next - at), open)) {
+            built(1);
+        }
+        if (nodes > kMaxNodes) {
+            return "the document holds more elements, attributes and texts than any plan (over " +
+                   std::to_string(kMaxNodes) + ")";
+        }
+        at = next;
     }
     return {};
 }

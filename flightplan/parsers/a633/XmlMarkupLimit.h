@@ -7,24 +7,51 @@
 namespace zuz::fplparser::a633 {
 
 /// A look at the text before libxml2 reads it. libxml2 (2.9) spends time that grows with
-/// the square of the attributes on one start tag, and with the namespaces declared around
-/// each name it resolves: one document within the plan size limit can hold a reader for
-/// minutes. Real plans stay far below both limits; a document that declares its own DTD is
-/// refused too, as its declarations could add attributes that no start tag shows.
-/// Each waypoint read costs over a kilobyte of records; a plan of tiny waypoints within the size
-/// limit is refused here, before libxml2 or the reader builds anything.
+/// the square of the attributes on one start tag, and, for each prefixed name, with the depth
+/// it stands at and the namespaces declared around it: one document within the plan size limit
+/// can hold a reader for minutes, and one at the earlier limits of 256 of each still took five
+/// times a real plan's work. Real plans use a few attributes on an element, a few namespaces
+/// and a depth of about ten; the limits below are several times that. A document that declares
+/// its own DTD is refused too, as its declarations could add attributes that no start tag
+/// shows, and so is one whose comment, CDATA section, instruction or document type never ends,
+/// which libxml2 would only refuse after reading the rest of the text.
+/// What libxml2 builds and the reader keeps grows with the nodes of the tree (some 130 bytes
+/// each, whatever their kind), not with the bytes of the text: markup of empty elements holds
+/// five times the nodes a plan of planned values does. The look counts them as libxml2 builds
+/// them (see XmlTree), and the waypoints, each of which costs the reader a record of about a
+/// kilobyte, and refuses a document that holds more than any plan within the size limit could,
+/// before anything is built.
 /// The look reads markup as ASCII bytes, so it holds only for UTF-8 text that libxml2 is made
 /// to read as UTF-8 (see Utf8Document). It takes time in proportion to the text.
 class XmlMarkupLimit {
 public:
-    static constexpr std::size_t kMaxAttributesPerElement = 256;
-    static constexpr std::size_t kMaxNamespacesInScope = 256;
+    static constexpr std::size_t kMaxAttributesPerElement = 64;
+    static constexpr std::size_t kMaxNamespacesInScope = 32;
+    static constexpr std::size_t kMaxDepth = 64;
     /// `Waypoint` elements in the whole document, both routes and any other place together.
     /// Real routes hold a few hundred waypoints, the largest plans seen some 4,000.
     static constexpr std::size_t kMaxWaypoints = 25000;
+    /// Nodes of the tree: an element counts one, an attribute two (it and its value's text), a
+    /// text one, a comment, CDATA section or instruction `kNodesPerMarkupText`, and a waypoint
+    /// `kNodesPerWaypoint` more for its record. Whitespace between elements is no node (see
+    /// XmlTree). The count is what the reading costs: 125 to 145 bytes of memory for each node
+    /// counted, for plans and for floods of markup alike. The costliest real plans within the
+    /// plan size limit are lean routes, whose waypoints hold an identifier, names and a position:
+    /// 20,000 of them indented count 460,000, and as many as fit without whitespace, with an
+    /// airway each, 571,000 (about 22,000 waypoints, 73 MB). A route of waypoints with all their
+    /// planned values counts some 280,000 at the limit, a dense one of one line a value 336,000.
+    static constexpr std::size_t kMaxNodes = 600000;
+    static constexpr std::size_t kNodesPerWaypoint = 8;
+    /// libxml2 copies a comment's, CDATA section's or instruction's content apart from its node.
+    static constexpr std::size_t kNodesPerMarkupText = 2;
 
     /// Empty when libxml2 may read the UTF-8 text; otherwise why it must not.
     static std::string refusal(std::string_view text);
+    /// The nodes counted of the text, up to where the look stops.
+    static std::size_t nodes(std::string_view text);
+
+private:
+    static std::string look(std::string_view text, std::size_t& nodes);
 };
 
 }  // namespace zuz::fplparser::a633

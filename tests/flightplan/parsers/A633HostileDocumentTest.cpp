@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zuz::fplparser {
 namespace {
@@ -23,8 +24,13 @@ using kivtest::a633::encoded;
 using kivtest::a633::repeated;
 
 const std::string kRefused = "A633Parser::ParseText - the document is refused: ";
-const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII or ISO-8859-1";
+const std::string kOnlyReadable = "; a flight plan is read only in UTF-8, ASCII, ISO-8859-1 or windows-1252";
 const std::string kPlanStart = "<FlightPlan><M633SupplementaryHeader/>";
+const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 600000)";
+/// The opening of a plan whose supplementary header is left open.
+const std::string kHeaderStart =
+    R"(<?xml version="1.0"?><FlightPlan flightPlanId="B"><M633SupplementaryHeader><Aircraft aircraftRegistration="D"/>)";
+const std::string kHeaderEnd = "</M633SupplementaryHeader><Waypoints><Waypoint/></Waypoints></FlightPlan>";
 
 std::string declared(const std::string& encoding) {
     return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
@@ -65,6 +71,33 @@ std::string entityFlood(std::size_t waypoints) {
     const std::string waypoint =
         R"(<Waypoint waypointId="&e;" waypointName="&e;" countryICAOCode="&e;" waypointLongName="&e;"/>)";
     return text + repeated(waypoint, waypoints) + "</Waypoints></FlightPlan>";
+}
+
+/// A plan id of `idBytes` over `waypoints` empty waypoints: the reader copies the id into each.
+std::string longIdOverWaypoints(std::size_t idBytes, std::size_t waypoints) {
+    return R"(<?xml version="1.0"?><FlightPlan flightPlanId=")" + std::string(idBytes, 'F') +
+           R"("><M633SupplementaryHeader><Aircraft aircraftRegistration="D"/></M633SupplementaryHeader><Waypoints>)" +
+           repeated("<Waypoint/>", waypoints) + "</Waypoints></FlightPlan>";
+}
+
+/// `depth` nested elements, each with `count` attributes in the `namespaces` declared at the root.
+std::string prefixedNest(std::size_t depth, std::size_t namespaces, std::size_t count) {
+    std::string root = "<FlightPlan";
+    for (std::size_t i = 0; i < namespaces; ++i) {
+        root += " xmlns:p" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"";
+    }
+    std::string onEach;
+    for (std::size_t i = 0; i < count; ++i) {
+        onEach += " p" + std::to_string(i % namespaces) + ":a" + std::to_string(i) + "=\"\"";
+    }
+    return root + "><M633SupplementaryHeader/>" + repeated("<e" + onEach + ">", depth) + repeated("</e>", depth) +
+           "</FlightPlan>";
+}
+
+std::string withLongId(std::size_t bytes) {
+    std::string plan = kivtest::a633::kFullPlan;
+    plan.replace(plan.find("FP-1"), 4, std::string(bytes, 'F'));
+    return plan;
 }
 
 struct HostileCase {
@@ -128,6 +161,30 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"EmptyWaypointsBetweenComments",
                     kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) + "</Waypoints></FlightPlan>",
                     "the plan holds more than 25000 waypoints"},
+        // A plan id longer than any plan's, which the reader would copy into every waypoint and
+        // airport: 3.5 MB over 1,000 waypoints once took 3.4 GB.
+        HostileCase{"LongIdOverWaypoints", longIdOverWaypoints(3500000, 1000),
+                    "the attribute flightPlanId of FlightPlan is longer than any plan's (3500000 bytes, at most 256)"},
+        HostileCase{"RealPlanWithALongId", withLongId(600000),
+                    "the attribute flightPlanId of FlightPlan is longer than any plan's (600000 bytes, at most 256)"},
+        // More nodes than any plan of their size, each once read at two to four times a real
+        // route's time and memory.
+        HostileCase{"EmptyElementsInTheHeader", kHeaderStart + repeated("<a/>", 1048500) + kHeaderEnd, kTooManyNodes},
+        HostileCase{"SpacedEmptyElementsInTheHeader", kHeaderStart + repeated("<a/> ", 800000) + kHeaderEnd,
+                    kTooManyNodes},
+        HostileCase{"WaypointsOfFortyChildren",
+                    kPlanStart + "<Waypoints>" + repeated("<Waypoint>" + repeated("<a/>", 40) + "</Waypoint>", 23000) +
+                        "</Waypoints></FlightPlan>",
+                    kTooManyNodes},
+        HostileCase{"AttributesOnEveryElement",
+                    kPlanStart + "<Waypoints>" + repeated("<a" + attributesOn(256, "a") + "/>", 2200) +
+                        "</Waypoints></FlightPlan>",
+                    "an element has more than 64 attributes"},
+        HostileCase{"Depth250With256PrefixedAttributes", prefixedNest(250, 256, 256),
+                    "an element has more than 64 attributes"},
+        HostileCase{"Depth250WithTheMostPrefixedAttributes", prefixedNest(250, 32, 64),
+                    "elements are nested more than 64 deep"},
+        HostileCase{"UnendedDocumentTypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
         HostileCase{"MainAndAlternateRouteTogether",
                     kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
                         "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
@@ -147,13 +204,6 @@ protected:
     kivtest::CapturingLogWriter log;
 };
 
-TEST_F(A633ReaderTest, AnUnendedDoctypeManyTimesOverIsRefusedAtOnce) {
-    // Each one was once looked at to the end of the text.
-    TFlightPlanElements plan;
-    EXPECT_EQ(parser.Parse(repeated("<!DOCTYPE", 466000), plan), 0);
-    EXPECT_TRUE(log.contains("A633Parser::ParseText - xmlReadMemory failed"));
-}
-
 TEST_F(A633ReaderTest, ReadsPlansInEveryEncodingTheyAreWrittenIn) {
     const std::string plan = kivtest::a633::kFullPlan;
     const std::string body = plan.substr(plan.find("?>") + 2);
@@ -163,15 +213,61 @@ TEST_F(A633ReaderTest, ReadsPlansInEveryEncodingTheyAreWrittenIn) {
     for (const char c : named) {
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     }
-    for (const std::string& text :
-         {plan, "\xEF\xBB\xBF" + plan, declared("US-ASCII") + body, body, declared("UTF-8") + crlf,
-          declared("ISO-8859-1") + encoded(named, "ISO-8859-1"), "\xEF\xBB\xBF" + declared("ISO-8859-1") + named,
-          "<!DOCTYPE FlightPlan SYSTEM \"a633.dtd\">" + body}) {
+    std::vector<std::string> texts{plan,
+                                   "\xEF\xBB\xBF" + plan,
+                                   body,
+                                   declared("UTF-8") + crlf,
+                                   "\xEF\xBB\xBF" + declared("ISO-8859-1") + named,
+                                   "<!DOCTYPE FlightPlan SYSTEM \"a633.dtd\">" + body};
+    // Under every name a declaration can give them by.
+    for (const char* name : {"US-ASCII", "ASCII", "ANSI_X3.4-1968", "ANSI_X3.4-1986", "iso-ir-6", "ISO646-US", "us",
+                             "IBM367", "cp367", "csASCII"}) {
+        texts.push_back(declared(name) + body);
+    }
+    for (const char* name : {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "ISO-LATIN-1", "iso-ir-100", "latin1", "l1",
+                             "IBM819", "CP819", "csISOLatin1"}) {
+        texts.push_back(declared(name) + encoded(named, "ISO-8859-1"));
+    }
+    for (const char* name : {"windows-1252", "Windows-1252", "cswindows1252", "cp1252"}) {
+        texts.push_back(declared(name) + encoded(named, "WINDOWS-1252"));
+    }
+    for (const std::string& text : texts) {
         const TFlightPlanElements read = parse(text);
         EXPECT_TRUE(read.valid);
         EXPECT_EQ(read.waypoints.size(), 4U);
         const std::string& name = read.departureArrival.departureAirport.airportName;
         EXPECT_TRUE(name == "Frankfurt" || name == "Zürich") << name;
+    }
+}
+
+TEST_F(A633ReaderTest, ReadsWindows1252WithTheCharactersOfItsOwn) {
+    std::string plan = kivtest::a633::kFullPlan;
+    plan.replace(plan.find("UTF-8"), 5, "windows-1252");
+    plan.replace(plan.find("Frankfurt"), 9, "Frankfurt \x80 \x84 \x9C");
+    const TFlightPlanElements read = parse(plan);
+    EXPECT_EQ(read.departureArrival.departureAirport.airportName, "Frankfurt € „ œ");
+}
+
+TEST_F(A633ReaderTest, RefusesWindows1252BytesWithoutACharacter) {
+    for (const char byte : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        std::string plan = kivtest::a633::kFullPlan;
+        plan.replace(plan.find("UTF-8"), 5, "windows-1252");
+        const std::size_t at = plan.find("Frankfurt");
+        plan.insert(at, 1, byte);
+        TFlightPlanElements read;
+        EXPECT_EQ(parser.Parse(plan, read), 0);
+        EXPECT_TRUE(log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
+            << log.all().substr(0, 2000);
+    }
+}
+
+TEST_F(A633ReaderTest, ANameWithAColonIsNoXmlEncodingName) {
+    // The IANA's own names of ISO-8859-1 and US-ASCII hold a colon, which an XML declaration
+    // cannot: libxml2 refuses the declaration, as it always did.
+    for (const char* name : {"ISO_8859-1:1987", "ISO_646.irv:1991"}) {
+        TFlightPlanElements read;
+        EXPECT_EQ(parser.Parse(declared(name) + "<FlightPlan><M633SupplementaryHeader/></FlightPlan>", read), 0);
+        EXPECT_TRUE(log.contains("A633Parser::ParseText - xmlReadMemory failed")) << name;
     }
 }
 

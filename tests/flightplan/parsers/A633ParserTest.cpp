@@ -13,6 +13,14 @@ namespace {
 
 class A633ParserTest : public ::testing::Test {
 protected:
+    long linesWith(const std::string& fragment) const {
+        long found = 0;
+        for (const auto& line : log.lines()) {
+            found += line.text.find(fragment) != std::string::npos ? 1 : 0;
+        }
+        return found;
+    }
+
     TFlightPlanElements parse(const std::string& text, int expected = -1) {
         TFlightPlanElements plan;
         EXPECT_EQ(parser.Parse(text, plan), expected);
@@ -270,6 +278,27 @@ TEST_F(A633ParserTest, CumulatedFlightTimeWithoutADepartureOrDurationGivesNoTime
     EXPECT_TRUE(log.contains("Cumulated flight time ten minutes is no duration."));
 }
 
+TEST_F(A633ParserTest, TimesThatCannotBeReadAreLoggedOncePerPlanWithACount) {
+    // Once one line for each waypoint: a route of 25,000 such waypoints was 50,000 lines.
+    const std::string waypoint = R"(<Waypoint waypointId="A" waypointName="A">
+      <CumulatedFlightTime><EstimatedTime><Value>ten minutes</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint>)";
+    std::string document = "<FlightPlan><M633SupplementaryHeader/><Waypoints>";
+    for (int i = 0; i < 3; ++i) {
+        document += waypoint;
+    }
+    document += R"(<Waypoint waypointId="B" waypointName="B">
+      <CumulatedFlightTime><EstimatedTime><Value>PT10M</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint><Waypoint waypointId="C" waypointName="C">
+      <CumulatedFlightTime><EstimatedTime><Value>PT20M</Value></EstimatedTime></CumulatedFlightTime>
+    </Waypoint></Waypoints></FlightPlan>)";
+    parse(document);
+    EXPECT_EQ(linesWith("Cumulated flight time"), 1) << log.all();
+    EXPECT_TRUE(log.contains("Parsing: Cumulated flight time ten minutes is no duration. (3 times)")) << log.all();
+    EXPECT_EQ(linesWith("Cannot find scheduled departure for cumulated flight time."), 1) << log.all();
+    EXPECT_TRUE(log.contains("Cannot find scheduled departure for cumulated flight time. (2 times)")) << log.all();
+}
+
 TEST_F(A633ParserTest, LastWaypointDoesNotReportMissingDistanceOrFuel) {
     parse(R"(<FlightPlan><M633SupplementaryHeader/><Waypoints><Waypoint waypointId="A"/></Waypoints></FlightPlan>)");
     EXPECT_FALSE(log.contains("Remaining ground distance at waypoint is not presented."));
@@ -324,7 +353,7 @@ TEST_F(A633ParserTest, RefusesAnElementWithTooManyAttributesBeforeReadingIt) {
     }
     text += R"(/><Waypoints/></FlightPlan>)";
     parse(text, 0);
-    EXPECT_TRUE(log.contains("A633Parser::ParseText - the document is refused: an element has more than 256 attributes"))
+    EXPECT_TRUE(log.contains("A633Parser::ParseText - the document is refused: an element has more than 64 attributes"))
         << log.all().substr(0, 2000);
     EXPECT_FALSE(log.contains("xmlReadMemory failed"));
 }

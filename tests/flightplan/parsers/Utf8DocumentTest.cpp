@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <ostream>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace {
 
 using kivtest::a633::encoded;
 
-const std::string kReadableOnly = "a flight plan is read only in UTF-8, ASCII or ISO-8859-1";
+const std::string kReadableOnly = "a flight plan is read only in UTF-8, ASCII, ISO-8859-1 or windows-1252";
 const std::string kPlainPlan = R"(<FlightPlan n="Zürich"/>)";
 
 struct EncodingCase {
@@ -38,6 +40,14 @@ std::string declaredIn(const std::string& encoding, const std::string& rest) {
     return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>" + rest;
 }
 
+std::string repeatedText(const std::string& part, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += part;
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Encodings, Utf8DocumentTest,
     ::testing::Values(
@@ -60,8 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "the document is declared in \"UTF-7\"; " + kReadableOnly},
         EncodingCase{"Utf16DeclaredInAscii", declaredIn("UTF-16", "<a/>"), "",
                      "the document is declared in \"UTF-16\"; " + kReadableOnly},
-        EncodingCase{"Windows1252", declaredIn("windows-1252", "<a/>"), "",
-                     "the document is declared in \"windows-1252\"; " + kReadableOnly},
+        // The bytes windows-1252 gives characters of its own, of two and three bytes in UTF-8.
+        EncodingCase{"Windows1252", declaredIn("windows-1252", "<a n=\"\x80\x83\x8A\x99\x9F\xE9\"/>"),
+                     declaredIn("windows-1252", "<a n=\"€ƒŠ™Ÿé\"/>"), ""},
+        EncodingCase{"Windows1252AllThreeByteCharacters",
+                     declaredIn("windows-1252", "<a n=\"" + std::string(100000, '\x80') + "\"/>"),
+                     declaredIn("windows-1252", "<a n=\"" + repeatedText("€", 100000) + "\"/>"), ""},
+        EncodingCase{"Latin1AllTwoByteCharacters", declaredIn("ISO-8859-1", std::string(100000, '\xFF')),
+                     declaredIn("ISO-8859-1", repeatedText("ÿ", 100000)), ""},
+        EncodingCase{"Windows1252UnderAByteOrderMarkIsUtf8", "\xEF\xBB\xBF" + declaredIn("windows-1252", kPlainPlan),
+                     declaredIn("windows-1252", kPlainPlan), ""},
+        // The five bytes windows-1252 leaves without a character.
+        EncodingCase{"Windows1252Undefined81", declaredIn("windows-1252", "<a>\x81</a>"), "",
+                     "the document is not valid windows-1252 (at byte 48)"},
+        EncodingCase{"Windows1252Undefined8D", declaredIn("cp1252", "<a>\xE9\x8D</a>"), "",
+                     "the document is not valid windows-1252 (at byte 43)"},
+        EncodingCase{"Windows1252Undefined8F", declaredIn("Windows-1252", "<a>\x8F</a>"), "",
+                     "the document is not valid windows-1252 (at byte 48)"},
+        EncodingCase{"Windows1252Undefined90", declaredIn("windows-1252", "<a n=\"\x90\"/>"), "",
+                     "the document is not valid windows-1252 (at byte 51)"},
+        EncodingCase{"Windows1252Undefined9D", declaredIn("cswindows1252", "<a/>\x9D"), "",
+                     "the document is not valid windows-1252 (at byte 50)"},
         EncodingCase{"LongNameClipped", declaredIn(std::string(100, 'X'), "<a/>"), "",
                      "the document is declared in \"" + std::string(40, 'X') + "...\"; " + kReadableOnly},
         EncodingCase{"Utf16LittleEndianWithMark", "\xFF\xFE" + encoded(kPlainPlan, "UTF-16LE"), "",
@@ -83,6 +112,69 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"BadUtf8AfterAByteOrderMark", "\xEF\xBB\xBF<a>\xFF</a>", "",
                      "the document is not valid UTF-8 (at byte 6)"}),
     [](const ::testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+/// Every name a declaration may give these encodings by: the IANA's names and aliases, and
+/// the spellings writers use, in any case.
+struct NamedEncoding {
+    const char* name;
+    const char* iconvName;
+};
+
+class DeclaredNameTest : public ::testing::TestWithParam<NamedEncoding> {};
+
+TEST_P(DeclaredNameTest, IsReadAsItsEncoding) {
+    // Every byte the encoding has a character for.
+    const std::string utf8 = R"(<a n="Z)" + std::string(GetParam().iconvName == std::string("ASCII") ? "u" : "ü") +
+                             (GetParam().iconvName == std::string("WINDOWS-1252") ? "€" : "") + R"(rich"/>)";
+    const std::string declaration = declaredIn(GetParam().name, "");
+    const std::string bytes = declaration + encoded(utf8, GetParam().iconvName);
+    const Utf8Document document = Utf8Document::decode(bytes);
+    EXPECT_EQ(document.refusal(), "");
+    EXPECT_EQ(document.text(), declaration + utf8);
+    // The name's case does not matter.
+    std::string lower = GetParam().name;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const std::string lowerBytes = declaredIn(lower, encoded(utf8, GetParam().iconvName));
+    EXPECT_EQ(Utf8Document::decode(lowerBytes).refusal(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DeclaredNameTest,
+    ::testing::Values(NamedEncoding{"UTF-8", "UTF-8"}, NamedEncoding{"UTF8", "UTF-8"},
+                      NamedEncoding{"US-ASCII", "ASCII"}, NamedEncoding{"ASCII", "ASCII"},
+                      NamedEncoding{"ANSI_X3.4-1968", "ASCII"}, NamedEncoding{"ANSI_X3.4-1986", "ASCII"},
+                      NamedEncoding{"iso-ir-6", "ASCII"}, NamedEncoding{"ISO_646.irv:1991", "ASCII"},
+                      NamedEncoding{"ISO646-US", "ASCII"}, NamedEncoding{"us", "ASCII"},
+                      NamedEncoding{"IBM367", "ASCII"}, NamedEncoding{"cp367", "ASCII"},
+                      NamedEncoding{"csASCII", "ASCII"}, NamedEncoding{"ISO-8859-1", "ISO-8859-1"},
+                      NamedEncoding{"ISO_8859-1", "ISO-8859-1"}, NamedEncoding{"ISO_8859-1:1987", "ISO-8859-1"},
+                      NamedEncoding{"ISO8859-1", "ISO-8859-1"}, NamedEncoding{"ISO-LATIN-1", "ISO-8859-1"},
+                      NamedEncoding{"iso-ir-100", "ISO-8859-1"}, NamedEncoding{"latin1", "ISO-8859-1"},
+                      NamedEncoding{"l1", "ISO-8859-1"}, NamedEncoding{"IBM819", "ISO-8859-1"},
+                      NamedEncoding{"CP819", "ISO-8859-1"}, NamedEncoding{"csISOLatin1", "ISO-8859-1"},
+                      NamedEncoding{"windows-1252", "WINDOWS-1252"}, NamedEncoding{"cswindows1252", "WINDOWS-1252"},
+                      NamedEncoding{"cp1252", "WINDOWS-1252"}),
+    [](const ::testing::TestParamInfo<NamedEncoding>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.name)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c)
+                    : c == '-'                                      ? std::string("_")
+                    : c == '_'                                      ? std::string("__")
+                                                                    : std::string("___");
+        }
+        return name;
+    });
+
+TEST(Utf8DocumentBorrowTest, TextAlreadyInUtf8IsCheckedNotCopied) {
+    // A 4 MB plan read into a second buffer (once twice its size, zeroed) before it is looked at.
+    const std::string plan = "\xEF\xBB\xBF" + declaredIn("UTF-8", kPlainPlan);
+    const Utf8Document document = Utf8Document::decode(plan);
+    EXPECT_EQ(document.text().data(), plan.data() + 3);
+    const std::string ascii = declaredIn("US-ASCII", "<a/>");
+    EXPECT_EQ(Utf8Document::decode(ascii).text().data(), ascii.data());
+}
 
 }  // namespace
 }  // namespace zuz::fplparser::a633

@@ -11,8 +11,13 @@ namespace zuz::fplparser::a633 {
 namespace {
 
 constexpr std::size_t kLimit = XmlMarkupLimit::kMaxAttributesPerElement;
-const std::string kTooManyAttributes = "an element has more than 256 attributes";
-const std::string kTooManyNamespaces = "more than 256 namespaces are declared around one element";
+constexpr std::size_t kNamespaces = XmlMarkupLimit::kMaxNamespacesInScope;
+constexpr std::size_t kDepth = XmlMarkupLimit::kMaxDepth;
+constexpr std::size_t kNodes = XmlMarkupLimit::kMaxNodes;
+const std::string kTooManyAttributes = "an element has more than 64 attributes";
+const std::string kTooManyNamespaces = "more than 32 namespaces are declared around one element";
+const std::string kTooDeep = "elements are nested more than 64 deep";
+const std::string kTooManyNodes = "the document holds more elements, attributes and texts than any plan (over 600000)";
 const std::string kOwnDtd = "the document declares its own DTD";
 constexpr std::size_t kWaypoints = XmlMarkupLimit::kMaxWaypoints;
 const std::string kTooManyWaypoints = "the plan holds more than 25000 waypoints";
@@ -39,6 +44,13 @@ std::string repeated(const std::string& part, std::size_t times) {
         text += part;
     }
     return text;
+}
+
+constexpr std::size_t kWaypointNodes = 1 + XmlMarkupLimit::kNodesPerWaypoint;
+
+/// The most waypoints a plan may hold, and `elements` empty elements beside them, in one root.
+std::string waypointsAndElements(std::size_t elements) {
+    return "<a>" + repeated("<Waypoint/>", kWaypoints) + repeated("<b/>", elements) + "</a>";
 }
 
 struct Case {
@@ -82,23 +94,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EqualsInInstruction", "<?pi <b" + attributes(kLimit + 1) + "> ?><a/>", ""},
         // A tag that never ends is counted as far as it goes.
         Case{"UnclosedTag", "<a" + attributes(kLimit + 1), kTooManyAttributes},
-        Case{"NamespacesAtTheLimit", "<a" + namespaces(kLimit) + "><b/></a>", ""},
-        Case{"NamespacesOverTheLimit", "<a xmlns=\"urn:x\"><b" + namespaces(kLimit) + "><c/></b></a>",
+        Case{"NamespacesAtTheLimit", "<a" + namespaces(kNamespaces) + "><b/></a>", ""},
+        Case{"NamespacesOverTheLimit", "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "><c/></b></a>",
              kTooManyNamespaces},
-        Case{"NamespacesOverTheLimitOnAnEmptyElement", "<a xmlns=\"urn:x\"><b" + namespaces(kLimit) + "/></a>",
+        Case{"NamespacesOverTheLimitOnAnEmptyElement", "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "/></a>",
              kTooManyNamespaces},
-        Case{
-            "NamespacesNested",
-            repeated("<e" + namespaces(2) + ">", kLimit / 2) + "<e xmlns=\"urn:x\">" + repeated("</e>", kLimit / 2 + 1),
-            kTooManyNamespaces},
+        Case{"NamespacesNested",
+             repeated("<e" + namespaces(2) + ">", kNamespaces / 2) + "<e xmlns=\"urn:x\">" +
+                 repeated("</e>", kNamespaces / 2 + 1),
+             kTooManyNamespaces},
         // Declarations that end with their element do not add up.
         Case{"NamespacesOnSiblings", "<a>" + repeated("<b" + namespaces(4) + "><c/></b>", 1000) + "</a>", ""},
         Case{"NamespacesOnEmptySiblings", "<a>" + repeated("<b" + namespaces(4) + "/>", 1000) + "</a>", ""},
         Case{"ExternalDoctype", "<!DOCTYPE FlightPlan SYSTEM \"a633[1].dtd\"><FlightPlan/>", ""},
         Case{"InternalSubset", "<!DOCTYPE a [<!ATTLIST a" + attributes(1) + ">]><a/>", kOwnDtd},
         Case{"EntityInInternalSubset", "<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>&e;</a>", kOwnDtd},
-        // An unended declaration runs to the text's end, and is looked at once.
-        Case{"UnendedDoctypes", repeated("<!DOCTYPE", 466000), ""},
+        // What never ends would have libxml2 read the rest of the text before it refuses it.
+        Case{"UnendedDoctypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
+        Case{"UnendedDoctypeAfterTheRoot", "<a/><!DOCTYPE a SYSTEM \"x>", "the document type declaration never ends"},
+        Case{"UnendedComment", "<a><!-- " + std::string(1000, '-') + "</a>", "a comment never ends"},
+        Case{"UnendedCData", "<a><![CDATA[ ]]</a>", "a CDATA section never ends"},
+        Case{"UnendedInstruction", "<?xml version=\"1.0\"<a/>", "a processing instruction never ends"},
+        Case{"EndedConstructs", "<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"x\"><a><!-- c --><![CDATA[d]]><?p i?></a>",
+             ""},
         Case{"UnendedDoctypeThenSubset", "<!DOCTYPE a SYSTEM \"x\"<!DOCTYPE b [<!ENTITY e \"x\">]><a/>", kOwnDtd},
         Case{"DoctypeThenMarkup", "<!DOCTYPE a SYSTEM \"a[1].dtd\"><a" + attributes(kLimit + 1) + "/>",
              kTooManyAttributes},
@@ -107,6 +125,35 @@ INSTANTIATE_TEST_SUITE_P(
              "<Waypoints>" + repeated("<Waypoint>\n</Waypoint>", kWaypoints - 1) +
                  "<p:Waypoint a=\"\"/><Waypoint/></Waypoints>",
              kTooManyWaypoints},
+        // Elements nested as deep as libxml2 reads them cost it a walk up at every prefixed name.
+        Case{"AtTheDepthLimit", repeated("<e>", kDepth) + repeated("</e>", kDepth), ""},
+        Case{"OverTheDepthLimit", repeated("<e>", kDepth) + "<e/>" + repeated("</e>", kDepth), kTooDeep},
+        Case{"DepthOfSiblingsDoesNotAddUp", "<a>" + repeated("<e><e/></e>", 10000) + "</a>", ""},
+        // The nodes libxml2 builds: an element one, an attribute two, a text, comment, CDATA
+        // section or instruction one, a waypoint as many more as its record costs.
+        Case{"NodesAtTheBound", "<a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
+        Case{"OneNodeOverTheBound", "<a>" + repeated("<b/>", kNodes) + "</a>", kTooManyNodes},
+        Case{"TextsBetweenElementsCount", "<a>" + repeated("<b/>x", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"TextAtTheEndCounts", "<a>" + repeated("<b/>", kNodes - 1) + "x</a>", kTooManyNodes},
+        // Whitespace is a node only as an element's first child: elsewhere the tree leaves it out.
+        Case{"WhitespaceBetweenElementsIsNoNode", "<a>" + repeated("<b/>\r\n\t ", kNodes - 1) + "</a>", ""},
+        Case{"WhitespaceAsAFirstChildCounts", "<a> " + repeated("<b/>", kNodes - 1) + "</a>", kTooManyNodes},
+        Case{"WhitespaceAsTheOnlyChildCounts", "<a>" + repeated("<b> </b>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"WhitespaceOutsideTheRootIsNoNode",
+             "<?xml version=\"1.0\"?>" + repeated(" \n", 1000) + "<a>" + repeated("<b/>", kNodes - 1) + "</a>\n", ""},
+        Case{"EndTagsDoNotCount", "<a>" + repeated("<b></b>", kNodes - 1) + "</a>", ""},
+        Case{"AttributesCountTwice", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3) + "</a>", ""},
+        Case{"AttributesOverTheBound", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3 + 1) + "</a>", kTooManyNodes},
+        // A comment, CDATA section or instruction counts twice: its content is copied apart.
+        Case{"CommentsAtTheBound", "<a>" + repeated("<!---->", kNodes / 2 - 1) + "</a>", ""},
+        Case{"CommentsCountTwice", "<a>" + repeated("<!---->", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"InstructionsCountTwice", "<a>" + repeated("<?p?>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"CDataSectionsCountTwice", "<a>" + repeated("<![CDATA[]]>", kNodes / 2) + "</a>", kTooManyNodes},
+        Case{"TheDeclarationIsNoNode", "<?xml version=\"1.0\"?><a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
+        Case{"WaypointsCountTheirRecords", waypointsAndElements(kNodes - 1 - kWaypointNodes * kWaypoints), ""},
+        Case{"WaypointsCountTheirRecordsOverTheBound", waypointsAndElements(kNodes - kWaypointNodes * kWaypoints),
+             kTooManyNodes},
+        Case{"OneLongTextIsOneNode", "<a>" + std::string(3000000, 'x') + "</a>", ""},
         Case{"OnlyWaypointsCount",
              "<Waypoints>" + repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
                  "</Waypoints>",
