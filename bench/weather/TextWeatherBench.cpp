@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,9 +195,13 @@ public:
     std::size_t bytes = 0;
 };
 
-/// A file of 2 MB of bad records, each refused: what reaches the log must not grow with them.
+/// The size of the files of bad records, and of the real ones they are measured against.
+int fileBytes() { return kivbench::runOnce() ? 64 << 10 : 2 << 20; }
+
+/// A file of 2 MB of bad records, each refused: what reaches the log must not grow with them,
+/// and the file should cost about what a real file of its size does (the rows below).
 void readBadFile(benchmark::State& state, TextData& product, const std::string& name, const std::string& record) {
-    const int count = kivbench::runOnce() ? 1000 : (2 << 20) / static_cast<int>(record.size());
+    const int count = fileBytes() / static_cast<int>(record.size());
     std::string content;
     for (int i = 0; i < count; ++i) {
         content += record;
@@ -211,11 +216,56 @@ void readBadFile(benchmark::State& state, TextData& product, const std::string& 
     state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
 }
 
+/// A real-style file of the same size: records made by record(i) up to 2 MB. The store holds
+/// them after the first iteration, so that the others are read as a second delivery is.
+void readRealFile(benchmark::State& state, TextData& product, const std::string& name, const std::string& front,
+                  const std::function<std::string(int)>& record) {
+    std::string content = front;
+    int count = 0;
+    while (content.size() < static_cast<std::size_t>(fileBytes())) {
+        content += record(count++);
+    }
+    const GeneratedFile file(name, content);
+    for (auto _ : state) {
+        product.ProcessDataFile(file.path());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+std::string pirepRecord(int i) {
+    return minuteText(i % 120) + " " + std::to_string(30 + i % 30) + "." + std::to_string(i % 100) + " -" +
+           std::to_string(70 + i % 50) + ".5 " + std::to_string(3 + i % 6) + " " + std::to_string(3 + i % 5) + " " +
+           std::to_string(i % 450) + " B738 UA\n/OV ABC/TM 1130/FL350/TP B738/TB MOD#";
+}
+
+std::string sigmetRecord(int i) {
+    return "2912312359\n4\n10.5 47.25\n11.5 47.25\n11.5 48.75\n10.5 48.75\nEDWW SIGMET " + std::to_string(i) +
+           " VALID 101200/101600 EDZH-\nEDWW BREMEN FIR/UIR SEV TURB FCST AT 1200Z\nSFC/FL100 STNR NC=\n#";
+}
+
+std::string metarRecord(int i) {
+    return "#" + minuteText(i / 5000) + " " + icao(i) + " 9999 240 5.1 25 050 " + icao(i) +
+           " 101150Z 24010KT 9999 FEW025 SCT040 BKN100 12/08 Q1013 NOSIG";
+}
+
 void BM_PirepFileOfBadRecords(benchmark::State& state) {
     Pirep product(nullptr);
     readBadFile(state, product, "pireps_bad.wdp", "x#");
 }
 BENCHMARK(BM_PirepFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+/// Numbers beyond their type, the other form the decoder once refused by an exception.
+void BM_PirepFileOfNumbersOutOfRange(benchmark::State& state) {
+    Pirep product(nullptr);
+    readBadFile(state, product, "pireps_range.wdp", "2612101130 47 8 3 3 99999999999 X\nT#");
+}
+BENCHMARK(BM_PirepFileOfNumbersOutOfRange)->Unit(benchmark::kMillisecond);
+
+void BM_PirepFileOfRealRecords(benchmark::State& state) {
+    Pirep product(nullptr);
+    readRealFile(state, product, "pireps_real.wdp", "", pirepRecord);
+}
+BENCHMARK(BM_PirepFileOfRealRecords)->Unit(benchmark::kMillisecond);
 
 void BM_SigmetFileOfBadRecords(benchmark::State& state) {
     Sigmet product(nullptr);
@@ -224,10 +274,23 @@ void BM_SigmetFileOfBadRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SigmetFileOfBadRecords)->Unit(benchmark::kMillisecond);
 
+void BM_SigmetFileOfRealRecords(benchmark::State& state) {
+    Sigmet product(nullptr);
+    product.SetKeepExpired(true);
+    readRealFile(state, product, "sigmets_real.wdp", "", sigmetRecord);
+}
+BENCHMARK(BM_SigmetFileOfRealRecords)->Unit(benchmark::kMillisecond);
+
 void BM_MetarFileOfBadRecords(benchmark::State& state) {
     CAirportWx product(nullptr);
     readBadFile(state, product, "metars_bad.wdp", "#2612101150 EDDF 9999 x 5 25 050 X");
 }
 BENCHMARK(BM_MetarFileOfBadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_MetarFileOfRealRecords(benchmark::State& state) {
+    CAirportWx product(nullptr);
+    readRealFile(state, product, "metars_real.wdp", "HEADER", metarRecord);
+}
+BENCHMARK(BM_MetarFileOfRealRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "weather/store/IWxDescriptorManager.h"
 
 #include <algorithm>
-#include <exception>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -126,27 +126,28 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
             ++records;
             MetarReport report;
             report.reportText = piece.substr(kReportTextStart);
-            try {
-                const auto [icao, timeRead] = mDecoder.decode(piece, kind, report);
-                AirportWxRecord& record = mAirports[icao];
-                record.icao = icao;
-                if (!timeRead) {
-                    continue;
-                }
-                if (kind == MetarDecoder::kMetar) {
-                    addMetar(record, report);
-                } else if (kind == MetarDecoder::kTaf) {
-                    if (report.time > record.taf.time) {
-                        record.taf = report;
-                    }
-                } else if (report.time > record.datis.time) {
-                    record.datis = report;
-                }
-            } catch (const std::exception& e) {
+            std::optional<MetarDecoder::Refusal> refusal;
+            const auto [icao, timeRead] = mDecoder.decode(piece, kind, report, refusal);
+            if (refusal) {
                 if (refused++ == 0) {
                     firstRefused = printableExcerpt(piece);
-                    whyFirstRefused = printableExcerpt(e.what());
+                    whyFirstRefused = printableExcerpt(refusal->what);
                 }
+                continue;
+            }
+            AirportWxRecord& record = mAirports[icao];
+            record.icao = icao;
+            if (!timeRead) {
+                continue;
+            }
+            if (kind == MetarDecoder::kMetar) {
+                addMetar(record, report);
+            } else if (kind == MetarDecoder::kTaf) {
+                if (report.time > record.taf.time) {
+                    record.taf = report;
+                }
+            } else if (report.time > record.datis.time) {
+                record.datis = report;
             }
         }
     }

@@ -52,19 +52,13 @@ void Pirep::ProcessDataFile(const std::string& path) {
         }
         ++records;
         TextProductInfo info;
-        try {
-            mDecoder.processPirepString(piece, info);
-            batch.emplace(info.time, std::move(info));
-        } catch (const std::exception& e) {
+        if (const auto refusal = mDecoder.decode(piece, info)) {
             if (refused++ == 0) {
-                // The decoder's errors hold the record, already fit for the log.
-                whyFirstRefused = e.what();
+                whyFirstRefused = refusal->describe(piece);
             }
-        } catch (...) {
-            if (refused++ == 0) {
-                whyFirstRefused = "unknown exception: " + printableExcerpt(piece);
-            }
+            continue;
         }
+        batch.emplace(info.time, std::move(info));
     }
     if (refused > 0) {
         ZUZ_LOG(zuz::LOG_WARN, WXDM,

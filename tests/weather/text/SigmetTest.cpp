@@ -126,6 +126,8 @@ TEST_F(SigmetDecoderTest, SkippedSigmets) {
         {"2612101600\n3\n10 47\n11 48\n", true},            // too few point lines
         {"2612101600\n1\n10;47\nTEXT\n", true},             // point line without a blank
         {"2612101600\n1\n10 north\nTEXT\n", true},
+        {"2612101600\n99999999999\n10 47\nTEXT\n", true},  // count beyond an integer
+        {"2612101600\n1\n1e999 47\nTEXT\n", true},        // longitude beyond a double
         {"2612101600", true},                               // no count at all
     };
     for (const auto& c : cases) {
