@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -292,5 +293,79 @@ void BM_MetarFileOfRealRecords(benchmark::State& state) {
     readRealFile(state, product, "metars_real.wdp", "HEADER", metarRecord);
 }
 BENCHMARK(BM_MetarFileOfRealRecords)->Unit(benchmark::kMillisecond);
+
+/// Bytes the heap hands out, also those of blocks mapped on their own.
+double heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+/// An airport-weather file of 16 MiB, the reader's limit, read into a fresh product;
+/// kept_MiB is what the product holds after it.
+void readAirportFile(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& record) {
+    const std::size_t bytes = kivbench::runOnce() ? 64u << 10 : TextData::kMaxStoredFileBytes;
+    std::string content = "HEADER";
+    int count = 0;
+    for (std::string next = record(0); content.size() + next.size() <= bytes; next = record(++count)) {
+        content += next;
+    }
+    const GeneratedFile file(name, content);
+    double kept = 0.0;
+    std::size_t airports = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double before = heapInUse();
+        {
+            CAirportWx product(nullptr);
+            state.ResumeTiming();
+            product.ProcessDataFile(file.path());
+            state.PauseTiming();
+            kept = heapInUse() - before;
+            AirportWxRecord record;
+            airports = product.GetAirportWx(icao(0), record) ? 1 : 0;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["kept_MiB"] = kept / (1024.0 * 1024.0);
+    benchmark::DoNotOptimize(airports);
+}
+
+/// The world's reporting stations, about 15,000, each with METARs of several times.
+void BM_MetarFileOfTheWorld16MiB(benchmark::State& state) {
+    readAirportFile(state, "metars_world.wdp", [](int i) {
+        const int station = i % 15000;
+        std::string id = "K";
+        for (int n = station, k = 0; k < 3; ++k, n /= 26) {
+            id += static_cast<char>('A' + n % 26);
+        }
+        return "#" + minuteText(i / 15000) + " " + id + " 9999 240 5.1 25 050 " + id +
+               " 101150Z 24010KT 9999 FEW025 SCT040 BKN100 12/08 Q1013 NOSIG";
+    });
+}
+BENCHMARK(BM_MetarFileOfTheWorld16MiB)->Unit(benchmark::kMillisecond);
+
+/// Four bytes of identifier for each of 80 million airports.
+std::string distinctIdentifier(int i) {
+    std::string id;
+    for (int n = i, k = 0; k < 4; ++k, n /= 94) {
+        id += static_cast<char>('!' + n % 94);
+    }
+    return id;
+}
+
+/// The shortest METARs that are stored, each of an airport of its own.
+void BM_MetarFileOfDistinctAirports16MiB(benchmark::State& state) {
+    readAirportFile(state, "metars_distinct.wdp",
+                    [](int i) { return "#2612101150 " + distinctIdentifier(i) + " 1 1 1 1 1 X"; });
+}
+BENCHMARK(BM_MetarFileOfDistinctAirports16MiB)->Unit(benchmark::kMillisecond);
+
+/// The same, with a time that cannot be read: no report is stored.
+void BM_MetarFileOfDistinctAirportsWithoutTime16MiB(benchmark::State& state) {
+    readAirportFile(state, "metars_untimed.wdp",
+                    [](int i) { return "#xx12101150 " + distinctIdentifier(i) + " 1 1 1 1 1 X"; });
+}
+BENCHMARK(BM_MetarFileOfDistinctAirportsWithoutTime16MiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

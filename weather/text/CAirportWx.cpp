@@ -117,6 +117,8 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
     std::size_t refused = 0;
     std::string firstRefused;
     std::string whyFirstRefused;
+    std::size_t beyondBound = 0;
+    std::string firstBeyondBound;
     {
         const std::lock_guard guard(mMutex);
         while (!stopRequested() && std::getline(file, piece, '#')) {
@@ -135,11 +137,23 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
                 }
                 continue;
             }
-            AirportWxRecord& record = mAirports[icao];
-            record.icao = icao;
+            // A report that is not stored makes no airport either: an airport costs its record
+            // for the whole run.
             if (!timeRead) {
                 continue;
             }
+            auto airport = mAirports.find(icao);
+            if (airport == mAirports.end()) {
+                if (mAirports.size() >= kMaxAirports) {
+                    if (beyondBound++ == 0) {
+                        firstBeyondBound = printableExcerpt(icao);
+                    }
+                    continue;
+                }
+                airport = mAirports.try_emplace(icao).first;
+                airport->second.icao = icao;
+            }
+            AirportWxRecord& record = airport->second;
             if (kind == MetarDecoder::kMetar) {
                 addMetar(record, report);
             } else if (kind == MetarDecoder::kTaf) {
@@ -157,6 +171,11 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
                                         << whyFirstRefused << "\n"
                                         << "Skipped " << refused << " of " << records << " records, the first: "
                                         << firstRefused);
+    }
+    if (beyondBound > 0) {
+        ZUZ_LOG(zuz::LOG_WARN, WXDM,
+                "CAirportWx: " << path << ": " << beyondBound << " reports of airports beyond the " << kMaxAirports
+                               << " kept not stored, the first of \"" << firstBeyondBound << "\"");
     }
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));

@@ -7,6 +7,7 @@
 #include "weather/text/TextData.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,6 +23,9 @@ public:
     static constexpr std::int64_t kMetarOutdatedAfter = 75 * 60;
     /// A D-ATIS older than this is dropped.
     static constexpr std::int64_t kDatisExpiresAfter = 180 * 60;
+    /// Airports kept: twice and more the world's reporting stations (some 10,000-15,000).
+    /// Reports of further airports are not stored; an airport, once kept, stays for the run.
+    static constexpr std::size_t kMaxAirports = 30000;
 
     explicit CAirportWx(Zava::IWxDescriptorManager* descriptorManager);
     ~CAirportWx() override;

@@ -113,10 +113,39 @@ TEST_F(CAirportWxTest, BadRecordsAreLoggedAndSkipped) {
     EXPECT_FALSE(product.GetAirportWx("EDDF", record));
     EXPECT_TRUE(log.contains("Incorrect metarfile: "));
     EXPECT_TRUE(product.GetAirportWx("LOWW", record));
-    // A time that cannot be read keeps the airport but stores no report.
-    ASSERT_TRUE(product.GetAirportWx("LSZH", record));
-    EXPECT_TRUE(record.metars.empty());
+    // A time that cannot be read stores no report, and no airport for it.
+    EXPECT_FALSE(product.GetAirportWx("LSZH", record));
     EXPECT_EQ(metars.calls, 1);
+}
+
+TEST_F(CAirportWxTest, AirportsPastTheBoundAreNotStoredAndLoggedOnce) {
+    const auto identifier = [](std::size_t i) {
+        std::string id;
+        for (int k = 0; k < 4; ++k, i /= 26) {
+            id += static_cast<char>('A' + i % 26);
+        }
+        return id;
+    };
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports + 5; ++i) {
+        records.push_back(metar("2612101150", identifier(i).c_str(), "T"));
+    }
+    // An airport kept goes on taking reports.
+    records.push_back(metar("2612101155", identifier(0).c_str(), "NEWER"));
+    const kivtest::CapturingLogWriter warnings(zuz::LOG_WARN);
+    read("metars_many.wdp", records);
+
+    AirportWxRecord record;
+    EXPECT_TRUE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports - 1), record));
+    EXPECT_FALSE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports), record));
+    ASSERT_EQ(metarsOf(identifier(0)).size(), 2U);
+    EXPECT_EQ(metarsOf(identifier(0)).front().reportText, "NEWER");
+    const auto lines = warnings.lines();
+    ASSERT_EQ(lines.size(), 1U) << warnings.all();
+    EXPECT_NE(lines.front().text.find(": 5 reports of airports beyond the 30000 kept not stored, the first of \"" +
+                                      identifier(CAirportWx::kMaxAirports) + "\""),
+              std::string::npos)
+        << lines.front().text;
 }
 
 TEST_F(CAirportWxTest, ARefusedRecordIsLoggedWithTheFileAndTheConversionsWords) {
