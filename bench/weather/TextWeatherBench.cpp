@@ -16,11 +16,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -367,5 +371,61 @@ void BM_MetarFileOfDistinctAirportsWithoutTime16MiB(benchmark::State& state) {
                     [](int i) { return "#xx12101150 " + distinctIdentifier(i) + " 1 1 1 1 1 X"; });
 }
 BENCHMARK(BM_MetarFileOfDistinctAirportsWithoutTime16MiB)->Unit(benchmark::kMillisecond);
+
+/// Reads a file while another thread draws as the map does, and counts the longest a draw
+/// waited: the lock the map reads through should not be held for a whole file.
+void readWhileDrawing(benchmark::State& state, TextData& product, const std::string& path,
+                      const std::function<void()>& draw) {
+    double longest = 0.0;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        std::thread drawing([&] {
+            while (!done) {
+                const auto start = std::chrono::steady_clock::now();
+                draw();
+                longest = std::max(longest,
+                                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                       .count());
+            }
+        });
+        product.ProcessDataFile(path);
+        done = true;
+        drawing.join();
+    }
+    state.counters["longest_draw_ms"] = longest;
+}
+
+void BM_MetarFileOfTheWorldWhileDrawing(benchmark::State& state) {
+    const std::size_t bytes = kivbench::runOnce() ? 64u << 10 : TextData::kMaxStoredFileBytes;
+    std::string content = "HEADER";
+    for (int i = 0; content.size() < bytes - 200; ++i) {
+        content += metarRecord(i);
+    }
+    const GeneratedFile file("metars_drawn.wdp", content);
+    CAirportWx product(nullptr);
+    readWhileDrawing(state, product, file.path(), [&product] {
+        MetarInfo info;
+        product.GetMetarInfo(icao(7), info);
+    });
+}
+BENCHMARK(BM_MetarFileOfTheWorldWhileDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SigmetFileWhileDrawing(benchmark::State& state) {
+    const std::size_t bytes = kivbench::runOnce() ? 64u << 10 : TextData::kMaxStoredFileBytes;
+    // The world's SIGMETs in force, some hundreds, delivered again and again: the map copies
+    // what it draws, and a store of them is what a real file leaves.
+    std::string content;
+    for (int i = 0; content.size() < bytes - 400; ++i) {
+        content += sigmetRecord(i % 500);
+    }
+    const GeneratedFile file("sigmets_drawn.wdp", content);
+    Sigmet product(nullptr);
+    product.SetKeepExpired(true);
+    readWhileDrawing(state, product, file.path(), [&product] {
+        std::vector<TextProductInfo> sigmets;
+        product.GetSigmetVector(sigmets);
+    });
+}
+BENCHMARK(BM_SigmetFileWhileDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

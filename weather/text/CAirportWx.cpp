@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -119,51 +120,57 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
     std::string whyFirstRefused;
     std::size_t beyondBound = 0;
     std::string firstBeyondBound;
+    // Only a file and the expiry check change the airports, each holding the update lock.
+    // Holding it, a file reads the stored airports without the lock the map and the screens
+    // read through, makes its changes on copies of the airports it names, and takes that lock
+    // only to put them in.
+    const std::lock_guard updating(mUpdateMutex);
+    std::unordered_map<AirportWxRecord*, AirportWxRecord> changed;
+    std::map<std::string, AirportWxRecord> added;
+    while (!stopRequested() && std::getline(file, piece, '#')) {
+        if (piece.size() <= kShortestRecord) {
+            continue;
+        }
+        ++records;
+        MetarReport report;
+        report.reportText = piece.substr(kReportTextStart);
+        std::optional<MetarDecoder::Refusal> refusal;
+        const auto [icao, timeRead] = mDecoder.decode(piece, kind, report, refusal);
+        if (refusal) {
+            if (refused++ == 0) {
+                firstRefused = printableExcerpt(piece);
+                whyFirstRefused = printableExcerpt(refusal->what);
+            }
+            continue;
+        }
+        // A report that is not stored makes no airport either: an airport costs its record
+        // for the whole run.
+        if (!timeRead) {
+            continue;
+        }
+        AirportWxRecord* record = nullptr;
+        if (const auto stored = mAirports.find(icao); stored != mAirports.end()) {
+            record = &changed.try_emplace(&stored->second, stored->second).first->second;
+        } else if (const auto fresh = added.find(icao); fresh != added.end()) {
+            record = &fresh->second;
+        } else if (mAirports.size() + added.size() >= kMaxAirports) {
+            if (beyondBound++ == 0) {
+                firstBeyondBound = printableExcerpt(icao);
+            }
+            continue;
+        } else {
+            record = &added.try_emplace(icao).first->second;
+            record->icao = icao;
+        }
+        storeReport(*record, kind, report);
+    }
+    fileDecoded();
     {
         const std::lock_guard guard(mMutex);
-        while (!stopRequested() && std::getline(file, piece, '#')) {
-            if (piece.size() <= kShortestRecord) {
-                continue;
-            }
-            ++records;
-            MetarReport report;
-            report.reportText = piece.substr(kReportTextStart);
-            std::optional<MetarDecoder::Refusal> refusal;
-            const auto [icao, timeRead] = mDecoder.decode(piece, kind, report, refusal);
-            if (refusal) {
-                if (refused++ == 0) {
-                    firstRefused = printableExcerpt(piece);
-                    whyFirstRefused = printableExcerpt(refusal->what);
-                }
-                continue;
-            }
-            // A report that is not stored makes no airport either: an airport costs its record
-            // for the whole run.
-            if (!timeRead) {
-                continue;
-            }
-            auto airport = mAirports.find(icao);
-            if (airport == mAirports.end()) {
-                if (mAirports.size() >= kMaxAirports) {
-                    if (beyondBound++ == 0) {
-                        firstBeyondBound = printableExcerpt(icao);
-                    }
-                    continue;
-                }
-                airport = mAirports.try_emplace(icao).first;
-                airport->second.icao = icao;
-            }
-            AirportWxRecord& record = airport->second;
-            if (kind == MetarDecoder::kMetar) {
-                addMetar(record, report);
-            } else if (kind == MetarDecoder::kTaf) {
-                if (report.time > record.taf.time) {
-                    record.taf = report;
-                }
-            } else if (report.time > record.datis.time) {
-                record.datis = report;
-            }
+        for (auto& [stored, copy] : changed) {
+            *stored = std::move(copy);
         }
+        mAirports.merge(added);
     }
     if (refused > 0) {
         ZUZ_LOG(zuz::LOG_ERROR, WXDM,
@@ -179,6 +186,18 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
     }
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));
+}
+
+void CAirportWx::storeReport(AirportWxRecord& record, int kind, const MetarReport& report) {
+    if (kind == MetarDecoder::kMetar) {
+        addMetar(record, report);
+    } else if (kind == MetarDecoder::kTaf) {
+        if (report.time > record.taf.time) {
+            record.taf = report;
+        }
+    } else if (report.time > record.datis.time) {
+        record.datis = report;
+    }
 }
 
 void CAirportWx::addMetar(AirportWxRecord& record, const MetarReport& report) {
@@ -242,6 +261,7 @@ void CAirportWx::CheckExpiry() {
     bool tafsChanged = false;
     bool datisChanged = false;
     {
+        const std::lock_guard updating(mUpdateMutex);
         const std::lock_guard guard(mMutex);
         for (auto& [icao, record] : mAirports) {
             if (record.taf.validTo > 0 && now > record.taf.validTo) {

@@ -50,16 +50,25 @@ public:
     /// The download name of a kind; empty for an unknown kind.
     std::string kindName(int kind) const;
 
+protected:
+    /// Called when a file has been decoded, before its changes are put in under the lock the
+    /// screens read through; a test may hold the file here.
+    virtual void fileDecoded() {}
+
 private:
     static void onMetarData(void* product);
     static void onTafData(void* product);
     static void onDatisData(void* product);
 
+    void storeReport(AirportWxRecord& record, int kind, const MetarReport& report);
     void addMetar(AirportWxRecord& record, const MetarReport& report);
     static int kindOfPath(const std::string& path);
 
     std::array<bool, 3> mLoaded{false, false, false};
     MetarDecoder mDecoder;
+    /// Held by whoever changes the airports: a file's reading and the expiry check.
+    std::mutex mUpdateMutex;
+    /// Guards the airports; the screens and the map read through it.
     std::mutex mMutex;
     std::map<std::int32_t, std::string> mKindNames;
     std::map<std::string, AirportWxRecord> mAirports;

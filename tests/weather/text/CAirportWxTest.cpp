@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 namespace cairportwxtest {
 namespace {
 
@@ -146,6 +150,41 @@ TEST_F(CAirportWxTest, AirportsPastTheBoundAreNotStoredAndLoggedOnce) {
                                       identifier(CAirportWx::kMaxAirports) + "\""),
               std::string::npos)
         << lines.front().text;
+}
+
+TEST(CAirportWxFileTest, TheScreensReadTheStoredAirportsWhileAFileIsDecoded) {
+    const kivtest::FakeTime clock{at("20261210T120000")};
+    const kivtest::TempDir dir;
+    kivtest::writeFile(dir / "metars_1.wdp", "H#" + metar("2612101150", "EDDF", "FIRST"));
+    kivtest::writeFile(dir / "metars_2.wdp", "H#" + metar("2612101155", "EDDF", "SECOND") + "#" +
+                                                 metar("2612101155", "LOWW", "NEW"));
+    wxtexttest::HeldProduct<CAirportWx> product;
+    product.ProcessDataFile((dir / "metars_1.wdp").string());
+
+    auto held = product.holdNextFile();
+    auto reading = std::async(std::launch::async, [&] { product.ProcessDataFile((dir / "metars_2.wdp").string()); });
+    held.wait();
+    // Read on another thread, so that a read kept waiting fails the test instead of hanging it.
+    auto screen = std::async(std::launch::async, [&] {
+        AirportWxRecord record;
+        product.GetAirportWx("EDDF", record);
+        MetarInfo info;
+        return std::make_pair(record, product.GetMetarInfo("LOWW", info));
+    });
+    const bool read = screen.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    product.letGo();
+    reading.get();
+    ASSERT_TRUE(read) << "the screen waited behind the file";
+    const auto [during, newAirportSeen] = screen.get();
+    ASSERT_EQ(during.metars.size(), 1U);  // the airports before the file
+    EXPECT_EQ(during.metars.front().reportText, "FIRST");
+    EXPECT_FALSE(newAirportSeen);
+
+    AirportWxRecord after;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", after));
+    ASSERT_EQ(after.metars.size(), 2U);
+    EXPECT_EQ(after.metars.front().reportText, "SECOND");
+    EXPECT_TRUE(product.GetAirportWx("LOWW", after));
 }
 
 TEST_F(CAirportWxTest, ARefusedRecordIsLoggedWithTheFileAndTheConversionsWords) {
