@@ -51,12 +51,12 @@ std::string realCell(int analysis, int step, int cell) {
 /// The analyses of the last four hours, 5 minutes apart, each with its 13 forecasts, with as
 /// many cells as it takes to fill the file.
 std::string realFile() {
-    constexpr int kAnalyses = 48;
+    const int analyses = kivbench::runOnce() ? 1 : 48;
     constexpr int kSteps = 13;
     const std::size_t cellBytes = realCell(0, 0, 0).size() + 1;
-    const int cells = std::max<int>(1, static_cast<int>(fileBytes() / (kAnalyses * kSteps * cellBytes)) - 1);
+    const int cells = std::max<int>(1, static_cast<int>(fileBytes() / (analyses * kSteps * cellBytes)) - 1);
     std::string text = "[";
-    for (int a = 0; a < kAnalyses; ++a) {
+    for (int a = 0; a < analyses; ++a) {
         text += (a ? "," : "") + std::string(R"({"analysis_time":")") + isoTime(kNow - a * 300) + R"(","Forecasts":[)";
         for (int step = 0; step < kSteps; ++step) {
             text += (step ? "," : "") + std::string(R"({"forecast_time":")") + std::to_string(step * 5) +

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,8 +20,8 @@ constexpr double kMaxLongitude = 180.0;
 constexpr PirepRefusal malformed(const char* reason) { return {PirepRefusal::Kind::Malformed, reason}; }
 
 /// A field that is no number is refused with the words of the standard conversion.
-std::optional<PirepRefusal> intOf(const std::string& field, int& value) {
-    switch (readLeadingInt(field, value)) {
+std::optional<PirepRefusal> intOf(std::string_view field, int& value) {
+    switch (readLeadingInt(std::string(field), value)) {
         case LeadingNumber::Read: return std::nullopt;
         case LeadingNumber::None:
             return PirepRefusal{PirepRefusal::Kind::NoNumber, "CPirep::processPirepString: invalid stoi argument: "};
@@ -29,8 +30,8 @@ std::optional<PirepRefusal> intOf(const std::string& field, int& value) {
     return PirepRefusal{PirepRefusal::Kind::OutOfRange, "CPirep::processPirepString: stoi argument out of range: "};
 }
 
-std::optional<PirepRefusal> doubleOf(const std::string& field, double& value) {
-    switch (readLeadingDouble(field, value)) {
+std::optional<PirepRefusal> doubleOf(std::string_view field, double& value) {
+    switch (readLeadingDouble(std::string(field), value)) {
         case LeadingNumber::Read: return std::nullopt;
         case LeadingNumber::None:
             return PirepRefusal{PirepRefusal::Kind::NoNumber, "CPirep::processPirepString: invalid stod argument: "};
@@ -66,24 +67,27 @@ std::int32_t PirepDecoder::turbulenceSymbol(int intensity) {
 }
 
 std::optional<PirepDecoder::Refusal> PirepDecoder::decode(const std::string& record, TextProductInfo& info) const {
-    const std::size_t firstEnd = record.find('\n');
-    const std::string firstLine = record.substr(0, firstEnd);
+    // Views into the record: only what is kept or read as a number is copied, so that a record
+    // refused early costs little.
+    const std::string_view text(record);
+    const std::size_t firstEnd = text.find('\n');
+    const std::string_view firstLine = text.substr(0, firstEnd);
     if (firstLine.empty()) {
         return malformed("CPirep::processPirepString: missing time and coord line: ");
     }
-    std::string secondLine;
-    if (firstEnd != std::string::npos) {
-        const std::size_t secondEnd = record.find('\n', firstEnd + 1);
-        secondLine = record.substr(firstEnd + 1,
-                                   secondEnd == std::string::npos ? std::string::npos : secondEnd - firstEnd - 1);
+    std::string_view secondLine;
+    if (firstEnd != std::string_view::npos) {
+        const std::size_t secondEnd = text.find('\n', firstEnd + 1);
+        secondLine = text.substr(firstEnd + 1,
+                                 secondEnd == std::string_view::npos ? std::string_view::npos : secondEnd - firstEnd - 1);
     }
 
     // Fields 1-6 end at single blanks; field 7 is the rest of the line.
-    std::array<std::string, 7> fields;
+    std::array<std::string_view, 7> fields;
     std::size_t position = 0;
     for (std::size_t i = 0; i < 6 && position <= firstLine.size(); ++i) {
         const std::size_t blank = firstLine.find(' ', position);
-        if (blank == std::string::npos) {
+        if (blank == std::string_view::npos) {
             fields[i] = firstLine.substr(position);
             position = firstLine.size() + 1;
         } else {
@@ -96,7 +100,7 @@ std::optional<PirepDecoder::Refusal> PirepDecoder::decode(const std::string& rec
     }
 
     std::int64_t time = 0;
-    if (!parseTimestamp10(fields[0], time)) {
+    if (!parseTimestamp10(std::string(fields[0]), time)) {
         return malformed("CPirep::processPirepString: invalid time: ");
     }
     int intensity = 0;
