@@ -7,6 +7,7 @@
 #include "weather/store/IWxDescriptorManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <unordered_map>
@@ -148,12 +149,21 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
         if (!timeRead) {
             continue;
         }
+        const bool full = mAirports.size() + added.size() >= kMaxAirports;
+        const std::size_t known = std::hash<std::string>{}(icao) % mKnownAirports.size();
+        if (full && !mKnownAirports[known]) {
+            // Not kept, and no room: turned away without a look-up.
+            if (beyondBound++ == 0) {
+                firstBeyondBound = printableExcerpt(icao);
+            }
+            continue;
+        }
         AirportWxRecord* record = nullptr;
         if (const auto stored = mAirports.find(icao); stored != mAirports.end()) {
             record = &changed.try_emplace(&stored->second, stored->second).first->second;
         } else if (const auto fresh = added.find(icao); fresh != added.end()) {
             record = &fresh->second;
-        } else if (mAirports.size() + added.size() >= kMaxAirports) {
+        } else if (full) {
             if (beyondBound++ == 0) {
                 firstBeyondBound = printableExcerpt(icao);
             }
@@ -161,6 +171,7 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
         } else {
             record = &added.try_emplace(icao).first->second;
             record->icao = icao;
+            mKnownAirports[known] = true;
         }
         storeReport(*record, kind, report);
     }

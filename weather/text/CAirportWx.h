@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 /// Airport weather: METARs, TAFs and D-ATIS broadcasts gathered per airport from three
 /// text sources. Keeps the three newest METARs, the newest TAF and the newest D-ATIS of
@@ -72,5 +73,10 @@ private:
     std::mutex mMutex;
     std::map<std::int32_t, std::string> mKindNames;
     std::map<std::string, AirportWxRecord> mAirports;
+    /// The airports kept, by a hash of their identifiers, eight bits to an airport: once no
+    /// more are taken, a report of another one is mostly turned away without a look-up, so
+    /// that a file of ever new identifiers costs no more than one of real airports. Changed
+    /// and read only under the update lock.
+    std::vector<bool> mKnownAirports = std::vector<bool>(8 * kMaxAirports);
     std::array<StoredTextFiles, 3> mStoredFiles;
 };

@@ -150,6 +150,17 @@ TEST_F(CAirportWxTest, AirportsPastTheBoundAreNotStoredAndLoggedOnce) {
                                       identifier(CAirportWx::kMaxAirports) + "\""),
               std::string::npos)
         << lines.front().text;
+
+    // Later files: every airport kept takes its reports, no other comes in.
+    std::vector<std::string> later;
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports + 5; i += 997) {
+        later.push_back(metar("2612101200", identifier(i).c_str(), "LATER"));
+    }
+    read("metars_later.wdp", later);
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports; i += 997) {
+        EXPECT_EQ(metarsOf(identifier(i)).front().reportText, "LATER") << identifier(i);
+    }
+    EXPECT_FALSE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports + 2), record));
 }
 
 TEST(CAirportWxFileTest, TheScreensReadTheStoredAirportsWhileAFileIsDecoded) {
