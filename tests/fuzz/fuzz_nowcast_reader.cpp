@@ -13,12 +13,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<NowcastAnalysis> analyses;
     std::string error;
-    readNowcastAnalyses(text, analyses, error);
+    NowcastSkipped skipped;
+    readNowcastAnalyses(text, analyses, error, skipped);
     for (const NowcastAnalysis& analysis : analyses) {
+        if (analysis.forecasts.size() > kNowcastKeptForecasts) {
+            __builtin_trap();
+        }
         for (const NowcastForecast& forecast : analysis.forecasts) {
             for (const NowcastPolygon& polygon : forecast.cbObjects) {
-                if (polygon.vertices.empty()) {
-                    __builtin_trap();  // a cell is kept only with an outline
+                if (polygon.vertices.empty() || polygon.vertices.size() > kNowcastMaxOutlinePoints ||
+                    forecast.cbObjects.size() > kNowcastMaxCbObjects) {
+                    __builtin_trap();  // a cell is kept only with an outline, and within the bounds
                 }
             }
         }

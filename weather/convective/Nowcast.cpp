@@ -136,9 +136,17 @@ void Nowcast::ProcessDataFile(const std::string& path) {
     }
     std::vector<NowcastAnalysis> analyses;
     std::string error;
-    if (!readNowcastAnalyses(text, analyses, error)) {
+    NowcastSkipped skipped;
+    if (!readNowcastAnalyses(std::move(text), analyses, error, skipped)) {
         ZUZ_LOG(zuz::LOG_ERROR, WXDM, "Nowcast invalid JSON file: " << path << " (" << error << ")");
         return;
+    }
+    // A file may hold any number of bad analyses and cells: one line tells how many.
+    if (skipped.analyses > 0 || skipped.cbObjects > 0) {
+        ZUZ_LOG(zuz::LOG_WARN, WXDM,
+                "Nowcast: " << path << ": skipped " << skipped.analyses << " of " << skipped.analysesRead
+                            << " analyses and " << skipped.cbObjects << " of " << skipped.cbObjectsRead
+                            << " CB objects, the first: " << skipped.first);
     }
     {
         const std::lock_guard guard(mCellMutex);
@@ -152,6 +160,10 @@ void Nowcast::ProcessDataFile(const std::string& path) {
             analysis.path = path;
             // The first file of an analysis time wins.
             cell.analyses.try_emplace(analysis.analysisTime, std::move(analysis));
+        }
+        // The newest are the ones drawn.
+        while (cell.analyses.size() > kMaxAnalysesPerCell) {
+            cell.analyses.erase(cell.analyses.begin());
         }
     }
     notifyObservers();

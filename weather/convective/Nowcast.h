@@ -4,6 +4,7 @@
 #include "weather/text/TextData.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -20,6 +21,8 @@ public:
     static constexpr WPDSource::Type kSourceType = 16;
     /// Analyses older than this are dropped.
     static constexpr std::int64_t kKeepSeconds = 14400;
+    /// Analyses a tile keeps, the oldest dropped first.
+    static constexpr std::size_t kMaxAnalysesPerCell = kNowcastMaxAnalyses;
 
     explicit Nowcast(Zava::IWxDescriptorManager* descriptorManager);
     ~Nowcast() override;

@@ -7,8 +7,10 @@
 #include "weather/store/IWxDescriptorManager.h"
 
 #include <algorithm>
-#include <exception>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -117,38 +119,69 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
     std::size_t refused = 0;
     std::string firstRefused;
     std::string whyFirstRefused;
+    std::size_t beyondBound = 0;
+    std::string firstBeyondBound;
+    // Only a file and the expiry check change the airports, each holding the update lock.
+    // Holding it, a file reads the stored airports without the lock the map and the screens
+    // read through, makes its changes on copies of the airports it names, and takes that lock
+    // only to put them in.
+    const std::lock_guard updating(mUpdateMutex);
+    std::unordered_map<AirportWxRecord*, AirportWxRecord> changed;
+    std::map<std::string, AirportWxRecord> added;
+    while (!stopRequested() && std::getline(file, piece, '#')) {
+        if (piece.size() <= kShortestRecord) {
+            continue;
+        }
+        ++records;
+        MetarReport report;
+        report.reportText = piece.substr(kReportTextStart);
+        std::optional<MetarDecoder::Refusal> refusal;
+        const auto [icao, timeRead] = mDecoder.decode(piece, kind, report, refusal);
+        if (refusal) {
+            if (refused++ == 0) {
+                firstRefused = printableExcerpt(piece);
+                whyFirstRefused = printableExcerpt(refusal->what);
+            }
+            continue;
+        }
+        // A report that is not stored makes no airport either: an airport costs its record
+        // for the whole run.
+        if (!timeRead) {
+            continue;
+        }
+        const bool full = mAirports.size() + added.size() >= kMaxAirports;
+        const std::size_t known = std::hash<std::string>{}(icao) % mKnownAirports.size();
+        if (full && !mKnownAirports[known]) {
+            // Not kept, and no room: turned away without a look-up.
+            if (beyondBound++ == 0) {
+                firstBeyondBound = printableExcerpt(icao);
+            }
+            continue;
+        }
+        AirportWxRecord* record = nullptr;
+        if (const auto stored = mAirports.find(icao); stored != mAirports.end()) {
+            record = &changed.try_emplace(&stored->second, stored->second).first->second;
+        } else if (const auto fresh = added.find(icao); fresh != added.end()) {
+            record = &fresh->second;
+        } else if (full) {
+            if (beyondBound++ == 0) {
+                firstBeyondBound = printableExcerpt(icao);
+            }
+            continue;
+        } else {
+            record = &added.try_emplace(icao).first->second;
+            record->icao = icao;
+            mKnownAirports[known] = true;
+        }
+        storeReport(*record, kind, report);
+    }
+    fileDecoded();
     {
         const std::lock_guard guard(mMutex);
-        while (!stopRequested() && std::getline(file, piece, '#')) {
-            if (piece.size() <= kShortestRecord) {
-                continue;
-            }
-            ++records;
-            MetarReport report;
-            report.reportText = piece.substr(kReportTextStart);
-            try {
-                const auto [icao, timeRead] = mDecoder.decode(piece, kind, report);
-                AirportWxRecord& record = mAirports[icao];
-                record.icao = icao;
-                if (!timeRead) {
-                    continue;
-                }
-                if (kind == MetarDecoder::kMetar) {
-                    addMetar(record, report);
-                } else if (kind == MetarDecoder::kTaf) {
-                    if (report.time > record.taf.time) {
-                        record.taf = report;
-                    }
-                } else if (report.time > record.datis.time) {
-                    record.datis = report;
-                }
-            } catch (const std::exception& e) {
-                if (refused++ == 0) {
-                    firstRefused = printableExcerpt(piece);
-                    whyFirstRefused = printableExcerpt(e.what());
-                }
-            }
+        for (auto& [stored, copy] : changed) {
+            *stored = std::move(copy);
         }
+        mAirports.merge(added);
     }
     if (refused > 0) {
         ZUZ_LOG(zuz::LOG_ERROR, WXDM,
@@ -157,8 +190,25 @@ void CAirportWx::ProcessDataFile(const std::string& path) {
                                         << "Skipped " << refused << " of " << records << " records, the first: "
                                         << firstRefused);
     }
+    if (beyondBound > 0) {
+        ZUZ_LOG(zuz::LOG_WARN, WXDM,
+                "CAirportWx: " << path << ": " << beyondBound << " reports of airports beyond the " << kMaxAirports
+                               << " kept not stored, the first of \"" << firstBeyondBound << "\"");
+    }
     mObservers.call(kAllAirportWx);
     mObservers.call(kindName(kind));
+}
+
+void CAirportWx::storeReport(AirportWxRecord& record, int kind, const MetarReport& report) {
+    if (kind == MetarDecoder::kMetar) {
+        addMetar(record, report);
+    } else if (kind == MetarDecoder::kTaf) {
+        if (report.time > record.taf.time) {
+            record.taf = report;
+        }
+    } else if (report.time > record.datis.time) {
+        record.datis = report;
+    }
 }
 
 void CAirportWx::addMetar(AirportWxRecord& record, const MetarReport& report) {
@@ -222,6 +272,7 @@ void CAirportWx::CheckExpiry() {
     bool tafsChanged = false;
     bool datisChanged = false;
     {
+        const std::lock_guard updating(mUpdateMutex);
         const std::lock_guard guard(mMutex);
         for (auto& [icao, record] : mAirports) {
             if (record.taf.validTo > 0 && now > record.taf.validTo) {

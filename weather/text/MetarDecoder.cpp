@@ -3,6 +3,7 @@
 #include "flightplan/geodesy/GeoConstants.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
+#include "weather/text/LeadingNumber.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,17 +26,28 @@ constexpr int kMaxCoverPercent = 100;
 // Three digits of knots.
 constexpr int kMaxWindKnots = 999;
 
-template <typename Value>
-void requireRange(const char* field, Value value, Value low, Value high) {
-    if (!(value >= low && value <= high)) {
-        throw std::out_of_range(std::string("METAR header ") + field + " out of range: " + std::to_string(value));
-    }
+using MetarRefusal = MetarDecoder::Refusal;
+
+void refuse(MetarRefusal& refusal, bool outOfRange, std::string what) {
+    refusal.outOfRange = outOfRange;
+    refusal.what = std::move(what);
 }
 
-void requireInside(const std::string& text, std::size_t position) {
-    if (position > text.size()) {
-        throw std::out_of_range("invalid string position");
+template <typename Value>
+bool inRange(const char* field, Value value, Value low, Value high, MetarRefusal& refusal) {
+    if (value >= low && value <= high) {
+        return true;
     }
+    refuse(refusal, true, std::string("METAR header ") + field + " out of range: " + std::to_string(value));
+    return false;
+}
+
+bool inside(const std::string& text, std::size_t position, MetarRefusal& refusal) {
+    if (position > text.size()) {
+        refuse(refusal, true, "invalid string position");
+        return false;
+    }
+    return true;
 }
 
 bool isUnknownAt(const std::string& text, std::size_t position) {
@@ -49,36 +61,52 @@ std::size_t tokenEnd(const std::string& text, std::size_t searchFrom) {
 }
 
 /// Truncates like a conversion to int, refusing what an int cannot hold.
-std::int32_t toInt(double value) {
+bool toInt(double value, std::int32_t& result, MetarRefusal& refusal) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) {
-        throw std::out_of_range("value out of range");
+        refuse(refusal, true, "value out of range");
+        return false;
     }
-    return static_cast<std::int32_t>(value);
+    result = static_cast<std::int32_t>(value);
+    return true;
 }
 
-int digit(const std::string& text, std::size_t position) { return text.at(position) - '0'; }
+int digit(const std::string& text, std::size_t position) { return text[position] - '0'; }
 
 // The standard library's own texts ("stod", "stoi") do not tell what failed: a record that
 // is refused names the conversion and why.
-double toDouble(const std::string& token) {
-    try {
-        return std::stod(token);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stod argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stod argument out of range");
+bool toDouble(const std::string& token, double& value, MetarRefusal& refusal) {
+    switch (readLeadingDouble(token, value)) {
+        case LeadingNumber::Read: return true;
+        case LeadingNumber::None: refuse(refusal, false, "invalid stod argument"); return false;
+        case LeadingNumber::OutOfRange: break;
     }
+    refuse(refusal, true, "stod argument out of range");
+    return false;
 }
 
-int toInteger(const std::string& token, std::size_t* used = nullptr) {
-    try {
-        return std::stoi(token, used);
-    } catch (const std::invalid_argument&) {
-        throw std::invalid_argument("invalid stoi argument");
-    } catch (const std::out_of_range&) {
-        throw std::out_of_range("stoi argument out of range");
+bool toInteger(const std::string& token, int& value, MetarRefusal& refusal, std::size_t* used = nullptr) {
+    switch (readLeadingInt(token, value, used)) {
+        case LeadingNumber::Read: return true;
+        case LeadingNumber::None: refuse(refusal, false, "invalid stoi argument"); return false;
+        case LeadingNumber::OutOfRange: break;
     }
+    refuse(refusal, true, "stoi argument out of range");
+    return false;
 }
+
+/// What the steps of the header give to a caller that expects them to throw.
+std::size_t orThrow(std::optional<std::size_t> stop, const MetarRefusal& refusal) {
+    if (stop) {
+        return *stop;
+    }
+    if (refusal.outOfRange) {
+        throw std::out_of_range(refusal.what);
+    }
+    throw std::invalid_argument(refusal.what);
+}
+
+/// The record time: YYMMDDhhmm.
+constexpr std::size_t kTimeDigits = 10;
 
 // A validity group's day and hour; a later hour or day would be carried into the days or
 // months after it and keep a forecast alive long past its end.
@@ -105,18 +133,38 @@ int MetarDecoder::yearInWindow(int twoDigitYear) {
 }
 
 std::pair<std::string, bool> MetarDecoder::decode(const std::string& record, int kind, MetarReport& report) const {
+    std::optional<Refusal> refusal;
+    auto decoded = decode(record, kind, report, refusal);
+    if (refusal) {
+        orThrow(std::nullopt, *refusal);
+    }
+    return decoded;
+}
+
+std::pair<std::string, bool> MetarDecoder::decode(const std::string& record, int kind, MetarReport& report,
+                                                  std::optional<Refusal>& refusal) const {
+    refusal.reset();
     const std::string icao = report.reportText.substr(0, 4);
     report.valid = true;
+    if (kind >= kMetar && kind <= kDatis && record.size() < kTimeDigits) {
+        refusal = Refusal{true, "invalid string position"};
+        return {icao, false};
+    }
     bool timeRead = false;
     switch (kind) {
         case kMetar: {
+            Refusal why;
             const std::string& text = report.reportText;
-            const std::size_t p = parseVisibility(text, 5, report);
-            const std::size_t q = parseWind(text, p + 1, report);
-            const std::size_t r = parseCloud(text, q + 1, report);
+            const auto p = readVisibility(text, 5, report, why);
+            const auto q = p ? readWind(text, *p + 1, report, why) : std::nullopt;
+            const auto r = q ? readCloud(text, *q + 1, report, why) : std::nullopt;
+            if (!r) {
+                refusal = std::move(why);
+                return {icao, false};
+            }
             // One separator follows the cover; the report names its own kind, and a station
             // whose identifier starts with "S" is no special.
-            const std::size_t rest = std::min(r + 1, text.size());
+            const std::size_t rest = std::min(*r + 1, text.size());
             report.special = text.compare(rest, 5, "SPECI") == 0;
             report.reportText = text.substr(rest);
             computeFlightCategory(report);
@@ -137,6 +185,9 @@ std::pair<std::string, bool> MetarDecoder::decode(const std::string& record, int
 }
 
 bool MetarDecoder::parseTime(const std::string& record, MetarReport& report) const {
+    if (record.size() < kTimeDigits) {
+        throw std::out_of_range("invalid string position");
+    }
     const int yy = 10 * digit(record, 0) + digit(record, 1);
     if (yy < 0 || yy > 99) {
         return false;
@@ -153,46 +204,77 @@ bool MetarDecoder::parseTime(const std::string& record, MetarReport& report) con
 }
 
 std::size_t MetarDecoder::parseVisibility(const std::string& text, std::size_t position, MetarReport& report) const {
-    requireInside(text, position);
+    Refusal refusal;
+    return orThrow(readVisibility(text, position, report, refusal), refusal);
+}
+
+std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t position, MetarReport& report) const {
+    Refusal refusal;
+    return orThrow(readWind(text, position, report, refusal), refusal);
+}
+
+std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t position, MetarReport& report) const {
+    Refusal refusal;
+    return orThrow(readCloud(text, position, report, refusal), refusal);
+}
+
+std::optional<std::size_t> MetarDecoder::readVisibility(const std::string& text, std::size_t position,
+                                                        MetarReport& report, MetarRefusal& refusal) const {
+    if (!inside(text, position, refusal)) {
+        return std::nullopt;
+    }
     if (isUnknownAt(text, position)) {
         report.visibilityKnown = false;
         return position + 3;
     }
     const std::size_t end = tokenEnd(text, position + 1);
+    // A visibility that is no number is not known; the record is still read.
     double metres = std::numeric_limits<double>::quiet_NaN();
-    try {
-        metres = std::stod(text.substr(position, end - position));
-    } catch (const std::logic_error&) {
+    if (readLeadingDouble(text.substr(position, end - position), metres) != LeadingNumber::Read) {
         metres = std::numeric_limits<double>::quiet_NaN();
     }
     report.visibilityKnown = std::isfinite(metres);
     if (report.visibilityKnown) {
-        requireRange("visibility", metres, 0.0, kMaxVisibilityM);
+        if (!inRange("visibility", metres, 0.0, kMaxVisibilityM, refusal)) {
+            return std::nullopt;
+        }
         report.visibility = metres / 1000.0;
     }
     return end;
 }
 
-std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t position, MetarReport& report) const {
-    requireInside(text, position);
+std::optional<std::size_t> MetarDecoder::readWind(const std::string& text, std::size_t position, MetarReport& report,
+                                                  Refusal& refusal) const {
+    if (!inside(text, position, refusal)) {
+        return std::nullopt;
+    }
     std::size_t q = 0;
+    double value = 0.0;
     if (isUnknownAt(text, position)) {
         report.windKnown = false;
         q = position + 3;
     } else {
         q = tokenEnd(text, position + 1);
-        report.windDirection = toInt(toDouble(text.substr(position, q - position)) + 0.5);
-        requireRange("wind direction", static_cast<double>(report.windDirection), 0.0, kMaxDirectionDeg);
+        if (!toDouble(text.substr(position, q - position), value, refusal) ||
+            !toInt(value + 0.5, report.windDirection, refusal) ||
+            !inRange("wind direction", static_cast<double>(report.windDirection), 0.0, kMaxDirectionDeg, refusal)) {
+            return std::nullopt;
+        }
         report.windKnown = true;
     }
-    requireInside(text, q + 1);
+    if (!inside(text, q + 1, refusal)) {
+        return std::nullopt;
+    }
     if (isUnknownAt(text, q + 1)) {
         report.windKnown = false;
         return q + 4;
     }
     const std::size_t s = tokenEnd(text, q + 2);
-    report.windSpeed = toInt(toDouble(text.substr(q + 1, s - (q + 1))) * geo::kKnotsPerMetrePerSecond + 0.5);
-    requireRange("wind speed", report.windSpeed, 0, kMaxWindKnots);
+    if (!toDouble(text.substr(q + 1, s - (q + 1)), value, refusal) ||
+        !toInt(value * geo::kKnotsPerMetrePerSecond + 0.5, report.windSpeed, refusal) ||
+        !inRange("wind speed", report.windSpeed, 0, kMaxWindKnots, refusal)) {
+        return std::nullopt;
+    }
     // A calm wind has no direction worth knowing.
     if (!report.windKnown && report.windSpeed < 3) {
         report.windDirection = 0;
@@ -201,26 +283,36 @@ std::size_t MetarDecoder::parseWind(const std::string& text, std::size_t positio
     return s;
 }
 
-std::size_t MetarDecoder::parseCloud(const std::string& text, std::size_t position, MetarReport& report) const {
-    requireInside(text, position);
+std::optional<std::size_t> MetarDecoder::readCloud(const std::string& text, std::size_t position, MetarReport& report,
+                                                   Refusal& refusal) const {
+    if (!inside(text, position, refusal)) {
+        return std::nullopt;
+    }
     std::size_t q = 0;
     if (isUnknownAt(text, position)) {
         report.ceilingKnown = false;
         q = position + 3;
     } else {
         q = tokenEnd(text, position + 1);
-        report.ceiling = toInteger(text.substr(position, q - position));
-        requireRange("cloud base", report.ceiling, 0, kMaxCloudBase);
+        if (!toInteger(text.substr(position, q - position), report.ceiling, refusal) ||
+            !inRange("cloud base", report.ceiling, 0, kMaxCloudBase, refusal)) {
+            return std::nullopt;
+        }
         report.ceilingKnown = true;
     }
-    requireInside(text, q + 1);
+    if (!inside(text, q + 1, refusal)) {
+        return std::nullopt;
+    }
     if (isUnknownAt(text, q + 1)) {
         report.cloudCover.clear();
         return q + 4;
     }
     std::size_t used = 0;
-    const int percent = toInteger(text.substr(q + 1, 3), &used);
-    requireRange("cloud cover", percent, 0, kMaxCoverPercent);
+    int percent = 0;
+    if (!toInteger(text.substr(q + 1, 3), percent, refusal, &used) ||
+        !inRange("cloud cover", percent, 0, kMaxCoverPercent, refusal)) {
+        return std::nullopt;
+    }
     const double fraction = percent / 100.0;
     if (fraction == 0.0) {
         setCloudCover(report, "Clear", 1);

@@ -3,6 +3,7 @@
 #include "weather/text/MetarReport.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,14 +23,28 @@ class MetarDecoder {
 public:
     enum Kind { kMetar = 0, kTaf = 1, kDatis = 2 };
 
+    /// Why a record cannot be read: what decode() throws for it.
+    struct Refusal {
+        /// std::out_of_range (a position beyond the text, a number beyond its type or beyond
+        /// what a METAR can state); else std::invalid_argument (a token that is no number).
+        bool outOfRange = false;
+        std::string what;
+    };
+
     virtual ~MetarDecoder() = default;
 
     /// The report's text must already hold the record from position 11. Returns the airport
     /// identifier and whether the record time was read.
     std::pair<std::string, bool> decode(const std::string& record, int kind, MetarReport& report) const;
+    /// As decode(), but a record that cannot be read sets refusal instead of throwing (the
+    /// report is then half filled), so that a file of bad records costs about what one of
+    /// good records does.
+    std::pair<std::string, bool> decode(const std::string& record, int kind, MetarReport& report,
+                                        std::optional<Refusal>& refusal) const;
 
     /// Reads the record time; a two-digit year is taken in the century window around the
-    /// current year. False (time unchanged) when the year is no two-digit number.
+    /// current year. False (time unchanged) when the year is no two-digit number; throws
+    /// std::out_of_range for a record shorter than the time.
     bool parseTime(const std::string& record, MetarReport& report) const;
     std::size_t parseVisibility(const std::string& text, std::size_t position, MetarReport& report) const;
     std::size_t parseWind(const std::string& text, std::size_t position, MetarReport& report) const;
@@ -40,4 +55,13 @@ public:
 
     /// The full year of a two-digit year: the one within 50 years of the current year.
     static int yearInWindow(int twoDigitYear);
+
+private:
+    // The steps of the header, each giving where it stopped, or nothing with refusal set.
+    std::optional<std::size_t> readVisibility(const std::string& text, std::size_t position, MetarReport& report,
+                                              Refusal& refusal) const;
+    std::optional<std::size_t> readWind(const std::string& text, std::size_t position, MetarReport& report,
+                                        Refusal& refusal) const;
+    std::optional<std::size_t> readCloud(const std::string& text, std::size_t position, MetarReport& report,
+                                         Refusal& refusal) const;
 };

@@ -8,9 +8,9 @@
 #include "weather/text/SamePirepIndex.h"
 #include "weather/text/TextProductData.h"
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -39,32 +39,28 @@ void Pirep::ProcessDataFile(const std::string& path) {
     if (!readStoredFile(path, "PIREP", "CPirep: std::ifstream::good() is false for filename: ", text)) {
         return;
     }
-    std::istringstream file(std::move(text));
     Store batch;
     std::string piece;
     // A file may hold any number of bad records: they are counted and the first one is shown.
     std::size_t records = 0;
     std::size_t refused = 0;
     std::string whyFirstRefused;
-    while (!stopRequested() && std::getline(file, piece, '#')) {
+    for (std::size_t start = 0; !stopRequested() && start < text.size();) {
+        const std::size_t end = std::min(text.find('#', start), text.size());
+        piece.assign(text, start, end - start);
+        start = end + 1;
         if (piece.empty()) {
             continue;
         }
         ++records;
         TextProductInfo info;
-        try {
-            mDecoder.processPirepString(piece, info);
-            batch.emplace(info.time, std::move(info));
-        } catch (const std::exception& e) {
+        if (const auto refusal = mDecoder.decode(piece, info)) {
             if (refused++ == 0) {
-                // The decoder's errors hold the record, already fit for the log.
-                whyFirstRefused = e.what();
+                whyFirstRefused = refusal->describe(piece);
             }
-        } catch (...) {
-            if (refused++ == 0) {
-                whyFirstRefused = "unknown exception: " + printableExcerpt(piece);
-            }
+            continue;
         }
+        batch.emplace(info.time, std::move(info));
     }
     if (refused > 0) {
         ZUZ_LOG(zuz::LOG_WARN, WXDM,

@@ -2,44 +2,50 @@
 
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
+#include "weather/text/LeadingNumber.h"
 
 #include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
+#include <string_view>
 
 namespace {
+
+using PirepRefusal = PirepDecoder::Refusal;
 
 constexpr double kMaxLatitude = 90.0;
 constexpr double kMaxLongitude = 180.0;
 
-/// The record comes from outside: the error holds it escaped and cut short. The reader logs
-/// once for a whole file, not here for every record.
-[[noreturn]] void fail(const std::string& message, const std::string& record) {
-    throw std::runtime_error(message + printableExcerpt(record));
+constexpr PirepRefusal malformed(const char* reason) { return {PirepRefusal::Kind::Malformed, reason}; }
+
+/// A field that is no number is refused with the words of the standard conversion.
+std::optional<PirepRefusal> intOf(std::string_view field, int& value) {
+    switch (readLeadingInt(std::string(field), value)) {
+        case LeadingNumber::Read: return std::nullopt;
+        case LeadingNumber::None:
+            return PirepRefusal{PirepRefusal::Kind::NoNumber, "CPirep::processPirepString: invalid stoi argument: "};
+        case LeadingNumber::OutOfRange: break;
+    }
+    return PirepRefusal{PirepRefusal::Kind::OutOfRange, "CPirep::processPirepString: stoi argument out of range: "};
 }
 
-/// A field read as a number: one that is none throws the standard exception of the conversion,
-/// which names the record as fail() does.
-template <typename Number>
-Number numberOf(const std::string& field, const std::string& record) {
-    try {
-        if constexpr (std::is_same_v<Number, int>) {
-            return std::stoi(field);
-        } else {
-            return std::stod(field);
-        }
-    } catch (const std::invalid_argument& e) {
-        throw std::invalid_argument(std::string("CPirep::processPirepString: invalid ") + e.what() +
-                                    " argument: " + printableExcerpt(record));
-    } catch (const std::out_of_range& e) {
-        throw std::out_of_range(std::string("CPirep::processPirepString: ") + e.what() +
-                                " argument out of range: " + printableExcerpt(record));
+std::optional<PirepRefusal> doubleOf(std::string_view field, double& value) {
+    switch (readLeadingDouble(std::string(field), value)) {
+        case LeadingNumber::Read: return std::nullopt;
+        case LeadingNumber::None:
+            return PirepRefusal{PirepRefusal::Kind::NoNumber, "CPirep::processPirepString: invalid stod argument: "};
+        case LeadingNumber::OutOfRange: break;
     }
+    return PirepRefusal{PirepRefusal::Kind::OutOfRange, "CPirep::processPirepString: stod argument out of range: "};
 }
 
 }  // namespace
+
+std::string PirepDecoder::Refusal::describe(const std::string& record) const {
+    // The record comes from outside: escaped and cut short.
+    return reason + printableExcerpt(record);
+}
 
 std::int32_t PirepDecoder::icingSymbol(int intensity) {
     switch (intensity) {
@@ -60,25 +66,28 @@ std::int32_t PirepDecoder::turbulenceSymbol(int intensity) {
     }
 }
 
-void PirepDecoder::processPirepString(const std::string& record, TextProductInfo& info) const {
-    const std::size_t firstEnd = record.find('\n');
-    const std::string firstLine = record.substr(0, firstEnd);
+std::optional<PirepDecoder::Refusal> PirepDecoder::decode(const std::string& record, TextProductInfo& info) const {
+    // Views into the record: only what is kept or read as a number is copied, so that a record
+    // refused early costs little.
+    const std::string_view text(record);
+    const std::size_t firstEnd = text.find('\n');
+    const std::string_view firstLine = text.substr(0, firstEnd);
     if (firstLine.empty()) {
-        fail("CPirep::processPirepString: missing time and coord line: ", record);
+        return malformed("CPirep::processPirepString: missing time and coord line: ");
     }
-    std::string secondLine;
-    if (firstEnd != std::string::npos) {
-        const std::size_t secondEnd = record.find('\n', firstEnd + 1);
-        secondLine = record.substr(firstEnd + 1,
-                                   secondEnd == std::string::npos ? std::string::npos : secondEnd - firstEnd - 1);
+    std::string_view secondLine;
+    if (firstEnd != std::string_view::npos) {
+        const std::size_t secondEnd = text.find('\n', firstEnd + 1);
+        secondLine = text.substr(firstEnd + 1,
+                                 secondEnd == std::string_view::npos ? std::string_view::npos : secondEnd - firstEnd - 1);
     }
 
     // Fields 1-6 end at single blanks; field 7 is the rest of the line.
-    std::array<std::string, 7> fields;
+    std::array<std::string_view, 7> fields;
     std::size_t position = 0;
     for (std::size_t i = 0; i < 6 && position <= firstLine.size(); ++i) {
         const std::size_t blank = firstLine.find(' ', position);
-        if (blank == std::string::npos) {
+        if (blank == std::string_view::npos) {
             fields[i] = firstLine.substr(position);
             position = firstLine.size() + 1;
         } else {
@@ -91,31 +100,62 @@ void PirepDecoder::processPirepString(const std::string& record, TextProductInfo
     }
 
     std::int64_t time = 0;
-    if (!parseTimestamp10(fields[0], time)) {
-        fail("CPirep::processPirepString: invalid time: ", record);
+    if (!parseTimestamp10(std::string(fields[0]), time)) {
+        return malformed("CPirep::processPirepString: invalid time: ");
     }
+    int intensity = 0;
     if (!fields[4].empty()) {
-        if (const std::int32_t symbol = icingSymbol(numberOf<int>(fields[4], record)); symbol != 0) {
+        if (auto refusal = intOf(fields[4], intensity)) {
+            return refusal;
+        }
+        if (const std::int32_t symbol = icingSymbol(intensity); symbol != 0) {
             info.symbolIds.push_back(symbol);
         }
     }
     if (!fields[3].empty()) {
-        if (const std::int32_t symbol = turbulenceSymbol(numberOf<int>(fields[3], record)); symbol != 0) {
+        if (auto refusal = intOf(fields[3], intensity)) {
+            return refusal;
+        }
+        if (const std::int32_t symbol = turbulenceSymbol(intensity); symbol != 0) {
             info.symbolIds.push_back(symbol);
         }
     }
     if (info.symbolIds.empty()) {
-        fail("CPirep::processPirepString: invalid phenomenon severity: ", record);
+        return malformed("CPirep::processPirepString: invalid phenomenon severity: ");
     }
-    const double latitude = numberOf<double>(fields[1], record);
-    const double longitude = numberOf<double>(fields[2], record);
+    double latitude = 0.0;
+    double longitude = 0.0;
+    if (auto refusal = doubleOf(fields[1], latitude)) {
+        return refusal;
+    }
+    if (auto refusal = doubleOf(fields[2], longitude)) {
+        return refusal;
+    }
     // A report drawn at a place that does not exist misleads more than a missing one.
     if (!(std::abs(latitude) <= kMaxLatitude && std::abs(longitude) <= kMaxLongitude)) {
-        fail("CPirep::processPirepString: position out of range: ", record);
+        return malformed("CPirep::processPirepString: position out of range: ");
+    }
+    int value = 0;
+    if (auto refusal = intOf(fields[5], value)) {
+        return refusal;
     }
     info.points.emplace_back(latitude, longitude);
-    info.value = numberOf<int>(fields[5], record);
+    info.value = value;
     info.time = time;
     info.caption = fields[6];
     info.body = secondLine;
+    return std::nullopt;
+}
+
+void PirepDecoder::processPirepString(const std::string& record, TextProductInfo& info) const {
+    const std::optional<Refusal> refusal = decode(record, info);
+    if (!refusal) {
+        return;
+    }
+    switch (refusal->kind) {
+        case PirepRefusal::Kind::NoNumber: throw std::invalid_argument(refusal->describe(record));
+        case PirepRefusal::Kind::OutOfRange: throw std::out_of_range(refusal->describe(record));
+        case PirepRefusal::Kind::Malformed: break;
+    }
+    throw std::runtime_error(refusal->describe(record));
 }

@@ -62,48 +62,59 @@ void Sigmet::ProcessDataFile(const std::string& path) {
     std::string firstMalformed;
     std::string whyFirstMalformed;
     std::size_t warningOfNothing = 0;
-    Cancellations cancellations;
-    {
-        const std::lock_guard signal(mSignalMutex);
-        std::string current;
-        bool haveCurrent = false;
-        while (std::getline(file, current, '#')) {
-            if (!current.empty() && SigmetDecoder::startsWithTimestamp(current)) {
+    // Decoded without the lock the map draws through, which is taken only to store: the first
+    // SIGMET of a header in the file, and the cancellations.
+    Store decoded;
+    std::map<SigmetIdentity, std::int64_t> cancelled;
+    std::string current;
+    bool haveCurrent = false;
+    while (std::getline(file, current, '#')) {
+        if (!current.empty() && SigmetDecoder::startsWithTimestamp(current)) {
+            haveCurrent = true;
+            break;
+        }
+    }
+    while (haveCurrent && !stopRequested()) {
+        // Pieces up to the next timestamp belong to this SIGMET: its text held a '#'.
+        haveCurrent = false;
+        std::string next;
+        while (std::getline(file, next, '#')) {
+            if (SigmetDecoder::startsWithTimestamp(next)) {
                 haveCurrent = true;
                 break;
             }
+            current += '#';
+            current += next;
         }
-        while (haveCurrent && !stopRequested()) {
-            // Pieces up to the next timestamp belong to this SIGMET: its text held a '#'.
-            haveCurrent = false;
-            std::string next;
-            while (std::getline(file, next, '#')) {
-                if (SigmetDecoder::startsWithTimestamp(next)) {
-                    haveCurrent = true;
-                    break;
-                }
-                current += '#';
-                current += next;
+        ++sigmets;
+        TextProductInfo info;
+        std::string failure;
+        if (mDecoder.processSigmetString(current, info, &failure)) {
+            if (const auto identity = SigmetIdentity::cancelledBy(info.header, info.body)) {
+                std::int64_t& until = cancelled[*identity];
+                until = std::max(until, info.time);
+            } else if (SigmetDecoder::warnsOfNothing(info)) {
+                // A bulletin that only says there is no SIGMET ("CONVECTIVE SIGMET...NONE").
+                ++warningOfNothing;
+            } else {
+                decoded.insert(std::move(info));
             }
-            ++sigmets;
-            TextProductInfo info;
-            std::string failure;
-            if (mDecoder.processSigmetString(current, info, &failure)) {
-                if (const auto cancelled = SigmetIdentity::cancelledBy(info.header, info.body)) {
-                    std::int64_t& until = mCancelled[*cancelled];
-                    until = std::max(until, info.time);
-                } else if (SigmetDecoder::warnsOfNothing(info)) {
-                    // A bulletin that only says there is no SIGMET ("CONVECTIVE SIGMET...NONE").
-                    ++warningOfNothing;
-                } else {
-                    mSigmets.insert(std::move(info));
-                }
-            } else if (!failure.empty() && malformed++ == 0) {
-                firstMalformed = printableExcerpt(current, kLoggedSigmetBytes);
-                whyFirstMalformed = printableExcerpt(failure);
-            }
-            current = std::move(next);
+        } else if (!failure.empty() && malformed++ == 0) {
+            firstMalformed = printableExcerpt(current, kLoggedSigmetBytes);
+            whyFirstMalformed = printableExcerpt(failure);
         }
+        current = std::move(next);
+    }
+    fileDecoded();
+    Cancellations cancellations;
+    {
+        const std::lock_guard signal(mSignalMutex);
+        for (const auto& [identity, until] : cancelled) {
+            std::int64_t& stored = mCancelled[identity];
+            stored = std::max(stored, until);
+        }
+        // A header already stored keeps its SIGMET.
+        mSigmets.merge(decoded);
         // After the whole file: a cancellation may come before the SIGMET it ends.
         cancellations = removeCancelled();
     }
@@ -145,6 +156,9 @@ std::int64_t Sigmet::getCurrentIssueTime() {
 
 Sigmet::Cancellations Sigmet::removeCancelled() {
     Cancellations removed;
+    if (mCancelled.empty()) {
+        return removed;
+    }
     std::erase_if(mSigmets, [this, &removed](const TextProductInfo& sigmet) {
         const auto identity = SigmetIdentity::ofHeader(sigmet.header);
         if (!identity || !mCancelled.contains(*identity)) {

@@ -15,7 +15,7 @@
 
 /// SIGMET warnings until the end of their validity or their cancellation, one per header. A
 /// cancellation ("CNL SIGMET") is no warning of its own: it removes the SIGMET it names. The
-/// set is guarded by the signal lock of the text product.
+/// set is guarded by the signal lock of the text product; a file is decoded without it.
 class Sigmet : public TextData, public IWxPeriodicProduct, public IWxKeepExpired {
 public:
     /// Orders by header; SIGMETs without a header (no "VALID") are told apart by their end
@@ -37,6 +37,11 @@ public:
     void PurgeExpired();
     void SetKeepExpired(bool keep) override;
     void periodicUpdate() override { PurgeExpired(); }
+
+protected:
+    /// Called when a file has been decoded, before it is stored under the signal lock; a test
+    /// may hold the file here.
+    virtual void fileDecoded() {}
 
 private:
     /// How many SIGMETs a file's cancellations removed, and the header of the first.

@@ -2,16 +2,37 @@
 
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
+#include "weather/text/LeadingNumber.h"
 #include "weather/text/SigmetTables.h"
 
-#include <exception>
-#include <sstream>
-#include <stdexcept>
 
 namespace {
 
 /// Blanks, control characters and (read as signed bytes) everything above 127 separate words.
 bool isSeparator(char c) { return static_cast<signed char>(c) <= 32; }
+
+/// The lines of a text as std::getline gives them, without a stream for each SIGMET.
+class TextLines {
+public:
+    explicit TextLines(const std::string& text) : mText(text) {}
+
+    /// The next line without its end; false after the last.
+    bool next(std::string& line) {
+        if (mAt >= mText.size()) {
+            line.clear();
+            return false;
+        }
+        const std::size_t end = mText.find('\n', mAt);
+        const std::size_t length = end == std::string::npos ? mText.size() - mAt : end - mAt;
+        line.assign(mText, mAt, length);
+        mAt += length + 1;
+        return true;
+    }
+
+private:
+    const std::string& mText;
+    std::size_t mAt = 0;
+};
 
 }  // namespace
 
@@ -150,72 +171,85 @@ std::optional<std::int64_t> SigmetDecoder::validityStart(const TextProductInfo& 
 }
 
 bool SigmetDecoder::processSigmetString(const std::string& text, TextProductInfo& info, std::string* failure) const {
-    try {
-        std::istringstream lines(text);
-        std::string line;
-        std::getline(lines, line);
-        std::int64_t validTo = 0;
-        if (parseTimestamp10(line, validTo)) {
-            info.time = validTo;
-            info.validityText = line.substr(4, 6);
-        }
-        const bool expired = !mKeepExpired && currentTime() > info.time;
-        if (info.validityText.empty() || expired) {
-            return false;
-        }
-
-        if (!std::getline(lines, line)) {
-            throw std::runtime_error("no point count");
-        }
-        const int count = std::stoi(line);
-        for (int i = 0; i < count; ++i) {
-            if (!std::getline(lines, line)) {
-                throw std::runtime_error("too few point lines");
-            }
-            const std::size_t blank = line.find(' ');
-            if (blank == std::string::npos) {
-                throw std::runtime_error("point line without a blank");
-            }
-            const double longitude = std::stod(line.substr(0, blank));
-            const double latitude = std::stod(line.substr(blank + 1));
-            info.points.emplace_back(latitude, longitude);
-        }
-
-        std::string lastLine;
-        bool first = true;
-        while (std::getline(lines, line)) {
-            if (first) {
-                const std::size_t blank = line.find(' ');
-                info.title += blank == std::string::npos ? line : line.substr(blank + 1);
-                first = false;
-            }
-            info.body += line;
-            info.body += '\n';
-            if (!line.empty()) {
-                lastLine = line;
-            }
-        }
-
-        const std::size_t dot = lastLine.rfind('.');
-        if (dot != std::string::npos) {
-            const std::string tail = lastLine.substr(dot + 1);
-            const std::size_t dash = tail.find('-');
-            if (dash != std::string::npos) {
-                info.trailerFirst = tail.substr(0, dash);
-                info.trailerSecond = tail.substr(dash + 1);
-            }
-        }
-        info.header = extractHeader(info.body);
-        // The outlook of a bulletin that declares none ("TS ARE NOT EXPD") names no phenomenon.
-        const Phenomenon phenomenon =
-            declaresNone(info.body) ? Phenomenon{kGenericSigmetSymbol, "SIGMET"} : findPhenomenon(info.body);
-        info.caption = phenomenon.code;
-        info.symbolIds.push_back(phenomenon.symbolId);
-        return true;
-    } catch (const std::exception& e) {
+    // A malformed SIGMET is told apart without an exception: a file of them must not cost an
+    // unwinding for each.
+    const auto refuse = [failure](const char* why) {
         if (failure != nullptr) {
-            *failure = *e.what() != '\0' ? e.what() : "malformed";
+            *failure = why;
         }
         return false;
+    };
+    TextLines lines(text);
+    std::string line;
+    lines.next(line);
+    std::int64_t validTo = 0;
+    if (parseTimestamp10(line, validTo)) {
+        info.time = validTo;
+        info.validityText = line.substr(4, 6);
     }
+    const bool expired = !mKeepExpired && currentTime() > info.time;
+    if (info.validityText.empty() || expired) {
+        return false;
+    }
+
+    if (!lines.next(line)) {
+        return refuse("no point count");
+    }
+    int count = 0;
+    if (readLeadingInt(line, count) != LeadingNumber::Read) {
+        return refuse("the point count is no number");
+    }
+    std::string number;
+    for (int i = 0; i < count; ++i) {
+        if (!lines.next(line)) {
+            return refuse("too few point lines");
+        }
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) {
+            return refuse("point line without a blank");
+        }
+        double longitude = 0.0;
+        double latitude = 0.0;
+        number.assign(line, 0, blank);
+        if (readLeadingDouble(number, longitude) != LeadingNumber::Read) {
+            return refuse("a longitude that is no number");
+        }
+        number.assign(line, blank + 1);
+        if (readLeadingDouble(number, latitude) != LeadingNumber::Read) {
+            return refuse("a latitude that is no number");
+        }
+        info.points.emplace_back(latitude, longitude);
+    }
+
+    std::string lastLine;
+    bool first = true;
+    while (lines.next(line)) {
+        if (first) {
+            const std::size_t blank = line.find(' ');
+            info.title += blank == std::string::npos ? line : line.substr(blank + 1);
+            first = false;
+        }
+        info.body += line;
+        info.body += '\n';
+        if (!line.empty()) {
+            lastLine = line;
+        }
+    }
+
+    const std::size_t dot = lastLine.rfind('.');
+    if (dot != std::string::npos) {
+        const std::string tail = lastLine.substr(dot + 1);
+        const std::size_t dash = tail.find('-');
+        if (dash != std::string::npos) {
+            info.trailerFirst = tail.substr(0, dash);
+            info.trailerSecond = tail.substr(dash + 1);
+        }
+    }
+    info.header = extractHeader(info.body);
+    // The outlook of a bulletin that declares none ("TS ARE NOT EXPD") names no phenomenon.
+    const Phenomenon phenomenon =
+        declaresNone(info.body) ? Phenomenon{kGenericSigmetSymbol, "SIGMET"} : findPhenomenon(info.body);
+    info.caption = phenomenon.code;
+    info.symbolIds.push_back(phenomenon.symbolId);
+    return true;
 }

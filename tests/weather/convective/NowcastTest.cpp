@@ -75,13 +75,31 @@ TEST(NowcastReaderTest, GeometryTopAndStage) {
     EXPECT_EQ(nowcastTopFromKilometres("-1.0"), -32);
 }
 
+TEST(NowcastReaderTest, AnalysisTimesReadAsTheExtendedIsoForm) {
+    for (const char* text : {"2026-12-10T12:00:00", "2024-02-29T23:59:59", "2026-02-30T01:02:03", "1970-01-01T00:00:00",
+                             "2099-12-31T23:59:59"}) {
+        EXPECT_EQ(parseNowcastTime(std::string(text) + "Z"), parseIsoDateTime(text, true)) << text;
+    }
+    for (const char* text : {"2026-12-10T12:00", "1969-12-31T23:59:59", "2026-00-10T12:00:00", "2026-12-32T12:00:00",
+                             "2026-12-10T24:00:00", "2026-12-10 12:00:00", "2026-12-1xT12:00:00"}) {
+        EXPECT_FALSE(parseNowcastTime(text)) << text;
+    }
+}
+
 TEST(NowcastReaderTest, MalformedGeometryIsRefused) {
     for (const char* text : {"", "POLYGON", "POLYGON((", "POLYGON((50.1 8.2", "POLYGON((50.1,8.2))",
                              "POINT((50.1 8.2))", "POLYGON((50.1 8.2,))", "POLYGON((nan 8.2))",
-                             "POLYGON((50.1 x))", "POLYGON((1e999 8.2))"}) {
+                             "POLYGON((50.1 x))", "POLYGON((1e999 8.2))", " POLYGO"}) {
         EXPECT_FALSE(parseWktPolygon(text)) << text;
     }
     EXPECT_TRUE(parseWktPolygon("POLYGON ((1 2, 3 4))"));
+    // No cell's outline has more points than the bound.
+    std::string outline = "POLYGON((0 0";
+    for (std::size_t i = 1; i < kNowcastMaxOutlinePoints; ++i) {
+        outline += ",0 0";
+    }
+    EXPECT_EQ(parseWktPolygon(outline + "))")->size(), kNowcastMaxOutlinePoints);
+    EXPECT_FALSE(parseWktPolygon(outline + ",0 0))"));
 }
 
 TEST(NowcastReaderTest, BadMembersSkipTheirAnalysisOrCellOnly) {
@@ -98,23 +116,123 @@ TEST(NowcastReaderTest, BadMembersSkipTheirAnalysisOrCellOnly) {
         cbObject("geo", "1", "1", "POLYGON(50 8)") + R"(,{"tracking_id":5},7]}]}, "not an object"])";
     std::vector<NowcastAnalysis> analyses;
     std::string error;
-    ASSERT_TRUE(readNowcastAnalyses(text, analyses, error)) << error;
-    ASSERT_EQ(analyses.size(), 2u);
-    EXPECT_EQ(analyses[0].forecasts.size(), 2u);
-    EXPECT_EQ(analyses[1].analysisTime, at("20261210T120500"));
-    ASSERT_EQ(analyses[1].forecasts.size(), 1u);
-    EXPECT_EQ(ids(analyses[1].forecasts[0].cbObjects), std::vector<std::string>{"ok"});
-    EXPECT_TRUE(log.contains("skipped, bad analysis_time"));
-    EXPECT_TRUE(log.contains("skipped, bad geometry"));
+    NowcastSkipped skipped;
+    ASSERT_TRUE(readNowcastAnalyses(text, analyses, error, skipped)) << error;
+    ASSERT_EQ(analyses.size(), 2u);  // in time order
+    EXPECT_EQ(analyses[0].analysisTime, at("20261210T120500"));
+    ASSERT_EQ(analyses[0].forecasts.size(), 1u);
+    EXPECT_EQ(ids(analyses[0].forecasts[0].cbObjects), std::vector<std::string>{"ok"});
+    EXPECT_EQ(analyses[1].forecasts.size(), 2u);
+    EXPECT_EQ(skipped.analyses, 5u);
+    EXPECT_EQ(skipped.analysesRead, 7u);
+    EXPECT_EQ(skipped.cbObjects, 5u);  // top, stage, geometry, tracking id and one that is no object
+    EXPECT_EQ(skipped.cbObjectsRead, 8u);
+    EXPECT_EQ(skipped.first, "analysis 1 skipped, bad analysis_time");
+    // The reader only counts; its caller logs once for the file.
+    EXPECT_EQ(log.all(), "");
 }
 
-TEST(NowcastReaderTest, TextThatIsNotAnArrayFails) {
+/// An analysis at time T of the given forecasts, each given as the text of its cells.
+std::string analysisOf(std::int64_t time, const std::vector<std::string>& forecasts, const std::string& extra = "") {
+    std::string text = R"({"analysis_time":")" + isoExtended(time) + R"(",)" + extra + R"("Forecasts":[)";
+    for (std::size_t k = 0; k < forecasts.size(); ++k) {
+        text += (k ? "," : "") + std::string(R"({"forecast_time":")") + std::to_string(k * 5) + R"(","CbObjects":[)" +
+                forecasts[k] + "]}";
+    }
+    return text + "]}";
+}
+
+TEST(NowcastReaderTest, MembersComeInAnyOrderTheFirstOfANameCountsAndOthersAreWalkedOver) {
+    const std::string text =
+        R"([{"extra":{"deep":[[{"analysis_time":"x"}]]},"Forecasts":[{"CbObjects":[)" + cbObject("a") +
+        R"(],"forecast_time":"0","x":[1,{"CbObjects":7}]}],"analysis_time":"2026-12-10T12:00:00Z more"},)"
+        R"({"analysis_time":"bad","analysis_time":"2026-12-10T12:05:00","Forecasts":[]},)" +
+        R"({"analysis_time":"2026-12-10T12:10:00","Forecasts":[{"forecast_time":"0","CbObjects":[)" +
+        R"({"tracking_id":"b","tracking_id":7,"max_forecast_upper_boundary":"1","development_stage":"2",)"
+        R"j("geometry":"POLYGON((1 2))"}]}]},)j" +
+        // A second analysis of a time: the first counts, as among the files of a tile.
+        analysisOf(at("20261210T121000"), {cbObject("second")}) + "]";
     std::vector<NowcastAnalysis> analyses;
     std::string error;
-    EXPECT_FALSE(readNowcastAnalyses("{\"a\":1}", analyses, error));
-    EXPECT_FALSE(readNowcastAnalyses("[{", analyses, error));
-    EXPECT_FALSE(readNowcastAnalyses(std::string(100000, '['), analyses, error));
-    EXPECT_TRUE(readNowcastAnalyses("[]", analyses, error));
+    NowcastSkipped skipped;
+    ASSERT_TRUE(readNowcastAnalyses(text, analyses, error, skipped)) << error;
+    ASSERT_EQ(analyses.size(), 2u);
+    EXPECT_EQ(analyses[0].analysisTime, at("20261210T120000"));
+    ASSERT_EQ(analyses[0].forecasts.size(), 1u);
+    EXPECT_EQ(ids(analyses[0].forecasts[0].cbObjects), std::vector<std::string>{"a"});
+    EXPECT_EQ(ids(analyses[1].forecasts[0].cbObjects), std::vector<std::string>{"b"});
+    EXPECT_EQ(skipped.first, "analysis 1 skipped, bad analysis_time");
+}
+
+TEST(NowcastReaderTest, ForecastsPastTheLastFrameAreCheckedButNotKept) {
+    std::vector<std::string> fourteen(14, cbObject("c"));
+    std::vector<NowcastAnalysis> analyses;
+    std::string error;
+    NowcastSkipped skipped;
+    ASSERT_TRUE(readNowcastAnalyses("[" + analysisOf(1800000000, fourteen) + "]", analyses, error, skipped));
+    ASSERT_EQ(analyses.size(), 1u);
+    EXPECT_EQ(analyses[0].forecasts.size(), kNowcastKeptForecasts);
+    // A bad forecast after them still skips the analysis, as it would have moved the ones after it.
+    std::string text = "[" + analysisOf(1800000000, fourteen) + "]";
+    text.insert(text.rfind(']', text.size() - 2), R"(,{"forecast_time":"x","CbObjects":[]})");
+    ASSERT_TRUE(readNowcastAnalyses(text, analyses, error, skipped)) << error;
+    EXPECT_TRUE(analyses.empty());
+    EXPECT_EQ(skipped.first, "analysis 0 skipped, bad forecast 14 forecast_time");
+}
+
+TEST(NowcastReaderTest, CellsPastTheBoundsOfAForecastAreSkippedAndCounted) {
+    std::string cells;
+    for (std::size_t i = 0; i < kNowcastMaxCbObjects + 2; ++i) {
+        cells += (i ? "," : "") + cbObject("c", "1", "2", "POLYGON((1 2))");
+    }
+    std::string points;
+    for (std::size_t i = 0; i < kNowcastMaxOutlinePoints + 1; ++i) {
+        points += (i ? "," : "") + std::string("1 2");
+    }
+    const std::string longestId(kNowcastMaxTrackingIdBytes, 'i');
+    const std::string within = cbObject(longestId) + "," + cbObject("n", "1", "2", "POLYGON((" +
+                                                                        points.substr(4) + "))");
+    const std::string beyond = cbObject(longestId + "i") + "," + cbObject("n", "1", "2", "POLYGON((" + points + "))");
+    std::vector<NowcastAnalysis> analyses;
+    std::string error;
+    NowcastSkipped skipped;
+    ASSERT_TRUE(readNowcastAnalyses("[" + analysisOf(1800000000, {cells, within, beyond}) + "]", analyses, error,
+                                    skipped))
+        << error;
+    ASSERT_EQ(analyses.size(), 1u);
+    ASSERT_EQ(analyses[0].forecasts.size(), 3u);
+    EXPECT_EQ(analyses[0].forecasts[0].cbObjects.size(), kNowcastMaxCbObjects);
+    ASSERT_EQ(analyses[0].forecasts[1].cbObjects.size(), 2u);
+    EXPECT_EQ(analyses[0].forecasts[1].cbObjects[1].vertices.size(), kNowcastMaxOutlinePoints);
+    EXPECT_TRUE(analyses[0].forecasts[2].cbObjects.empty());
+    EXPECT_EQ(skipped.cbObjects, 4u);
+    EXPECT_EQ(skipped.first, "CB object " + std::to_string(kNowcastMaxCbObjects) +
+                                 " of forecast 0 of analysis 0 skipped, bad CbObjects, more than a forecast keeps");
+}
+
+TEST(NowcastReaderTest, TextThatIsNotAnArrayOrNestedTooDeeplyFails) {
+    std::vector<NowcastAnalysis> analyses;
+    std::string error;
+    NowcastSkipped skipped;
+    EXPECT_FALSE(readNowcastAnalyses("{\"a\":1}", analyses, error, skipped));
+    EXPECT_EQ(error, "the file is not an array of analyses");
+    EXPECT_FALSE(readNowcastAnalyses("7", analyses, error, skipped));
+    EXPECT_FALSE(readNowcastAnalyses("[{", analyses, error, skipped));
+    EXPECT_FALSE(readNowcastAnalyses("[" + analysis(1800000000, 1) + "] x", analyses, error, skipped));
+    EXPECT_TRUE(analyses.empty());
+    EXPECT_FALSE(readNowcastAnalyses(std::string(1000000, '['), analyses, error, skipped));
+    EXPECT_EQ(error, "nested deeper than 32 levels at offset 32");
+    EXPECT_TRUE(readNowcastAnalyses("[]", analyses, error, skipped));
+    // Members the reader does not know may nest, to the bound.
+    const auto nestedIn = [](std::size_t levels) {
+        return "[" + analysisOf(1800000000, {}, R"("extra":)" + std::string(levels, '[') + std::string(levels, ']') +
+                                                    ",") +
+               "]";
+    };
+    EXPECT_TRUE(readNowcastAnalyses(nestedIn(kNowcastMaxDepth - 2), analyses, error, skipped)) << error;
+    EXPECT_EQ(analyses.size(), 1u);
+    EXPECT_FALSE(readNowcastAnalyses(nestedIn(kNowcastMaxDepth - 1), analyses, error, skipped));
+    EXPECT_TRUE(analyses.empty());
 }
 
 TEST(NowcastCellTest, CellFromPath) {
@@ -226,6 +344,49 @@ TEST_F(NowcastTest, BrokenFilesAreLoggedAndChangeNothing) {
     product.ProcessDataFile((dir / "other_26-6.wdp").string());
     EXPECT_EQ(observer.calls, 0);
     EXPECT_EQ(product.getCurrentLimit(), 0);
+}
+
+TEST_F(NowcastTest, AFileOfManyBadAnalysesAndCellsIsLoggedOnceWithTheirCounts) {
+    std::string cells = cbObject("kept");
+    for (int i = 0; i < 3000; ++i) {
+        cells += "," + cbObject("bad", "high");
+    }
+    std::string text = R"([{"analysis_time":")" + isoExtended(T) + R"(","Forecasts":[{"forecast_time":"0","CbObjects":[)" +
+                       cells + "]}]}";
+    for (int i = 0; i < 2000; ++i) {
+        text += R"(,{"analysis_time":"late","Forecasts":[]})";
+    }
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
+    const std::string path = deliver(6, 6, text + "]");
+
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1U) << log.all().substr(0, 2000);
+    const std::string& line = lines.front().text;
+    EXPECT_EQ(lines.front().level, zuz::LOG_WARN);
+    EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(line.find("2000 of 2001 analyses"), std::string::npos) << line;
+    EXPECT_NE(line.find("3000 of 3001 CB objects"), std::string::npos) << line;
+    EXPECT_NE(line.find("the first: CB object 1 of forecast 0 of analysis 0 skipped, bad max_forecast_upper_boundary"),
+              std::string::npos)
+        << line;
+    product.setTime(T);
+    std::vector<NowcastPolygon> observed;
+    std::vector<NowcastPolygon> forecast;
+    product.getNowcastPolygons(observed, forecast);
+    EXPECT_EQ(ids(observed), std::vector<std::string>{"kept"});
+}
+
+TEST_F(NowcastTest, ATileKeepsItsNewestAnalysesUpToTheBound) {
+    constexpr std::int64_t kCount = Nowcast::kMaxAnalysesPerCell + 60;
+    std::string text = "[";
+    for (std::int64_t i = 0; i < kCount; ++i) {
+        text += (i ? "," : "") + analysis(T - i * 30, 1);
+    }
+    deliver(2, 3, text + "]");
+    const std::int64_t oldestKept = T - (Nowcast::kMaxAnalysesPerCell - 1) * 30;
+    EXPECT_TRUE(product.hasTileData(2, 3, 0, oldestKept));
+    EXPECT_FALSE(product.hasTileData(2, 3, 0, oldestKept - 200));
+    EXPECT_EQ(product.getCurrentLimit(), T + 900);
 }
 
 TEST_F(NowcastTest, NewDataDropsAnalysesOlderThanFourHours) {

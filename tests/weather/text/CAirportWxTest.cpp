@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <utility>
+
 namespace cairportwxtest {
 namespace {
 
@@ -113,10 +117,85 @@ TEST_F(CAirportWxTest, BadRecordsAreLoggedAndSkipped) {
     EXPECT_FALSE(product.GetAirportWx("EDDF", record));
     EXPECT_TRUE(log.contains("Incorrect metarfile: "));
     EXPECT_TRUE(product.GetAirportWx("LOWW", record));
-    // A time that cannot be read keeps the airport but stores no report.
-    ASSERT_TRUE(product.GetAirportWx("LSZH", record));
-    EXPECT_TRUE(record.metars.empty());
+    // A time that cannot be read stores no report, and no airport for it.
+    EXPECT_FALSE(product.GetAirportWx("LSZH", record));
     EXPECT_EQ(metars.calls, 1);
+}
+
+TEST_F(CAirportWxTest, AirportsPastTheBoundAreNotStoredAndLoggedOnce) {
+    const auto identifier = [](std::size_t i) {
+        std::string id;
+        for (int k = 0; k < 4; ++k, i /= 26) {
+            id += static_cast<char>('A' + i % 26);
+        }
+        return id;
+    };
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports + 5; ++i) {
+        records.push_back(metar("2612101150", identifier(i).c_str(), "T"));
+    }
+    // An airport kept goes on taking reports.
+    records.push_back(metar("2612101155", identifier(0).c_str(), "NEWER"));
+    const kivtest::CapturingLogWriter warnings(zuz::LOG_WARN);
+    read("metars_many.wdp", records);
+
+    AirportWxRecord record;
+    EXPECT_TRUE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports - 1), record));
+    EXPECT_FALSE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports), record));
+    ASSERT_EQ(metarsOf(identifier(0)).size(), 2U);
+    EXPECT_EQ(metarsOf(identifier(0)).front().reportText, "NEWER");
+    const auto lines = warnings.lines();
+    ASSERT_EQ(lines.size(), 1U) << warnings.all();
+    EXPECT_NE(lines.front().text.find(": 5 reports of airports beyond the 30000 kept not stored, the first of \"" +
+                                      identifier(CAirportWx::kMaxAirports) + "\""),
+              std::string::npos)
+        << lines.front().text;
+
+    // Later files: every airport kept takes its reports, no other comes in.
+    std::vector<std::string> later;
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports + 5; i += 997) {
+        later.push_back(metar("2612101200", identifier(i).c_str(), "LATER"));
+    }
+    read("metars_later.wdp", later);
+    for (std::size_t i = 0; i < CAirportWx::kMaxAirports; i += 997) {
+        EXPECT_EQ(metarsOf(identifier(i)).front().reportText, "LATER") << identifier(i);
+    }
+    EXPECT_FALSE(product.GetAirportWx(identifier(CAirportWx::kMaxAirports + 2), record));
+}
+
+TEST(CAirportWxFileTest, TheScreensReadTheStoredAirportsWhileAFileIsDecoded) {
+    const kivtest::FakeTime clock{at("20261210T120000")};
+    const kivtest::TempDir dir;
+    kivtest::writeFile(dir / "metars_1.wdp", "H#" + metar("2612101150", "EDDF", "FIRST"));
+    kivtest::writeFile(dir / "metars_2.wdp", "H#" + metar("2612101155", "EDDF", "SECOND") + "#" +
+                                                 metar("2612101155", "LOWW", "NEW"));
+    wxtexttest::HeldProduct<CAirportWx> product;
+    product.ProcessDataFile((dir / "metars_1.wdp").string());
+
+    auto held = product.holdNextFile();
+    auto reading = std::async(std::launch::async, [&] { product.ProcessDataFile((dir / "metars_2.wdp").string()); });
+    held.wait();
+    // Read on another thread, so that a read kept waiting fails the test instead of hanging it.
+    auto screen = std::async(std::launch::async, [&] {
+        AirportWxRecord record;
+        product.GetAirportWx("EDDF", record);
+        MetarInfo info;
+        return std::make_pair(record, product.GetMetarInfo("LOWW", info));
+    });
+    const bool read = screen.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    product.letGo();
+    reading.get();
+    ASSERT_TRUE(read) << "the screen waited behind the file";
+    const auto [during, newAirportSeen] = screen.get();
+    ASSERT_EQ(during.metars.size(), 1U);  // the airports before the file
+    EXPECT_EQ(during.metars.front().reportText, "FIRST");
+    EXPECT_FALSE(newAirportSeen);
+
+    AirportWxRecord after;
+    ASSERT_TRUE(product.GetAirportWx("EDDF", after));
+    ASSERT_EQ(after.metars.size(), 2U);
+    EXPECT_EQ(after.metars.front().reportText, "SECOND");
+    EXPECT_TRUE(product.GetAirportWx("LOWW", after));
 }
 
 TEST_F(CAirportWxTest, ARefusedRecordIsLoggedWithTheFileAndTheConversionsWords) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace metardecodertest {
@@ -200,6 +201,50 @@ TEST_F(MetarDecoderTest, MalformedHeadersThrow) {
     for (const char* record : records) {
         EXPECT_THROW(decodeRecord(record, 0), std::exception) << record;
     }
+}
+
+TEST_F(MetarDecoderTest, TheFileReadersWayRefusesWithoutThrowingForTheSameReason) {
+    const struct {
+        std::string record;
+        int kind;
+    } cases[] = {
+        {"2612101150 EDDF 9999 abc 5 25 050 T", 0},
+        {"2612101150 EDDF 9999 240 5 99999999999 050 T", 0},
+        {"2612101150 EDDF 9999 240 1e999 25 050 T", 0},
+        {"2612101150 EDDF 9999 35006 5 25 050 T", 0},
+        {"2612101150 EDDF 9999 240 5 25 xyz T", 0},
+        {"2612101150 EDDF 9999 240 5", 0},
+        {"2612101150 EDDF 9999 1e300 5 25 050 T", 0},
+        // Shorter than the record time, of each kind that reads it.
+        {"26121011", 0},
+        {"26121011", 1},
+        {"26121011", 2},
+    };
+    for (const auto& c : cases) {
+        MetarReport report;
+        report.reportText = c.record.size() > 11 ? c.record.substr(11) : std::string();
+        std::optional<MetarDecoder::Refusal> refusal;
+        EXPECT_NO_THROW(MetarDecoder().decode(c.record, c.kind, report, refusal)) << c.record;
+        ASSERT_TRUE(refusal.has_value()) << c.record;
+        MetarReport again;
+        again.reportText = report.reportText;
+        try {
+            MetarDecoder().decode(c.record, c.kind, again);
+            ADD_FAILURE() << "accepted: " << c.record;
+        } catch (const std::out_of_range& e) {
+            EXPECT_TRUE(refusal->outOfRange) << c.record;
+            EXPECT_EQ(refusal->what, e.what());
+        } catch (const std::invalid_argument& e) {
+            EXPECT_FALSE(refusal->outOfRange) << c.record;
+            EXPECT_EQ(refusal->what, e.what());
+        }
+    }
+    // A record that is read gives no refusal, whatever an earlier one gave.
+    MetarReport report;
+    report.reportText = "EDDF 9999 240 5 25 050 T";
+    std::optional<MetarDecoder::Refusal> refusal = MetarDecoder::Refusal{true, "earlier"};
+    EXPECT_EQ(MetarDecoder().decode("2612101150 EDDF 9999 240 5 25 050 T", 0, report, refusal).first, "EDDF");
+    EXPECT_FALSE(refusal.has_value());
 }
 
 TEST_F(MetarDecoderTest, AHeaderNumberThatCannotBeReadIsRefusedNamingTheConversion) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -82,15 +83,18 @@ TEST(PirepDecoderTest, RejectedRecords) {
     };
     for (const auto& c : cases) {
         TextProductInfo info;
+        // The file reader's way: refused without an exception, for the same reason.
+        std::optional<PirepDecoder::Refusal> refusal;
+        EXPECT_NO_THROW(refusal = PirepDecoder().decode(c.record, info)) << c.record;
+        ASSERT_TRUE(refusal.has_value()) << c.record;
         try {
             PirepDecoder().processPirepString(c.record, info);
             ADD_FAILURE() << "accepted: " << c.record;
         } catch (const std::exception& e) {
-            if (c.message != nullptr) {
-                EXPECT_NE(std::string(e.what()).find(std::string("CPirep::processPirepString: ") + c.message),
-                          std::string::npos)
-                    << e.what();
-            }
+            EXPECT_NE(std::string(e.what()).find(std::string("CPirep::processPirepString: ") + c.message),
+                      std::string::npos)
+                << e.what();
+            EXPECT_EQ(refusal->describe(c.record), e.what());
         }
     }
     TextProductInfo info;

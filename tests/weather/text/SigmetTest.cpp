@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace sigmettest {
 namespace {
@@ -126,6 +128,8 @@ TEST_F(SigmetDecoderTest, SkippedSigmets) {
         {"2612101600\n3\n10 47\n11 48\n", true},            // too few point lines
         {"2612101600\n1\n10;47\nTEXT\n", true},             // point line without a blank
         {"2612101600\n1\n10 north\nTEXT\n", true},
+        {"2612101600\n99999999999\n10 47\nTEXT\n", true},  // count beyond an integer
+        {"2612101600\n1\n1e999 47\nTEXT\n", true},        // longitude beyond a double
         {"2612101600", true},                               // no count at all
     };
     for (const auto& c : cases) {
@@ -233,6 +237,38 @@ TEST_F(SigmetTest, FileWithSeveralSigmets) {
     EXPECT_EQ(all[1].body, "B SIGMET VALID X\nFIR TS # NOT A NEW ONE\n");
     EXPECT_EQ(all[1].caption, "TS");
     EXPECT_EQ(observer.calls, 1);
+}
+
+TEST(SigmetFileTest, TheMapDrawsTheStoredSigmetsWhileAFileIsDecoded) {
+    const kivtest::FakeTime clock{at("20261210T120000")};
+    const kivtest::TempDir dir;
+    kivtest::writeFile(dir / "s1.wdp", sigmet("2612101600", "A SIGMET VALID X\nFIR TS\n"));
+    kivtest::writeFile(dir / "s2.wdp", sigmet("2612101600", "B SIGMET VALID X\nFIR VA\n") + "#" +
+                                           sigmet("2612101600", "A SIGMET VALID X\nFIR TC\n"));
+    wxtexttest::HeldProduct<Sigmet> product;
+    product.ProcessDataFile((dir / "s1.wdp").string());
+
+    auto held = product.holdNextFile();
+    auto reading = std::async(std::launch::async, [&] { product.ProcessDataFile((dir / "s2.wdp").string()); });
+    held.wait();
+    auto drawing = std::async(std::launch::async, [&] {
+        std::vector<TextProductInfo> all;
+        product.GetSigmetVector(all);
+        return all;
+    });
+    const bool drawn = drawing.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    product.letGo();
+    reading.get();
+    ASSERT_TRUE(drawn) << "the draw waited behind the file";
+    const auto during = drawing.get();
+    ASSERT_EQ(during.size(), 1U);  // the store before the file
+    EXPECT_EQ(during[0].header, "A SIGMET");
+
+    std::vector<TextProductInfo> after;
+    product.GetSigmetVector(after);
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after[0].caption, "TS");  // a header already stored keeps its SIGMET
+    EXPECT_EQ(after[1].header, "B SIGMET");
 }
 
 TEST_F(SigmetTest, SigmetsWithoutHeaderAreAllKept) {
