@@ -137,7 +137,8 @@ TEST_F(KivEndToEndTest, WithTheGroundServiceDownAtTheStartTheCrewIsToldThroughTh
         << readText(newestLog());
     EXPECT_TRUE(alertPopUpShown()) << "the notice went before the ground service answered";
     // The sign-in's own ask joined the one that waits: one chain of tries, one notice.
-    EXPECT_EQ(logCount(logs, kStartRefusedLine), 1u) << readText(newestLog());
+    EXPECT_EQ(logCount(logs, kStartRefusedLine), 1u)
+        << logLinesWith(logs, {"Features", "Connection", "Customization", "connect", "Sign-in"});
 
     ASSERT_TRUE(replaceGround({"--airac", "--weather-epoch", "1797081290"}, home / "groundsim-after.log"));
     EXPECT_TRUE(eventuallyPastAiracOffer([] { return mainButtonAt(kConfirmX, kConfirmY); }, input, FIRST_START_LIMIT))

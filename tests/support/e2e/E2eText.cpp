@@ -52,6 +52,19 @@ std::size_t logCount(const fs::path& folder, const std::string& text) {
     return count;
 }
 
+std::string logLinesWith(const fs::path& folder, const std::vector<std::string>& fragments) {
+    std::string found;
+    for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {
+        for (const std::string& line : linesOf(readText(folder / name))) {
+            if (std::any_of(fragments.begin(), fragments.end(),
+                            [&line](const std::string& fragment) { return line.find(fragment) != std::string::npos; })) {
+                found += std::string(name) + ": " + line + "\n";
+            }
+        }
+    }
+    return found;
+}
+
 bool loggedLast(const fs::path& folder, const std::string& later, const std::string& earlier) {
     std::vector<fs::path> files;
     for (const char* name : {"Kiv-0.log", "Kiv-1.log", "Kiv-2.log"}) {

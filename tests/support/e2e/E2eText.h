@@ -20,6 +20,10 @@ bool logsContain(const std::filesystem::path& folder, const std::string& text);
 /// How often Kiv's logs hold the text.
 std::size_t logCount(const std::filesystem::path& folder, const std::string& text);
 
+/// The lines of Kiv's logs, from the oldest file on, that hold any of the fragments, each after its file's name:
+/// what a failed count needs to be explained when the newest file has rotated past its start.
+std::string logLinesWith(const std::filesystem::path& folder, const std::vector<std::string>& fragments);
+
 /// Whether, of the two lines, `later` is the one Kiv's logs hold last, read from the oldest file on.
 bool loggedLast(const std::filesystem::path& folder, const std::string& later, const std::string& earlier);
 
