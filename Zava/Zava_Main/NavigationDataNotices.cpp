@@ -15,7 +15,7 @@ std::string downloadPlaceText(const nav::DatabasePlaceRefusal& refusal) {
         case Reason::NoPath:
             return "No folder for downloads is configured.";
         case Reason::FolderInTheWay:
-            return "A folder is where downloads are stored:\n" + refusal.path + "\nHave that folder removed.";
+            return "A folder stands where the download is saved:\n" + refusal.path + "\nHave that folder removed.";
         case Reason::NoFolder:
             return "The folder for downloads is not there:\n" + refusal.folder +
                    "\nHave that folder made, writable for this program.";
@@ -42,7 +42,7 @@ std::string currentPlaceText(const nav::DatabasePlaceRefusal& refusal) {
         case Reason::NoPath:
             return "No navigation database file is configured.";
         case Reason::FolderInTheWay:
-            return "A folder is where the navigation database goes:\n" + refusal.path + "\nHave that folder removed.";
+            return "A folder stands where the navigation database is saved:\n" + refusal.path + "\nHave that folder removed.";
         case Reason::NoFolder:
         case Reason::FolderNotWritable:
             return folderText(refusal);
@@ -63,7 +63,7 @@ std::string currentPlaceText(const nav::DatabasePlaceRefusal& refusal) {
 std::string nextPlaceText(const nav::DatabasePlaceRefusal& refusal) {
     switch (refusal.reason) {
         case Reason::FolderInTheWay:
-            return "A folder is where the next cycle's database goes:\n" + refusal.path + "\nHave that folder removed.";
+            return "A folder stands where the next cycle's database is saved:\n" + refusal.path + "\nHave that folder removed.";
         case Reason::NoFolder:
         case Reason::FolderNotWritable:
             return folderText(refusal);

@@ -463,7 +463,7 @@ TEST_F(GuiManagerBaseSavedPlanTest, AtSignInADamagedNavigationDatabaseThatStaysI
     again.initAiracAndSavedPlan();
     again.update(0.01);
     EXPECT_TRUE(
-        noticeShown("Navigation data cannot be replaced|A folder is where the navigation database goes:\n"
+        noticeShown("Navigation data cannot be replaced|A folder stands where the navigation database is saved:\n"
                     "/home/crew/Kiv/data.sqlite3\nHave that folder removed."));
     EXPECT_FALSE(
         noticeShown("Navigation data cannot be read|Airports and route points are missing until\n"

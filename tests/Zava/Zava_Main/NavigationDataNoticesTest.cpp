@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPlace{
             "DownloadIsAFolder", [](NavigationRefusedPlaceTest& t) { fs::create_directory(t.downloadedPath()); }, 0,
             [](NavigationRefusedPlaceTest& t) {
-                return "A folder is where downloads are stored:\n" + t.downloadedPath() + "\nHave that folder removed.";
+                return "A folder stands where the download is saved:\n" + t.downloadedPath() + "\nHave that folder removed.";
             },
             false},
         RefusedPlace{"AppDataFolderCannotBeWritten",
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      0,
                      [](NavigationRefusedPlaceTest& t) {
-                         return "A folder is where the navigation database goes:\n" + t.currentPath() +
+                         return "A folder stands where the navigation database is saved:\n" + t.currentPath() +
                                 "\nHave that folder removed.";
                      },
                      true},
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         RefusedPlace{"NextCycleIsAFolder", [](NavigationRefusedPlaceTest& t) { fs::create_directory(t.nextPath()); }, 0,
                      [](NavigationRefusedPlaceTest& t) {
-                         return "A folder is where the next cycle's database goes:\n" + t.nextPath() +
+                         return "A folder stands where the next cycle's database is saved:\n" + t.nextPath() +
                                 "\nHave that folder removed.";
                      },
                      false},
