@@ -272,8 +272,15 @@ void AmqpComAdapter::carryOutRequest(bool connect) {
     ZUZ_LOG(LOG_DEBG, AMQP, mName << ":cleanup connection");
     mConnector.destroyConnection();
     if (connect) {
-        startConsumer();
+        // Set before the consumer starts: it may post ESTABLISHED at once, and a listener that then asks
+        // isConnected must read true.
         mRunning = true;
+        try {
+            startConsumer();
+        } catch (...) {
+            mRunning = false;
+            throw;
+        }
     } else {
         // Disconnected: the per-computer name slot is free for another instance.
         mConnector.queueNameGenerator().release();
