@@ -11,6 +11,7 @@
 #include "platform/MachineId.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 namespace zuz::com {
@@ -272,8 +273,15 @@ void AmqpComAdapter::carryOutRequest(bool connect) {
     ZUZ_LOG(LOG_DEBG, AMQP, mName << ":cleanup connection");
     mConnector.destroyConnection();
     if (connect) {
-        startConsumer();
+        // Set before the consumer starts: it may post ESTABLISHED at once, and a listener that then asks
+        // isConnected must read true.
         mRunning = true;
+        try {
+            startConsumer();
+        } catch (...) {
+            mRunning = false;
+            throw;
+        }
     } else {
         // Disconnected: the per-computer name slot is free for another instance.
         mConnector.queueNameGenerator().release();
@@ -314,6 +322,19 @@ void AmqpComAdapter::consumerThread() {
     ZUZ_LOG(LOG_DEBG, AMQP, "AMQP ConsumerThread ended.");
 }
 
+void AmqpComAdapter::waitOutShortConnection(std::chrono::steady_clock::time_point madeAt,
+                                            std::chrono::milliseconds pause) {
+    const auto lived =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - madeAt);
+    if (lived >= pause) {
+        return;
+    }
+    ZUZ_LOG(LOG_WARN, AMQP,
+            mName << ": connection lost " << lived.count() << " ms after it was made; made again in "
+                  << (pause - lived).count() << " ms");
+    sleepWhileConsuming(pause - lived);
+}
+
 void AmqpComAdapter::consumeLoop() {
     // consumeOne itself waits for input, so there is no idle pause; only a run of
     // errors is slowed down, in case one keeps coming back at once.
@@ -322,6 +343,9 @@ void AmqpComAdapter::consumeLoop() {
     int lastSent = 0;
     int lastAttempted = 0;
     auto statisticsStart = std::chrono::steady_clock::now();
+    // When the connection was last made. A broker that drops it at every message would otherwise have it made
+    // again at once, each time, and every listener of ESTABLISHED send again without a pause.
+    std::optional<std::chrono::steady_clock::time_point> madeAt;
     while (!mStopConsumer) {
         try {
             const int result = mConnector.consumeOne();
@@ -335,10 +359,20 @@ void AmqpComAdapter::consumeLoop() {
                 }
             }
             if (!mStopConsumer && (!mConnector.isChannelOpen() || !mConnector.isReady())) {
+                const auto pause = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::duration<double>(mReconnectWaitSeconds.load()));
+                if (madeAt) {
+                    waitOutShortConnection(*madeAt, pause);
+                    madeAt.reset();
+                }
+                if (mStopConsumer) {
+                    break;
+                }
                 mConnector.reconnect();
-                if (!mConnector.isChannelOpen() || !mConnector.isReady()) {
-                    const auto pause = std::chrono::duration<double>(mReconnectWaitSeconds.load());
-                    sleepWhileConsuming(std::chrono::duration_cast<std::chrono::milliseconds>(pause));
+                if (mConnector.isChannelOpen() && mConnector.isReady()) {
+                    madeAt = std::chrono::steady_clock::now();
+                } else {
+                    sleepWhileConsuming(pause);
                 }
             }
             const auto now = std::chrono::steady_clock::now();

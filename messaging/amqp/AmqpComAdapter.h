@@ -53,7 +53,8 @@ public:
     /// True while a consumer thread exists.
     bool consumerStarted() const { return mConsumerStarted; }
 
-    /// Pause of the consumer thread after a failed reconnection (seconds).
+    /// Pause of the consumer thread after a failed reconnection (seconds); also the least time between two
+    /// connections made: one lost sooner after it was made is made again only once this time has passed since.
     std::atomic<double> mReconnectWaitSeconds{5.0};
     /// Period of the traffic statistics line (seconds).
     std::atomic<int> mStatisticsPeriodSeconds{60};
@@ -68,6 +69,8 @@ private:
     void stopConsumer();
     void consumerThread();
     void consumeLoop();
+    /// A connection made at madeAt and lost before pause had passed: waits for the rest of it, or for a stop.
+    void waitOutShortConnection(std::chrono::steady_clock::time_point madeAt, std::chrono::milliseconds pause);
     void sleepWhileConsuming(std::chrono::milliseconds duration);
 
     IComDelegate* mDelegate = nullptr;

@@ -431,7 +431,7 @@ void AmqpConnector::destroyConnection() {
 
 int AmqpConnector::consumeOne() {
     std::vector<Settled> expired;
-    collect(mUnconfirmed.takeSentBefore(std::chrono::steady_clock::now() - mPublicationLifetime), Outcome::EXPIRED,
+    collect(mUnconfirmed.takeSentBefore(mClock() - mPublicationLifetime), Outcome::EXPIRED,
             expired);
     report(expired);
 
@@ -491,7 +491,7 @@ int AmqpConnector::readFrames(Message& message) {
 
 bool AmqpConnector::isLateReply(const Message& message) {
     if (!message.mIsResponse || message.mCorrelationId.empty()) return false;
-    if (!mUndeliveredRequests.contains(message.mCorrelationId, std::chrono::steady_clock::now())) return false;
+    if (!mUndeliveredRequests.contains(message.mCorrelationId, mClock())) return false;
     ZUZ_LOG(LOG_WARN, AMQP,
             mName << ": reply " << message.mCorrelationId << " dropped: its request was reported as not delivered");
     return true;
@@ -526,7 +526,7 @@ void AmqpConnector::report(const std::vector<Settled>& settled) {
                     mName << ": message (" << publication.typeText << ") " << publication.correlationId
                           << " not delivered: " << outcomeText(entry.outcome));
             if (publication.isRequest) {
-                mUndeliveredRequests.remember(publication.correlationId, std::chrono::steady_clock::now());
+                mUndeliveredRequests.remember(publication.correlationId, mClock());
             }
         }
         if (!mPublicationOutcome) continue;

@@ -115,6 +115,10 @@ public:
     /// How long an unconfirmed publication is awaited while the connection lives: as
     /// long as the broker would keep it.
     std::chrono::milliseconds mPublicationLifetime{REQUEST_LIFETIME};
+    /// The clock the publications' lifetimes are measured on; set before the first
+    /// connection. Tests move it rather than shorten the lifetime, which a busy broker's
+    /// confirmation would race.
+    std::function<std::chrono::steady_clock::time_point()> mClock{&std::chrono::steady_clock::now};
     /// The longest single wait for a delivery (microseconds).
     std::int64_t mConsumeWaitMicros = 100'000;
     /// The longest wait of each step of a connection attempt (seconds): the socket

@@ -250,7 +250,7 @@ bool AmqpConnector::sendMessage(const std::string& exchange, const std::string& 
     const bool sent = !isAMQPResponseError(reply, "amqp_basic_publish");
     // Still under the lock, so that the order of the ledger is the broker's numbering.
     if (sent) {
-        publication.sentAt = std::chrono::steady_clock::now();
+        publication.sentAt = mClock();
         mUnconfirmed.add(std::move(publication));
     } else {
         // The broker numbers it all the same; its sender has been told it failed.

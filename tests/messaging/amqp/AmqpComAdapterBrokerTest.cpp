@@ -106,6 +106,29 @@ TEST(AmqpComAdapterBrokerTest, TheAdapterReconnectsByItselfAfterTheBrokerDropsIt
     EXPECT_EQ(wire->replyTo, queue);
 }
 
+TEST(AmqpComAdapterBrokerTest, AConnectionDroppedAsSoonAsItIsMadeIsMadeAgainOnlyAfterThePause) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::TestRoutes routes;
+    kivtest::TcpRelay relay(broker.host, broker.port);
+    AdapterRig rig;
+    const auto pause = 300ms;
+    rig.adapter.mReconnectWaitSeconds = std::chrono::duration<double>(pause).count();
+    ServiceProperties props = kivtest::adapterProperties(broker, routes);
+    props["hostname"] = "127.0.0.1";
+    props["port"] = relay.port();
+    const auto start = std::chrono::steady_clock::now();
+    rig.adapter.activate(&props);
+    // Every listener of ESTABLISHED sends on it: a broker that drops each connection at once must not make them
+    // send in a loop. Each connection is cut as soon as it is seen made.
+    constexpr int kConnections = 6;
+    for (int made = 1; made <= kConnections; ++made) {
+        ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s, made)) << "connection " << made;
+        relay.dropAll();
+    }
+    // Made at least the pause apart; a slow machine only spreads them further.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, (kConnections - 1) * pause);
+}
+
 TEST(AmqpComAdapterBrokerTest, HeartbeatsGoOutWhileIdleAndAFrozenBrokerIsNoticedByThem) {
     KIV_REQUIRE_BROKER(broker);
     kivtest::TestRoutes routes;

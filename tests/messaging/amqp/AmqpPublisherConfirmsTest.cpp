@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace zuz::com {
@@ -19,19 +20,36 @@ namespace {
 
 using namespace std::chrono_literals;
 
+/// The longest wait for a step that takes milliseconds on an idle machine: as long as a
+/// starved broker may need, since a wait that holds ends at once.
+constexpr std::chrono::seconds LIMIT{30};
+
+/// The connector's clock, which the test moves past a publication's lifetime when it
+/// chooses: a short real lifetime would also end a request whose confirmation a busy
+/// broker is slow to send.
+class MovableClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(mAheadMillis.load());
+    }
+    void advance(std::chrono::milliseconds by) { mAheadMillis += by.count(); }
+
+private:
+    std::atomic<std::chrono::milliseconds::rep> mAheadMillis{0};
+};
+
 /// An adapter on the test broker (or a relay to it) with a recording delegate.
 struct ConfirmRig {
-    ConfirmRig(const kivtest::BrokerEndpoint& broker,
-               std::chrono::milliseconds lifetime = AmqpConnector::REQUEST_LIFETIME) {
+    explicit ConfirmRig(const kivtest::BrokerEndpoint& broker) {
         adapter.setDelegate(&delegate);
         adapter.setNotificationManager(&notifications);
         adapter.mReconnectWaitSeconds = 0.05;
-        adapter.connector().mPublicationLifetime = lifetime;
+        adapter.connector().mClock = [this] { return clock.now(); };
         props = kivtest::adapterProperties(broker, routes);
     }
     bool connect() {
         adapter.activate(&props);
-        return recorder.waitFor("ESTABLISHED", 5s);
+        return recorder.waitFor("ESTABLISHED", LIMIT);
     }
     /// Publishes a plain request; its correlation id, empty when it was refused at once.
     std::string request(const std::string& body) {
@@ -49,6 +67,7 @@ struct ConfirmRig {
     }
 
     kivtest::TestRoutes routes;
+    MovableClock clock;
     ServiceProperties props;
     NotificationManager notifications;
     kivtest::NotificationRecorder recorder{notifications};
@@ -110,7 +129,7 @@ TEST(AmqpPublisherConfirmsTest, TheBrokersAnswerDecidesWhetherARequestWasDeliver
         ASSERT_TRUE(rig.connect()) << c.name;
         const std::string id = rig.request(c.name);
         ASSERT_FALSE(id.empty()) << c.name;
-        EXPECT_EQ(rig.delegate.waitForOutcome(id, 5s), c.outcome) << c.name;
+        EXPECT_EQ(rig.delegate.waitForOutcome(id, LIMIT), c.outcome) << c.name;
         EXPECT_EQ(rig.delegate.outcomes(id).size(), 1u) << c.name;
         EXPECT_EQ(rig.adapter.connector().unconfirmedCount(), 0u) << c.name;
         if (*c.logged != '\0') {
@@ -137,12 +156,12 @@ TEST(AmqpPublisherConfirmsTest, ALateAcknowledgementIsNoLossTheRequestStaysPendi
 
     // It thaws: the broker takes the request and the service answers it.
     relay.setHolding(false);
-    EXPECT_EQ(rig.delegate.waitForOutcome(late, 5s), COM_EVENT_DELIVERED);
-    const auto wire = raw.receive(5s);
+    EXPECT_EQ(rig.delegate.waitForOutcome(late, LIMIT), COM_EVENT_DELIVERED);
+    const auto wire = raw.receive(LIMIT);
     ASSERT_TRUE(wire);
     ASSERT_EQ(wire->correlationId, late);
     ASSERT_TRUE(ConfirmRig::answer(raw, *wire, "late answer"));
-    const auto reply = rig.delegate.waitForMessage(5s);
+    const auto reply = rig.delegate.waitForMessage(LIMIT);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->mCorrelationId, late);
     EXPECT_EQ(reply->getPayloadText(), "late answer");
@@ -155,36 +174,37 @@ TEST(AmqpPublisherConfirmsTest, ARequestUnconfirmedPastItsLifetimeIsNotDelivered
     kivtest::CapturingLogWriter log;
     kivtest::TcpRelay relay(broker.host, broker.port);
     kivtest::RawAmqpClient raw(broker);
-    ConfirmRig rig({"127.0.0.1", relay.port()}, 300ms);
+    ConfirmRig rig({"127.0.0.1", relay.port()});
     ASSERT_TRUE(raw.listen(kivtest::uniqueName("service"), "amq.direct", rig.routes.plainKey));
     ASSERT_TRUE(rig.connect());
 
     relay.setHolding(true);
     const std::string expired = rig.request("while frozen");
     ASSERT_FALSE(expired.empty());
-    EXPECT_EQ(rig.delegate.waitForOutcome(expired, 5s), COM_EVENT_NOT_CONFIRMED);
+    rig.clock.advance(rig.adapter.connector().mPublicationLifetime + 1s);
+    EXPECT_EQ(rig.delegate.waitForOutcome(expired, LIMIT), COM_EVENT_NOT_CONFIRMED);
     EXPECT_TRUE(log.contains(expired + " not delivered: not confirmed before it expired"));
     EXPECT_TRUE(rig.adapter.isConnected());  // the heartbeat, not the lifetime, judges the link
 
     // It thaws: the broker takes the request after all and the service answers it,
     // but its sender has been told it failed: the answer must not reach it.
     relay.setHolding(false);
-    const auto lateRequest = raw.receive(5s);
+    const auto lateRequest = raw.receive(LIMIT);
     ASSERT_TRUE(lateRequest);
     ASSERT_EQ(lateRequest->correlationId, expired);
     ASSERT_TRUE(ConfirmRig::answer(raw, *lateRequest, "late answer"));
     const std::string next = rig.request("after the thaw");
-    const auto wire = raw.receive(5s);
+    const auto wire = raw.receive(LIMIT);
     ASSERT_TRUE(wire);
     ASSERT_TRUE(ConfirmRig::answer(raw, *wire, "answer"));
     // Replies come in order: the late one was handled before this one.
-    const auto reply = rig.delegate.waitForMessage(5s);
+    const auto reply = rig.delegate.waitForMessage(LIMIT);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->mCorrelationId, next);
     EXPECT_EQ(reply->getPayloadText(), "answer");
     EXPECT_TRUE(log.contains("reply " + expired + " dropped"));
     EXPECT_EQ(rig.delegate.outcomes(expired), (std::vector<int>{COM_EVENT_NOT_CONFIRMED}));
-    EXPECT_EQ(rig.delegate.waitForOutcome(next, 5s), COM_EVENT_DELIVERED);
+    EXPECT_EQ(rig.delegate.waitForOutcome(next, LIMIT), COM_EVENT_DELIVERED);
 }
 
 TEST(AmqpPublisherConfirmsTest, RequestsOutWhenTheConnectionEndsAreNotDelivered) {
@@ -202,16 +222,16 @@ TEST(AmqpPublisherConfirmsTest, RequestsOutWhenTheConnectionEndsAreNotDelivered)
     relay.dropAll();
     for (const std::string& id : ids) {
         ASSERT_FALSE(id.empty());
-        EXPECT_EQ(rig.delegate.waitForOutcome(id, 5s), COM_EVENT_NOT_DELIVERED) << id;
+        EXPECT_EQ(rig.delegate.waitForOutcome(id, LIMIT), COM_EVENT_NOT_DELIVERED) << id;
         EXPECT_TRUE(log.contains(id + " not delivered: the connection ended before the broker confirmed it")) << id;
     }
     EXPECT_EQ(rig.adapter.connector().notDeliveredCount(), 3);
 
     // Back again, requests are delivered as before.
     relay.setHolding(false);
-    ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s, 2));
+    ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", LIMIT, 2));
     const std::string after = rig.request("after");
-    EXPECT_EQ(rig.delegate.waitForOutcome(after, 5s), COM_EVENT_DELIVERED);
+    EXPECT_EQ(rig.delegate.waitForOutcome(after, LIMIT), COM_EVENT_DELIVERED);
 }
 
 TEST(AmqpPublisherConfirmsTest, ADisconnectEndsTheUnconfirmedAsNotDelivered) {
@@ -223,7 +243,7 @@ TEST(AmqpPublisherConfirmsTest, ADisconnectEndsTheUnconfirmedAsNotDelivered) {
     const std::string id = rig.request("unconfirmed");
     ASSERT_FALSE(id.empty());
     rig.adapter.deactivate();
-    EXPECT_EQ(rig.delegate.waitForOutcome(id, 5s), COM_EVENT_NOT_DELIVERED);
+    EXPECT_EQ(rig.delegate.waitForOutcome(id, LIMIT), COM_EVENT_NOT_DELIVERED);
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ TEST_P(EfbClientNotTakenTest, StatesAreToldWithTheCauseTriedEveryFiveSecondsAndG
     const std::string cause = GetParam().cause;
     sendStates();
     ASSERT_TRUE(settled(1));
+    // Told after the request is counted as waiting: awaited, not looked at, at the moment the count shows.
+    ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestRefusedNotice, 1, kivtest::kEventuallyLimit));
     EXPECT_EQ(notifications.contents(zuz::com::kRequestRefusedNotice),
               (std::vector<std::string>{RequestFailure{kStates, cause}.content()}));
     EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "told as failed, or as lost with the connection";
