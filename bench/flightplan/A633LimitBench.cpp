@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -347,27 +346,10 @@ std::string longIdOverWaypoints(std::size_t idBytes, std::size_t waypoints) {
 // the plan size limit, and one empty element of every name the reader looks for, so that no
 // look-up ends at once because the document lacks its name.
 
-/// Every element name the reader looks for, one space after each.
-const char* const kNamesLookedFor =
-    "M633Header M633SupplementaryHeader M633SuppHeader Aircraft AircraftICAOType FlightIdentifier "
-    "FlightNumber Flight DepartureAirport ArrivalAirport DestinationAirport FlightPlanHeader "
-    "InitialAltitude Value ContingencyPolicy EnrouteAlternateAirport Waypoints FlightPlanSummary "
-    "ScheduledTimeOfArrival OutTime InTime EstimatedTime SuitableAirport AdequateAirport "
-    "AlternateRoute ContingencySavingHeader CommercialFlightNumber AirportDataList Airport "
-    "PlannedRunway TerminalProcedure TaxiOutTime TripFuel EstimatedWeight ZeroFuelWeight TakeOffFuel "
-    "TaxiFuel CruiseProcedure CostIndex PerformanceFactor RouteDescription AirportICAOCode ICAOCd "
-    "AirportIATACode IATACd WPT Function AltitudeConstraint SpeedConstraint OddEvenRestriction "
-    "Coordinates COORD LAT LONG Altitude Tropopause Airway CumulatedFlightTime TimeOverWaypoint "
-    "RemainingGroundDistance EstimatedAltitude MinimumSafeAltitude EstimatedMachNumber TrueAirSpeed "
-    "FuelOnBoard RemainingFlightTime OutboundTrack";
-
 const std::string kEveryName = [] {
     std::string names = "<Names>";
-    std::string_view rest = kNamesLookedFor;
-    while (!rest.empty()) {
-        const std::size_t space = std::min(rest.find(' '), rest.size());
-        names += "<" + std::string(rest.substr(0, space)) + "/>";
-        rest.remove_prefix(std::min(space + 1, rest.size()));
+    for (const char* name : zuz::fplparser::A633Parser::kNamesLookedFor) {
+        names += "<" + std::string(name) + "/>";
     }
     return names + "</Names>";
 }();

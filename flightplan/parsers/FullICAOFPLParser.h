@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flightplan/parsers/IcaoFplException.h"
+#include "flightplan/parsers/PlanLimits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     /// Characters of a text the plan keeps whole: the aircraft identification (seven at most
     /// in a real plan), and the aerodrome names of DEP/ and DEST/. Each is kept twice and
     /// shown or sent on, the identification in every flight-plan request.
-    static constexpr std::size_t kMaxKeptTextLength = 256;
+    static constexpr std::size_t kMaxKeptTextLength = kMaxPlanTextLength;
 
     void setNavigationData(nav::IAiracDataManager* navigation) { mNavigation = navigation; }
     nav::IAiracDataManager* navigationData() const { return mNavigation; }

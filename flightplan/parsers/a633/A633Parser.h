@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -23,6 +24,76 @@ namespace zuz::fplparser {
 class A633Parser final : public FileParser {
 public:
     A633Parser();
+
+    /// Every element name the reader looks for.
+    static constexpr auto kNamesLookedFor = std::to_array<const char*>({"FlightPlan",
+                                                                        "M633Header",
+                                                                        "M633SupplementaryHeader",
+                                                                        "M633SuppHeader",
+                                                                        "Aircraft",
+                                                                        "AircraftICAOType",
+                                                                        "FlightIdentifier",
+                                                                        "FlightNumber",
+                                                                        "Flight",
+                                                                        "DepartureAirport",
+                                                                        "ArrivalAirport",
+                                                                        "DestinationAirport",
+                                                                        "FlightPlanHeader",
+                                                                        "InitialAltitude",
+                                                                        "Value",
+                                                                        "ContingencyPolicy",
+                                                                        "EnrouteAlternateAirport",
+                                                                        "Waypoints",
+                                                                        "FlightPlanSummary",
+                                                                        "ScheduledTimeOfArrival",
+                                                                        "OutTime",
+                                                                        "InTime",
+                                                                        "EstimatedTime",
+                                                                        "SuitableAirport",
+                                                                        "AdequateAirport",
+                                                                        "AlternateRoute",
+                                                                        "ContingencySavingHeader",
+                                                                        "CommercialFlightNumber",
+                                                                        "AirportDataList",
+                                                                        "Airport",
+                                                                        "PlannedRunway",
+                                                                        "TerminalProcedure",
+                                                                        "TaxiOutTime",
+                                                                        "TripFuel",
+                                                                        "EstimatedWeight",
+                                                                        "ZeroFuelWeight",
+                                                                        "TakeOffFuel",
+                                                                        "TaxiFuel",
+                                                                        "CruiseProcedure",
+                                                                        "CostIndex",
+                                                                        "PerformanceFactor",
+                                                                        "RouteDescription",
+                                                                        "AirportICAOCode",
+                                                                        "ICAOCd",
+                                                                        "AirportIATACode",
+                                                                        "IATACd",
+                                                                        "WPT",
+                                                                        "Function",
+                                                                        "AltitudeConstraint",
+                                                                        "SpeedConstraint",
+                                                                        "OddEvenRestriction",
+                                                                        "Coordinates",
+                                                                        "COORD",
+                                                                        "LAT",
+                                                                        "LONG",
+                                                                        "Altitude",
+                                                                        "Tropopause",
+                                                                        "Airway",
+                                                                        "CumulatedFlightTime",
+                                                                        "TimeOverWaypoint",
+                                                                        "RemainingGroundDistance",
+                                                                        "EstimatedAltitude",
+                                                                        "MinimumSafeAltitude",
+                                                                        "EstimatedMachNumber",
+                                                                        "TrueAirSpeed",
+                                                                        "FuelOnBoard",
+                                                                        "RemainingFlightTime",
+                                                                        "OutboundTrack"});
 
     int GetType() override { return kFormatArinc633; }
     int ParseText(const std::string& text, TFlightPlanElements& record) override;

@@ -16,7 +16,7 @@ void* asPrivate(std::uint32_t number) {
 
 }  // namespace
 
-ElementIndex::ElementIndex(xmlDoc* document, std::initializer_list<const char*> names) : mDocument(document) {
+ElementIndex::ElementIndex(xmlDoc* document, std::span<const char* const> names) : mDocument(document) {
     // The parser keeps each element name once, in the document's dictionary; a name it lacks
     // is on no element and needs no list.
     if (document->dict != nullptr) {

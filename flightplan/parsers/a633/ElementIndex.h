@@ -3,7 +3,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
-#include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +21,7 @@ namespace zuz::fplparser::a633 {
 /// by one index.
 class ElementIndex {
 public:
-    ElementIndex(xmlDoc* document, std::initializer_list<const char*> names);
+    ElementIndex(xmlDoc* document, std::span<const char* const> names);
     ElementIndex(const ElementIndex&) = delete;
     ElementIndex& operator=(const ElementIndex&) = delete;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flightplan/parsers/PlanLimits.h"
+
 #include <libxml/tree.h>
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace zuz::fplparser::a633 {
 /// measured before it is copied.
 class KeptText {
 public:
-    static constexpr std::size_t kMaxBytes = 256;
+    static constexpr std::size_t kMaxBytes = kMaxPlanTextLength;
     static constexpr std::size_t kMaxRouteDescriptionBytes = 8192;
 
     /// The content of the element's first child node; empty when there is none, and when it

@@ -216,12 +216,12 @@ Utf8Document Utf8Document::decode(const std::string& whole) {
     bool valid = false;
     if (encoding.utf8Already) {
         valid = convert(text, encoding.iconvName, badByte, [](std::string_view) {});
-        document.mBorrowed = text;
+        document.mText.emplace<std::string_view>(text);
     } else {
-        document.mConverted.reserve(utf8Size(text));
-        valid = convert(text, encoding.iconvName, badByte,
-                        [&document](std::string_view piece) { document.mConverted += piece; });
-        document.mConverts = true;
+        std::string& converted = document.mText.emplace<std::string>();
+        converted.reserve(utf8Size(text));
+        valid =
+            convert(text, encoding.iconvName, badByte, [&converted](std::string_view piece) { converted += piece; });
     }
     if (!valid) {
         document = Utf8Document();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace zuz::fplparser::a633 {
 
@@ -18,15 +19,15 @@ public:
     static Utf8Document decode(std::string&& bytes) = delete;
 
     /// The document as UTF-8, without a byte order mark; empty when refused.
-    std::string_view text() const { return mConverts ? std::string_view(mConverted) : mBorrowed; }
+    std::string_view text() const {
+        return std::visit([](const auto& text) { return std::string_view(text); }, mText);
+    }
     /// Empty when the document was decoded; otherwise why it is not read.
     const std::string& refusal() const { return mRefusal; }
 
 private:
-    /// Whether the text had to be converted; else it is the caller's, borrowed.
-    bool mConverts = false;
-    std::string mConverted;
-    std::string_view mBorrowed;
+    /// The caller's text, borrowed, or the text converted from it.
+    std::variant<std::string_view, std::string> mText;
     std::string mRefusal;
 };
 

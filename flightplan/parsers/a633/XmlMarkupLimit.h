@@ -1,5 +1,7 @@
 #pragma once
 
+#include "flightplan/parsers/PlanLimits.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,7 +32,7 @@ public:
     static constexpr std::size_t kMaxDepth = 64;
     /// `Waypoint` elements in the whole document, both routes and any other place together.
     /// Real routes hold a few hundred waypoints, the largest plans seen some 4,000.
-    static constexpr std::size_t kMaxWaypoints = 25000;
+    static constexpr std::size_t kMaxWaypoints = kMaxPlanWaypoints;
     /// Nodes of the tree: an element counts one, an attribute two (it and its value's text), a
     /// text one, a comment, CDATA section or instruction `kNodesPerMarkupText`, and a waypoint
     /// `kNodesPerWaypoint` more for its record. Whitespace between elements is no node (see

@@ -30,7 +30,7 @@ struct JsonFailure : std::runtime_error {
 
 /// Characters of a text the route keeps: identifiers, aerodrome codes and the date are short
 /// in any real route, and the aerodrome codes are kept three times each.
-constexpr rapidjson::SizeType kMaxTextLength = 256;
+constexpr auto kMaxTextLength = static_cast<rapidjson::SizeType>(kMaxPlanTextLength);
 
 /// Refuses a string member longer than any real route's.
 const Value& shortText(const Value& value, const char* name) {

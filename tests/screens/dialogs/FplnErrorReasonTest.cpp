@@ -45,6 +45,16 @@ TEST(FplnErrorReasonTest, AMessageThatEndsAfterItsDepartureSaysThatTheRouteAndTh
     }
 }
 
+TEST(FplnErrorReasonTest, APlanLargerThanAnyRealOneIsShownAsSuchAtTheElementThatPassesTheBound) {
+    // A pasted identification of 4 MB: the notice names its start, not the whole of it.
+    const std::string message = "(FPL-" + std::string(4000000, 'I') + "-IS -B738/M-S/C -EGLL1805 -N0450F330 LON)";
+    const std::string reason = Gui::fplnMessageErrorReason(12, message, 5);
+    EXPECT_EQ(reason.rfind("\"" + std::string(24, 'I') + "...\" makes the plan larger than any real one", 0), 0u)
+        << reason.substr(0, 200);
+    EXPECT_NE(reason.find("more than 25000 points"), std::string::npos) << reason;
+    EXPECT_LT(reason.size(), 300u);
+}
+
 TEST(FplnErrorReasonTest, APositionOutsideTheMessageGivesTheCodesReason) {
     EXPECT_EQ(Gui::fplnMessageErrorReason(4, "(FPL-A", 99), Gui::fplnErrorReason(4, ""));
     EXPECT_EQ(Gui::fplnMessageErrorReason(4, "", 0), Gui::fplnErrorReason(4, ""));
