@@ -16,10 +16,9 @@ namespace {
 /// object past the bound.
 class DepthBoundedHandler {
 public:
-    DepthBoundedHandler(rapidjson::Document& document, std::size_t maxDepth)
-        : mDocument(document), mMaxDepth(maxDepth) {}
+    DepthBoundedHandler(rapidjson::Document& document, std::size_t maxDepth) : mDocument(document), mDepth(maxDepth) {}
 
-    bool tooDeep() const { return mTooDeep; }
+    bool tooDeep() const { return mDepth.passed(); }
 
     bool Null() { return mDocument.Null(); }
     bool Bool(bool b) { return mDocument.Bool(b); }
@@ -35,31 +34,20 @@ public:
         return mDocument.String(text, length, copy);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) { return mDocument.Key(text, length, copy); }
-    bool StartObject() { return enter() && mDocument.StartObject(); }
+    bool StartObject() { return mDepth.enter() && mDocument.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
-        --mDepth;
+        mDepth.leave();
         return mDocument.EndObject(members);
     }
-    bool StartArray() { return enter() && mDocument.StartArray(); }
+    bool StartArray() { return mDepth.enter() && mDocument.StartArray(); }
     bool EndArray(rapidjson::SizeType elements) {
-        --mDepth;
+        mDepth.leave();
         return mDocument.EndArray(elements);
     }
 
 private:
-    bool enter() {
-        if (mDepth == mMaxDepth) {
-            mTooDeep = true;
-            return false;
-        }
-        ++mDepth;
-        return true;
-    }
-
     rapidjson::Document& mDocument;
-    const std::size_t mMaxDepth;
-    std::size_t mDepth = 0;
-    bool mTooDeep = false;
+    JsonDepthBound mDepth;
 };
 
 }  // namespace

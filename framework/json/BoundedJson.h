@@ -17,6 +17,31 @@ namespace zuz {
 /// stack on any thread.
 inline constexpr std::size_t kMaxJsonDepth = 128;
 
+/// The nesting of a reader's events, for a handler that reads them itself: refuses the array or object one
+/// level past the bound, so that the reader stops there (rapidjson names that kParseErrorTermination).
+class JsonDepthBound {
+public:
+    explicit JsonDepthBound(std::size_t maxDepth = kMaxJsonDepth) : mMaxDepth(maxDepth) {}
+
+    /// At the start of an array or object; false for the one past the bound.
+    bool enter() {
+        if (mDepth == mMaxDepth) {
+            mPassed = true;
+            return false;
+        }
+        ++mDepth;
+        return true;
+    }
+    /// At the end of an array or object.
+    void leave() { --mDepth; }
+    bool passed() const { return mPassed; }
+
+private:
+    const std::size_t mMaxDepth;
+    std::size_t mDepth = 0;
+    bool mPassed = false;
+};
+
 /// How parseJson ended: rapidjson's error code and the byte offset where the parser stopped, as a
 /// document's own parse reports them.
 struct JsonParseResult {

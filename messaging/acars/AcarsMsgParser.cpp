@@ -22,10 +22,16 @@ class MetaHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, MetaH
 public:
     explicit MetaHandler(std::map<std::string, std::string>& meta) : mMeta(meta) {}
 
-    bool StartObject() { return enter(); }
-    bool EndObject(rapidjson::SizeType /*members*/) { return leave(); }
-    bool StartArray() { return enter(); }
-    bool EndArray(rapidjson::SizeType /*elements*/) { return leave(); }
+    bool StartObject() { return mDepth.enter(); }
+    bool EndObject(rapidjson::SizeType /*members*/) {
+        mDepth.leave();
+        return true;
+    }
+    bool StartArray() { return mDepth.enter(); }
+    bool EndArray(rapidjson::SizeType /*elements*/) {
+        mDepth.leave();
+        return true;
+    }
 
     bool Key(const char* text, rapidjson::SizeType length, bool /*copy*/) {
         mKey.assign(text, length);
@@ -45,22 +51,10 @@ public:
     bool Default() { return true; }
 
 private:
-    bool enter() {
-        if (mDepth == kMaxJsonDepth) {
-            return false;
-        }
-        ++mDepth;
-        return true;
-    }
-    bool leave() {
-        --mDepth;
-        return true;
-    }
-
     std::map<std::string, std::string>& mMeta;
     std::string mKey;
     bool mKeyPending = false;
-    std::size_t mDepth = 0;
+    JsonDepthBound mDepth;
 };
 
 bool isJsonSpace(char c) {

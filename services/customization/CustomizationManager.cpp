@@ -47,6 +47,11 @@ constexpr std::size_t kMaxCustomizationFileBytes = 4 * 1024 * 1024;
 /// and one line of megabytes would push everything before it out of the rotating log files.
 constexpr std::size_t kLoggedReplyBytes = 1000;
 
+/// A plain stored file ends with a line end, added when the text has none.
+bool needsLineEnd(const std::string& text) {
+    return text.empty() || text.back() != '\n';
+}
+
 std::string removeWhitespace(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -385,7 +390,7 @@ bool CustomizationManager::WriteCustomizationToFile(const char* folder, const ch
     std::string bytes = data;
     if (mUseEncryption.load()) {
         bytes = CustomizationCipher::encrypt(data, encryptionKey());
-    } else if (bytes.empty() || bytes.back() != '\n') {
+    } else if (needsLineEnd(bytes)) {
         bytes += '\n';
     }
     // Written beside and renamed into place: a reader on another thread never sees half a file.
@@ -409,7 +414,7 @@ std::size_t CustomizationManager::storedFileBytes(const std::string& text) const
     if (mUseEncryption.load()) {
         return CustomizationCipher::encryptedSize(text.size());
     }
-    return text.size() + (text.empty() || text.back() != '\n' ? 1 : 0);
+    return text.size() + (needsLineEnd(text) ? 1 : 0);
 }
 
 std::string CustomizationManager::receivedCustomizationError(const std::string& text) const {

@@ -56,11 +56,10 @@ bool RadarArpts::parseAircraft(const std::string& text, TextProductInfo& record)
         ZUZ_LOG(zuz::LOG_ERROR, WXDM, "RadarArpts: rapidJson has parse error!");
         return false;
     }
-    const rapidjson::Value& root = document;
     const rapidjson::Value* found = nullptr;
-    if (root.IsObject()) {
-        const auto member = root.FindMember("aircraft");
-        if (member != root.MemberEnd() && member->value.IsObject()) {
+    if (document.IsObject()) {
+        const auto member = document.FindMember("aircraft");
+        if (member != document.MemberEnd() && member->value.IsObject()) {
             found = &member->value;
         }
     }

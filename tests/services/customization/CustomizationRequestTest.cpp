@@ -1,4 +1,5 @@
 #include "framework/notifications/NotificationManager.h"
+#include "messaging/com/RequestFailure.h"
 #include "messaging/message/Message.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/customization/CustomizationProperties.h"
@@ -209,6 +210,32 @@ TEST_F(CustomizationRequestTest, ARequestNoGroundServiceTookForAllItsTriesIsAske
     ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
     notifications.notify("RequestFailed", "Features\nthe broker returned it: no queue took it");
     EXPECT_EQ(manager.requester().sendsStarted(), 2u) << "answered: nothing more to ask";
+}
+
+// Every refusal the client gives up on, not only a return, leaves the settings owed: asked again later, and
+// the log names the cause.
+TEST_F(CustomizationRequestTest, ARequestTheBrokerRefusedForAllItsTriesIsAskedAgainLaterWhateverTheCause) {
+    const struct {
+        const char* cause;
+        std::string logged;
+    } cases[] = {
+        {zuz::com::kNoQueueTookIt, "no ground service took"},
+        {zuz::com::kBrokerRefusedIt, "the broker did not take (the broker refused it)"},
+        {zuz::com::kNotConfirmedInTime, "the broker did not take (the broker did not confirm it in time)"},
+        {zuz::com::kNotPublished, "the broker did not take (it could not be published)"},
+    };
+    manager.mAskAgainLater = 20ms;
+    manager.setEfbClient(&client);
+    manager.activate(initProperties);
+    ASSERT_TRUE(client.waitForFeatures(1));
+    std::size_t sent = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        ASSERT_TRUE(eventually([&] { return manager.requester().isGateOpen(); }));
+        notifications.notify("RequestFailed", zuz::com::RequestFailure{"Features", c.cause}.content());
+        ASSERT_TRUE(client.waitForFeatures(++sent));
+        EXPECT_TRUE(log.contains("CustomizationManager: " + c.logged + " the customization request; asked again in 0 s"));
+    }
 }
 
 TEST_F(CustomizationRequestTest, TheConnectionsReturnAsksAtOnceForARequestThatWaitsToBeAskedLater) {
