@@ -4,9 +4,9 @@
 // grows, also where the reports crowd one place; and files of bad records read with a writer
 // that takes every log line.
 
-#include "framework/logger/ILoggerService.h"
 #include "framework/logger/Logger.h"
 #include "tests/support/BenchRunOnce.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/Pirep.h"
 #include "weather/text/Sigmet.h"
@@ -183,23 +183,6 @@ void BM_PirepMergeCrowded(benchmark::State& state) {
 }
 BENCHMARK(BM_PirepMergeCrowded)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-/// Takes every line up to information level and throws it away, as a writer that flushes
-/// each line would after composing it.
-class DiscardingWriter final : public zuz::ILoggerService {
-public:
-    DiscardingWriter() { zuz::Logger::getInstance().addWriter(this); }
-    ~DiscardingWriter() override { zuz::Logger::getInstance().removeWriter(this); }
-    DiscardingWriter(const DiscardingWriter&) = delete;
-    DiscardingWriter& operator=(const DiscardingWriter&) = delete;
-    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
-    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
-        ++lines;
-        bytes += text.size();
-    }
-    std::size_t lines = 0;
-    std::size_t bytes = 0;
-};
-
 /// The size of the files of bad records, and of the real ones they are measured against.
 int fileBytes() { return kivbench::runOnce() ? 64 << 10 : 2 << 20; }
 
@@ -212,13 +195,14 @@ void readBadFile(benchmark::State& state, TextData& product, const std::string& 
         content += record;
     }
     const GeneratedFile file(name, content);
-    DiscardingWriter log;
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         product.ProcessDataFile(file.path());
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
-    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["log_lines"] = static_cast<double>(log.lines().size()) / iterations;
+    state.counters["log_bytes"] = static_cast<double>(log.all().size()) / iterations;
 }
 
 /// A real-style file of the same size: records made by record(i) up to 2 MB. The store holds
