@@ -128,7 +128,7 @@ void Pirep::MergePireps(Store&& batch) {
     for (const auto it : kept) {
         nodes.push_back(batch.extract(it));
     }
-    mergeCompared();
+    fileDecoded();
     const std::lock_guard signal(mSignalMutex);
     // Each goes as near the end as its time lets it, so behind the reports of its time already
     // stored, in the order of the file; the newest cost no search.
