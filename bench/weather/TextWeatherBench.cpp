@@ -46,9 +46,10 @@ private:
     std::filesystem::path mPath;
 };
 
-std::string icao(int i) {
+/// One of `stations` identifiers; 26 * 26 * 26 are distinct.
+std::string icao(int i, int stations = 5000) {
     std::string id = "K";
-    for (int n = i % 5000, k = 0; k < 3; ++k, n /= 26) {
+    for (int n = i % stations, k = 0; k < 3; ++k, n /= 26) {
         id += static_cast<char>('A' + n % 26);
     }
     return id;
@@ -322,11 +323,7 @@ void readAirportFile(benchmark::State& state, const std::string& name, const std
 /// The world's reporting stations, about 15,000, each with METARs of several times.
 void BM_MetarFileOfTheWorld16MiB(benchmark::State& state) {
     readAirportFile(state, "metars_world.wdp", [](int i) {
-        const int station = i % 15000;
-        std::string id = "K";
-        for (int n = station, k = 0; k < 3; ++k, n /= 26) {
-            id += static_cast<char>('A' + n % 26);
-        }
+        const std::string id = icao(i, 15000);
         return "#" + minuteText(i / 15000) + " " + id + " 9999 240 5.1 25 050 " + id +
                " 101150Z 24010KT 9999 FEW025 SCT040 BKN100 12/08 Q1013 NOSIG";
     });
