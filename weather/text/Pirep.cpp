@@ -2,14 +2,12 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
-#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/SamePirepIndex.h"
 #include "weather/text/TextProductData.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <vector>
 
