@@ -4,9 +4,9 @@
 // grows, also where the reports crowd one place; and files of bad records read with a writer
 // that takes every log line.
 
-#include "framework/logger/ILoggerService.h"
 #include "framework/logger/Logger.h"
 #include "tests/support/BenchRunOnce.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/Pirep.h"
 #include "weather/text/Sigmet.h"
@@ -46,9 +46,10 @@ private:
     std::filesystem::path mPath;
 };
 
-std::string icao(int i) {
+/// One of `stations` identifiers; 26 * 26 * 26 are distinct.
+std::string icao(int i, int stations = 5000) {
     std::string id = "K";
-    for (int n = i % 5000, k = 0; k < 3; ++k, n /= 26) {
+    for (int n = i % stations, k = 0; k < 3; ++k, n /= 26) {
         id += static_cast<char>('A' + n % 26);
     }
     return id;
@@ -183,23 +184,6 @@ void BM_PirepMergeCrowded(benchmark::State& state) {
 }
 BENCHMARK(BM_PirepMergeCrowded)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-/// Takes every line up to information level and throws it away, as a writer that flushes
-/// each line would after composing it.
-class DiscardingWriter final : public zuz::ILoggerService {
-public:
-    DiscardingWriter() { zuz::Logger::getInstance().addWriter(this); }
-    ~DiscardingWriter() override { zuz::Logger::getInstance().removeWriter(this); }
-    DiscardingWriter(const DiscardingWriter&) = delete;
-    DiscardingWriter& operator=(const DiscardingWriter&) = delete;
-    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
-    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
-        ++lines;
-        bytes += text.size();
-    }
-    std::size_t lines = 0;
-    std::size_t bytes = 0;
-};
-
 /// The size of the files of bad records, and of the real ones they are measured against.
 int fileBytes() { return kivbench::runOnce() ? 64 << 10 : 2 << 20; }
 
@@ -212,13 +196,14 @@ void readBadFile(benchmark::State& state, TextData& product, const std::string& 
         content += record;
     }
     const GeneratedFile file(name, content);
-    DiscardingWriter log;
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         product.ProcessDataFile(file.path());
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
-    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["log_lines"] = static_cast<double>(log.lines().size()) / iterations;
+    state.counters["log_bytes"] = static_cast<double>(log.all().size()) / iterations;
 }
 
 /// A real-style file of the same size: records made by record(i) up to 2 MB. The store holds
@@ -338,11 +323,7 @@ void readAirportFile(benchmark::State& state, const std::string& name, const std
 /// The world's reporting stations, about 15,000, each with METARs of several times.
 void BM_MetarFileOfTheWorld16MiB(benchmark::State& state) {
     readAirportFile(state, "metars_world.wdp", [](int i) {
-        const int station = i % 15000;
-        std::string id = "K";
-        for (int n = station, k = 0; k < 3; ++k, n /= 26) {
-            id += static_cast<char>('A' + n % 26);
-        }
+        const std::string id = icao(i, 15000);
         return "#" + minuteText(i / 15000) + " " + id + " 9999 240 5.1 25 050 " + id +
                " 101150Z 24010KT 9999 FEW025 SCT040 BKN100 12/08 Q1013 NOSIG";
     });

@@ -2,14 +2,12 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
-#include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/CurrentTime.h"
 #include "weather/store/IWxDescriptorManager.h"
 #include "weather/text/SamePirepIndex.h"
 #include "weather/text/TextProductData.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <vector>
 
@@ -128,7 +126,7 @@ void Pirep::MergePireps(Store&& batch) {
     for (const auto it : kept) {
         nodes.push_back(batch.extract(it));
     }
-    mergeCompared();
+    fileDecoded();
     const std::lock_guard signal(mSignalMutex);
     // Each goes as near the end as its time lets it, so behind the reports of its time already
     // stored, in the order of the file; the newest cost no search.

@@ -35,9 +35,9 @@ public:
     static bool samePirep(const TextProductInfo& a, const TextProductInfo& b);
 
 protected:
-    /// Called by a merge when it has compared the file's reports with the stored ones, before it
-    /// takes the signal lock to store those it keeps; a test may hold the merge here.
-    virtual void mergeCompared() {}
+    /// Called when a file has been decoded and its reports compared with the stored ones, before
+    /// those it keeps are stored under the signal lock; a test may hold the file here.
+    virtual void fileDecoded() {}
 
 private:
     static void onNewData(void* product);

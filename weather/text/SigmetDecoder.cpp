@@ -5,7 +5,6 @@
 #include "weather/text/LeadingNumber.h"
 #include "weather/text/SigmetTables.h"
 
-
 namespace {
 
 /// Blanks, control characters and (read as signed bytes) everything above 127 separate words.

@@ -299,42 +299,15 @@ TEST(PirepMergeTest, LargeFilesMergeAsWhenEveryReportWasComparedWithEveryOther) 
     EXPECT_LT(all.size(), 8000U);
 }
 
-/// Holds a merge, once it has compared, until the test lets it go on.
-class HeldPirep : public Pirep {
-public:
-    HeldPirep() : Pirep(nullptr) {}
-
-    /// Holds the next merge; told when it is held.
-    std::future<void> holdNextMerge() {
-        mHolding = true;
-        mHeld = std::promise<void>();
-        return mHeld.get_future();
-    }
-    void letGo() { mGoOn.set_value(); }
-
-protected:
-    void mergeCompared() override {
-        if (mHolding) {
-            mHeld.set_value();
-            mGoOn.get_future().wait();
-        }
-    }
-
-private:
-    bool mHolding = false;
-    std::promise<void> mHeld;
-    std::promise<void> mGoOn;
-};
-
 TEST(PirepMergeTest, TheMapDrawsTheStoredReportsWhileAMergeCompares) {
     const kivtest::FakeTime clock{at("20261210T120000")};
     const kivtest::TempDir dir;
     kivtest::writeFile(dir / "first.wdp", "2612101130 47 8 3 3 1 A\nR1#2612101130 48 8 3 3 1 A\nR2");
     kivtest::writeFile(dir / "second.wdp", "2612101130 47 8 3 3 1 A\nR1#2612101130 49 8 3 3 1 A\nR3");
-    HeldPirep product;
+    wxtexttest::HeldProduct<Pirep> product;
     product.ProcessDataFile((dir / "first.wdp").string());
 
-    auto held = product.holdNextMerge();
+    auto held = product.holdNextFile();
     auto merging = std::async(std::launch::async, [&] { product.ProcessDataFile((dir / "second.wdp").string()); });
     held.wait();
     // Drawn on another thread, so that a draw kept waiting fails the test instead of hanging it.
