@@ -266,23 +266,26 @@ void settingsAnswered(RequestFailureNotifier::Target& target) {
 
 /// Told of a refusal that came before the listeners, unless an answer to the settings came since answersBefore.
 void showRefusedEarlier(RequestFailureNotifier::Target& target, const std::string& name,
-                        const RefusedRequestTexts& texts, unsigned long answersBefore) {
+                        const RefusedRequestTexts& texts, const std::string& cause, unsigned long answersBefore) {
     if (!texts.keptUntilAnswered) {
-        showRefused(target, name, texts, zuz::com::kNoQueueTookIt);
+        showRefused(target, name, texts, cause);
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, CORE, kNotAnsweringTitle << ": the crew is told: " << texts.whileTried);
+    const std::string title = triedAgainTitle(cause);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << texts.whileTried);
     const std::lock_guard lock(target.mutex);
     if (target.controller != nullptr && target.settingsAnswers == answersBefore) {
-        target.controller->ShowNotification(keptAlert(kNotAnsweringTitle, texts.whileTried));
+        target.controller->ShowNotification(keptAlert(title, texts.whileTried));
+        keptNotices(target, name, texts).whileTriedTitle = title;
     }
 }
 
-/// The services' EFB client's requests no ground service took that are tried again now; none without a client.
+/// The services' EFB client's requests the broker did not take that are tried again now, each as
+/// "RequestRefused" told it; none without a client.
 std::vector<std::string> servicesRefusedNow() {
     Services* services = Services::existingInstance();
     const zuz::com::EfbClient* client = services != nullptr ? services->getEfbClient() : nullptr;
-    return client != nullptr ? client->refusedRequestNames() : std::vector<std::string>{};
+    return client != nullptr ? client->refusedRequests() : std::vector<std::string>{};
 }
 
 /// A listener that shows the alert of its table for a known content.
@@ -369,9 +372,10 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
         const std::lock_guard lock(mTarget->mutex);
         answersBefore = mTarget->settingsAnswers;
     }
-    for (const std::string& name : refusedNow()) {
-        if (const auto refused = kRefusedRequests.find(name); refused != kRefusedRequests.end()) {
-            showRefusedEarlier(*mTarget, name, refused->second, answersBefore);
+    for (const std::string& content : refusedNow()) {
+        const auto failure = zuz::com::RequestFailure::fromContent(content);
+        if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
+            showRefusedEarlier(*mTarget, failure.name, refused->second, failure.cause, answersBefore);
         }
     }
 }

@@ -27,7 +27,8 @@ public:
     RequestFailureNotifier(const RequestFailureNotifier&) = delete;
     RequestFailureNotifier& operator=(const RequestFailureNotifier&) = delete;
 
-    /// The names of the requests no ground service took that are tried again now ("Features").
+    /// The requests the broker did not take that are tried again now, each as "RequestRefused" told it: its name
+    /// ("Features") and the cause of its refusal (RequestFailure content).
     using RefusedNow = std::function<std::vector<std::string>()>;
 
     /// Registers the four listeners with the services' notification manager, one for

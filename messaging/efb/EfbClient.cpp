@@ -762,6 +762,16 @@ std::vector<std::string> EfbClient::refusedRequestNames() const {
     return names;
 }
 
+std::vector<std::string> EfbClient::refusedRequests() const {
+    std::vector<std::string> refused = refusedRequestNames();
+    std::lock_guard lock(mRefusedMutex);
+    for (std::string& name : refused) {
+        const auto cause = mRefusalCauses.find(name);
+        name = RequestFailure{name, cause != mRefusalCauses.end() ? cause->second : std::string()}.content();
+    }
+    return refused;
+}
+
 bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
     if (refused.message.mPayload.empty() || !triedAgainWhileRefused(refused.name)) {
         return false;
@@ -777,6 +787,7 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
         std::lock_guard lock(mRefusedMutex);
         // The dispatcher's states go out every period: one notice for them all while the ground service is away.
         toldAlready = toldAlready || mRefused.holds(name);
+        mRefusalCauses[name] = cause;
         joined = same && mRefused.join(std::move(refused), *same);
         if (!joined) {
             refusal = mRefused.refused(std::move(refused), currentTime());

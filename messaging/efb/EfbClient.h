@@ -183,6 +183,9 @@ public:
     /// The names of the requests other than weather that no queue took and that are still tried again, waiting or
     /// on their way: what a listener that comes late has missed being told.
     std::vector<std::string> refusedRequestNames() const;
+    /// The same requests as "RequestRefused" told each of them (RequestFailure content: the name and the cause
+    /// of its latest refusal), so that a listener that comes late tells what the broker did with it.
+    std::vector<std::string> refusedRequests() const;
     std::int32_t expectedTotal() const;
     std::int32_t receivedTotal() const;
     double lastProgress() const;
@@ -313,6 +316,8 @@ private:
 
     /// The other requests no queue took, waiting for their next try.
     RefusedRequests mRefused;
+    /// The cause of the latest refusal of each name tried again while refused; under the refused mutex.
+    std::map<std::string, std::string> mRefusalCauses;
     mutable std::mutex mRefusedMutex;
 
     /// The weather requests asked and not finished with; under the pending mutex.

@@ -259,6 +259,17 @@ TEST_F(RequestFailureNotifierTest, ARefusalBeforeTheListenersIsToldAsTheyRegiste
         {"the settings and a briefing", {"Features", "PreflightBriefing"}, false, {kSettingsWaitCall, briefing}},
         {"one not told", {"AiracData"}, false, {}},
         {"the settings answered while looked at", {"Features"}, true, {kSettingsWaitHidden, kSettingsGivenUpHidden}},
+        // Refused by the broker itself: the crew reads that, not a ground service that is away.
+        {"the settings nacked",
+         {"Features\nthe broker refused it"},
+         false,
+         {R"(ShowNotification("Data center refusing requests", )"
+          R"("The weather settings are asked again until it answers.", "Misc/AlertCircle.png", -1))"}},
+        {"a briefing not confirmed",
+         {"PreflightBriefing\nthe broker did not confirm it in time"},
+         false,
+         {R"(ShowNotificationText("Data center not confirming requests", )"
+          R"("The preflight briefing is asked again until it answers.", "Misc/AlertCircle.png"))"}},
     };
     for (const Case& c : cases) {
         delegate.clear();
@@ -273,6 +284,17 @@ TEST_F(RequestFailureNotifierTest, ARefusalBeforeTheListenersIsToldAsTheyRegiste
     }
     EXPECT_TRUE(log.contains("Ground service not answering: the crew is told: "
                              "The weather settings are asked again until it answers."));
+}
+
+TEST_F(RequestFailureNotifierTest, ASettingsRefusalToldAsTheListenersRegisterClosesAsItWasShown) {
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{"Features\nthe broker refused it"}; });
+    delegate.clear();
+    EXPECT_TRUE(notify("CustomizationReceived", ""));
+    EXPECT_EQ(delegate.calls(),
+              (std::vector<std::string>{R"(HideNotification("Data center refusing requests", )"
+                                        R"("The weather settings are asked again until it answers."))",
+                                        kSettingsGivenUpHidden}));
 }
 
 TEST_F(RequestFailureNotifierTest, TheLogNamesTheCauseAndFoldsRepeatsUntilTheConnectionIsBack) {

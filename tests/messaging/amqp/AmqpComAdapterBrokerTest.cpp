@@ -4,6 +4,7 @@
 #include "framework/notifications/NotificationManager.h"
 #include "tests/messaging/amqp/support/AmqpTestConfig.h"
 #include "tests/messaging/amqp/support/BrokerTestKit.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,27 @@ TEST(AmqpComAdapterBrokerTest, AConnectionDroppedAsSoonAsItIsMadeIsMadeAgainOnly
     }
     // Made at least the pause apart; a slow machine only spreads them further.
     EXPECT_GE(std::chrono::steady_clock::now() - start, (kConnections - 1) * pause);
+}
+
+TEST(AmqpComAdapterBrokerTest, DestructionWhileWaitingOutAShortConnectionIsQuick) {
+    KIV_REQUIRE_BROKER(broker);
+    kivtest::TestRoutes routes;
+    kivtest::TcpRelay relay(broker.host, broker.port);
+    kivtest::CapturingLogWriter log(LOG_WARN);
+    ServiceProperties props = kivtest::adapterProperties(broker, routes);
+    props["hostname"] = "127.0.0.1";
+    props["port"] = relay.port();
+    std::chrono::steady_clock::time_point stopAt;
+    {
+        AdapterRig rig;
+        rig.adapter.mReconnectWaitSeconds = 60.0;  // far past the bound below: stopping must cut it short
+        rig.adapter.activate(&props);
+        ASSERT_TRUE(rig.recorder.waitFor("ESTABLISHED", 5s));
+        relay.dropAll();
+        ASSERT_TRUE(eventually([&] { return log.contains("after it was made; made again in"); }));
+        stopAt = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 2s);
 }
 
 TEST(AmqpComAdapterBrokerTest, HeartbeatsGoOutWhileIdleAndAFrozenBrokerIsNoticedByThem) {

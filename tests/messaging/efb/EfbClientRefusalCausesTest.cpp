@@ -139,6 +139,8 @@ TEST_P(EfbClientNotTakenTest, StatesAreToldWithTheCauseTriedEveryFiveSecondsAndG
     EXPECT_EQ(notifications.contents(zuz::com::kRequestRefusedNotice),
               (std::vector<std::string>{RequestFailure{kStates, cause}.content()}));
     EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "told as failed, or as lost with the connection";
+    // A listener that comes later is told the same.
+    EXPECT_EQ(client.refusedRequests(), (std::vector<std::string>{RequestFailure{kStates, cause}.content()}));
 
     // 20 s on the clock, a second at a time, then on in bigger steps until they are given up.
     for (int second = 1; second <= 20; ++second) {
