@@ -172,12 +172,14 @@ void AiracDataManager::createQueryObjectsSettingAsideDamage() {
 std::string AiracDataManager::setAsideBlocked(const std::string& path) {
     std::string aside;
     std::string failure;
+    std::string systemText;
     {
         BlockedDatabase blocked(*mMasterDb);
         try {
             aside = setAsideDamagedDatabase(path);
-        } catch (const AiracDataManagerError& e) {
+        } catch (const DamagedDatabaseStaysError& e) {
             failure = e.what();
+            systemText = e.systemText();
         }
         if (failure.empty()) {
             mFileState.setAside();
@@ -192,16 +194,12 @@ std::string AiracDataManager::setAsideBlocked(const std::string& path) {
         // has access to it can mend it.
         // Told once: a place already refused was told as one that cannot be replaced.
         if (mFileState.couldNotSetAside() && !mPlaceRefused.load()) {
-            DatabasePlaceRefusal stays;
-            stays.kind = IDatabaseFileKeeper::Current;
-            stays.reason = DatabasePlaceRefusal::Reason::DamagedFileStays;
-            stays.path = path;
-            stays.folder = std::filesystem::path(path).parent_path().string();
             // The system's words alone: the record names the file itself.
-            const std::string said = "cannot be set aside: ";
-            const std::size_t at = failure.rfind(said);
-            stays.detail = at == std::string::npos ? failure : failure.substr(at + said.size());
-            tellRefusal(stays);
+            tellRefusal(DatabasePlaceRefusal{.kind = IDatabaseFileKeeper::Current,
+                                             .reason = DatabasePlaceRefusal::Reason::DamagedFileStays,
+                                             .path = path,
+                                             .folder = std::filesystem::path(path).parent_path().string(),
+                                             .detail = systemText});
         }
         throw DatabaseFileKeeperError(failure);
     }

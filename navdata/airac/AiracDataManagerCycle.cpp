@@ -422,12 +422,12 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
             return;
         }
         // Failed for a reason that may pass: told with it, and the next download tries again.
-        DatabasePlaceRefusal failure;
-        failure.kind = IDatabaseFileKeeper::Current;
-        failure.reason = DatabasePlaceRefusal::Reason::MoveFailed;
-        failure.path = mFileKeeper->getPath(IDatabaseFileKeeper::Current);
-        failure.folder = boost::filesystem::path(failure.path).parent_path().string();
-        failure.detail = mFileKeeper->lastMoveFailure();
+        const std::string current = mFileKeeper->getPath(IDatabaseFileKeeper::Current);
+        const DatabasePlaceRefusal failure{.kind = IDatabaseFileKeeper::Current,
+                                           .reason = DatabasePlaceRefusal::Reason::MoveFailed,
+                                           .path = current,
+                                           .folder = boost::filesystem::path(current).parent_path().string(),
+                                           .detail = mFileKeeper->lastMoveFailure()};
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "A new navigation database cannot be put in place: " << failure.describe());
         tellRefusal(failure);
         return;
@@ -621,12 +621,10 @@ void AiracDataManager::downloadGivenUp(int action, const std::string& why) {
 
 std::optional<DatabasePlaceRefusal> AiracDataManager::downloadPlaceRefusal() const {
     if (!mFileKeeper) {
-        DatabasePlaceRefusal unknown;
-        unknown.kind = IDatabaseFileKeeper::Current;
-        unknown.reason = DatabasePlaceRefusal::Reason::NoPath;
-        unknown.path = mMasterDb == nullptr ? std::string() : mMasterDb->getDatabasePath();
-        unknown.detail = "the navigation database files are not known";
-        return unknown;
+        return DatabasePlaceRefusal{.kind = IDatabaseFileKeeper::Current,
+                                    .reason = DatabasePlaceRefusal::Reason::NoPath,
+                                    .path = mMasterDb == nullptr ? std::string() : mMasterDb->getDatabasePath(),
+                                    .detail = "the navigation database files are not known"};
     }
     for (const int kind : {IDatabaseFileKeeper::Downloaded, IDatabaseFileKeeper::Current, IDatabaseFileKeeper::Next}) {
         if (std::optional<DatabasePlaceRefusal> refusal = mFileKeeper->whyCannotTake(kind)) {

@@ -78,7 +78,8 @@ std::string setAsideDamagedDatabase(const std::string& path) {
     std::error_code error;
     std::filesystem::rename(path, aside, error);
     if (error) {
-        throw DatabaseFileKeeperError("Damaged database " + path + " cannot be set aside: " + error.message());
+        throw DamagedDatabaseStaysError("Damaged database " + path + " cannot be set aside: " + error.message(),
+                                        error.message());
     }
     // A journal left beside the new file would be rolled back into it.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {

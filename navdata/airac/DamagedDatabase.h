@@ -1,9 +1,24 @@
 #pragma once
 
+#include "navdata/airac/AiracDataManagerError.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace nav {
+
+/// A damaged database that could not be set aside. The message names the file; what the system said is kept
+/// apart, for a notice that names the file in its own words.
+class DamagedDatabaseStaysError : public DatabaseFileKeeperError {
+public:
+    DamagedDatabaseStaysError(const std::string& message, std::string systemText)
+        : DatabaseFileKeeperError(message), mSystemText(std::move(systemText)) {}
+    const std::string& systemText() const { return mSystemText; }
+
+private:
+    std::string mSystemText;
+};
 
 /// Why SQLite cannot read the file at path as an intact database ("cannot be opened: ...",
 /// "is not readable: ...", "is damaged: ..."), or none when it can. Reads on a connection of
@@ -22,7 +37,7 @@ std::string damageProblem(const std::string& finding);
 /// Renames the damaged database at path, with the journal files SQLite keeps beside it, to a
 /// name of its own ("data.sqlite3.damaged-20240125T101500Z"), so that a new file can take the
 /// path and the old one stays for whoever looks into the fault. Returns the new path; throws
-/// DatabaseFileKeeperError when the file cannot be renamed.
+/// DamagedDatabaseStaysError when the file cannot be renamed.
 std::string setAsideDamagedDatabase(const std::string& path);
 
 }  // namespace nav

@@ -158,36 +158,28 @@ std::string DatabaseFileKeeper::getPath(int kind) const {
     return mPaths[static_cast<std::size_t>(kind)];
 }
 
-DatabasePlaceRefusal DatabaseFileKeeper::refusalOf(int kind, DatabasePlaceRefusal::Reason reason,
-                                                   const std::string& path, const std::string& folder,
-                                                   const std::string& detail) {
-    DatabasePlaceRefusal refusal;
-    refusal.kind = kind;
-    refusal.reason = reason;
-    refusal.path = path;
-    refusal.folder = folder;
-    refusal.detail = detail;
-    return refusal;
-}
-
 std::optional<DatabasePlaceRefusal> DatabaseFileKeeper::whyCannotTake(int kind) const {
     namespace fs = boost::filesystem;
     using Reason = DatabasePlaceRefusal::Reason;
     const std::string path = getPath(kind);
     if (path.empty()) {
-        return refusalOf(kind, Reason::NoPath, path, std::string(), std::string());
+        return DatabasePlaceRefusal{.kind = kind, .reason = Reason::NoPath};
     }
     const std::string folder = folderPathOf(path);
     boost::system::error_code error;
     // The file goes in by a rename: a link in its place is replaced, a folder is not.
     if (fs::is_directory(fs::symlink_status(path, error))) {
-        return refusalOf(kind, Reason::FolderInTheWay, path, folder, std::string());
+        return DatabasePlaceRefusal{.kind = kind, .reason = Reason::FolderInTheWay, .path = path, .folder = folder};
     }
     if (!fs::is_directory(fs::status(folder, error))) {
-        return refusalOf(kind, Reason::NoFolder, path, folder, std::string());
+        return DatabasePlaceRefusal{.kind = kind, .reason = Reason::NoFolder, .path = path, .folder = folder};
     }
     if (const int refused = mCalls.folderAccess(folder); refused != 0) {
-        return refusalOf(kind, Reason::FolderNotWritable, path, folder, errorNumberText(refused));
+        return DatabasePlaceRefusal{.kind = kind,
+                                    .reason = Reason::FolderNotWritable,
+                                    .path = path,
+                                    .folder = folder,
+                                    .detail = errorNumberText(refused)};
     }
     // In a folder with the sticky bit, only the file's owner, the folder's or root may rename over the file,
     // however open the folder is to others.
@@ -197,13 +189,18 @@ std::optional<DatabasePlaceRefusal> DatabaseFileKeeper::whyCannotTake(int kind) 
         ::lstat(path.c_str(), &fileStatus) == 0) {
         const unsigned user = mCalls.effectiveUser();
         if (user != 0 && user != fileStatus.st_uid && user != folderStatus.st_uid) {
-            return refusalOf(kind, Reason::FileNotReplaceable, path, folder,
-                             "it belongs to user " + std::to_string(fileStatus.st_uid) + ", and its folder " + folder +
-                                 " lets only a file's owner replace it");
+            return DatabasePlaceRefusal{.kind = kind,
+                                        .reason = Reason::FileNotReplaceable,
+                                        .path = path,
+                                        .folder = folder,
+                                        .detail = "it belongs to user " + std::to_string(fileStatus.st_uid) +
+                                                  ", and its folder " + folder +
+                                                  " lets only a file's owner replace it"};
         }
     }
     if (std::optional<std::string> refusal = lastingRefusal(path)) {
-        return refusalOf(kind, Reason::FileNotReplaceable, path, folder, *refusal);
+        return DatabasePlaceRefusal{
+            .kind = kind, .reason = Reason::FileNotReplaceable, .path = path, .folder = folder, .detail = *refusal};
     }
     return std::nullopt;
 }

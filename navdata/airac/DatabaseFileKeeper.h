@@ -66,9 +66,6 @@ private:
     /// Throws the failure of a rename onto target; one that will not pass by itself is kept as the place's refusal.
     [[noreturn]] void renameFailed(const std::string& target, int error, const std::string& text);
     std::optional<std::string> lastingRefusal(const std::string& path) const;
-    /// A refusal of the file of that kind at path, in folder.
-    static DatabasePlaceRefusal refusalOf(int kind, DatabasePlaceRefusal::Reason reason, const std::string& path,
-                                          const std::string& folder, const std::string& detail);
 
     sql::ISqlServer& mMasterDb;
     SystemCalls mCalls = realSystemCalls();

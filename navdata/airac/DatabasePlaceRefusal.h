@@ -29,11 +29,11 @@ struct DatabasePlaceRefusal {
     /// The file, as `IDatabaseFileKeeper::PathKind` numbers it: the download, the current or the next database.
     int kind = 1;
     Reason reason = Reason::NoPath;
-    std::string path;
+    std::string path{};
     /// The file's folder.
-    std::string folder;
+    std::string folder{};
     /// What the system said, or who may replace the file; may be empty.
-    std::string detail;
+    std::string detail{};
 
     /// The file and what stops it, in words for the log: "the download's file /x/downloaded.sqlite3 is a folder".
     std::string describe() const;

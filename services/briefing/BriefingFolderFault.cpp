@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -32,10 +33,18 @@ BriefingFolderFault BriefingFolderFault::of(const std::string& path, const std::
             fault.fileInTheWay = !fs::is_directory(status);
             break;
         }
-        if (!place.has_relative_path() || place.parent_path() == place) {
+        if (!place.has_relative_path()) {
             break;
         }
-        place = place.parent_path();
+        // A relative path's first part lies in the current folder, which is then the place that refused.
+        fs::path parent = place.parent_path();
+        if (parent.empty()) {
+            parent = ".";
+        }
+        if (parent == place) {
+            break;
+        }
+        place = std::move(parent);
     }
     fault.place = place.string();
     if (fault.fileInTheWay) {

@@ -1,5 +1,6 @@
 #include "services/briefing/BriefingFolderFault.h"
 
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,16 @@ TEST(BriefingFolderFaultTest, ThePlaceIsTheNearestPartOfThePathThatExists) {
         EXPECT_EQ(fault.fileInTheWay, c.fileInTheWay);
         EXPECT_EQ(fault.reason, c.reason);
     }
+}
+
+TEST(BriefingFolderFaultTest, ARelativePathOfWhichNothingIsThereNamesTheCurrentFolder) {
+    kivtest::TempDir root;
+    kivtest::ScopedWorkingFolder working(root.path());
+    const BriefingFolderFault fault =
+        BriefingFolderFault::of("data/ZavaClient/PreflightBriefing/", std::make_error_code(std::errc::permission_denied));
+    EXPECT_TRUE(fault.any());
+    EXPECT_EQ(fault.place, ".");
+    EXPECT_FALSE(fault.fileInTheWay);
 }
 
 TEST(BriefingFolderFaultTest, AFolderIsCheckedForWhatTheWritesNeed) {

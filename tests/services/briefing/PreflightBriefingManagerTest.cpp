@@ -1,5 +1,6 @@
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "framework/notifications/NotificationManager.h"
+#include "framework/platform/PlatformHelpers.h"
 #include "messaging/message/Message.h"
 #include "services/briefing/PreflightBriefingManager.h"
 #include "tests/services/support/FakeEfbClient.h"
@@ -7,6 +8,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 #include "tests/support/ZipBuilder.h"
@@ -561,6 +563,20 @@ TEST_F(PreflightBriefingManagerTest, AFolderThatCannotBeMadeCostsOnlyTheBriefing
         EXPECT_FALSE(manager.folderFault().any());
         fs::remove_all(app + "client");
     }
+}
+
+// An application-data folder given as a relative path lies in the current folder. Run as root, which may write
+// anywhere, the current folder is removed so that nothing can be made in it.
+TEST_F(PreflightBriefingManagerTest, ARelativeFolderThatCannotBeMadeIsToldAsTheCurrentFolders) {
+    const fs::path gone = scratch / "gone";
+    fs::create_directories(gone);
+    kivtest::ScopedWorkingFolder working(gone);
+    fs::remove(gone);
+    PlatformHelpers::getInstance().setFolder(IPlatformHelpers::FOLDER_APP_DATA, "data");
+
+    ASSERT_NO_THROW(activate(false));
+    EXPECT_EQ(manager.folderFault().place, ".");
+    EXPECT_EQ(contents(kFolder), std::vector<std::string>{"UNWRITABLE"});
 }
 
 TEST_F(PreflightBriefingManagerTest, AFolderOfItsOwnThatCanBeWrittenIsNoFault) {
