@@ -9,6 +9,7 @@
 #include "messaging/coding/Base64.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "tests/support/CapturingLogWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr std::size_t kReplyBytes = 4 * 1024 * 1024;
-
-class LogCounter final : public zuz::ILoggerService {
-public:
-    LogCounter() { zuz::Logger::getInstance().addWriter(this); }
-    ~LogCounter() override { zuz::Logger::getInstance().removeWriter(this); }
-    LogCounter(const LogCounter&) = delete;
-    LogCounter& operator=(const LogCounter&) = delete;
-    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
-    void write(int, zuz::ModuleId, const std::string& text, const std::string&) override {
-        ++lines;
-        bytes += text.size();
-    }
-    std::uint64_t lines = 0;
-    std::uint64_t bytes = 0;
-};
 
 /// `element(i)` joined by commas until the text reaches kReplyBytes, inside `before` and `after`.
 std::string reply(const std::string& before, const std::function<std::string(std::size_t)>& element,
@@ -67,13 +53,13 @@ std::string uniqueFlight(std::size_t i) {
 }
 
 void run(benchmark::State& state, const std::string& text, const std::function<void(const std::string&)>& decode) {
-    LogCounter log;
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         decode(text);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
-    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
-    state.counters["log_bytes"] = static_cast<double>(log.bytes) / static_cast<double>(state.iterations());
+    state.counters["log_lines"] = static_cast<double>(log.lines().size()) / static_cast<double>(state.iterations());
+    state.counters["log_bytes"] = static_cast<double>(log.all().size()) / static_cast<double>(state.iterations());
 }
 
 void decodeFlightList(const std::string& text) {

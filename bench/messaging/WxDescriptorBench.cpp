@@ -7,6 +7,7 @@
 #include "messaging/efb/WeatherReplyFrames.h"
 #include "messaging/payloads/WxDescriptorBounds.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
+#include "tests/support/CapturingLogWriter.h"
 #include "tests/support/WxPackageBuilder.h"
 #include "weather/records/WxProductCatalogue.h"
 
@@ -60,17 +61,6 @@ void decodeWxDescriptorBench(benchmark::State& state) {
 }
 
 /// Counts the lines the read logs, as the program's writer would take them.
-class CountingLogWriter final : public zuz::ILoggerService {
-public:
-    CountingLogWriter() { zuz::Logger::getInstance().addWriter(this); }
-    ~CountingLogWriter() override { zuz::Logger::getInstance().removeWriter(this); }
-    CountingLogWriter(const CountingLogWriter&) = delete;
-    CountingLogWriter& operator=(const CountingLogWriter&) = delete;
-    bool isEnabled(int level, zuz::ModuleId) const override { return level <= zuz::LOG_INFO; }
-    void write(int, zuz::ModuleId, const std::string&, const std::string&) override { ++lines; }
-    std::uint64_t lines = 0;
-};
-
 std::string wrap(const std::string& products, const std::string& rest = {}) {
     return "{\"Weather\":{\"Products\":[" + products + "]" + rest + "}}";
 }
@@ -116,7 +106,7 @@ Reply replyOf(const std::string& descriptor) {
 }
 
 void readReply(benchmark::State& state, const Reply& reply) {
-    CountingLogWriter log;
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     std::size_t textProducts = 0;
     for (auto _ : state) {
         textProducts = zuz::com::textFramesOfReply(reply.payload).size();
@@ -124,7 +114,7 @@ void readReply(benchmark::State& state, const Reply& reply) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.descriptorBytes));
     state.counters["descriptor_MB"] = static_cast<double>(reply.descriptorBytes) / (1024 * 1024);
-    state.counters["log_lines"] = static_cast<double>(log.lines) / static_cast<double>(state.iterations());
+    state.counters["log_lines"] = static_cast<double>(log.lines().size()) / static_cast<double>(state.iterations());
     state.counters["text_products"] = static_cast<double>(textProducts);
 }
 

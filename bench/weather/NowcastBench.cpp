@@ -7,6 +7,7 @@
 #include "framework/time/DateTimeText.h"
 #include "tests/support/BenchRunOnce.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/TempDir.h"
 #include "weather/convective/Nowcast.h"
 
@@ -84,12 +85,6 @@ std::string filled(const std::string& front, const std::function<std::string(int
     return text + back;
 }
 
-/// Bytes the heap hands out, also those of blocks mapped on their own.
-double heapInUse() {
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd);
-}
-
 /// Keeps the heap's pages from row to row. Whether the heap hands a file's text out of pages
 /// it holds or maps fresh ones otherwise depends on what the rows before freed, and on a
 /// virtual machine fresh pages cost more than the parse: the rows would not compare.
@@ -116,13 +111,13 @@ void readNowcast(benchmark::State& state, const std::string& content) {
     double kept = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = heapInUse();
+        const double before = kivtest::heapInUse();
         {
             Nowcast product(nullptr);
             state.ResumeTiming();
             product.ProcessDataFile(path);
             state.PauseTiming();
-            kept = heapInUse() - before;
+            kept = kivtest::heapInUse() - before;
         }
         state.ResumeTiming();
     }

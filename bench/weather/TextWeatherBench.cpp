@@ -7,13 +7,13 @@
 #include "framework/logger/Logger.h"
 #include "tests/support/BenchRunOnce.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/HeapInUse.h"
 #include "weather/text/CAirportWx.h"
 #include "weather/text/Pirep.h"
 #include "weather/text/Sigmet.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -283,12 +283,6 @@ void BM_MetarFileOfRealRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_MetarFileOfRealRecords)->Unit(benchmark::kMillisecond);
 
-/// Bytes the heap hands out, also those of blocks mapped on their own.
-double heapInUse() {
-    const struct mallinfo2 heap = mallinfo2();
-    return static_cast<double>(heap.uordblks + heap.hblkhd);
-}
-
 /// An airport-weather file of 16 MiB, the reader's limit, read into a fresh product;
 /// kept_MiB is what the product holds after it.
 void readAirportFile(benchmark::State& state, const std::string& name, const std::function<std::string(int)>& record) {
@@ -303,13 +297,13 @@ void readAirportFile(benchmark::State& state, const std::string& name, const std
     std::size_t airports = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const double before = heapInUse();
+        const double before = kivtest::heapInUse();
         {
             CAirportWx product(nullptr);
             state.ResumeTiming();
             product.ProcessDataFile(file.path());
             state.PauseTiming();
-            kept = heapInUse() - before;
+            kept = kivtest::heapInUse() - before;
             AirportWxRecord record;
             airports = product.GetAirportWx(icao(0), record) ? 1 : 0;
         }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <iomanip>
 #include <istream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -41,6 +43,39 @@ std::int64_t parseSixFields(const std::string& text, const char* format) {
     return toSeconds(f);
 }
 
+/// "YYYYMMDDThhmmss" of digits with a month of 1-12, read without sscanf and timegm: weather descriptors name
+/// their times in this form by the ten thousand, and those two cost more than all else a frame or issue does.
+/// Days, hours, minutes and seconds out of their range carry over as timegm carries them.
+std::optional<std::int64_t> compactIsoSeconds(const std::string& text) {
+    if (text.size() != 15 || text[8] != 'T') {
+        return std::nullopt;
+    }
+    const auto digits = [&text](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return -1;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = digits(0, 4);
+    const int month = digits(4, 2);
+    const int day = digits(6, 2);
+    const int hour = digits(9, 2);
+    const int minute = digits(11, 2);
+    const int second = digits(13, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 0 || hour < 0 || minute < 0 || second < 0) {
+        return std::nullopt;
+    }
+    const std::chrono::sys_days first = std::chrono::year_month_day(
+        std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)), std::chrono::day(1));
+    constexpr std::int64_t kDay = 86400;
+    return (first.time_since_epoch().count() + day - 1) * kDay + hour * std::int64_t{3600} + minute * std::int64_t{60} +
+           second;
+}
+
 std::string formatFields(std::int64_t seconds, const char* format) {
     std::tm tm{};
     if (utcTimeToTm(seconds, tm) == nullptr) {
@@ -59,6 +94,11 @@ std::int64_t parseUtcDateTime(const std::string& text) {
 }
 
 std::int64_t parseIsoDateTime(const std::string& text, bool extended) {
+    if (!extended) {
+        if (const std::optional<std::int64_t> seconds = compactIsoSeconds(text)) {
+            return *seconds;
+        }
+    }
     return parseSixFields(text, extended ? "%04d-%02d-%02dT%02d:%02d:%02d" : "%04d%02d%02dT%02d%02d%02d");
 }
 

@@ -1,15 +1,13 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/text/LeadingNumber.h"
 #include "framework/time/CurrentTime.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/PayloadBounds.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -24,45 +22,16 @@ JsonValue& rootObject(JsonDocument& document) {
 
 std::int32_t toInt(const std::string& text) { return std::stoi(text, nullptr, 10); }
 
-// std::stod and std::stoi (leading white space skipped, what follows the number ignored), without
-// the exception a text that does not convert throws: a reply may hold a million such positions, and
-// each exception cost microseconds.
-std::optional<double> textToDouble(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE) return std::nullopt;
-    return value;
-}
-
-std::optional<std::int32_t> textToInt(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
-/// Nothing when a number does not convert.
+/// Nothing when a number does not convert: read as std::stod and std::stoi read it, without the exception a
+/// text that does not convert throws, as a reply may hold a million such positions.
 std::optional<AircraftPosition> readPosition(const JsonValue& object) {
     AircraftPosition position;
-    const std::optional<double> longitude = textToDouble(GetStringMember(object, "longitude"));
-    if (!longitude) return std::nullopt;
-    const std::optional<double> latitude = textToDouble(GetStringMember(object, "latitude"));
-    if (!latitude) return std::nullopt;
-    const std::optional<std::int32_t> altitude = textToInt(GetStringMember(object, "altitude"));
-    if (!altitude) return std::nullopt;
-    const std::optional<std::int32_t> heading = textToInt(GetStringMember(object, "heading"));
-    if (!heading) return std::nullopt;
-    position.longitude = *longitude;
-    position.latitude = *latitude;
-    position.altitude = *altitude;
-    position.heading = *heading;
+    if (readLeadingDouble(GetStringMember(object, "longitude"), position.longitude) != LeadingNumber::Read ||
+        readLeadingDouble(GetStringMember(object, "latitude"), position.latitude) != LeadingNumber::Read ||
+        readLeadingInt(GetStringMember(object, "altitude"), position.altitude) != LeadingNumber::Read ||
+        readLeadingInt(GetStringMember(object, "heading"), position.heading) != LeadingNumber::Read) {
+        return std::nullopt;
+    }
     position.reportTime = GetTimeMember(object, "issued_at");
     return position;
 }

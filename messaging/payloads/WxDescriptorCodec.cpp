@@ -4,7 +4,6 @@
 #include "messaging/payloads/WxDescriptorBounds.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -84,42 +83,6 @@ JsonValue encodeEntries(const std::map<std::string, WxTileEntry>& entries, JsonA
     return array;
 }
 
-/// `GetTimeMember`, read without sscanf and timegm for the one form descriptors are written in
-/// ("20231114T221320" with a month of 1-12): those two cost more than all else a frame or issue
-/// does, and a descriptor may hold tens of thousands of them. Days, hours, minutes and seconds
-/// out of their range carry over as timegm carries them; any other text is read by GetTimeMember.
-std::int64_t descriptorTime(const JsonValue& object, const char* name) {
-    const JsonValue* member = FindMember(object, name);
-    if (member == nullptr || !member->IsString() || member->GetStringLength() != 15) {
-        return GetTimeMember(object, name);
-    }
-    const char* text = member->GetString();
-    const auto digits = [text](int at, int count) {
-        int value = 0;
-        for (int i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return -1;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const int year = digits(0, 4);
-    const int month = digits(4, 2);
-    const int day = digits(6, 2);
-    const int hour = digits(9, 2);
-    const int minute = digits(11, 2);
-    const int second = digits(13, 2);
-    if (text[8] != 'T' || year < 0 || month < 1 || month > 12 || day < 0 || hour < 0 || minute < 0 || second < 0) {
-        return GetTimeMember(object, name);
-    }
-    const std::chrono::sys_days first = std::chrono::year_month_day(
-        std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)), std::chrono::day(1));
-    constexpr std::int64_t kDay = 86400;
-    return (first.time_since_epoch().count() + day - 1) * kDay + hour * std::int64_t{3600} +
-           minute * std::int64_t{60} + second;
-}
-
 /// False when the member is present but not an array; out is null when absent.
 bool optionalArray(const JsonValue& object, const char* name, const JsonValue*& out) {
     out = FindMember(object, name);
@@ -170,7 +133,7 @@ void decodeFrame(const JsonValue& element, WxIssue& issue, SkippedElements& skip
         return;
     }
     if (fragments != nullptr) decodeEntries(*fragments, true, frame, skipped);
-    issue.mergeFrame(WxTimeRange(descriptorTime(*validity, "From"), descriptorTime(*validity, "To")), std::move(frame));
+    issue.mergeFrame(WxTimeRange(GetTimeMember(*validity, "From"), GetTimeMember(*validity, "To")), std::move(frame));
 }
 
 void decodeIssue(const JsonValue& element, const std::string& productName, WxProductIssues& issues,
@@ -193,7 +156,7 @@ void decodeIssue(const JsonValue& element, const std::string& productName, WxPro
     if (frames != nullptr) {
         for (const JsonValue& frame : frames->GetArray()) decodeFrame(frame, issue, skipped);
     }
-    issues.mergeIssue(WxTimeRange(descriptorTime(element, "Time")), std::move(issue), productName);
+    issues.mergeIssue(WxTimeRange(GetTimeMember(element, "Time")), std::move(issue), productName);
 }
 
 /// Decodes a "Weather" value already held to the bounds.

@@ -3,7 +3,7 @@
 #include "flightplan/geodesy/GeoConstants.h"
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
-#include "weather/text/LeadingNumber.h"
+#include "framework/text/LeadingNumber.h"
 
 #include <algorithm>
 #include <cctype>

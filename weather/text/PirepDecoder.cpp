@@ -2,7 +2,7 @@
 
 #include "framework/logger/PrintableExcerpt.h"
 #include "framework/time/DateTimeText.h"
-#include "weather/text/LeadingNumber.h"
+#include "framework/text/LeadingNumber.h"
 
 #include <array>
 #include <cmath>

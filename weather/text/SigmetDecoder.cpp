@@ -2,7 +2,7 @@
 
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
-#include "weather/text/LeadingNumber.h"
+#include "framework/text/LeadingNumber.h"
 #include "weather/text/SigmetTables.h"
 
 namespace {

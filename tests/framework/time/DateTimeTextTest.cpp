@@ -42,6 +42,32 @@ TEST(DateTimeTextTest, IsoFormsAgreeWithEachOther) {
     EXPECT_EQ(parseIsoDateTime("2024-02-29 12:30:00", true), LEAP_DAY_0000);
 }
 
+// The compact form is what weather descriptors name their times in, by the ten thousand; fields out of their range
+// carry over as the calendar carries them, and a text that is not the form is read as far as it matches.
+TEST(DateTimeTextTest, CompactIsoFormNormalisesAsTheCalendarDoes) {
+    const ParseCase cases[] = {
+        {"20231114T221320", 1700000000},
+        {"19700101T000000", 0},
+        {"19691231T235959", -1},
+        {"99991231T235959", 253402300799},
+        {"20240229T120000", 1709208000},
+        {"20230229T000000", 1677628800},  // 1 March
+        {"20231100T000000", 1698710400},  // 31 October
+        {"20231131T240000", 1701475200},  // 2 December
+        {"20231114T995999", 1700280039},
+        {"20231114T006099", 1699923699},
+        {"20231300T000000", parseUtcDateTime("2023-13-00 00:00:00")},
+        {"20230001T000000", parseUtcDateTime("2023-00-01 00:00:00")},
+        {"20231114 221320", parseUtcDateTime("2023-11-14 00:00:00")},
+        {"2023111T4221320", parseUtcDateTime("2023-11-01 42:21:32")},
+        {"20231114T22132", parseUtcDateTime("2023-11-14 22:13:02")},
+        {"20231114t221320", parseUtcDateTime("2023-11-14 00:00:00")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseIsoDateTime(c.text, false), c.expected) << c.text;
+    }
+}
+
 TEST(DateTimeTextTest, MonthDayYearTimeReadsFiveTwoDigitFields) {
     EXPECT_EQ(parseMonthDayYearTime("0229241230"), LEAP_DAY_1230);
     EXPECT_EQ(parseMonthDayYearTime("02292412"), LEAP_DAY_1230 - 30 * 60);

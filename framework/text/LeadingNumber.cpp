@@ -1,4 +1,4 @@
-#include "weather/text/LeadingNumber.h"
+#include "framework/text/LeadingNumber.h"
 
 #include <cerrno>
 #include <climits>

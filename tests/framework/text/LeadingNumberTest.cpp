@@ -1,6 +1,6 @@
 // The decoders read numbers without exceptions, and must read exactly what std::stoi and
 // std::stod read: the same value, as much of the text, and a refusal where they throw.
-#include "weather/text/LeadingNumber.h"
+#include "framework/text/LeadingNumber.h"
 
 #include <gtest/gtest.h>
 
