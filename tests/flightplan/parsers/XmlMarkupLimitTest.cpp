@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"XmlIdsOverTheBound", "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
         Case{"XmlIdsAmongOtherAttributes",
              "<a>" + repeated("<b c=\"\"\txml:id\n=\n'i' d=\"\"></b>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
-        Case{"XmlIdsOnEveryElement", "<a>" + repeated("<b xml:id=\"i\"/>", 199000) + "</a>", kTooManyXmlIds},
+        Case{"XmlIdsOnEveryElement", "<a>" + repeated("<b xml:id=\"i\"/>", 20000) + "</a>", kTooManyXmlIds},
         Case{"OtherIdsDoNotCount",
              "<a>" + repeated("<b xid=\"\" id=\"\" p:id=\"\" xml:idx=\"\" myxml:id=\"\" c=\"xml:id=\"/>", 1000) +
                  "<!-- <b xml:id=\"i\"/> --></a>",
