@@ -2,7 +2,8 @@
 // size limit. Documents that once held it for minutes or took gigabytes are refused by the look
 // at their markup or by the reader, before the work: far too many attributes on one element,
 // an encoding no plan is written in, an unended document type, more waypoints or more nodes
-// than any plan holds, a plan id longer than any plan's. The rows `BM_A633AgainstARealRoute`
+// than any plan holds, a plan id longer than any plan's, more xml:id than a few, a reference to
+// an entity of no plan's. The rows `BM_A633AgainstARealRoute`
 // set each against real-style routes of the same size, as a ratio of CPU time and of peak
 // memory: the real plans the reader must read, the documents refused, and the worst that are
 // still read.
@@ -415,6 +416,37 @@ std::string longestIdOverTheMostWaypoints() {
            repeatedText("<Waypoint/>", XmlMarkupLimit::kMaxWaypoints) + "</Waypoints>" + kEveryName + "</FlightPlan>";
 }
 
+/// `count` empty elements in the supplementary header, each with an `xml:id` of its own.
+std::string xmlIdOnEveryElement(std::size_t count) {
+    std::string elements;
+    elements.reserve(count * 24);
+    for (std::size_t i = 0; i < count; ++i) {
+        elements += "<a xml:id=\"i" + std::to_string(i) + "\"/>";
+    }
+    return kHeaderStart + elements + kHeaderEnd;
+}
+
+/// As many `xml:id` as a document may hold, then empty elements with another attribute up to the
+/// node bound.
+std::string mostXmlIdsAtTheBound() {
+    std::string ids;
+    for (std::size_t i = 0; i < XmlMarkupLimit::kMaxXmlIds; ++i) {
+        ids += "<a xml:id=\"i" + std::to_string(i) + "\"/>";
+    }
+    return atTheBound(kHeaderStart + ids, "<a xid=\"i\"/>", 3, kHeaderEnd, 3 * XmlMarkupLimit::kMaxXmlIds);
+}
+
+/// A plan whose route description is `count` references to `reference`, after `doctype`.
+std::string referencesInTheRouteDescription(const std::string& doctype, const std::string& reference,
+                                            std::size_t count) {
+    const std::size_t declarationEnd = kHeaderStart.find("?>") + 2;
+    return kHeaderStart.substr(0, declarationEnd) + doctype + kHeaderStart.substr(declarationEnd) +
+           "</M633SupplementaryHeader><FlightPlanHeader><RouteDescription>" + repeatedText(reference, count) +
+           "</RouteDescription></FlightPlanHeader><Waypoints><Waypoint/></Waypoints></FlightPlan>";
+}
+
+const std::string kExternalDtd = R"(<!DOCTYPE FlightPlan SYSTEM "x.dtd">)";
+
 struct Form {
     const char* name;
     std::string (*make)();
@@ -462,6 +494,12 @@ const Form kForms[] = {
     {"LongIdOverThousandWaypoints", [] { return longIdOverWaypoints(3500000, 1000); }, 0},
     {"RealRouteWithA100KbId", [] { return realRoute(std::string(100000, 'F')); }, 0},
     {"UnendedDocumentTypes", [] { return filled("", "<!DOCTYPE", ""); }, 0},
+    // libxml2 enters every xml:id in a table of IDs, at a cost that grows faster than their count.
+    {"XmlIdOnEveryElement", [] { return xmlIdOnEveryElement(199000); }, 0},
+    // Under a named DTD it never loads, libxml2 builds a node of each undeclared reference.
+    {"EntityReferencesUnderAnExternalDtd",
+     [] { return referencesInTheRouteDescription(kExternalDtd, "&e;", 1300000); }, 0},
+    {"EntityReferencesWithoutADoctype", [] { return referencesInTheRouteDescription("", "&e;", 1300000); }, 0},
     // Read, at the bounds.
     {"EmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/>", 1, kHeaderEnd); }, -1},
     // Whitespace after an element is no node of the tree.
@@ -513,6 +551,16 @@ const Form kForms[] = {
     {"LongestIdOverTheMostWaypoints", &longestIdOverTheMostWaypoints, -1},
     {"RealRouteWithTheLongestId", [] { return realRoute(std::string(KeptText::kMaxBytes, 'F')); }, -1},
     {"RealRouteUnderTheMostNamespaces", &routeWithNamespaces, -1},
+    // The elements of `XmlIdOnEveryElement`, all but the few xml:id a document may hold with an
+    // attribute libxml2 takes for no ID.
+    {"MostXmlIdsAtTheBound", &mostXmlIdsAtTheBound, -1},
+    // The references a plan may hold, read as the characters they stand for, in an element
+    // the reader does not read (a route description holds at most a few kilobytes).
+    {"PredefinedAndCharacterReferencesAtTheSizeLimit",
+     [] {
+         return filled(kHeaderStart + "<Remarks>", "&amp;&#38;", "</Remarks>" + kHeaderEnd);
+     },
+     -1},
 };
 
 void BM_A633AgainstARealRoute(benchmark::State& state, const Form& form) {

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace zuz::fplparser {
 
@@ -149,17 +150,20 @@ std::string FullICAOFPLParser::otherInformation(std::size_t from, const std::str
     if (found == std::string::npos) {
         return {};
     }
-    // The text runs up to the next indicator, the end of the item or of the message.
+    // The text runs up to the next indicator, the end of the item or of the message, whose
+    // closing parenthesis may follow the last word without a blank.
     std::string value;
     std::size_t pos = found + key.size();
     while (pos < t.size() && t[pos] != '-' && t[pos] != ')') {
-        const std::size_t end = tokenEnd(t, pos);
-        const std::string word = t.substr(pos, end - pos);
-        if (word.find('/') != std::string::npos) {
+        std::string_view word = std::string_view(t).substr(pos, tokenEnd(t, pos) - pos);
+        word = word.substr(0, word.find(')'));
+        const std::size_t end = pos + word.size();
+        if (word.find('/') != std::string_view::npos) {
             break;
         }
         if (!word.empty()) {
-            value += (value.empty() ? "" : " ") + word;
+            value += value.empty() ? "" : " ";
+            value += word;
         }
         if (value.size() > kMaxKeptTextLength) {
             throw failure(kIcaoPlanTooLarge, found + key.size());

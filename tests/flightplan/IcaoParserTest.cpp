@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 namespace zuz::fplparser {
 namespace {
@@ -104,6 +105,46 @@ TEST_F(IcaoParserTest, AerodromesWithoutDesignatorAreNamedFromItem18AndLeftOffTh
     EXPECT_EQ(parse("(FPL-OKABC-VG-C172/L-S/S-LKPR0800-N0100VFR VELKU-ZZZZ0130-DEP/BRNIK)"), 49);
     EXPECT_EQ(parser.getLastErrorCode(), 9);
 }
+
+struct AerodromeNameCase {
+    const char* name;
+    std::string item18;
+    std::string departure;
+    std::string destination;
+};
+
+void PrintTo(const AerodromeNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AerodromeNameTable : public IcaoParserTest, public ::testing::WithParamInterface<AerodromeNameCase> {};
+
+// The closing parenthesis ends the message, and with it the last name of item 18.
+TEST_P(AerodromeNameTable, EndsAtTheNextIndicatorOrTheEndOfTheMessage) {
+    const AerodromeNameCase& c = GetParam();
+    ASSERT_EQ(parse("(FPL-OKABC-VG-C172/L-S/S-ZZZZ0800-N0100VFR VELKU DCT TUMPO-ZZZZ0130-" + c.item18), -1)
+        << log.all();
+    EXPECT_EQ(record.departureArrival.departureAirport.airportIcaoCode, c.departure);
+    EXPECT_EQ(record.departureArrival.departureAirport.airportName, c.departure);
+    EXPECT_EQ(record.departureArrival.arrivalAirport.airportIcaoCode, c.destination);
+    EXPECT_EQ(record.departureArrival.flightOriginDate, "2015-08-12");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Item18, AerodromeNameTable,
+    ::testing::Values(AerodromeNameCase{"BeforeTheDate", "DEP/MYFIELD DEST/OTHER DOF/150812)", "MYFIELD", "OTHER"},
+                      AerodromeNameCase{"DepartureLast", "DEST/OTHER DOF/150812 DEP/MYFIELD)", "MYFIELD", "OTHER"},
+                      AerodromeNameCase{"DestinationLast", "DOF/150812 DEP/MYFIELD DEST/OTHER)", "MYFIELD", "OTHER"},
+                      AerodromeNameCase{"LastOfSeveralWords", "DEST/OTHER DOF/150812 DEP/MY FIELD 4930N01530E)",
+                                        "MY FIELD 4930N01530E", "OTHER"},
+                      AerodromeNameCase{"BlankBeforeTheParenthesis", "DOF/150812 DEP/MYFIELD DEST/OTHER )", "MYFIELD",
+                                        "OTHER"},
+                      AerodromeNameCase{"LineEndBeforeTheParenthesis", "DOF/150812 DEP/MYFIELD DEST/OTHER\n)",
+                                        "MYFIELD", "OTHER"},
+                      AerodromeNameCase{"NoParenthesis", "DOF/150812 DEP/MYFIELD DEST/OTHER", "MYFIELD", "OTHER"},
+                      AerodromeNameCase{"TextAfterTheMessage", "DOF/150812 DEP/MYFIELD DEST/OTHER)X Y", "MYFIELD",
+                                        "OTHER"}),
+    [](const ::testing::TestParamInfo<AerodromeNameCase>& info) { return std::string(info.param.name); });
 
 struct RouteCase {
     const char* name;

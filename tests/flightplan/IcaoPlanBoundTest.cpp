@@ -243,6 +243,11 @@ TEST_F(IcaoPlanBoundTest, AlternatesAndKeptTextsAreBounded) {
         return "(FPL-" + ident + "-IS -B738/M-S/C -" + departure + " -N0450F330 LON UL9 BANBA -" + destination +
                " -" + other + " )";
     };
+    const auto messageEnded = [](const std::string& ident, const std::string& departure,
+                                 const std::string& destination, const std::string& other) {
+        return "(FPL-" + ident + "-IS -B738/M-S/C -" + departure + " -N0450F330 LON UL9 BANBA -" + destination +
+               " -" + other + ")";
+    };
     const std::string name(longest, 'N');
     const std::string full = "EIDW0537" + copies(" EGLL", alternates);
     const struct {
@@ -263,6 +268,13 @@ TEST_F(IcaoPlanBoundTest, AlternatesAndKeptTextsAreBounded) {
         {"4 MB identification", message(std::string(4000000, 'I'), "EGLL1805", "EIDW0537", "0"), "(FPL-", 5},
         {"departure name up to the bound", message("A", "ZZZZ1805", "EIDW0537", "DEP/" + name), nullptr, 0},
         {"departure name one word longer", message("A", "ZZZZ1805", "EIDW0537", "DEP/" + name + " X"), "DEP/", 4},
+        // The parenthesis that ends the message is no character of the name before it.
+        {"departure name up to the bound at the end", messageEnded("A", "ZZZZ1805", "EIDW0537", "DEP/" + name), nullptr,
+         0},
+        {"destination name up to the bound at the end",
+         messageEnded("A", "EGLL1805", "ZZZZ0537", "DOF/150812 DEST/" + name), nullptr, 0},
+        {"departure name one character longer at the end",
+         messageEnded("A", "ZZZZ1805", "EIDW0537", "DEP/" + name + "N"), "DEP/", 4},
         {"destination name of 4 MB", message("A", "EGLL1805", "ZZZZ0537", "DEST/" + copies("AB ", 1300000)),
          "DEST/", 5},
     };

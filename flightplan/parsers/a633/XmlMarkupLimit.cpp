@@ -29,12 +29,28 @@ private:
     char mQuote = 0;
 };
 
+/// Whether the characters just before `at`, less any whitespace, are the whole name `name`.
+bool namedBefore(std::string_view text, std::size_t at, std::string_view name) {
+    std::size_t end = at;
+    while (end > 0 && isSpace(text[end - 1])) {
+        --end;
+    }
+    if (end < name.size() + 1 || text.substr(end - name.size(), name.size()) != name) {
+        return false;
+    }
+    const char before = text[end - name.size() - 1];
+    return isSpace(before) || before == '"' || before == '\'';
+}
+
 /// What one start tag holds. Its attributes end at the first '>' outside quotes; an attribute
 /// value cannot hold '<', so a tag never reaches past the next '<' either.
 struct StartTag {
     std::string_view localName;
     std::size_t attributes = 0;
     std::size_t namespaces = 0;
+    std::size_t xmlIds = 0;
+    /// Where its first reference ('&') stands; none when it holds none.
+    std::size_t reference = std::string_view::npos;
     bool empty = false;
     std::size_t end = 0;
 };
@@ -51,11 +67,15 @@ StartTag readStartTag(std::string_view text, std::size_t at) {
     tag.localName = colon == std::string_view::npos ? name : name.substr(colon + 1);
     for (; i < text.size() && text[i] != '<'; ++i) {
         const char c = text[i];
+        if (c == '&' && tag.reference == std::string_view::npos) {
+            tag.reference = i;
+        }
         if (quotes.take(c)) {
             continue;
         }
         if (c == '=') {
             ++tag.attributes;
+            tag.xmlIds += namedBefore(text, i, "xml:id") ? 1 : 0;
         } else if (c == '>') {
             tag.empty = text[i - 1] == '/';
             ++i;
@@ -100,6 +120,56 @@ struct OpenElement {
     bool hasChild = false;
 };
 
+/// The entities every XML document has, which libxml2 reads as the one character each stands for.
+bool isPredefinedEntity(std::string_view name) {
+    return name == "lt" || name == "gt" || name == "amp" || name == "quot" || name == "apos";
+}
+
+bool endsEntityName(char c) {
+    return isSpace(c) || c == ';' || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '=' || c == '/';
+}
+
+/// Why the reference that the '&' at `at` begins must not reach libxml2; empty when it may: a
+/// character reference (libxml2 reads one as the character, or refuses the document at it)
+/// or a predefined entity.
+std::string referenceRefusal(std::string_view text, std::size_t at) {
+    constexpr std::size_t kShown = 40;
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.starts_with('#')) {
+        return {};
+    }
+    std::size_t end = 0;
+    while (end < rest.size() && end <= kShown && !endsEntityName(rest[end])) {
+        ++end;
+    }
+    const std::string_view name = rest.substr(0, std::min(end, kShown));
+    if (end < rest.size() && rest[end] == ';' && isPredefinedEntity(name)) {
+        return {};
+    }
+    if (name.empty()) {
+        return "the document holds an '&' that begins no reference";
+    }
+    std::string shown;
+    for (const char c : name) {
+        shown += c > ' ' && c < '\x7F' ? c : '?';
+    }
+    return "the document refers to the entity \"" + shown + (end > kShown ? "...\"" : "\"") +
+           "; a plan refers to no entity but lt, gt, amp, quot and apos";
+}
+
+/// Why a reference among the characters from `at` to `end` must not reach libxml2; empty when none.
+std::string referencesRefusal(std::string_view text, std::size_t at, std::size_t end) {
+    end = std::min(end, text.size());
+    for (std::size_t amp = at; amp < end; ++amp) {
+        if (text[amp] == '&') {
+            if (std::string refusal = referenceRefusal(text, amp); !refusal.empty()) {
+                return refusal;
+            }
+        }
+    }
+    return {};
+}
+
 bool isBlank(std::string_view characters) {
     return std::ranges::all_of(characters, isSpace);
 }
@@ -139,7 +209,11 @@ std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
             open.back().hasChild = true;
         }
     };
+    std::size_t xmlIds = 0;
     std::size_t at = text.find('<');
+    if (std::string refusal = referencesRefusal(text, 0, at); !refusal.empty()) {
+        return refusal;
+    }
     while (at != std::string_view::npos) {
         const std::string_view rest = text.substr(at);
         if (rest.starts_with("<!--")) {
@@ -191,6 +265,15 @@ std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
             if (open.size() + 1 > kMaxDepth) {
                 return "elements are nested more than " + std::to_string(kMaxDepth) + " deep";
             }
+            if (tag.reference != std::string_view::npos) {
+                if (std::string refusal = referencesRefusal(text, tag.reference, tag.end); !refusal.empty()) {
+                    return refusal;
+                }
+            }
+            xmlIds += tag.xmlIds;
+            if (xmlIds > kMaxXmlIds) {
+                return "the document holds more than " + std::to_string(kMaxXmlIds) + " xml:id attributes";
+            }
             // libxml2 builds each attribute as two nodes: the attribute and its value's text.
             built(1 + 2 * tag.attributes);
             // Every element libxml2 builds has a start tag here, so this bounds the route's.
@@ -210,6 +293,9 @@ std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
             at = tag.end;
         }
         const std::size_t next = text.find('<', at);
+        if (std::string refusal = referencesRefusal(text, at, next); !refusal.empty()) {
+            return refusal;
+        }
         // Characters between two pieces of markup are one text node at most, however many references they hold.
         if (next != at && at < text.size() && buildsText(text.substr(at, next - at), open)) {
             built(1);

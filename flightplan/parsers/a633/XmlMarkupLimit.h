@@ -23,6 +23,12 @@ namespace zuz::fplparser::a633 {
 /// them (see XmlTree), and the waypoints, each of which costs the reader a record of about a
 /// kilobyte, and refuses a document that holds more than any plan within the size limit could,
 /// before anything is built.
+/// Nothing a plan holds refers to an entity: a reference to anything but a character or one of
+/// the five entities XML predefines (`&lt;` `&gt;` `&amp;` `&quot;` `&apos;`) is refused
+/// wherever it stands, whatever document type is named. Undeclared, it is a fatal error that
+/// libxml2 raises again at every reference after the first; under a named external DTD, which
+/// is never loaded, it is no error at all, and libxml2 builds a node of each: 1,300,000 of them
+/// in a 3.9 MB document took 222 MB before the plan was refused.
 /// The look reads markup as ASCII bytes, so it holds only for UTF-8 text that libxml2 is made
 /// to read as UTF-8 (see Utf8Document). It takes time in proportion to the text.
 class XmlMarkupLimit {
@@ -46,6 +52,13 @@ public:
     static constexpr std::size_t kNodesPerWaypoint = 8;
     /// libxml2 copies a comment's, CDATA section's or instruction's content apart from its node.
     static constexpr std::size_t kNodesPerMarkupText = 2;
+    /// `xml:id` attributes in the whole document. libxml2 enters each in a table of the
+    /// document's IDs as it reads it, at a cost that grows faster than their count: 199,000 of
+    /// them took eight times a real route of the size. No plan gives an element one, and the
+    /// reader looks none up. An attribute a DTD declares of type ID is entered alike, but a
+    /// document that declares its own DTD is refused and an external one is never loaded, so
+    /// `xml:id` is the only name libxml2 takes for an ID here.
+    static constexpr std::size_t kMaxXmlIds = 256;
 
     /// Empty when libxml2 may read the UTF-8 text; otherwise why it must not.
     static std::string refusal(std::string_view text);

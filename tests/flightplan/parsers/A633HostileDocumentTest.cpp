@@ -100,6 +100,26 @@ std::string withLongId(std::size_t bytes) {
     return plan;
 }
 
+/// `count` empty elements with an `xml:id` each in the supplementary header.
+std::string xmlIdOnEveryElement(std::size_t count) {
+    std::string elements;
+    for (std::size_t i = 0; i < count; ++i) {
+        elements += "<a xml:id=\"i" + std::to_string(i) + "\"/>";
+    }
+    return kHeaderStart + elements + kHeaderEnd;
+}
+
+/// A plan whose route description is `count` references to the entity e, after `doctype`.
+std::string entityReferences(const std::string& doctype, std::size_t count) {
+    const std::size_t declarationEnd = kHeaderStart.find("?>") + 2;
+    return kHeaderStart.substr(0, declarationEnd) + doctype + kHeaderStart.substr(declarationEnd) +
+           kHeaderEnd.substr(0, kHeaderEnd.find("</FlightPlan>")) +
+           "<FlightPlanHeader><RouteDescription>" + repeated("&e;", count) +
+           "</RouteDescription></FlightPlanHeader></FlightPlan>";
+}
+
+const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
+
 struct HostileCase {
     const char* name;
     std::string document;
@@ -185,6 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"Depth250WithTheMostPrefixedAttributes", prefixedNest(250, 32, 64),
                     "elements are nested more than 64 deep"},
         HostileCase{"UnendedDocumentTypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
+        // libxml2 enters each in a table of IDs: once eight times a real route's time.
+        HostileCase{"XmlIdOnEveryElement", xmlIdOnEveryElement(199000),
+                    "the document holds more than 256 xml:id attributes"},
+        // Under an external DTD, which is never loaded, libxml2 built a node of each reference.
+        HostileCase{"EntityReferencesUnderAnExternalDtd",
+                    entityReferences("<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">", 1300000),
+                    "the document refers to the entity \"e\"" + kNoEntities},
+        HostileCase{"EntityReferencesWithoutADoctype", entityReferences("", 1300000),
+                    "the document refers to the entity \"e\"" + kNoEntities},
         HostileCase{"MainAndAlternateRouteTogether",
                     kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
                         "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
@@ -279,6 +308,79 @@ TEST_F(A633ReaderTest, APlanAtTheWaypointLimitIsRead) {
                              "</Waypoints></AlternateRoute></FlightPlan>";
     const TFlightPlanElements plan = parse(text);
     EXPECT_EQ(plan.waypoints.size() + plan.alternateRoute.size(), a633::XmlMarkupLimit::kMaxWaypoints);
+}
+
+struct ReferenceCase {
+    const char* name;
+    std::string doctype;
+    std::string refusal;
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class A633EntityReferenceTest : public ::testing::TestWithParam<ReferenceCase> {
+protected:
+    A633Parser parser;
+    kivtest::CapturingLogWriter log;
+};
+
+// An entity other than the predefined ones is refused whatever document type is named; the
+// predefined ones and characters are read as the characters they stand for.
+TEST_P(A633EntityReferenceTest, OnlyPredefinedEntitiesAndCharactersAreRead) {
+    const std::string full = kivtest::a633::kFullPlan;
+    const std::string body = full.substr(full.find("?>") + 2);
+    for (const char* reference : {"&e;", "&e;&e;", "&lt;&e;"}) {
+        std::string text = body;
+        text.replace(text.find("XY123</FlightIdentifier>"), 5, reference);
+        TFlightPlanElements plan;
+        EXPECT_EQ(parser.Parse(GetParam().doctype + text, plan), 0) << reference;
+        EXPECT_TRUE(log.contains(kRefused + GetParam().refusal)) << log.all().substr(0, 2000);
+        EXPECT_TRUE(plan.waypoints.empty());
+    }
+    for (const char* reference : {"&e;", "&E;"}) {
+        std::string text = body;
+        text.replace(text.find("Frankfurt"), 9, reference);
+        TFlightPlanElements plan;
+        EXPECT_EQ(parser.Parse(GetParam().doctype + text, plan), 0) << reference;
+    }
+    if (GetParam().doctype.find('[') != std::string::npos) {
+        return;
+    }
+    std::string text = body;
+    text.replace(text.find("XY123</FlightIdentifier>"), 5, "X&lt;&gt;&amp;&quot;&apos;&#49;&#x32;");
+    text.replace(text.find("Frankfurt"), 9, "Fr&amp;nk&#x66;urt &quot;&apos;&#60;");
+    TFlightPlanElements plan;
+    ASSERT_EQ(parser.Parse(GetParam().doctype + text, plan), -1) << log.all().substr(0, 2000);
+    EXPECT_EQ(plan.flightIdentifier, "X<>&\"'12");
+    EXPECT_EQ(plan.departureArrival.departureAirport.airportName, "Fr&nkfurt \"'<");
+    EXPECT_EQ(plan.waypoints.size(), 4U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Doctypes, A633EntityReferenceTest,
+    ::testing::Values(ReferenceCase{"None", "", "the document refers to the entity \"e\"" + kNoEntities},
+                      ReferenceCase{"ExternalSystem", "<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">",
+                                    "the document refers to the entity \"e\"" + kNoEntities},
+                      ReferenceCase{"ExternalPublic", "<!DOCTYPE FlightPlan PUBLIC \"-//A//B//EN\" \"x.dtd\">",
+                                    "the document refers to the entity \"e\"" + kNoEntities},
+                      ReferenceCase{"InternalSubsetDeclaringIt", "<!DOCTYPE FlightPlan [<!ENTITY e \"X\">]>",
+                                    "the document declares its own DTD"},
+                      ReferenceCase{"EmptyInternalSubset", "<!DOCTYPE FlightPlan []>",
+                                    "the document declares its own DTD"}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(A633ReaderTest, APlanWithAFewXmlIdsIsRead) {
+    std::string plan = kivtest::a633::kFullPlan;
+    plan.replace(plan.find("<Waypoint waypointId=\"S1\""), 9, "<Waypoint xml:id=\"s1\"");
+    plan.replace(plan.find("<M633SupplementaryHeader>"), 25, "<M633SupplementaryHeader xml:id=\"h\">");
+    for (std::size_t i = 2; i < a633::XmlMarkupLimit::kMaxXmlIds; ++i) {
+        plan.replace(plan.find("<Other/>"), 0, "<Other xml:id=\"o" + std::to_string(i) + "\"/>");
+    }
+    const TFlightPlanElements read = parse(plan);
+    EXPECT_EQ(read.waypoints.size(), 4U);
+    EXPECT_EQ(read.waypoints[2].identifier, "S1");
 }
 
 TEST(A633DtdTest, ADeclarationOfAnyKindCountsAndABareReferenceDoesNot) {

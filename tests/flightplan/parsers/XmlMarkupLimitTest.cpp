@@ -21,6 +21,13 @@ const std::string kTooManyNodes = "the document holds more elements, attributes 
 const std::string kOwnDtd = "the document declares its own DTD";
 constexpr std::size_t kWaypoints = XmlMarkupLimit::kMaxWaypoints;
 const std::string kTooManyWaypoints = "the plan holds more than 25000 waypoints";
+constexpr std::size_t kXmlIds = XmlMarkupLimit::kMaxXmlIds;
+const std::string kTooManyXmlIds = "the document holds more than 256 xml:id attributes";
+const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
+
+std::string entity(const std::string& name) {
+    return "the document refers to the entity \"" + name + "\"" + kNoEntities;
+}
 
 std::string attributes(std::size_t count, const std::string& value = "") {
     std::string text;
@@ -154,6 +161,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WaypointsCountTheirRecordsOverTheBound", waypointsAndElements(kNodes - kWaypointNodes * kWaypoints),
              kTooManyNodes},
         Case{"OneLongTextIsOneNode", "<a>" + std::string(3000000, 'x') + "</a>", ""},
+        // libxml2 enters every xml:id in a table of IDs, at a cost that grows faster than their count.
+        Case{"XmlIdsAtTheBound", "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds) + "</a>", ""},
+        Case{"XmlIdsOverTheBound", "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
+        Case{"XmlIdsAmongOtherAttributes",
+             "<a>" + repeated("<b c=\"\"\txml:id\n=\n'i' d=\"\"></b>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
+        Case{"XmlIdsOnEveryElement", "<a>" + repeated("<b xml:id=\"i\"/>", 20000) + "</a>", kTooManyXmlIds},
+        Case{"OtherIdsDoNotCount",
+             "<a>" + repeated("<b xid=\"\" id=\"\" p:id=\"\" xml:idx=\"\" myxml:id=\"\" c=\"xml:id=\"/>", 1000) +
+                 "<!-- <b xml:id=\"i\"/> --></a>",
+             ""},
+        // No entity but the five XML predefines, whatever the document type names.
+        Case{"PredefinedEntitiesAndCharacters",
+             "<a b=\"&lt;&gt;&amp;&quot;&apos;&#38;&#x26;\">&lt;&gt;&amp;&quot;&apos;&#38;&#x26;&#X26;</a>", ""},
+        Case{"EntityInText", "<a>x &e; y</a>", entity("e")},
+        Case{"EntityInAnAttribute", "<a><b c=\"&e;\"/></a>", entity("e")},
+        Case{"EntityInASingleQuotedAttribute", "<a c='&amp;&e;'/>", entity("e")},
+        Case{"EntityUnderAnExternalDoctype", "<!DOCTYPE a SYSTEM \"x.dtd\"><a>" + repeated("&e;", 1000) + "</a>",
+             entity("e")},
+        Case{"EntityUnderAPublicDoctype", "<!DOCTYPE a PUBLIC \"-//X//Y\" \"x.dtd\"><a b=\"&e;\"/>", entity("e")},
+        Case{"EntityDeclaredInAnInternalSubset", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", kOwnDtd},
+        Case{"EntityBeforeTheRoot", "&e;<a/>", entity("e")},
+        Case{"EntityAfterTheRoot", "<a/>&e;", entity("e")},
+        Case{"EntityAfterAnEndTag", "<a><b></b>&e;</a>", entity("e")},
+        Case{"PredefinedNamesAreCaseSensitive", "<a>&LT;</a>", entity("LT")},
+        Case{"PredefinedNameWithoutSemicolon", "<a>&lt </a>", entity("lt")},
+        Case{"LongerThanAPredefinedName", "<a>&ltx;</a>", entity("ltx")},
+        Case{"LongEntityName", "<a>&" + std::string(100, 'n') + ";</a>",
+             "the document refers to the entity \"" + std::string(40, 'n') + "...\"" + kNoEntities},
+        Case{"AmpersandWithoutAName", "<a>fish & chips</a>", "the document holds an '&' that begins no reference"},
+        Case{"AmpersandsInLiteralMarkup",
+             "<!DOCTYPE a SYSTEM \"a&b.dtd\"><a><!-- &e; --><![CDATA[&e; & x]]><?p &e;?></a>", ""},
         Case{"OnlyWaypointsCount",
              "<Waypoints>" + repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
                  "</Waypoints>",
