@@ -1,4 +1,6 @@
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/logger/LogModules.h"
+#include "framework/logger/Logger.h"
 #include "framework/notifications/NotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/message/Message.h"
@@ -347,6 +349,43 @@ TEST_F(PreflightBriefingManagerTest, LatestBriefingByCounterAirportAndDate) {
     EXPECT_TRUE(log.contains("Meta file " + found.path + ".meta not found!"));
     const auto none = manager.findLatestBriefing(UniqueFlight("ABC", "2026-12-10", "0800", "EDDF"));
     EXPECT_EQ(none.path, "");
+}
+
+// A record cut short by a power loss, or damaged otherwise, costs only the times it held.
+TEST_F(PreflightBriefingManagerTest, ADamagedMetaFileGivesTheBriefingWithoutTimes) {
+    activate(false);
+    const std::string document = briefingFolder() + "KV200_LOWW_2026-12-18.pdf";
+    kivtest::writeFile(document, "%PDF");
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", R"({"issueTime":"2026-12-13T07)"},
+        {"an array", "[1]"},
+        {"a text", R"("2026-12-13 07:00:00")"},
+        {"a null member", R"({"issueTime":null,"preflightTime":"07:30:00"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::writeFile(document + ".meta", c.content);
+        log.clear();
+        preflight::PreflightBriefingFile found;
+        ASSERT_NO_THROW(found = manager.findLatestBriefing(UniqueFlight("KV200", "2026-12-18", "0700", "LOWW")));
+        EXPECT_EQ(found.path, document);
+        EXPECT_EQ(found.issueTime, "");
+        EXPECT_EQ(found.preflightTime, "");
+        std::size_t warnings = 0;
+        for (const auto& line : log.lines()) {
+            if (line.level == zuz::LOG_WARN && line.module == zuz::modules::PBLM) {
+                ++warnings;
+                EXPECT_EQ(line.text.rfind("Meta file " + document + ".meta cannot be read; the briefing is shown "
+                                          "without its times: ", 0), 0u)
+                    << line.text;
+            }
+        }
+        EXPECT_EQ(warnings, 1u) << log.all();
+    }
 }
 
 TEST(PreflightBriefingName, ParsesTheNamingRule) {
