@@ -398,6 +398,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
     }
     BriefingIntake::Settings settings;
     settings.saveHistory = mSaveHistory;
+    settings.disk = mDisk;
     if (mDeleteFilesAfterDays > 0) {
         settings.pruneBefore = currentTime() - static_cast<std::int64_t>(mDeleteFilesAfterDays) * 86400;
     }
