@@ -187,8 +187,7 @@ bool writeTimes(const fs::path& document, const BriefingTimes& times, const Brie
         write(meta.string(), {{"issueTime", times.issueTime}, {"preflightTime", times.preflightTime}});
         return true;
     } catch (const zuz::BaseException& e) {
-        ZUZ_LOG(zuz::LOG_ERROR, PBLM,
-                "PreflightBriefingManager: briefing not stored: " << withoutLineEnd(e.what()));
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << withoutLineEnd(e.what()));
         return false;
     }
 }
