@@ -8,6 +8,10 @@ std::string BriefingFolderNotice::text(const preflight::BriefingFolderFault& fau
         return "A file stands where a folder is needed:\n" + wrappedNoticePath(fault.place) +
                "\nHave that file moved or removed.";
     }
+    if (fault.writesFailed) {
+        return "The briefing could not be stored in this folder (" + fault.reason + "):\n" +
+               wrappedNoticePath(fault.place) + "\nFree some space on its disk, or have the disk checked.";
+    }
     return "This folder cannot be written (" + fault.reason + "):\n" + wrappedNoticePath(fault.place) +
            "\nAsk for access to that folder.";
 }

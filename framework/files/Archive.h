@@ -55,6 +55,9 @@ struct ExtractionResult {
     /// Bytes written for each of `paths` (0 for a folder).
     std::vector<std::uint64_t> sizes;
     std::int32_t status = EXTRACT_OK;
+    /// With EXTRACT_ENTRY_WRITE_ERROR: the errno of the write, creation or close that failed (ENOTDIR for a
+    /// file where a folder is needed); 0 when unknown. It tells a disk that refused from names that did not fit.
+    int writeError = 0;
 };
 
 /// Where one entry goes.

@@ -69,11 +69,19 @@ public:
     }
     bool commit() { return mNew ? mNew->commit() : mReplacement->commit(); }
     const std::string& path() const { return mPath; }
+    /// The errno of the failed open, write or close.
+    int error() const {
+        if (mNew) {
+            return mNew->error();
+        }
+        return mReplacement ? mReplacement->error() : mOpenError;
+    }
 
 private:
     std::optional<NewFile> mNew;
     std::optional<TempFile> mReplacement;
     std::string mPath;
+    int mOpenError = 0;
 };
 
 EntryOutput::Opened EntryOutput::open(const std::string& path, bool overwrite) {
@@ -84,6 +92,7 @@ EntryOutput::Opened EntryOutput::open(const std::string& path, bool overwrite) {
     }
     const int error = mNew->error();
     mNew.reset();
+    mOpenError = error;
     struct stat st {};
     if (error != EEXIST || ::lstat(path.c_str(), &st) != 0) {
         return Opened::No;
@@ -94,6 +103,7 @@ EntryOutput::Opened EntryOutput::open(const std::string& path, bool overwrite) {
     if (overwrite) {
         mReplacement.emplace(path);
         if (!mReplacement->isOpen()) {
+            mOpenError = mReplacement->error();
             mReplacement.reset();
             return Opened::No;
         }
@@ -108,6 +118,7 @@ EntryOutput::Opened EntryOutput::open(const std::string& path, bool overwrite) {
             return Opened::Yes;
         }
         if (mNew->error() != EEXIST) {
+            mOpenError = mNew->error();
             mNew.reset();
             return Opened::No;
         }
@@ -251,6 +262,7 @@ std::int32_t ArchiveExtractor::accept(zip_uint64_t index, const zip_stat_t& st, 
     case SafeFolderTree::Outcome::Failed:
         ZUZ_LOG(zuz::LOG_ERROR, UTIL,
                 "Wx ExtractArchive: Error creating the folders of " << shown(entry.name) << " (" << why << ")");
+        mResult.writeError = mFolders.error();
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
     entry.inflate = !entry.folder && placement.inflate;
@@ -271,6 +283,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
         return refuseEntry(entry.name, "name passes through a link");
     case EntryOutput::Opened::No:
         ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << entry.path);
+        mResult.writeError = output.error();
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
 
@@ -331,6 +344,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
         }
         if (writeFailed) {
             ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << output.path());
+            mResult.writeError = output.error();
             return EXTRACT_ENTRY_WRITE_ERROR;
         }
     }
@@ -341,6 +355,7 @@ std::int32_t ArchiveExtractor::writeEntry(zip_uint64_t index, Entry& entry) {
     }
     if (!output.commit()) {
         ZUZ_LOG(zuz::LOG_ERROR, UTIL, "Wx ExtractArchive: Error writing file: " << output.path());
+        mResult.writeError = output.error();
         return EXTRACT_ENTRY_WRITE_ERROR;
     }
     mResult.paths.push_back(output.path());

@@ -161,10 +161,11 @@ std::vector<std::string> ListFiles(const std::string& folder, bool withPath) {
     if (ec) {
         return names;
     }
-    for (const auto& entry : it) {
+    // A folder that fails while it is read gives the names read so far: the readers list on running paths.
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
-        if (entry.is_regular_file(kindError)) {
-            names.push_back(entry.path().filename().string());
+        if (it->is_regular_file(kindError)) {
+            names.push_back(it->path().filename().string());
         }
     }
     std::sort(names.begin(), names.end());

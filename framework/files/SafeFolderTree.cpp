@@ -17,6 +17,7 @@ SafeFolderTree::Outcome SafeFolderTree::makeFolders(const std::vector<std::strin
         // The root is trusted: it may be a link, and CreateDir logs its own failure.
         const bool existed = IsDirectory(mRoot);
         if (!CreateDir(mRoot)) {
+            mError = 0;
             why = "cannot create the destination folder";
             return Outcome::Failed;
         }
@@ -43,6 +44,7 @@ SafeFolderTree::Outcome SafeFolderTree::makeFolders(const std::vector<std::strin
         const int error = errno;
         struct stat st {};
         if (error != EEXIST || ::lstat(path.c_str(), &st) != 0) {
+            mError = error;
             why = error == ENAMETOOLONG ? "name too long" : std::strerror(error);
             return Outcome::Failed;
         }
@@ -52,6 +54,7 @@ SafeFolderTree::Outcome SafeFolderTree::makeFolders(const std::vector<std::strin
             return Outcome::ThroughLink;
         }
         if (!S_ISDIR(st.st_mode)) {
+            mError = ENOTDIR;
             why = "a file stands where a folder is needed";
             return Outcome::Failed;
         }

@@ -24,6 +24,8 @@ public:
     /// Makes root/parts[0]/.../parts[count-1] a chain of real folders, creating the
     /// missing ones (the root with its parents). `why` receives the reason of a failure.
     Outcome makeFolders(const std::vector<std::string_view>& parts, std::size_t count, std::string& why);
+    /// The errno of the last failure (ENOTDIR for a file in a folder's place); 0 when unknown.
+    int error() const { return mError; }
     /// Removes the folders this tree created (the root too, when it made it) that are
     /// empty, the deepest first.
     void removeCreatedFolders();
@@ -33,6 +35,7 @@ public:
 private:
     std::string mRoot;
     bool mRootReady = false;
+    int mError = 0;
     /// Relative names of the folders known to be real.
     std::unordered_set<std::string> mReady;
     /// Full paths of the folders this tree created, in creation order.

@@ -49,8 +49,33 @@ BriefingFolderFault BriefingFolderFault::of(const std::string& path, const std::
     fault.place = place.string();
     if (fault.fileInTheWay) {
         fault.reason = "it is a file, not a folder";
+    } else {
+        fault.writesFailed = isDiskError(error);
     }
     return fault;
+}
+
+BriefingFolderFault BriefingFolderFault::ofWrites(const std::string& folder, int error) {
+    BriefingFolderFault fault;
+    fault.place = fs::path(withoutTrailingSeparator(folder)).lexically_normal().string();
+    fault.reason = error != 0 ? std::generic_category().message(error) : "a write failed";
+    fault.writesFailed = true;
+    return fault;
+}
+
+bool BriefingFolderFault::isDiskError(const std::error_code& error) {
+    if (error.category() != std::generic_category() && error.category() != std::system_category()) {
+        return false;
+    }
+    switch (error.value()) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EFBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 BriefingFolderFault BriefingFolderFault::ofFolder(const std::string& folder) {

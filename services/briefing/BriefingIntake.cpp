@@ -1,12 +1,14 @@
 #include "services/briefing/BriefingIntake.h"
 
-#include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
+#include "framework/files/DiskFlush.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
@@ -160,12 +162,74 @@ fs::path freeName(const fs::path& target) {
     }
 }
 
-void writeTimes(const fs::path& document, const BriefingTimes& times) {
+std::string withoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string errorText(int error) {
+    return std::generic_category().message(error);
+}
+
+/// Writes the document's record; false when the writer could not, which it has logged.
+bool writeTimes(const fs::path& document, const BriefingTimes& times, const BriefingDisk::WriteRecord& write) {
     const fs::path meta = document.string() + ".meta";
+    // A document whose name fills the file system's limits leaves no room for its record's: the package's fault.
+    if (meta.filename().string().size() > NAME_MAX || meta.string().size() >= PATH_MAX) {
+        throw fs::filesystem_error("no room for the name of the meta file", meta,
+                                   std::make_error_code(std::errc::filename_too_long));
+    }
     // A kept meta file is a link to the stored one: it is replaced, never written through.
     fs::remove(meta);
-    zuz::writePropertiesToJsonFile(meta.string(),
-                                   {{"issueTime", times.issueTime}, {"preflightTime", times.preflightTime}});
+    try {
+        write(meta.string(), {{"issueTime", times.issueTime}, {"preflightTime", times.preflightTime}});
+        return true;
+    } catch (const zuz::BaseException& e) {
+        ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << withoutLineEnd(e.what()));
+        return false;
+    }
+}
+
+/// Whether an extraction failed because the disk refused what was written, not for the package's names.
+bool refusedByTheDisk(const Zava::ExtractionResult& extracted) {
+    if (extracted.status != Zava::EXTRACT_ENTRY_WRITE_ERROR) {
+        return false;
+    }
+    switch (extracted.writeError) {
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case EISDIR:
+    case EEXIST:
+    case ELOOP:
+    case EINVAL:
+    case EILSEQ:
+        return false;
+    default:
+        return true;
+    }
+}
+
+/// The briefing was not stored because `folder`'s disk or access refused it (`error` is the errno, 0 when unknown).
+BriefingIntake::Outcome notTaken(const fs::path& folder, int error) {
+    BriefingIntake::Outcome failed;
+    const std::error_code code(error, std::generic_category());
+    failed.fault = error == 0 || BriefingFolderFault::isDiskError(code)
+                       ? BriefingFolderFault::ofWrites(folder.string(), error)
+                       : BriefingFolderFault::of(folder.string(), code);
+    return failed;
+}
+
+/// The folder to be swapped in, all it holds and its name in the staging folder on disk: 0, or the errno of the
+/// first failure, whose path goes to `failed`.
+int flushBeforeSwap(const fs::path& next, const fs::path& staging, const BriefingDisk::Flush& flush,
+                    std::string& failed) {
+    if (const int error = Zava::FlushTreeToDisk(next.string(), flush, failed); error != 0) {
+        return error;
+    }
+    failed = staging.string();
+    return flush(staging.string());
 }
 
 /// Puts `next` in the place of `folder` and the stored folder at `next`: at once where the
@@ -216,10 +280,11 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
         const fs::path next = staging.path() / "next";
         fs::create_directory(unpacked);
         const Zava::ExtractionResult extracted =
-            Zava::ExtractArchive(archivePath, unpacked.string(), true, mSettings.limits);
+            mSettings.disk.extract(archivePath, unpacked.string(), true, mSettings.limits);
         if (extracted.status != Zava::EXTRACT_OK) {
             ZUZ_LOG(zuz::LOG_ERROR, PBLM, "Error " << extracted.status << " in unzipPreflightBriefing.");
-            return {};
+            // A disk that is full or fails is the crew's to mend, not an error in the briefing.
+            return refusedByTheDisk(extracted) ? notTaken(folder, extracted.writeError) : Outcome{};
         }
         const std::optional<std::vector<fs::path>> documents = documentsOf(extracted.paths, unpacked);
         if (!documents || documents->empty()) {
@@ -245,17 +310,41 @@ BriefingIntake::Outcome BriefingIntake::store(const std::string& archivePath, co
             placed.push_back(target);
         }
         for (const fs::path& document : placed) {
-            writeTimes(document, times);
+            // The writer says only that it failed: a full disk is what makes a small file's write fail.
+            if (!writeTimes(document, times, mSettings.disk.writeRecord)) {
+                return notTaken(folder, 0);
+            }
         }
         placingThePackage = false;
 
+        // Before the exchange: written but not on disk, a power loss could leave the new folder in place with
+        // its records empty or cut short.
+        std::string unflushed;
+        if (const int error = flushBeforeSwap(next, staging.path(), mSettings.disk.flush, unflushed); error != 0) {
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM,
+                    "PreflightBriefingManager: briefing not stored: " << unflushed << " cannot be flushed to disk: "
+                                                                      << errorText(error));
+            return notTaken(folder, error);
+        }
         exchange(folder, next, staging);
+        // The exchange itself lives in the folder's parent.
+        const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
+        if (const int error = mSettings.disk.flush(parent.string()); error != 0) {
+            ZUZ_LOG(zuz::LOG_ERROR, PBLM,
+                    "PreflightBriefingManager: " << parent.string() << " cannot be flushed to disk ("
+                                                 << errorText(error)
+                                                 << "): the new briefing may not outlast a power loss.");
+        }
         for (const fs::path& document : placed) {
             outcome.documents.push_back(mFolder + document.lexically_relative(next).string());
         }
         return outcome;
     } catch (const fs::filesystem_error& e) {
         ZUZ_LOG(zuz::LOG_ERROR, PBLM, "PreflightBriefingManager: briefing not stored: " << e.what());
+        if (BriefingFolderFault::isDiskError(e.code())) {
+            // Whichever file it met first, the disk under the folder is what refused.
+            return notTaken(folder, e.code().value());
+        }
         Outcome failed;
         if (!placingThePackage) {
             failed.fault = BriefingFolderFault::of(e.path1().string(), e.code());

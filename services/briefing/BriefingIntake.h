@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/files/Archive.h"
+#include "services/briefing/BriefingDisk.h"
 #include "services/briefing/BriefingFolderFault.h"
 
 #include <cstddef>
@@ -21,7 +22,8 @@ struct BriefingTimes {
 /// nothing. The folder as it is to be (the briefings kept, the new documents and their
 /// ".meta" files) is built and checked in a staging folder beside it, and only then
 /// exchanged with the stored one. Any failure leaves the stored briefings exactly as they
-/// were; the staging folder is removed however the intake ends.
+/// were; the staging folder is removed however the intake ends. The new folder is on disk
+/// before it takes the stored one's place, so that a power loss leaves one of them whole.
 class BriefingIntake {
 public:
     /// What one flight's briefing may unpack to: the ground service sends one PDF
@@ -35,6 +37,7 @@ public:
         /// Kept entries last written before this time (seconds since the epoch) are pruned.
         std::optional<std::int64_t> pruneBefore;
         Zava::ArchiveLimits limits = defaultLimits();
+        BriefingDisk disk = BriefingDisk::real();
     };
 
     struct Outcome {
@@ -43,7 +46,7 @@ public:
         /// Earlier entries pruned for their age.
         std::size_t pruned = 0;
         /// Set when the folder, its staging place beside it or a folder on the way to
-        /// them refused to be made or written.
+        /// them refused to be made or written, or the disk did not take the briefing.
         BriefingFolderFault fault;
     };
 

@@ -2,6 +2,7 @@
 
 #include "framework/exceptions/LoggedException.h"
 
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/files/FileContents.h"
@@ -88,6 +89,13 @@ bool namesDedicatedFolder(const std::string& folder, const std::string& resolved
         }
     }
     return true;
+}
+
+std::string withoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
 }
 
 std::string header(const zuz::com::Message& message, const std::string& name, const std::string& fallback) {
@@ -390,6 +398,7 @@ std::vector<std::string> PreflightBriefingManager::unzipPreflightBriefing(const 
     }
     BriefingIntake::Settings settings;
     settings.saveHistory = mSaveHistory;
+    settings.disk = mDisk;
     if (mDeleteFilesAfterDays > 0) {
         settings.pruneBefore = currentTime() - static_cast<std::int64_t>(mDeleteFilesAfterDays) * 86400;
     }
@@ -488,6 +497,14 @@ PreflightBriefingFile PreflightBriefingManager::findLatestBriefing(const zuz::co
         ZUZ_LOG(zuz::LOG_WARN, PBLM, "Meta file " << metaPath << " not found!");
         return result;
     }
+    // Read on the GUI thread whenever the flight's plan or briefings change, and again at every start: a record
+    // cut short by a power loss, or damaged otherwise, must cost only its times, as a missing one does.
+    const auto unreadable = [&metaPath, &result](const std::string& why) {
+        ZUZ_LOG(zuz::LOG_WARN, PBLM,
+                "Meta file " << metaPath << " cannot be read; the briefing is shown without its times: " << why);
+        result.issueTime.clear();
+        result.preflightTime.clear();
+    };
     try {
         zuz::ServiceProperties meta;
         zuz::readPropertiesFromJsonFile(metaPath, meta);
@@ -497,8 +514,10 @@ PreflightBriefingFile PreflightBriefingManager::findLatestBriefing(const zuz::co
         if (const auto it = meta.find("preflightTime"); it != meta.end() && it->second.heldPointer<std::string>()) {
             result.preflightTime = *it->second.heldPointer<std::string>();
         }
+    } catch (const zuz::BaseException& e) {
+        unreadable(withoutLineEnd(e.what()));
     } catch (const std::exception& e) {
-        ZUZ_LOG(zuz::LOG_WARN, PBLM, "Meta file " << metaPath << " unreadable: " << e.what());
+        unreadable(e.what());
     }
     return result;
 }

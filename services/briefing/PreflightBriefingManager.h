@@ -3,6 +3,7 @@
 #include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "services/briefing/BriefingDisk.h"
 #include "services/briefing/IPreflightBriefingManager.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace preflight {
@@ -67,6 +69,11 @@ public:
     }
     /// Whether Path names a folder of its own that may be cleared and pruned.
     bool isPathDedicated() const;
+    /// What the received briefings are unpacked, written and flushed with; the real disk unless replaced.
+    void setDisk(BriefingDisk disk) {
+        std::lock_guard<std::recursive_mutex> lock(mFilesMutex);
+        mDisk = std::move(disk);
+    }
 
     /// The briefing's file name split as FlightID_DepartureAirport_DepartureDate(n).ext.
     struct BriefingName {
@@ -107,6 +114,7 @@ private:
     std::string mPath;
     bool mPathDedicated = false;
     BriefingFolderFault mFolderFault;
+    BriefingDisk mDisk = BriefingDisk::real();
 
     std::mutex mRequestMutex;
     std::condition_variable mRequestWake;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 #include <string>
 
@@ -25,6 +26,18 @@ TEST(BriefingFolderNoticeTest, TheTextNamesThePlaceThatRefusedWithAdviceThatFits
     EXPECT_EQ(BriefingFolderNotice::text(file),
               "A file stands where a folder is needed:\n/home/crew/.local/share/Kiv/ZavaClient\n"
               "Have that file moved or removed.");
+
+    // Access would not help a disk that is full or fails.
+    const preflight::BriefingFolderFault full =
+        preflight::BriefingFolderFault::ofWrites("/home/crew/.local/share/Kiv/ZavaClient/PreflightBriefing/", ENOSPC);
+    EXPECT_EQ(BriefingFolderNotice::text(full),
+              "The briefing could not be stored in this folder (No space left on device):\n"
+              "/home/crew/.local/share/Kiv/ZavaClient\n/PreflightBriefing\n"
+              "Free some space on its disk, or have the disk checked.");
+    const preflight::BriefingFolderFault unknown = preflight::BriefingFolderFault::ofWrites("/data/briefings", 0);
+    EXPECT_EQ(BriefingFolderNotice::text(unknown),
+              "The briefing could not be stored in this folder (a write failed):\n/data/briefings\n"
+              "Free some space on its disk, or have the disk checked.");
 }
 
 TEST(NoticePathTest, ALongPathIsBrokenBeforeItsSeparatorsAndNothingIsLost) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -708,6 +710,16 @@ TEST_F(GuiManagerBaseDownloadReportsTest, BriefingsThatCannotBeStoredAreToldFrom
     briefings.fault = {};
     report(preflight::kBriefingFolderNotification, "WRITABLE");
     EXPECT_TRUE(made->shown.empty());
+}
+
+TEST_F(GuiManagerBaseDownloadReportsTest, ABriefingTheDiskDidNotTakeIsToldWithItsFolder) {
+    start();
+    made->update(0.1);
+    briefings.fault = preflight::BriefingFolderFault::ofWrites("/data/briefings/", ENOSPC);
+    report(preflight::kBriefingFolderNotification, "UNWRITABLE");
+    EXPECT_EQ(made->shown, std::vector<std::string>{"Briefings are not stored|The briefing could not be stored in "
+                                                    "this folder (No space left on device):\n/data/briefings\n"
+                                                    "Free some space on its disk, or have the disk checked."});
 }
 
 TEST_F(GuiManagerBaseDownloadReportsTest, BriefingsThatCanBeStoredAreNotMentioned) {

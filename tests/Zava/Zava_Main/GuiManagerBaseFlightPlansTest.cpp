@@ -736,3 +736,49 @@ TEST_F(GuiManagerBaseFlightPlansTest, CancelOnTheLoadingNoticeDiscardsThePlanOfT
 }
 
 }  // namespace
+
+namespace {
+
+// The saved plan brings its flight back at every start, and with it the flight's briefing record: a damaged one
+// must cost only the briefing's times, on the plan's change as on the briefings' own news.
+TEST_F(GuiManagerBaseFlightPlansTest, ADamagedBriefingRecordOfThePrimaryFlightCostsOnlyItsTimes) {
+    FlightPlansController& controller = start();
+    // Where the controller starts to listen for the plans' and briefings' news.
+    controller.InitMapAndServices(&services.airac);
+    const std::filesystem::path briefings = folder / "briefings";
+    services.briefings.setPath(briefings.string());
+    const std::filesystem::path document = briefings / "KV200_LOWW_2026-12-18.pdf";
+    kivtest::writeFile(document, "%PDF");
+    std::vector<std::string> states;
+    const int listener = hub.registerListener(
+        "AircraftState", [&states](const std::string&, const std::string& content) { states.push_back(content); });
+    TFlightPlanElements plan = fplPlanWithWaypoints(2, "LOWW", "LIRF");
+    plan.flightIdentifier = "KV200";
+    plan.outTime = "2026-12-18T07:00:00Z";
+
+    const struct {
+        const char* what;
+        std::string record;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", R"({"issueTime":"2026-12-13T07)"},
+        {"an array", "[1]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::writeFile(document.string() + ".meta", c.record);
+        for (const char* news : {"FlightPlan changed", "PreflightBriefing files"}) {
+            SCOPED_TRACE(news);
+            states.clear();
+            services.storage.setFlightPlan("PRIMARY", plan);
+            hub.notify(news, news == std::string("FlightPlan changed") ? "PRIMARY" : "delete old");
+            ASSERT_NO_THROW(controller.update(0.1));
+            ASSERT_EQ(states.size(), 1u);
+            // As for a flight whose briefing has no record.
+            EXPECT_NE(states.front().find("KV200_LOWW_2026-12-18_00:00:00"), std::string::npos) << states.front();
+        }
+    }
+    hub.unregister("AircraftState", listener);
+}
+
+}  // namespace

@@ -2,12 +2,14 @@
 #include "framework/files/ZipArchive.h"
 
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ZipBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <zip.h>
@@ -215,12 +217,14 @@ TEST_F(ArchiveTest, AFailedWriteStopsTheExtraction) {
         const char* what;
         kivtest::ZipBuilder archive;
         std::string destination;
+        int writeError;
     };
     kivtest::writeFile(dir / "plain", "a file");
     const std::vector<Case> cases = {
-        {"entry below a file entry", kivtest::ZipBuilder().add("a", "x").add("a/b", "y"), out()},
-        {"file entry where a folder is", kivtest::ZipBuilder().addFolder("d/").add("d", "x"), out()},
-        {"destination below a file", kivtest::ZipBuilder().add("a", "x"), (dir / "plain" / "out").string()},
+        {"entry below a file entry", kivtest::ZipBuilder().add("a", "x").add("a/b", "y"), out(), ENOTDIR},
+        {"file entry where a folder is", kivtest::ZipBuilder().addFolder("d/").add("d", "x"), out(), EISDIR},
+        // The destination's own failure is logged where it is made, without its errno.
+        {"destination below a file", kivtest::ZipBuilder().add("a", "x"), (dir / "plain" / "out").string(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,9 +233,26 @@ TEST_F(ArchiveTest, AFailedWriteStopsTheExtraction) {
         c.archive.write(archive());
         const auto result = Zava::ExtractArchive(archive(), c.destination, true);
         EXPECT_EQ(result.status, Zava::EXTRACT_ENTRY_WRITE_ERROR);
+        EXPECT_EQ(result.writeError, c.writeError);
         EXPECT_FALSE(log.all().empty());
     }
     EXPECT_EQ(kivtest::readFile(dir / "plain"), "a file");
+}
+
+// What lets the caller tell a disk that took no more from a package whose names do not fit.
+TEST_F(ArchiveTest, AWriteTheDiskRefusesGivesItsErrno) {
+    kivtest::ZipBuilder().add("small", "x").add("large", std::string(64 * 1024, 'y')).write(archive());
+    kivtest::CapturingLogWriter log;
+    Zava::ExtractionResult result;
+    {
+        const kivtest::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.isSet());
+        result = Zava::ExtractArchive(archive(), out(), true);
+    }
+    EXPECT_EQ(result.status, Zava::EXTRACT_ENTRY_WRITE_ERROR);
+    EXPECT_EQ(result.writeError, EFBIG);
+    EXPECT_EQ(result.paths, std::vector<std::string>{out() + "/small"});
+    EXPECT_FALSE(fs::exists(dir / "out" / "large"));
 }
 
 TEST_F(ArchiveTest, RefusesOverLongNamesAsTooLong) {

@@ -9,6 +9,7 @@
 #include "flightplan/parsers/a633/A633Parser.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "services/briefing/IPreflightBriefingManager.h"
+#include "services/briefing/PreflightBriefingManager.h"
 #include "tests/screens/flightlists/FlightStoreFakes.h"
 #include "tests/support/FakeTime.h"
 #include "tests/support/TempDir.h"
@@ -528,6 +529,25 @@ TEST_F(FlightWindowTest, OpenOpensTheStoredBriefingOnlyWhenItIsTheFlightsOwn) {
         delegate.clear();
         click(card.getBody().getOpenButton());
         EXPECT_EQ(briefingCalls(), c.calls);
+    }
+}
+
+TEST_F(FlightWindowTest, OpenWithADamagedBriefingRecordAsksForTheBriefingAgain) {
+    preflight::PreflightBriefingManager stored;
+    stored.setPath(briefingDir.path().string());
+    const std::string document = (briefingDir.path() / "KV101_EDDF_2023-11-14.pdf").string();
+    std::ofstream(document) << "%PDF";
+    Gui::FlightWindow& card = addCard(makeFlight());
+    card.getBody().setBriefingSource([&stored] { return &stored; });
+    clickHeader(card);
+    ASSERT_TRUE(card.isExpanded());
+    for (const char* record : {"", R"({"issueTime":"2026-12-13T07)", "[1]"}) {
+        SCOPED_TRACE(record);
+        std::ofstream(document + ".meta", std::ios::trunc) << record;
+        delegate.clear();
+        ASSERT_NO_THROW(click(card.getBody().getOpenButton()));
+        // Without its times the stored briefing is not known to be the flight's latest.
+        EXPECT_EQ(briefingCalls(), Strings{R"(RequestPdfBriefing("KV101", "2023-11-14", "23:00", "EDDF"))"});
     }
 }
 

@@ -1,4 +1,7 @@
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "framework/logger/LogModules.h"
+#include "framework/logger/Logger.h"
 #include "framework/notifications/NotificationManager.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "messaging/message/Message.h"
@@ -8,6 +11,7 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeCustomizationManager.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
@@ -16,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -349,6 +355,43 @@ TEST_F(PreflightBriefingManagerTest, LatestBriefingByCounterAirportAndDate) {
     EXPECT_EQ(none.path, "");
 }
 
+// A record cut short by a power loss, or damaged otherwise, costs only the times it held.
+TEST_F(PreflightBriefingManagerTest, ADamagedMetaFileGivesTheBriefingWithoutTimes) {
+    activate(false);
+    const std::string document = briefingFolder() + "KV200_LOWW_2026-12-18.pdf";
+    kivtest::writeFile(document, "%PDF");
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", R"({"issueTime":"2026-12-13T07)"},
+        {"an array", "[1]"},
+        {"a text", R"("2026-12-13 07:00:00")"},
+        {"a null member", R"({"issueTime":null,"preflightTime":"07:30:00"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::writeFile(document + ".meta", c.content);
+        log.clear();
+        preflight::PreflightBriefingFile found;
+        ASSERT_NO_THROW(found = manager.findLatestBriefing(UniqueFlight("KV200", "2026-12-18", "0700", "LOWW")));
+        EXPECT_EQ(found.path, document);
+        EXPECT_EQ(found.issueTime, "");
+        EXPECT_EQ(found.preflightTime, "");
+        std::size_t warnings = 0;
+        for (const auto& line : log.lines()) {
+            if (line.level == zuz::LOG_WARN && line.module == zuz::modules::PBLM) {
+                ++warnings;
+                EXPECT_EQ(line.text.rfind("Meta file " + document + ".meta cannot be read; the briefing is shown "
+                                          "without its times: ", 0), 0u)
+                    << line.text;
+            }
+        }
+        EXPECT_EQ(warnings, 1u) << log.all();
+    }
+}
+
 TEST(PreflightBriefingName, ParsesTheNamingRule) {
     struct Case {
         const char* name;
@@ -563,6 +606,120 @@ TEST_F(PreflightBriefingManagerTest, AFolderThatCannotBeMadeCostsOnlyTheBriefing
         EXPECT_FALSE(manager.folderFault().any());
         fs::remove_all(app + "client");
     }
+}
+
+// A full or failing disk is the crew's to know of, with the folder it concerns: not an error in the ground's
+// briefing, and no request left waiting for an answer that came.
+TEST_F(PreflightBriefingManagerTest, ABriefingTheDiskDoesNotTakeAnswersTheRequestAndIsToldAsTheFolders) {
+    preflight::BriefingDisk writerFails = preflight::BriefingDisk::real();
+    writerFails.writeRecord = [](const std::string& path, const zuz::ServiceProperties&) {
+        zuz::raiseBaseException(__FILE__, __LINE__, "Cannot write: fname=\"" + path + "\" \n");
+    };
+    preflight::BriefingDisk diskFull = preflight::BriefingDisk::real();
+    diskFull.extract = [](const std::string&, const std::string&, bool, const Zava::ArchiveLimits&) {
+        Zava::ExtractionResult full;
+        full.status = Zava::EXTRACT_ENTRY_WRITE_ERROR;
+        full.writeError = ENOSPC;
+        return full;
+    };
+    const struct {
+        const char* what;
+        preflight::BriefingDisk disk;
+        std::string reason;
+    } cases[] = {
+        {"a record the writer cannot write", writerFails, "a write failed"},
+        {"a package that fills the disk", diskFull, "No space left on device"},
+    };
+    const UniqueFlight flight("KV200", "2026-12-18", "0700", "LOWW");
+    std::size_t asked = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        activate(false);
+        receive(package({{"KV200_LOWW_2026-12-17.pdf", "previous"}}), {{"issueTime", "2026-12-17 06:00:00"}});
+        const auto before = snapshot();
+        const std::size_t received = contents(kReceived).size();
+        manager.requestPreflightBriefing(flight);
+        ASSERT_TRUE(client.waitForFlights(++asked));
+
+        manager.setDisk(c.disk);
+        ASSERT_NO_THROW(receive(package({{"KV200_LOWW_2026-12-18.pdf", "new"}}), {{"issueTime", "2026-12-18 06:00:00"}}));
+
+        EXPECT_EQ(contents(kReceived).size(), received) << "no word of an error in the briefing";
+        EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
+        const preflight::BriefingFolderFault fault = manager.folderFault();
+        EXPECT_EQ(fault.place, briefingFolder().substr(0, briefingFolder().size() - 1));
+        EXPECT_EQ(fault.reason, c.reason);
+        EXPECT_TRUE(fault.writesFailed);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(manager.findLatestBriefing(UniqueFlight("KV200", "2026-12-17", "", "LOWW")).issueTime,
+                  "2026-12-17 06:00:00");
+        EXPECT_FALSE(fs::exists(folders.folder(2) + "briefings.staging"));
+
+        // Answered: the connection's return asks nothing again.
+        notifications.notify("Connection", "ESTABLISHED");
+        const UniqueFlight other("OTHER", "2026-12-18", "0900", "EDDM");
+        manager.requestPreflightBriefing(other);
+        ASSERT_TRUE(client.waitForFlights(++asked));
+        EXPECT_EQ(client.flights().back(), other);
+        EXPECT_EQ(client.flights().size(), asked);
+        receive("");
+
+        // With room again the next briefing is stored and the fault is over.
+        manager.setDisk(preflight::BriefingDisk::real());
+        receive(package({{"KV200_LOWW_2026-12-18.pdf", "new"}}));
+        EXPECT_EQ(kivtest::readFile(contents(kReceived).back()), "new");
+        EXPECT_EQ(contents(kFolder).back(), "WRITABLE");
+        EXPECT_FALSE(manager.folderFault().any());
+    }
+}
+
+// A disk with little room, as a limit on the size of this process's files: the received package is written to the
+// cache folder first, then unpacked beside the briefing folder. Either way the crew is told where, not that the
+// ground's briefing was bad.
+TEST_F(PreflightBriefingManagerTest, ADiskWithoutRoomIsToldWithTheFolderThatHadNone) {
+    // Bytes that do not compress: the package is as large as its document.
+    std::string noise(64 * 1024, '\0');
+    std::uint32_t state = 1;
+    for (char& byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    const std::string cache = folders.folder(3).substr(0, folders.folder(3).size() - 1);
+    const std::string briefings = briefingFolder().substr(0, briefingFolder().size() - 1);
+    const struct {
+        const char* what;
+        std::string document;
+        std::string place;
+    } cases[] = {
+        {"a package larger than the room", noise, cache},
+        {"a document that unpacks to more than the room", std::string(64 * 1024, 'x'), briefings},
+    };
+    activate(false);
+    receive(package({{"KV200_LOWW_2026-12-17.pdf", "previous"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = snapshot();
+        const std::size_t received = contents(kReceived).size();
+        const std::size_t told = contents(kFolder).size();
+        const std::string payload = package({{"KV200_LOWW_2026-12-18.pdf", c.document}});
+        log.clear();
+        {
+            const kivtest::FileSizeLimit limit(16 * 1024);
+            ASSERT_TRUE(limit.isSet());
+            ASSERT_NO_THROW(receive(payload));
+        }
+        EXPECT_EQ(contents(kReceived).size(), received) << "no word of an error in the briefing";
+        ASSERT_EQ(contents(kFolder).size(), told + 1);
+        EXPECT_EQ(contents(kFolder).back(), "UNWRITABLE");
+        const preflight::BriefingFolderFault fault = manager.folderFault();
+        EXPECT_EQ(fault.place, c.place);
+        EXPECT_EQ(fault.reason, "File too large");
+        EXPECT_TRUE(fault.writesFailed);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(fs::exists(folders.folder(3) + "receivedPbData.zip"));
+        EXPECT_FALSE(fs::exists(briefings + ".staging"));
+    }
+    EXPECT_TRUE(log.contains("Error 103 in unzipPreflightBriefing.")) << log.all();
 }
 
 // An application-data folder given as a relative path lies in the current folder. Run as root, which may write
