@@ -26,10 +26,10 @@ using StampedStates = std::vector<StampedState>;
 
 /// What a refusal of states came to, as the user is to be told.
 enum class StatesRefusal {
-    First,       ///< the first one since states last went: told, and tried again every few seconds
-    Again,       ///< tried again a little later
-    GivenUp,     ///< refused past the bound: told once; held until states go again
-    StillHeld,   ///< refused after the give-up: held, nothing more is told
+    First,      ///< the first one since states last went: told, and tried again every few seconds
+    Again,      ///< tried again a little later
+    GivenUp,    ///< refused past the bound: told once; held until states go again
+    StillHeld,  ///< refused after the give-up: held, nothing more is told
 };
 
 /// The states held through a refusal, and where that refusal stands. Not synchronised: the client holds its
