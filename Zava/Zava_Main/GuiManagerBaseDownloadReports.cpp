@@ -10,6 +10,7 @@
 #include "framework/logger/Logger.h"
 #include "framework/notifications/INotificationManager.h"
 #include "messaging/efb/IEfbClient.h"
+#include "messaging/efb/WeatherWaitTexts.h"
 #include "messaging/payloads/FlightRecords.h"
 #include "screens/dialogs/AboutDialog.h"
 #include "screens/map/NotificationWindowManager.h"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 // Weather download reports of the services, preflight briefing requests and issue reports.
 
@@ -36,7 +38,24 @@ constexpr int kCompletePercent = 100;
 const std::string kNoConnection = "No connection";
 const std::string kInterrupted = zuz::com::IEfbClient::kInterruptedText;
 const std::string kAskedAgain = "It is asked again once the connection is back.";
-const std::string kNotAnswering = zuz::com::IEfbClient::kNotAnsweringText;
+
+/// The titles of the notices that the weather waits for the broker to take it, each with its text.
+const std::pair<const char*, const char*> kRefusalWaits[] = {
+    {zuz::com::IEfbClient::kNotAnsweringText, kNotAnsweringNoticeText},
+    {zuz::com::IEfbClient::kRefusingText, kNotTakenNoticeText},
+    {zuz::com::IEfbClient::kNotConfirmingText, kNotTakenNoticeText},
+    {zuz::com::IEfbClient::kNotGoingOutText, kNotTakenNoticeText},
+};
+
+/// The text of the notice under that title.
+const char* refusalNoticeText(const std::string& title) {
+    for (const auto& [waitTitle, text] : kRefusalWaits) {
+        if (title == waitTitle) {
+            return text;
+        }
+    }
+    return kNotTakenNoticeText;
+}
 
 /// The whole percentage of a progress text; none for anything else, so a garbled report moves nothing.
 std::optional<int> wholePercentage(const std::string& text) {
@@ -47,6 +66,13 @@ std::optional<int> wholePercentage(const std::string& text) {
         return std::nullopt;
     }
     return percent;
+}
+
+/// The weather no longer waits for the broker, or waits for another reason: whichever notice said so goes.
+void hideRefusalWaits(ApplicationDelegate& controller) {
+    for (const auto& [title, text] : kRefusalWaits) {
+        controller.HideNotification(title, text);
+    }
 }
 
 /// The weather is asked again: a failure's pop-up, which tells the crew to ask for it, is no longer so.
@@ -117,7 +143,8 @@ void GuiManagerBase::OnEfbWxDownloadError(const std::string& /*name*/, const std
     // Over ACARS only a lost connection or a missing ground service is worth telling the crew; other failures
     // just end the progress.
     const bool hidden =
-        services->isAcarsAdapter() && text != kNoConnection && text != kInterrupted && text != kNotAnswering;
+        services->isAcarsAdapter() && text != kNoConnection && text != kInterrupted &&
+        !zuz::com::isRefusedWeatherText(text);
     delegate->DataDownloadingError(hidden ? std::string() : text);
 }
 
@@ -158,7 +185,7 @@ void GuiManagerBase::DataDownloadingDidFinish() {
     }
     // Told while it was missing; with the weather in, the notices would only mislead.
     HideNotification(kInterrupted, kAskedAgain);
-    HideNotification(kNotAnswering, kNotAnsweringNoticeText);
+    hideRefusalWaits(*this);
     hideWeatherFailure(*this);
 }
 
@@ -180,7 +207,7 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         mWindowManager->getStatusWindow().hide();
         // No weather request is pending or waits to be asked again: what they promised is over.
         HideNotification(kInterrupted, kAskedAgain);
-        HideNotification(kNotAnswering, kNotAnsweringNoticeText);
+        hideRefusalWaits(*this);
     } else {
         // Written down too: what the crew was told is otherwise lost with the screen.
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Weather download ended without all its data: " << error);
@@ -198,9 +225,11 @@ void GuiManagerBase::DataDownloadingError(const std::string& error) {
         if (tells == StatusWindowNews::Tells::kWaitingForConnection) {
             showWaitingNotice(kInterrupted, kAskedAgain);
         } else if (tells == StatusWindowNews::Tells::kWaitingForGroundService) {
-            // The connection is back, the ground service is not: this notice takes the cut's place.
+            // The connection is back, the broker does not take the request: this notice takes the cut's place,
+            // and that of a wait told for another cause.
             HideNotification(kInterrupted, kAskedAgain);
-            showWaitingNotice(kNotAnswering, kNotAnsweringNoticeText);
+            hideRefusalWaits(*this);
+            showWaitingNotice(error, refusalNoticeText(error));
         }
         // A download that waits is asked again: the ground hears of it when it is in, or once it failed for good.
         if (statusNews.waits()) {
@@ -220,7 +249,7 @@ void GuiManagerBase::onWeatherRequestFailed() {
         mWindowManager->relayout();
     }
     HideNotification(kInterrupted, kAskedAgain);
-    HideNotification(kNotAnswering, kNotAnsweringNoticeText);
+    hideRefusalWaits(*this);
     reportRequestedDownloadState("7");
 }
 

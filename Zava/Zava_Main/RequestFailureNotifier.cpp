@@ -23,14 +23,15 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 8> kNotifications = {"FlightPlan received",
+const std::array<std::string, 9> kNotifications = {"FlightPlan received",
                                                    "FlightPlan loaded",
                                                    "PreflightBriefing received",
                                                    "RequestFailed",
                                                    "Connection",
                                                    zuz::com::kRequestRefusedNotice,
                                                    "CustomizationReceived",
-                                                   "CustomizationUnchanged"};
+                                                   "CustomizationUnchanged",
+                                                   zuz::com::kRequestTakenNotice};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -163,9 +164,10 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
           }
           return std::string("Ask for the flight's profiles again with Check Dispatcher... ") + whenToAskAgain(cause);
       }}},
+    // Kept until states are taken again: a refusal of every state would otherwise pop it up at each give-up.
     {"AocEfbStateNotification",
      {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
-      [](const std::string&) { return std::string("These aircraft states were not sent."); }}},
+      [](const std::string&) { return std::string("These aircraft states were not sent."); }, true}},
 };
 
 const std::string kNotAnsweringTitle = zuz::com::IEfbClient::kNotAnsweringText;
@@ -257,6 +259,16 @@ void settingsAnswered(RequestFailureNotifier::Target& target) {
     const RefusedRequestTexts& texts = kRefusedRequests.at(name);
     const std::lock_guard lock(target.mutex);
     ++target.settingsAnswers;
+    const auto& kept = keptNotices(target, name, texts);
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
+    }
+}
+
+/// The request is taken again: its notices are closed.
+void requestTaken(RequestFailureNotifier::Target& target, const std::string& name, const RefusedRequestTexts& texts) {
+    const std::lock_guard lock(target.mutex);
     const auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
         target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
@@ -361,6 +373,14 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
     const auto answered = [target = mTarget](const std::string&, const std::string&) { settingsAnswered(*target); };
     mHandles[6] = registerNotification(kNotifications[6], answered);
     mHandles[7] = registerNotification(kNotifications[7], answered);
+    // Taken again by the broker: what the notices of a request without an answer of its own said is over.
+    mHandles[8] = registerNotification(
+        kNotifications[8], [target = mTarget](const std::string&, const std::string& content) {
+            if (const auto refused = kRefusedRequests.find(content);
+                refused != kRefusedRequests.end() && refused->second.keptUntilAnswered) {
+                requestTaken(*target, content, refused->second);
+            }
+        });
 
     // Refused before these listeners were there, the services being started first: told now. A refusal between
     // the registration and this look is told twice, which shows one notice all the same.

@@ -66,5 +66,5 @@ private:
     const std::shared_ptr<Target> mTarget;
     /// Requests sent every period while the broker is down fail every period alike.
     const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
-    std::array<int, 8> mHandles{};
+    std::array<int, 9> mHandles{};
 };

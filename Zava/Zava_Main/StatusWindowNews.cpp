@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/StatusWindowNews.h"
 
 #include "messaging/efb/IEfbClient.h"
+#include "messaging/efb/WeatherWaitTexts.h"
 
 bool StatusWindowNews::waits() const {
     return mTells == Tells::kWaitingForConnection || mTells == Tells::kWaitingForGroundService;
@@ -33,7 +34,7 @@ StatusWindowNews::Tells StatusWindowNews::downloadEnded(const std::string& error
         mTells = Tells::kNothing;
     } else if (error == zuz::com::IEfbClient::kInterruptedText) {
         mTells = Tells::kWaitingForConnection;
-    } else if (error == zuz::com::IEfbClient::kNotAnsweringText) {
+    } else if (zuz::com::isRefusedWeatherText(error)) {
         mTells = Tells::kWaitingForGroundService;
     } else {
         mTells = Tells::kFailed;

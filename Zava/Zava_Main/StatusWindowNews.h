@@ -20,7 +20,8 @@ public:
         kProgress,
         /// "Weather download interrupted": asked again once the connection is back.
         kWaitingForConnection,
-        /// "Ground service not answering": asked again until one takes it.
+        /// "Ground service not answering", or another word of what the broker does with the request ("Data
+        /// center refusing requests"): asked again until it is taken.
         kWaitingForGroundService,
         /// Any other reason the download ended without all its data.
         kFailed,

@@ -5,6 +5,9 @@
 
 /// The broker refused the request because no ground service took it; it is asked again meanwhile.
 inline constexpr const char* kNotAnsweringNoticeText = "The weather is asked again until it answers.";
+/// The broker refuses the request, does not confirm it in time, or it cannot be published; it is asked again
+/// meanwhile. Under the title that names which ("Data center refusing requests").
+inline constexpr const char* kNotTakenNoticeText = "The weather is asked again until the data center takes it.";
 
 /// A weather request that failed for good.
 inline constexpr const char* kWeatherFailedTitle = "Weather cannot be loaded";

@@ -7,6 +7,7 @@ const char* const kBrokerRefusedIt = "the broker refused it";
 const char* const kNotConfirmedInTime = "the broker did not confirm it in time";
 const char* const kNotPublished = "it could not be published";
 const char* const kRequestRefusedNotice = "RequestRefused";
+const char* const kRequestTakenNotice = "RequestTaken";
 
 bool isRefusal(const std::string& cause) {
     return cause == kNoQueueTookIt || cause == kBrokerRefusedIt || cause == kNotConfirmedInTime ||

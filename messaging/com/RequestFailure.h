@@ -38,4 +38,9 @@ bool isRefusal(const std::string& cause);
 /// meanwhile; its content is that of "RequestFailed", with the cause of the refusal (isRefusal).
 extern const char* const kRequestRefusedNotice;
 
+/// The notification that requests of a name the user was told were refused are taken by the broker again; its
+/// content is the name. Posted for those without a reply of their own (the aircraft states), whose notices would
+/// otherwise never close.
+extern const char* const kRequestTakenNotice;
+
 }  // namespace zuz::com

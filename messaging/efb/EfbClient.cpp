@@ -11,6 +11,7 @@
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "messaging/efb/WeatherReplyFrames.h"
+#include "messaging/efb/WeatherWaitTexts.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
@@ -71,6 +72,25 @@ private:
 };
 
 constexpr const char* kFlightPlanRequestName = "RequestFlightPlan";
+// The aircraft states' message as "RequestFailed" names it.
+constexpr const char* kStatesRequest = "AocEfbStateNotification";
+
+/// The states a message of them carries, each with the stamp; none when it carries none or cannot be read.
+StampedStates stampedStatesOf(const Message& message, std::uint64_t stamp) {
+    StampedStates stamped;
+    JsonDocument document;
+    const JsonValue* list = StringToJson(message.getPayloadText(), document)
+                                ? FindMember(document, "AocEfbStateNotifications")
+                                : nullptr;
+    AocEfbStateNotificationList states;
+    if (list == nullptr || !DecodeAocEfbStateNotifications(*list, states)) {
+        return stamped;
+    }
+    for (AocEfbStateNotification& state : states.notifications) {
+        stamped.push_back(StampedState{std::move(state), stamp});
+    }
+    return stamped;
+}
 
 // Stands for a delegate that no request needs, so that the check always passes.
 const int kAlwaysBound = 0;
@@ -113,6 +133,12 @@ std::string namesOf(const WeatherRequestLedger::TextFrames& frames) {
 /// How the log says that a request went no further than the broker.
 std::string refusedText(const std::string& cause) {
     return cause == kNoQueueTookIt ? std::string("refused, no ground service took it") : "not taken: " + cause;
+}
+
+/// How the log says which frames are asked again after the broker did not take them.
+std::string refusedFramesText(const std::string& cause) {
+    return cause.empty() || cause == kNoQueueTookIt ? std::string("that no ground service took")
+                                                    : "that were not taken (" + cause + ")";
 }
 
 /// How the log says that a request went no further than the broker for as long as it was tried.
@@ -449,7 +475,11 @@ void EfbClient::publishEntry(PublishEntry& entry) {
             RefreshWxDownloadProgress();
         }
     });
-    if (waitBehindRefused(entry) || joinSameRefused(entry)) {
+    StampedStates states;
+    if (entry.name == kStatesRequest && !statesGoOut(entry, states)) {
+        return;
+    }
+    if (joinSameRefused(entry)) {
         return;
     }
     IAbstractComAdapter* adapter = mAbstractComAdapter.load();
@@ -467,11 +497,11 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
     adapter->PublishMessage(entry.message);
     if (entry.message.mCorrelationId.empty()) {
-        publicationFailed(entry);
+        publicationFailed(entry, states);
         return;
     }
     if (!entry.message.mIsResponse) {
-        awaitOutcome(entry.message, entry.name, entry.refusedSince);
+        awaitOutcome(entry.message, entry.name, entry.refusedSince, std::move(states));
     }
     if (entry.message.mMessageType == kTypeFlightPlanRequest && entry.name == failureName(kFlightPlanRequestName) &&
         mFplDelegate != nullptr) {
@@ -483,7 +513,8 @@ void EfbClient::publishEntry(PublishEntry& entry) {
     }
 }
 
-void EfbClient::awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince) {
+void EfbClient::awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince,
+                             StampedStates states) {
     const std::int64_t now = currentTime();
     std::lock_guard lock(mAwaitedMutex);
     // Whatever an adapter that never reports leaves behind goes with the request expiration.
@@ -494,7 +525,7 @@ void EfbClient::awaitOutcome(const Message& published, const std::string& name, 
         });
         mLastAwaitedSweep = now;
     }
-    AwaitedPublication awaited{name, now, Message(), refusedSince};
+    AwaitedPublication awaited{name, now, Message(), refusedSince, std::move(states)};
     if (published.mMessageType != kTypeWeatherRequest && triedAgainWhileRefused(name)) {
         awaited.message = published;
     }
@@ -513,7 +544,15 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         mAwaitedPublications.erase(awaited);
     }
     const std::optional<std::string> cause = notDeliveredCause(outcome);
+    if (published.name == kStatesRequest) {
+        takeStatesOutcome(correlationId, cause, published.states);
+        return;
+    }
     if (!cause) {
+        if (outcome == COM_EVENT_DELIVERED && published.name == failureName("RequestWeatherData")) {
+            std::lock_guard lock(mPendingMutex);
+            mLedger.takenByTheBroker();
+        }
         return;
     }
     const std::string& name = published.name;
@@ -555,7 +594,7 @@ std::optional<std::string> EfbClient::notDeliveredCause(int outcome) {
     }
 }
 
-void EfbClient::publicationFailed(PublishEntry& entry) {
+void EfbClient::publicationFailed(PublishEntry& entry, const StampedStates& states) {
     if (!isReady()) {
         // The connection went: its owner asks again once it is back.
         reportRequestFailed(entry.name);
@@ -563,6 +602,10 @@ void EfbClient::publicationFailed(PublishEntry& entry) {
     }
     // The client reads ready, so it is no lost connection; sent again at once, it would most likely fail again.
     EFB_LOG(LOG_WARN, mName << ":" << entry.name << " - " << kNotPublished << " while the connection is up");
+    if (entry.name == kStatesRequest) {
+        statesRefused(states, kNotPublished);
+        return;
+    }
     entry.message.mCorrelationId.clear();
     if (entry.message.mMessageType != kTypeWeatherRequest &&
         retryRefusedRequest(
@@ -630,7 +673,7 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, con
     Refusal refusal = Refusal::NotOut;
     {
         std::lock_guard lock(mPendingMutex);
-        refusal = mLedger.refused(correlationId, currentTime());
+        refusal = mLedger.refused(correlationId, currentTime(), cause);
         if (refusal == Refusal::TriedLongEnough) {
             EFB_LOG(LOG_ERROR, mName << ":RequestWeatherData - " << notTakenIn(cause) << " "
                                      << kRefusedRetryLimitSeconds << " s, no longer asked");
@@ -644,7 +687,7 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, con
     if (refusal == Refusal::First) {
         EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - " << refusedText(cause) << "; asked again every "
                                 << kRefusedRetrySeconds << " s for up to " << kRefusedRetryLimitSeconds << " s");
-        notify("WxDownload error", kNotAnsweringText);
+        notify("WxDownload error", refusedWeatherText(cause));
     } else {
         EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - refused again, asked again in " << kRefusedRetrySeconds
                                 << " s");
@@ -653,27 +696,92 @@ bool EfbClient::retryRefusedWeatherRequest(const std::string& correlationId, con
 }
 
 bool EfbClient::triedAgainWhileRefused(const std::string& name) {
-    return name == kFeaturesRequest || name == "PreflightBriefing" || name == "AocEfbStateNotification" ||
-           name == "SendAocProfileRequest";
+    return name == kFeaturesRequest || name == "PreflightBriefing" || name == "SendAocProfileRequest";
 }
 
-bool EfbClient::keepsItsOrder(const std::string& name) {
-    return name == "AocEfbStateNotification";
-}
-
-bool EfbClient::waitBehindRefused(PublishEntry& entry) {
-    if (entry.triedAgain || !keepsItsOrder(entry.name)) {
-        return false;
-    }
-    {
-        std::lock_guard lock(mRefusedMutex);
-        if (!mRefused.holds(entry.name)) {
+bool EfbClient::statesGoOut(PublishEntry& entry, StampedStates& states) {
+    const std::int64_t now = currentTime();
+    std::unique_lock lock(mRefusedMutex);
+    if (entry.triedAgain) {
+        // Made only now, of every state held until this moment: none of them is older than a state already out.
+        states = mRefusedStates.takeForTry();
+        if (states.empty()) {
             return false;
         }
-        mRefused.waitBehind(RefusedRequest{std::move(entry.message), entry.name, 0, 0, std::string()});
+        AocEfbStateNotificationList list;
+        for (const StampedState& state : states) {
+            list.notifications.push_back(state.state);
+        }
+        entry.message = Message(
+            kTypeAocEfbState,
+            buildPayload([&list](JsonDocument& document) { EncodeAocEfbStateNotificationList(list, document); }),
+            nullptr, false);
+    } else {
+        states = stampedStatesOf(entry.message, mRefusedStates.nextStamp());
+        if (mRefusedStates.holding()) {
+            // Sent beside the held ones, each state made during a refusal would cost its own publications.
+            mRefusedStates.hold(states, now);
+            lock.unlock();
+            EFB_LOG(LOG_INFO, mName << ":" << entry.name << " - held with the states the broker has not taken yet");
+            return false;
+        }
     }
-    EFB_LOG(LOG_INFO, mName << ":" << entry.name << " - waits behind the earlier ones no ground service took yet");
+    mRefusedStates.goesOut(states);
     return true;
+}
+
+void EfbClient::takeStatesOutcome(const std::string& correlationId, const std::optional<std::string>& cause,
+                                  const StampedStates& states) {
+    if (!cause) {
+        bool told = false;
+        {
+            std::lock_guard lock(mRefusedMutex);
+            told = mRefusedStates.taken(currentTime());
+        }
+        if (told) {
+            EFB_LOG(LOG_INFO, mName << ":" << kStatesRequest << " - taken again; the states held go now");
+            notify(kRequestTakenNotice, kStatesRequest);
+        }
+        return;
+    }
+    EFB_LOG(LOG_WARN, mName << ": request " << correlationId << " (" << kStatesRequest << ") was not delivered"
+                            << (cause->empty() ? std::string() : ": " + *cause));
+    if (cause->empty() || !isReady()) {
+        // Lost with the connection: their owner sends the newest of each again once it is back.
+        reportRequestFailed(kStatesRequest);
+        return;
+    }
+    statesRefused(states, *cause);
+}
+
+void EfbClient::statesRefused(const StampedStates& states, const std::string& cause) {
+    StatesRefusal refusal = StatesRefusal::Again;
+    {
+        std::lock_guard lock(mRefusedMutex);
+        mRefusalCauses[kStatesRequest] = cause;
+        refusal = mRefusedStates.refused(states, currentTime());
+    }
+    switch (refusal) {
+    case StatesRefusal::First:
+        EFB_LOG(LOG_WARN, mName << ":" << kStatesRequest << " - " << refusedText(cause)
+                                << "; the newest of each kind sent again every " << kRefusedRetrySeconds
+                                << " s for up to " << kRefusedRetryLimitSeconds << " s");
+        notify(kRequestRefusedNotice, RequestFailure{kStatesRequest, cause}.content());
+        return;
+    case StatesRefusal::Again:
+        EFB_LOG(LOG_INFO, mName << ":" << kStatesRequest << " - refused again, sent again in " << kRefusedRetrySeconds
+                                << " s");
+        return;
+    case StatesRefusal::GivenUp:
+        EFB_LOG(LOG_ERROR, mName << ":" << kStatesRequest << " - " << notTakenIn(cause) << " "
+                                 << kRefusedRetryLimitSeconds << " s; held until states are taken again");
+        reportRequestFailed(RequestFailure{kStatesRequest, cause}.content());
+        return;
+    case StatesRefusal::StillHeld:
+        EFB_LOG(LOG_INFO, mName << ":" << kStatesRequest << " - refused after the give-up: held until states are "
+                                << "taken again");
+        return;
+    }
 }
 
 bool EfbClient::askedOneAtATime(const std::string& name) {
@@ -747,6 +855,9 @@ std::vector<std::string> EfbClient::refusedRequestNames() const {
         for (const std::string& name : mRefused.names()) {
             names.push_back(name);
         }
+        if (mRefusedStates.triedAgain()) {
+            names.push_back(kStatesRequest);
+        }
     }
     {
         // Taken out to be tried again: refused all the same until the ground takes them.
@@ -785,7 +896,7 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
     bool joined = false;
     {
         std::lock_guard lock(mRefusedMutex);
-        // The dispatcher's states go out every period: one notice for them all while the ground service is away.
+        // One notice for them all while the ground service is away.
         toldAlready = toldAlready || mRefused.holds(name);
         mRefusalCauses[name] = cause;
         joined = same && mRefused.join(std::move(refused), *same);
@@ -824,21 +935,29 @@ bool EfbClient::retryRefusedRequest(RefusedRequest refused) {
 void EfbClient::askAgainRefusedRequests(std::int64_t now) {
     const bool connected = isReady();
     std::vector<RefusedRequest> due;
+    bool statesDue = false;
+    StampedStates statesLost;
     {
         std::lock_guard lock(mRefusedMutex);
         due = connected ? mRefused.takeDue(now) : mRefused.takeAll();
-        // Tried in one go, in their order: one tried later could reach the ground service after a newer one.
-        std::vector<std::string> ordered;
-        for (const RefusedRequest& refused : due) {
-            if (keepsItsOrder(refused.name) &&
-                std::find(ordered.begin(), ordered.end(), refused.name) == ordered.end()) {
-                ordered.push_back(refused.name);
-            }
+        if (!connected) {
+            statesLost = mRefusedStates.connectionLost();
+        } else if (mRefusedStates.due(now)) {
+            mRefusedStates.tryStarts(now);
+            statesDue = true;
         }
-        for (const std::string& name : ordered) {
-            std::vector<RefusedRequest> later = mRefused.takeNamed(name);
-            std::move(later.begin(), later.end(), std::back_inserter(due));
-        }
+    }
+    if (!statesLost.empty()) {
+        EFB_LOG(LOG_WARN, mName << ":" << kStatesRequest << " - refused, and then the connection was lost");
+        reportRequestFailed(kStatesRequest);
+    }
+    if (statesDue) {
+        // Made of what is held when the publish thread takes it.
+        PublishEntry entry;
+        entry.message = Message(kTypeAocEfbState, std::string(), nullptr, false);
+        entry.name = kStatesRequest;
+        entry.triedAgain = true;
+        mPublishQueue.push(std::move(entry));
     }
     for (RefusedRequest& refused : due) {
         if (!connected) {
@@ -868,9 +987,19 @@ bool EfbClient::dropWeatherRequest(const std::string& correlationId) {
 
 void EfbClient::reportWeatherRequestFailed(const std::string& failure, std::int32_t ownOnItsWay) {
     std::size_t stillAsked = 0;
+    bool toBeTold = true;
     {
         std::lock_guard lock(mPendingMutex);
         stillAsked = mLedger.stillAsked(ownOnItsWay);
+        if (stillAsked == 0 && isRefusal(RequestFailure::fromContent(failure).cause)) {
+            toBeTold = mLedger.giveUpToBeTold();
+        }
+    }
+    if (stillAsked == 0 && !toBeTold) {
+        // The automatic updates of a long refusal each reach a give-up: the crew was told at the first, and its
+        // alert stays until weather comes.
+        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - given up again since weather last came: not told again");
+        return;
     }
     if (stillAsked == 0) {
         reportRequestFailed(failure);
@@ -1342,7 +1471,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
                       << cut.request->countFrames() << " frames "
-                      << (cut.state == WeatherRequestState::Refused ? "that no ground service took"
+                      << (cut.state == WeatherRequestState::Refused ? refusedFramesText(cut.refusalCause)
                           : cut.state == WeatherRequestState::WaitingForTheConnection
                               ? "that waited for the connection"
                               : "cut by a lost connection"));
@@ -1386,7 +1515,7 @@ std::size_t EfbClient::awaitedPublicationCount() const {
 
 std::size_t EfbClient::refusedCount() const {
     std::lock_guard lock(mRefusedMutex);
-    return mRefused.size();
+    return mRefused.size() + (mRefusedStates.waiting() ? 1 : 0);
 }
 
 std::size_t EfbClient::interruptedCount() const {

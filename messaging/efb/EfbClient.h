@@ -6,6 +6,7 @@
 #include "messaging/efb/IEfbClient.h"
 #include "messaging/efb/PendingRequest.h"
 #include "messaging/efb/RefusedRequests.h"
+#include "messaging/efb/RefusedStates.h"
 #include "messaging/efb/WeatherRequestLedger.h"
 #include "messaging/message/Message.h"
 #include "messaging/payloads/FlightRecords.h"
@@ -71,7 +72,8 @@ public:
         std::int64_t refusedSince = 0;
         /// A weather request taken from the waiting ones: counted as on its way until it is published.
         bool askedAgain = false;
-        /// A request taken from the refused ones to be tried again: it goes out, whatever waits.
+        /// A request taken from the refused ones to be tried again: it goes out, whatever waits. For the aircraft
+        /// states, a try of those held, made when it goes out.
         bool triedAgain = false;
     };
 
@@ -166,13 +168,10 @@ public:
     std::size_t refusedCount() const;
     /// Whether a request of that name ("Features"), returned because no queue took it, is tried again as a
     /// weather request is, rather than reported failed at once. Those that are: the settings, a briefing, and the
-    /// dispatcher's aircraft states and profile requests, whose owners would otherwise not ask again while the
-    /// connection stays up.
+    /// dispatcher's profile requests, whose owners would otherwise not ask again while the connection stays up.
+    /// The aircraft states are tried again too, held apart (RefusedStates): the newest of each kind in one message,
+    /// since an older one arriving last would stand for the newest.
     static bool triedAgainWhileRefused(const std::string& name);
-    /// Whether requests of that name must reach the ground service in the order they were made: the aircraft
-    /// states, of which an older one arriving last would stand for the newest. Those refused are tried again
-    /// together, and a new one waits behind them.
-    static bool keepsItsOrder(const std::string& name);
     /// Whether requests of that name ask the same whatever they carry ("Features"): one of them is tried again at
     /// a time, and a new ask while one waits joins it instead of going out beside it.
     static bool askedOneAtATime(const std::string& name);
@@ -220,14 +219,24 @@ private:
 
     void PublishProcessingThread();
     void publishEntry(PublishEntry& entry);
-    void awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince);
+    void awaitOutcome(const Message& published, const std::string& name, std::int64_t refusedSince,
+                      StampedStates states);
     void takeOutcome(int outcome, const std::string& correlationId);
     /// The cause of a publication not delivered, by the adapter's word (ComEvent): empty when it was lost with its
     /// connection; none when it was delivered, or the word is not one of an outcome.
     static std::optional<std::string> notDeliveredCause(int outcome);
     /// The adapter could not publish the entry: lost with the connection when the client no longer reads ready,
     /// else a refusal of its own, tried again on the refusal rule where its kind is.
-    void publicationFailed(PublishEntry& entry);
+    void publicationFailed(PublishEntry& entry, const StampedStates& states);
+    /// A message of aircraft states about to go out: while the broker does not take states, a new one is held with
+    /// those waiting instead; a try is made of all those held. False when nothing goes out. states: what goes.
+    bool statesGoOut(PublishEntry& entry, StampedStates& states);
+    /// The adapter's word on a message of states: taken, lost with the connection, or not taken (cause).
+    void takeStatesOutcome(const std::string& correlationId, const std::optional<std::string>& cause,
+                           const StampedStates& states);
+    /// States the broker did not take, for that cause: held and tried again, and the user told at the first
+    /// refusal and at the give-up, each once until states are taken again.
+    void statesRefused(const StampedStates& states, const std::string& cause);
     void reportRequestFailed(const std::string& name);
     /// Forgets a pending weather request that cannot be answered; false when it is not one.
     bool dropWeatherRequest(const std::string& correlationId);
@@ -262,14 +271,11 @@ private:
     static std::optional<SameAsk> sameAskOf(const std::string& name);
     /// A request that asks the same as this one, refused before, went out again and its outcome is not in yet.
     bool refusedOneOnItsWay(const RefusedRequest& request, SameAsk same) const;
-    /// Tries again the refused requests due now, those whose order matters with every later one of their name;
-    /// with the connection gone, each one is reported failed as lost with it. Their owners ask again once the
+    /// Tries again the refused requests due now, and the aircraft states held when their try is due; with the
+    /// connection gone, each one is reported failed as lost with it. Their owners ask again once the
     /// connection is back, while the answer can be of use: the settings, a briefing, a flight's own profile request
     /// and the aircraft states (the newest of each); the dispatcher's profile updates at their next pass.
     void askAgainRefusedRequests(std::int64_t now);
-    /// A new request whose order matters, published while others of its name wait to be tried again: it waits
-    /// behind them instead of overtaking them. False when none of its name waits.
-    bool waitBehindRefused(PublishEntry& entry);
     /// Tells the crew that `cut` weather requests wait for the connection to come back; nothing when none.
     void tellCut(std::size_t cut);
     void MessageProcessingThread();
@@ -305,6 +311,8 @@ private:
         /// A request tried again while refused: the message, to publish it again, and when its refusals began.
         Message message;
         std::int64_t refusedSince = 0;
+        /// A message of aircraft states: the states it carries, as stamped when it went out.
+        StampedStates states;
     };
     /// By correlation id; filled and emptied on the publish thread, so that an
     /// outcome is always taken after the entry it belongs to was made. An adapter
@@ -316,6 +324,8 @@ private:
 
     /// The other requests no queue took, waiting for their next try.
     RefusedRequests mRefused;
+    /// The aircraft states the broker did not take, held and tried again; under the refused mutex.
+    RefusedStates mRefusedStates;
     /// The cause of the latest refusal of each name tried again while refused; under the refused mutex.
     std::map<std::string, std::string> mRefusalCauses;
     mutable std::mutex mRefusedMutex;

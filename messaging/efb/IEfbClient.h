@@ -27,6 +27,11 @@ public:
     /// The "WxDownload error" text of a weather request the broker refused because no ground service took
     /// it; the request is asked again meanwhile.
     static constexpr const char* kNotAnsweringText = "Ground service not answering";
+    /// The same while the broker refuses the request (a full queue set to reject publishes), does not confirm it
+    /// in time, or it cannot be published while the connection is up (WeatherWaitTexts.h picks one by cause).
+    static constexpr const char* kRefusingText = "Data center refusing requests";
+    static constexpr const char* kNotConfirmingText = "Data center not confirming requests";
+    static constexpr const char* kNotGoingOutText = "Requests not going out";
     /// The customization request as "RequestFailed" names it.
     static constexpr const char* kFeaturesRequest = "Features";
 

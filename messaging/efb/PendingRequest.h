@@ -54,6 +54,8 @@ struct PendingRequest {
     /// When the broker first refused it for want of a ground service since the connection came; 0 when it did
     /// not. Its tries are bounded from here, so that an outage longer than the bound still gets its tries.
     std::int64_t refusedSince = 0;
+    /// Why the broker last did not take it (RequestFailure.h): what its tries are logged with.
+    std::string refusalCause;
 
     /// Out again after a cut: not getting through on a working connection cuts it again.
     bool askedAgainAfterCut() const { return cutAt != 0; }

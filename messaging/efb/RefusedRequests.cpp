@@ -37,23 +37,6 @@ bool RefusedRequests::holds(const std::string& name) const {
                        [&name](const RefusedRequest& request) { return request.name == name; });
 }
 
-void RefusedRequests::waitBehind(RefusedRequest request) {
-    const auto first = std::find_if(mWaiting.begin(), mWaiting.end(),
-                                    [&request](const RefusedRequest& waiting) { return waiting.name == request.name; });
-    if (first != mWaiting.end()) {
-        request.askAgainAt = first->askAgainAt;
-    }
-    mWaiting.push_back(std::move(request));
-}
-
-std::vector<RefusedRequest> RefusedRequests::takeNamed(const std::string& name) {
-    const auto others = std::stable_partition(mWaiting.begin(), mWaiting.end(),
-                                              [&name](const RefusedRequest& request) { return request.name == name; });
-    std::vector<RefusedRequest> named(std::make_move_iterator(mWaiting.begin()), std::make_move_iterator(others));
-    mWaiting.erase(mWaiting.begin(), others);
-    return named;
-}
-
 bool RefusedRequests::sameMessage(const Message& one, const Message& other) {
     if (one.mMessageType != other.mMessageType || one.mPayload != other.mPayload) {
         return false;

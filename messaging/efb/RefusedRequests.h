@@ -45,11 +45,6 @@ public:
     std::size_t size() const { return mWaiting.size(); }
     /// Some request of that name waits.
     bool holds(const std::string& name) const;
-    /// A request that must not overtake the waiting ones of its name: it waits behind them, not refused itself
-    /// yet, and is tried with the first of them.
-    void waitBehind(RefusedRequest request);
-    /// Every waiting request of that name, taken out in the order they wait.
-    std::vector<RefusedRequest> takeNamed(const std::string& name);
     /// For a request that asks the same as a waiting one: that one takes it in, so that one is tried, told and
     /// given up. It goes out as the later ask of the two, at the waiting one's time, with the earlier start of their
     /// refusals. False, and the request left as it was, when none that asks the same waits.

@@ -37,7 +37,17 @@ void addTextFrames(PendingRequest& request, const WeatherRequestLedger::TextFram
 
 }  // namespace
 
+void WeatherRequestLedger::weatherCame() {
+    mRefusalSince = 0;
+    mGiveUpTold = false;
+}
+
+bool WeatherRequestLedger::giveUpToBeTold() {
+    return !std::exchange(mGiveUpTold, true);
+}
+
 void WeatherRequestLedger::replyCame(PendingRequest& request, std::int64_t now, const TextFrames& textFrames) {
+    weatherCame();
     ++request.received;
     ++mReceivedTotal;
     request.lastActivity = now;
@@ -52,6 +62,7 @@ const PendingRequest* WeatherRequestLedger::lateReplyCame(const std::string& cor
     if (cutOne == mWaiting.end()) {
         return nullptr;
     }
+    weatherCame();
     ++cutOne->received;
     cutOne->lastActivity = now;
     addTextFrames(*cutOne, textFrames);
@@ -102,6 +113,7 @@ std::size_t WeatherRequestLedger::connectionLost(std::int64_t now) {
 void WeatherRequestLedger::refusalsEndWithTheConnection() {
     // The ground service gets its time again from the reconnect, however long the outage: a refused request
     // is then a cut one, still tried at its time.
+    mRefusalSince = 0;
     for (PendingRequest& waiting : mWaiting) {
         waiting.refusedSince = 0;
         if (waiting.state == WeatherRequestState::Refused) {
@@ -132,19 +144,30 @@ bool WeatherRequestLedger::askedAgainDidNotGetThrough(const std::string& correla
     return cut(std::move(again), now);
 }
 
-WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& correlationId, std::int64_t now) {
+WeatherRequestLedger::Refusal WeatherRequestLedger::refused(const std::string& correlationId, std::int64_t now,
+                                                            const std::string& cause) {
     const auto entry = mOut.find(correlationId);
     if (entry == mOut.end()) {
         return Refusal::NotOut;
     }
     PendingRequest request = entry->second;
+    if (request.refusedSince == 0) {
+        // Merged with the waiting ones as the newest, it would otherwise start their bound again at every update.
+        request.refusedSince = mRefusalSince;
+    }
     const Refusal refusal = refusalAt(request.refusedSince, now);
     if (refusal == Refusal::TriedLongEnough) {
+        // The next request refused starts a refusal of its own.
+        mRefusalSince = 0;
         return refusal;
     }
     const bool first = refusal == Refusal::First;
+    if (first) {
+        mRefusalSince = now;
+    }
     request.state = WeatherRequestState::Refused;
     request.refusedSince = first ? now : request.refusedSince;
+    request.refusalCause = cause;
     request.askAgainAt = now + kRefusedRetrySeconds;
     erase(entry);
     // Periodic updates refused through one outage would all go out when the ground service is back, each

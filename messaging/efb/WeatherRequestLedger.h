@@ -58,9 +58,15 @@ public:
     /// A cut request asked again did not get through on a working connection: cut again. False when it is
     /// not out or was never cut (a fresh one not delivered was refused, not cut).
     bool askedAgainDidNotGetThrough(const std::string& correlationId, std::int64_t now);
-    /// No queue took the out request: it waits to be tried again, until it has been refused long enough. Other
-    /// refused ones that wait are asked with the newest of them, their frames merged in: never dropped.
-    Refusal refused(const std::string& correlationId, std::int64_t now);
+    /// The broker did not take the out request (cause: why): it waits to be tried again, until it has been refused
+    /// long enough. Other refused ones that wait are asked with the newest of them, their frames merged in: never
+    /// dropped. A request refused for the first time while a refusal lasts (an automatic update) joins it: its
+    /// tries are bounded from the refusal's start, so that a refusal of every request still ends in its give-up.
+    Refusal refused(const std::string& correlationId, std::int64_t now, const std::string& cause = std::string());
+    /// The broker took a weather request: whatever refused them before is over, and the next refusal is a new one.
+    void takenByTheBroker() { mRefusalSince = 0; }
+    /// A refused request was given up: true when the crew is to be told, which it is once until weather comes.
+    bool giveUpToBeTold();
     /// A request made while the connection is still coming waits for it. An earlier one that still waits
     /// for it is asked with this one, its frames merged in, so that an outage neither piles up the periodic
     /// requests nor drops what the crew asked first (a one-off airport request, say). Gives back how many
@@ -105,7 +111,14 @@ private:
     /// One window of a text product in place of several.
     static void joinTextWindows(WxProductIssues& windows);
 
+    /// Weather came: a refusal, and a give-up told, are over.
+    void weatherCame();
+
     std::map<std::string, PendingRequest> mOut;
+    /// When the refusal that the refused requests share began; 0 when none lasts.
+    std::int64_t mRefusalSince = 0;
+    /// A give-up was told and no weather came since.
+    bool mGiveUpTold = false;
     std::vector<PendingRequest> mWaiting;
     std::int32_t mOnItsWay = 0;
     std::int32_t mExpectedTotal = 0;

@@ -63,7 +63,8 @@ private:
     void sendLoop(std::int64_t periodMicros);
     /// A state message the client reported failed: lost with the connection, its states go out again once the
     /// connection is back, after the pause when the word of the loss comes while it is up. One the broker did
-    /// not take was tried by the client until given up, as the crew is told.
+    /// not take is the client's: it holds the newest of each kind, tries them every few seconds and, past its
+    /// bound, holds them until states are taken again, as the crew is told.
     void onRequestFailed(const std::string& content);
     void onConnection(const std::string& content);
     /// Sends the states owed; whether there were any.

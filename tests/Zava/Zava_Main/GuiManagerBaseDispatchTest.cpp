@@ -494,9 +494,10 @@ TEST_F(GuiManagerBaseDispatchTest, TheGroundHearsOfADownloadThatWaitsOnlyOnceItI
                          {"Connection", "LOST"},           {"WxDownload error", "Weather download interrupted"},
                          {"Connection", "INIT"},           {"Connection", "FAILED"},
                          {"Connection", "INIT"},           {"Connection", "FAILED"}};
-    const Reports refused = {{"WxDownload start", ""},
-                             {"WxDownload error", "Ground service not answering"},
-                             {"WxDownload progress", "0"}};
+    const auto refusedAs = [](const char* told) {
+        return Reports{{"WxDownload start", ""}, {"WxDownload error", told}, {"WxDownload progress", "0"}};
+    };
+    const Reports refused = refusedAs("Ground service not answering");
     struct Case {
         const char* name;
         Reports before;
@@ -518,6 +519,19 @@ TEST_F(GuiManagerBaseDispatchTest, TheGroundHearsOfADownloadThatWaitsOnlyOnceItI
          refused,
          {{"WxDownload progress", "50"}, {"WxDownload progress", "100"}},
          {"P_5", "P_1"}},
+        // Whatever the broker does with it, the request is still asked: nothing has failed yet.
+        {"refused by the broker, and a retry answered",
+         refusedAs("Data center refusing requests"),
+         {{"WxDownload progress", "50"}, {"WxDownload progress", "100"}},
+         {"P_5", "P_1"}},
+        {"not confirmed, and a retry answered",
+         refusedAs("Data center not confirming requests"),
+         {{"WxDownload progress", "100"}},
+         {"P_5", "P_1"}},
+        {"not going out, and reported failed",
+         refusedAs("Requests not going out"),
+         {{"WxDownload progress", ""}, {"RequestFailed", "WeatherData\nit could not be published"}},
+         {"P_5", "P_7"}},
         {"refused until reported failed",
          refused,
          {{"WxDownload progress", ""}, {"RequestFailed", "WeatherData\nno queue took it"}},

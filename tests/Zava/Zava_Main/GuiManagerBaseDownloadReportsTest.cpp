@@ -315,7 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, DownloadErrorTest,
 TEST_F(GuiManagerBaseDownloadReportsTest, ADownloadThatWaitsIsShownAndStacksANoticeEvenOverAcars) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Weather download interrupted", "It is asked again once the connection is back."},
-        {"Ground service not answering", "The weather is asked again until it answers."}};
+        {"Ground service not answering", "The weather is asked again until it answers."},
+        {"Data center refusing requests", "The weather is asked again until the data center takes it."},
+        {"Data center not confirming requests", "The weather is asked again until the data center takes it."},
+        {"Requests not going out", "The weather is asked again until the data center takes it."}};
     for (const auto& [error, notice] : cases) {
         SCOPED_TRACE(error);
         connection.acars = true;

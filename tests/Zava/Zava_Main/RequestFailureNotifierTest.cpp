@@ -75,16 +75,11 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          R"(ShowNotification("Weather cannot be loaded", "No connection to data center.", "Misc/AlertCircle.png", -1))"},
         {"RequestRefused", "PreflightBriefing\nthe broker returned it: no queue took it",
          notAnswering("The preflight briefing is asked again until it answers.")},
-        {"RequestRefused", "AocEfbStateNotification\nthe broker returned it: no queue took it",
-         notAnswering("The aircraft states are sent again until it answers.")},
         {"RequestRefused", "SendAocProfileRequest\nthe broker returned it: no queue took it",
          notAnswering("The weather profiles are asked again until it answers.")},
         {"RequestRefused", "AiracData\nthe broker returned it: no queue took it", std::nullopt},
         {"RequestFailed", "PreflightBriefing\nthe broker returned it: no queue took it",
          briefing + "The ground service is not answering.\nAsk for the briefing again once it is back." + icon},
-        {"RequestFailed", "AocEfbStateNotification\nthe broker returned it: no queue took it",
-         R"(ShowNotificationText("Aircraft states not sent", "The ground service is not answering.)"
-         "\nThese aircraft states were not sent." + icon},
         {"RequestFailed", "AocAssignProfile",
          R"(ShowNotificationText("Weather cannot be sent", "The flights were not sent the weather.)"
          "\nNo connection to data center." +
@@ -103,18 +98,12 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"RequestFailed", "WeatherData\nthe broker refused it",
          R"(ShowNotification("Weather cannot be loaded", "The data center refused the request.)"
          "\nAsk for the weather again later.\", \"Misc/AlertCircle.png\", -1)"},
-        {"RequestRefused", "AocEfbStateNotification\nthe broker refused it",
-         R"(ShowNotificationText("Data center refusing requests", )"
-         R"("The aircraft states are sent again until it answers.", "Misc/AlertCircle.png"))"},
         {"RequestRefused", "PreflightBriefing\nthe broker did not confirm it in time",
          R"(ShowNotificationText("Data center not confirming requests", )"
          R"("The preflight briefing is asked again until it answers.", "Misc/AlertCircle.png"))"},
         {"RequestRefused", "SendAocProfileRequest\nit could not be published",
          R"(ShowNotificationText("Requests not going out", )"
          R"("The weather profiles are asked again until it answers.", "Misc/AlertCircle.png"))"},
-        {"RequestFailed", "AocEfbStateNotification\nthe broker refused it",
-         R"(ShowNotificationText("Aircraft states not sent", "The data center refused the request.)"
-         "\nThese aircraft states were not sent." + icon},
         {"RequestFailed", "PreflightBriefing\nthe broker did not confirm it in time",
          briefing + "The data center did not confirm the request in time.\nAsk for the briefing again later." + icon},
     };
@@ -233,6 +222,53 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsThe
         {"CustomizationReceived", "", {kSettingsWaitHidden,
                                        call("HideNotification", "Weather settings cannot be loaded", refusedGivenUp,
                                             false)}},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+}
+
+TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseWhenStatesAreTakenAgain) {
+    const std::string whileTried = "The aircraft states are sent again until it answers.";
+    const std::string givenUpTitle = "Aircraft states not sent";
+    const std::string returnedGivenUp = "The ground service is not answering.\nThese aircraft states were not sent.";
+    const std::string refusedGivenUp = "The data center refused the request.\nThese aircraft states were not sent.";
+    const auto call = [](const char* what, const std::string& title, const std::string& text, bool kept) {
+        return std::string(what) + "(\"" + title + "\", \"" + text + "\"" +
+               (kept ? ", \"Misc/AlertCircle.png\", -1)" : ")");
+    };
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const std::string returned =
+        zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kNoQueueTookIt}.content();
+    const std::string nacked =
+        zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kBrokerRefusedIt}.content();
+    const std::vector<Step> steps = {
+        {"RequestRefused", returned, {call("HideNotification", givenUpTitle, returnedGivenUp, false),
+                                      call("ShowNotification", "Ground service not answering", whileTried, true)}},
+        {"RequestFailed", returned, {call("HideNotification", "Ground service not answering", whileTried, false),
+                                     call("ShowNotification", givenUpTitle, returnedGivenUp, true)}},
+        {zuz::com::kRequestTakenNotice, "AocEfbStateNotification",
+         {call("HideNotification", "Ground service not answering", whileTried, false),
+          call("HideNotification", givenUpTitle, returnedGivenUp, false)}},
+        {"RequestRefused", nacked, {call("HideNotification", givenUpTitle, returnedGivenUp, false),
+                                    call("HideNotification", "Ground service not answering", whileTried, false),
+                                    call("ShowNotification", "Data center refusing requests", whileTried, true)}},
+        {"RequestFailed", nacked, {call("HideNotification", "Data center refusing requests", whileTried, false),
+                                   call("HideNotification", givenUpTitle, returnedGivenUp, false),
+                                   call("ShowNotification", givenUpTitle, refusedGivenUp, true)}},
+        {zuz::com::kRequestTakenNotice, "AocEfbStateNotification",
+         {call("HideNotification", "Data center refusing requests", whileTried, false),
+          call("HideNotification", givenUpTitle, refusedGivenUp, false)}},
+        // Only a request without an answer of its own is closed by its being taken.
+        {zuz::com::kRequestTakenNotice, "PreflightBriefing", {}},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });

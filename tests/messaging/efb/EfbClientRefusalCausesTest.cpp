@@ -130,7 +130,7 @@ protected:
 
 class EfbClientNotTakenTest : public EfbClientCauseTest {};
 
-TEST_P(EfbClientNotTakenTest, StatesAreToldWithTheCauseTriedEveryFiveSecondsAndGivenUpAfterTheirTime) {
+TEST_P(EfbClientNotTakenTest, StatesAreToldWithTheCauseTriedEveryFiveSecondsAndGivenUpAfterTheirTimeButHeld) {
     const std::string cause = GetParam().cause;
     sendStates();
     ASSERT_TRUE(settled(1));
@@ -153,7 +153,11 @@ TEST_P(EfbClientNotTakenTest, StatesAreToldWithTheCauseTriedEveryFiveSecondsAndG
         ASSERT_TRUE(settled(1)) << step;
     }
     EXPECT_EQ(notifications.contents("RequestFailed"), (std::vector<std::string>{RequestFailure{kStates, cause}.content()}));
-    EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_EQ(client.refusedCount(), 1u) << "held until states are taken again";
+    const std::size_t triesUntilTheGiveUp = publishedAt(kStatesType).size();
+    clock.advance(60);
+    ASSERT_TRUE(settled(1));
+    EXPECT_EQ(publishedAt(kStatesType).size(), triesUntilTheGiveUp) << "no longer tried by the clock";
 
     const std::vector<std::int64_t> times = publishedAt(kStatesType);
     for (std::size_t i = 1; i < times.size(); ++i) {

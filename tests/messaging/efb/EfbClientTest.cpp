@@ -4,7 +4,9 @@
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/RequestRefusal.h"
+#include "messaging/efb/WeatherWaitTexts.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
+#include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -22,8 +24,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -915,8 +920,8 @@ TEST_F(EfbClientRefusalTest, TheTriesOfARefusedRequestCountFromEachReconnectNotF
 }
 
 TEST_F(EfbClientRefusalTest, RequestsRefusedThroughOneOutageWaitAsTheNewestThatAsksWhatEachAskedOnce) {
-    // The crew's request, then two automatic updates five minutes apart, while no ground service takes any.
-    constexpr std::int64_t kUpdatePeriod = 300;
+    // The crew's request, then two automatic updates, while no ground service takes any.
+    constexpr std::int64_t kUpdatePeriod = 200;
     publishWeather(2);
     refuseAllTracked(1);
     for (int update = 1; update <= 2; ++update) {
@@ -927,14 +932,13 @@ TEST_F(EfbClientRefusalTest, RequestsRefusedThroughOneOutageWaitAsTheNewestThatA
         refuseAllTracked(2);
         EXPECT_EQ(client.interruptedCount(), 1u) << "update " << update << " takes the place of the one waiting";
     }
-    // Past the bound since the crew's request was first refused: still tried, within the newest update's.
     clock.advance(EfbClient::kRefusedRetrySeconds);
     refuseAllTracked(1);
-    EXPECT_EQ(client.interruptedCount(), 1u) << "nothing is given up";
+    EXPECT_EQ(client.interruptedCount(), 1u);
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
-    ASSERT_TRUE(notifications.waitFor("WxDownload error", 3));
-    EXPECT_EQ(notifications.contents("WxDownload error"),
-              std::vector<std::string>(3, EfbClient::kNotAnsweringText));
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1));
+    EXPECT_EQ(notifications.contents("WxDownload error"), std::vector<std::string>{EfbClient::kNotAnsweringText})
+        << "the updates join the refusal the crew was told of";
     const std::vector<std::string> waiting = notifications.contents("WxDownload progress");
     EXPECT_EQ(std::count(waiting.begin(), waiting.end(), ""), 0) << "the download is not over";
 
@@ -947,7 +951,53 @@ TEST_F(EfbClientRefusalTest, RequestsRefusedThroughOneOutageWaitAsTheNewestThatA
     EXPECT_EQ(client.pendingCount(), 0u) << "nothing else goes out";
 }
 
-TEST_F(EfbClientRefusalTest, TwoRefusedRequestsWaitAsOneGivenUpOnceWithItsCauseWhenTheNewerOnesBoundHasPassed) {
+TEST_F(EfbClientRefusalTest, AutomaticUpdatesJoinARefusalWithoutStartingItsBoundAgainSoItIsGivenUpAndToldOnce) {
+    // The crew's request, then an automatic update every five minutes, while no ground service takes any.
+    constexpr std::int64_t kUpdatePeriod = 300;
+    publishWeather(2);
+    refuseAllTracked(1);
+    for (int update = 1; update <= 2; ++update) {
+        clock.advance(kUpdatePeriod);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+        publishWeather(2 + update);
+        refuseAllTracked(2);
+        EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "update " << update;
+    }
+    // Past the bound since the crew's request was first refused: the one asked for all three is given up.
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(1);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
+    EXPECT_EQ(notifications.contents("RequestFailed"),
+              (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}));
+    EXPECT_EQ(client.interruptedCount(), 0u);
+    EXPECT_EQ(notifications.contents("WxDownload progress").back(), "") << "nothing waits any more";
+
+    // The next update starts a refusal of its own, given up in its turn without telling the crew again.
+    clock.advance(kUpdatePeriod);
+    publishWeather(2);
+    refuseAllTracked(1);
+    EXPECT_EQ(notifications.contents("WxDownload error"),
+              std::vector<std::string>(2, EfbClient::kNotAnsweringText)) << "each refusal is told while it is tried";
+    clock.advance(EfbClient::kRefusedRetryLimitSeconds);
+    refuseAllTracked(1);
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(1);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 0; }));
+    EXPECT_EQ(notifications.count("RequestFailed"), 1u) << "the alert is not repeated before weather came";
+
+    // Weather comes: a later give-up is told again.
+    publishWeather(1);
+    deliver(reply(7, adapter.published().back().mCorrelationId));
+    publishWeather(2);
+    refuseAllTracked(1);
+    clock.advance(EfbClient::kRefusedRetryLimitSeconds);
+    refuseAllTracked(1);
+    clock.advance(EfbClient::kRefusedRetrySeconds);
+    refuseAllTracked(1);
+    ASSERT_TRUE(notifications.waitFor("RequestFailed", 2));
+}
+
+TEST_F(EfbClientRefusalTest, ARequestRefusedWhileAnotherWaitsJoinsItsRefusalAndTheTwoAreGivenUpOnceAtItsBound) {
     constexpr std::int64_t kHalf = EfbClient::kRefusedRetryLimitSeconds / 2;
     publishWeather(2);
     refuseAllTracked(1);
@@ -956,30 +1006,79 @@ TEST_F(EfbClientRefusalTest, TwoRefusedRequestsWaitAsOneGivenUpOnceWithItsCauseW
     publishWeather(3);
     refuseAllTracked(2);
     EXPECT_EQ(client.interruptedCount(), 1u);
-    // The first one's bound passes: the one asked in its place is still tried.
     clock.advance(kHalf);
     refuseAllTracked(1);
-    clock.advance(EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(1);
-    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the second one is still asked";
-    EXPECT_EQ(client.interruptedCount(), 1u);
-    // Then the second one's.
-    clock.advance(kHalf - EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(1);
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "the bound has not passed yet";
     clock.advance(EfbClient::kRefusedRetrySeconds);
     refuseAllTracked(1);
     ASSERT_TRUE(notifications.waitFor("RequestFailed", 1));
     EXPECT_EQ(notifications.contents("RequestFailed"),
               (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}))
-        << "once, when nothing is asked any more";
-    const auto lines = log.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const auto& line) { return line.text.find("not reported failed") != std::string::npos; }),
-              0)
-        << "no other one was given up";
+        << "once, for the two";
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "");
 }
+
+TEST_F(EfbClientRefusalTest, ARefusalEndsWhenTheBrokerTakesAWeatherRequest) {
+    publishWeather(2);
+    refuseAllTracked(1);
+    clock.advance(EfbClient::kRefusedRetryLimitSeconds - 10);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    // The try reaches the ground service, which has not answered it yet; a later request is refused afresh.
+    const std::size_t taken = client.outcomesTaken();
+    client.onComEvent(zuz::com::COM_EVENT_DELIVERED, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.outcomesTaken() == taken + 1; }));
+    clock.advance(20);
+    const std::string fresh = publishWeather(2);
+    client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, fresh);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 2)) << "told as a refusal of its own";
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u) << "its bound counts from its own refusal";
+}
+
+/// A weather request the broker did not take, by the adapter's word, and what the crew reads while it is asked again.
+struct WeatherRefusalCase {
+    const char* name;
+    int outcome;
+    const char* told;
+    /// How the log names the frames asked again.
+    const char* askedAgain;
+};
+
+void PrintTo(const WeatherRefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class EfbClientWeatherRefusalCauseTest : public EfbClientRefusalTest,
+                                         public ::testing::WithParamInterface<WeatherRefusalCase> {};
+
+TEST_P(EfbClientWeatherRefusalCauseTest, TheCrewReadsWhatTheBrokerDidAndTheRequestIsAskedAgain) {
+    publishWeather(2);
+    notifications.clear();
+    ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+    client.onComEvent(GetParam().outcome, adapter.published().back().mCorrelationId);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
+    ASSERT_TRUE(notifications.waitFor("WxDownload error", 1));
+    EXPECT_EQ(notifications.contents("WxDownload error"), std::vector<std::string>{GetParam().told});
+    EXPECT_TRUE(zuz::com::isRefusedWeatherText(GetParam().told)) << "a wait, not a failure";
+    EXPECT_EQ(notifications.count("RequestFailed"), 0u);
+    answerNextTry(2, 2);
+    const std::string asked = std::string("asking again for 2 of 2 frames ") + GetParam().askedAgain;
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&asked](const auto& line) { return line.text.find(asked) != std::string::npos; }),
+              1)
+        << asked;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, EfbClientWeatherRefusalCauseTest,
+    ::testing::Values(WeatherRefusalCase{"NoQueueTookIt", zuz::com::COM_EVENT_NOT_ROUTED, "Ground service not answering",
+                                         "that no ground service took"},
+                      WeatherRefusalCase{"Refused", zuz::com::COM_EVENT_REFUSED, "Data center refusing requests",
+                                         "that were not taken (the broker refused it)"},
+                      WeatherRefusalCase{"NotConfirmedInTime", zuz::com::COM_EVENT_NOT_CONFIRMED,
+                                         "Data center not confirming requests",
+                                         "that were not taken (the broker did not confirm it in time)"}),
+    [](const ::testing::TestParamInfo<WeatherRefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EfbClientRefusalTest, ARefusedRequestThatWaitedThroughAnOutageEndsItsDownloadOnceItIsIn) {
     publishWeather(2);
@@ -1392,9 +1491,15 @@ const std::vector<OtherRequest> kTriedAgain = {
     {"Features", [](EfbClient& c) { c.RequestFeatures("h1"); }},
     {"PreflightBriefing", [](EfbClient& c) { c.RequestPreflightBriefing(zuz::com::UniqueFlight("AB1", "", "", "")); }},
     {"AocEfbStateNotification",
-     [](EfbClient& c) { c.SendAocEfbStateNotification(zuz::com::AocEfbStateNotificationList()); }},
+     [](EfbClient& c) {
+         zuz::com::AocEfbStateNotificationList states;
+         states.notifications.emplace_back("profile", "", "P1_3", 1796904000, 1796904000);
+         c.SendAocEfbStateNotification(states);
+     }},
     {"SendAocProfileRequest", [](EfbClient& c) { c.SendAocProfileRequest(zuz::com::AocProfileRequest("x")); }},
 };
+
+constexpr const char* kStatesName = "AocEfbStateNotification";
 
 /// The client with its class thread asleep: each test runs the tries itself.
 class EfbClientOtherRefusalTest : public EfbClientTest {
@@ -1462,34 +1567,191 @@ TEST_F(EfbClientOtherRefusalTest, TheSettingsABriefingAndTheStatesAreToldOnceAnd
         EXPECT_NE(published[first].mCorrelationId, published[first - 1].mCorrelationId);
         refuse(first + 1);
         ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds));
+        const std::size_t taken = client.outcomesTaken();
         client.onComEvent(zuz::com::COM_EVENT_DELIVERED, adapter.published().back().mCorrelationId);
+        ASSERT_TRUE(kivtest::eventually([&] { return client.outcomesTaken() == taken + 1; }));
         EXPECT_FALSE(triedAfter(zuz::com::kRefusedRetrySeconds)) << "taken: not asked again";
+        // The states have no reply that would close the crew's notice: their being taken does.
+        EXPECT_EQ(notifications.count(zuz::com::kRequestTakenNotice), request.name == std::string(kStatesName) ? 1u : 0u);
         EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u) << "told once";
         EXPECT_EQ(notifications.count("RequestFailed"), 0u);
         EXPECT_EQ(client.refusedCount(), 0u);
     }
 }
 
-TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesWaitWaitBehindThemAndAreTriedAgainWithThemInTheirOrder) {
-    zuz::com::AocEfbStateNotificationList first;
-    first.id = "first-states";
-    client.SendAocEfbStateNotification(first);
+/// A message of states, each given as type, subType and value.
+zuz::com::AocEfbStateNotificationList statesOf(std::vector<std::array<const char*, 3>> states) {
+    zuz::com::AocEfbStateNotificationList list;
+    for (const auto& [type, subType, value] : states) {
+        list.notifications.emplace_back(type, subType, value, 1796904000, 1796904000);
+    }
+    return list;
+}
+
+/// The values of the states a message carries, in its order.
+std::vector<std::string> stateValues(const Message& message) {
+    std::vector<std::string> values;
+    const rapidjson::Document document = parse(message);
+    if (!document.IsObject() || !document.HasMember("AocEfbStateNotifications")) {
+        return values;
+    }
+    zuz::com::AocEfbStateNotificationList list;
+    if (zuz::com::DecodeAocEfbStateNotifications(document["AocEfbStateNotifications"], list)) {
+        for (const auto& state : list.notifications) {
+            values.push_back(state.value);
+        }
+    }
+    return values;
+}
+
+TEST_F(EfbClientOtherRefusalTest, StatesSentWhileEarlierOnesAreRefusedAreHeldWithThemAndTriedAsOneTheNewestOfEach) {
+    client.SendAocEfbStateNotification(statesOf({{"fplan", "", "F_1"}, {"profile", "", "P1_3"}}));
     refuse(1);
     ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestRefusedNotice, 1));
     clock.advance(3);
-    zuz::com::AocEfbStateNotificationList second;
-    second.id = "second-states";
-    client.SendAocEfbStateNotification(second);
-    ASSERT_TRUE(kivtest::eventually([&] { return client.refusedCount() == 2u; }));
-    EXPECT_EQ(adapter.published().size(), 1u) << "it must not reach the ground service ahead of the first";
-    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
-    // At the first one's time, both, in their order.
+    client.SendAocEfbStateNotification(statesOf({{"profile", "", "P1_5"}}));
+    client.SendAocEfbStateNotification(statesOf({{"wx", "MetRadar", "W_1"}}));
+    const auto held = [&] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+            return line.text.find("held with the states the broker has not taken yet") != std::string::npos;
+        });
+    };
+    ASSERT_TRUE(kivtest::eventually([&] { return held() == 2; }));
+    EXPECT_EQ(adapter.published().size(), 1u) << "neither goes beside the refused ones";
+    EXPECT_EQ(client.refusedCount(), 1u);
+    // At the first one's time, one message: the newest of each kind.
     ASSERT_TRUE(triedAfter(zuz::com::kRefusedRetrySeconds - 3));
-    ASSERT_TRUE(adapter.waitForPublished(3));
-    const auto published = adapter.published();
-    EXPECT_NE(published[1].getPayloadText().find("first-states"), std::string::npos);
-    EXPECT_NE(published[2].getPayloadText().find("second-states"), std::string::npos);
+    EXPECT_EQ(stateValues(adapter.published().back()), (std::vector<std::string>{"F_1", "P1_5", "W_1"}));
     EXPECT_EQ(client.refusedCount(), 0u);
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
+}
+
+TEST_F(EfbClientOtherRefusalTest, AStateRefusedAfterANewerOneOfItsKindWentOutIsNotSentAgain) {
+    // Both out before the broker's word on either; the older one is refused, the newer one taken.
+    client.SendAocEfbStateNotification(statesOf({{"fplan", "", "F_1"}, {"profile", "", "P1_3"}}));
+    client.SendAocEfbStateNotification(statesOf({{"profile", "", "P1_5"}}));
+    ASSERT_TRUE(adapter.waitForPublished(2));
+    refuseOneOf(1, 2);
+    const std::size_t taken = client.outcomesTaken();
+    client.onComEvent(zuz::com::COM_EVENT_DELIVERED, adapter.published()[1].mCorrelationId);
+    ASSERT_TRUE(kivtest::eventually([&] { return client.outcomesTaken() == taken + 1; }));
+    ASSERT_TRUE(notifications.waitFor(zuz::com::kRequestTakenNotice, 1));
+    // Taken again: what is held goes at the next look, without the profile state the newer one replaced.
+    ASSERT_TRUE(triedAfter(0));
+    EXPECT_EQ(stateValues(adapter.published().back()), std::vector<std::string>{"F_1"});
+}
+
+/// States made every few seconds through a refusal of every publication, on a moved clock.
+class EfbClientStatesRefusalTest : public EfbClientOtherRefusalTest {
+protected:
+    void SetUp() override {
+        EfbClientOtherRefusalTest::SetUp();
+        adapter.setOnPublish([this](const Message& message) {
+            if (message.mMessageType != kStatesType) {
+                return;
+            }
+            const bool refused = refusing.load();
+            published.push_back({clock.now(), stateValues(message), !refused});
+            ++outcomesGiven;
+            client.onComEvent(refused ? zuz::com::COM_EVENT_REFUSED : zuz::com::COM_EVENT_DELIVERED,
+                              message.mCorrelationId);
+        });
+    }
+
+    /// Waits until the publish thread has dealt with what the test and the class thread handed it.
+    ::testing::AssertionResult settled() {
+        const std::size_t before = adapter.published().size();
+        client.PublishMessage(Message(kMarkerType, "", nullptr, true));
+        if (!kivtest::eventually([&] {
+                return adapter.published().size() > before && client.outcomesTaken() == outcomesGiven.load() &&
+                       client.awaitedPublicationCount() == 0;
+            })) {
+            return ::testing::AssertionFailure() << "the publications did not settle";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// Makes a state of one of `kinds` kinds every `every` seconds for `seconds` seconds, a second at a time.
+    ::testing::AssertionResult makeStates(int seconds, int every, int kinds) {
+        for (int second = 1; second <= seconds; ++second) {
+            clock.advance(1);
+            if (second % every == 0) {
+                ++made;
+                const std::string kind = "k" + std::to_string(made % kinds);
+                client.SendAocEfbStateNotification(statesOf({{"fplan", kind.c_str(), std::to_string(made).c_str()}}));
+            }
+            client.askAgainInterruptedRequests();
+            if (::testing::AssertionResult done = settled(); !done) {
+                return done << " at " << second << " s";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    /// The most states messages published in any minute from `from` on.
+    std::size_t mostInAMinute(std::int64_t from) const {
+        std::size_t most = 0;
+        for (const Publication& first : published) {
+            if (first.at < from) continue;
+            const auto inTheMinute = std::count_if(published.begin(), published.end(), [&first](const auto& p) {
+                return p.at >= first.at && p.at < first.at + 60;
+            });
+            most = std::max(most, static_cast<std::size_t>(inTheMinute));
+        }
+        return most;
+    }
+
+    static constexpr int kStatesType = 36;
+    static constexpr int kMarkerType = 999;
+    std::atomic<bool> refusing{true};
+    std::atomic<std::size_t> outcomesGiven{0};
+    int made = 0;
+    struct Publication {
+        std::int64_t at;
+        std::vector<std::string> values;
+        bool taken;
+    };
+    /// On the publish thread only, read once it has settled.
+    std::vector<Publication> published;
+};
+
+TEST_F(EfbClientStatesRefusalTest, ALongRefusalCostsOneMessageEveryFewSecondsOneAlertAndNoStateAfterANewerOne) {
+    const std::int64_t start = clock.now();
+    // Eleven minutes, a state every 2 s of one of three kinds.
+    ASSERT_TRUE(makeStates(660, 2, 3));
+    EXPECT_LE(mostInAMinute(start), 60 / zuz::com::kRefusedRetrySeconds + 1)
+        << "at the pace of one state, whatever the states made";
+    EXPECT_EQ(notifications.count(zuz::com::kRequestRefusedNotice), 1u);
+    const std::string givenUp =
+        zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kBrokerRefusedIt}.content();
+    EXPECT_EQ(notifications.contents("RequestFailed"), std::vector<std::string>{givenUp})
+        << "one give-up for the whole refusal";
+    // States go again: what is held goes with the next try, and the crew's notices close.
+    refusing = false;
+    ASSERT_TRUE(makeStates(10, 2, 3));
+    const auto firstTaken =
+        std::find_if(published.begin(), published.end(), [](const Publication& p) { return p.taken; });
+    ASSERT_NE(firstTaken, published.end());
+    EXPECT_EQ(firstTaken->values.size(), 3u) << "the newest of each kind held";
+    EXPECT_EQ(notifications.count(zuz::com::kRequestTakenNotice), 1u);
+    EXPECT_EQ(notifications.count("RequestFailed"), 1u);
+    EXPECT_EQ(client.refusedCount(), 0u);
+    // No state goes after a newer one of its kind, and none reaches the ground twice.
+    std::map<std::string, int> newestOut;
+    std::map<std::string, int> newestTaken;
+    for (const Publication& publication : published) {
+        for (const std::string& value : publication.values) {
+            const int number = std::stoi(value);
+            const std::string kind = "k" + std::to_string(number % 3);
+            EXPECT_GE(number, newestOut[kind]) << "kind " << kind << " at " << publication.at;
+            newestOut[kind] = number;
+            if (publication.taken) {
+                EXPECT_GT(number, newestTaken[kind]) << "kind " << kind << " at " << publication.at;
+                newestTaken[kind] = number;
+            }
+        }
+    }
 }
 
 TEST_F(EfbClientOtherRefusalTest, ARefusedRequestIsReportedFailedWithItsCauseOnceTriedForTheBound) {

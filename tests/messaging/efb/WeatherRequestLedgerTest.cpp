@@ -218,6 +218,26 @@ Step dueTooOld(bool tooOld, std::int64_t at) {
             }};
 }
 
+/// The one waiting request due at that time is taken, its tries bounded from `since`.
+Step goesOutRefusedSince(std::int64_t at, std::int64_t since) {
+    return {"taken at " + std::to_string(at - kStart), [=](WeatherRequestLedger& ledger) {
+                const std::vector<PendingRequest> again = ledger.takeDue(at, true);
+                return again.size() == 1 && again.front().refusedSince == since;
+            }};
+}
+
+Step takenByTheBroker() {
+    return {"the broker takes a request", [](WeatherRequestLedger& ledger) {
+                ledger.takenByTheBroker();
+                return true;
+            }};
+}
+
+Step giveUpToBeTold(bool told) {
+    return {told ? "a give-up told" : "a give-up not told again",
+            [=](WeatherRequestLedger& ledger) { return ledger.giveUpToBeTold() == told; }};
+}
+
 Step onItsWayEnded() {
     return {"out again", [](WeatherRequestLedger& ledger) {
                 ledger.onItsWayEnded();
@@ -346,22 +366,47 @@ INSTANTIATE_TEST_SUITE_P(
                        {}, 0, 0, 1},
         TransitionCase{"two updates refused through one outage: the newer asks what both asked, once",
                        {updateRefused("a", kStart, Refusal::First, weather(1, "Satellite07")),
-                        updateRefused("b", kStart + 300, Refusal::First, weather(2)),
+                        updateRefused("b", kStart + 300, Refusal::Again, weather(2)),
                         goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(2))},
                        {}, 0, 0, 1},
         TransitionCase{"two updates refused through one outage: their text windows asked as one",
                        {updateRefused("a", kStart, Refusal::First, textWindow("Metars", kStart - 7200, kStart)),
-                        updateRefused("b", kStart + 300, Refusal::First,
+                        updateRefused("b", kStart + 300, Refusal::Again,
                                       textWindow("Metars", kStart + 300 - 7200, kStart + 300)),
                         goesOutAs("b", kStart + 300 + kRetry, *textWindow("Metars", kStart - 7200, kStart + 300))},
                        {}, 0, 0, 1},
         TransitionCase{"the older refused again after the newer: asked with the newer, at its time",
                        {updateRefused("a", kStart, Refusal::First), due(1, kStart + kRetry),
-                        updateRefused("b", kStart + 300, Refusal::First, weather(1, "Satellite07")),
+                        updateRefused("b", kStart + 300, Refusal::Again, weather(1, "Satellite07")),
                         sent("a", 1, 0, kStart), onItsWayEnded(), refused("a", Refusal::Again, kStart + 301),
                         due(0, kStart + 300 + kRetry - 1),
                         goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(1))},
                        {}, 0, 0, 1},
+        TransitionCase{"an update refused while a refusal lasts joins it: bounded from the refusal's start",
+                       {updateRefused("a", kStart, Refusal::First), updateRefused("b", kStart + 300, Refusal::Again),
+                        goesOutRefusedSince(kStart + 300 + kRetry, kStart), sent("b", 1, 0, kStart), onItsWayEnded(),
+                        refused("b", Refusal::TriedLongEnough, kStart + kLimit + 1)},
+                       {State::Out}, 1, 0, 1},
+        TransitionCase{"after a give-up the next refusal is one of its own",
+                       {sent("a", 1, 0, kStart), refused("a", Refusal::TriedLongEnough, kStart + kLimit + 1),
+                        givenUp("a", true), updateRefused("b", kStart + kLimit + 2, Refusal::First)},
+                       {State::Refused}, 0, 0, 1},
+        TransitionCase{"weather coming ends a refusal",
+                       {updateRefused("a", kStart, Refusal::First), sent("c", 1), replyCame("c"), finished("c"),
+                        updateRefused("b", kStart + 300, Refusal::First)},
+                       {State::Refused}, 0, 0, 1},
+        TransitionCase{"the broker taking a request ends a refusal",
+                       {updateRefused("a", kStart, Refusal::First), takenByTheBroker(),
+                        updateRefused("b", kStart + 300, Refusal::First)},
+                       {State::Refused}, 0, 0, 1},
+        TransitionCase{"a lost connection ends a refusal",
+                       {updateRefused("a", kStart, Refusal::First), connectionLost(0, kStart + 10),
+                        updateRefused("b", kStart + 300, Refusal::First)},
+                       {State::Cut, State::Refused}, 0, 0, 2},
+        TransitionCase{"a give-up is told once until weather comes",
+                       {giveUpToBeTold(true), giveUpToBeTold(false), sent("c", 1), replyCame("c"),
+                        giveUpToBeTold(true)},
+                       {State::Out}, 1, 1, 1},
         TransitionCase{"a refused request and a cut one stay apart",
                        {sent("a", 3), connectionLost(1), updateRefused("b", kStart + 300, Refusal::First)},
                        {State::Cut, State::Refused}, 0, 0, 2},

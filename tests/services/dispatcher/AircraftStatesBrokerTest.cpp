@@ -6,12 +6,14 @@
 #include "messaging/com/RequestFailure.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/JsonMembers.h"
+#include "messaging/efb/IEfbClient.h"
 #include "messaging/efb/IEfbDelegates.h"
 #include "services/dispatcher/AircraftStatusMsg.h"
 #include "services/dispatcher/ProfilesManager.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/broker/EfbGroundRig.h"
 #include "tests/support/broker/RefusingQueuePolicy.h"
@@ -104,6 +106,7 @@ class AircraftStatesBrokerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         road.client.setAocSettingsDelegate(&flightProfiles);
+        road.client.setWxDelegate(&weatherStore);
         ASSERT_TRUE(road.prepare());
         road.ground->simulator().setRecorder([this](int type, const std::string& payload) {
             if (type == kProfileRequestType) ++profileRequestsTaken;
@@ -182,33 +185,41 @@ protected:
     GroundStates ground;
     std::atomic<int> profileRequestsTaken{0};
     FlightProfiles flightProfiles;
+    kivtest::RecordingEfbDelegates weatherStore;
     kivtest::EfbGroundRig<> road{"kiv.groundsim.states"};
     zuz::NotificationManager& notifications = road.adapterNotifications;
     dispatcher::AircraftStatusMsg status{&road.client, &road.adapterNotifications};
 };
 
-TEST_F(AircraftStatesBrokerTest, StatesRefusedAtDifferentTimesReachTheGroundServiceInTheOrderTheyWereMade) {
+TEST_F(AircraftStatesBrokerTest, StatesRefusedAtDifferentTimesReachTheGroundServiceAsTheNewestOfEachKind) {
+    kivtest::CapturingLogWriter log;
+    const auto held = [&] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+            return line.text.find("held with the states the broker has not taken yet") != std::string::npos;
+        });
+    };
     ASSERT_TRUE(groundServiceGone());
 
-    // Pending, then modified by the pilot, 3 s apart: each goes out at once and is refused.
+    // The flight plan's state, then the profile pending; modified by the pilot 3 s later.
+    status.addState(stateOf("fplan", "F_1"));
     status.addState(stateOf("profile", "P1_3"));
     ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 1; }, 10s));
     time.advance(3);
     status.addState(stateOf("profile", "P1_5"));
-    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 2; }, 10s));
+    ASSERT_TRUE(eventually([&] { return held() == 1; }, 10s));
 
     // The ground service is back before their next try, and the crew takes the settings meanwhile.
     ASSERT_TRUE(road.ground->start(10s));
     status.addState(stateOf("profile", "P1_2"));
-    ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 3 || !ground.values().empty(); }, 10s));
-    EXPECT_TRUE(ground.values().empty()) << "the newest state went ahead of the older ones";
+    ASSERT_TRUE(eventually([&] { return held() == 2 || !ground.values().empty(); }, 10s));
+    EXPECT_TRUE(ground.values().empty()) << "the newest state went ahead of the held ones";
 
-    // The first one's next try: all three go, in their order.
+    // The next try: one message, the newest of each kind.
     time.advance(2);
-    ASSERT_TRUE(eventually([&] { return ground.values().size() >= 3; }, 10s)) << ground.values().size();
-    time.advance(10);
+    ASSERT_TRUE(eventually([&] { return ground.values().size() >= 2; }, 10s)) << ground.values().size();
     ASSERT_TRUE(eventually([&] { return road.client.refusedCount() == 0; }, 10s));
-    EXPECT_EQ(ground.values(), (std::vector<std::string>{"P1_3", "P1_5", "P1_2"}));
+    EXPECT_EQ(ground.values(), (std::vector<std::string>{"F_1", "P1_2"}));
 }
 
 TEST_F(AircraftStatesBrokerTest, StatesLostWithTheConnectionAreSentOnceItIsBackTheNewestOfEach) {
@@ -302,7 +313,7 @@ std::size_t refusedPublications(const kivtest::CapturingLogWriter& log, const st
     }));
 }
 
-TEST_F(AircraftStatesBrokerTest, AStateAndAnAskAFullGroundQueueRefusesAreTriedOnTheRefusalRuleThenReachTheGroundInOrder) {
+TEST_F(AircraftStatesBrokerTest, StatesAnAskAndWeatherAFullGroundQueueRefusesAreToldByTheRefusalAndTriedOnItsRule) {
     kivtest::TempDir dir;
     kivtest::CapturingLogWriter log(zuz::LOG_WARN);
     dispatcher::ProfilesManager profiles(&road.client, &notifications);
@@ -320,19 +331,30 @@ TEST_F(AircraftStatesBrokerTest, AStateAndAnAskAFullGroundQueueRefusesAreTriedOn
     ASSERT_TRUE(groundQueueRefuses(full));
     Counted told(notifications, zuz::com::kRequestRefusedNotice);
     Counted failures(notifications, "RequestFailed");
+    Counted weatherErrors(notifications, "WxDownload error");
     const std::size_t probes = refusedPublications(log, "SendAocProfiles");
 
     status.addState(stateOf("profile", "P1_3"));
     profiles.requestProfiles(zuz::com::UniqueFlight("AB123", "2026-12-10", "1200", "EFHK"));
+    WxDescriptor weather;
+    weather["MetRadar"][WxTimeRange(kIssued)][WxTimeRange(kIssued, kIssued + 300)].tiles["21-3"] = WxTileEntry();
+    road.client.RequestWeatherData(weather, "frame");
     ASSERT_TRUE(clientSettled(2));
-    // 18 s on the client's clock, a second at a time: each move waits until what it made due was refused again.
+    ASSERT_TRUE(eventually([&] { return weatherErrors.count(zuz::com::IEfbClient::kRefusingText) == 1; }, 10s))
+        << "the weather is told as refused by the data center";
+    // 18 s on the client's clock, a second at a time, a state made every 3 s of another kind each time: each move
+    // waits until what it made due was refused again.
     for (int second = 1; second <= 18; ++second) {
         time.advance(1);
+        if (second % 3 == 0) {
+            status.addState(stateOf("fplan", "F_" + std::to_string(second)));
+            status.addState(stateOf("profile", "P1_" + std::to_string(second % 2 == 0 ? 2 : 3)));
+        }
         ASSERT_TRUE(clientSettled(2)) << "at " << second << " s: " << refusedPublications(log, "AocEfbStateNotification")
                                       << " state messages, " << refusedPublications(log, "SendAocProfileRequest")
                                       << " profile requests";
     }
-    // Sent at 0 s, then tried every 5 s: at 5, 10 and 15 s.
+    // Sent at 0 s, then tried every 5 s: at 5, 10 and 15 s, whatever the states made meanwhile.
     EXPECT_EQ(refusedPublications(log, "AocEfbStateNotification"), 4u);
     EXPECT_EQ(refusedPublications(log, "SendAocProfileRequest"), 4u);
     EXPECT_EQ(refusedPublications(log, "SendAocProfiles"), probes) << "the probe is not tried again";
@@ -340,16 +362,18 @@ TEST_F(AircraftStatesBrokerTest, AStateAndAnAskAFullGroundQueueRefusesAreTriedOn
     EXPECT_EQ(told.count(zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kBrokerRefusedIt}.content()), 1);
     EXPECT_EQ(failures.count("AocEfbStateNotification"), 0) << "told as a lost connection";
     EXPECT_EQ(failures.count("SendAocProfileRequest"), 0) << "told as a lost connection";
+    EXPECT_EQ(weatherErrors.count(zuz::com::IEfbClient::kNotAnsweringText), 0);
+    EXPECT_EQ(weatherErrors.count(zuz::com::IEfbClient::kRefusingText), 1) << "told once";
 
-    // A newer state while the queue still refuses: it waits behind the older one.
+    // A newer state while the queue still refuses: held with the older one, in its place.
     status.addState(stateOf("profile", "P1_5"));
-    ASSERT_TRUE(clientSettled(3));
+    ASSERT_TRUE(clientSettled(2));
     ASSERT_TRUE(full.lift());
     time.advance(5);
     ASSERT_TRUE(eventually([&] { return ground.values().size() >= 2 && flightProfiles.ofTheFlight.load() >= 1; }, 20s))
         << ground.values().size() << " states came";
     ASSERT_TRUE(clientSettled(0));
-    EXPECT_EQ(ground.values(), (std::vector<std::string>{"P1_3", "P1_5"}));
+    EXPECT_EQ(ground.values(), (std::vector<std::string>{"F_18", "P1_5"})) << "the newest of each kind, once";
     EXPECT_EQ(profileRequestsTaken.load(), 1);
     flightProfiles.target = nullptr;
 }
