@@ -22,6 +22,10 @@ std::string downloadPlaceText(const nav::DatabasePlaceRefusal& refusal) {
         case Reason::FolderNotWritable:
             return "Downloads cannot be stored in the folder\n" + refusal.folder +
                    "\nAsk for write access to that folder.";
+        case Reason::WriteFailed:
+            // Nothing to have removed or opened: what the system said is all there is to go on.
+            return "The download could not be saved as\n" + refusal.path +
+                   (refusal.detail.empty() ? std::string() : "\n" + refusal.detail);
         default:
             return "Downloads cannot be stored as\n" + refusal.path +
                    "\nHave that file removed, or ask for access to it.";
@@ -55,6 +59,9 @@ std::string currentPlaceText(const nav::DatabasePlaceRefusal& refusal) {
                    "\nHave it removed, or ask for access to it.";
         case Reason::MoveFailed:
             return "The new navigation database could not be moved to\n" + refusal.path +
+                   (refusal.detail.empty() ? std::string() : "\n" + refusal.detail);
+        case Reason::WriteFailed:
+            return "The new navigation database could not be saved as\n" + refusal.path +
                    (refusal.detail.empty() ? std::string() : "\n" + refusal.detail);
     }
     return "A new navigation database cannot take the place of\n" + refusal.path;

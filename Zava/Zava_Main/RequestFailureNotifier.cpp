@@ -15,6 +15,7 @@
 #include "messaging/efb/EfbClient.h"
 #include "messaging/efb/IEfbClient.h"
 #include "services/customization/CustomizationManager.h"
+#include "services/dispatcher/IDispatcherManager.h"
 #include "screens/map/NotificationWindowManager.h"
 
 #include <map>
@@ -23,7 +24,7 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 9> kNotifications = {"FlightPlan received",
+const std::array<std::string, 10> kNotifications = {"FlightPlan received",
                                                    "FlightPlan loaded",
                                                    "PreflightBriefing received",
                                                    "RequestFailed",
@@ -31,7 +32,8 @@ const std::array<std::string, 9> kNotifications = {"FlightPlan received",
                                                    zuz::com::kRequestRefusedNotice,
                                                    "CustomizationReceived",
                                                    "CustomizationUnchanged",
-                                                   zuz::com::kRequestTakenNotice};
+                                                   zuz::com::kRequestTakenNotice,
+                                                   dispatcher::kFlightListReceived};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -129,7 +131,10 @@ void showBriefingAlert(RequestFailureNotifier::Target& target, const std::string
 /// What becomes of a request that the broker did not take, by the name "RequestFailed" gives it: said while it is
 /// tried again, and once its tries are over. Those not here are told elsewhere or not tried again.
 struct RefusedRequestTexts {
-    const char* whileTried;
+    /// What is done with it meanwhile, without for how long: "The weather settings are asked again".
+    const char* triedAgain;
+    /// Whether that names them in the plural: "until the data center takes them".
+    bool plural;
     const char* givenUpTitle;
     /// The line after the cause once its tries are over: what becomes of it, and what the crew can do.
     std::string (*givenUpNext)(const std::string& cause);
@@ -145,19 +150,19 @@ const char* whenToAskAgain(const std::string& cause) {
 
 const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
     {zuz::com::IEfbClient::kFeaturesRequest,
-     {"The weather settings are asked again until it answers.", "Weather settings cannot be loaded",
+     {"The weather settings are asked again", true, "Weather settings cannot be loaded",
       [](const std::string&) {
           return "They are asked again in " + std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) +
                  " minutes.";
       },
       true}},
     {"PreflightBriefing",
-     {"The preflight briefing is asked again until it answers.", "Preflight briefing cannot be opened",
+     {"The preflight briefing is asked again", false, "Preflight briefing cannot be opened",
       [](const std::string& cause) { return std::string("Ask for the briefing again ") + whenToAskAgain(cause); }}},
     // The dispatcher's profile pass asks for the profile list, and asks again by itself; the crew asks for its
     // flight's profiles with its own menu item.
     {"SendAocProfileRequest",
-     {"The weather profiles are asked again until it answers.", "Weather profiles not loaded",
+     {"The weather profiles are asked again", true, "Weather profiles not loaded",
       [](const std::string& cause) {
           if (isDispatcherMode()) {
               return std::string("The profile list is asked again at the next update.");
@@ -166,7 +171,7 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
       }}},
     // Kept until states are taken again: a refusal of every state would otherwise pop it up at each give-up.
     {"AocEfbStateNotification",
-     {"The aircraft states are sent again until it answers.", "Aircraft states not sent",
+     {"The aircraft states are sent again", true, "Aircraft states not sent",
       [](const std::string&) { return std::string("These aircraft states were not sent."); }, true}},
 };
 
@@ -186,6 +191,20 @@ std::string triedAgainTitle(const std::string& cause) {
     return kNotAnsweringTitle;
 }
 
+/// The notice's text while the request is tried again: for how long, by what the broker did with it.
+std::string whileTriedText(const RefusedRequestTexts& texts, const std::string& cause) {
+    const std::string them = texts.plural ? "them" : "it";
+    std::string until = "until it answers";  // under "Ground service not answering"
+    if (cause == zuz::com::kBrokerRefusedIt) {
+        until = "until the data center takes " + them;
+    } else if (cause == zuz::com::kNotConfirmedInTime) {
+        until = "until the data center confirms " + them;
+    } else if (cause == zuz::com::kNotPublished) {
+        until = texts.plural ? "until they go out" : "until it goes out";
+    }
+    return std::string(texts.triedAgain) + " " + until + ".";
+}
+
 std::string givenUpText(const RefusedRequestTexts& texts, const std::string& cause) {
     return causeText(cause) + "\n" + texts.givenUpNext(cause);
 }
@@ -197,6 +216,7 @@ RequestFailureNotifier::Target::KeptNotices& keptNotices(RequestFailureNotifier:
     auto [kept, made] = target.kept.try_emplace(name);
     if (made) {
         kept->second.whileTriedTitle = kNotAnsweringTitle;
+        kept->second.whileTriedText = whileTriedText(texts, zuz::com::kNoQueueTookIt);
         kept->second.givenUpText = givenUpText(texts, zuz::com::kNoQueueTookIt);
     }
     return kept->second;
@@ -207,7 +227,7 @@ void hideKeptWhileTried(RequestFailureNotifier::Target& target, const std::strin
     const std::lock_guard lock(target.mutex);
     const auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
     }
 }
 
@@ -215,9 +235,10 @@ void hideKeptWhileTried(RequestFailureNotifier::Target& target, const std::strin
 void showRefused(RequestFailureNotifier::Target& target, const std::string& name, const RefusedRequestTexts& texts,
                  const std::string& cause) {
     const std::string title = triedAgainTitle(cause);
-    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << texts.whileTried);
+    const std::string text = whileTriedText(texts, cause);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << text);
     if (!texts.keptUntilAnswered) {
-        showAlert(target, title, texts.whileTried);
+        showAlert(target, title, text);
         return;
     }
     const std::lock_guard lock(target.mutex);
@@ -226,11 +247,12 @@ void showRefused(RequestFailureNotifier::Target& target, const std::string& name
         target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
         if (kept.whileTriedTitle != title) {
             // Tried again for another cause now: the notice says the one that holds.
-            target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+            target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
         }
-        target.controller->ShowNotification(keptAlert(title, texts.whileTried));
+        target.controller->ShowNotification(keptAlert(title, text));
     }
     kept.whileTriedTitle = title;
+    kept.whileTriedText = text;
 }
 
 /// The crew is told that the request is no longer tried.
@@ -244,7 +266,7 @@ void showGivenUp(RequestFailureNotifier::Target& target, const std::string& name
     const std::lock_guard lock(target.mutex);
     auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
         if (kept.givenUpText != text) {
             target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
         }
@@ -261,7 +283,7 @@ void settingsAnswered(RequestFailureNotifier::Target& target) {
     ++target.settingsAnswers;
     const auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
         target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
     }
 }
@@ -271,7 +293,7 @@ void requestTaken(RequestFailureNotifier::Target& target, const std::string& nam
     const std::lock_guard lock(target.mutex);
     const auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(kept.whileTriedTitle, texts.whileTried);
+        target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
         target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
     }
 }
@@ -284,12 +306,51 @@ void showRefusedEarlier(RequestFailureNotifier::Target& target, const std::strin
         return;
     }
     const std::string title = triedAgainTitle(cause);
-    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << texts.whileTried);
+    const std::string text = whileTriedText(texts, cause);
+    ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << text);
     const std::lock_guard lock(target.mutex);
     if (target.controller != nullptr && target.settingsAnswers == answersBefore) {
-        target.controller->ShowNotification(keptAlert(title, texts.whileTried));
-        keptNotices(target, name, texts).whileTriedTitle = title;
+        target.controller->ShowNotification(keptAlert(title, text));
+        auto& kept = keptNotices(target, name, texts);
+        kept.whileTriedTitle = title;
+        kept.whileTriedText = text;
     }
+}
+
+/// The dispatcher's poll of the flight list, which is not tried again: the next poll asks anew.
+const std::string kFlightListRequest = "FlightsReq";
+const std::string kFlightListNotUpdated =
+    "The flight list shown is not up to date.\nIt is asked for again at each update.";
+
+/// The flight list did not reach the data center. A list left as it was reads as current: the dispatcher is told,
+/// once for all the polls that meet the same, and the notice follows the cause until a list comes.
+void showFlightListRefused(RequestFailureNotifier::Target& target, const std::string& cause) {
+    const std::string title = triedAgainTitle(cause);
+    const std::lock_guard lock(target.mutex);
+    if (target.flightListNoticeTitle == title) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_WARN, CORE, title << ": the flight list is not updated (" << cause << "); the dispatcher is told");
+    if (target.controller != nullptr) {
+        if (!target.flightListNoticeTitle.empty()) {
+            target.controller->HideNotification(target.flightListNoticeTitle, kFlightListNotUpdated);
+        }
+        target.controller->ShowNotification(keptAlert(title, kFlightListNotUpdated));
+    }
+    target.flightListNoticeTitle = title;
+}
+
+/// A flight list came: the one shown is current again.
+void flightListReceived(RequestFailureNotifier::Target& target) {
+    const std::lock_guard lock(target.mutex);
+    if (target.flightListNoticeTitle.empty()) {
+        return;
+    }
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "A flight list came: the notice that it is not updated is closed");
+    if (target.controller != nullptr) {
+        target.controller->HideNotification(target.flightListNoticeTitle, kFlightListNotUpdated);
+    }
+    target.flightListNoticeTitle.clear();
 }
 
 /// The services' EFB client's requests the broker did not take that are tried again now, each as
@@ -346,6 +407,11 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
                           "The flights were not sent the weather.\n" + causeText(failure.cause));
             } else if (failure.name == "WeatherData") {
                 showWeatherAlert(*target, failure.cause);
+            } else if (failure.name == kFlightListRequest) {
+                // Lost with the connection, its own notice tells.
+                if (zuz::com::isRefusal(failure.cause)) {
+                    showFlightListRefused(*target, failure.cause);
+                }
             } else if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
                 if (zuz::com::isRefusal(failure.cause)) {
                     showGivenUp(*target, failure.name, refused->second, failure.cause);
@@ -381,6 +447,9 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
                 requestTaken(*target, content, refused->second);
             }
         });
+    mHandles[9] = registerNotification(kNotifications[9], [target = mTarget](const std::string&, const std::string&) {
+        flightListReceived(*target);
+    });
 
     // Refused before these listeners were there, the services being started first: told now. A refusal between
     // the registration and this look is told twice, which shows one notice all the same.

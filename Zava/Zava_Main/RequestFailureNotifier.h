@@ -15,7 +15,8 @@ class RepeatedFailureLogs;
 }
 
 /// Turns the failed outcomes of flight-plan and preflight-briefing requests,
-/// announced as notifications, into alert pop-ups. The listeners run on the
+/// announced as notifications, into alert pop-ups, and tells the dispatcher of a
+/// flight list that stopped coming until one comes again. The listeners run on the
 /// posting thread and only hand the pop-up to the controller, which shows it on
 /// the GUI thread. Must be destroyed before the controller it holds: the
 /// destructor removes the listeners.
@@ -31,10 +32,11 @@ public:
     /// ("Features") and the cause of its refusal (RequestFailure content).
     using RefusedNow = std::function<std::vector<std::string>()>;
 
-    /// Registers the four listeners with the services' notification manager, one for
-    /// "Connection" that ends the folding of repeated failures, one that tells the
-    /// crew of a request no ground service took while it is tried again, and two that
-    /// close the settings' notices once the ground service answers them. Then tells
+    /// Registers the listeners with the services' notification manager: those of the
+    /// failed requests, one for "Connection" that ends the folding of repeated failures,
+    /// one that tells the crew of a request no ground service took while it is tried
+    /// again, two that close the settings' notices once the ground service answers them,
+    /// and one that closes the notice of a flight list not updated once a list comes. Then tells
     /// what the services' EFB client already tries again: the services start, and
     /// post, before the screen is there to listen.
     void registerListeners();
@@ -56,15 +58,18 @@ public:
         /// How the notices of a request kept until answered were last shown: closed by those words.
         struct KeptNotices {
             std::string whileTriedTitle;
+            std::string whileTriedText;
             std::string givenUpText;
         };
         /// By the request's name.
         std::map<std::string, KeptNotices> kept;
+        /// The title of the notice that the flight list is not updated, as it was shown; empty while none is up.
+        std::string flightListNoticeTitle;
     };
 
 private:
     const std::shared_ptr<Target> mTarget;
     /// Requests sent every period while the broker is down fail every period alike.
     const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
-    std::array<int, 9> mHandles{};
+    std::array<int, 10> mHandles{};
 };

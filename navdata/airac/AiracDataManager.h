@@ -197,7 +197,18 @@ private:
     void switchTask();
     void storeNextDatabaseTask(const std::vector<char>& compressed);
     void storeCurrentDatabaseTask(const std::vector<char>& compressed);
-    bool storeAndCheckDownload(const std::vector<char>& compressed);
+    /// What became of a download handed to the file keeper.
+    enum class Stored : std::uint8_t {
+        /// In the download's file, and it passed its check.
+        Yes,
+        /// It did not inflate, or failed its check: thrown away.
+        FailedItsCheck,
+        /// Its file could not be written: that place's failure is told.
+        PlaceFailed,
+    };
+    Stored storeAndCheckDownload(const std::vector<char>& compressed);
+    /// The download's file failed while the download was written: told as that place's refusal.
+    void downloadPlaceFailed(const DatabasePlaceRefusal& refusal);
     void registerListeners();
     void notify(const std::string& content);
     /// Any thread.
@@ -206,7 +217,8 @@ private:
     AiracRequestState& requestOf(int action);
     /// Any thread: a download of the cycle is wanted, asked for, awaited or being put in place.
     bool downloadUnderway(int action);
-    /// A refused or failed download of the current cycle leaves it missing: the crew is offered it again.
+    /// A refused or failed download of the current cycle leaves it missing: the crew is offered it again, unless
+    /// no download could be put in place now.
     void offerAgainWhenMissing();
     /// The connection is back: requests whose replies it lost, or whose tries it cut, become pending again.
     void askAgainUnanswered();

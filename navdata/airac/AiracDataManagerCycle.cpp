@@ -327,7 +327,8 @@ void AiracDataManager::noteNewDatabaseFile() {
     // What was told of the file before, or of a move onto it, is no longer so; a refused place is told apart.
     std::lock_guard lock(mRefusalMutex);
     if (mToldRefusal && (mToldRefusal->reason == DatabasePlaceRefusal::Reason::DamagedFileStays ||
-                         mToldRefusal->reason == DatabasePlaceRefusal::Reason::MoveFailed)) {
+                         mToldRefusal->reason == DatabasePlaceRefusal::Reason::MoveFailed ||
+                         mToldRefusal->reason == DatabasePlaceRefusal::Reason::WriteFailed)) {
         mToldRefusal.reset();
     }
 }
@@ -366,24 +367,41 @@ void AiracDataManager::switchTask() {
     notify("DATA_SWITCH");
 }
 
-bool AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed) {
+AiracDataManager::Stored AiracDataManager::storeAndCheckDownload(const std::vector<char>& compressed) {
     const std::string downloaded = mFileKeeper->getPath(IDatabaseFileKeeper::Downloaded);
     try {
         mFileKeeper->storeDownloaded(compressed);
         checkDownloadedDatabase(downloaded, *mDatabaseUtility, zuz::com::airacTypeText(requestedAiracType()));
-        return true;
+        return Stored::Yes;
+    } catch (const DownloadPlaceError& e) {
+        // Nothing is wrong with the data: the place it goes failed, and only whoever can mend that place helps.
+        ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Downloaded Airac database not stored: " << e.what());
+        removeDownloadedFile();
+        downloadPlaceFailed(e.refusal());
+        return Stored::PlaceFailed;
     } catch (const AiracDataManagerError& e) {
         ZUZ_LOG(zuz::LOG_ERROR, ARDM, "Downloaded Airac database refused: " << e.what());
         removeDownloadedFile();
         notify("DATA_ERROR");
-        return false;
+        return Stored::FailedItsCheck;
     }
+}
+
+void AiracDataManager::downloadPlaceFailed(const DatabasePlaceRefusal& refusal) {
+    // A place that refuses for good is told once, as any refused place is, and nothing is asked or offered until
+    // it changes.
+    if (!downloadCanLand()) {
+        return;
+    }
+    // Failed for a reason the place does not show, which may pass: told with it, and the next download tries.
+    ZUZ_LOG(zuz::LOG_ERROR, ARDM, "A new navigation database cannot be put in place: " << refusal.describe());
+    tellRefusal(refusal);
 }
 
 void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed) {
     ZUZ_LOG(zuz::LOG_INFO, ARDM, "Database for next cycle downloaded");
     const ReplyInHand inHand(mNextRequest);
-    if (!storeAndCheckDownload(compressed)) {
+    if (storeAndCheckDownload(compressed) != Stored::Yes) {
         return;
     }
     if (mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToNext)) {
@@ -396,20 +414,23 @@ void AiracDataManager::storeNextDatabaseTask(const std::vector<char>& compressed
 }
 
 void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compressed) {
-    bool stored = false;
+    Stored stored = Stored::FailedItsCheck;
     bool moved = false;
     {
         const ReplyInHand inHand(mCurrentRequest);
         stored = storeAndCheckDownload(compressed);
-        if (stored) {
+        if (stored == Stored::Yes) {
             ZUZ_LOG(zuz::LOG_INFO, ARDM, "New database for current one");
             BlockedDatabase blocked(*mMasterDb);
             moved = mFileKeeper->moveFile(IDatabaseFileKeeper::DownloadedToCurrent);
             blocked.reopen();
         }
     }
-    if (!stored) {
+    if (stored == Stored::FailedItsCheck) {
         offerAgainWhenMissing();
+    }
+    if (stored != Stored::Yes) {
+        // A place that failed was told: an offer now could not land either.
         return;
     }
     if (!moved) {
@@ -439,7 +460,9 @@ void AiracDataManager::storeCurrentDatabaseTask(const std::vector<char>& compres
 }
 
 void AiracDataManager::offerAgainWhenMissing() {
-    if (mCurrentState.load() != kCurrentValid && isNewDataAvailable()) {
+    // Looked at first: a download asked for while nothing can take it is lost on the way, and the crew's "Yes"
+    // with it.
+    if (mCurrentState.load() != kCurrentValid && isNewDataAvailable() && downloadCanLand()) {
         ZUZ_LOG(zuz::LOG_INFO, ARDM, "The current cycle is still missing; its download is offered again");
         notify("NEW_DATA");
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "navdata/airac/DatabasePlaceRefusal.h"
+
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace nav {
 
@@ -44,6 +47,19 @@ public:
 class DatabaseFileKeeperError : public AiracDataManagerError {
 public:
     using AiracDataManagerError::AiracDataManagerError;
+};
+
+/// A download that inflated could not be written where it goes: its place failed, not the data. Whoever can mend
+/// the place is told which one and why; the data itself would pass.
+class DownloadPlaceError : public DatabaseFileKeeperError {
+public:
+    explicit DownloadPlaceError(DatabasePlaceRefusal refusal)
+        : DatabaseFileKeeperError(refusal.describe()), mRefusal(std::move(refusal)) {}
+
+    const DatabasePlaceRefusal& refusal() const { return mRefusal; }
+
+private:
+    DatabasePlaceRefusal mRefusal;
 };
 
 }  // namespace nav

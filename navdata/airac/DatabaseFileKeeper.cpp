@@ -90,6 +90,13 @@ DatabaseFileKeeper::SystemCalls DatabaseFileKeeper::realSystemCalls() {
             return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
         },
         [](const std::string& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno; },
+        [](const std::string& path, const std::vector<char>& bytes) {
+            Zava::TempFile file(path);
+            if (file.isOpen() && file.write(bytes.data(), bytes.size()) && file.commit()) {
+                return 0;
+            }
+            return file.error() != 0 ? file.error() : EIO;
+        },
     };
 }
 
@@ -212,11 +219,21 @@ std::string DatabaseFileKeeper::lastMoveFailure() const {
 
 void DatabaseFileKeeper::storeDownloaded(const std::vector<char>& compressed) {
     const std::vector<char> inflated = inflateAll(compressed, mMaxInflatedSize);
-    // Written beside the target and renamed into place, so a failed write keeps the old file.
-    Zava::TempFile file(mPaths[Downloaded]);
-    if (!file.isOpen() || !file.write(inflated.data(), inflated.size()) || !file.commit()) {
-        throw DatabaseFileKeeperError(errorNumberText(file.error()));
+    const std::string& path = mPaths[Downloaded];
+    const int error = mCalls.writeFile(path, inflated);
+    if (error == 0) {
+        return;
     }
+    // The place may have changed since it was looked at before the download was asked for; what it shows now
+    // is what whoever mends it needs. A failure it does not show (a full disk) is told with the system's words.
+    if (std::optional<DatabasePlaceRefusal> refusal = whyCannotTake(Downloaded)) {
+        throw DownloadPlaceError(std::move(*refusal));
+    }
+    throw DownloadPlaceError(DatabasePlaceRefusal{.kind = Downloaded,
+                                                  .reason = DatabasePlaceRefusal::Reason::WriteFailed,
+                                                  .path = path,
+                                                  .folder = folderPathOf(path),
+                                                  .detail = errorNumberText(error)});
 }
 
 void DatabaseFileKeeper::replace(const std::string& source, const std::string& target, bool keepSource) {

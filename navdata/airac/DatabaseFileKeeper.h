@@ -19,13 +19,16 @@ namespace nav {
 class DatabaseFileKeeper final : public IDatabaseFileKeeper {
 public:
     /// What the keeper asks of the system to judge and make a move. Tests run as root, who may rename anything
-    /// and write any folder, and replace them to be another user, or to have a rename or a folder refused.
+    /// and write any folder, and replace them to be another user, or to have a rename, a folder or a write refused.
     struct SystemCalls {
         std::function<unsigned()> effectiveUser;
         /// 0, or the error number.
         std::function<int(const std::string& from, const std::string& to)> rename;
         /// 0 when files can be made and removed in the folder, or the error number.
         std::function<int(const std::string& folder)> folderAccess;
+        /// 0 when the bytes are in the file at path, written beside it and renamed onto it, or the error number;
+        /// a failed write leaves the file as it was.
+        std::function<int(const std::string& path, const std::vector<char>& bytes)> writeFile;
     };
     static SystemCalls realSystemCalls();
 

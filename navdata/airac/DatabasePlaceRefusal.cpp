@@ -42,6 +42,8 @@ std::string DatabasePlaceRefusal::describe() const {
             return withDetail(file + " " + path + " is damaged and cannot be set aside", detail);
         case Reason::MoveFailed:
             return withDetail("a move onto " + file + " " + path + " failed", detail);
+        case Reason::WriteFailed:
+            return withDetail(file + " " + path + " could not be written", detail);
     }
     return file + " " + path;
 }

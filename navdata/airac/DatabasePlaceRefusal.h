@@ -24,6 +24,8 @@ struct DatabasePlaceRefusal {
         DamagedFileStays,
         /// A move onto the file failed for a reason that may pass (a full disk, say).
         MoveFailed,
+        /// The file could not be written, while its place showed nothing that stops it (a full disk, say).
+        WriteFailed,
     };
 
     /// The file, as `IDatabaseFileKeeper::PathKind` numbers it: the download, the current or the next database.

@@ -15,7 +15,8 @@ public:
     enum Move : int { DownloadedToNext = 0, DownloadedToCurrent = 1, NextToCurrent = 2, InstalledToCurrent = 3 };
 
     virtual ~IDatabaseFileKeeper() = default;
-    /// Inflates a zlib or gzip download into the downloaded file; throws DatabaseFileKeeperError.
+    /// Inflates a zlib or gzip download into the downloaded file. Throws DownloadPlaceError when the file cannot be
+    /// written there, and DatabaseFileKeeperError when the bytes do not inflate.
     virtual void storeDownloaded(const std::vector<char>& compressed) = 0;
     virtual void setPaths(const std::string& installed, const std::string& current, const std::string& next,
                           const std::string& downloaded) = 0;

@@ -268,8 +268,13 @@ void AircraftsAndFlights::processReceivedData(const zuz::com::Message& message) 
     }
 
     mLastUpdate.store(decoded.lastUpdate);
-    std::lock_guard lock(mRangeMutex);
-    mLastRange = decoded.range;
+    {
+        std::lock_guard lock(mRangeMutex);
+        mLastRange = decoded.range;
+    }
+    if (mListTaken) {
+        mListTaken();
+    }
 }
 
 void AircraftsAndFlights::notifyUpdated(const std::string& key) {

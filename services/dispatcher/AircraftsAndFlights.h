@@ -7,6 +7,7 @@
 #include "services/dispatcher/IAircraftsAndFlights.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +56,10 @@ public:
     void requestFlights() override;
     void processReceivedData(const zuz::com::Message& message) override;
 
+    /// Called on the thread that processed a reply, after each one taken into the list (not one that could not
+    /// be read). Set before the first reply can come.
+    void setListTakenListener(std::function<void()> listener) { mListTaken = std::move(listener); }
+
     /// Notification types the folding does not know, told in one line for all the flights of a reply.
     struct UnknownTypes {
         std::size_t count = 0;
@@ -86,6 +91,7 @@ private:
     zuz::com::IEfbClient* mEfbClient;
     const Settings mSettings;
     AircraftUtilsFactory mPredictionFactory;
+    std::function<void()> mListTaken;
 
     std::mutex mObserverMutex;
     std::set<AircraftsAndFlightsObserver*> mObservers;

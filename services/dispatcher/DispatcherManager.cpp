@@ -155,6 +155,12 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
         auto flights = std::make_shared<flight::AircraftsAndFlights>(mFplManager.load(), mFlightPlanStorage.load(),
                                                                      client, settings, mPredictionFactory);
         flights->mMicrosPerPeriodSecond = mMicrosPerPeriodSecond;
+        // A list that stopped coming was told as not updated: what comes now closes that.
+        flights->setListTakenListener([this] {
+            if (zuz::INotificationManager* const listeners = mNotificationManager.load()) {
+                listeners->notify(kFlightListReceived, std::string());
+            }
+        });
         created.flights = flights;
         auto numbers = std::make_shared<flight::FlightPlanNumbers>(mFplManager.load(), mFlightPlanStorage.load(),
                                                                    client, mSqlServer.load());

@@ -14,6 +14,9 @@ class IFlightPlanNumbers;
 
 namespace dispatcher {
 
+/// Posted (empty content) each time a flight list from the ground service has been taken into the list.
+inline constexpr const char* kFlightListReceived = "FlightListReceived";
+
 class IAircraftStatusMsg;
 class IProfilesManager;
 

@@ -3,6 +3,7 @@
 
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "Zava/Graphics/GUI/Components/ButtonDialog.h"
 #include "Zava/Zava_Main/NavigationDataNotices.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/ZavaViewMainParam.h"
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -338,6 +340,62 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      false}),
     [](const ::testing::TestParamInfo<RefusedPlace>& info) { return std::string(info.param.name); });
+
+class NavigationPlaceFailsTest;
+
+struct FailingPlace {
+    const char* name;
+    /// The error of the download's write, once the place failed.
+    int writeError;
+    /// Whether the download's folder refuses too: it was made read-only.
+    bool folderRefuses;
+    std::function<std::string(NavigationPlaceFailsTest&)> told;
+};
+
+class NavigationPlaceFailsTest : public NavigationDataNoticesTest, public ::testing::WithParamInterface<FailingPlace> {
+public:
+    using NavigationDataNoticesTest::appDataFolder;
+    using NavigationDataNoticesTest::downloadedPath;
+};
+
+TEST_P(NavigationPlaceFailsTest, ADownloadsPlaceThatFailsWhileItIsOnItsWayIsToldByThatPlace) {
+    const FailingPlace& c = GetParam();
+    auto writeError = std::make_shared<std::atomic<int>>(0);
+    fileCalls.writeFile = [writeError, downloaded = downloadedPath(), real = fileCalls.writeFile](
+                              const std::string& path, const std::vector<char>& bytes) {
+        return writeError->load() != 0 && path == downloaded ? writeError->load() : real(path, bytes);
+    };
+    start();
+    manager.requestAllData();
+    ASSERT_TRUE(manager.downloadAwaitedSince());
+    // The place fails while the reply is on its way.
+    *writeError = c.writeError;
+    if (c.folderRefuses) {
+        unwritable->set(appDataFolder());
+    }
+    processed(cyclePayload(2, 2402, "2024-01-25", "2024-02-21"));
+    const std::string notice = std::string(kNavigationUnreplaceableTitle) + "|" + c.told(*this);
+    ASSERT_TRUE(frameUntilShown(notice)) << ::testing::PrintToString(notices()) << "\n" << log.all();
+    framesFor(0.5);
+    for (const std::string& shown : notices()) {
+        EXPECT_FALSE(shown.starts_with("New navigation data refused")) << "the data passed: " << shown;
+    }
+    EXPECT_FALSE(made->getWindowManager()->getNewAiracDialog().isVisible()) << "no offer that cannot land";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, NavigationPlaceFailsTest,
+    ::testing::Values(FailingPlace{"ItsFolderMadeReadOnly", EACCES, true,
+                                   [](NavigationPlaceFailsTest& t) {
+                                       return "Downloads cannot be stored in the folder\n" + t.appDataFolder() +
+                                              "\nAsk for write access to that folder.";
+                                   }},
+                      FailingPlace{"TheDiskFull", ENOSPC, false,
+                                   [](NavigationPlaceFailsTest& t) {
+                                       return "The download could not be saved as\n" + t.downloadedPath() +
+                                              "\nNo space left on device";
+                                   }}),
+    [](const ::testing::TestParamInfo<FailingPlace>& info) { return std::string(info.param.name); });
 
 constexpr const char* kComing =
     "Navigation data on its way|A navigation database asked for at 12:00 UTC\nis on its way. You are told if it "

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -100,10 +101,10 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          "\nAsk for the weather again later.\", \"Misc/AlertCircle.png\", -1)"},
         {"RequestRefused", "PreflightBriefing\nthe broker did not confirm it in time",
          R"(ShowNotificationText("Data center not confirming requests", )"
-         R"("The preflight briefing is asked again until it answers.", "Misc/AlertCircle.png"))"},
+         R"("The preflight briefing is asked again until the data center confirms it.", "Misc/AlertCircle.png"))"},
         {"RequestRefused", "SendAocProfileRequest\nit could not be published",
          R"(ShowNotificationText("Requests not going out", )"
-         R"("The weather profiles are asked again until it answers.", "Misc/AlertCircle.png"))"},
+         R"("The weather profiles are asked again until they go out.", "Misc/AlertCircle.png"))"},
         {"RequestFailed", "PreflightBriefing\nthe broker did not confirm it in time",
          briefing + "The data center did not confirm the request in time.\nAsk for the briefing again later." + icon},
     };
@@ -198,7 +199,7 @@ TEST_F(RequestFailureNotifierTest, TheProfilesGivenUpTellEachModeWhatItCanDo) {
 
 TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsTheyWereShown) {
     const std::string refusedTitle = "Data center refusing requests";
-    const std::string whileTried = "The weather settings are asked again until it answers.";
+    const std::string whileTried = "The weather settings are asked again until the data center takes them.";
     const std::string refusedGivenUp = "The data center refused the request.\nThey are asked again in 5 minutes.";
     const auto call = [](const char* what, const std::string& title, const std::string& text, bool kept) {
         return std::string(what) + "(\"" + title + "\", \"" + text + "\"" +
@@ -234,6 +235,7 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsThe
 
 TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseWhenStatesAreTakenAgain) {
     const std::string whileTried = "The aircraft states are sent again until it answers.";
+    const std::string whileRefused = "The aircraft states are sent again until the data center takes them.";
     const std::string givenUpTitle = "Aircraft states not sent";
     const std::string returnedGivenUp = "The ground service is not answering.\nThese aircraft states were not sent.";
     const std::string refusedGivenUp = "The data center refused the request.\nThese aircraft states were not sent.";
@@ -260,12 +262,12 @@ TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseW
           call("HideNotification", givenUpTitle, returnedGivenUp, false)}},
         {"RequestRefused", nacked, {call("HideNotification", givenUpTitle, returnedGivenUp, false),
                                     call("HideNotification", "Ground service not answering", whileTried, false),
-                                    call("ShowNotification", "Data center refusing requests", whileTried, true)}},
-        {"RequestFailed", nacked, {call("HideNotification", "Data center refusing requests", whileTried, false),
+                                    call("ShowNotification", "Data center refusing requests", whileRefused, true)}},
+        {"RequestFailed", nacked, {call("HideNotification", "Data center refusing requests", whileRefused, false),
                                    call("HideNotification", givenUpTitle, returnedGivenUp, false),
                                    call("ShowNotification", givenUpTitle, refusedGivenUp, true)}},
         {zuz::com::kRequestTakenNotice, "AocEfbStateNotification",
-         {call("HideNotification", "Data center refusing requests", whileTried, false),
+         {call("HideNotification", "Data center refusing requests", whileRefused, false),
           call("HideNotification", givenUpTitle, refusedGivenUp, false)}},
         // Only a request without an answer of its own is closed by its being taken.
         {zuz::com::kRequestTakenNotice, "PreflightBriefing", {}},
@@ -300,12 +302,12 @@ TEST_F(RequestFailureNotifierTest, ARefusalBeforeTheListenersIsToldAsTheyRegiste
          {"Features\nthe broker refused it"},
          false,
          {R"(ShowNotification("Data center refusing requests", )"
-          R"("The weather settings are asked again until it answers.", "Misc/AlertCircle.png", -1))"}},
+          R"("The weather settings are asked again until the data center takes them.", "Misc/AlertCircle.png", -1))"}},
         {"a briefing not confirmed",
          {"PreflightBriefing\nthe broker did not confirm it in time"},
          false,
          {R"(ShowNotificationText("Data center not confirming requests", )"
-          R"("The preflight briefing is asked again until it answers.", "Misc/AlertCircle.png"))"}},
+          R"("The preflight briefing is asked again until the data center confirms it.", "Misc/AlertCircle.png"))"}},
     };
     for (const Case& c : cases) {
         delegate.clear();
@@ -329,8 +331,107 @@ TEST_F(RequestFailureNotifierTest, ASettingsRefusalToldAsTheListenersRegisterClo
     EXPECT_TRUE(notify("CustomizationReceived", ""));
     EXPECT_EQ(delegate.calls(),
               (std::vector<std::string>{R"(HideNotification("Data center refusing requests", )"
-                                        R"("The weather settings are asked again until it answers."))",
+                                        R"("The weather settings are asked again until the data center takes them."))",
                                         kSettingsGivenUpHidden}));
+}
+
+TEST_F(RequestFailureNotifierTest, TheWaitSaysWhatTheRequestWaitsForByWhatTheBrokerDidWithIt) {
+    struct Case {
+        const char* name;
+        std::string cause;
+        const char* title;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"Features", zuz::com::kNoQueueTookIt, "Ground service not answering",
+         "The weather settings are asked again until it answers."},
+        {"Features", zuz::com::kBrokerRefusedIt, "Data center refusing requests",
+         "The weather settings are asked again until the data center takes them."},
+        {"Features", zuz::com::kNotConfirmedInTime, "Data center not confirming requests",
+         "The weather settings are asked again until the data center confirms them."},
+        {"Features", zuz::com::kNotPublished, "Requests not going out",
+         "The weather settings are asked again until they go out."},
+        {"PreflightBriefing", zuz::com::kNoQueueTookIt, "Ground service not answering",
+         "The preflight briefing is asked again until it answers."},
+        {"PreflightBriefing", zuz::com::kBrokerRefusedIt, "Data center refusing requests",
+         "The preflight briefing is asked again until the data center takes it."},
+        {"PreflightBriefing", zuz::com::kNotConfirmedInTime, "Data center not confirming requests",
+         "The preflight briefing is asked again until the data center confirms it."},
+        {"PreflightBriefing", zuz::com::kNotPublished, "Requests not going out",
+         "The preflight briefing is asked again until it goes out."},
+        {"SendAocProfileRequest", zuz::com::kBrokerRefusedIt, "Data center refusing requests",
+         "The weather profiles are asked again until the data center takes them."},
+        {"AocEfbStateNotification", zuz::com::kNotConfirmedInTime, "Data center not confirming requests",
+         "The aircraft states are sent again until the data center confirms them."},
+        {"AocEfbStateNotification", zuz::com::kNotPublished, "Requests not going out",
+         "The aircraft states are sent again until they go out."},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Case& c : cases) {
+        delegate.clear();
+        EXPECT_TRUE(notify("RequestRefused", zuz::com::RequestFailure{c.name, c.cause}.content()));
+        const std::string shown = "(\"" + std::string(c.title) + "\", \"" + c.text + "\", \"Misc/AlertCircle.png\"";
+        const std::vector<std::string> calls = delegate.calls();
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                                [&shown](const std::string& call) {
+                                    return call.starts_with("ShowNotification") && call.find(shown) != std::string::npos;
+                                }),
+                  1)
+            << c.name << " / " << c.cause << "\n"
+            << ::testing::PrintToString(calls);
+        EXPECT_TRUE(log.contains(std::string(c.title) + ": the crew is told: " + c.text)) << c.name << " / " << c.cause;
+    }
+}
+
+const std::string kListNotUpdated = "The flight list shown is not up to date.\nIt is asked for again at each update.";
+
+std::string listNoticeCall(const char* what, const std::string& title) {
+    const bool shown = std::string(what) == "ShowNotification";
+    return std::string(what) + "(\"" + title + "\", \"" + kListNotUpdated + "\"" +
+           (shown ? ", \"Misc/AlertCircle.png\", -1)" : ")");
+}
+
+TEST_F(RequestFailureNotifierTest, AFlightListThatDoesNotGoThroughIsToldOnceAndTheNoticeGoesWhenAListComes) {
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const auto flights = [](const std::string& cause) { return zuz::com::RequestFailure{"FlightsReq", cause}.content(); };
+    const std::string refusing = "Data center refusing requests";
+    const std::string notConfirming = "Data center not confirming requests";
+    const std::vector<Step> steps = {
+        {"RequestFailed", flights(zuz::com::kBrokerRefusedIt), {listNoticeCall("ShowNotification", refusing)}},
+        // The polls that follow meet the same: the dispatcher was told.
+        {"RequestFailed", flights(zuz::com::kBrokerRefusedIt), {}},
+        {"RequestFailed", flights(zuz::com::kBrokerRefusedIt), {}},
+        // Lost with the connection, whose own notice tells.
+        {"RequestFailed", flights(""), {}},
+        // Another cause now: the notice says the one that holds.
+        {"RequestFailed",
+         flights(zuz::com::kNotConfirmedInTime),
+         {listNoticeCall("HideNotification", refusing), listNoticeCall("ShowNotification", notConfirming)}},
+        {"RequestFailed", flights(zuz::com::kNotConfirmedInTime), {}},
+        {"FlightListReceived", "", {listNoticeCall("HideNotification", notConfirming)}},
+        {"FlightListReceived", "", {}},
+        {"RequestFailed", flights(zuz::com::kNotPublished), {listNoticeCall("ShowNotification", "Requests not going out")}},
+        {"FlightListReceived", "", {listNoticeCall("HideNotification", "Requests not going out")}},
+        {"RequestFailed",
+         flights(zuz::com::kNoQueueTookIt),
+         {listNoticeCall("ShowNotification", "Ground service not answering")}},
+        {"FlightListReceived", "", {listNoticeCall("HideNotification", "Ground service not answering")}},
+        // The flight plan list of the same poll is no list the dispatcher reads.
+        {"RequestFailed", zuz::com::RequestFailure{"FlightPlansReq", zuz::com::kBrokerRefusedIt}.content(), {}},
+    };
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+    EXPECT_TRUE(log.contains("Sending of FlightsReq request failed: the broker refused it."));
 }
 
 TEST_F(RequestFailureNotifierTest, TheLogNamesTheCauseAndFoldsRepeatsUntilTheConnectionIsBack) {

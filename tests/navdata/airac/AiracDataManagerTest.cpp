@@ -24,8 +24,10 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace nav {
@@ -1510,6 +1512,113 @@ TEST_F(AiracDataManagerTest, AMoveThatFailsForAWhileIsToldWithWhyAndItsDownloadI
     expectReplacedByTheCurrentCycle();
     EXPECT_FALSE(manager.getPlaceRefusal());
 }
+
+/// The download's place as a test makes it fail while a reply is awaited. Root, under whom the tests run, writes
+/// any folder: a folder's refusal and a failed write are the test's own system calls. Read by the worker.
+struct FailingPlace {
+    std::string downloaded;
+    std::string folder;
+    std::atomic<int> writeError{0};
+    std::atomic<bool> folderRefused{false};
+};
+
+struct PlaceFailureCase {
+    const char* name;
+    std::function<void(FailingPlace&)> fail;
+    std::function<void(FailingPlace&)> mend;
+    DatabasePlaceRefusal::Reason reason;
+    /// The place refuses for good: nothing is asked or offered until it is mended.
+    bool lasting;
+};
+
+class AiracDataManagerPlaceFailsTest : public AiracDataManagerFreshHomeTest,
+                                       public ::testing::WithParamInterface<PlaceFailureCase> {
+protected:
+    void SetUp() override {
+        AiracDataManagerFreshHomeTest::SetUp();
+        place->downloaded = downloadedPath();
+        place->folder = std::filesystem::path(downloadedPath()).parent_path().string();
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        calls.writeFile = [place = place, real = calls.writeFile](const std::string& path,
+                                                                    const std::vector<char>& bytes) {
+            const int error = place->writeError.load();
+            return error != 0 && path == place->downloaded ? error : real(path, bytes);
+        };
+        calls.folderAccess = [place = place, real = calls.folderAccess](const std::string& folder) {
+            return place->folderRefused.load() && folder == place->folder ? EACCES : real(folder);
+        };
+        manager.setFileSystemCalls(calls);
+    }
+    std::shared_ptr<FailingPlace> place = std::make_shared<FailingPlace>();
+};
+
+TEST_P(AiracDataManagerPlaceFailsTest, ItIsToldAsThatPlaceAndNothingIsOfferedThatCannotLand) {
+    const PlaceFailureCase& c = GetParam();
+    startWithoutDatabase();
+    // The crew's "Yes" to the offer; the place fails while the reply is on its way.
+    manager.requestMissingData();
+    ASSERT_EQ(requestsFor(2), 1);
+    c.fail(*place);
+    airacDb.clear();
+    processed(currentCycle());
+    ASSERT_TRUE(airacDb.waitFor("DATA_UNREPLACEABLE"));
+    ASSERT_TRUE(workerReadTheClock());
+    EXPECT_EQ(airacDb.contents(), std::vector<std::string>{"DATA_UNREPLACEABLE"})
+        << "told as the place that failed: no failed check, and no offer that cannot land";
+    const std::optional<DatabasePlaceRefusal> refusal = manager.getPlaceRefusal();
+    ASSERT_TRUE(refusal) << "which place, and why, for the notice";
+    EXPECT_EQ(refusal->kind, IDatabaseFileKeeper::Downloaded);
+    EXPECT_EQ(refusal->reason, c.reason);
+    EXPECT_EQ(refusal->path, downloadedPath());
+    EXPECT_TRUE(log.contains("Downloaded Airac database not stored: " + refusal->describe())) << log.all();
+    EXPECT_FALSE(log.contains("Downloaded Airac database refused"));
+    EXPECT_EQ(manager.isDatabaseUnreplaceable(), c.lasting) << "a sign-in tells again only what lasts";
+    EXPECT_EQ(manager.currentState(), kCurrentMissing);
+    EXPECT_FALSE(std::filesystem::is_regular_file(downloadedPath()));
+
+    if (c.lasting) {
+        // The next check finds it the same.
+        client.clear();
+        time.advance(3 * 3600);
+        ASSERT_TRUE(workerReadTheClock());
+        EXPECT_EQ(airacDb.count("NEW_DATA"), 0) << "nothing is offered";
+        EXPECT_TRUE(client.requests().empty()) << "nothing is asked";
+    }
+
+    // Mended: the next check offers the cycle, the crew's answer asks for it, and it is put in use.
+    c.mend(*place);
+    ASSERT_TRUE(advanceUntil([&] { return airacDb.count("NEW_DATA") == 1; }, 3 * 3600));
+    manager.requestMissingData();
+    processed(currentCycle());
+    ASSERT_TRUE(eventually([&] { return manager.currentState() == kCurrentValid; }));
+    EXPECT_FALSE(manager.getPlaceRefusal()) << "what was told of the place no longer holds";
+    EXPECT_EQ(airacDb.count("DATA_UNREPLACEABLE"), 1) << "told once";
+    EXPECT_EQ(airacDb.count("DATA_ERROR"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AiracDataManagerPlaceFailsTest,
+    ::testing::Values(
+        // As seen run by an ordinary user: the application-data folder made read-only during the wait.
+        PlaceFailureCase{"ItsFolderNoLongerWritable",
+                         [](FailingPlace& place) {
+                             place.folderRefused = true;
+                             place.writeError = EACCES;
+                         },
+                         [](FailingPlace& place) {
+                             place.folderRefused = false;
+                             place.writeError = 0;
+                         },
+                         DatabasePlaceRefusal::Reason::FolderNotWritable, true},
+        PlaceFailureCase{"AFolderInItsPlace",
+                         [](FailingPlace& place) { std::filesystem::create_directory(place.downloaded); },
+                         [](FailingPlace& place) { std::filesystem::remove(place.downloaded); },
+                         DatabasePlaceRefusal::Reason::FolderInTheWay, true},
+        // Nothing of the place shows why: told with the system's words, and it may pass by itself.
+        PlaceFailureCase{"TheDiskFull", [](FailingPlace& place) { place.writeError = ENOSPC; },
+                         [](FailingPlace& place) { place.writeError = 0; }, DatabasePlaceRefusal::Reason::WriteFailed,
+                         false}),
+    [](const ::testing::TestParamInfo<PlaceFailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AiracDataManagerTest, AStepThatThrowsDoesNotEndTheWorker) {
     // Owned by the hook: the worker may still notify after the body ends, until TearDown stops it.

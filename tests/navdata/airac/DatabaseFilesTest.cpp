@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace nav {
 namespace {
@@ -362,6 +363,75 @@ TEST_F(DatabaseFilesTest, AMoveRefusedForGoodRefusesThePlaceUntilItChanges) {
     ASSERT_EQ(::chmod(current.c_str(), (status.st_mode & 07777) ^ S_IRGRP), 0);
     EXPECT_FALSE(keeper.whyCannotTake(1));
     EXPECT_TRUE(keeper.moveFile(1));
+}
+
+TEST_F(DatabaseFilesTest, ADownloadItsPlaceFailsIsThatPlacesRefusalAndOneThatDoesNotInflateIsNot) {
+    const auto original = navdb::readFileBytes(currentPath());
+    const std::vector<char> compressed = navdb::compressBytes(original, navdb::PayloadFormat::Zlib);
+    const std::string appData = folders.folder(2);
+    const std::string downloaded = appData + "downloaded.sqlite3";
+    const std::string appDataFolder = appData.substr(0, appData.size() - 1);
+    struct Case {
+        const char* name;
+        /// Makes the write fail, as it would between the request and its reply.
+        std::function<void(DatabaseFileKeeper::SystemCalls&)> fail;
+        std::vector<char> bytes;
+        /// None: the package's own fault, no place's.
+        std::optional<Reason> reason;
+        std::string told;
+    };
+    const auto writeRefused = [downloaded](int error) {
+        return [downloaded, error](DatabaseFileKeeper::SystemCalls& calls) {
+            calls.writeFile = [downloaded, error, real = calls.writeFile](const std::string& path,
+                                                                          const std::vector<char>& bytes) {
+                return path == downloaded ? error : real(path, bytes);
+            };
+        };
+    };
+    const std::vector<Case> cases = {
+        // Root writes any folder: the folder's refusal comes from the system calls of the test's own.
+        {"its folder no longer writable",
+         [&](DatabaseFileKeeper::SystemCalls& calls) {
+             writeRefused(EACCES)(calls);
+             calls.folderAccess = [appDataFolder, real = calls.folderAccess](const std::string& folder) {
+                 return folder == appDataFolder ? EACCES : real(folder);
+             };
+         },
+         compressed, Reason::FolderNotWritable,
+         "the folder " + appDataFolder + " of the download's file cannot be written: Permission denied"},
+        {"a folder in its place", [&](DatabaseFileKeeper::SystemCalls&) { std::filesystem::create_directory(downloaded); },
+         compressed, Reason::FolderInTheWay, "the download's file " + downloaded + " is a folder"},
+        // A failure its place does not show: told with the system's words.
+        {"the disk full", writeRefused(ENOSPC), compressed, Reason::WriteFailed,
+         "the download's file " + downloaded + " could not be written: No space left on device"},
+        {"a package that does not inflate", [](DatabaseFileKeeper::SystemCalls&) {},
+         std::vector<char>(compressed.begin(), compressed.begin() + 100), std::nullopt,
+         "Exception during zlib decompression: error = -5"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(downloaded);
+        DatabaseFileKeeper keeper(server);
+        DatabaseFileKeeper::SystemCalls calls = DatabaseFileKeeper::realSystemCalls();
+        c.fail(calls);
+        keeper.setSystemCalls(calls);
+        try {
+            keeper.storeDownloaded(c.bytes);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DownloadPlaceError& e) {
+            ASSERT_TRUE(c.reason) << c.name << ": " << e.what();
+            EXPECT_EQ(e.refusal().kind, IDatabaseFileKeeper::Downloaded) << c.name;
+            EXPECT_EQ(e.refusal().reason, *c.reason) << c.name;
+            EXPECT_EQ(e.refusal().path, downloaded) << c.name;
+            EXPECT_EQ(e.refusal().describe(), c.told) << c.name;
+            EXPECT_EQ(e.what(), c.told) << c.name;
+        } catch (const DatabaseFileKeeperError& e) {
+            EXPECT_FALSE(c.reason) << c.name << ": " << e.what();
+            EXPECT_EQ(e.what(), c.told) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::is_regular_file(downloaded)) << c.name << ": nothing half written is left";
+    }
+    std::filesystem::remove_all(downloaded);
+    EXPECT_TRUE(std::filesystem::is_empty(appDataFolder)) << "no part file is left behind";
 }
 
 TEST_F(DatabaseFilesTest, TypeComesFromTheDistinctIfrCapabilities) {

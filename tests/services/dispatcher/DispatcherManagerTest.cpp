@@ -5,6 +5,7 @@
 #include "services/dispatcher/IAircraftStatusMsg.h"
 #include "services/dispatcher/IProfilesManager.h"
 #include "tests/services/dispatcher/DispatcherFakes.h"
+#include "tests/services/dispatcher/DispatcherPayloadBuilder.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDir.h"
@@ -230,6 +231,30 @@ TEST_F(DispatcherManagerTest, ProfileRequestsAssignmentsAndSettingsReplies) {
     EXPECT_EQ(listener.contents("DispatcherSettingsReceived"), std::vector<std::string>{payload});
     WeatherProfile profile;
     EXPECT_TRUE(manager.getProfilesManager()->getProfile("g1", profile));
+}
+
+TEST_F(DispatcherManagerTest, EachFlightListTakenIsAnnouncedAndAReplyThatCannotBeReadIsNot) {
+    Listener lists{notifications, {dispatcher::kFlightListReceived}};
+    activate();
+    kivtest::TestFlight flight;
+    flight.flight = zuz::com::UniqueFlight("KV101", "20261210", "1200", "EFHK");
+    const zuz::com::TimeRange range(1796900000, 1796910000);
+    struct Case {
+        const char* name;
+        std::string payload;
+        std::size_t announced;
+    };
+    const std::vector<Case> cases = {
+        {"a list", kivtest::flightListPayload({flight}, range, 1), 1},
+        {"not a list", "{broken", 1},
+        // No flights in the window is a list all the same.
+        {"an empty list", kivtest::flightListPayload({}, range, 2), 2},
+    };
+    for (const Case& c : cases) {
+        manager.ProcessFlightsData(&client, kivtest::replyWith(31, c.payload));
+        EXPECT_EQ(lists.contents(dispatcher::kFlightListReceived).size(), c.announced) << c.name;
+    }
+    EXPECT_EQ(lists.contents(dispatcher::kFlightListReceived), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(DispatcherManagerTest, ASentProfileIsAcknowledgedThroughTheDelegate) {
