@@ -36,6 +36,7 @@ public:
     /// failed requests, one for "Connection" that ends the folding of repeated failures,
     /// one that tells the crew of a request no ground service took while it is tried
     /// again, two that close the settings' notices once the ground service answers them,
+    /// one that closes the states' notices once the broker takes states again,
     /// and one that closes the notice of a flight list not updated once a list comes. Then tells
     /// what the services' EFB client already tries again: the services start, and
     /// post, before the screen is there to listen.
