@@ -25,7 +25,8 @@ std::string withoutLineEnds(std::string text) {
 }
 
 [[noreturn]] void raiseUnusable(const std::string& fileName, const std::string& reason) {
-    const std::string message = "Config " + fileName + " holds a setting that cannot be used: " + withoutLineEnds(reason);
+    const std::string message =
+        "Config " + fileName + " holds a setting that cannot be used: " + withoutLineEnds(reason);
     ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
     throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message + "\n");
 }
@@ -36,7 +37,8 @@ void readNamed(const std::string& fileName, const std::string& path, zuz::Servic
     try {
         zuz::readPropertiesFromJsonFile(path, props);
     } catch (const zuz::BaseException& e) {
-        const std::string message = "Config " + fileName + " cannot be read (" + path + "): " + withoutLineEnds(e.message());
+        const std::string message =
+            "Config " + fileName + " cannot be read (" + path + "): " + withoutLineEnds(e.message());
         ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
         throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message + "\n");
     }

@@ -39,7 +39,8 @@ public:
             throw std::runtime_error("Can not use AdapterType::AirbusClass2 in this build.");
         }
         if (damagedFile != nullptr) {
-            throw zuz::ConfigurationError("f.cpp", 1, damagedFile, std::string("Config ") + damagedFile + " cannot be read\n");
+            throw zuz::ConfigurationError("f.cpp", 1, damagedFile,
+                                          std::string("Config ") + damagedFile + " cannot be read\n");
         }
         if (otherFault) {
             throw zuz::BaseException("f.cpp", 1, "Cannot open: fname=\"x\"\n");

@@ -167,9 +167,8 @@ TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsAConfigurationErrorNami
 TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsNamedWithTheFileOnTheLog) {
     kivtest::CapturingLogWriter log;
     const zuz::ServiceProperties props{{"DefaultCustomization", 7}};
-    EXPECT_THROW(applyServiceProperties("zuz__CustomizationManager.json",
-                                        [&] { (void)zuz::getProperty<std::string>(props, "DefaultCustomization", ""); }),
-                 zuz::ConfigurationError);
+    const auto readChoice = [&] { (void)zuz::getProperty<std::string>(props, "DefaultCustomization", ""); };
+    EXPECT_THROW(applyServiceProperties("zuz__CustomizationManager.json", readChoice), zuz::ConfigurationError);
     EXPECT_TRUE(log.contains("Throwing exception: Config zuz__CustomizationManager.json holds a setting that cannot be "
                              "used: BadAnyCastException for item: key=\"DefaultCustomization\""))
         << log.all();

@@ -102,7 +102,8 @@ TEST(StartupPaths, RelativeFolderSettingsResolveFromTheStartFolderBeforeTheUserD
                  {paths.cacheFolder, IPlatformHelpers::FOLDER_CACHE, "KIV_CACHE_DIR", started + "cache/"}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.resolved, c.expected) << c.variable;
-        EXPECT_EQ(folders.folderPath(c.kind, "."), c.expected) << c.variable << " after the user-data folder was entered";
+        EXPECT_EQ(folders.folderPath(c.kind, "."), c.expected)
+            << c.variable << " after the user-data folder was entered";
         EXPECT_EQ(handedOn[c.variable], c.expected) << c.variable << " handed on to programs started later";
     }
     EXPECT_FALSE(std::filesystem::exists(start / "userdata" / "userdata"));
