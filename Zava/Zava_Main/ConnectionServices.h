@@ -14,7 +14,9 @@ public:
     /// 0 AMQP, 1 ACARS, 2 AirbusClass2.
     virtual int getComAdapterType() = 0;
     /// True when the transport of this type is in use afterwards; throws
-    /// std::runtime_error for a type this build refuses.
+    /// std::runtime_error for a type this build refuses, and zuz::ConfigurationError
+    /// for a property file of the transport that cannot be used (the transport in
+    /// use then stays).
     virtual bool setComAdapterType(int type) = 0;
     virtual bool isAcarsAdapter() = 0;
     virtual bool findStartupValue(const std::string& key, std::string& value) = 0;

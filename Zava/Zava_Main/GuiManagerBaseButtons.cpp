@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/LocalAccountSignIn.h"
@@ -309,6 +310,10 @@ void GuiManagerBase::requestFlightPlan() {
         try {
             requestFlightPlanThread();
         } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Flight plan request failed: " << error.what());
+            requestRunning = false;
+        } catch (const zuz::BaseException& error) {
+            // What escapes a thread's body ends the program.
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Flight plan request failed: " << error.what());
             requestRunning = false;
         }

@@ -7,6 +7,7 @@
 #include "framework/config/ZavaXMLConfigManager.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/notifications/INotificationManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/ConnectionWindow.h"
@@ -104,15 +105,22 @@ void GuiManagerBase::switchCommunicationManager(int connectionType) {
     }
     const ConnectionType& target = connectionTypeById(connectionType);
     bool switched = false;
+    std::string reason;
     try {
         switched = link.setComAdapterType(connectionType);
     } catch (const std::runtime_error&) {
         // The refusal of a transport this build cannot use is one more failed switch.
         switched = false;
+    } catch (const zuz::ConfigurationError& error) {
+        // The crew cannot mend the file, but can tell support which one it is.
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Switch of the communication adapter failed: " << error.what());
+        reason = "\nThe configuration in " + error.fileName() + " is damaged.";
+    } catch (const zuz::BaseException& error) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "Switch of the communication adapter failed: " << error.what());
     }
     if (!switched) {
         ZUZ_LOG(zuz::LOG_DEBG, CORE, "Communication manager was not switched");
-        ShowNotificationText("Error", "Switch to " + target.name + " unsuccessful", "Misc/AlertCircle.png");
+        ShowNotificationText("Error", "Switch to " + target.name + " unsuccessful" + reason, "Misc/AlertCircle.png");
         return;
     }
     if (isAircraftLink(old)) {

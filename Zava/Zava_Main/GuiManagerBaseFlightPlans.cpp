@@ -1,5 +1,6 @@
 #include "Zava/Zava_Main/GuiManagerBase.h"
 
+#include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "Zava/Map/MapManager.h"
 #include "Zava/Zava_Main/ApplicationGlobals.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
@@ -82,6 +83,9 @@ bool GuiManagerBase::ConfirmFlightPlanFromFile(const std::string& path) {
                 return fileLoadOutcome.compare_exchange_strong(pending, kFileLoadKept);
             });
         } catch (const std::exception& error) {
+            ZUZ_LOG(zuz::LOG_ERROR, CORE, "Loading the flight plan file failed: " << error.what());
+        } catch (const zuz::BaseException& error) {
+            // The file is the user's; whatever it holds must not end the program from this thread.
             ZUZ_LOG(zuz::LOG_ERROR, CORE, "Loading the flight plan file failed: " << error.what());
         }
         fileLoadRunning = false;

@@ -42,6 +42,12 @@ GuiManagerLinux::Platform GuiManagerLinux::systemPlatform() {
         (std::filesystem::path(platform.folders.executable) / ".." / "UserManual").lexically_normal().string(),
         (std::filesystem::path(platform.folders.executable) / "UserManual").lexically_normal().string(),
     };
+    std::error_code error;
+    platform.folders.reports = {
+        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."),
+        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "."),
+    };
+    platform.folders.temporary = std::filesystem::temp_directory_path(error).string();
     return platform;
 }
 

@@ -18,6 +18,7 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "framework/notifications/NotificationManager.h"
+#include "framework/platform/ConfigurationError.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "framework/platform/ServicePropertyFiles.h"
 #include "messaging/acars/STAPACARSService.h"
@@ -243,10 +244,11 @@ bool Services::Init(const ServicesSettings& settings) {
         activating("EfbClient");
         mEfbClient->activate(zuz::ServiceProperties{{"client_version", std::string(kClientVersion)}});
         activating("AmqpComAdapter");
-        activateAmqpAdapter();
+        activateAmqpAdapter(loadServiceProperties(kAmqpFile));
         if (mStapAcarsService) {
             activating("STAPACARSService");
-            mStapAcarsService->activate(loadServiceProperties(kStapAcarsFile));
+            const zuz::ServiceProperties stapProperties = loadServiceProperties(kStapAcarsFile);
+            applyServiceProperties(kStapAcarsFile, [&] { mStapAcarsService->activate(stapProperties); });
         }
     }
 
@@ -268,11 +270,11 @@ bool Services::Init(const ServicesSettings& settings) {
     mFlightPlanStorage->activate(nullptr);
     activating("FplManager");
     const zuz::ServiceProperties fplProperties = loadServiceProperties(kFplFile);
-    mFplManager->activate(&fplProperties);
+    applyServiceProperties(kFplFile, [&] { mFplManager->activate(&fplProperties); });
     activating("PreflightBriefingManager");
     zuz::ServiceProperties briefingProperties = loadServiceProperties(kBriefingFile);
     briefingProperties["Path"] = mSettings.preflightBriefingFolder;
-    mPbManager->activate(&briefingProperties);
+    applyServiceProperties(kBriefingFile, [&] { mPbManager->activate(&briefingProperties); });
     activating("FlightNumberSqlServer");
     mFlightNumberSqlServer->activate(loadServiceProperties(kFlightNumberSqlFile));
     activating("DispatcherManager");
@@ -285,16 +287,19 @@ bool Services::Init(const ServicesSettings& settings) {
     return true;
 }
 
-void Services::activateAmqpAdapter() {
-    const zuz::ServiceProperties properties = loadServiceProperties(kAmqpFile);
-    mAmqpAdapter->activate(properties);
-    std::string description = amqpDescription(properties);
-    std::string address = zuz::getProperty<std::string>(properties, "hostname", "");
-    if (address.empty()) {
-        address = zuz::getProperty<std::string>(properties, "srvRecordsName", "");
-    } else {
-        address += ":" + std::to_string(zuz::getProperty<int>(properties, "port", 0));
-    }
+void Services::activateAmqpAdapter(const zuz::ServiceProperties& properties) {
+    std::string description;
+    std::string address;
+    applyServiceProperties(kAmqpFile, [&] {
+        mAmqpAdapter->activate(properties);
+        description = amqpDescription(properties);
+        address = zuz::getProperty<std::string>(properties, "hostname", "");
+        if (address.empty()) {
+            address = zuz::getProperty<std::string>(properties, "srvRecordsName", "");
+        } else {
+            address += ":" + std::to_string(zuz::getProperty<int>(properties, "port", 0));
+        }
+    });
     const std::lock_guard lock(mTextMutex);
     mAmqpDescription = std::move(description);
     mBrokerAddress = std::move(address);
@@ -312,7 +317,10 @@ void Services::iniCustomizationManager() {
     const std::string userData =
         PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, std::string());
     const CustomizationKeySource keys(userData, PlatformHelpers::processEnvironment);
-    const CustomizationActivation activation = customizationActivation(loadServiceProperties(kCustomizationFile), keys.key());
+    zuz::ServiceProperties fileProperties = loadServiceProperties(kCustomizationFile);
+    CustomizationActivation activation;
+    applyServiceProperties(kCustomizationFile,
+                           [&] { activation = customizationActivation(std::move(fileProperties), keys.key()); });
     mDispatcherEdition = activation.dispatcherEdition;
     myCustomizationManager->activate(activation.properties);
     const std::lock_guard lock(mTextMutex);
@@ -446,6 +454,10 @@ void Services::DisconnectComAdapter() {
     mConnected = false;
 }
 
+bool Services::acarsAllowed() const {
+    return myCustomizationManager && myCustomizationManager->QueryBool(zuz::featureKeyAcarsEnabled());
+}
+
 bool Services::setComAdapterType(int type) {
     if (type == kAirbusClass2) {
         throw std::runtime_error(kAirbusClass2Refused);
@@ -453,6 +465,14 @@ bool Services::setComAdapterType(int type) {
     const int previous = mAdapterType.load();
     if (!mSettings.groundServicesEnabled || type == previous) {
         return true;
+    }
+    // A property file of the new transport that does not read must leave the link in use as it
+    // is, so it is read before anything is disconnected.
+    zuz::ServiceProperties properties;
+    if (mInitialised && type == kAmqp) {
+        properties = loadServiceProperties(kAmqpFile);
+    } else if (mInitialised && type == kAcars && acarsAllowed()) {
+        properties = loadServiceProperties(kAcarsFile);
     }
     const bool wasConnected = mConnected.load();
     if (wasConnected) {
@@ -465,11 +485,21 @@ bool Services::setComAdapterType(int type) {
     }
     bool result = false;
     if (type == kAmqp) {
-        reclaimAmqpAdapter(true);
+        mReceiverTimeout.cancel();
+        activating("AmqpComAdapter");
+        try {
+            activateAmqpAdapter(properties);
+        } catch (const zuz::ConfigurationError&) {
+            // Half-configured, it must not stay connected without a timer to end it. The client
+            // still sends through the previous adapter; that one is brought back.
+            giveUpAmqpAdapter();
+            restoreComAdapter(previous, wasConnected);
+            throw;
+        }
         mEfbClient->setComAdapter(&mAmqpAdapter->adapter());
         result = true;
     } else if (type == kAcars) {
-        if (!myCustomizationManager || !myCustomizationManager->QueryBool(zuz::featureKeyAcarsEnabled())) {
+        if (!acarsAllowed()) {
             // Refused: the client still sends through the previous adapter, so that one stays.
             mAdapterType = previous;
             if (previous == kAmqp) {
@@ -480,7 +510,7 @@ bool Services::setComAdapterType(int type) {
             }
             return false;
         }
-        iniAcarsComAdapter();
+        iniAcarsComAdapter(properties);
         mEfbClient->setComAdapter(&mAcarsAdapter->adapter());
         result = true;
     }
@@ -491,19 +521,38 @@ bool Services::setComAdapterType(int type) {
     return result;
 }
 
-void Services::iniAcarsComAdapter() {
+void Services::iniAcarsComAdapter(const zuz::ServiceProperties& properties) {
     if (!mAcarsAdapter) {
         throw std::runtime_error("iniAcarsComAdapter(...): mAcarsAdapter is NULL");
     }
     activating("AcarsComAdapter");
-    mAcarsAdapter->activate(loadServiceProperties(kAcarsFile));
+    applyServiceProperties(kAcarsFile, [&] { mAcarsAdapter->activate(properties); });
+}
+
+void Services::restoreComAdapter(int previous, bool wasConnected) {
+    mAdapterType = previous;
+    try {
+        if (previous == kAmqp) {
+            reclaimAmqpAdapter(false);
+        } else if (previous == kAcars && wasConnected) {
+            // Its disconnection stopped it as well.
+            iniAcarsComAdapter(loadServiceProperties(kAcarsFile));
+        }
+        if (wasConnected) {
+            ConnectComAdapter();
+        }
+    } catch (const zuz::BaseException& error) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "The previous communication adapter cannot be brought back: " << error.what());
+    } catch (const std::exception& error) {
+        ZUZ_LOG(zuz::LOG_ERROR, CORE, "The previous communication adapter cannot be brought back: " << error.what());
+    }
 }
 
 void Services::reclaimAmqpAdapter(bool reactivate) {
     const bool givenUp = mReceiverTimeout.cancel();
     if (reactivate || givenUp) {
         activating("AmqpComAdapter");
-        activateAmqpAdapter();
+        activateAmqpAdapter(loadServiceProperties(kAmqpFile));
     }
 }
 

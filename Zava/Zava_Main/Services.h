@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PeltoCore/PeltoSer/include/Any.h"
 #include "Zava/Zava_Main/ReceiverTimeout.h"
 #include "Zava/Zava_Main/ServicesSettings.h"
 
@@ -122,6 +123,8 @@ public:
     /// receiving until the receiver timeout ends.
     void DisconnectComAdapter();
     /// Switches the transport; true when the switch was carried out or nothing had to be done.
+    /// zuz::ConfigurationError naming the file when a property file of the new transport cannot
+    /// be used; the transport in use then stays.
     bool setComAdapterType(int type);
     int getComAdapterType() const { return mAdapterType.load(); }
     bool isAcarsAdapter() const { return mAdapterType.load() == kAcars; }
@@ -136,9 +139,14 @@ private:
     void createServices(const ComAdapterMakers& makers);
     void wireServices();
     void iniCustomizationManager();
-    void iniAcarsComAdapter();
-    /// Activates the AMQP adapter with its property file and rebuilds the AMQP description.
-    void activateAmqpAdapter();
+    void iniAcarsComAdapter(const zuz::ServiceProperties& properties);
+    /// The customization allows the ACARS transport.
+    bool acarsAllowed() const;
+    /// After a switch that failed half-way: the previous transport in use again, connected as it was.
+    void restoreComAdapter(int previous, bool wasConnected);
+    /// Activates the AMQP adapter with the set of its property file and rebuilds the AMQP
+    /// description; zuz::ConfigurationError when a setting there cannot be used.
+    void activateAmqpAdapter(const zuz::ServiceProperties& properties);
     /// Cancels the receiver timeout and joins it; reactivates the AMQP adapter when
     /// asked to or when the timeout has already given it up.
     void reclaimAmqpAdapter(bool reactivate);

@@ -3,6 +3,7 @@
 #include "Zava/Zava_Main/IssueReportFile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,20 @@ public:
         std::string executable;
         /// The only folders whose documents are opened: briefing packages and the manual.
         std::vector<std::string> documents;
+        /// Where an issue report's description may be written, in order: the user-data
+        /// folder, then the cache. None: the current folder.
+        std::vector<std::string> reports;
+        /// The shared temporary folder, the last resort: the report goes into a new
+        /// folder of its own there, which no other user can have prepared. Empty: none.
+        std::string temporary;
     };
 
     ShellHandOff(shell::IProcessLauncher& launcher, Folders folders);
 
-    /// Writes "report.xml" in the current folder and starts the reporter on it; a
-    /// report that cannot be written starts nothing, so no stale report is sent, and
-    /// is told (setOnReportNotWritten).
+    /// Writes "report.xml" in the first report folder where it can be written and starts
+    /// the reporter on its absolute path; a report that cannot be written anywhere starts
+    /// nothing, so no stale report is sent, and is told with the first folder
+    /// (setOnReportNotWritten).
     bool sendIssueReport(const IssueReport& report);
     /// Opens web links and the suite applications' links; refuses anything else.
     bool openUrl(const std::string& url);
@@ -50,6 +58,8 @@ public:
 
 private:
     bool openInShell(const std::string& target);
+    /// The absolute path of the report written, or nothing when no folder took it.
+    std::optional<std::string> writeReport(const IssueReport& report) const;
 
     shell::IProcessLauncher& mLauncher;
     Folders mFolders;

@@ -34,6 +34,28 @@ std::string xdgFolder(const PlatformHelpers::EnvLookup& env, const std::string& 
     return fallback;
 }
 
+/// The settings that replace the folders, by kind.
+struct FolderSetting {
+    const char* variable;
+    int kind;
+};
+constexpr FolderSetting kFolderSettings[] = {
+    {"KIV_RESOURCES_DIR", IPlatformHelpers::FOLDER_RESOURCES},
+    {"KIV_USER_DATA_DIR", IPlatformHelpers::FOLDER_USER_DATA},
+    {"KIV_APP_DATA_DIR", IPlatformHelpers::FOLDER_APP_DATA},
+    {"KIV_CACHE_DIR", IPlatformHelpers::FOLDER_CACHE},
+};
+
+bool isRelativeSetting(const std::optional<std::string>& value) {
+    return value && !value->empty() && value->front() != '/';
+}
+
+std::string currentFolder() {
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    return ec ? std::string() : current.string();
+}
+
 bool endsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -87,12 +109,19 @@ std::optional<std::string> PlatformHelpers::processEnvironment(const std::string
     return std::nullopt;
 }
 
-PlatformHelpers::PlatformHelpers(const EnvLookup& env) {
-    const auto overridden = [&env](const char* variable) -> std::optional<std::string> {
-        if (const auto value = env(variable); value && !value->empty()) {
-            return normaliseFolder(*value);
+PlatformHelpers::PlatformHelpers(const EnvLookup& env, const std::string& startFolder) {
+    const std::string start = startFolder.empty() ? currentFolder() : startFolder;
+    const auto overridden = [&env, &start](const char* variable) -> std::optional<std::string> {
+        const auto value = env(variable);
+        if (!value || value->empty()) {
+            return std::nullopt;
         }
-        return std::nullopt;
+        if (isRelativeSetting(value) && !start.empty()) {
+            // The program enters its user-data folder after this; a relative setting read
+            // later would name a folder below it instead of the one meant.
+            return normaliseFolder((fs::path(start) / *value).lexically_normal().string());
+        }
+        return normaliseFolder(*value);
     };
     const std::string exeFolder = executableFolder();
     mFolders[FOLDER_RESOURCES] = overridden("KIV_RESOURCES_DIR").value_or(exeFolder);
@@ -102,6 +131,17 @@ PlatformHelpers::PlatformHelpers(const EnvLookup& env) {
         overridden("KIV_APP_DATA_DIR").value_or(xdgFolder(env, "XDG_CONFIG_HOME", ".config/", exeFolder));
     mFolders[FOLDER_CACHE] =
         overridden("KIV_CACHE_DIR").value_or(xdgFolder(env, "XDG_CACHE_HOME", ".cache/", exeFolder));
+}
+
+std::vector<std::pair<std::string, std::string>> PlatformHelpers::resolvedRelativeSettings(
+    const EnvLookup& env) const {
+    std::vector<std::pair<std::string, std::string>> settings;
+    for (const FolderSetting& setting : kFolderSettings) {
+        if (isRelativeSetting(env(setting.variable))) {
+            settings.emplace_back(setting.variable, folder(setting.kind));
+        }
+    }
+    return settings;
 }
 
 std::string PlatformHelpers::normaliseFolder(const std::string& path) {

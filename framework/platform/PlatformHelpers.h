@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 /// The process-wide folders of the program on Linux:
 /// - resources: the executable's folder;
@@ -15,6 +17,9 @@
 /// - cache: $XDG_CACHE_HOME/Kiv/ (~/.cache/Kiv/).
 /// KIV_RESOURCES_DIR, KIV_USER_DATA_DIR, KIV_APP_DATA_DIR and KIV_CACHE_DIR
 /// replace them, for running from a build tree and for tests; setFolder too.
+/// A relative setting is resolved once, from the folder current at construction
+/// (the folder the program was started in), so that entering another folder
+/// later does not move it.
 class PlatformHelpers final : public IPlatformHelpers {
 public:
     using EnvLookup = std::function<std::optional<std::string>(const std::string&)>;
@@ -22,8 +27,9 @@ public:
     /// Built on first use from the process environment, destroyed at exit.
     static PlatformHelpers& getInstance();
 
-    /// Resolves the four folders from env (the process environment by default).
-    explicit PlatformHelpers(const EnvLookup& env = processEnvironment);
+    /// Resolves the four folders from env (the process environment by default);
+    /// relative settings from startFolder, by default the current folder.
+    explicit PlatformHelpers(const EnvLookup& env = processEnvironment, const std::string& startFolder = {});
 
     std::vector<std::string> listFileNames(const std::string& folder) const override;
     std::vector<std::string> listFilePaths(const std::string& folder) const override;
@@ -47,6 +53,11 @@ public:
     void setFolder(int kind, const std::string& path);
     /// The folder text of a kind, without creating it; empty for an unknown kind.
     std::string folder(int kind) const;
+
+    /// The folder settings that env holds relative, each with the absolute folder it
+    /// was resolved to: what a program started later from another current folder
+    /// must be given to find the same folders.
+    std::vector<std::pair<std::string, std::string>> resolvedRelativeSettings(const EnvLookup& env) const;
 
     /// "" and "." become "./"; any other text gets a "/" unless it ends with one.
     static std::string normaliseFolder(const std::string& path);

@@ -1,5 +1,6 @@
 #include "framework/platform/ServicePropertyFiles.h"
 
+#include "PeltoCore/PeltoSer/include/BadAnyCastException.h"
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
 #include "framework/platform/ConfigurationError.h"
@@ -16,17 +17,28 @@ bool somethingAt(const std::string& path) {
     return std::filesystem::exists(std::filesystem::status(path, ec));
 }
 
+std::string withoutLineEnds(std::string text) {
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
+}
+
+[[noreturn]] void raiseUnusable(const std::string& fileName, const std::string& reason) {
+    const std::string message =
+        "Config " + fileName + " holds a setting that cannot be used: " + withoutLineEnds(reason);
+    ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
+    throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message + "\n");
+}
+
 /// The reader's own message does not say which file it was; the start-up's fatal
 /// error must, so that the user knows which file to mend.
 void readNamed(const std::string& fileName, const std::string& path, zuz::ServiceProperties& props) {
     try {
         zuz::readPropertiesFromJsonFile(path, props);
     } catch (const zuz::BaseException& e) {
-        std::string reason = e.message();
-        while (!reason.empty() && reason.back() == '\n') {
-            reason.pop_back();
-        }
-        const std::string message = "Config " + fileName + " cannot be read (" + path + "): " + reason;
+        const std::string message =
+            "Config " + fileName + " cannot be read (" + path + "): " + withoutLineEnds(e.message());
         ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN, "Throwing exception: " << message);
         throw zuz::ConfigurationError(__FILE__, __LINE__, fileName, message + "\n");
     }
@@ -69,4 +81,16 @@ zuz::ServiceProperties loadServiceProperties(const std::string& fileName) {
     }
     ZUZ_LOG(zuz::LOG_ERROR, zuz::MODULE_MAIN, "Config " << fileName << " not found.");
     return props;
+}
+
+void applyServiceProperties(const std::string& fileName, const std::function<void()>& use) {
+    try {
+        use();
+    } catch (const zuz::ConfigurationError&) {
+        throw;
+    } catch (const zuz::BaseException& e) {
+        raiseUnusable(fileName, e.message());
+    } catch (const zuz::BadAnyCastException& e) {
+        raiseUnusable(fileName, e.what());
+    }
 }

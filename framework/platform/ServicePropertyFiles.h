@@ -2,6 +2,7 @@
 
 #include "PeltoCore/PeltoSer/include/Any.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,3 +18,11 @@ std::string serviceFileName(const std::string& qualifiedClassName, std::optional
 /// neither exists. A file that cannot be read as a JSON object raises
 /// zuz::ConfigurationError naming the file.
 zuz::ServiceProperties loadServiceProperties(const std::string& fileName);
+
+/// Runs use, which applies settings read from the property set of fileName. A
+/// setting there of a type its reader does not take (zuz::BaseException from a
+/// typed getter, zuz::BadAnyCastException from a cast) raises
+/// zuz::ConfigurationError naming the file, as a file that does not read does;
+/// a zuz::ConfigurationError passes unchanged. Other exceptions are no fault of
+/// the file and pass as they are.
+void applyServiceProperties(const std::string& fileName, const std::function<void()>& use);

@@ -15,6 +15,8 @@ namespace kivplatform {
 namespace {
 
 using zuz::modules::CORE;
+constexpr const char* FILE_WRITER_FILE = "zuz__LoggerRotatingFileWriter_factory-41.json";
+constexpr const char* GRAPHICS_WRITER_FILE = "zuz__LoggerGraphicsWriter_factory-41.json";
 constexpr int STARTUP_LOG_LIMIT = 102400;
 constexpr int ROTATING_LOG_LIMIT = 1048576;
 
@@ -57,21 +59,20 @@ void initLogging(const std::string& logFolder, const std::string& reporterPath, 
 
 void createLogWriters(const std::string& logFolder, const std::string& baseName, const std::string& extension) {
     LoggingState& s = state();
-    zuz::ServiceProperties fileProps =
-        withVerbosityLevels(loadServiceProperties("zuz__LoggerRotatingFileWriter_factory-41.json"));
+    zuz::ServiceProperties fileProps = withVerbosityLevels(loadServiceProperties(FILE_WRITER_FILE));
     fileProps["path"] = zuz::Any(logFolder);
     fileProps["full_path"] = zuz::Any(true);
     fileProps["file"] = zuz::Any(baseName);
     fileProps["ext"] = zuz::Any(extension);
     s.fileWriter = std::make_unique<zuz::LoggerRotatingFileWriter>();
-    s.fileWriter->modified(fileProps);
+    // A mistyped "Format" is the file's fault, told as such rather than as a crash.
+    applyServiceProperties(FILE_WRITER_FILE, [&] { s.fileWriter->modified(fileProps); });
     s.fileWriter->setSizeLimits(STARTUP_LOG_LIMIT, ROTATING_LOG_LIMIT);
     zuz::Logger::getInstance().addWriter(s.fileWriter.get());
 
-    const zuz::ServiceProperties graphicsProps =
-        withVerbosityLevels(loadServiceProperties("zuz__LoggerGraphicsWriter_factory-41.json"));
+    const zuz::ServiceProperties graphicsProps = withVerbosityLevels(loadServiceProperties(GRAPHICS_WRITER_FILE));
     s.graphicsWriter = std::make_unique<Gui::LoggerGraphicsWriter>();
-    s.graphicsWriter->modified(graphicsProps);
+    applyServiceProperties(GRAPHICS_WRITER_FILE, [&] { s.graphicsWriter->modified(graphicsProps); });
     zuz::Logger::getInstance().addWriter(s.graphicsWriter.get());
 }
 

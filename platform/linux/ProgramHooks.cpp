@@ -303,8 +303,12 @@ void runWindowAndLoop(const StartupPaths& paths) {
 EntryHooks programHooks() {
     EntryHooks hooks;
     hooks.resolvePaths = [] {
-        return resolveStartupPaths(
-            PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."));
+        // The folders' first use: relative folder settings are resolved here, from the folder the
+        // program was started in, before the user-data folder is entered.
+        return resolveProgramPaths(PlatformHelpers::getInstance(), PlatformHelpers::processEnvironment,
+                                   [](const std::string& name, const std::string& value) {
+                                       ::setenv(name.c_str(), value.c_str(), 1);
+                                   });
     };
     hooks.runWindowAndLoop = runWindowAndLoop;
     hooks.startProgram = startDetached;

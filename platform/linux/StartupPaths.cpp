@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 #include <system_error>
 
 namespace kivplatform {
@@ -56,9 +57,34 @@ StartupPaths resolveStartupPaths(const std::string& workFolder) {
     return paths;
 }
 
+StartupPaths resolveProgramPaths(const PlatformHelpers& folders, const PlatformHelpers::EnvLookup& env,
+                                 const SettingExport& exportSetting) {
+    // Fennick and the other programs started later begin in the user-data folder; a relative
+    // setting would lead them below it.
+    for (const auto& [name, value] : folders.resolvedRelativeSettings(env)) {
+        exportSetting(name, value);
+    }
+    StartupPaths paths = resolveStartupPaths(folders.folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."));
+    paths.userDataFolder = folders.folder(IPlatformHelpers::FOLDER_USER_DATA);
+    paths.appDataFolder = folders.folder(IPlatformHelpers::FOLDER_APP_DATA);
+    paths.cacheFolder = folders.folder(IPlatformHelpers::FOLDER_CACHE);
+    paths.resourcesFolder = folders.folder(IPlatformHelpers::FOLDER_RESOURCES);
+    return paths;
+}
+
 void checkStartupPaths(const StartupPaths& paths) {
-    log(zuz::LOG_INFO, "Paths:\n    Started from:    \"" + paths.startFolder + "\"\n    App root path:   \"" +
-                           paths.applicationRoot + "\"\n    Executable path: \"" + paths.executableFolder + "\"\n");
+    std::string text = "Paths:\n    Started from:    \"" + paths.startFolder + "\"\n    App root path:   \"" +
+                       paths.applicationRoot + "\"\n    Executable path: \"" + paths.executableFolder + "\"\n";
+    const std::pair<const char*, const std::string*> storage[] = {{"User data:       ", &paths.userDataFolder},
+                                                                  {"App data:        ", &paths.appDataFolder},
+                                                                  {"Cache:           ", &paths.cacheFolder},
+                                                                  {"Resources:       ", &paths.resourcesFolder}};
+    for (const auto& [label, folder] : storage) {
+        if (!folder->empty()) {
+            text += std::string("    ") + label + "\"" + *folder + "\"\n";
+        }
+    }
+    log(zuz::LOG_INFO, text);
     if (paths.startFolder.empty() || paths.applicationRoot.empty() || paths.executableFolder.empty()) {
         const std::string text = "Application not installed properly!.\n";
         log(zuz::LOG_ERROR, text);

@@ -11,6 +11,9 @@ ServiceProperties customizationStartProperties(ServiceProperties fileProperties)
     std::string choice = "EFB";
     try {
         choice = getProperty<std::string>(fileProperties, "DefaultCustomization", "EFB");
+    } catch (const BaseException& e) {
+        // The typed getter raises the framework's exception, which no standard handler takes.
+        ZUZ_LOG(LOG_ERROR, moduleId("CUST"), "DefaultCustomization is not a text: " << e.what());
     } catch (const std::exception& e) {
         ZUZ_LOG(LOG_ERROR, moduleId("CUST"), "DefaultCustomization is not a text: " << e.what());
     }

@@ -9,6 +9,7 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/ConnectionWindow.h"
 #include "framework/console/DebugConsole.h"
+#include "framework/platform/ConfigurationError.h"
 #include "screens/debug/DebugWindow.h"
 #include "screens/uplink/SettingsDialog.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
@@ -37,6 +38,13 @@ public:
         if (type == 2) {
             throw std::runtime_error("Can not use AdapterType::AirbusClass2 in this build.");
         }
+        if (damagedFile != nullptr) {
+            throw zuz::ConfigurationError("f.cpp", 1, damagedFile,
+                                          std::string("Config ") + damagedFile + " cannot be read\n");
+        }
+        if (otherFault) {
+            throw zuz::BaseException("f.cpp", 1, "Cannot open: fname=\"x\"\n");
+        }
         if (!switchSucceeds) {
             return false;
         }
@@ -55,6 +63,9 @@ public:
 
     bool acarsFeature = false;
     bool switchSucceeds = true;
+    /// The property file the services find damaged at the switch; none when null.
+    const char* damagedFile = nullptr;
+    bool otherFault = false;
     int adapterType = 0;
     std::vector<int> switches;
     std::map<std::string, std::string> startupTable;
@@ -422,6 +433,52 @@ TEST_F(GuiManagerBaseConnectionTest, AConnectionPopUpWithoutWindowsIsOnlyLogged)
     showConnectionNotification(4);
 
     EXPECT_TRUE(log.contains("showConnectionNotification: No notification because ZavaWindowManager is nullptr"));
+}
+
+TEST_F(GuiManagerBaseConnectionTest, APropertyFileThatCannotBeUsedAtTheSwitchKeepsTheLinkAndTellsTheCrew) {
+    const struct {
+        const char* what;
+        const char* damagedFile;
+        const char* device;
+        int typeBefore;
+        PopUp told;
+    } cases[] = {
+        {"ACARS file", "zuz__com__AcarsComAdapter.json", "UTAS: device connected", 0,
+         {"Error", "Switch to ACARS unsuccessful\nThe configuration in zuz__com__AcarsComAdapter.json is damaged.",
+          "Misc/AlertCircle.png"}},
+        {"AMQP file", "zuz__com__AmqpComAdapter.json", "UTAS: device disconnected", 1,
+         {"Error", "Switch to Broadband unsuccessful\nThe configuration in zuz__com__AmqpComAdapter.json is damaged.",
+          "Misc/AlertCircle.png"}},
+        {"other fault", nullptr, "UTAS: device connected", 0,
+         {"Error", "Switch to ACARS unsuccessful", "Misc/AlertCircle.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        made.reset();
+        link.acarsFeature = true;
+        link.adapterType = 0;
+        link.damagedFile = nullptr;
+        link.otherFault = false;
+        ConnectionController& controller = start();
+        if (c.typeBefore == 1) {
+            deviceEvent("UTAS: device connected");
+        }
+        ASSERT_EQ(link.adapterType, c.typeBefore);
+        link.switches.clear();
+        controller.popUps.clear();
+        const bool badgeBefore = controller.getWindowManager()->getConnectionWindow().isVisible();
+        link.damagedFile = c.damagedFile;
+        link.otherFault = c.damagedFile == nullptr;
+
+        deviceEvent(c.device);
+
+        EXPECT_EQ(link.switches.size(), 1u);
+        EXPECT_EQ(link.adapterType, c.typeBefore);
+        EXPECT_EQ(controller.popUps, std::vector<PopUp>{c.told});
+        EXPECT_EQ(controller.getWindowManager()->getConnectionWindow().isVisible(), badgeBefore);
+        // The frames go on.
+        made->update(0.1);
+    }
 }
 
 }  // namespace

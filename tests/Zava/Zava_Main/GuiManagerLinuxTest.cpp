@@ -5,6 +5,7 @@
 #include "Zava/Zava_Main/NoticePath.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "framework/notifications/INotificationManager.h"
+#include "framework/platform/IPlatformHelpers.h"
 #include "platform/net/INetworkState.h"
 #include "platform/shell/IProcessLauncher.h"
 #include "Zava/Map/Base/RedrawDemand.h"
@@ -19,6 +20,7 @@
 #include "tests/support/FakeDisplayDevice.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TempPlatformFolders.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
 
@@ -453,6 +455,15 @@ TEST_F(GuiManagerLinuxTest, TheStartStateReachesTheMenuBarsButtonAndTheWindow) {
         EXPECT_EQ(window, std::vector<bool>{!c.fullscreen}) << c.name;
         controller.reset();
     }
+}
+
+TEST(GuiManagerLinuxSystemPlatform, AnIssueReportMayGoToTheUserDataTheCacheOrTheTemporaryFolder) {
+    const kivtest::TempPlatformFolders folders;
+    const GuiManagerLinux::Platform platform = GuiManagerLinux::systemPlatform();
+    EXPECT_EQ(platform.folders.reports,
+              (std::vector<std::string>{folders.folder(IPlatformHelpers::FOLDER_USER_DATA),
+                                        folders.folder(IPlatformHelpers::FOLDER_CACHE)}));
+    EXPECT_EQ(platform.folders.temporary, std::filesystem::temp_directory_path().string());
 }
 
 }  // namespace

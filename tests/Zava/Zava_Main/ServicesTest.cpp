@@ -1,6 +1,7 @@
 #include "Zava/Zava_Main/Services.h"
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "framework/platform/ConfigurationError.h"
 #include "Zava/Zava_Main/position/LocatorGpsBuiltIn.h"
 #include "messaging/efb/EfbClient.h"
 #include "services/customization/CustomizationCipher.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -145,6 +147,42 @@ TEST_F(ServicesTest, APortHeldAsTextStopsTheStartWithoutADescription) {
     Services& s = build();
     EXPECT_THROW(s.Init(settings()), zuz::BaseException);
     EXPECT_EQ(s.getStatusText(), "");
+}
+
+// The start's entry point shows a zuz::ConfigurationError as the configuration message
+// naming the file; anything else it takes for a crash.
+TEST_F(ServicesTest, AMistypedSettingStopsTheStartAsAFaultOfItsFile) {
+    const struct {
+        const char* file;
+        zuz::ServiceProperties properties;
+        bool realTransports;
+        const char* key;
+    } cases[] = {
+        {"zuz__CustomizationManager.json", {{"DefaultCustomization", 7}}, false, "DefaultCustomization"},
+        {"zuz__CustomizationManager.json", {{"DefaultCustomization", true}}, false, "DefaultCustomization"},
+        {"zuz__com__AmqpComAdapter.json", {{"hostname", "ground.example"}, {"port", "5671"}}, false, "port"},
+        {"zuz__com__AmqpComAdapter.json", {{"queueDurable", true}, {"connectOnActivate", false}}, true, "queueDurable"},
+        {"zuz__com__AmqpComAdapter.json", {{"username", 12}, {"connectOnActivate", false}}, true, "username"},
+        {"preflight__PreflightBriefingManager.json", {{"DeleteFilesAfterDays", "5"}}, false, "DeleteFilesAfterDays"},
+        {"fpln__FplManager.json", {{"FSA_FLTPLAN", 1}}, false, "FSA_FLTPLAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.key);
+        std::filesystem::remove(userData(c.file));
+        writeProperties(c.file, c.properties);
+        Services& s = build(c.realTransports);
+        try {
+            s.Init(settings());
+            ADD_FAILURE() << "the start went on";
+        } catch (const zuz::ConfigurationError& error) {
+            EXPECT_EQ(error.fileName(), c.file);
+            EXPECT_NE(error.message().find(c.key), std::string::npos) << error.message();
+        } catch (const zuz::BaseException& error) {
+            ADD_FAILURE() << "told as a crash: " << error.message();
+        }
+        Services::destroyInstance();
+        std::filesystem::remove(userData(c.file));
+    }
 }
 
 TEST_F(ServicesTest, SwitchingToTheChosenTypeChangesNothing) {
@@ -333,6 +371,69 @@ TEST_F(ServicesTest, TheStartupTableIsEmpty) {
     std::string value = "kept";
     EXPECT_FALSE(Services::findStartupValue("airbusClass2Connection", value));
     EXPECT_EQ(value, "kept");
+}
+
+TEST_F(ServicesTest, ADamagedAcarsFileAtTheSwitchLeavesTheAmqpLinkAsItWas) {
+    setSwitchTimeout(600);
+    Services& s = build();
+    s.Init(settings());
+    enableAcars(s);
+    s.ConnectComAdapter();
+    kivtest::writeFile(userData("zuz__com__AcarsComAdapter.json"), R"({"AppType": "Ki)");
+    events->clear();
+
+    try {
+        s.setComAdapterType(Services::kAcars);
+        ADD_FAILURE() << "switched";
+    } catch (const zuz::ConfigurationError& error) {
+        EXPECT_EQ(error.fileName(), "zuz__com__AcarsComAdapter.json");
+    }
+    EXPECT_EQ(s.getComAdapterType(), Services::kAmqp);
+    EXPECT_EQ(clientExpiration(s), kAmqpTimeout);
+    EXPECT_FALSE(s.receiverTimeout().isRunning());
+    EXPECT_TRUE(events->all().empty()) << ::testing::PrintToString(events->all());
+    EXPECT_TRUE(amqp->adapter().isConnected());
+}
+
+TEST_F(ServicesTest, AnAmqpFileThatCannotBeUsedAtTheSwitchBackLeavesTheAcarsLinkInUse) {
+    const struct {
+        const char* what;
+        const char* content;
+        // Read before anything changes, or found only by the activation, which had to stop the ACARS link.
+        bool foundBeforeTheSwitch;
+    } cases[] = {{"damaged", R"({"hostname": "gro)", true},
+                 {"mistyped", R"({"hostname": "ground.example", "port": "1"})", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setSwitchTimeout(600);
+        Services& s = build();
+        s.Init(settings());
+        enableAcars(s);
+        s.ConnectComAdapter();
+        ASSERT_TRUE(s.setComAdapterType(Services::kAcars));
+        kivtest::writeFile(userData("zuz__com__AmqpComAdapter.json"), c.content);
+
+        EXPECT_THROW(s.setComAdapterType(Services::kAmqp), zuz::ConfigurationError);
+        EXPECT_EQ(s.getComAdapterType(), Services::kAcars);
+        EXPECT_EQ(clientExpiration(s), kAcarsTimeout);
+        EXPECT_TRUE(acars->adapter().isConnected());
+        if (c.foundBeforeTheSwitch) {
+            EXPECT_EQ(events->count("acars:disconnect"), 0u);
+            EXPECT_TRUE(s.receiverTimeout().isRunning()) << "the AMQP adapter's timer goes on as it was";
+        } else {
+            EXPECT_EQ(events->count("acars:activate"), 2u);
+            EXPECT_FALSE(amqp->adapter().isConnected()) << "the AMQP adapter is given up, not left running";
+            EXPECT_FALSE(s.receiverTimeout().isRunning());
+        }
+
+        // Mended, the switch goes through.
+        kivtest::writeFile(userData("zuz__com__AmqpComAdapter.json"), "{}");
+        EXPECT_TRUE(s.setComAdapterType(Services::kAmqp));
+        EXPECT_EQ(clientExpiration(s), kAmqpTimeout);
+        Services::destroyInstance();
+        std::filesystem::remove(userData("zuz__com__AmqpComAdapter.json"));
+        events->clear();
+    }
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ protected:
 
     ShellHandOff handOff() {
         return ShellHandOff(launcher, {(dir / "bin").string(),
-                                       {(dir / "briefings").string(), (dir / "UserManual").string()}});
+                                       {(dir / "briefings").string(), (dir / "UserManual").string()},
+                                       {},
+                                       {}});
     }
 
     kivtest::TempDir dir;
@@ -65,7 +67,8 @@ private:
 
 TEST_F(ShellHandOffTest, AReportIsWrittenThenTheReporterStartsOnIt) {
     EXPECT_TRUE(handOff().sendIssueReport({"support@example.com", "Subject <&>", "Body", "/logs/report.zip"}));
-    EXPECT_EQ((std::vector<std::string>{(dir / "bin" / "Fennick").string(), "report.xml"}), launcher.spawned);
+    EXPECT_EQ((std::vector<std::string>{(dir / "bin" / "Fennick").string(), (dir / "report.xml").string()}),
+              launcher.spawned);
     EXPECT_TRUE(fs::is_regular_file(dir / "report.xml"));
     EXPECT_TRUE(log.contains("Sending issue report..."));
     EXPECT_TRUE(log.contains("Fennick launched."));
@@ -81,6 +84,68 @@ TEST_F(ShellHandOffTest, AReportThatCannotBeWrittenStartsNothingAndIsToldWithIts
     EXPECT_TRUE(launcher.spawned.empty());
     EXPECT_TRUE(log.contains("Send report failed to write report.xml in " + fs::current_path().string()));
     EXPECT_EQ(told, std::vector<std::string>{fs::current_path().string()});
+}
+
+TEST_F(ShellHandOffTest, AReportGoesToTheFirstFolderThatTakesItAndTheReporterGetsItsAbsolutePath) {
+    // Run as root, permission bits block nothing: an unwritable place is a file where the folder should be.
+    kivtest::writeFile(dir / "userdata", "a file, not a folder");
+    fs::create_directories(dir / "cache");
+    fs::create_directories(dir / "tmp");
+    const struct {
+        const char* what;
+        bool cacheWritable;
+        bool temporaryWritable;
+        const char* writtenUnder;  // null: nowhere
+    } cases[] = {{"cache", true, true, "cache"},
+                 {"temporary folder", false, true, "tmp"},
+                 {"nowhere", false, false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "cache" / "report.xml");
+        fs::remove_all(dir / "tmp");
+        if (!c.cacheWritable) {
+            fs::create_directories(dir / "cache" / "report.xml" / "blocked");
+        }
+        if (c.temporaryWritable) {
+            fs::create_directories(dir / "tmp");
+        } else {
+            kivtest::writeFile(dir / "tmp", "a file, not a folder");
+        }
+        launcher.spawned.clear();
+        // Relative, as settings may be: the reporter starts elsewhere and still needs the whole path.
+        ShellHandOff shell(launcher, {(dir / "bin").string(), {}, {"userdata", "cache/"}, (dir / "tmp").string()});
+        std::vector<std::string> told;
+        shell.setOnReportNotWritten([&told](const std::string& folder) { told.push_back(folder); });
+
+        EXPECT_EQ(shell.sendIssueReport({"support@example.com", "Subject", "Body", ""}), c.writtenUnder != nullptr);
+
+        if (c.writtenUnder == nullptr) {
+            EXPECT_TRUE(launcher.spawned.empty());
+            EXPECT_EQ(told, std::vector<std::string>{(dir / "userdata").string()});
+            EXPECT_TRUE(fs::is_regular_file(dir / "tmp"));
+            continue;
+        }
+        ASSERT_EQ(launcher.spawned.size(), 2u);
+        const fs::path report = launcher.spawned[1];
+        EXPECT_TRUE(report.is_absolute()) << report;
+        EXPECT_EQ(report.filename(), "report.xml");
+        EXPECT_EQ(fs::relative(report, dir.path()).begin()->string(), c.writtenUnder) << report;
+        EXPECT_TRUE(fs::is_regular_file(report));
+        EXPECT_TRUE(told.empty());
+    }
+}
+
+TEST_F(ShellHandOffTest, AReportInTheTemporaryFolderGoesIntoAFolderOfItsOwn) {
+    fs::create_directories(dir / "tmp");
+    // Another user's trap at the plain name is never followed.
+    fs::create_symlink(dir / "elsewhere.xml", dir / "tmp" / "report.xml");
+    ShellHandOff shell(launcher, {(dir / "bin").string(), {}, {(dir / "report.xml" / "x").string()},
+                                  (dir / "tmp").string()});
+    ASSERT_TRUE(shell.sendIssueReport({"support@example.com", "Subject", "Body", ""}));
+    const fs::path report = launcher.spawned.at(1);
+    EXPECT_EQ(report.parent_path().parent_path(), dir / "tmp");
+    EXPECT_EQ(report.parent_path().filename().string().rfind("Kiv-report-", 0), 0u) << report;
+    EXPECT_FALSE(fs::exists(dir / "elsewhere.xml"));
 }
 
 TEST_F(ShellHandOffTest, AReporterThatDoesNotStartIsLogged) {

@@ -1,5 +1,6 @@
 #include "framework/platform/PlatformHelpers.h"
 
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempPlatformFolders.h"
 
@@ -218,6 +219,46 @@ TEST(PlatformHelpersTest, BackslashesInFoldersBecomeSlashes) {
     EXPECT_EQ(helpers.folderPath(IPlatformHelpers::FOLDER_USER_DATA, "ZavaClient\\FlightPlans"),
               dir.str() + "user/data/ZavaClient/FlightPlans/");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "user" / "data" / "ZavaClient" / "FlightPlans"));
+}
+
+TEST(PlatformHelpersTest, RelativeSettingsAreResolvedOnceFromTheStartFolder) {
+    const kivtest::TempDir start;
+    const kivtest::TempDir elsewhere;
+    const auto env = fakeEnvironment({{"KIV_USER_DATA_DIR", "userdata"},
+                                      {"KIV_APP_DATA_DIR", "./appdata/"},
+                                      {"KIV_CACHE_DIR", "cache"},
+                                      {"KIV_RESOURCES_DIR", "/opt/kiv"}});
+    PlatformHelpers helpers(env, start.path().string());
+    const struct {
+        int kind;
+        std::string folder;
+    } cases[] = {{IPlatformHelpers::FOLDER_USER_DATA, start.str() + "userdata/"},
+                 {IPlatformHelpers::FOLDER_APP_DATA, start.str() + "appdata/"},
+                 {IPlatformHelpers::FOLDER_CACHE, start.str() + "cache/"},
+                 {IPlatformHelpers::FOLDER_RESOURCES, "/opt/kiv/"}};
+    {
+        // Entering another folder afterwards, as the program does, moves none of them.
+        const kivtest::ScopedWorkingFolder moved(elsewhere.path());
+        for (const auto& c : cases) {
+            EXPECT_EQ(helpers.folder(c.kind), c.folder) << c.kind;
+        }
+        EXPECT_EQ(helpers.folderPath(IPlatformHelpers::FOLDER_CACHE, "ZavaClient"), start.str() + "cache/ZavaClient/");
+        EXPECT_TRUE(std::filesystem::is_directory(start / "cache" / "ZavaClient"));
+        EXPECT_FALSE(std::filesystem::exists(elsewhere / "cache"));
+    }
+    const std::vector<std::pair<std::string, std::string>> handedOn = {
+        {"KIV_USER_DATA_DIR", start.str() + "userdata/"},
+        {"KIV_APP_DATA_DIR", start.str() + "appdata/"},
+        {"KIV_CACHE_DIR", start.str() + "cache/"}};
+    EXPECT_EQ(helpers.resolvedRelativeSettings(env), handedOn) << "absolute settings need no handing on";
+}
+
+TEST(PlatformHelpersTest, WithoutAStartFolderTheCurrentFolderIsTheStart) {
+    const kivtest::TempDir start;
+    const kivtest::ScopedWorkingFolder working(start.path());
+    const PlatformHelpers helpers(fakeEnvironment({{"KIV_USER_DATA_DIR", "userdata"}}));
+    EXPECT_EQ(helpers.folder(IPlatformHelpers::FOLDER_USER_DATA),
+              (std::filesystem::current_path() / "userdata").string() + "/");
 }
 
 TEST(TempPlatformFoldersTest, PointsEveryKindIntoATemporaryFolderAndRestores) {

@@ -1,6 +1,7 @@
 #include "framework/platform/ServicePropertyFiles.h"
 
 #include "PeltoCore/PeltoSer/include/BaseException.h"
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/platform/ConfigurationError.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -129,6 +132,46 @@ TEST_F(ServicePropertyFilesFolders, AUserCopyThatIsAFolderCountsAsExistingAndRai
         EXPECT_NE(e.message().find(name), std::string::npos) << e.message();
     }
     EXPECT_TRUE(log.contains("Using user config fpln__FplManager.json."));
+}
+
+TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsAConfigurationErrorNamingTheFile) {
+    const zuz::ServiceProperties props{{"port", std::string("5671")}, {"ssl", 1}};
+    const std::string file = "zuz__com__AmqpComAdapter.json";
+    const struct {
+        const char* what;
+        std::function<void()> use;
+        const char* named;
+    } cases[] = {
+        {"typed getter", [&] { (void)zuz::getProperty<int>(props, "port", 0); }, "key=\"port\""},
+        {"cast", [&] { (void)zuz::any_cast<bool>(props.at("ssl")); }, "Failed to convert"},
+        {"configuration error", [] { throw zuz::ConfigurationError("f.cpp", 1, "other.json", "Config other.json\n"); },
+         "Config other.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::CapturingLogWriter log;
+        try {
+            applyServiceProperties(file, c.use);
+            ADD_FAILURE() << "no exception";
+        } catch (const zuz::ConfigurationError& e) {
+            EXPECT_EQ(e.fileName(), std::string(c.what) == "configuration error" ? "other.json" : file);
+            EXPECT_NE(e.message().find(c.named), std::string::npos) << e.message();
+            EXPECT_EQ(e.message().back(), '\n');
+        }
+    }
+    // What is no fault of the file passes as it is.
+    EXPECT_THROW(applyServiceProperties(file, [] { throw std::runtime_error("x"); }), std::runtime_error);
+    EXPECT_NO_THROW(applyServiceProperties(file, [&] { (void)zuz::getProperty<std::string>(props, "port", ""); }));
+}
+
+TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsNamedWithTheFileOnTheLog) {
+    kivtest::CapturingLogWriter log;
+    const zuz::ServiceProperties props{{"DefaultCustomization", 7}};
+    const auto readChoice = [&] { (void)zuz::getProperty<std::string>(props, "DefaultCustomization", ""); };
+    EXPECT_THROW(applyServiceProperties("zuz__CustomizationManager.json", readChoice), zuz::ConfigurationError);
+    EXPECT_TRUE(log.contains("Throwing exception: Config zuz__CustomizationManager.json holds a setting that cannot be "
+                             "used: BadAnyCastException for item: key=\"DefaultCustomization\""))
+        << log.all();
 }
 
 }  // namespace

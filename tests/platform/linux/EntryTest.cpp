@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -116,6 +117,31 @@ TEST_F(EntryTest, AConfigurationErrorEndsTheStartNamingTheFileWithoutTheCrashRep
     ::unsetenv("KIV_NO_MESSAGE_BOX");
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().text, "Main thread ended.");
+}
+
+TEST_F(EntryTest, AMistypedLoggingSettingEndsTheStartAsAConfigurationFault) {
+    const struct {
+        const char* file;
+        const char* content;
+    } cases[] = {{"zuz__LoggerRotatingFileWriter_factory-41.json", R"({"Format": 5})"},
+                 {"zuz__LoggerGraphicsWriter_factory-41.json", R"({"clearingThreshold": "many"})"}};
+    ::setenv("KIV_NO_MESSAGE_BOX", "1", 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string userCopy = folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + c.file;
+        std::ofstream(userCopy) << c.content;
+        started.clear();
+        loopRuns = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(), kivplatform::kConfigurationErrorExit);
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(started.empty()) << "no crash report";
+        EXPECT_EQ(loopRuns, 0);
+        EXPECT_NE(shown.find("Kiv configuration error"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.file), std::string::npos) << shown;
+        std::filesystem::remove(userCopy);
+    }
+    ::unsetenv("KIV_NO_MESSAGE_BOX");
 }
 
 TEST_F(EntryTest, StartRotatesTheCrashRecords) {

@@ -117,6 +117,16 @@ TEST_F(CustomizationManagerTest, DispatcherDefaultsOnlyForExactlyDV) {
     }
 }
 
+TEST_F(CustomizationManagerTest, AChoiceThatIsNoTextGivesTheCrewDefaultsAndAnError) {
+    for (const zuz::Any& choice : {zuz::Any(7), zuz::Any(true), zuz::Any(zuz::ServiceProperties{})}) {
+        log.clear();
+        CustomizationManager fresh;
+        EXPECT_NO_THROW(fresh.activate(zuz::customizationStartProperties({{"DefaultCustomization", choice}})));
+        EXPECT_EQ(fresh.QueryString(zuz::featureKeyDispatchMode()), "none");
+        EXPECT_TRUE(log.contains("DefaultCustomization is not a text: ")) << log.all();
+    }
+}
+
 TEST_F(CustomizationManagerTest, QueriesConvertOrFailWithoutTouchingTheOutValue) {
     zuz::CustomizationManager& m = manager;
     m.SetDefaultData(R"({"b":{"yes":"yes","t":"true","f":"false","one":"1"},"i":{"mixed":"12abc","letters":"abc",)"
