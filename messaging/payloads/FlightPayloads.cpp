@@ -275,7 +275,7 @@ std::string DecodeRawFpln(const JsonValue& root, std::string& sourceType, std::s
 
 std::string DecodeRawFplnText(const std::string& text, std::string& sourceType, std::string& timestamp) {
     JsonDocument document;
-    if (!StringToJson(text, document)) return std::string();
+    if (!StringToJsonObject(text, document)) return std::string();
     return DecodeRawFpln(document, sourceType, timestamp);
 }
 

@@ -90,14 +90,9 @@ std::string JsonToString(const JsonValue& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool StringToJson(const std::string& text, JsonDocument& document) {
-    if (text.empty()) {
-        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
-        return false;
-    }
-    // Bounded in depth as well as parsed without recursion: a reply of nested brackets would otherwise build
-    // a tree many times its size before any decoder could refuse it.
-    const JsonParseResult result = parseJson(text, document);
+namespace {
+
+bool parsed(const JsonParseResult& result) {
     if (!result.ok()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
                 "StringToJson - JSON error at offset " << result.offset << ", code " << result.code << " ("
@@ -105,6 +100,28 @@ bool StringToJson(const std::string& text, JsonDocument& document) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool StringToJson(const std::string& text, JsonDocument& document) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    // Bounded in depth as well as parsed without recursion: a reply of nested brackets would otherwise build
+    // a tree many times its size before any decoder could refuse it.
+    return parsed(parseJson(text, document));
+}
+
+bool StringToJsonObject(const std::string& text, JsonDocument& document) {
+    if (text.empty() || jsonRootStart(text) == '{') {
+        return StringToJson(text, document);
+    }
+    // No decoder reads a root of another kind: 4 MB of a number array built into a tree took ten times
+    // a real reply of that size. It is only read through, for the same line when it does not parse.
+    document.SetNull();
+    return parsed(checkJson(text));
 }
 
 bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder) {
@@ -130,7 +147,7 @@ bool DecodeMember(const JsonValue& value, const std::string& name, const MemberD
 
 bool DecodeMemberFromString(const std::string& text, const std::string& name, const MemberDecoder& decoder) {
     JsonDocument document;
-    if (!StringToJson(text, document)) return false;
+    if (!StringToJsonObject(text, document)) return false;
     return DecodeMember(document, name, decoder);
 }
 
@@ -144,7 +161,7 @@ std::string ShownPayloadText(const std::string& text) {
 
 bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
     JsonDocument document;
-    if (!StringToJson(text, document)) return false;
+    if (!StringToJsonObject(text, document)) return false;
     if (!document.IsObject()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
                 decoderName << ": String does not contain valid JSON object (" << ShownPayloadText(text) << ")");

@@ -42,6 +42,9 @@ bool GetBoolMember(const JsonValue& value, const std::string& name, LogLineTally
 std::string JsonToString(const JsonValue& value);
 /// Parses the whole text; logs and returns false on an empty or broken text.
 bool StringToJson(const std::string& text, JsonDocument& document);
+/// As StringToJson, for a reader that takes only an object: a text whose root is of another kind is
+/// read through without building it and leaves `document` null, the same lines and result otherwise.
+bool StringToJsonObject(const std::string& text, JsonDocument& document);
 
 using MemberDecoder = std::function<bool(const JsonValue&)>;
 /// Runs decoder on an object member, or on each element of an array member until one fails.
