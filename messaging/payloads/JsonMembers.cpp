@@ -3,6 +3,7 @@
 #include "framework/json/BoundedJson.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -124,6 +125,14 @@ bool StringToJsonObject(const std::string& text, JsonDocument& document) {
     return parsed(checkJson(text));
 }
 
+bool StringToJsonShaped(const std::string& text, const PayloadShape& shape, JsonDocument& document) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    return parsed(parsePayload(text, shape, document).result);
+}
+
 bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder) {
     if (!value.IsObject()) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeMember " << name << ": parent is not JSON object");
@@ -151,6 +160,13 @@ bool DecodeMemberFromString(const std::string& text, const std::string& name, co
     return DecodeMember(document, name, decoder);
 }
 
+bool DecodeMemberFromString(const std::string& text, const std::string& name, const PayloadShape& shape,
+                            const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJsonShaped(text, shape, document)) return false;
+    return DecodeMember(document, name, decoder);
+}
+
 std::string ShownPayloadText(const std::string& text) {
     constexpr std::size_t kShown = 256;
     if (text.size() <= kShown) {
@@ -159,9 +175,10 @@ std::string ShownPayloadText(const std::string& text) {
     return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
-    JsonDocument document;
-    if (!StringToJsonObject(text, document)) return false;
+namespace {
+
+bool decodeObjectRoot(const JsonDocument& document, const std::string& text, const char* decoderName,
+                      const MemberDecoder& decoder) {
     if (!document.IsObject()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
                 decoderName << ": String does not contain valid JSON object (" << ShownPayloadText(text) << ")");
@@ -170,16 +187,49 @@ bool DecodeTextRoot(const std::string& text, const char* decoderName, const Memb
     return decoder(document);
 }
 
-bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
-                      const MemberDecoder& decoder) {
-    return DecodeTextRoot(text, decoderName, [&](const JsonValue& root) {
+MemberDecoder memberOf(const char* decoderName, const char* member, const MemberDecoder& decoder) {
+    return [decoderName, member, &decoder](const JsonValue& root) {
         const JsonValue* value = FindMember(root, member);
         if (value == nullptr) {
             ZUZ_LOG(LOG_ERROR, kDataModule, decoderName << ": JSON does not contain " << member);
             return false;
         }
         return decoder(*value);
-    });
+    };
+}
+
+}  // namespace
+
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJsonObject(text, document)) return false;
+    return decodeObjectRoot(document, text, decoderName, decoder);
+}
+
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const PayloadShape& shape,
+                    const MemberDecoder& decoder) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    JsonDocument document;
+    const PayloadParse read = parsePayload(text, shape, document);
+    if (!parsed(read.result)) return false;
+    if (!read.beyond.empty()) {
+        logRefusedReply(decoderName, read.beyond);
+        return false;
+    }
+    return decodeObjectRoot(document, text, decoderName, decoder);
+}
+
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
+                      const MemberDecoder& decoder) {
+    return DecodeTextRoot(text, decoderName, memberOf(decoderName, member, decoder));
+}
+
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member, const PayloadShape& shape,
+                      const MemberDecoder& decoder) {
+    return DecodeTextRoot(text, decoderName, shape, memberOf(decoderName, member, decoder));
 }
 
 }  // namespace zuz::com
