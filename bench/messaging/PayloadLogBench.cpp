@@ -1,15 +1,18 @@
 // The dispatcher's and the flight-plan manager's reply decoders: a real reply of 4 MB beside
 // one of the same size whose every element lacks what the decoder tells about (beyond the
-// bounds on a reply's lists, so refused), one whose root is no object, and the costliest
-// replies within the bounds: as many empty elements as each list may hold. `log_lines` and
-// `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
-// more than the last 2 MiB).
+// bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
+// 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
+// elements as each list may hold. `log_lines` and `log_bytes` count what the read logs, as the
+// program's writer would take it (it keeps little more than the last 2 MiB); `peak_MiB` is the
+// resident memory a read takes at its height, `kept_MiB` the heap its records hold after it.
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/HeapInUse.h"
+#include "tests/support/ResidentPeak.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +55,10 @@ std::string uniqueFlight(std::size_t i) {
            R"(","DepartureDate":"20231114","DepartureTime":"2213","DepartureAirport":"EDDF"})";
 }
 
-void run(benchmark::State& state, const std::string& text, const std::function<void(const std::string&)>& decode) {
+/// Decodes a text into its records, which live until the next call.
+using Decode = std::function<void(const std::string&)>;
+
+void run(benchmark::State& state, const std::string& text, const Decode& decode) {
     const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         decode(text);
@@ -60,15 +66,25 @@ void run(benchmark::State& state, const std::string& text, const std::function<v
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
     state.counters["log_lines"] = static_cast<double>(log.lines().size()) / static_cast<double>(state.iterations());
     state.counters["log_bytes"] = static_cast<double>(log.all().size()) / static_cast<double>(state.iterations());
+    // One more read, for its memory alone: an empty text lets the last read's records go.
+    decode(std::string());
+    const kivtest::ResidentPeak peak;
+    const double before = kivtest::heapInUse();
+    decode(text);
+    state.counters["kept_MiB"] = (kivtest::heapInUse() - before) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = peak.grownMiB();
+    decode(std::string());
 }
 
 void decodeFlightList(const std::string& text) {
-    zuz::com::FlightList list;
+    static zuz::com::FlightList list;
+    list = zuz::com::FlightList();
     benchmark::DoNotOptimize(zuz::com::DecodeFlightList(text, list));
 }
 
 void decodeFlightPlanListReq(const std::string& text) {
-    zuz::com::FlightPlanListReq reply;
+    static zuz::com::FlightPlanListReq reply;
+    reply = zuz::com::FlightPlanListReq();
     benchmark::DoNotOptimize(zuz::com::DecodeFlightPlanListReq(text, reply));
 }
 
@@ -137,7 +153,8 @@ void BM_PayloadFlightPlanListMostItems(benchmark::State& state) {
 
 void BM_PayloadAocProfilesMost(benchmark::State& state) {
     run(state, emptyObjects(R"({"AocProfiles":{"List":[)", 100000, "]}}"), [](const std::string& text) {
-        zuz::com::AocFlightProfiles profiles;
+        static zuz::com::AocFlightProfiles profiles;
+        profiles = zuz::com::AocFlightProfiles();
         benchmark::DoNotOptimize(zuz::com::DecodeAocProfileList(text, profiles));
     });
 }
@@ -147,6 +164,18 @@ void BM_PayloadRootNoObject(benchmark::State& state) {
     run(state, reply("[", [](std::size_t) { return "0"; }, "]"), decodeFlightList);
 }
 
+// A flight list whose root holds, beside its one flight, 4 MB of a member no decoder reads.
+void BM_PayloadFlightListUnreadMember(benchmark::State& state) {
+    run(state, reply(R"({"Flights":[{"tailnumber":"DAIPA"}],"Pad":[)", [](std::size_t) { return "0"; }, "]}"),
+        decodeFlightList);
+}
+
+// The same beside the items of a flight-plan list.
+void BM_PayloadFlightPlanListUnreadMember(benchmark::State& state) {
+    run(state, reply(R"({"FlightList":[{"Up2Date":true}],"Pad":[)", [](std::size_t) { return "0"; }, "]}"),
+        decodeFlightPlanListReq);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PayloadFlightListReal)->Unit(benchmark::kMillisecond);
@@ -154,6 +183,8 @@ BENCHMARK(BM_PayloadFlightListEmptyFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListEmptyItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadRootNoObject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListUnreadMember)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightPlanListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);

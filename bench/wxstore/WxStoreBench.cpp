@@ -1,16 +1,22 @@
 // Storing a full weather package (19 products x 96 tiles x 4 frames of 10 KB tiles, every
 // other one a zlib stream), beside a bare unzip + inflate + write of the same package as its
 // peer, rebuilding the store from a tree of 5,000 product files at start, and packages the
-// store refuses (a descriptor beyond its bounds, too many zip entries).
+// store refuses (a descriptor beyond its bounds, too many zip entries), and the extraction of an
+// archive whose entries share one deflated stream beside a real archive of its size.
 // Argument 0: the tiles replace the same files of the previous round (a package sent again);
 // argument 1: every round starts from an empty tree (new frames).
 
+#include "framework/files/Archive.h"
 #include "framework/time/CurrentTime.h"
 #include "tests/support/CapturingLogWriter.h"
+#include "tests/support/HeapInUse.h"
+#include "tests/support/ResidentPeak.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WxPackageBuilder.h"
+#include "tests/support/ZipBuilder.h"
 #include "weather/records/WxProductCatalogue.h"
 #include "weather/store/WxDescriptorManager.h"
+#include "weather/store/WxDescriptorManagerParam.h"
 #include "weather/store/WxFrameFolderName.h"
 
 #include <benchmark/benchmark.h>
@@ -278,5 +284,102 @@ void BM_StoreHostilePackage(benchmark::State& state) {
         static_cast<double>(log.lines().size() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StoreHostilePackage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- An archive whose entries share one stream, beside a real archive of its size ----------
+
+constexpr std::size_t kSharedEntries = 16;
+constexpr std::size_t kSharedStream = 16 * 1024 * 1024;
+
+/// Bytes that deflate about 93:1, within the weather packages' ratio of 100: a byte of noise
+/// among every 300 zeros.
+std::string nearlyZeros(std::size_t size) {
+    std::mt19937 random(5);
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; i += 300) {
+        bytes[i] = static_cast<char>(random());
+    }
+    return bytes;
+}
+
+std::string archiveBytes(const kivtest::ZipBuilder& builder) {
+    const kivtest::TempDir dir;
+    builder.write((dir.path() / "a.zip").string());
+    return kivtest::readFile(dir.path() / "a.zip");
+}
+
+/// 16 directory entries all at local offset 0, each naming one deflated stream of 16 MiB: each
+/// within its 100:1, together 256 MiB from some 180 KB. Before they were refused they unpacked
+/// whole, status 0.
+const std::string& sharedStreamArchive() {
+    static const std::string bytes = kivtest::withSharedFirstEntry(
+        archiveBytes(kivtest::ZipBuilder().add("Winds/Winds_22-0_x.wdp", nearlyZeros(kSharedStream))),
+        kSharedEntries - 1);
+    return bytes;
+}
+
+/// A package of tiles deflated by the archive (a few times smaller, as radar tiles), as large as
+/// the archive of shared entries.
+const std::string& realArchiveOfSharedSize() {
+    static const std::string bytes = [] {
+        std::mt19937 random(9);
+        kivtest::ZipBuilder builder;
+        std::string archive;
+        for (int tiles = 16; archive.size() < sharedStreamArchive().size(); tiles += 4) {
+            builder = kivtest::ZipBuilder();
+            random.seed(9);
+            for (int i = 0; i < tiles; ++i) {
+                builder.add("MetRadar/MetRadar_2" + std::to_string(i / 12) + "-" + std::to_string(i % 12) + "_x.wdp",
+                            tileBytes(random));
+            }
+            archive = archiveBytes(builder);
+        }
+        return archive;
+    }();
+    return bytes;
+}
+
+void extractWithWeatherLimits(benchmark::State& state, const std::string& archive, std::int32_t expected) {
+    const kivtest::TempDir root;
+    Zava::ExtractOptions options;
+    options.limits = Zava::weatherPackageLimits();
+    const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
+    std::uint64_t written = 0;
+    double peak = 0.0;
+    double kept = 0.0;
+    for (auto _ : state) {
+        const std::string out = (root.path() / "out").string();
+        const kivtest::ResidentPeak resident;
+        const double before = kivtest::heapInUse();
+        const Zava::ExtractionResult result = Zava::ExtractArchiveBuffer(archive, out, options);
+        kept = kivtest::heapInUse() - before;
+        peak = resident.grownMiB();
+        if (result.status != expected) {
+            state.SkipWithError(("unexpected extraction status " + std::to_string(result.status)).c_str());
+            return;
+        }
+        written = 0;
+        for (const std::uint64_t size : result.sizes) {
+            written += size;
+        }
+        state.PauseTiming();
+        std::filesystem::remove_all(out);
+        state.ResumeTiming();
+    }
+    state.counters["archive_KB"] = static_cast<double>(archive.size()) / 1e3;
+    state.counters["written_MiB"] = static_cast<double>(written) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = peak;
+    state.counters["kept_MiB"] = kept / (1024.0 * 1024.0);
+    state.counters["log_lines"] = static_cast<double>(log.lines().size()) / static_cast<double>(state.iterations());
+}
+
+void BM_ExtractEntriesSharingOneStream(benchmark::State& state) {
+    extractWithWeatherLimits(state, sharedStreamArchive(), Zava::EXTRACT_OVERLAPPING_ENTRIES);
+}
+BENCHMARK(BM_ExtractEntriesSharingOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractRealArchiveOfSharedStreamSize(benchmark::State& state) {
+    extractWithWeatherLimits(state, realArchiveOfSharedSize(), Zava::EXTRACT_OK);
+}
+BENCHMARK(BM_ExtractRealArchiveOfSharedStreamSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

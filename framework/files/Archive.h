@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,7 +18,8 @@ struct ArchiveLimits {
     /// Largest entry extracted, by declared and by actual size (inflated size for inflated entries).
     std::uint64_t maxEntrySize = defaultMaxSize;
     /// Largest sum of all entries: by declared sizes before anything is written, and by
-    /// what actually comes out while writing.
+    /// what actually comes out while writing. With an inflation ratio, an archive may also
+    /// unpack to no more than that ratio times its own size (`totalFor`).
     std::uint64_t maxTotalSize = defaultMaxTotalSize;
     /// Most entries in one archive, folder entries included.
     std::uint64_t maxEntries = defaultMaxEntries;
@@ -33,6 +35,18 @@ struct ArchiveLimits {
         return maxInflationRatio == 0 || unpacked <= ratioFreeSize ||
                unpacked / maxInflationRatio <= compressed;
     }
+
+    /// The most that all entries of an archive of `archiveSize` bytes may unpack to: the total
+    /// limit, and with a ratio no more than the ratio times the archive's size (never less than
+    /// `ratioFreeSize`), so that entries each within the ratio cannot together pass it.
+    std::uint64_t totalFor(std::uint64_t archiveSize) const {
+        if (maxInflationRatio == 0) {
+            return maxTotalSize;
+        }
+        const std::uint64_t byRatio =
+            archiveSize > maxTotalSize / maxInflationRatio ? maxTotalSize : archiveSize * maxInflationRatio;
+        return std::min(maxTotalSize, std::max(byRatio, ratioFreeSize));
+    }
 };
 
 /// Statuses of an extraction beside 0 (success), libzip's error codes (archive
@@ -47,6 +61,8 @@ enum ExtractStatus : std::int32_t {
     EXTRACT_ARCHIVE_TOO_LARGE = 104,
     /// The archive has more entries than `ArchiveLimits::maxEntries`.
     EXTRACT_TOO_MANY_ENTRIES = 105,
+    /// Two entries of the archive share bytes: one's local header or data lies in another's.
+    EXTRACT_OVERLAPPING_ENTRIES = 106,
 };
 
 struct ExtractionResult {
@@ -85,8 +101,8 @@ struct ExtractOptions {
 /// name, "..", a backslash, a name too long for the file system, a link (as entry or
 /// on the way) or an oversized entry stops the extraction with EXTRACT_ENTRY_REFUSED
 /// and nothing is written outside the destination. An archive beyond the entry count
-/// or total size limit is refused whole: nothing of it stays (EXTRACT_TOO_MANY_ENTRIES,
-/// EXTRACT_ARCHIVE_TOO_LARGE). Without `overwrite` an existing file gets a sibling
+/// or total size limit, or one whose entries share bytes, is refused whole: nothing of it
+/// stays (EXTRACT_TOO_MANY_ENTRIES, EXTRACT_ARCHIVE_TOO_LARGE, EXTRACT_OVERLAPPING_ENTRIES). Without `overwrite` an existing file gets a sibling
 /// "name(1).ext", "name(2).ext", ...
 ExtractionResult ExtractArchive(const std::string& archivePath, const std::string& destination, bool overwrite,
                                 const ArchiveLimits& limits = {});

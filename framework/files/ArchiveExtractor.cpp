@@ -142,8 +142,14 @@ struct ArchiveExtractor::Entry {
     std::uint64_t compressedSize = 0;
 };
 
-ArchiveExtractor::ArchiveExtractor(zip_t* archive, const std::string& destination, const ExtractOptions& options)
-    : mArchive(archive), mDestination(destination), mOptions(options), mFolders(destination), mBuffer(kChunkSize) {
+ArchiveExtractor::ArchiveExtractor(zip_t* archive, std::uint64_t archiveSize, const std::string& destination,
+                                   const ExtractOptions& options)
+    : mArchive(archive),
+      mDestination(destination),
+      mOptions(options),
+      mMaxTotal(options.limits.totalFor(archiveSize)),
+      mFolders(destination),
+      mBuffer(kChunkSize) {
     while (mDestination.size() > 1 && mDestination.back() == '/') {
         mDestination.pop_back();
     }
@@ -186,10 +192,11 @@ bool ArchiveExtractor::withinArchiveLimits(zip_uint64_t count) {
         if (zip_stat_index(mArchive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
             continue;
         }
-        if (st.size > limits.maxTotalSize - declared) {
+        if (st.size > mMaxTotal - declared) {
             ZUZ_LOG(zuz::LOG_ERROR, UTIL,
-                    "Wx ExtractArchive: Refused archive (its entries declare more than the limit of "
-                        << limits.maxTotalSize << " bytes); nothing written to " << mDestination);
+                    "Wx ExtractArchive: Refused archive (its entries declare more than " << totalLimit()
+                                                                                         << "); nothing written to "
+                                                                                         << mDestination);
             mResult.status = EXTRACT_ARCHIVE_TOO_LARGE;
             return false;
         }
@@ -377,7 +384,7 @@ void ArchiveExtractor::leaveOut(const std::string& path, int inflated) {
 
 bool ArchiveExtractor::countTowardsTotal(std::size_t length) {
     mTotal += length;
-    mTotalPassed = mTotal > mOptions.limits.maxTotalSize;
+    mTotalPassed = mTotal > mMaxTotal;
     return !mTotalPassed;
 }
 
@@ -389,9 +396,18 @@ std::int32_t ArchiveExtractor::refuseAsTooLarge(std::int32_t status) {
     mResult.paths.clear();
     mResult.sizes.clear();
     ZUZ_LOG(zuz::LOG_ERROR, UTIL,
-            "Wx ExtractArchive: Refused archive (it unpacks to more than the limit of "
-                << mOptions.limits.maxTotalSize << " bytes); removed what it wrote under " << mDestination);
+            "Wx ExtractArchive: Refused archive (it unpacks to more than " << totalLimit()
+                                                                          << "); removed what it wrote under "
+                                                                          << mDestination);
     return status;
+}
+
+std::string ArchiveExtractor::totalLimit() const {
+    std::string text = "the limit of " + std::to_string(mMaxTotal) + " bytes";
+    if (mMaxTotal < mOptions.limits.maxTotalSize) {
+        text += ", " + std::to_string(mOptions.limits.maxInflationRatio) + " times its own size";
+    }
+    return text;
 }
 
 }  // namespace Zava

@@ -16,7 +16,9 @@ namespace Zava {
 /// (inflated on the way when the options say so); each folder is checked once.
 class ArchiveExtractor {
 public:
-    ArchiveExtractor(zip_t* archive, const std::string& destination, const ExtractOptions& options);
+    /// `archiveSize`: the archive's own size, which bounds the total with the inflation ratio.
+    ArchiveExtractor(zip_t* archive, std::uint64_t archiveSize, const std::string& destination,
+                     const ExtractOptions& options);
 
     /// Extracts every entry; the archive stays open for the caller to close.
     ExtractionResult run();
@@ -34,10 +36,14 @@ private:
     std::int32_t refuseAsTooLarge(std::int32_t status);
     /// Logs the first entry that did not inflate, and counts the others for one line at the end.
     void leaveOut(const std::string& path, int inflated);
+    /// The total limit as the log lines tell it.
+    std::string totalLimit() const;
 
     zip_t* mArchive;
     std::string mDestination;
     const ExtractOptions& mOptions;
+    /// What all entries together may unpack to.
+    std::uint64_t mMaxTotal;
     SafeFolderTree mFolders;
     ExtractionResult mResult;
     std::uint64_t mTotal = 0;

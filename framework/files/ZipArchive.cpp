@@ -6,7 +6,9 @@
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace Zava {
 namespace {
@@ -21,6 +23,17 @@ void logTooManyEntries(std::uint64_t maxEntries) {
         "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries << " entries)");
 }
 
+void logOverlappingEntries() {
+    ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
+            "Wx ExtractArchive: Refused archive (two of its entries share bytes: one lies in the other's data)");
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::uint64_t>(size);
+}
+
 }  // namespace
 
 ZipArchive ZipArchive::openFile(const std::string& path, std::uint64_t maxEntries) {
@@ -29,15 +42,23 @@ ZipArchive ZipArchive::openFile(const std::string& path, std::uint64_t maxEntrie
         logTooManyEntries(maxEntries);
         return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
     }
+    if (zipFileEntriesOverlap(path, maxEntries)) {
+        logOverlappingEntries();
+        return ZipArchive(nullptr, EXTRACT_OVERLAPPING_ENTRIES);
+    }
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
-    return ZipArchive(archive, archive ? 0 : error);
+    return ZipArchive(archive, archive ? 0 : error, archive ? fileSize(path) : 0);
 }
 
 ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntries) {
     if (zipEntriesReadOnOpening(bytes, maxEntries) > maxEntries) {
         logTooManyEntries(maxEntries);
         return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
+    }
+    if (zipEntriesOverlap(bytes, maxEntries)) {
+        logOverlappingEntries();
+        return ZipArchive(nullptr, EXTRACT_OVERLAPPING_ENTRIES);
     }
     zip_error_t error;
     zip_error_init(&error);
@@ -48,7 +69,7 @@ ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntri
     }
     const std::int32_t status = archive ? 0 : zip_error_code_zip(&error);
     zip_error_fini(&error);
-    return ZipArchive(archive, status);
+    return ZipArchive(archive, status, bytes.size());
 }
 
 std::string ZipArchive::readEntry(const std::string& name, std::uint64_t maxSize) const {
@@ -98,7 +119,7 @@ ExtractionResult ZipArchive::extract(const std::string& destination, const Extra
         result.status = mStatus;
         return result;
     }
-    ExtractionResult result = ArchiveExtractor(mArchive.get(), destination, options).run();
+    ExtractionResult result = ArchiveExtractor(mArchive.get(), mSize, destination, options).run();
     if (result.status != EXTRACT_OK) {
         mArchive.reset();
         return result;

@@ -18,6 +18,8 @@ public:
     /// `status()` holds libzip's error code when the file cannot be opened as an archive. A file
     /// whose opening would set up more than `maxEntries` directory entries is not opened (logged;
     /// `status()` is EXTRACT_TOO_MANY_ENTRIES): libzip reads every one of them before it answers.
+    /// Nor is one whose entries share bytes (EXTRACT_OVERLAPPING_ENTRIES): each of them would
+    /// inflate the same data again.
     static ZipArchive openFile(const std::string& path, std::uint64_t maxEntries = ArchiveLimits::defaultMaxEntries);
     /// The same for bytes in memory, which must outlive the archive.
     static ZipArchive openMemory(std::string_view bytes,
@@ -39,10 +41,13 @@ private:
         void operator()(zip_t* archive) const { zip_discard(archive); }
     };
 
-    ZipArchive(zip_t* archive, std::int32_t status) : mArchive(archive), mStatus(status) {}
+    ZipArchive(zip_t* archive, std::int32_t status, std::uint64_t size = 0)
+        : mArchive(archive), mStatus(status), mSize(size) {}
 
     std::unique_ptr<zip_t, Discard> mArchive;
     std::int32_t mStatus;
+    /// The archive's own size, which bounds what it may unpack to.
+    std::uint64_t mSize;
 };
 
 }  // namespace Zava

@@ -1,8 +1,10 @@
 #include "framework/files/ZipDirectoryScan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace Zava {
 namespace {
@@ -21,6 +23,11 @@ constexpr std::string_view kEndRecordMagic("PK\5\6", 4);
 constexpr std::string_view kLocatorMagic("PK\6\7", 4);
 constexpr std::string_view kZip64EndRecordMagic("PK\6\6", 4);
 constexpr std::string_view kDirectoryEntryMagic("PK\1\2", 4);
+constexpr std::string_view kLocalHeaderMagic("PK\3\4", 4);
+constexpr std::size_t kLocalHeaderSize = 30;
+/// A 32-bit size or offset of this value is found in the entry's zip64 extra field.
+constexpr std::uint64_t kInZip64 = 0xFFFFFFFF;
+constexpr std::uint64_t kZip64ExtraId = 0x0001;
 
 /// The bytes of an archive, in memory or in a file, read where the scan looks.
 class ArchiveBytes {
@@ -47,7 +54,9 @@ private:
 /// A file read through a window, so that walking a directory entry by entry reads it in large pieces.
 class FileBytes final : public ArchiveBytes {
 public:
-    explicit FileBytes(const std::string& path) : mFile(path, std::ios::binary) {
+    /// `window`: the least read from the file, kept for the reads that follow.
+    explicit FileBytes(const std::string& path, std::size_t window = 64 * 1024)
+        : mFile(path, std::ios::binary), mWindowSize(window) {
         if (mFile && mFile.seekg(0, std::ios::end)) {
             const std::streamoff end = mFile.tellg();
             mSize = end > 0 ? static_cast<std::uint64_t>(end) : 0;
@@ -62,8 +71,8 @@ public:
         }
         count = static_cast<std::size_t>(std::min<std::uint64_t>(count, mSize - at));
         if (at < mWindowStart || at + count > mWindowStart + mWindow.size()) {
-            constexpr std::size_t kWindow = 64 * 1024;
-            const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, kWindow), mSize - at));
+            const auto length =
+                static_cast<std::size_t>(std::min<std::uint64_t>(std::max(count, mWindowSize), mSize - at));
             mWindow.resize(length);
             mWindowStart = at;
             mFile.clear();
@@ -78,6 +87,7 @@ public:
 
 private:
     std::ifstream mFile;
+    std::size_t mWindowSize;
     bool mOpen = false;
     std::uint64_t mSize = 0;
     std::string mWindow;
@@ -119,33 +129,43 @@ std::uint64_t walkDirectory(ArchiveBytes& archive, std::uint64_t offset, std::ui
     return count;
 }
 
-/// A zip64 end record at `at`, found through the locator at `locator` before the end record at `endRecord`.
-std::uint64_t zip64Entries(ArchiveBytes& archive, std::uint64_t at, std::uint64_t locator, std::uint64_t endRecord) {
+/// A directory as an end record places it.
+struct Directory {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t declared = 0;
+    /// Found through a zip64 end record: libzip sets up as many entries as it declares.
+    bool zip64 = false;
+};
+
+/// The directory of the zip64 end record at `at`, found through the locator at `locator` before the end
+/// record at `endRecord`.
+std::optional<Directory> zip64Directory(ArchiveBytes& archive, std::uint64_t at, std::uint64_t locator,
+                                        std::uint64_t endRecord) {
     if (at > locator || locator - at < kZip64EndRecordSize) {
-        return 0;
+        return std::nullopt;
     }
     const std::string_view record = archive.read(at, kZip64EndRecordSize);
     if (record.size() < kZip64EndRecordSize || record.substr(0, 4) != kZip64EndRecordMagic) {
-        return 0;
+        return std::nullopt;
     }
     const std::uint64_t declared = number(record, 32, 8);
     const std::uint64_t size = number(record, 40, 8);
     const std::uint64_t offset = number(record, 48, 8);
     if (number(record, 24, 8) != declared || offset > endRecord || size > endRecord - offset ||
         declared > size / kDirectoryEntrySize) {
-        return 0;
+        return std::nullopt;
     }
-    // Set up as declared, and never read beyond.
-    return declared;
+    return Directory{offset, size, declared, true};
 }
 
-/// What libzip sets up for the end record at `at` of the tail (which starts at `tailStart` of the
-/// archive): nothing when it finds the record inconsistent before it reads the directory.
-std::uint64_t entriesOf(ArchiveBytes& archive, std::string_view tail, std::uint64_t tailStart, std::size_t at,
-                        std::uint64_t limit) {
+/// The directory that libzip reads for the end record at `at` of the tail (which starts at `tailStart` of
+/// the archive); nothing when it finds the record inconsistent before it reads the directory.
+std::optional<Directory> directoryOf(ArchiveBytes& archive, std::string_view tail, std::uint64_t tailStart,
+                                     std::size_t at) {
     const std::uint64_t position = tailStart + at;
     if (at >= kLocatorSize && tail.substr(at - kLocatorSize, 4) == kLocatorMagic) {
-        return zip64Entries(archive, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
+        return zip64Directory(archive, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
     }
     const std::uint64_t declared = number(tail, at + 10, 2);
     const std::uint64_t size = number(tail, at + 12, 4);
@@ -153,36 +173,161 @@ std::uint64_t entriesOf(ArchiveBytes& archive, std::string_view tail, std::uint6
     const std::uint64_t comment = number(tail, at + 20, 2);
     if (number(tail, at + 4, 4) != 0 || number(tail, at + 8, 2) != declared || offset + size > position ||
         comment > tail.size() - at - kEndRecordSize) {
-        return 0;
+        return std::nullopt;
     }
-    const std::uint64_t walked = walkDirectory(archive, offset, size, limit);
+    return Directory{offset, size, declared, false};
+}
+
+/// What libzip sets up for one directory.
+std::uint64_t entriesOf(ArchiveBytes& archive, const Directory& directory, std::uint64_t limit) {
+    if (directory.zip64) {
+        // Set up as declared, and never read beyond.
+        return directory.declared;
+    }
+    const std::uint64_t walked = walkDirectory(archive, directory.offset, directory.size, limit);
+    const std::uint64_t declared = directory.declared;
     const std::uint64_t slots =
         walked > declared ? declared + (walked - declared + kGrowth - 1) / kGrowth * kGrowth : declared;
     return std::max(slots, walked);
 }
 
-std::uint64_t entriesReadOnOpening(ArchiveBytes& archive, std::uint64_t limit) {
+/// Calls `visit` with the directory of every end record libzip tries, until it returns false.
+template <typename Visit>
+void visitDirectories(ArchiveBytes& archive, Visit visit) {
     const std::uint64_t size = archive.size();
     if (size < kEndRecordSize) {
-        return 0;
+        return;
     }
     const std::uint64_t tailStart = size > kSearchedTail ? size - kSearchedTail : 0;
     // Kept apart from what the walks over directories read.
     const std::string tail(archive.read(tailStart, static_cast<std::size_t>(size - tailStart)));
     if (tail.size() != size - tailStart) {
-        return 0;  // unreadable: libzip will not open it either
+        return;  // unreadable: libzip will not open it either
     }
     // In a full tail libzip leaves room for a zip64 locator before the first end record it takes.
     const std::size_t from = tail.size() == kSearchedTail ? kLocatorSize : 0;
-    std::uint64_t total = 0;
     for (std::size_t at = tail.find(kEndRecordMagic, from);
          at != std::string::npos && at + kEndRecordSize <= tail.size(); at = tail.find(kEndRecordMagic, at + 1)) {
-        total += entriesOf(archive, tail, tailStart, at, limit - total);
-        if (total > limit) {
-            return limit + 1;
+        const std::optional<Directory> directory = directoryOf(archive, tail, tailStart, at);
+        if (!visit(directory)) {
+            return;
         }
     }
-    return total;
+}
+
+std::uint64_t entriesReadOnOpening(ArchiveBytes& archive, std::uint64_t limit) {
+    std::uint64_t total = 0;
+    visitDirectories(archive, [&](const std::optional<Directory>& directory) {
+        if (directory) {
+            total += entriesOf(archive, *directory, limit - total);
+        }
+        return total <= limit;
+    });
+    return std::min(total, limit + 1);
+}
+
+/// The bytes of one entry in the archive: its local header and its data.
+struct EntrySpan {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+};
+
+std::uint64_t saturatingSum(std::uint64_t a, std::uint64_t b) {
+    return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+/// Takes the sizes and the offset that a directory entry leaves to its zip64 extra field from that field,
+/// in the order the format gives them.
+void readZip64Extra(std::string_view extra, std::uint64_t& uncompressed, std::uint64_t& compressed,
+                    std::uint64_t& offset) {
+    for (std::size_t at = 0; at + 4 <= extra.size();) {
+        const std::uint64_t id = number(extra, at, 2);
+        const std::size_t length = static_cast<std::size_t>(number(extra, at + 2, 2));
+        if (length > extra.size() - at - 4) {
+            return;
+        }
+        if (id == kZip64ExtraId) {
+            std::size_t field = at + 4;
+            const std::size_t end = field + length;
+            for (std::uint64_t* value : {&uncompressed, &compressed, &offset}) {
+                if (*value != kInZip64) {
+                    continue;
+                }
+                if (field + 8 > end) {
+                    return;
+                }
+                *value = number(extra, field, 8);
+                field += 8;
+            }
+            return;
+        }
+        at += 4 + length;
+    }
+}
+
+/// The local header's length at `offset`, by its own name and extra field lengths; by the directory's name
+/// length when there is no local header there (libzip then fails to open that entry).
+std::uint64_t localHeaderLength(ArchiveBytes& archive, std::uint64_t offset, std::uint64_t nameLength) {
+    const std::string_view header = archive.read(offset, kLocalHeaderSize);
+    if (header.size() < kLocalHeaderSize || header.substr(0, 4) != kLocalHeaderMagic) {
+        return kLocalHeaderSize + nameLength;
+    }
+    return kLocalHeaderSize + number(header, 26, 2) + number(header, 28, 2);
+}
+
+/// The spans of the entries of a directory, walked as `walkDirectory` walks it: at most `limit` + 1. The
+/// local headers are read through `headers`, so that a file's directory is still read in large pieces.
+std::vector<EntrySpan> spansOf(ArchiveBytes& archive, ArchiveBytes& headers, const Directory& directory,
+                               std::uint64_t limit) {
+    std::vector<EntrySpan> spans;
+    std::uint64_t left = directory.size;
+    std::uint64_t at = directory.offset;
+    while (left >= kDirectoryEntrySize && spans.size() <= limit) {
+        const std::string_view entry = archive.read(at, kDirectoryEntrySize);
+        if (entry.size() < kDirectoryEntrySize || entry.substr(0, 4) != kDirectoryEntryMagic) {
+            break;
+        }
+        const std::uint64_t nameLength = number(entry, 28, 2);
+        const std::uint64_t extraLength = number(entry, 30, 2);
+        const std::uint64_t length = kDirectoryEntrySize + nameLength + extraLength + number(entry, 32, 2);
+        if (length > left) {
+            break;
+        }
+        std::uint64_t compressed = number(entry, 20, 4);
+        std::uint64_t uncompressed = number(entry, 24, 4);
+        std::uint64_t offset = number(entry, 42, 4);
+        if (compressed == kInZip64 || uncompressed == kInZip64 || offset == kInZip64) {
+            readZip64Extra(archive.read(at + kDirectoryEntrySize + nameLength, static_cast<std::size_t>(extraLength)),
+                           uncompressed, compressed, offset);
+        }
+        const std::uint64_t data = saturatingSum(offset, localHeaderLength(headers, offset, nameLength));
+        spans.push_back(EntrySpan{offset, saturatingSum(data, compressed)});
+        at += length;
+        left -= length;
+    }
+    return spans;
+}
+
+/// Whether two of the spans share a byte, or one starts inside another.
+bool anyOverlap(std::vector<EntrySpan> spans) {
+    std::sort(spans.begin(), spans.end(), [](const EntrySpan& a, const EntrySpan& b) { return a.from < b.from; });
+    std::uint64_t end = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0 && spans[i].from < end) {
+            return true;
+        }
+        end = std::max(end, spans[i].to);
+    }
+    return false;
+}
+
+bool entriesOverlap(ArchiveBytes& archive, ArchiveBytes& headers, std::uint64_t limit) {
+    bool overlap = false;
+    visitDirectories(archive, [&](const std::optional<Directory>& directory) {
+        overlap = directory && anyOverlap(spansOf(archive, headers, *directory, limit));
+        return !overlap;
+    });
+    return overlap;
 }
 
 }  // namespace
@@ -198,6 +343,18 @@ std::optional<std::uint64_t> zipFileEntriesReadOnOpening(const std::string& path
         return std::nullopt;
     }
     return entriesReadOnOpening(bytes, limit);
+}
+
+bool zipEntriesOverlap(std::string_view archive, std::uint64_t limit) {
+    MemoryBytes bytes(archive);
+    return entriesOverlap(bytes, bytes, limit);
+}
+
+bool zipFileEntriesOverlap(const std::string& path, std::uint64_t limit) {
+    FileBytes bytes(path);
+    // Local headers lie anywhere in the file, one for each entry: a window of the size of a few of them.
+    FileBytes headers(path, 4 * 1024);
+    return bytes.isOpen() && headers.isOpen() && entriesOverlap(bytes, headers, limit);
 }
 
 }  // namespace Zava

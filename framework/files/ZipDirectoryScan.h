@@ -19,4 +19,14 @@ std::uint64_t zipEntriesReadOnOpening(std::string_view archive, std::uint64_t li
 /// directories its end records point to. Nothing when the file cannot be opened.
 std::optional<std::uint64_t> zipFileEntriesReadOnOpening(const std::string& path, std::uint64_t limit);
 
+/// Whether two entries of a directory that libzip may read on opening these bytes share bytes: each
+/// entry spans its local header and its compressed data (from the local header's offset, by the
+/// directory's compressed size), and no span may start inside another. Entries that share one
+/// compressed stream inflate it once each, so that a small archive unpacks to many times what each
+/// entry's own ratio allows. At most `limit` + 1 entries of each directory are looked at (an
+/// archive of more is refused by its count).
+bool zipEntriesOverlap(std::string_view archive, std::uint64_t limit);
+/// The same for an archive file; false when it cannot be opened.
+bool zipFileEntriesOverlap(const std::string& path, std::uint64_t limit);
+
 }  // namespace Zava

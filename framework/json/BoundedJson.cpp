@@ -50,6 +50,28 @@ private:
     JsonDepthBound mDepth;
 };
 
+/// Takes every event of the reader and keeps nothing, stopping it at the first array or object past the bound.
+class DepthBoundedChecker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DepthBoundedChecker> {
+public:
+    explicit DepthBoundedChecker(std::size_t maxDepth) : mDepth(maxDepth) {}
+
+    bool tooDeep() const { return mDepth.passed(); }
+
+    bool StartObject() { return mDepth.enter(); }
+    bool EndObject(rapidjson::SizeType) {
+        mDepth.leave();
+        return true;
+    }
+    bool StartArray() { return mDepth.enter(); }
+    bool EndArray(rapidjson::SizeType) {
+        mDepth.leave();
+        return true;
+    }
+
+private:
+    JsonDepthBound mDepth;
+};
+
 }  // namespace
 
 std::string JsonParseResult::message() const {
@@ -78,6 +100,31 @@ JsonParseResult parseJson(std::string_view text, rapidjson::Document& document, 
     result.tooDeep = handler.tooDeep();
     result.maxDepth = maxDepth;
     return result;
+}
+
+JsonParseResult checkJson(std::string_view text, std::size_t maxDepth) {
+    DepthBoundedChecker handler(maxDepth);
+    rapidjson::MemoryStream bytes(text.data(), text.size());
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(bytes);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult parsed = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+    JsonParseResult result;
+    result.code = parsed.Code();
+    result.offset = parsed.Offset();
+    result.tooDeep = handler.tooDeep();
+    result.maxDepth = maxDepth;
+    return result;
+}
+
+char jsonRootStart(std::string_view text) {
+    // As the reader's stream skips a byte order mark: each of its three bytes where it stands.
+    for (const char mark : {'\xEF', '\xBB', '\xBF'}) {
+        if (!text.empty() && text.front() == mark) {
+            text.remove_prefix(1);
+        }
+    }
+    const std::size_t start = text.find_first_not_of(" \t\n\r");
+    return start == std::string_view::npos ? '\0' : text[start];
 }
 
 }  // namespace zuz

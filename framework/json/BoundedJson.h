@@ -67,4 +67,12 @@ struct JsonParseResult {
 /// tells.
 JsonParseResult parseJson(std::string_view text, rapidjson::Document& document, std::size_t maxDepth = kMaxJsonDepth);
 
+/// Reads text as parseJson does and ends as it would, without building anything: for a text that is read
+/// only to learn whether and where it fails, at a small share of the cost of its document.
+JsonParseResult checkJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
+
+/// The first byte of text's root value as parseJson reads it (after a UTF-8 byte order mark and JSON white
+/// space), or '\0' when there is none: '{' for an object, whatever follows.
+char jsonRootStart(std::string_view text);
+
 }  // namespace zuz

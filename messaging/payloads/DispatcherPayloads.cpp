@@ -5,6 +5,7 @@
 #include "framework/time/CurrentTime.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/PayloadBounds.h"
+#include "messaging/payloads/PayloadShapes.h"
 
 #include <algorithm>
 #include <exception>
@@ -166,7 +167,7 @@ bool DecodeFlightList(const JsonValue& root, FlightList& list) {
 
 bool DecodeFlightList(const std::string& text, FlightList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightList",
+        return DecodeTextRoot(text, "DecodeFlightList", flightListShape(),
                               [&list](const JsonValue& root) { return DecodeFlightList(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightList - exception");
@@ -213,7 +214,7 @@ bool DecodeAocEfbStateNotification(const JsonValue& value, AocEfbStateNotificati
 }
 
 bool DecodeAocEfbStateNotification(const std::string& text, AocEfbStateNotification& notification) {
-    return DecodeMemberFromString(text, "AocEfbStateNotification", [&notification](const JsonValue& value) {
+    return DecodeMemberFromString(text, "AocEfbStateNotification", aocEfbStateNotificationShape(), [&notification](const JsonValue& value) {
         return DecodeAocEfbStateNotification(value, notification);
     });
 }
@@ -323,7 +324,7 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
 }
 
 bool DecodeAocProfileList(const std::string& text, AocFlightProfiles& profiles) {
-    return DecodeTextRoot(text, "DecodeAocProfiles", [&profiles](const JsonValue& root) {
+    return DecodeTextRoot(text, "DecodeAocProfiles", aocProfileListShape(), [&profiles](const JsonValue& root) {
         const JsonValue* member = FindMember(root, "AocProfiles");
         if (member == nullptr) {
             ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeAocProfileList: JSON does not contain AocProfiles");

@@ -3,6 +3,7 @@
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
 #include "messaging/payloads/PayloadBounds.h"
+#include "messaging/payloads/PayloadShapes.h"
 
 #include <exception>
 
@@ -176,7 +177,7 @@ bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>
 
 bool DecodeFlightPlanListReq(const std::string& text, FlightPlanListReq& reply) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightPlanListReq", [&reply](const JsonValue& root) {
+        return DecodeTextRoot(text, "DecodeFlightPlanListReq", flightPlanListReqShape(), [&reply](const JsonValue& root) {
             if (const std::string why = entriesBeyondBounds(root, "FlightList", "flight plans"); !why.empty()) {
                 logRefusedReply("DecodeFlightPlanListReq", why);
                 return false;
@@ -229,7 +230,7 @@ bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
 
 bool DecodeFlightPlanList(const std::string& text, FlightPlanList& list) {
     try {
-        return DecodeTextRoot(text, "DecodeFlightPlanList",
+        return DecodeTextRoot(text, "DecodeFlightPlanList", flightPlansShape(),
                               [&list](const JsonValue& root) { return DecodeFlightPlans(root, list); });
     } catch (const std::exception&) {
         ZUZ_LOG(LOG_ERROR, kDataModule, "DecodeFlightPlanList - exception");
@@ -275,7 +276,7 @@ std::string DecodeRawFpln(const JsonValue& root, std::string& sourceType, std::s
 
 std::string DecodeRawFplnText(const std::string& text, std::string& sourceType, std::string& timestamp) {
     JsonDocument document;
-    if (!StringToJson(text, document)) return std::string();
+    if (!StringToJsonShaped(text, rawFplnShape(), document)) return std::string();
     return DecodeRawFpln(document, sourceType, timestamp);
 }
 
@@ -299,7 +300,7 @@ bool DecodeFlightTrackData(const JsonValue& ack, std::int64_t& lastLogTime) {
 }
 
 bool DecodeFlightTrackData(const std::string& text, std::int64_t& lastLogTime) {
-    return DecodeTextMember(text, "DecodeFlightTrackData", "FlightTrackAck",
+    return DecodeTextMember(text, "DecodeFlightTrackData", "FlightTrackAck", flightTrackAckShape(),
                             [&lastLogTime](const JsonValue& ack) { return DecodeFlightTrackData(ack, lastLogTime); });
 }
 

@@ -3,6 +3,7 @@
 #include "framework/json/BoundedJson.h"
 #include "framework/logger/Logger.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/payloads/PayloadBounds.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -90,14 +91,9 @@ std::string JsonToString(const JsonValue& value) {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-bool StringToJson(const std::string& text, JsonDocument& document) {
-    if (text.empty()) {
-        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
-        return false;
-    }
-    // Bounded in depth as well as parsed without recursion: a reply of nested brackets would otherwise build
-    // a tree many times its size before any decoder could refuse it.
-    const JsonParseResult result = parseJson(text, document);
+namespace {
+
+bool parsed(const JsonParseResult& result) {
     if (!result.ok()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
                 "StringToJson - JSON error at offset " << result.offset << ", code " << result.code << " ("
@@ -105,6 +101,36 @@ bool StringToJson(const std::string& text, JsonDocument& document) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool StringToJson(const std::string& text, JsonDocument& document) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    // Bounded in depth as well as parsed without recursion: a reply of nested brackets would otherwise build
+    // a tree many times its size before any decoder could refuse it.
+    return parsed(parseJson(text, document));
+}
+
+bool StringToJsonObject(const std::string& text, JsonDocument& document) {
+    if (text.empty() || jsonRootStart(text) == '{') {
+        return StringToJson(text, document);
+    }
+    // No decoder reads a root of another kind: 4 MB of a number array built into a tree took ten times
+    // a real reply of that size. It is only read through, for the same line when it does not parse.
+    document.SetNull();
+    return parsed(checkJson(text));
+}
+
+bool StringToJsonShaped(const std::string& text, const PayloadShape& shape, JsonDocument& document) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    return parsed(parsePayload(text, shape, document).result);
 }
 
 bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder) {
@@ -130,7 +156,14 @@ bool DecodeMember(const JsonValue& value, const std::string& name, const MemberD
 
 bool DecodeMemberFromString(const std::string& text, const std::string& name, const MemberDecoder& decoder) {
     JsonDocument document;
-    if (!StringToJson(text, document)) return false;
+    if (!StringToJsonObject(text, document)) return false;
+    return DecodeMember(document, name, decoder);
+}
+
+bool DecodeMemberFromString(const std::string& text, const std::string& name, const PayloadShape& shape,
+                            const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJsonShaped(text, shape, document)) return false;
     return DecodeMember(document, name, decoder);
 }
 
@@ -142,9 +175,10 @@ std::string ShownPayloadText(const std::string& text) {
     return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
-bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
-    JsonDocument document;
-    if (!StringToJson(text, document)) return false;
+namespace {
+
+bool decodeObjectRoot(const JsonDocument& document, const std::string& text, const char* decoderName,
+                      const MemberDecoder& decoder) {
     if (!document.IsObject()) {
         ZUZ_LOG(LOG_ERROR, kDataModule,
                 decoderName << ": String does not contain valid JSON object (" << ShownPayloadText(text) << ")");
@@ -153,16 +187,49 @@ bool DecodeTextRoot(const std::string& text, const char* decoderName, const Memb
     return decoder(document);
 }
 
-bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
-                      const MemberDecoder& decoder) {
-    return DecodeTextRoot(text, decoderName, [&](const JsonValue& root) {
+MemberDecoder memberOf(const char* decoderName, const char* member, const MemberDecoder& decoder) {
+    return [decoderName, member, &decoder](const JsonValue& root) {
         const JsonValue* value = FindMember(root, member);
         if (value == nullptr) {
             ZUZ_LOG(LOG_ERROR, kDataModule, decoderName << ": JSON does not contain " << member);
             return false;
         }
         return decoder(*value);
-    });
+    };
+}
+
+}  // namespace
+
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder) {
+    JsonDocument document;
+    if (!StringToJsonObject(text, document)) return false;
+    return decodeObjectRoot(document, text, decoderName, decoder);
+}
+
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const PayloadShape& shape,
+                    const MemberDecoder& decoder) {
+    if (text.empty()) {
+        ZUZ_LOG(LOG_WARN, kDataModule, "StringToJson (empty string)");
+        return false;
+    }
+    JsonDocument document;
+    const PayloadParse read = parsePayload(text, shape, document);
+    if (!parsed(read.result)) return false;
+    if (!read.beyond.empty()) {
+        logRefusedReply(decoderName, read.beyond);
+        return false;
+    }
+    return decodeObjectRoot(document, text, decoderName, decoder);
+}
+
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member,
+                      const MemberDecoder& decoder) {
+    return DecodeTextRoot(text, decoderName, memberOf(decoderName, member, decoder));
+}
+
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member, const PayloadShape& shape,
+                      const MemberDecoder& decoder) {
+    return DecodeTextRoot(text, decoderName, shape, memberOf(decoderName, member, decoder));
 }
 
 }  // namespace zuz::com

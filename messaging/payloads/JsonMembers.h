@@ -2,6 +2,7 @@
 
 #include "framework/logger/ILoggerService.h"
 #include "messaging/payloads/LogLineTally.h"
+#include "messaging/payloads/PayloadShape.h"
 
 #include <rapidjson/document.h>
 
@@ -42,11 +43,20 @@ bool GetBoolMember(const JsonValue& value, const std::string& name, LogLineTally
 std::string JsonToString(const JsonValue& value);
 /// Parses the whole text; logs and returns false on an empty or broken text.
 bool StringToJson(const std::string& text, JsonDocument& document);
+/// As StringToJson, for a reader that takes only an object: a text whose root is of another kind is
+/// read through without building it and leaves `document` null, the same lines and result otherwise.
+bool StringToJsonObject(const std::string& text, JsonDocument& document);
+/// As StringToJson, into a document of what `shape` reads (parsePayload); the root's bounds are not
+/// looked at.
+bool StringToJsonShaped(const std::string& text, const PayloadShape& shape, JsonDocument& document);
 
 using MemberDecoder = std::function<bool(const JsonValue&)>;
 /// Runs decoder on an object member, or on each element of an array member until one fails.
 bool DecodeMember(const JsonValue& value, const std::string& name, const MemberDecoder& decoder);
 bool DecodeMemberFromString(const std::string& text, const std::string& name, const MemberDecoder& decoder);
+/// As above, with the text read as `shape` says (StringToJsonShaped).
+bool DecodeMemberFromString(const std::string& text, const std::string& name, const PayloadShape& shape,
+                            const MemberDecoder& decoder);
 
 /// A received text as a log line shows it: its first 256 bytes, and its size when it is longer.
 /// A reply may be megabytes long, and the log keeps little more than its last two.
@@ -59,6 +69,13 @@ bool DecodeTextMember(const std::string& text, const char* decoderName, const ch
                       const MemberDecoder& decoder);
 /// As DecodeTextMember, with decoder run on the root object.
 bool DecodeTextRoot(const std::string& text, const char* decoderName, const MemberDecoder& decoder);
+/// The same two with the text read into a document of what `shape` reads (parsePayload): a reply
+/// whose lists pass the shape's bounds is refused in one line ("<decoderName>: reply refused, ...")
+/// and nothing of it is decoded.
+bool DecodeTextMember(const std::string& text, const char* decoderName, const char* member, const PayloadShape& shape,
+                      const MemberDecoder& decoder);
+bool DecodeTextRoot(const std::string& text, const char* decoderName, const PayloadShape& shape,
+                    const MemberDecoder& decoder);
 
 /// The member, or null when value is not an object or lacks it.
 const JsonValue* FindMember(const JsonValue& value, const char* name);

@@ -1,5 +1,7 @@
 #include "messaging/payloads/NotificationMessageCodec.h"
 
+#include "messaging/payloads/PayloadShapes.h"
+
 namespace zuz::com {
 
 bool DecodeNotificationMessage(const JsonValue& value, NotificationMessage& message) {
@@ -10,7 +12,7 @@ bool DecodeNotificationMessage(const JsonValue& value, NotificationMessage& mess
 }
 
 bool DecodeNotificationMessage(const std::string& text, NotificationMessage& message) {
-    return DecodeTextMember(text, "DecodeNotificationMessage", "NotificationMessage",
+    return DecodeTextMember(text, "DecodeNotificationMessage", "NotificationMessage", notificationMessageShape(),
                             [&message](const JsonValue& value) { return DecodeNotificationMessage(value, message); });
 }
 

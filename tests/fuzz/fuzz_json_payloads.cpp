@@ -1,9 +1,11 @@
 // The JSON payload decoders and the tile-text readers must survive any text
 // the ground service or a stored file could hold.
 #include "flightplan/geodesy/TileIds.h"
+#include "framework/json/BoundedJson.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/PayloadShapes.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxFileTime.h"
 #include "messaging/tiles/UplinkWxSettings.h"
@@ -14,6 +16,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zuz::com;
     const std::string text(reinterpret_cast<const char*>(data), size);
+
+    // A text read through, or read into what a decoder reads of it, ends where and as its whole parse ends.
+    JsonDocument whole;
+    const zuz::JsonParseResult parsed = zuz::parseJson(text, whole);
+    const zuz::JsonParseResult checked = zuz::checkJson(text);
+    JsonDocument shaped;
+    const PayloadParse read = parsePayload(text, flightListShape(), shaped);
+    if (checked.code != parsed.code || checked.offset != parsed.offset || read.result.code != parsed.code ||
+        read.result.offset != parsed.offset) {
+        __builtin_trap();
+    }
 
     WxDescriptor descriptor;
     if (DecodeWxDescriptor(text, descriptor)) {

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a zip archive's end, as a weather package is looked at before libzip
-// opens it, and as a file, as a briefing package is: both must count the same. Nothing may be read
-// beyond the bytes, and the count stops one past its limit.
+// opens it, and as a file, as a briefing package is: both must count the same and find the same
+// entries sharing bytes. Nothing may be read beyond the bytes, and the count stops one past its limit.
 #include "framework/files/ZipDirectoryScan.h"
 
 #include <sys/mman.h>
@@ -32,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         }
         if (written && Zava::zipFileEntriesReadOnOpening(path, limit) != counted) {
+            __builtin_trap();
+        }
+        const bool overlap = Zava::zipEntriesOverlap(bytes, limit);
+        if (written && Zava::zipFileEntriesOverlap(path, limit) != overlap) {
             __builtin_trap();
         }
     }

@@ -10,6 +10,36 @@
 namespace kivtest {
 namespace {
 
+constexpr std::size_t kEndRecordSize = 22;
+constexpr std::size_t kDirectoryEntrySize = 46;
+
+std::uint64_t numberAt(const std::string& bytes, std::size_t at, int size) {
+    std::uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    }
+    return value;
+}
+
+void putNumber(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes.at(at + static_cast<std::size_t>(i)) = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+/// Where directory entry `index` of an archive without a comment starts.
+std::size_t directoryEntry(const std::string& archive, std::size_t index) {
+    if (archive.size() < kEndRecordSize || archive.compare(archive.size() - kEndRecordSize, 4, "PK\5\6") != 0) {
+        throw std::runtime_error("no end record where an archive without a comment has it");
+    }
+    auto at = static_cast<std::size_t>(numberAt(archive, archive.size() - kEndRecordSize + 16, 4));
+    for (std::size_t i = 0; i < index; ++i) {
+        at += kDirectoryEntrySize + numberAt(archive, at + 28, 2) + numberAt(archive, at + 30, 2) +
+              numberAt(archive, at + 32, 2);
+    }
+    return at;
+}
+
 struct ZipDiscard {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -137,6 +167,32 @@ std::string zlibCompress(const std::string& plain) {
     }
     packed.resize(size);
     return packed;
+}
+
+std::string withSharedFirstEntry(const std::string& archive, std::size_t copies) {
+    const std::size_t first = directoryEntry(archive, 0);
+    const auto nameLength = static_cast<std::size_t>(numberAt(archive, first + 28, 2));
+    const std::string name = archive.substr(first + kDirectoryEntrySize, nameLength);
+    const std::size_t endRecord = archive.size() - kEndRecordSize;
+    std::string bytes = archive.substr(0, endRecord);
+    for (std::size_t i = 1; i <= copies; ++i) {
+        std::string entry = archive.substr(first, kDirectoryEntrySize) + name + "." + std::to_string(i);
+        putNumber(entry, 28, entry.size() - kDirectoryEntrySize, 2);
+        putNumber(entry, 30, 0, 2);  // no extra field
+        putNumber(entry, 32, 0, 2);  // no comment
+        bytes += entry;
+    }
+    std::string end = archive.substr(endRecord);
+    const std::uint64_t entries = numberAt(end, 10, 2) + copies;
+    putNumber(end, 8, entries, 2);
+    putNumber(end, 10, entries, 2);
+    putNumber(end, 12, bytes.size() - numberAt(end, 16, 4), 4);
+    return bytes + end;
+}
+
+std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint32_t offset) {
+    putNumber(archive, directoryEntry(archive, index) + 42, offset, 4);
+    return archive;
 }
 
 }  // namespace kivtest

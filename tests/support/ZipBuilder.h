@@ -39,4 +39,11 @@ private:
 /// zlib-format (RFC 1950) compression of a text.
 std::string zlibCompress(const std::string& plain);
 
+/// An archive as ZipBuilder writes it (no comment) with `copies` more directory entries that name
+/// the first entry's local header, and so its data, again: "<name>.1", "<name>.2", ... Such entries
+/// inflate one stream once each; libzip will not write them.
+std::string withSharedFirstEntry(const std::string& archive, std::size_t copies);
+/// The archive with the local header offset of directory entry `index` set to `offset`.
+std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint32_t offset);
+
 }  // namespace kivtest

@@ -137,3 +137,52 @@ TEST(BoundedJson, StringsOutliveTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Texts of every kind of root, broken or whole, deep, with a byte order mark, white space or NUL bytes.
+std::vector<std::string> textsOfEveryRoot() {
+    return {"",
+            "   ",
+            "{}",
+            " \t\r\n{\"a\":[1,2]}",
+            "{\"a\":",
+            "[1,2,3]",
+            "[1,2,",
+            "0",
+            "-",
+            "\"text\"",
+            "\"unended",
+            "true",
+            "nul",
+            "[] []",
+            "\xEF\xBB\xBF[1]",
+            "\xEF\xBB\xBF{}",
+            "\xBB{}",
+            "\xEF\xBF[0]",
+            std::string("\0{}", 3),
+            std::string("[0]\0 tail", 9),
+            nestedArrays(kMaxJsonDepth),
+            nestedArrays(kMaxJsonDepth + 1),
+            nestedMixed(kMaxJsonDepth + 3),
+            "{\"a\":" + nestedArrays(kMaxJsonDepth) + "}"};
+}
+
+TEST(BoundedJson, ACheckEndsWhereAndAsTheParseEnds) {
+    for (const std::string& text : textsOfEveryRoot()) {
+        SCOPED_TRACE(text.substr(0, 40));
+        rapidjson::Document document;
+        const zuz::JsonParseResult parsed = parseJson(text, document);
+        const zuz::JsonParseResult checked = zuz::checkJson(text);
+        EXPECT_EQ(checked.code, parsed.code);
+        EXPECT_EQ(checked.offset, parsed.offset);
+        EXPECT_EQ(checked.tooDeep, parsed.tooDeep);
+        EXPECT_EQ(checked.message(), parsed.message());
+        // The root's first byte says whether the parse gives an object, when it gives anything.
+        if (parsed.ok()) {
+            EXPECT_EQ(zuz::jsonRootStart(text) == '{', document.IsObject());
+        }
+    }
+}
+
+}  // namespace

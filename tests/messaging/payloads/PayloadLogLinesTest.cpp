@@ -1,6 +1,7 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
+#include "framework/json/BoundedJson.h"
 
 #include "tests/support/CapturingLogWriter.h"
 
@@ -93,6 +94,46 @@ TEST(PayloadLogLinesTest, ARootThatIsNoObjectIsShownCut) {
     EXPECT_FALSE(DecodeFlightList("[1,2]", list));
     EXPECT_EQ(dataLines(log),
               std::vector<std::string>{"DecodeFlightList: String does not contain valid JSON object ([1,2])\n"});
+}
+
+// A root of another kind is not built, only read through: each decoder tells it as it did when it
+// parsed the whole text first, a text that does not parse by where it breaks off.
+TEST(PayloadLogLinesTest, ARootOfAnotherKindIsToldAsItsParseTellsIt) {
+    const std::vector<std::string> texts = {"[1,2,3]", "[1,2,", "0", "\"text\"", "true", "nul", "[] []",
+                                            "\xEF\xBB\xBF[1]", std::string("\0{}", 3), std::string(129, '[') +
+                                            std::string(129, ']'), " \n\t[" + repeated(1000, "{}") + "]"};
+    std::vector<TextDecoder> decoders = textDecoders();
+    decoders.push_back({"DecodeAocEfbStateNotification", [](const std::string& text) {
+                            AocEfbStateNotification notification;
+                            return DecodeAocEfbStateNotification(text, notification);
+                        }});
+    decoders.push_back({"DecodeRawFplnText", [](const std::string& text) {
+                            std::string sourceType, timestamp;
+                            return !DecodeRawFplnText(text, sourceType, timestamp).empty();
+                        }});
+    for (const std::string& text : texts) {
+        JsonDocument document;
+        const JsonParseResult parsed = parseJson(text, document);
+        ASSERT_FALSE(parsed.ok() && document.IsObject());
+        for (const TextDecoder& decoder : decoders) {
+            SCOPED_TRACE(std::string(decoder.name) + " of " + text.substr(0, 20));
+            std::string line;
+            if (!parsed.ok()) {
+                line = "StringToJson - JSON error at offset " + std::to_string(parsed.offset) + ", code " +
+                       std::to_string(parsed.code) + " (" + parsed.message() + ")";
+            } else if (decoder.name == std::string("DecodeAocEfbStateNotification")) {
+                line = "DecodeMember AocEfbStateNotification: parent is not JSON object";
+            } else if (decoder.name == std::string("DecodeRawFplnText")) {
+                line = "DecodeRawFpln: JSON is not valid JSON object";
+            } else {
+                line = std::string(decoder.name) + ": String does not contain valid JSON object (" +
+                       ShownPayloadText(text) + ")";
+            }
+            kivtest::CapturingLogWriter log;
+            EXPECT_FALSE(decoder.decode(text));
+            EXPECT_EQ(dataLines(log), std::vector<std::string>{line + "\n"});
+        }
+    }
 }
 
 constexpr std::size_t kElements = 20000;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <random>
 
 namespace wxstoretest {
 namespace {
@@ -87,22 +88,37 @@ TEST_F(WxPackageIntakeTest, TheStoreTakesWeatherSizedLimitsUnlessTold) {
 }
 
 TEST_F(WxPackageIntakeTest, ABombIsRefusedWholeByTheWeatherLimits) {
+    // Bytes that do not compress, beside a bomb, make a package large enough that its own size
+    // does not bound it first, so that each entry's own bounds are the ones met.
+    std::mt19937 random(3);
+    std::string noise(300 * 1024, '\0');
+    for (char& byte : noise) {
+        byte = static_cast<char>(random());
+    }
     // A small package whose one tile is a zlib stream of 64 MiB of zeros.
-    kivtest::WxPackageBuilder inflated = samplePackage();
-    inflated.tile("Winds", T - 21600, T, T + 10800, {"22-0", std::string(64 * kMiB, '\0'), true, "", "", ""});
+    const auto inflated = [this](const std::string& padding) {
+        kivtest::WxPackageBuilder package = samplePackage();
+        package.tile("Winds", T - 21600, T, T + 10800, {"22-0", std::string(64 * kMiB, '\0'), true, "", "", ""});
+        if (!padding.empty()) {
+            package.tile("Winds", T - 21600, T, T + 10800, {"22-1", padding, false, "", "", ""});
+        }
+        return package.bytes();
+    };
     /// A radar tile of `size` zeros, deflated by the archive itself.
-    const auto zeros = [this](std::uint64_t size) {
+    const auto zeros = [this, &noise](std::uint64_t size) {
         kivtest::WxPackageBuilder named;
         named.tile("MetRadar", T, T, T + 300, {"20-0", "", false, "", "MetRadar/MetRadar_20-0_x.wdp", ""});
         kivtest::ZipBuilder zip;
         zip.add("Descriptor.json", named.descriptor());
         zip.addZeros("MetRadar/MetRadar_20-0_x.wdp", size);
+        zip.addStored("MetRadar/noise", noise);
         return bytesOf(zip);
     };
     const std::pair<std::string, std::string> cases[] = {
-        {inflated.bytes(), "inflates more than 100 times its compressed size"},
+        {inflated(noise), "inflates more than 100 times its compressed size"},
         {zeros(20 * kMiB), "bytes is too large"},
         {zeros(8 * kMiB), "is too much inflation"},
+        {inflated(""), "it unpacks to more than the limit of 1048576 bytes, 100 times its own size"},
     };
     for (const auto& [bytes, why] : cases) {
         SCOPED_TRACE(why);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "messaging/payloads/PayloadShape.h"
+
+namespace zuz::com {
+
+// What each text decoder reads of its reply or content, and the bounds of the reply's lists
+// (PayloadBounds): the decoders find in the document everything they look at, and nothing else.
+
+const PayloadShape& flightListShape();
+const PayloadShape& flightPlanListReqShape();
+const PayloadShape& flightPlansShape();
+const PayloadShape& aocProfileListShape();
+const PayloadShape& aocEfbStateNotificationShape();
+const PayloadShape& notificationMessageShape();
+const PayloadShape& flightTrackAckShape();
+const PayloadShape& rawFplnShape();
+
+}  // namespace zuz::com
