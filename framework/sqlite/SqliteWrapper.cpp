@@ -1,6 +1,7 @@
 #include "framework/sqlite/SqliteWrapper.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/sqlite/UnreadableDatabase.h"
 
 #include <sqlite3.h>
 
@@ -37,6 +38,18 @@ bool SqliteWrapper::open(const char* fileName) {
     applyBusyTimeout();
     ZUZ_LOG(LOG_INFO, mModule, "SqliteWrapper: Database " << fileName << " opened succesfully");
     return true;
+}
+
+SqliteWrapper::StoredOpen SqliteWrapper::openStored(const std::string& fileName) {
+    StoredOpen result;
+    {
+        // The check and the renaming need the file without this wrapper's connection on it.
+        const std::lock_guard lock(mStatementMutex);
+        closeConnection();
+    }
+    result.setAsideAs = setAsideUnreadableDatabase(fileName, mModule).value_or(std::string());
+    result.opened = open(fileName.c_str());
+    return result;
 }
 
 bool SqliteWrapper::close() {
