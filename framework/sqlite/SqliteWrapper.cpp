@@ -42,11 +42,8 @@ bool SqliteWrapper::open(const char* fileName) {
 
 SqliteWrapper::StoredOpen SqliteWrapper::openStored(const std::string& fileName) {
     StoredOpen result;
-    {
-        // The check and the renaming need the file without this wrapper's connection on it.
-        const std::lock_guard lock(mStatementMutex);
-        closeConnection();
-    }
+    // A connection still open here reads on from the renamed file until open replaces it, so
+    // statements of other threads never meet a closed wrapper.
     result.setAsideAs = setAsideUnreadableDatabase(fileName, mModule).value_or(std::string());
     result.opened = open(fileName.c_str());
     return result;
