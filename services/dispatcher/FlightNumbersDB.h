@@ -20,7 +20,8 @@ class FlightNumbersDB final : public sql::ServerCallbacks {
 public:
     enum Statement { StoreEntry = 0, RemoveEntry = 1, ReadAll = 2, StoreLastUpdate = 3, ReadLastUpdate = 4 };
 
-    /// The server may be null; the store then keeps nothing.
+    /// The server may be null; the store then keeps nothing. A served file that does not read
+    /// is set aside and the server opened again on a new one.
     explicit FlightNumbersDB(sql::ISqlServer* server);
     ~FlightNumbersDB() override;
     FlightNumbersDB(const FlightNumbersDB&) = delete;
@@ -38,6 +39,7 @@ public:
     void onProblem(const std::string& problem) override;
 
 private:
+    void renewIfUnreadable();
     /// The statement, reset, holding the database lock while it lives; null when unavailable.
     std::unique_ptr<sql::ISqlStatement> prepared(int statementId);
 
