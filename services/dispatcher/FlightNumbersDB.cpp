@@ -2,7 +2,6 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
-#include "framework/sqlite/UnreadableDatabase.h"
 #include "navdata/sql/ISqlClient.h"
 #include "navdata/sql/ISqlServer.h"
 
@@ -17,7 +16,6 @@ const char* const kLastUpdateId = "Last";
 
 FlightNumbersDB::FlightNumbersDB(sql::ISqlServer* server) : mServer(server) {
     if (mServer != nullptr) {
-        renewIfUnreadable();
         mClient = mServer->registerClient("FlightPlanNumbers", *this, true);
     }
 }
@@ -25,20 +23,6 @@ FlightNumbersDB::FlightNumbersDB(sql::ISqlServer* server) : mServer(server) {
 FlightNumbersDB::~FlightNumbersDB() {
     if (mServer != nullptr && mClient != nullptr) {
         mServer->releaseClient(mClient);
-    }
-}
-
-void FlightNumbersDB::renewIfUnreadable() {
-    const std::string path = mServer->getDatabasePath();
-    if (path.empty() || path == ":memory:") {
-        return;
-    }
-    // Before the tables are registered: kept, a file that does not read would leave them unmade, and every
-    // flight number unkept, at every start.
-    if (zuz::setAsideUnreadableDatabase(path, DISP)) {
-        // The server's connection reads on from the renamed file until it is opened again at the path.
-        mServer->closeAndBlock();
-        mServer->unblock();
     }
 }
 

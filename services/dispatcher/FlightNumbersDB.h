@@ -20,8 +20,7 @@ class FlightNumbersDB final : public sql::ServerCallbacks {
 public:
     enum Statement { StoreEntry = 0, RemoveEntry = 1, ReadAll = 2, StoreLastUpdate = 3, ReadLastUpdate = 4 };
 
-    /// The server may be null; the store then keeps nothing. A served file that does not read
-    /// is set aside and the server opened again on a new one.
+    /// The server may be null; the store then keeps nothing.
     explicit FlightNumbersDB(sql::ISqlServer* server);
     ~FlightNumbersDB() override;
     FlightNumbersDB(const FlightNumbersDB&) = delete;
@@ -39,7 +38,6 @@ public:
     void onProblem(const std::string& problem) override;
 
 private:
-    void renewIfUnreadable();
     /// The statement, reset, holding the database lock while it lives; null when unavailable.
     std::unique_ptr<sql::ISqlStatement> prepared(int statementId);
 

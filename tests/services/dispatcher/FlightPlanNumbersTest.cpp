@@ -33,6 +33,8 @@ protected:
 
     void openServer() {
         server = std::make_unique<sql::SqlLiteServer>([this](int) { return dir.str(); });
+        // As the program's flight-number server.
+        server->setAsideWhenUnreadable(true);
         zuz::ServiceProperties properties;
         properties["db_file_name"] = std::string("flightnumbers.sqlite3");
         ASSERT_TRUE(server->activate(properties));
@@ -176,9 +178,8 @@ TEST_F(FlightPlanNumbersTest, AStoreCutShortIsSetAsideAndMadeAnewWithOneLogLine)
     server.reset();
     const std::filesystem::path file = dir / "flightnumbers.sqlite3";
     std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-    openServer();
     log.clear();
-
+    openServer();
     auto store = makeStore();
     std::vector<std::string> asides;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -194,6 +195,10 @@ TEST_F(FlightPlanNumbersTest, AStoreCutShortIsSetAsideAndMadeAnewWithOneLogLine)
     EXPECT_TRUE(log.contains("Unreadable database " + file.string() + " ("));
     EXPECT_TRUE(log.contains("set aside as " + asides[0] + "; a new empty one takes its place"));
     EXPECT_FALSE(log.contains("cannot read its schema version")) << log.all();
+    EXPECT_FALSE(log.contains("Internal error")) << log.all();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line.level <= zuz::LOG_ERROR; }),
+              0)
+        << log.all();
 
     reply(*store, {planOf("AY1", "EFHK")}, 5000);
     store.reset();
