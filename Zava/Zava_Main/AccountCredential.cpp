@@ -137,16 +137,25 @@ std::optional<AccountCredential> AccountCredential::fromSettings(const zuz::ICon
 }
 
 std::optional<AccountCredential> AccountCredential::readFile(const std::string& path, std::string& refusal) {
+    bool unreadable = false;
+    return readFile(path, refusal, unreadable);
+}
+
+std::optional<AccountCredential> AccountCredential::readFile(const std::string& path, std::string& refusal,
+                                                             bool& unreadable) {
     refusal.clear();
+    unreadable = false;
     const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno != ENOENT) {
+            unreadable = errno != ELOOP;
             refusal = errno == ELOOP ? "it is a symbolic link" : "it cannot be opened";
         }
         return std::nullopt;
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        unreadable = true;
         refusal = "it is no regular file";
         return std::nullopt;
     }
@@ -159,6 +168,7 @@ std::optional<AccountCredential> AccountCredential::readFile(const std::string& 
         return std::nullopt;
     }
     if (status.st_size < 0 || static_cast<std::size_t>(status.st_size) > kMaxFileBytes) {
+        unreadable = true;
         refusal = "it is too large";
         return std::nullopt;
     }
@@ -177,6 +187,7 @@ std::optional<AccountCredential> AccountCredential::readFile(const std::string& 
     text.resize(done);
     auto credential = fromJson(text);
     if (!credential) {
+        unreadable = true;
         refusal = "it holds no complete account entry";
     }
     return credential;

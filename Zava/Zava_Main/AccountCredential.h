@@ -43,6 +43,9 @@ public:
     /// group or others, not owned by this user, a link or no regular file is
     /// refused with the reason in `refusal`. A missing file gives none and no reason.
     static std::optional<AccountCredential> readFile(const std::string& path, std::string& refusal);
+    /// As above; unreadable tells a refusal of what the file holds or of reading it at all (damaged, cut
+    /// short, too large, no regular file, no access) from one of a readable file nobody may trust.
+    static std::optional<AccountCredential> readFile(const std::string& path, std::string& refusal, bool& unreadable);
     /// Replaces the file, readable by its owner only.
     bool writeFile(const std::string& path) const;
 

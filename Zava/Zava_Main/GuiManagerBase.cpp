@@ -34,6 +34,7 @@
 #include "services/dispatcher/IAircraftsAndFlights.h"
 #include "services/dispatcher/IDispatcherManager.h"
 #include "services/dispatcher/IFlightPlanNumbers.h"
+#include "services/dispatcher/IProfilesManager.h"
 
 #include <stdexcept>
 
@@ -64,6 +65,7 @@ const char* const kUnregisterOrder[] = {
     "CustomizationNotAvailable",
     "CustomizationReceived",
     "ProfileRename",
+    dispatcher::kProfilesSetAsideNotification,
     "RequestFailed",
     "DispatcherSettingsReceived",
     preflight::kBriefingFolderNotification,
@@ -290,6 +292,10 @@ void GuiManagerBase::registerConstructorNotifications() {
         } else if (request == kWeatherRequest) {
             PostTask([this] { onWeatherRequestFailed(); });
         }
+    });
+    // Registered before the windows are built: building the profiles dialog opens the store.
+    listen(dispatcher::kProfilesSetAsideNotification, [this](const std::string& name, const std::string& text) {
+        postNotificationTask(name, text, &GuiManagerBase::onProfilesSetAside);
     });
     profileRenamed = false;
     listen("ProfileRename", [this](const std::string&, const std::string& text) {

@@ -278,6 +278,8 @@ protected:
     /// Body of the navigation data event on the GUI thread; protected so tests reach it before its
     /// listener is built.
     void onAiracEvent(const std::string& name, const std::string& text);
+    /// Body of the profile store's set-aside notice on the GUI thread; protected so tests reach it.
+    void onProfilesSetAside(const std::string& name, const std::string& text);
     /// Drops an offer of navigation data still waiting for its turn once there is nothing left to offer, and
     /// puts a notice in the place of one on screen once the data came.
     void dropAnsweredAiracOffer();

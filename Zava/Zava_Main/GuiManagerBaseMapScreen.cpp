@@ -9,6 +9,7 @@
 #include "Zava/Zava_Main/FlightManager.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/StoredFileNotices.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "Zava/Zava_Main/position/Position.h"
@@ -335,7 +336,7 @@ std::string GuiManagerBase::flightPlanEditTime(const std::string& text) {
     }
 }
 
-void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/, const std::string& /*secondText*/) {
+void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/, const std::string& secondText) {
     customizationPending = true;
     if (!mWindowManager) {
         return;
@@ -343,9 +344,15 @@ void GuiManagerBase::onSignInResult(int result, const std::string& /*firstText*/
     const std::map<int, Gui::NotificationData>& rows = mWindowManager->getNotificationWindowManager().getSignInTable();
     const Gui::NotificationData& requestSent = rows.at(kSignInRequestSent);
     HideNotification(requestSent.title, requestSent.text);
-    PostTask([this, result] {
+    // Only this refusal's answer names something of its own: the stored account file that did not read.
+    const std::string unreadableFile = result == IAccountSignIn::kAccountUnreadable ? secondText : std::string();
+    PostTask([this, result, unreadableFile] {
         if (!mWindowManager) {
             return;
+        }
+        if (!unreadableFile.empty()) {
+            mWindowManager->getNotificationWindowManager().setSignInText(IAccountSignIn::kAccountUnreadable,
+                                                                         accountUnreadableText(unreadableFile));
         }
         const std::map<int, Gui::NotificationData>& table =
             mWindowManager->getNotificationWindowManager().getSignInTable();

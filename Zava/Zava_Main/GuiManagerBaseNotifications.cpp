@@ -11,6 +11,7 @@
 #include "Zava/Zava_Main/NavigationDataNotices.h"
 #include "Zava/Zava_Main/RelatedAirports.h"
 #include "Zava/Zava_Main/Services.h"
+#include "Zava/Zava_Main/StoredFileNotices.h"
 #include "Zava/Zava_Main/ZavaViewMain.h"
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/storage/IFlightPlanStorage.h"
@@ -20,6 +21,7 @@
 #include "framework/time/CurrentTime.h"
 #include "framework/time/DateTimeText.h"
 #include "messaging/efb/EfbClient.h"
+#include "messaging/payloads/JsonMembers.h"
 #include "screens/dialogs/CustomizationNotAvailableDialog.h"
 #include "screens/dialogs/CustomizationUpdatedDialog.h"
 #include "screens/map/NotificationWindowManager.h"
@@ -29,6 +31,7 @@
 #include "services/briefing/IPreflightBriefingManager.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
+#include "services/dispatcher/IProfilesManager.h"
 
 #include <algorithm>
 #include <map>
@@ -453,6 +456,25 @@ void GuiManagerBase::onBriefingFiles(const std::string& /*name*/, const std::str
     if (!isDispatcherMode()) {
         sendPrimaryAircraftState();
     }
+}
+
+void GuiManagerBase::onProfilesSetAside(const std::string& /*name*/, const std::string& text) {
+    // The profiles are the dispatcher's: a crew never sees them, and the store logged what it did.
+    if (!isDispatcherMode()) {
+        return;
+    }
+    zuz::com::JsonDocument content;
+    if (!zuz::com::StringToJson(text, content) || !content.IsObject()) {
+        return;
+    }
+    Gui::NotificationData notification;
+    notification.title = kProfilesUnreadableTitle;
+    notification.text = profilesSetAsideText(zuz::com::GetStringMember(content, "file"),
+                                             zuz::com::GetStringMember(content, "setAsideAs"));
+    notification.icon = "Misc/AlertCircle.png";
+    // Told once: gone after a fixed time, it may never have been read.
+    Gui::NotificationWindowManager::disableAutoHide(notification);
+    ShowNotification(notification);
 }
 
 void GuiManagerBase::onAiracEvent(const std::string& /*name*/, const std::string& text) {

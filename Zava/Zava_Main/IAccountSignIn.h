@@ -12,6 +12,8 @@ public:
     /// Results, numbered as the rows of the notification pop-ups' sign-in table.
     static constexpr int kVerified = 2;
     static constexpr int kWrongCredentials = 6;
+    /// Refused because the stored account file did not read; the answer's second text names the file.
+    static constexpr int kAccountUnreadable = 11;
 
     /// How the sign-in answers.
     struct Answers {

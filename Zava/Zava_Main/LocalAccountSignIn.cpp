@@ -33,10 +33,16 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
         ZUZ_LOG(zuz::LOG_INFO, CORE, "Sign-in ignored: the previous attempt is still being checked");
         return;
     }
-    std::optional<AccountCredential> account = configuredAccount();
+    bool unreadableFile = false;
+    std::optional<AccountCredential> account = configuredAccount(unreadableFile);
     if (!account) {
-        ZUZ_LOG(zuz::LOG_WARN, CORE, "Sign-in refused: no local account is configured");
-        finishAttempt(false, {});
+        if (unreadableFile) {
+            ZUZ_LOG(zuz::LOG_WARN, CORE, "Sign-in refused: the local account file cannot be read");
+            finishAttempt(false, {}, kAccountUnreadable);
+        } else {
+            ZUZ_LOG(zuz::LOG_WARN, CORE, "Sign-in refused: no local account is configured");
+            finishAttempt(false, {});
+        }
         return;
     }
     if (!mPost) {
@@ -72,7 +78,7 @@ void LocalAccountSignIn::signIn(const std::string& userId, const std::string& pa
     });
 }
 
-void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId) {
+void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId, int refusedAs) {
     mChecking = false;
     if (accepted) {
         mSignedIn = true;
@@ -94,7 +100,8 @@ void LocalAccountSignIn::finishAttempt(bool accepted, const std::string& userId)
     // A refused attempt must not leave an earlier user signed in behind the dialog.
     endSignIn();
     if (mAnswers.result) {
-        mAnswers.result(kWrongCredentials, {}, {});
+        // A file that did not read is named, so that whoever keeps the installation knows which to mend.
+        mAnswers.result(refusedAs, {}, refusedAs == kAccountUnreadable ? mSources.accountFile : std::string());
     }
 }
 
@@ -125,10 +132,12 @@ IAccountSignIn::UserRecord LocalAccountSignIn::userRecord() const {
     return record;
 }
 
-std::optional<AccountCredential> LocalAccountSignIn::configuredAccount() const {
+std::optional<AccountCredential> LocalAccountSignIn::configuredAccount(bool& unreadableFile) const {
+    unreadableFile = false;
     if (!mSources.accountFile.empty()) {
         std::string refusal;
-        std::optional<AccountCredential> account = AccountCredential::readFile(mSources.accountFile, refusal);
+        std::optional<AccountCredential> account =
+            AccountCredential::readFile(mSources.accountFile, refusal, unreadableFile);
         if (!refusal.empty()) {
             // No fall-back to the application state: a file someone else could have written decides nothing.
             ZUZ_LOG(zuz::LOG_ERROR, CORE,

@@ -53,8 +53,9 @@ public:
     bool isChecking() const { return mChecking; }
 
 private:
-    std::optional<AccountCredential> configuredAccount() const;
-    void finishAttempt(bool accepted, const std::string& userId);
+    /// unreadableFile: the account file is there but did not read, which decides the refusal.
+    std::optional<AccountCredential> configuredAccount(bool& unreadableFile) const;
+    void finishAttempt(bool accepted, const std::string& userId, int refusedAs = kWrongCredentials);
     void endSignIn();
 
     Sources mSources;

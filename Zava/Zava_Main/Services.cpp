@@ -276,6 +276,8 @@ bool Services::Init(const ServicesSettings& settings) {
     briefingProperties["Path"] = mSettings.preflightBriefingFolder;
     applyServiceProperties(kBriefingFile, [&] { mPbManager->activate(&briefingProperties); });
     activating("FlightNumberSqlServer");
+    // The program's own cache of flight numbers: a file that does not read is made anew, not kept broken.
+    mFlightNumberSqlServer->setAsideWhenUnreadable(true);
     mFlightNumberSqlServer->activate(loadServiceProperties(kFlightNumberSqlFile));
     activating("DispatcherManager");
     const zuz::ServiceProperties dispatcherProperties = loadServiceProperties(kDispatcherFile);

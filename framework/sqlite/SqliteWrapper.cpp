@@ -1,6 +1,7 @@
 #include "framework/sqlite/SqliteWrapper.h"
 
 #include "framework/logger/Logger.h"
+#include "framework/sqlite/UnreadableDatabase.h"
 
 #include <sqlite3.h>
 
@@ -37,6 +38,15 @@ bool SqliteWrapper::open(const char* fileName) {
     applyBusyTimeout();
     ZUZ_LOG(LOG_INFO, mModule, "SqliteWrapper: Database " << fileName << " opened succesfully");
     return true;
+}
+
+SqliteWrapper::StoredOpen SqliteWrapper::openStored(const std::string& fileName) {
+    StoredOpen result;
+    // A connection still open here reads on from the renamed file until open replaces it, so
+    // statements of other threads never meet a closed wrapper.
+    result.setAsideAs = setAsideUnreadableDatabase(fileName, mModule).value_or(std::string());
+    result.opened = open(fileName.c_str());
+    return result;
 }
 
 bool SqliteWrapper::close() {

@@ -39,9 +39,19 @@ public:
     SqliteWrapper(const SqliteWrapper&) = delete;
     SqliteWrapper& operator=(const SqliteWrapper&) = delete;
 
+    struct StoredOpen {
+        bool opened = false;
+        /// The name the unreadable file kept at the path was given; empty when there was none.
+        std::string setAsideAs;
+    };
+
     /// Opens (and creates when missing) the file in place of any connection open
     /// before; false, closed, when it cannot.
     bool open(const char* fileName);
+    /// As open, for a database kept between runs: a file SQLite cannot read as a
+    /// database is set aside first (setAsideUnreadableDatabase), so that a new
+    /// empty one takes its place instead of failing every statement.
+    StoredOpen openStored(const std::string& fileName);
     /// Always true; closing a closed connection is worth a warning.
     bool close();
     bool isOpen() const;

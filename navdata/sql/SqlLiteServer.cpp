@@ -2,6 +2,7 @@
 
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
+#include "framework/sqlite/UnreadableDatabase.h"
 #include "navdata/sql/ServerCallbacks.h"
 #include "navdata/sql/SqlClient.h"
 #include "navdata/sql/SqlStatement.h"
@@ -131,6 +132,10 @@ bool SqlLiteServer::openDatabase() {
     if (mDatabase != nullptr) {
         // Opening again (a second activation) must not lose the earlier connection.
         closeDatabase();
+    }
+    if (mSetAsideWhenUnreadable && mDatabasePath != ":memory:") {
+        // Kept, such a file would fail the clients' version reads and leave their tables unmade at every start.
+        zuz::setAsideUnreadableDatabase(mDatabasePath, SQLS);
     }
     sqlite3* database = nullptr;
     const int result = sqlite3_open_v2(mDatabasePath.c_str(), &database,

@@ -34,6 +34,10 @@ public:
 
     /// Reads storage_type and db_file_name and opens the database; true when it is open.
     bool activate(const zuz::ServiceProperties& properties);
+    /// For a file the program keeps for itself: at each open, one that SQLite finds damaged or not a
+    /// database is set aside (setAsideUnreadableDatabase) and a new one made in its place, before any
+    /// client reads it. Off by default: an installed or downloaded database is its owner's to replace.
+    void setAsideWhenUnreadable(bool on) { mSetAsideWhenUnreadable = on; }
 
     ISqlClient* registerClient(const std::string& name, ServerCallbacks& callbacks, bool logProblems) override;
     void releaseClient(ISqlClient* client) override;
@@ -76,6 +80,7 @@ private:
     sqlite3* mSearchDatabase = nullptr;
     std::recursive_mutex mSearchMutex;
     FolderOfKind mFolderOfKind;
+    bool mSetAsideWhenUnreadable = false;
 };
 
 }  // namespace sql

@@ -13,11 +13,14 @@ void storeAgreementAccepted(IUserSettingsStore& store) {
     }
 }
 
-std::string readAgreementVersion(const IUserSettingsStore& store) {
+namespace {
+
+/// The record as read, each way of not finding it logged.
+SettingsRead readLogged(const IUserSettingsStore& store) {
     const SettingsRead read = store.read(AGREEMENT_SETTINGS_KEY);
     switch (read.status) {
     case SettingsRead::FOUND:
-        return read.value;
+        break;
     case SettingsRead::NO_STORE:
         ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Registry key for Eula doesnt exist.");
         break;
@@ -31,9 +34,26 @@ std::string readAgreementVersion(const IUserSettingsStore& store) {
                 "Error during getting registry value for Eula. System Error code:" << read.error);
         break;
     }
-    return {};
+    return read;
+}
+
+}  // namespace
+
+std::string readAgreementVersion(const IUserSettingsStore& store) {
+    const SettingsRead read = readLogged(store);
+    return read.status == SettingsRead::FOUND ? read.value : std::string();
 }
 
 bool isAgreementAccepted(const IUserSettingsStore& store) {
     return readAgreementVersion(store) == AGREEMENT_CLIENT_VERSION;
+}
+
+AgreementCheck checkAgreement(const IUserSettingsStore& store) {
+    const SettingsRead read = readLogged(store);
+    AgreementCheck check;
+    check.accepted = read.status == SettingsRead::FOUND && read.value == AGREEMENT_CLIENT_VERSION;
+    if (read.status == SettingsRead::STORE_UNREADABLE || read.status == SettingsRead::VALUE_UNREADABLE) {
+        check.unreadableRecord = store.location();
+    }
+    return check;
 }

@@ -16,3 +16,13 @@ void storeAgreementAccepted(IUserSettingsStore& store);
 std::string readAgreementVersion(const IUserSettingsStore& store);
 /// The stored version is exactly this client's version.
 bool isAgreementAccepted(const IUserSettingsStore& store);
+
+/// What the start finds of the record.
+struct AgreementCheck {
+    bool accepted = false;
+    /// Where the record is kept, when it is there but did not read (a damaged or cut-short file, a value of
+    /// another kind); empty when it read or was never stored.
+    std::string unreadableRecord;
+};
+/// As isAgreementAccepted, telling also a record that did not read from one never stored.
+AgreementCheck checkAgreement(const IUserSettingsStore& store);

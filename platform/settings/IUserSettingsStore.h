@@ -28,5 +28,7 @@ public:
     /// Stores the value under key, keeping the other values; on failure returns
     /// false and sets error.
     virtual bool write(const std::string& key, const std::string& value, std::string& error) = 0;
+    /// Where the values are kept, to name it to whoever mends it; empty when nothing names it.
+    virtual std::string location() const { return {}; }
     virtual ~IUserSettingsStore() = default;
 };

@@ -20,6 +20,7 @@ public:
 
     SettingsRead read(const std::string& key) const override;
     bool write(const std::string& key, const std::string& value, std::string& error) override;
+    std::string location() const override { return filePath(); }
 
     std::string filePath() const;
 

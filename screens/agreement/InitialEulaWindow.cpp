@@ -6,8 +6,11 @@
 #include "Zava/Graphics/Drawer/Symbols/GuiColors.h"
 #include "Zava/Graphics/GUI/Components/ButtonStylePresets.h"
 #include "Zava/Graphics/GUI/Components/PointerEvent.h"
+#include "Zava/Graphics/GUI/Components/TextWrap.h"
 #include "Zava/Graphics/Utils/SymbolManager.h"
 #include "framework/display/DisplayScale.h"
+
+#include <algorithm>
 
 namespace Gui {
 
@@ -28,6 +31,11 @@ std::string InitialEulaWindow::className() const {
 void InitialEulaWindow::rescale() {
     Window::rescale();
     mSentenceWidth = mTextStyle.getTextWidth(SENTENCE);
+    mLayoutDirty = true;
+}
+
+void InitialEulaWindow::setUnreadableRecord(const std::string& file) {
+    mUnreadableRecord = file;
     mLayoutDirty = true;
 }
 
@@ -62,6 +70,13 @@ void InitialEulaWindow::drawSelf() {
         drawFilledRect(0, mLink.getX(), baseline, mLink.getWidth(), 1,
                        mLink.isPressed() ? GuiColors::dlsText : NamedColors::white);
     }
+    mTextStyle.setColor(NamedColors::white);
+    const int lineHeight = mTextStyle.getLineHeight();
+    for (std::size_t i = 0; i < mNoticeLines.size(); ++i) {
+        const std::string& line = mNoticeLines[i];
+        mTextStyle.print(line, mWidth / 2 - mTextStyle.getTextWidth(line) / 2,
+                         mNoticeY - lineHeight * static_cast<int>(i));
+    }
 }
 
 int InitialEulaWindow::layout() {
@@ -83,7 +98,17 @@ int InitialEulaWindow::layout() {
     const int lineHeight = mTextStyle.getLineHeight();
     const int cx = width / 2;
     mAgreeButton.fitToText();
-    const int blockHeight = mLogoHeight + 13 * m + 2 * lineHeight + mAgreeButton.height();
+    mNoticeLines.clear();
+    if (!mUnreadableRecord.empty()) {
+        // The path whole, on lines of its own: whoever mends the file needs all of it.
+        mNoticeLines.push_back(UNREADABLE_RECORD);
+        for (std::string& piece : wrapLine(mTextStyle, mUnreadableRecord, std::max(1, width - 2 * m))) {
+            mNoticeLines.push_back(std::move(piece));
+        }
+    }
+    const int noticeHeight =
+        mNoticeLines.empty() ? 0 : 4 * m + static_cast<int>(mNoticeLines.size()) * lineHeight;
+    const int blockHeight = mLogoHeight + 13 * m + 2 * lineHeight + mAgreeButton.height() + noticeHeight;
     mLogoX = cx - mLogoWidth / 2;
     mLogoY = blockHeight / 2 - height / 2;
     const int logoBottom = mLogoY - mLogoHeight;
@@ -93,6 +118,7 @@ int InitialEulaWindow::layout() {
     const int linkTop = logoBottom - 7 * m - lineHeight;
     mLink.place(cx - linkWidth / 2, linkTop, linkWidth, lineHeight);
     mAgreeButton.setPosition(cx - mAgreeButton.width() / 2, linkTop - lineHeight - 6 * m);
+    mNoticeY = mAgreeButton.getPositionY() - mAgreeButton.height() - 4 * m - lineHeight;
     return preferred;
 }
 

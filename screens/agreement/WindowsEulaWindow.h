@@ -32,6 +32,9 @@ public:
     void setStoreAcceptance(std::function<void()> store) { mStoreAcceptance = std::move(store); }
     void setFullscreenAction(std::function<void(bool)> action) { mFullscreen = std::move(action); }
 
+    /// The first page says that the record kept in file did not read (InitialEulaWindow::setUnreadableRecord).
+    void setUnreadableRecord(const std::string& file) { mInitialPage.setUnreadableRecord(file); }
+
     /// As "Agree & Continue" on either page.
     void accept();
     void showTextPage();

@@ -46,6 +46,9 @@ std::map<int, NotificationData> signInRows() {
         {8, unknown},
         {9, unknown},
         {10, unknown},
+        // The sign-in's answer puts the file's name in (setSignInText).
+        {11, row(kAlert, "Credentials verification failed", "The stored account file was unreadable.\n"
+                                                            "Please, contact airline EFB administrator")},
     };
 }
 
@@ -66,6 +69,15 @@ NotificationWindowManager::~NotificationWindowManager() {
 void NotificationWindowManager::setConnectionText(int state, const std::string& text) {
     const auto found = mConnectionTable.find(state);
     if (found == mConnectionTable.end() || found->second.text == text) {
+        return;
+    }
+    closeNotification(found->second.title + found->second.text);
+    found->second.text = text;
+}
+
+void NotificationWindowManager::setSignInText(int result, const std::string& text) {
+    const auto found = mSignInTable.find(result);
+    if (found == mSignInTable.end() || found->second.text == text) {
         return;
     }
     closeNotification(found->second.title + found->second.text);

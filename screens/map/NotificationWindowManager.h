@@ -39,6 +39,8 @@ public:
     const std::map<int, NotificationData>& getSignInTable() const { return mSignInTable; }
     /// Gives the connection state's row a second line, closing a pop-up shown with the row's former text.
     void setConnectionText(int state, const std::string& text);
+    /// The same for a sign-in result's row, whose text names what only the answer knows.
+    void setSignInText(int result, const std::string& text);
     /// The records of the listed pop-ups, top of the stack first; a closed one stays listed until the next layout.
     std::vector<NotificationData> getShown() const;
     /// The listed pop-up of the key, or none.

@@ -78,7 +78,10 @@ void ZavaWindowManager::Implementation::initialize(ZavaWindowManager* owner, Map
         }
     });
     agreementWindow.setFullscreenAction([owner](bool fullscreen) { owner->setFullscreen(fullscreen); });
-    if (settingsStore == nullptr || !isAgreementAccepted(*settingsStore)) {
+    const AgreementCheck agreement = settingsStore != nullptr ? checkAgreement(*settingsStore) : AgreementCheck{};
+    if (!agreement.accepted) {
+        // Asked again because the record did not read, not because the agreement changed: the file is named.
+        agreementWindow.setUnreadableRecord(agreement.unreadableRecord);
         agreementWindow.show();
     }
     startupWarning.show();

@@ -52,7 +52,8 @@ DispatcherProfilesDialog::DispatcherProfilesDialog(DispatcherController* control
         const std::string folder = storeFolder.empty()
                                        ? PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_APP_DATA, "")
                                        : storeFolder + "/";
-        // A store that cannot be read leaves the manager with the default profile only; it logs why.
+        // A store that cannot be opened leaves the manager with the default profile only, and logs why; one that
+        // does not read is set aside for a new empty one, and the dispatcher is told.
         profiles->load(folder + STORE_NAME);
         profiles->addDefaultProfile();
     }

@@ -15,6 +15,10 @@ struct UniqueFlight;
 
 namespace dispatcher {
 
+/// Posted once when the stored profiles did not read and their file was set aside for a new
+/// empty one; the content is a JSON object with the texts "file" and "setAsideAs".
+inline constexpr const char* kProfilesSetAsideNotification = "DispatcherProfilesSetAside";
+
 /// Weather settings a dispatcher sent, with the dispatcher's message.
 struct DispatcherSettings {
     zuz::com::UplinkWxSettings settings;

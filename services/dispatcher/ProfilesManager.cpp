@@ -230,7 +230,11 @@ void ProfilesManager::autoUpdateLoop(std::int64_t periodMicros) {
 
 bool ProfilesManager::load(const std::string& path) {
     if (mStore.isOpen()) mStore.close();
-    if (!mStore.open(path.c_str())) {
+    const zuz::SqliteWrapper::StoredOpen opened = mStore.openStored(path);
+    if (!opened.setAsideAs.empty()) {
+        tellSetAside(path, opened.setAsideAs);
+    }
+    if (!opened.opened) {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "Could not open profilesManagerDB " << path << "!");
     } else {
         const int columns = mStore.countColumns();
@@ -253,6 +257,19 @@ bool ProfilesManager::load(const std::string& path) {
     mProfiles = std::move(loaded);
     notify("load");
     return true;
+}
+
+void ProfilesManager::tellSetAside(const std::string& path, const std::string& aside) {
+    // The profiles the dispatcher kept are gone from the lists: whoever keeps this installation must hear of it.
+    if (mNotifications == nullptr) {
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "notificationManager is nullptr in ProfilesManager::notify");
+        return;
+    }
+    zuz::com::JsonDocument content;
+    content.SetObject();
+    zuz::com::AddStringMember(content, "file", path, content.GetAllocator());
+    zuz::com::AddStringMember(content, "setAsideAs", aside, content.GetAllocator());
+    mNotifications->notify(kProfilesSetAsideNotification, zuz::com::JsonToString(content));
 }
 
 void ProfilesManager::addDefaultProfile() {

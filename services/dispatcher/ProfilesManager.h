@@ -70,6 +70,8 @@ public:
 
 private:
     void notify(const std::string& content);
+    /// Tells kProfilesSetAsideNotification that the stored file at path was set aside as aside.
+    void tellSetAside(const std::string& path, const std::string& aside);
     void notifyActive(const std::string& content);
     void sendProfile(const WeatherProfile& profile);
     void sendRequest(const zuz::com::AocProfileRequest& request);

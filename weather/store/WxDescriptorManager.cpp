@@ -573,8 +573,10 @@ void WxDescriptorManager::unregisterCallbacks(const void* context) { mCallbacks.
 void WxDescriptorManager::openTileDatabases(const std::vector<std::string>& products) {
     const std::string sizePath = getTileSizeFilePath();
     const std::string reportPath = getTileReportFilePath();
-    mTileSizeDb.open(sizePath.c_str());
-    mTileReportDb.open(reportPath.c_str());
+    // Files that do not read are set aside and made anew: the sizes and reports are kept again from here on
+    // instead of failing every statement.
+    mTileSizeDb.openStored(sizePath);
+    mTileReportDb.openStored(reportPath);
     for (const auto& product : products) {
         mTileSizeDb.PrepareTable(product);
         mTileReportDb.PrepareTable(product);

@@ -62,6 +62,7 @@ TEST_F(GuiManagerBaseInitTest, DestructionRemovesEveryListenerInTheReverseTopicO
                             "CustomizationUnchanged",
                             "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
+                            "DispatcherProfilesSetAside",
                             "RequestFailed",             "DispatcherSettingsReceived", "PreflightBriefing folder", "Connection",
                             "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",

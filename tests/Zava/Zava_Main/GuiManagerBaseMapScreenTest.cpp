@@ -372,6 +372,29 @@ TEST_F(GuiManagerBaseMapScreenTest, ASignInResultReplacesTheRequestPopUpWithItsO
     }
 }
 
+TEST_F(GuiManagerBaseMapScreenTest, ARefusalForAnUnreadableAccountFileNamesTheFileUntilTheNextResult) {
+    MapScreenController& controller = start();
+    const std::string file = "/home/first-officer/.local/share/Kiv/userdata/account.json";
+    const std::string told = "The stored account file\n" + file +
+                             "\nwas unreadable.\nPlease, contact airline EFB administrator";
+
+    controller.onSignInResult(IAccountSignIn::kAccountUnreadable, "", file);
+    controller.update(0.0);
+    ASSERT_EQ(controller.shown.size(), 1u);
+    EXPECT_EQ(controller.shown[0].title, "Credentials verification failed");
+    EXPECT_EQ(controller.shown[0].text, told);
+    EXPECT_DOUBLE_EQ(controller.shown[0].autoHideSeconds, -1.0);
+
+    controller.hidden.clear();
+    controller.shown.clear();
+    controller.onSignInResult(IAccountSignIn::kWrongCredentials, "", "");
+    controller.update(0.0);
+    ASSERT_EQ(controller.shown.size(), 1u);
+    EXPECT_EQ(controller.shown[0].text, "Please, contact airline EFB administrator");
+    EXPECT_NE(std::ranges::find(controller.hidden, "Credentials verification failed|" + told), controller.hidden.end())
+        << "the refusal naming the file goes";
+}
+
 TEST_F(GuiManagerBaseMapScreenTest, AnUnknownSignInResultClosesThePopUpsAndShowsNothing) {
     MapScreenController& controller = start();
 

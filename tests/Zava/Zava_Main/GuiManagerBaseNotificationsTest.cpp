@@ -13,6 +13,7 @@
 #include "screens/dialogs/AidSelectionWindow.h"
 #include "screens/startup/StartupWarningDialog.h"
 #include "screens/uplink/SettingsDialog.h"
+#include "services/dispatcher/IProfilesManager.h"
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"
@@ -79,6 +80,7 @@ public:
     bool called(const std::string& call) const { return std::ranges::find(calls, call) != calls.end(); }
 
     using GuiManagerBase::onAiracEvent;
+    using GuiManagerBase::onProfilesSetAside;
 
     std::atomic<bool> internet{true};
     Calls calls;
@@ -1009,6 +1011,29 @@ TEST_F(GuiManagerBaseNotificationsTest, AnOfferOnScreenGivesWayToANoticeInItsPla
     framesFor(0.5);
     EXPECT_FALSE(notice.isVisible());
     EXPECT_TRUE(behind.isVisible()) << "the dialog behind comes once the notice is closed";
+}
+
+TEST_F(GuiManagerBaseNotificationsTest, StoredProfilesSetAsideAreToldToTheDispatcherOnly) {
+    const std::string content = R"({"file":"/data/appdata/profiles.sqlite3",)"
+                                R"("setAsideAs":"/data/appdata/profiles.sqlite3.unreadable-20261218T055012Z"})";
+    const std::string told =
+        "Stored profiles could not be read|The stored profiles file\n/data/appdata/profiles.sqlite3\nwas unreadable. "
+        "It was set aside as\n/data/appdata/profiles.sqlite3.unreadable-20261218T055012Z\n"
+        "and the profiles start again empty.";
+    for (const char* mode : {"dispatcher", "pilot"}) {
+        SCOPED_TRACE(mode);
+        setApplicationModeText(mode);
+        start();
+        hub.notify(dispatcher::kProfilesSetAsideNotification, content);
+        EXPECT_TRUE(popUpTitles().empty()) << "not on the posting thread";
+        framesFor(0.5);
+        EXPECT_EQ(popUpTitles(), std::string(mode) == "dispatcher" ? std::vector<std::string>{told}
+                                                                    : std::vector<std::string>{});
+        for (const Gui::NotificationData& shown : windows().getNotificationWindowManager().getShown()) {
+            EXPECT_LT(shown.autoHideSeconds, 0.0) << "stays until read";
+        }
+        made.reset();
+    }
 }
 
 TEST_F(GuiManagerBaseNotificationsTest, ARefusedDownloadOfNavigationDataIsToldWithWhatTheCrewStillHas) {

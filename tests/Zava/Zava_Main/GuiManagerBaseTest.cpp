@@ -79,6 +79,7 @@ TEST_F(GuiManagerBaseTest, DestructionRemovesObserversListenersAndTheInstanceInO
     EXPECT_TRUE(dispatcherManager.numbers->observers.empty());
     const Calls expected = {"FlightPlan request",        "CustomizationUnchanged", "CustomizationChanged",
                             "CustomizationNotAvailable", "CustomizationReceived",     "ProfileRename",
+                            "DispatcherProfilesSetAside",
                             "RequestFailed",             "DispatcherSettingsReceived", "PreflightBriefing folder", "Connection",
                             "WxDownload suppress",
                             "WxDownload error",          "WxDownload start",          "WxDownload progress",

@@ -91,8 +91,9 @@ protected:
     LocalAccountSignIn makeSignIn() {
         IAccountSignIn::Answers answers;
         answers.userInfo = [this](bool signedIn) { calls.push_back(signedIn ? "userInfo(true)" : "userInfo(false)"); };
-        answers.result = [this](int result, const std::string&, const std::string&) {
+        answers.result = [this](int result, const std::string&, const std::string& second) {
             calls.push_back("result(" + std::to_string(result) + ")");
+            secondTexts.push_back(second);
         };
         return LocalAccountSignIn(LocalAccountSignIn::Sources{accountPath, [this] { return settings.get(); }}, userData,
                                   answers, [this](std::function<void()> task) { inbox.post(std::move(task)); });
@@ -124,6 +125,7 @@ protected:
     std::unique_ptr<wxdltest::MemoryConfig> settings = std::make_unique<wxdltest::MemoryConfig>();
     kivtest::CapturingLogWriter log;
     std::vector<std::string> calls;
+    std::vector<std::string> secondTexts;
     SignInTaskInbox inbox;
 };
 
@@ -214,6 +216,63 @@ TEST_F(LocalAccountSignInTest, ALinkedOrBrokenAccountFileIsRefused) {
     attempt(signIn, kUser, kPassword);
     EXPECT_FALSE(signIn.isSignedIn());
     EXPECT_TRUE(log.contains("no complete account entry"));
+}
+
+TEST_F(LocalAccountSignInTest, AnAccountFileThatDoesNotReadIsNamedInTheRefusal) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"cut to half its size",
+         [](const std::string& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }},
+        {"emptied", [](const std::string& file) { std::filesystem::resize_file(file, 0); }},
+        {"a top-level array", [](const std::string& file) { kivtest::writeFile(file, "[1]"); }},
+        {"too large",
+         [](const std::string& file) { kivtest::writeFile(file, std::string(AccountCredential::kMaxFileBytes + 1, ' ')); }},
+        {"a folder",
+         [](const std::string& file) {
+             std::filesystem::remove(file);
+             std::filesystem::create_directory(file);
+         }},
+    };
+    // The settings hold a working entry: a file that is there and does not read still decides.
+    configure(Source::Settings);
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        std::filesystem::remove_all(accountPath);
+        configure(Source::File);
+        item.damage(accountPath);
+        calls.clear();
+        secondTexts.clear();
+        log.clear();
+        LocalAccountSignIn signIn = makeSignIn();
+
+        attempt(signIn, kUser, kPassword);
+
+        EXPECT_FALSE(signIn.isSignedIn());
+        EXPECT_EQ(calls, (std::vector<std::string>{"result(" + std::to_string(IAccountSignIn::kAccountUnreadable) + ")"}));
+        EXPECT_EQ(secondTexts, (std::vector<std::string>{accountPath}));
+        EXPECT_TRUE(log.contains("The local account file " + accountPath + " is not used: ")) << log.all();
+        EXPECT_TRUE(log.contains("Sign-in refused: the local account file cannot be read")) << log.all();
+    }
+}
+
+TEST_F(LocalAccountSignInTest, WithoutAnAccountFileOrWithAnUntrustedOneTheRefusalNamesNoFile) {
+    for (const bool untrusted : {false, true}) {
+        SCOPED_TRACE(untrusted ? "open to others" : "missing");
+        std::filesystem::remove(accountPath);
+        if (untrusted) {
+            configure(Source::File);
+            ASSERT_EQ(::chmod(accountPath.c_str(), 0644), 0);
+        }
+        calls.clear();
+        secondTexts.clear();
+        LocalAccountSignIn signIn = makeSignIn();
+        attempt(signIn, kUser, kPassword);
+        EXPECT_EQ(calls, (std::vector<std::string>{"result(6)"}));
+        EXPECT_EQ(secondTexts, (std::vector<std::string>{""}));
+    }
 }
 
 TEST_F(LocalAccountSignInTest, IncompleteOrOutOfBoundsEntriesAreNoAccount) {

@@ -3,6 +3,7 @@
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "framework/platform/ConfigurationError.h"
 #include "Zava/Zava_Main/position/LocatorGpsBuiltIn.h"
+#include "framework/sqlite/SqliteWrapper.h"
 #include "messaging/efb/EfbClient.h"
 #include "services/customization/CustomizationCipher.h"
 #include "services/customization/CustomizationManager.h"
@@ -74,6 +75,28 @@ TEST_F(ServicesTest, InitActivatesAndShutdownDeactivatesInTheirOrders) {
     EXPECT_EQ(steps("Deactivating"), kDeactivationOrder);
     EXPECT_EQ(events->count("amqp:deactivate"), 1u);
     EXPECT_EQ(events->count("acars:deactivate"), 1u);
+}
+
+TEST_F(ServicesTest, AFlightNumberStoreCutShortIsSetAsideAtActivation) {
+    const std::string numbers = userData("flightnumbers.sqlite3");
+    {
+        zuz::SqliteWrapper db;
+        ASSERT_TRUE(db.open(numbers.c_str()));
+        ASSERT_TRUE(db.ExecuteSQL("CREATE TABLE t(v TEXT);"
+                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                  "INSERT INTO t SELECT printf('%.100d', i) FROM n;",
+                                  false));
+    }
+    std::filesystem::resize_file(numbers, std::filesystem::file_size(numbers) / 2);
+
+    Services& s = build();
+    ASSERT_TRUE(s.Init(settings()));
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folders.folder(1))) {
+        setAside = setAside || entry.path().filename().string().rfind("flightnumbers.sqlite3.unreadable-", 0) == 0;
+    }
+    EXPECT_TRUE(setAside);
+    s.shutdown();
 }
 
 TEST_F(ServicesTest, WithoutGroundServicesNoTransportIsActivatedOrSwitched) {

@@ -391,6 +391,49 @@ TEST_F(SqlLiteServerTest, AVersionTableThatCannotBeReadIsTheClientsProblemAndNoT
     }
 }
 
+TEST_F(SqlLiteServerTest, AFileCutShortIsSetAsideAndMadeAnewOnlyWhereThatIsAsked) {
+    const std::filesystem::path path = dir / "nav.sqlite3";
+    for (const bool setAside : {true, false}) {
+        SCOPED_TRACE(setAside ? "the program's own file" : "an installed file");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        {
+            auto server = makeServer();
+            TestClientCallbacks first;
+            ISqlClient* client = server->registerClient("Items", first, false);
+            ASSERT_TRUE(server->activate(props()));
+            ASSERT_TRUE(client->execute("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                        "INSERT INTO items(name) SELECT printf('%.100d', i) FROM n"));
+        }
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        const std::vector<char> damaged = fileBytes(path);
+        log.clear();
+
+        auto server = makeServer();
+        server->setAsideWhenUnreadable(setAside);
+        TestClientCallbacks callbacks;
+        ISqlClient* client = server->registerClient("Items", callbacks, false);
+        EXPECT_TRUE(server->activate(props()));
+        const std::string aside = path.string() + ".unreadable-";
+        bool asideFound = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            asideFound = asideFound || entry.path().string().rfind(aside, 0) == 0;
+        }
+        EXPECT_EQ(asideFound, setAside);
+        if (setAside) {
+            EXPECT_TRUE(log.contains("Unreadable database " + path.string() + " ("));
+            EXPECT_FALSE(log.contains("cannot read its schema version")) << log.all();
+            EXPECT_FALSE(log.contains("Internal error")) << log.all();
+            EXPECT_EQ(callbacks.createCount, 1) << "the client's tables are made in the new file";
+            EXPECT_EQ(countItems(*client), 0);
+        } else {
+            EXPECT_FALSE(log.contains("Unreadable database"));
+            server.reset();
+            EXPECT_EQ(fileBytes(path), damaged) << "left to its owner";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sql
 

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,41 @@ TEST_F(SettingsFileStoreTest, LongestValueThatFitsTheQueryBuffer) {
     writeStored(R"({"k": ")" + std::string(1023, 'v') + R"("})");
     EXPECT_EQ(store.read("k").status, SettingsRead::FOUND);
     EXPECT_EQ(store.read("k").value.size(), 1023u);
+}
+
+TEST_F(SettingsFileStoreTest, ARecordThatDoesNotReadIsToldFromOneNeverStored) {
+    const std::string accepted =
+        std::string("{\n    \"") + AGREEMENT_SETTINGS_KEY + "\": \"" + AGREEMENT_CLIENT_VERSION + "\"\n}\n";
+    struct Case {
+        const char* name;
+        /// The file's content; none for a first start.
+        std::optional<std::string> content;
+        bool accepted;
+        bool unreadable;
+    };
+    const std::vector<Case> cases = {
+        {"first start", std::nullopt, false, false},
+        {"accepted", accepted, true, false},
+        {"an older version accepted", std::string("{\"") + AGREEMENT_SETTINGS_KEY + "\": \"Kiv_V2.0.0.2\"}", false,
+         false},
+        {"another value only", std::string("{\"Other\": \"x\"}"), false, false},
+        {"cut to half its size", accepted.substr(0, accepted.size() / 2), false, true},
+        {"emptied", std::string(), false, true},
+        {"a top-level array", std::string("[1]"), false, true},
+        {"a number for the version", std::string("{\"") + AGREEMENT_SETTINGS_KEY + "\": 3}", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "Zava");
+        if (c.content) {
+            writeStored(*c.content);
+        }
+        const AgreementCheck check = checkAgreement(store);
+        EXPECT_EQ(check.accepted, c.accepted);
+        EXPECT_EQ(check.unreadableRecord, c.unreadable ? file().string() : std::string());
+        EXPECT_EQ(check.accepted, isAgreementAccepted(store));
+    }
+    EXPECT_EQ(store.location(), file().string());
 }
 
 TEST_F(SettingsFileStoreTest, ABrokenFileIsReplacedWhenAccepting) {

@@ -4,6 +4,7 @@
 #include "framework/display/DisplayScale.h"
 #include "platform/settings/AgreementRecord.h"
 #include "platform/settings/IUserSettingsStore.h"
+#include "platform/settings/SettingsFileStore.h"
 #include "screens/agreement/WindowsEulaWindow.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/startup/StartupWarningDialog.h"
@@ -51,11 +52,11 @@ protected:
         WindowManagerFixture::TearDown();
     }
 
-    Gui::WindowsEulaWindow& start() {
+    Gui::WindowsEulaWindow& start(IUserSettingsStore* settings = nullptr) {
         manager = std::make_unique<Gui::ZavaWindowManager>(nullptr, nullptr);
         manager->screenResized(640, 400);
         manager->setAiracUpdateQuery([] { return false; });
-        manager->setUserSettingsStore(&store);
+        manager->setUserSettingsStore(settings != nullptr ? settings : &store);
         manager->initialize(mapManager(), mainView(), nullptr);
         manager->getMetarFloatingWindow().setSignedInQuery([] { return false; });
         delegate.setWindowManager(manager.get());
@@ -187,6 +188,42 @@ TEST_F(AgreementScreensTest, AHighDensityDisplayGetsTheLargeLogos) {
     EXPECT_EQ(agreement.getTextPage().getLogoKey(), "EulaLogo2_750x50.png");
     manager.reset();
     DisplayScale::getInstance().setDisplayDevice(&display);
+}
+
+TEST_F(AgreementScreensTest, ARecordThatDoesNotReadIsNamedOnTheFirstPageUntilAccepted) {
+    const kivtest::TempDir dir;
+    SettingsFileStore files(dir.str());
+    Gui::WindowsEulaWindow& first = start(&files);
+    ASSERT_TRUE(first.isVisible());
+    EXPECT_TRUE(first.getInitialPage().getNoticeLines().empty()) << "a first start has nothing to tell";
+
+    const std::string accepted =
+        std::string("{\n    \"") + AGREEMENT_SETTINGS_KEY + "\": \"" + AGREEMENT_CLIENT_VERSION + "\"\n}\n";
+    kivtest::writeFile(files.filePath(), accepted.substr(0, accepted.size() / 2));
+    Gui::WindowsEulaWindow& agreement = start(&files);
+    ASSERT_TRUE(agreement.isVisible());
+    const std::vector<std::string>& lines = agreement.getInitialPage().getNoticeLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "The stored acceptance could not be read:");
+    std::string path;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        path += lines[i];
+    }
+    EXPECT_EQ(path, files.filePath()) << "the whole path";
+    for (const std::string& line : lines) {
+        EXPECT_LE(agreement.getInitialPage().getTextStyle().getTextWidth(line), 640) << line;
+    }
+
+    agreement.accept();
+    EXPECT_TRUE(checkAgreement(files).accepted) << "accepted again, the record reads at the next start";
+}
+
+TEST_F(AgreementScreensTest, FirstPageWithAnUnreadableRecordRendering) {
+    Gui::WindowsEulaWindow& agreement = start();
+    agreement.setUnreadableRecord("/home/first-officer/.local/share/Kiv/application-data/registry.json");
+    frame();
+    frame();
+    kivtest::expectRendering(target(), "eula-first-page-unreadable-record", {4, 0.002});
 }
 
 TEST_F(AgreementScreensTest, FirstPageRendering) {

@@ -1,6 +1,7 @@
 #include "Zava/Graphics/Drawer/MmToPx.h"
 #include "Zava/Graphics/GUI/Components/WindowManager.h"
 #include "Zava/Zava_Main/NavigationDataNotices.h"
+#include "Zava/Zava_Main/StoredFileNotices.h"
 #include "screens/map/NotificationWindowManager.h"
 #include "tests/support/gui/GuiDriver.h"
 #include "tests/support/gui/GuiTest.h"
@@ -228,6 +229,43 @@ TEST_F(NavigationNoticesRenderTest, APathWiderThanTheScreenIsWrappedWholeAndTheW
     }
     EXPECT_EQ(path, refusal.path) << "the whole path, on lines of its own";
     kivtest::expectRendering(target(), "popup-navigation", {4, 0.002});
+    manager->removeChild(&popUps);
+}
+
+/// The notices of stored files that did not read, on the same narrow screen: each path whole, none wider.
+TEST_F(NavigationNoticesRenderTest, StoredFilesThatDidNotReadAreNamedWhole) {
+    auto manager = makeManager();
+    Gui::NotificationWindowManager popUps;
+    manager->addChild(&popUps);
+    popUps.setAnchor(200, 290);
+    const std::string profiles = "/home/dispatcher/.local/share/Kiv/application-data/profiles.sqlite3";
+    const std::string aside = profiles + ".unreadable-20261218T055012Z";
+    const std::string account = "/home/first-officer/.local/share/Kiv/user-data/account.json";
+    popUps.showNotification(message(kProfilesUnreadableTitle, profilesSetAsideText(profiles, aside)));
+    Gui::NotificationData signIn = popUps.getSignInTable().at(11);
+    signIn.text = accountUnreadableText(account);
+    popUps.showNotification(signIn);
+    drawFrame(*manager, 0.0);
+
+    std::vector<std::string> paths;
+    for (const Gui::NotificationData& shown : popUps.getShown()) {
+        Gui::NotificationWindow* popup = popUps.findPopup(shown.title + shown.text);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_LE(popup->width(), 400);
+        EXPECT_GE(popup->left(), 0) << shown.title;
+        std::string path;
+        for (const std::string& line : popup->getDrawnLines()) {
+            EXPECT_LE(popup->getTextStyle().getTextWidth(line), popup->width() - 2 * popup->getMargin()) << line;
+            if (line.starts_with("/") || (!path.empty() && path.back() == '/')) {
+                path += line;
+            } else if (!path.empty()) {
+                paths.push_back(path);
+                path.clear();
+            }
+        }
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{profiles, aside, account}));
+    kivtest::expectRendering(target(), "popup-stored-files", {4, 0.002});
     manager->removeChild(&popUps);
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace flight {
 namespace {
 
@@ -30,6 +33,8 @@ protected:
 
     void openServer() {
         server = std::make_unique<sql::SqlLiteServer>([this](int) { return dir.str(); });
+        // As the program's flight-number server.
+        server->setAsideWhenUnreadable(true);
         zuz::ServiceProperties properties;
         properties["db_file_name"] = std::string("flightnumbers.sqlite3");
         ASSERT_TRUE(server->activate(properties));
@@ -158,6 +163,64 @@ TEST_F(FlightPlanNumbersTest, TheFirstStartLoadsTheStoreOnceThenPollsWithItsLast
     ASSERT_TRUE(client.waitUntil([](const auto& c) { return c.flightPlanRequestCountLocked(); }, before + 1));
     store->stopAutoUpdate();
     EXPECT_TRUE(observer.take().empty());
+}
+
+TEST_F(FlightPlanNumbersTest, AStoreCutShortIsSetAsideAndMadeAnewWithOneLogLine) {
+    {
+        auto store = makeStore();
+        std::vector<FlightPlanRecord> plans;
+        // Few rows, each committed on its own, over several pages.
+        for (int i = 0; i < 2; ++i) {
+            plans.push_back(planOf("AY" + std::to_string(i), "EFHK", "(FPL-" + std::string(8000, 'R') + ")"));
+        }
+        reply(*store, plans, 4242);
+    }
+    server.reset();
+    const std::filesystem::path file = dir / "flightnumbers.sqlite3";
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    log.clear();
+    openServer();
+    auto store = makeStore();
+    std::vector<std::string> asides;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("flightnumbers.sqlite3.unreadable-", 0) == 0) {
+            asides.push_back(entry.path().string());
+        }
+    }
+    ASSERT_EQ(asides.size(), 1U);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) { return line.text.find("Unreadable database") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(log.contains("Unreadable database " + file.string() + " ("));
+    EXPECT_TRUE(log.contains("set aside as " + asides[0] + "; a new empty one takes its place"));
+    EXPECT_FALSE(log.contains("cannot read its schema version")) << log.all();
+    EXPECT_FALSE(log.contains("Internal error")) << log.all();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const auto& line) { return line.level <= zuz::LOG_ERROR; }),
+              0)
+        << log.all();
+
+    reply(*store, {planOf("AY1", "EFHK")}, 5000);
+    store.reset();
+    server.reset();
+    openServer();
+    dispatcher::FlightNumbersDB kept(server.get());
+    EXPECT_EQ(kept.readAll().size(), 1U) << "the new file keeps the flight numbers";
+    EXPECT_EQ(kept.getLastUpdate(), 5000);
+}
+
+TEST_F(FlightPlanNumbersTest, AHealthyStoreIsKeptAsItIs) {
+    {
+        auto store = makeStore();
+        reply(*store, {planOf("AY1", "EFHK"), planOf("AY2", "ESSA")}, 4242);
+    }
+    server.reset();
+    openServer();
+    log.clear();
+    dispatcher::FlightNumbersDB kept(server.get());
+    EXPECT_EQ(kept.readAll().size(), 2U);
+    EXPECT_FALSE(log.contains("Unreadable database"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(FlightPlanNumbersTest, FindKeyByFlightIdTakesTheFirstKeyInOrder) {

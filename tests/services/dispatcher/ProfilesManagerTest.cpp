@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 using dispatcher::ProfilesManager;
@@ -137,6 +140,63 @@ TEST(ProfilesManagerFreshTest, LoadDropsALegacyTableAndKeepsACurrentOne) {
     again.getProfiles(profiles, true);
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles.begin()->second.name, "Kept");
+}
+
+TEST(ProfilesManagerFreshTest, AStoreCutShortIsSetAsideMadeAnewAndToldOnce) {
+    kivtest::FakeTime time{kNow};
+    kivtest::TempDir dir;
+    const std::string path = (dir / "profiles.sqlite3").string();
+    {
+        dispatcher::ProfilesManagerDB db;
+        ASSERT_TRUE(db.open(path.c_str()));
+        ASSERT_TRUE(db.prepareTable(dispatcher::ProfilesManagerDB::kTable));
+        ASSERT_TRUE(db.ExecuteSQL("BEGIN", false));
+        for (int i = 0; i < 60; ++i) {
+            WeatherProfile profile = named("Profile " + std::to_string(i));
+            profile.profileId = "id" + std::to_string(i);
+            ASSERT_TRUE(db.addProfile(profile));
+        }
+        ASSERT_TRUE(db.ExecuteSQL("COMMIT", false));
+    }
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+
+    kivtest::RecordingNotifications notifications;
+    kivtest::CapturingLogWriter log;
+    {
+        ProfilesManager manager(nullptr, &notifications);
+        notifications.clear();
+        ASSERT_TRUE(manager.load(path));
+
+        const std::string aside = path + ".unreadable-20261210T120000Z";
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        const std::vector<std::string> told = notifications.contents(dispatcher::kProfilesSetAsideNotification);
+        ASSERT_EQ(told.size(), 1u);
+        zuz::com::JsonDocument content;
+        ASSERT_TRUE(zuz::com::StringToJson(told[0], content));
+        EXPECT_EQ(std::string(content["file"].GetString()), path);
+        EXPECT_EQ(std::string(content["setAsideAs"].GetString()), aside);
+        EXPECT_EQ(notifications.contents("DispatcherProfileList"), std::vector<std::string>{"load"});
+
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const auto& line) { return line.text.find("Unreadable database") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(log.contains("Unreadable database " + path + " ("));
+        EXPECT_TRUE(log.contains("set aside as " + aside + "; a new empty one takes its place"));
+        EXPECT_FALSE(log.contains("profilesManagerDB is not good!")) << log.all();
+        EXPECT_FALSE(log.contains("ExecuteSQL error")) << log.all();
+
+        WeatherProfile added = named("After");
+        EXPECT_FALSE(manager.addProfile(added).empty());
+    }
+    notifications.clear();
+    ProfilesManager again(nullptr, &notifications);
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(notifications.count(dispatcher::kProfilesSetAsideNotification), 0u) << "told once";
+    std::map<std::string, WeatherProfile> profiles;
+    again.getProfiles(profiles, true);
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles.begin()->second.name, "After");
 }
 
 TEST_F(ProfilesManagerTest, AddedProfilesAreStoredSentAndSurviveARestart) {

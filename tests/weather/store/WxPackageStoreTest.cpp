@@ -468,5 +468,54 @@ TEST_F(WxStoreTest, TileDatabasesOpenInTheCacheFolder) {
     EXPECT_EQ(manager->getTileSize("Lightning", {"21-4"}), 0);
 }
 
+TEST_F(WxStoreTest, ATileDatabaseCutShortIsSetAsideAndMadeAnew) {
+    const std::string cache = folders.folder(IPlatformHelpers::FOLDER_CACHE);
+    for (const char* name : {"tilesize.sqlite3", "tilereport.sqlite3"}) {
+        SCOPED_TRACE(name);
+        const std::string file = cache + name;
+        {
+            auto manager = makeManager();
+            manager->openTileDatabases({"MetRadar", "Winds"});
+        }
+        {
+            Zava::TileSizeDB rows;
+            ASSERT_TRUE(rows.open(file.c_str()));
+            ASSERT_TRUE(rows.ExecuteSQL("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                        "INSERT INTO MetRadar(tile, full_size, compr_size) "
+                                        "SELECT printf('%.60d', i), i, i FROM n;",
+                                        false));
+        }
+        fs::resize_file(file, fs::file_size(file) / 2);
+        log.clear();
+
+        auto manager = makeManager();
+        manager->openTileDatabases({"MetRadar", "Winds"});
+
+        std::vector<std::string> asides;
+        for (const auto& entry : fs::directory_iterator(cache)) {
+            if (entry.path().filename().string().rfind(std::string(name) + ".unreadable-", 0) == 0) {
+                asides.push_back(entry.path().string());
+            }
+        }
+        ASSERT_EQ(asides.size(), 1U);
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const auto& line) { return line.text.find("Unreadable database") != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(log.contains("Unreadable database " + file + " ("));
+        EXPECT_TRUE(log.contains("set aside as " + asides[0] + "; a new empty one takes its place"));
+        EXPECT_FALSE(log.contains("ExecuteSQL error")) << log.all();
+
+        Zava::TileSizeDB sizes;
+        ASSERT_TRUE(sizes.open(file.c_str()));
+        ASSERT_TRUE(sizes.ExecuteSQL("INSERT INTO MetRadar(tile, full_size, compr_size) VALUES ('24-3', 1000, 300);",
+                                     false))
+            << "the new file holds the product tables again";
+        if (std::string(name) == "tilesize.sqlite3") {
+            EXPECT_EQ(manager->getTileSize("MetRadar", {"24-3"}), 300);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace wxstoretest

@@ -201,6 +201,7 @@ inline const Calls kConstructorNotifications = {
     "UTAS: device connected", "UTAS: device disconnected", "UTAS: device list updated", "airbusClass2Connection",
     "WxDownload progress",    "WxDownload start",          "WxDownload error",          "WxDownload suppress",
     "Connection",             "PreflightBriefing folder",  "DispatcherSettingsReceived", "RequestFailed",
+    "DispatcherProfilesSetAside",
     "ProfileRename",
     "CustomizationReceived",
     "CustomizationNotAvailable", "CustomizationChanged",        "CustomizationUnchanged",
