@@ -59,14 +59,18 @@ TEST_F(KivEndToEndTest, AWeatherReplyLostOnTheWayIsReportedAndKivGoesOnAndCloses
     // The ground loses its fourth reply. The ones before it answer the customization requests of the start and
     // of the sign-in (two, or three when the connection asks again while the first is on its way), so the
     // fourth is always one of the first download's: its frames stay missing until the request expires.
+    // Half a minute for the ground service in place of two: the request with the lost reply expires as it
+    // would, a minute and a half sooner, and no stall of a loaded machine between two replies comes near it.
+    constexpr int kExpirationSeconds = 30;
     ASSERT_TRUE(replaceGround({"--drop", "4"}, home / "groundsim.log"));
-    auto kiv = startFirstStarted("pilot1", randomPassword());
+    auto kiv = startFirstStarted("pilot1", randomPassword(),
+                                 {{"KIV_REQUEST_EXPIRATION", std::to_string(kExpirationSeconds)}});
     ASSERT_TRUE(kiv);
     const fs::path logs = home / "userdata";
     ASSERT_TRUE(logsContain(logs, "DOWNLOAD initiated"));
 
-    // The download's progress first; the error takes its place once the request expires (two minutes
-    // after the last reply) and stays.
+    // The download's progress first; the error takes its place once the request expires (half a minute
+    // after its last reply) and stays.
     ASSERT_TRUE(kivtest::eventually(
         [] {
             return kivtest::screenPixelsOfColourIn(kivtest::ScreenRgb{255, 255, 255}, 55, 560, 73, 720, 88) >= 40;
