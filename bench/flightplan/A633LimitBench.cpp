@@ -16,16 +16,15 @@
 
 #include "tests/flightplan/parsers/A633RealRoutes.h"
 #include "tests/support/BenchRunOnce.h"
+#include "tests/support/ResidentPeak.h"
 
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,17 +119,6 @@ struct Cost {
     double peakMb = 0.0;
 };
 
-long statusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stol(line.substr(line.find(':') + 1));
-        }
-    }
-    return 0;
-}
-
 double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -139,9 +127,7 @@ double threadCpuMs() {
 
 /// One parse of the text: CPU time and the peak resident memory it added; the result in `result`.
 Cost costOf(const std::string& text, int& result) {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-    const long before = statusKb("VmRSS:");
+    const kivtest::ResidentPeak peak;
     const double start = threadCpuMs();
     {
         zuz::fplparser::A633Parser parser;
@@ -150,7 +136,7 @@ Cost costOf(const std::string& text, int& result) {
     }
     Cost cost;
     cost.cpuMs = threadCpuMs() - start;
-    cost.peakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
+    cost.peakMb = peak.grownMiB();
     return cost;
 }
 
