@@ -1,5 +1,7 @@
 #include "messaging/payloads/PayloadShape.h"
 
+#include "framework/logger/Logger.h"
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -80,6 +82,12 @@ public:
             if (!frame.pendingKept) {
                 return true;
             }
+            if (!frame.started) {
+                frame.started = true;
+                if (!mDocument.StartObject()) {
+                    return false;
+                }
+            }
             ++frame.children;
             return mDocument.Key(text, length, copy);
         }
@@ -96,7 +104,15 @@ public:
     bool EndObject(rapidjson::SizeType) {
         mDepth.leave();
         const Frame frame = close();
-        return !frame.building || !mBuilding || mDocument.EndObject(frame.children);
+        if (!frame.building || !mBuilding) {
+            return true;
+        }
+        if (!frame.started) {
+            // Held none of its members: the array it stands in holds one element less.
+            --mFrames.back().children;
+            return true;
+        }
+        return mDocument.EndObject(frame.children);
     }
     bool StartArray() {
         if (!mDepth.enter()) {
@@ -126,11 +142,15 @@ private:
         std::uint32_t seen = 0;
         const PayloadShape* pending = nullptr;
         bool pendingKept = false;
+        /// Handed to the document yet: an element dropped when empty is, at its first member read.
+        bool started = true;
     };
     /// Where the next value stands: what is read of it, and whether it goes into the document.
     struct Place {
         const PayloadShape* shape;
         bool kept;
+        /// An element of an array.
+        bool element = false;
     };
 
     Place place() {
@@ -151,7 +171,7 @@ private:
         if (kept) {
             ++parent.children;
         }
-        return {parent.shape->elements, kept};
+        return {parent.shape->elements, kept, true};
     }
     bool open(const Place& at, const PayloadShape* shape, bool object) {
         if (!at.kept) {
@@ -164,6 +184,10 @@ private:
             return mDocument.Null();
         }
         mFrames.push_back(Frame{shape, object, true});
+        if (object && at.element && shape->dropEmpty) {
+            mFrames.back().started = false;
+            return true;
+        }
         return object ? mDocument.StartObject() : mDocument.StartArray();
     }
     Frame close() {
@@ -191,6 +215,32 @@ private:
 };
 
 }  // namespace
+
+bool holdsAnyMember(const rapidjson::Value& value, const PayloadShape& shape) {
+    if (!value.IsObject()) {
+        return false;
+    }
+    for (const PayloadShape::Member& member : shape.members) {
+        const rapidjson::Value name(rapidjson::StringRef(member.name.data(), member.name.size()));
+        if (value.FindMember(name) != value.MemberEnd()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t countHolding(const rapidjson::Value& array, const PayloadShape& shape, LogLineTally& tally,
+                         const char* skipped) {
+    std::size_t holding = 0;
+    for (const rapidjson::Value& element : array.GetArray()) {
+        if (holdsAnyMember(element, shape)) {
+            ++holding;
+        } else {
+            tally.add(LOG_WARN, skipped);
+        }
+    }
+    return holding;
+}
 
 PayloadParse parsePayload(std::string_view text, const PayloadShape& root, rapidjson::Document& document) {
     ShapedHandler handler(document, root);

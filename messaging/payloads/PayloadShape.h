@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/json/BoundedJson.h"
+#include "messaging/payloads/LogLineTally.h"
 
 #include <rapidjson/document.h>
 
@@ -37,7 +38,18 @@ struct PayloadShape {
     int counter = -1;
     /// Of the root: the bounds of the reply's lists, in the order their refusals are told.
     std::span<const PayloadBound> bounds;
+    /// Of an array's elements: an object holding none of `members` is left out of the document, as
+    /// its decoder skips it unread; a million of them would otherwise each take a value of the tree.
+    bool dropEmpty = false;
 };
+
+/// Whether `value` is an object holding at least one of the members `shape` reads: one holding none
+/// would give its decoder a record of nothing but defaults.
+bool holdsAnyMember(const rapidjson::Value& value, const PayloadShape& shape);
+/// The elements of the array `array` that hold one of the members `shape` reads; each other one is
+/// told to `tally` as the decoder's fixed text `skipped`.
+std::size_t countHolding(const rapidjson::Value& array, const PayloadShape& shape, LogLineTally& tally,
+                         const char* skipped);
 
 /// How a reply was read into its document.
 struct PayloadParse {

@@ -53,7 +53,13 @@ constexpr Member kPositionMembers[] = {{"longitude", &kLeaf},
                                        {"altitude", &kLeaf},
                                        {"heading", &kLeaf},
                                        {"issued_at", &kLeaf}};
-constexpr PayloadShape kPositionEntry = objectOf(kPositionMembers);
+/// A report without its members fails to convert, so it is skipped, whatever else it holds.
+constexpr PayloadShape positionEntry() {
+    PayloadShape shape = objectOf(kPositionMembers);
+    shape.dropEmpty = true;
+    return shape;
+}
+constexpr PayloadShape kPositionEntry = positionEntry();
 /// One report, or an array of them.
 constexpr PayloadShape kPosition = objectOrArrayOf(kPositionMembers, &kPositionEntry);
 
@@ -150,6 +156,12 @@ constexpr PayloadShape kRawFpln = objectOf(kRawFplnMembers);
 }  // namespace
 
 const PayloadShape& flightListShape() { return kFlightList; }
+const PayloadShape& flightShape() { return kFlight; }
+const PayloadShape& statusNotificationListShape() { return kCountedNotificationList; }
+const PayloadShape& statusNotificationShape() { return kNotification; }
+const PayloadShape& planItemShape() { return kPlanItem; }
+const PayloadShape& planRecordShape() { return kPlanRecord; }
+const PayloadShape& profileShape() { return kProfile; }
 const PayloadShape& flightPlanListReqShape() { return kFlightPlanListReq; }
 const PayloadShape& flightPlansShape() { return kFlightPlans; }
 const PayloadShape& aocProfileListShape() { return kAocProfileList; }

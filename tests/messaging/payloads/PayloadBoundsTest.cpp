@@ -109,7 +109,7 @@ TEST(PayloadBoundsTest, AReplyAtABoundIsRead) {
 
     FlightList list;
     ASSERT_TRUE(DecodeFlightList(R"({"Flights":[{"ListOfStatusNotifications":[{"List":[)" +
-                                     repeated(Bounds::maxFlightStates - 1, "{}") + R"(]}]},{}]})",
+                                     repeated(Bounds::maxFlightStates - 1, R"({"type":"t"})") + R"(]}]},{"tailnumber":"A"}]})",
                                  list));
     ASSERT_EQ(list.flights.size(), 2u);
     EXPECT_EQ(list.flights.front().statusNotifications.front().notifications.size(), Bounds::maxFlightStates - 1);
