@@ -3,7 +3,8 @@
 // bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
 // 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
 // elements as each list may hold. `log_lines` and `log_bytes` count what the read logs, as the
-// program's writer would take it (it keeps little more than the last 2 MiB); `peak_MiB` is the
+// program's writer would take it (it keeps little more than the last 2 MiB); the time to compare is
+// the CPU time, as other programs share the machine; `peak_MiB` is the
 // resident memory a read takes at its height, `kept_MiB` the heap its records hold after it.
 
 #include "framework/logger/Logger.h"
@@ -15,6 +16,8 @@
 #include "tests/support/ResidentPeak.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <functional>
 #include <string>
@@ -58,7 +61,18 @@ std::string uniqueFlight(std::size_t i) {
 /// Decodes a text into its records, which live until the next call.
 using Decode = std::function<void(const std::string&)>;
 
+/// The same heap for every row: glibc otherwise hands a large free block back to the system after one
+/// read and faults it in again for the next, which alone made a read of 40 MiB of records cost ten
+/// times its work, and more so after a row that left the heap otherwise.
+void settleHeap() {
+    constexpr int kKept = 1024 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kKept);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    malloc_trim(0);
+}
+
 void run(benchmark::State& state, const std::string& text, const Decode& decode) {
+    settleHeap();
     const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         decode(text);
