@@ -2,7 +2,8 @@
 // one of the same size whose every element lacks what the decoder tells about (beyond the
 // bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
 // 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
-// elements as each list may hold. `log_lines` and `log_bytes` count what the read logs, as the
+// elements as each list may hold, and as many of the smallest flights that hold a member; beside
+// the real flight list, a lean real one of as many flights as real bytes give. `log_lines` and `log_bytes` count what the read logs, as the
 // program's writer would take it (it keeps little more than the last 2 MiB); the time to compare is
 // the CPU time, as other programs share the machine; `peak_MiB` is the
 // resident memory a read takes at its height, `kept_MiB` the heap its records hold after it.
@@ -119,6 +120,28 @@ void BM_PayloadFlightListReal(benchmark::State& state) {
     run(state, text, decodeFlightList);
 }
 
+// A flight list of lean real flights, as the ground simulator writes them: each names its aircraft
+// and its flight, without plan, position or states, so the most records real bytes give.
+void BM_PayloadFlightListRealLean(benchmark::State& state) {
+    const std::string text = reply(
+        R"({"RangeInfo":{"From":"20231114T000000","To":"20231115T000000"},"LastUpdate":"20231114T221320","Flights":[)",
+        [](std::size_t i) {
+            return R"({"tailnumber":"OH-SM)" + std::to_string(i % 1000) + R"(","UniqueFlight":)" + uniqueFlight(i) +
+                   R"(,"flightId":"F)" + std::to_string(i) + R"(","timestamp":"20231114T221320"})";
+        },
+        "]}");
+    run(state, text, decodeFlightList);
+}
+
+// As many of the smallest flights that still hold a member as the bound on flights lets pass.
+void BM_PayloadFlightListMostTinyFlights(benchmark::State& state) {
+    std::string text = R"({"Flights":[)";
+    for (std::size_t i = 0; i < 100000; ++i) {
+        text += i > 0 ? R"(,{"tailnumber":""})" : R"({"tailnumber":""})";
+    }
+    run(state, text + "]}", decodeFlightList);
+}
+
 // The same size of flights that hold nothing: each lacks its unique flight.
 void BM_PayloadFlightListEmptyFlights(benchmark::State& state) {
     run(state, reply(R"({"RangeInfo":{},"Flights":[)", [](std::size_t) { return "{}"; }, "]}"), decodeFlightList);
@@ -193,6 +216,7 @@ void BM_PayloadFlightPlanListUnreadMember(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PayloadFlightListReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListRealLean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListEmptyFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListEmptyItems)->Unit(benchmark::kMillisecond);
@@ -200,6 +224,7 @@ BENCHMARK(BM_PayloadRootNoObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostTinyFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListMostItems)->Unit(benchmark::kMillisecond);
