@@ -3,10 +3,11 @@
 // bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
 // 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
 // elements as each list may hold, and as many of the smallest flights that hold a member; beside
-// the real flight list, a lean real one of as many flights as real bytes give. `log_lines` and `log_bytes` count what the read logs, as the
-// program's writer would take it (it keeps little more than the last 2 MiB); the time to compare is
-// the CPU time, as other programs share the machine; `peak_MiB` is the
-// resident memory a read takes at its height, `kept_MiB` the heap its records hold after it.
+// the real flight list, a lean real one of as many flights as real bytes give. `log_lines` and
+// `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
+// more than the last 2 MiB); the time to compare is the CPU time, as other programs share the
+// machine; `peak_MiB` is the resident memory a read takes at its height, `kept_MiB` the heap its
+// records hold after it.
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
