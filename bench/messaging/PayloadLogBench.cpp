@@ -2,7 +2,7 @@
 // one of the same size whose every element lacks what the decoder tells about (beyond the
 // bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
 // 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
-// elements as each list may hold, and as many of the smallest flights that hold a member; beside
+// elements as each list may hold, and of flights that hold a member as its bytes pay for; beside
 // the real flight list, a lean real one of as many flights as real bytes give. `log_lines` and
 // `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
 // more than the last 2 MiB); the time to compare is the CPU time, as other programs share the
@@ -13,6 +13,7 @@
 #include "messaging/coding/Base64.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/PayloadBounds.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/HeapInUse.h"
 #include "tests/support/ResidentPeak.h"
@@ -134,11 +135,25 @@ void BM_PayloadFlightListRealLean(benchmark::State& state) {
     run(state, text, decodeFlightList);
 }
 
-// As many of the smallest flights that still hold a member as the bound on flights lets pass.
+// The smallest flights that still hold a member, as many as the bound on flights alone would let
+// pass: their bytes do not pay for them, so the reply is refused.
 void BM_PayloadFlightListMostTinyFlights(benchmark::State& state) {
     std::string text = R"({"Flights":[)";
     for (std::size_t i = 0; i < 100000; ++i) {
         text += i > 0 ? R"(,{"tailnumber":""})" : R"({"tailnumber":""})";
+    }
+    run(state, text + "]}", decodeFlightList);
+}
+
+// As many flights as 4 MB pays for, each holding a member and otherwise only what no decoder reads:
+// the most records a reply of this size can still give.
+void BM_PayloadFlightListMostPaidFlights(benchmark::State& state) {
+    const std::size_t each = zuz::com::PayloadBounds::bytesPerEntry;
+    const std::string flight = R"({"tailnumber":"","p":")" + std::string(each - 25, 'x') + R"("})";
+    std::string text = R"({"Flights":[)";
+    for (std::size_t i = 0; i < kReplyBytes / each; ++i) {
+        if (i > 0) text += ',';
+        text += flight;
     }
     run(state, text + "]}", decodeFlightList);
 }
@@ -171,7 +186,8 @@ void BM_PayloadFlightPlanListEmptyItems(benchmark::State& state) {
         decodeFlightPlanListReq);
 }
 
-// The costliest replies within the bounds on a reply's lists: as many empty elements as each may hold.
+// As many empty elements as the bound on each list's count alone lets pass: their bytes pay for
+// few of them, so these are refused; the same within what their bytes pay for gives no record.
 void BM_PayloadFlightListMostFlights(benchmark::State& state) {
     run(state, emptyObjects(R"({"Flights":[)", 100000, "]}"), decodeFlightList);
 }
@@ -226,6 +242,7 @@ BENCHMARK(BM_PayloadFlightListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostTinyFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostPaidFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListMostItems)->Unit(benchmark::kMillisecond);

@@ -14,8 +14,12 @@ namespace {
 /// Hands the reader's events to the document for what the shapes read, and counts the bounded lists.
 class ShapedHandler {
 public:
-    ShapedHandler(rapidjson::Document& document, const PayloadShape& root)
-        : mDocument(document), mRoot(root), mCounts(root.bounds.size(), 0) {
+    ShapedHandler(rapidjson::Document& document, const PayloadShape& root, std::size_t replyBytes)
+        : mDocument(document), mRoot(root), mReplyBytes(replyBytes), mCounts(root.bounds.size(), 0) {
+        mLimits.reserve(root.bounds.size());
+        for (const PayloadBound& bound : root.bounds) {
+            mLimits.push_back(bound.limit(replyBytes));
+        }
         // Never grown while the document is built, so that none of its blocks lies among the document's.
         mFrames.reserve(kMaxJsonDepth + 1);
     }
@@ -25,8 +29,12 @@ public:
     /// The first bound passed, as its refusal tells it.
     std::string beyond() const {
         for (std::size_t i = 0; i < mCounts.size(); ++i) {
-            if (mCounts[i] > mRoot.bounds[i].max) {
-                return "more than " + std::to_string(mRoot.bounds[i].max) + " " + mRoot.bounds[i].what;
+            if (mCounts[i] > mLimits[i]) {
+                std::string why = "more than " + std::to_string(mLimits[i]) + " " + mRoot.bounds[i].what;
+                if (mLimits[i] < mRoot.bounds[i].max) {
+                    why += " in " + std::to_string(mReplyBytes) + " bytes";
+                }
+                return why;
             }
         }
         return {};
@@ -200,7 +208,7 @@ private:
         return !place().kept || forward();
     }
     void count(std::size_t counter) {
-        if (++mCounts[counter] > mRoot.bounds[counter].max) {
+        if (++mCounts[counter] > mLimits[counter]) {
             // Refused: nothing more is built, and what was is dropped with the document's stack.
             mBuilding = false;
         }
@@ -208,6 +216,9 @@ private:
 
     rapidjson::Document& mDocument;
     const PayloadShape& mRoot;
+    std::size_t mReplyBytes;
+    /// Of each bound, for this reply's size.
+    std::vector<std::size_t> mLimits;
     JsonDepthBound mDepth;
     std::vector<Frame> mFrames;
     std::vector<std::size_t> mCounts;
@@ -243,7 +254,7 @@ std::size_t countHolding(const rapidjson::Value& array, const PayloadShape& shap
 }
 
 PayloadParse parsePayload(std::string_view text, const PayloadShape& root, rapidjson::Document& document) {
-    ShapedHandler handler(document, root);
+    ShapedHandler handler(document, root, text.size());
     rapidjson::ParseResult parsed;
     auto generator = [&text, &handler, &parsed](rapidjson::Document&) {
         rapidjson::MemoryStream bytes(text.data(), text.size());

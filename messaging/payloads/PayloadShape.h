@@ -13,10 +13,24 @@
 
 namespace zuz::com {
 
-/// A list of a reply whose elements together may not pass `max` ("more than <max> <what>").
+/// A list of a reply whose elements together may not pass `max` ("more than <max> <what>"), nor,
+/// beyond `floor` of them, one for each `bytesEach` bytes of the reply ("more than <n> <what> in
+/// <size> bytes"): every element becomes a record of a few hundred bytes, which a real element pays
+/// for with its texts, where one of a few bytes ("{"a":""}") would make a small reply cost ten times
+/// a real one of its size. Empty elements count too. Without `bytesEach`, only `max` holds.
 struct PayloadBound {
     std::size_t max;
     const char* what;
+    std::size_t bytesEach = 0;
+    std::size_t floor = 0;
+
+    /// How many elements a reply of `replyBytes` bytes may hold.
+    constexpr std::size_t limit(std::size_t replyBytes) const {
+        if (bytesEach == 0) return max;
+        const std::size_t paid = replyBytes / bytesEach;
+        const std::size_t allowed = paid > floor ? paid : floor;
+        return allowed < max ? allowed : max;
+    }
 };
 
 /// What a decoder reads of one place of a reply: the members of an object, each with its own

@@ -42,8 +42,9 @@ constexpr PayloadShape kUniqueFlight = objectOf(kUniqueFlightMembers);
 
 /// The bounds of a flight list, told in this order.
 constexpr PayloadBound kFlightListBounds[] = {
-    {PayloadBounds::maxEntries, "flights"},
-    {PayloadBounds::maxFlightStates, "EFB states and status notifications"},
+    {PayloadBounds::maxEntries, "flights", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries},
+    {PayloadBounds::maxFlightStates, "EFB states and status notifications", PayloadBounds::bytesPerFlightState,
+     PayloadBounds::floorFlightStates},
 };
 constexpr int kFlightCount = 0;
 constexpr int kFlightStateCount = 1;
@@ -94,7 +95,8 @@ constexpr PayloadShape kFlightList = objectOf(kFlightListMembers, kFlightListBou
 
 // ---- flight-plan list and flight-plan numbers ----
 
-constexpr PayloadBound kFlightPlanBounds[] = {{PayloadBounds::maxEntries, "flight plans"}};
+constexpr PayloadBound kFlightPlanBounds[] = {
+    {PayloadBounds::maxEntries, "flight plans", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries}};
 
 constexpr Member kFlightListInfoMembers[] = {{"Icao", &kLeaf}, {"Tails", &kLeaf}};
 constexpr PayloadShape kFlightListInfo = objectOf(kFlightListInfoMembers);
@@ -117,7 +119,8 @@ constexpr PayloadShape kFlightPlans = objectOf(kFlightPlansMembers, kFlightPlanB
 
 // ---- profiles ----
 
-constexpr PayloadBound kProfileBounds[] = {{PayloadBounds::maxEntries, "profiles"}};
+constexpr PayloadBound kProfileBounds[] = {
+    {PayloadBounds::maxEntries, "profiles", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries}};
 
 constexpr Member kProfileMembers[] = {{"pid", &kLeaf},       {"name", &kLeaf}, {"type", &kLeaf},
                                       {"subType", &kLeaf},   {"createdAt", &kLeaf}, {"data", &kLeaf},

@@ -1,6 +1,7 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/PayloadBounds.h"
 #include "framework/json/BoundedJson.h"
 
 #include "tests/support/CapturingLogWriter.h"
@@ -194,7 +195,9 @@ TEST(PayloadLogLinesTest, WhatEachElementLacksIsToldOncePerReply) {
          [](const std::string& elements) {
              AocFlightProfiles profiles;
              EXPECT_TRUE(
-                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p"}]}})", profiles));
+                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p","data":")" +
+                                      std::string(kElements * PayloadBounds::bytesPerEntry, 'x') + R"("}]}})",
+                                  profiles));
              EXPECT_EQ(profiles.profiles.size(), 1u);
          },
          "7",
