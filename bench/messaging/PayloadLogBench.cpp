@@ -2,19 +2,25 @@
 // one of the same size whose every element lacks what the decoder tells about (beyond the
 // bounds on a reply's lists, so refused), one whose root is no object, one whose root holds
 // 4 MB of a member no decoder reads, and the costliest replies within the bounds: as many empty
-// elements as each list may hold. `log_lines` and `log_bytes` count what the read logs, as the
-// program's writer would take it (it keeps little more than the last 2 MiB); `peak_MiB` is the
-// resident memory a read takes at its height, `kept_MiB` the heap its records hold after it.
+// elements as each list may hold, and of flights that hold a member as its bytes pay for; beside
+// the real flight list, a lean real one of as many flights as real bytes give. `log_lines` and
+// `log_bytes` count what the read logs, as the program's writer would take it (it keeps little
+// more than the last 2 MiB); the time to compare is the CPU time, as other programs share the
+// machine; `peak_MiB` is the resident memory a read takes at its height, `kept_MiB` the heap its
+// records hold after it.
 
 #include "framework/logger/Logger.h"
 #include "messaging/coding/Base64.h"
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
+#include "messaging/payloads/PayloadBounds.h"
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/HeapInUse.h"
 #include "tests/support/ResidentPeak.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <functional>
 #include <string>
@@ -58,7 +64,18 @@ std::string uniqueFlight(std::size_t i) {
 /// Decodes a text into its records, which live until the next call.
 using Decode = std::function<void(const std::string&)>;
 
+/// The same heap for every row: glibc otherwise hands a large free block back to the system after one
+/// read and faults it in again for the next, which alone made a read of 40 MiB of records cost ten
+/// times its work, and more so after a row that left the heap otherwise.
+void settleHeap() {
+    constexpr int kKept = 1024 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kKept);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    malloc_trim(0);
+}
+
 void run(benchmark::State& state, const std::string& text, const Decode& decode) {
+    settleHeap();
     const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     for (auto _ : state) {
         decode(text);
@@ -105,6 +122,42 @@ void BM_PayloadFlightListReal(benchmark::State& state) {
     run(state, text, decodeFlightList);
 }
 
+// A flight list of lean real flights, as the ground simulator writes them: each names its aircraft
+// and its flight, without plan, position or states, so the most records real bytes give.
+void BM_PayloadFlightListRealLean(benchmark::State& state) {
+    const std::string text = reply(
+        R"({"RangeInfo":{"From":"20231114T000000","To":"20231115T000000"},"LastUpdate":"20231114T221320","Flights":[)",
+        [](std::size_t i) {
+            return R"({"tailnumber":"OH-SM)" + std::to_string(i % 1000) + R"(","UniqueFlight":)" + uniqueFlight(i) +
+                   R"(,"flightId":"F)" + std::to_string(i) + R"(","timestamp":"20231114T221320"})";
+        },
+        "]}");
+    run(state, text, decodeFlightList);
+}
+
+// The smallest flights that still hold a member, as many as the bound on flights alone would let
+// pass: their bytes do not pay for them, so the reply is refused.
+void BM_PayloadFlightListMostTinyFlights(benchmark::State& state) {
+    std::string text = R"({"Flights":[)";
+    for (std::size_t i = 0; i < 100000; ++i) {
+        text += i > 0 ? R"(,{"tailnumber":""})" : R"({"tailnumber":""})";
+    }
+    run(state, text + "]}", decodeFlightList);
+}
+
+// As many flights as 4 MB pays for, each holding a member and otherwise only what no decoder reads:
+// the most records a reply of this size can still give.
+void BM_PayloadFlightListMostPaidFlights(benchmark::State& state) {
+    const std::size_t each = zuz::com::PayloadBounds::bytesPerEntry;
+    const std::string flight = R"({"tailnumber":"","p":")" + std::string(each - 25, 'x') + R"("})";
+    std::string text = R"({"Flights":[)";
+    for (std::size_t i = 0; i < kReplyBytes / each; ++i) {
+        if (i > 0) text += ',';
+        text += flight;
+    }
+    run(state, text + "]}", decodeFlightList);
+}
+
 // The same size of flights that hold nothing: each lacks its unique flight.
 void BM_PayloadFlightListEmptyFlights(benchmark::State& state) {
     run(state, reply(R"({"RangeInfo":{},"Flights":[)", [](std::size_t) { return "{}"; }, "]}"), decodeFlightList);
@@ -133,7 +186,8 @@ void BM_PayloadFlightPlanListEmptyItems(benchmark::State& state) {
         decodeFlightPlanListReq);
 }
 
-// The costliest replies within the bounds on a reply's lists: as many empty elements as each may hold.
+// As many empty elements as the bound on each list's count alone lets pass: their bytes pay for
+// few of them, so these are refused; the same within what their bytes pay for gives no record.
 void BM_PayloadFlightListMostFlights(benchmark::State& state) {
     run(state, emptyObjects(R"({"Flights":[)", 100000, "]}"), decodeFlightList);
 }
@@ -179,6 +233,7 @@ void BM_PayloadFlightPlanListUnreadMember(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PayloadFlightListReal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListRealLean)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListEmptyFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListReal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListEmptyItems)->Unit(benchmark::kMillisecond);
@@ -186,6 +241,8 @@ BENCHMARK(BM_PayloadRootNoObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListUnreadMember)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostTinyFlights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PayloadFlightListMostPaidFlights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostPositions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightListMostNotifications)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PayloadFlightPlanListMostItems)->Unit(benchmark::kMillisecond);

@@ -37,6 +37,25 @@ std::optional<AircraftPosition> readPosition(const JsonValue& object) {
     return position;
 }
 
+/// As DecodeAocEfbStateNotifications, but a notification holding none of its members is skipped and
+/// told to `tally`: a flight list may hold a quarter of a million of them.
+void decodeStatusNotifications(const JsonValue& value, AocEfbStateNotificationList& list, LogLineTally& tally) {
+    list.id = GetStringMember(value, "Id");
+    const JsonValue* array = FindMember(value, "List");
+    if (array == nullptr || !array->IsArray()) return;
+    list.notifications.reserve(
+        list.notifications.size() +
+        countHolding(*array, statusNotificationShape(), tally,
+                     "DecodeListOfStatusNotifications: notification holds none of its members, skipped"));
+    for (const JsonValue& element : array->GetArray()) {
+        AocEfbStateNotification notification;
+        if (holdsAnyMember(element, statusNotificationShape()) &&
+            DecodeAocEfbStateNotification(element, notification)) {
+            list.notifications.push_back(std::move(notification));
+        }
+    }
+}
+
 }  // namespace
 
 void AircraftPosition::setExpiration(std::int64_t durationSeconds) { timeOfExpiration = reportTime + durationSeconds; }
@@ -134,7 +153,7 @@ void DecodeFlightRecord(const JsonValue& item, FlightRecord& record, LogLineTall
     DecodeFlightAircraft(item, record);
     DecodeFlightPlanRecord(item, record.flightPlan, tally);
     DecodeEfbStates(item, record.efbStates);
-    DecodeListOfStatusNotifications(item, record.statusNotifications);
+    DecodeListOfStatusNotifications(item, record.statusNotifications, tally);
     record.preflightTime = GetTimeMember(item, "preflight");
     record.assignedProfileId = GetStringMember(item, "assignedProfileId");
     record.assignedProfileTime = GetTimeMember(item, "assignedProfileTimestamp");
@@ -152,6 +171,11 @@ bool DecodeFlightList(const JsonValue& root, FlightList& list) {
     LogLineTally tally;
     try {
         for (const JsonValue& item : flights->GetArray()) {
+            if (!holdsAnyMember(item, flightShape())) {
+                // A record of defaults would name no aircraft and no flight, yet take as much as a real one.
+                tally.add(LOG_WARN, "DecodeFlightList: flight holds none of its members, skipped");
+                continue;
+            }
             FlightRecord record;
             DecodeFlightRecord(item, record, tally);
             list.flights.push_back(std::move(record));
@@ -261,11 +285,22 @@ bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificat
 }
 
 void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists) {
+    LogLineTally tally;
+    DecodeListOfStatusNotifications(item, lists, tally);
+    tally.log();
+}
+
+void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists,
+                                     LogLineTally& tally) {
     const JsonValue* array = FindMember(item, "ListOfStatusNotifications");
     if (array == nullptr || !array->IsArray()) return;
     for (const JsonValue& element : array->GetArray()) {
+        if (!holdsAnyMember(element, statusNotificationListShape())) {
+            tally.add(LOG_WARN, "DecodeListOfStatusNotifications: list holds none of its members, skipped");
+            continue;
+        }
         AocEfbStateNotificationList list;
-        DecodeAocEfbStateNotifications(element, list);
+        decodeStatusNotifications(element, list, tally);
         lists.push_back(std::move(list));
     }
 }
@@ -308,10 +343,19 @@ bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles) {
     const JsonValue* array = FindMember(value, "List");
     if (array == nullptr || !array->IsArray()) return true;
     LogLineTally tally;
-    profiles.profiles.reserve(profiles.profiles.size() + array->Size());
+    std::size_t holding = 0;
     for (const JsonValue& entry : array->GetArray()) {
         if (!entry.IsObject()) {
             tally.add(LOG_ERROR, "DecodeAocProfiles: jsonAocProfile is not valid JSON object");
+        } else if (holdsAnyMember(entry, profileShape())) {
+            ++holding;
+        } else {
+            tally.add(LOG_WARN, "DecodeAocProfiles: profile holds none of its members, skipped");
+        }
+    }
+    profiles.profiles.reserve(profiles.profiles.size() + holding);
+    for (const JsonValue& entry : array->GetArray()) {
+        if (!holdsAnyMember(entry, profileShape())) {
             continue;
         }
         profiles.profiles.emplace_back(GetStringMember(entry, "pid"), GetStringMember(entry, "name"),

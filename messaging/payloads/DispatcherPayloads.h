@@ -13,7 +13,8 @@ namespace zuz::com {
 bool DecodeFlightList(const std::string& text, FlightList& list);
 /// False, with nothing read, for a reply beyond `PayloadBounds`. Throws std::invalid_argument or
 /// std::out_of_range on such a number. What the flights lack is logged once for the list, with its
-/// number, also when it throws.
+/// number, also when it throws. A flight, status notification list or notification holding none of
+/// its members gives no record: it is skipped and logged so.
 bool DecodeFlightList(const JsonValue& root, FlightList& list);
 void DecodeFlightRecord(const JsonValue& item, FlightRecord& record);
 /// As above, for an element of a list: what it lacks is added to `tally` instead of logged.
@@ -40,10 +41,15 @@ void AppendAocEfbStateNotificationList(JsonValue& parent, const AocEfbStateNotif
                                        JsonAllocator& allocator);
 void EncodeAocEfbStateNotificationList(const AocEfbStateNotificationList& list, JsonDocument& document);
 bool DecodeAocEfbStateNotifications(const JsonValue& value, AocEfbStateNotificationList& list);
+/// A list or notification holding none of its members is skipped, and logged once with its number.
 void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists);
+/// As above, its skipped elements told to `tally` (a flight list logs them once for all its flights).
+void DecodeListOfStatusNotifications(const JsonValue& item, std::list<AocEfbStateNotificationList>& lists,
+                                     LogLineTally& tally);
 
 void AppendAocProfiles(JsonValue& parent, const AocFlightProfiles& profiles, JsonAllocator& allocator);
-/// Elements of "List" that are no objects are skipped, and logged once with their number. False,
+/// Elements of "List" that are no objects or hold none of a profile's members are skipped, and
+/// logged once with their number. False,
 /// with nothing read, for a list beyond `PayloadBounds`.
 bool DecodeAocProfiles(const JsonValue& value, AocFlightProfiles& profiles);
 bool DecodeAocProfileList(const std::string& text, AocFlightProfiles& profiles);

@@ -162,8 +162,10 @@ bool DecodeFlightPlanList(const JsonValue& root, std::vector<FlightPlanListItem>
     const JsonValue* list = FindMember(root, "FlightList");
     if (list == nullptr || !list->IsArray()) return false;
     LogLineTally tally;
-    items.reserve(items.size() + list->Size());
+    items.reserve(items.size() + countHolding(*list, planItemShape(), tally,
+                                              "DecodeFlightPlanList: item holds none of its members, skipped"));
     for (const JsonValue& element : list->GetArray()) {
+        if (!holdsAnyMember(element, planItemShape())) continue;
         FlightPlanListItem item;
         DecodeUniqueFlight(element, item.uniqueFlight, tally);
         item.upToDate = GetBoolMember(element, "Up2Date", tally);
@@ -218,8 +220,10 @@ bool DecodeFlightPlans(const JsonValue& root, FlightPlanList& list) {
     const JsonValue* plans = FindMember(root, "FlightPlans");
     if (plans == nullptr || !plans->IsArray()) return true;
     LogLineTally tally;
-    list.plans.reserve(list.plans.size() + plans->Size());
+    list.plans.reserve(list.plans.size() + countHolding(*plans, planRecordShape(), tally,
+                                                        "DecodeFlightPlanList: flight plan holds none of its members, skipped"));
     for (const JsonValue& element : plans->GetArray()) {
+        if (!holdsAnyMember(element, planRecordShape())) continue;
         FlightPlanRecord record;
         DecodeFlightPlanRecord(element, record, tally);
         list.plans.push_back(std::move(record));

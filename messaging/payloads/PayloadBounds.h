@@ -21,6 +21,17 @@ struct PayloadBounds {
     /// flight list together: the few EFBs of a flight report some tens of states, and a flight
     /// list names a few thousand flights.
     static constexpr std::size_t maxFlightStates = 250000;
+    /// Beyond `floorEntries` entries (more than any real list names, so a real list is never
+    /// refused by it), a reply text holds at most one entry for each `bytesPerEntry` of its bytes
+    /// (held by the text decoders, which know the size).
+    /// A real flight names its aircraft and its flight (some 175 bytes with nothing else), a
+    /// flight-plan entry its flight and plan, a profile its id, name and settings.
+    static constexpr std::size_t floorEntries = 20000;
+    static constexpr std::size_t bytesPerEntry = 128;
+    /// The same for EFB states and notifications: a real one carries a user, a profile and its
+    /// status, or a type, a value and two times (some 100 bytes).
+    static constexpr std::size_t floorFlightStates = 20000;
+    static constexpr std::size_t bytesPerFlightState = 64;
 };
 
 /// Why a flight list (the reply's root) is refused ("more than 100000 flights"); empty when it is

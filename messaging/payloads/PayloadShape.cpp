@@ -1,5 +1,7 @@
 #include "messaging/payloads/PayloadShape.h"
 
+#include "framework/logger/Logger.h"
+
 #include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
@@ -12,8 +14,12 @@ namespace {
 /// Hands the reader's events to the document for what the shapes read, and counts the bounded lists.
 class ShapedHandler {
 public:
-    ShapedHandler(rapidjson::Document& document, const PayloadShape& root)
-        : mDocument(document), mRoot(root), mCounts(root.bounds.size(), 0) {
+    ShapedHandler(rapidjson::Document& document, const PayloadShape& root, std::size_t replyBytes)
+        : mDocument(document), mRoot(root), mReplyBytes(replyBytes), mCounts(root.bounds.size(), 0) {
+        mLimits.reserve(root.bounds.size());
+        for (const PayloadBound& bound : root.bounds) {
+            mLimits.push_back(bound.limit(replyBytes));
+        }
         // Never grown while the document is built, so that none of its blocks lies among the document's.
         mFrames.reserve(kMaxJsonDepth + 1);
     }
@@ -23,8 +29,12 @@ public:
     /// The first bound passed, as its refusal tells it.
     std::string beyond() const {
         for (std::size_t i = 0; i < mCounts.size(); ++i) {
-            if (mCounts[i] > mRoot.bounds[i].max) {
-                return "more than " + std::to_string(mRoot.bounds[i].max) + " " + mRoot.bounds[i].what;
+            if (mCounts[i] > mLimits[i]) {
+                std::string why = "more than " + std::to_string(mLimits[i]) + " " + mRoot.bounds[i].what;
+                if (mLimits[i] < mRoot.bounds[i].max) {
+                    why += " in " + std::to_string(mReplyBytes) + " bytes";
+                }
+                return why;
             }
         }
         return {};
@@ -80,6 +90,12 @@ public:
             if (!frame.pendingKept) {
                 return true;
             }
+            if (!frame.started) {
+                frame.started = true;
+                if (!mDocument.StartObject()) {
+                    return false;
+                }
+            }
             ++frame.children;
             return mDocument.Key(text, length, copy);
         }
@@ -96,7 +112,15 @@ public:
     bool EndObject(rapidjson::SizeType) {
         mDepth.leave();
         const Frame frame = close();
-        return !frame.building || !mBuilding || mDocument.EndObject(frame.children);
+        if (!frame.building || !mBuilding) {
+            return true;
+        }
+        if (!frame.started) {
+            // Held none of its members: the array it stands in holds one element less.
+            --mFrames.back().children;
+            return true;
+        }
+        return mDocument.EndObject(frame.children);
     }
     bool StartArray() {
         if (!mDepth.enter()) {
@@ -126,11 +150,15 @@ private:
         std::uint32_t seen = 0;
         const PayloadShape* pending = nullptr;
         bool pendingKept = false;
+        /// Handed to the document yet: an element dropped when empty is, at its first member read.
+        bool started = true;
     };
     /// Where the next value stands: what is read of it, and whether it goes into the document.
     struct Place {
         const PayloadShape* shape;
         bool kept;
+        /// An element of an array.
+        bool element = false;
     };
 
     Place place() {
@@ -151,7 +179,7 @@ private:
         if (kept) {
             ++parent.children;
         }
-        return {parent.shape->elements, kept};
+        return {parent.shape->elements, kept, true};
     }
     bool open(const Place& at, const PayloadShape* shape, bool object) {
         if (!at.kept) {
@@ -164,6 +192,10 @@ private:
             return mDocument.Null();
         }
         mFrames.push_back(Frame{shape, object, true});
+        if (object && at.element && shape->dropEmpty) {
+            mFrames.back().started = false;
+            return true;
+        }
         return object ? mDocument.StartObject() : mDocument.StartArray();
     }
     Frame close() {
@@ -176,7 +208,7 @@ private:
         return !place().kept || forward();
     }
     void count(std::size_t counter) {
-        if (++mCounts[counter] > mRoot.bounds[counter].max) {
+        if (++mCounts[counter] > mLimits[counter]) {
             // Refused: nothing more is built, and what was is dropped with the document's stack.
             mBuilding = false;
         }
@@ -184,6 +216,9 @@ private:
 
     rapidjson::Document& mDocument;
     const PayloadShape& mRoot;
+    std::size_t mReplyBytes;
+    /// Of each bound, for this reply's size.
+    std::vector<std::size_t> mLimits;
     JsonDepthBound mDepth;
     std::vector<Frame> mFrames;
     std::vector<std::size_t> mCounts;
@@ -192,8 +227,34 @@ private:
 
 }  // namespace
 
+bool holdsAnyMember(const rapidjson::Value& value, const PayloadShape& shape) {
+    if (!value.IsObject()) {
+        return false;
+    }
+    for (const PayloadShape::Member& member : shape.members) {
+        const rapidjson::Value name(rapidjson::StringRef(member.name.data(), member.name.size()));
+        if (value.FindMember(name) != value.MemberEnd()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t countHolding(const rapidjson::Value& array, const PayloadShape& shape, LogLineTally& tally,
+                         const char* skipped) {
+    std::size_t holding = 0;
+    for (const rapidjson::Value& element : array.GetArray()) {
+        if (holdsAnyMember(element, shape)) {
+            ++holding;
+        } else {
+            tally.add(LOG_WARN, skipped);
+        }
+    }
+    return holding;
+}
+
 PayloadParse parsePayload(std::string_view text, const PayloadShape& root, rapidjson::Document& document) {
-    ShapedHandler handler(document, root);
+    ShapedHandler handler(document, root, text.size());
     rapidjson::ParseResult parsed;
     auto generator = [&text, &handler, &parsed](rapidjson::Document&) {
         rapidjson::MemoryStream bytes(text.data(), text.size());

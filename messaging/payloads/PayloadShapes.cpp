@@ -42,8 +42,9 @@ constexpr PayloadShape kUniqueFlight = objectOf(kUniqueFlightMembers);
 
 /// The bounds of a flight list, told in this order.
 constexpr PayloadBound kFlightListBounds[] = {
-    {PayloadBounds::maxEntries, "flights"},
-    {PayloadBounds::maxFlightStates, "EFB states and status notifications"},
+    {PayloadBounds::maxEntries, "flights", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries},
+    {PayloadBounds::maxFlightStates, "EFB states and status notifications", PayloadBounds::bytesPerFlightState,
+     PayloadBounds::floorFlightStates},
 };
 constexpr int kFlightCount = 0;
 constexpr int kFlightStateCount = 1;
@@ -53,7 +54,13 @@ constexpr Member kPositionMembers[] = {{"longitude", &kLeaf},
                                        {"altitude", &kLeaf},
                                        {"heading", &kLeaf},
                                        {"issued_at", &kLeaf}};
-constexpr PayloadShape kPositionEntry = objectOf(kPositionMembers);
+/// A report without its members fails to convert, so it is skipped, whatever else it holds.
+constexpr PayloadShape positionEntry() {
+    PayloadShape shape = objectOf(kPositionMembers);
+    shape.dropEmpty = true;
+    return shape;
+}
+constexpr PayloadShape kPositionEntry = positionEntry();
 /// One report, or an array of them.
 constexpr PayloadShape kPosition = objectOrArrayOf(kPositionMembers, &kPositionEntry);
 
@@ -88,7 +95,8 @@ constexpr PayloadShape kFlightList = objectOf(kFlightListMembers, kFlightListBou
 
 // ---- flight-plan list and flight-plan numbers ----
 
-constexpr PayloadBound kFlightPlanBounds[] = {{PayloadBounds::maxEntries, "flight plans"}};
+constexpr PayloadBound kFlightPlanBounds[] = {
+    {PayloadBounds::maxEntries, "flight plans", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries}};
 
 constexpr Member kFlightListInfoMembers[] = {{"Icao", &kLeaf}, {"Tails", &kLeaf}};
 constexpr PayloadShape kFlightListInfo = objectOf(kFlightListInfoMembers);
@@ -111,7 +119,8 @@ constexpr PayloadShape kFlightPlans = objectOf(kFlightPlansMembers, kFlightPlanB
 
 // ---- profiles ----
 
-constexpr PayloadBound kProfileBounds[] = {{PayloadBounds::maxEntries, "profiles"}};
+constexpr PayloadBound kProfileBounds[] = {
+    {PayloadBounds::maxEntries, "profiles", PayloadBounds::bytesPerEntry, PayloadBounds::floorEntries}};
 
 constexpr Member kProfileMembers[] = {{"pid", &kLeaf},       {"name", &kLeaf}, {"type", &kLeaf},
                                       {"subType", &kLeaf},   {"createdAt", &kLeaf}, {"data", &kLeaf},
@@ -150,6 +159,12 @@ constexpr PayloadShape kRawFpln = objectOf(kRawFplnMembers);
 }  // namespace
 
 const PayloadShape& flightListShape() { return kFlightList; }
+const PayloadShape& flightShape() { return kFlight; }
+const PayloadShape& statusNotificationListShape() { return kCountedNotificationList; }
+const PayloadShape& statusNotificationShape() { return kNotification; }
+const PayloadShape& planItemShape() { return kPlanItem; }
+const PayloadShape& planRecordShape() { return kPlanRecord; }
+const PayloadShape& profileShape() { return kProfile; }
 const PayloadShape& flightPlanListReqShape() { return kFlightPlanListReq; }
 const PayloadShape& flightPlansShape() { return kFlightPlans; }
 const PayloadShape& aocProfileListShape() { return kAocProfileList; }

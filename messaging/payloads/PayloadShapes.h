@@ -16,4 +16,14 @@ const PayloadShape& notificationMessageShape();
 const PayloadShape& flightTrackAckShape();
 const PayloadShape& rawFplnShape();
 
+// One element of a reply's list: an element holding none of its members is skipped, as the
+// record it would give says nothing (holdsAnyMember).
+
+const PayloadShape& flightShape();
+const PayloadShape& statusNotificationListShape();
+const PayloadShape& statusNotificationShape();
+const PayloadShape& planItemShape();
+const PayloadShape& planRecordShape();
+const PayloadShape& profileShape();
+
 }  // namespace zuz::com

@@ -197,7 +197,8 @@ TEST(DispatcherPayloadsTest, FlightList) {
     EXPECT_EQ(first.efbStates.front().userName, "u");
     EXPECT_EQ(highestEfbState(first), 5);
     EXPECT_EQ(efbStateName(highestEfbState(first)), "Pilot modified");
-    ASSERT_EQ(first.statusNotifications.size(), 2u);
+    // The 7 holds none of a list's members: it gives no list.
+    ASSERT_EQ(first.statusNotifications.size(), 1u);
     EXPECT_EQ(first.statusNotifications.front().id, "n1");
     EXPECT_EQ(first.preflightTime, kTime);
     EXPECT_EQ(first.assignedProfileId, "p1");

@@ -142,15 +142,15 @@ TEST(FlightPayloadsTest, FlightPlanListReply) {
     FlightPlanListReq reply;
     ASSERT_TRUE(DecodeFlightPlanListReq(text, reply));
     EXPECT_TRUE(log.contains("DecodeFlightPlanListInfo: JSON does not contain FlightListInfo\n"));
-    EXPECT_TRUE(log.contains("Up2Date bool value error (3 times)\n"));
+    EXPECT_TRUE(log.contains("Up2Date bool value error (2 times)\n"));
+    EXPECT_TRUE(log.contains("DecodeFlightPlanList: item holds none of its members, skipped\n"));
     EXPECT_EQ(reply.rangeUpdateInfo.reqRange, TimeRange(kTime, 0));
-    ASSERT_EQ(reply.items.size(), 4u);
+    ASSERT_EQ(reply.items.size(), 3u);
     EXPECT_EQ(reply.items[0].flightPlan, "(FPL-A)");
     EXPECT_TRUE(reply.items[0].upToDate);
     EXPECT_EQ(reply.items[1].flightPlan, "");
     EXPECT_FALSE(reply.items[1].upToDate);
     EXPECT_EQ(reply.items[2].flightPlan, "ab");
-    EXPECT_EQ(reply.items[3].uniqueFlight.FlightID, "");
 
     FlightPlanListReq emptyList;
     EXPECT_TRUE(DecodeFlightPlanListReq(R"({"FlightList":[]})", emptyList));
@@ -168,7 +168,7 @@ TEST(FlightPayloadsTest, FlightPlanNumbersReply) {
     const std::string text = std::string(R"({"RangeInfo":{"From":"20231114T221320","To":"20231114T221320"},)") +
                              R"("LastUpdate":"20231114T221320","FlightPlans":[{"UniqueFlight":{"FlightID":"A"},)" +
                              R"("tailnumber":"DABCD","flightId":"LH1","timestamp":"20231114T221320","raw":")" +
-                             base64("(FPL-A)") + R"("},{"raw":"%%%"},"x"]})";
+                             base64("(FPL-A)") + R"("},{"raw":"%%%"},{"flightId":"x"},"y"]})";
     FlightPlanList list;
     ASSERT_TRUE(DecodeFlightPlanList(text, list));
     EXPECT_EQ(list.range, TimeRange(kTime, kTime));

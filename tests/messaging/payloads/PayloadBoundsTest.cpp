@@ -44,7 +44,13 @@ struct Refused {
     std::string line;
 };
 
-std::string flightsBeyond() { return "more than " + std::to_string(Bounds::maxEntries) + " flights"; }
+/// An unread root member of `bytes` bytes, so that a reply's size pays for all the elements it holds.
+std::string pad(std::size_t bytes) { return R"("Pad":")" + std::string(bytes, 'x') + R"(",)"; }
+
+/// The refusal of a small reply: beyond the floor, its bytes do not pay for its elements.
+std::string beyondItsBytes(std::size_t floor, const char* what, const std::string& text) {
+    return "more than " + std::to_string(floor) + " " + what + " in " + std::to_string(text.size()) + " bytes";
+}
 
 TEST(PayloadBoundsTest, AReplyBeyondABoundIsRefusedWhole) {
     const std::size_t beyond = Bounds::maxEntries + 1;
@@ -54,41 +60,53 @@ TEST(PayloadBoundsTest, AReplyBeyondABoundIsRefusedWhole) {
         const bool read = DecodeFlightList(text, list);
         return std::make_pair(read, !list.flights.empty() || list.range.from != 0 || list.lastUpdate != 0);
     };
+    const std::string flights = "{" + range + R"("Flights":[)" + repeated(beyond, "{}") + "]}";
+    const std::string paidFlights =
+        "{" + pad(beyond * Bounds::bytesPerEntry) + range + R"("Flights":[)" + repeated(beyond, "{}") + "]}";
+    const std::string states = "{" + range + R"("Flights":[{"EfbStates":[)" + repeated(100000, "0") +
+                               R"(]},{"ListOfStatusNotifications":[0,{"List":[)" +
+                               repeated(Bounds::maxFlightStates - 100001, "{}") + R"(]}]}]})";
+    const std::string planNumbers = "{" + range + R"("FlightPlans":[)" + repeated(beyond, "{}") + "]}";
+    const std::string planList =
+        R"({"FlightListInfo":{"Icao":"DLH","Tails":"D"},"FlightList":[)" + repeated(beyond, "{}") + "]}";
+    const std::string profiles = R"({"AocProfiles":{"FlightId":"F","List":[)" + repeated(beyond, "0") + "]}}";
     const std::vector<Refused> cases = {
-        {"flights", "{" + range + R"("Flights":[)" + repeated(beyond, "{}") + "]}", flightList,
-         "DecodeFlightList: reply refused, " + flightsBeyond() + "; nothing of it is read\n"},
+        {"flights", flights, flightList,
+         "DecodeFlightList: reply refused, " + beyondItsBytes(Bounds::floorEntries, "flights", flights) +
+             "; nothing of it is read\n"},
+        // A reply whose bytes pay for its flights still holds no more than the bound.
+        {"flights paid for by the reply's size", paidFlights, flightList,
+         "DecodeFlightList: reply refused, more than " + std::to_string(Bounds::maxEntries) +
+             " flights; nothing of it is read\n"},
         // The EFB states, status notification lists and their notifications of all flights count together.
-        {"states of all flights",
-         "{" + range + R"("Flights":[{"EfbStates":[)" + repeated(100000, "0") +
-             R"(]},{"ListOfStatusNotifications":[0,{"List":[)" + repeated(Bounds::maxFlightStates - 100001, "{}") +
-             R"(]}]}]})",
-         flightList,
-         "DecodeFlightList: reply refused, more than " + std::to_string(Bounds::maxFlightStates) +
-             " EFB states and status notifications; nothing of it is read\n"},
-        {"flight-plan numbers", "{" + range + R"("FlightPlans":[)" + repeated(beyond, "{}") + "]}",
+        {"states of all flights", states, flightList,
+         "DecodeFlightList: reply refused, " +
+             beyondItsBytes(Bounds::floorFlightStates, "EFB states and status notifications", states) +
+             "; nothing of it is read\n"},
+        {"flight-plan numbers", planNumbers,
          [](const std::string& text) {
              FlightPlanList list;
              const bool read = DecodeFlightPlanList(text, list);
              return std::make_pair(read, !list.plans.empty() || list.range.from != 0);
          },
-         "DecodeFlightPlanList: reply refused, more than " + std::to_string(Bounds::maxEntries) +
-             " flight plans; nothing of it is read\n"},
-        {"flight-plan list", R"({"FlightListInfo":{"Icao":"DLH","Tails":"D"},"FlightList":[)" + repeated(beyond, "{}") + "]}",
+         "DecodeFlightPlanList: reply refused, " + beyondItsBytes(Bounds::floorEntries, "flight plans", planNumbers) +
+             "; nothing of it is read\n"},
+        {"flight-plan list", planList,
          [](const std::string& text) {
              FlightPlanListReq reply;
              const bool read = DecodeFlightPlanListReq(text, reply);
              return std::make_pair(read, !reply.items.empty() || !reply.flightListInfo.icao.empty());
          },
-         "DecodeFlightPlanListReq: reply refused, more than " + std::to_string(Bounds::maxEntries) +
-             " flight plans; nothing of it is read\n"},
-        {"profiles", R"({"AocProfiles":{"FlightId":"F","List":[)" + repeated(beyond, "0") + "]}}",
+         "DecodeFlightPlanListReq: reply refused, " + beyondItsBytes(Bounds::floorEntries, "flight plans", planList) +
+             "; nothing of it is read\n"},
+        {"profiles", profiles,
          [](const std::string& text) {
              AocFlightProfiles profiles;
              const bool read = DecodeAocProfileList(text, profiles);
              return std::make_pair(read, !profiles.profiles.empty() || !profiles.FlightId.empty());
          },
-         "DecodeAocProfiles: reply refused, more than " + std::to_string(Bounds::maxEntries) +
-             " profiles; nothing of it is read\n"},
+         "DecodeAocProfiles: reply refused, " + beyondItsBytes(Bounds::floorEntries, "profiles", profiles) +
+             "; nothing of it is read\n"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,12 +122,15 @@ TEST(PayloadBoundsTest, AReplyBeyondABoundIsRefusedWhole) {
 TEST(PayloadBoundsTest, AReplyAtABoundIsRead) {
     FlightPlanListReq reply;
     ASSERT_TRUE(DecodeFlightPlanListReq(
-        R"({"FlightList":[)" + repeated(Bounds::maxEntries, R"({"UniqueFlight":{}, "Up2Date":true})") + "]}", reply));
+        "{" + pad(Bounds::maxEntries * Bounds::bytesPerEntry) + R"("FlightList":[)" +
+            repeated(Bounds::maxEntries, R"({"UniqueFlight":{}, "Up2Date":true})") + "]}",
+        reply));
     EXPECT_EQ(reply.items.size(), Bounds::maxEntries);
 
     FlightList list;
-    ASSERT_TRUE(DecodeFlightList(R"({"Flights":[{"ListOfStatusNotifications":[{"List":[)" +
-                                     repeated(Bounds::maxFlightStates - 1, "{}") + R"(]}]},{}]})",
+    ASSERT_TRUE(DecodeFlightList("{" + pad(Bounds::maxFlightStates * Bounds::bytesPerFlightState) +
+                                     R"("Flights":[{"ListOfStatusNotifications":[{"List":[)" +
+                                     repeated(Bounds::maxFlightStates - 1, R"({"type":"t"})") + R"(]}]},{"tailnumber":"A"}]})",
                                  list));
     ASSERT_EQ(list.flights.size(), 2u);
     EXPECT_EQ(list.flights.front().statusNotifications.front().notifications.size(), Bounds::maxFlightStates - 1);
@@ -124,6 +145,41 @@ TEST(PayloadBoundsTest, PositionsCountAgainstNoBound) {
                                  list));
     ASSERT_EQ(list.flights.size(), 1u);
     EXPECT_EQ(list.flights.front().position.latitude, 50.0);
+}
+
+// Beyond the floor, a reply holds no more elements than its bytes pay for; at the floor, and where
+// its bytes pay, it is read. Empty elements count as well.
+TEST(PayloadBoundsTest, ElementsBeyondTheFloorArePaidForByTheReplysBytes) {
+    const std::string realFlight =
+        R"({"tailnumber":"OH-SM1","UniqueFlight":{"FlightID":"SIM001","DepartureDate":"20261210",)"
+        R"("DepartureTime":"1200","DepartureAirport":"EFHK"},"flightId":"SIM001","timestamp":"20261218T070000"})";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the floor of the smallest flights", R"({"Flights":[)" + repeated(Bounds::floorEntries, R"({"tailnumber":""})") +
+                                                  "]}",
+         true},
+        {"one more", R"({"Flights":[)" + repeated(Bounds::floorEntries + 1, R"({"tailnumber":""})") + "]}", false},
+        {"one more, some of them empty",
+         R"({"Flights":[)" + repeated(Bounds::floorEntries, "{}") + R"(,{"tailnumber":""}]})", false},
+        {"lean real flights beyond the floor", R"({"Flights":[)" + repeated(Bounds::floorEntries + 1, realFlight) + "]}",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::CapturingLogWriter log;
+        FlightList list;
+        EXPECT_EQ(DecodeFlightList(c.text, list), c.read);
+        if (!c.read) {
+            EXPECT_TRUE(list.flights.empty());
+            EXPECT_EQ(dataLines(log), std::vector<std::string>{"DecodeFlightList: reply refused, " +
+                                                               beyondItsBytes(Bounds::floorEntries, "flights", c.text) +
+                                                               "; nothing of it is read\n"});
+        }
+    }
 }
 
 }  // namespace

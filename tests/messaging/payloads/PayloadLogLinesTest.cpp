@@ -1,6 +1,7 @@
 #include "messaging/payloads/DispatcherPayloads.h"
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/NotificationMessageCodec.h"
+#include "messaging/payloads/PayloadBounds.h"
 #include "framework/json/BoundedJson.h"
 
 #include "tests/support/CapturingLogWriter.h"
@@ -159,7 +160,7 @@ TEST(PayloadLogLinesTest, WhatEachElementLacksIsToldOncePerReply) {
                  reply));
              EXPECT_EQ(reply.items.size(), kElements);
          },
-         "{}",
+         R"({"FlightPlan":""})",
          {"DecodeUniqueFlight: JSON does not contain UniqueFlight (" + count + " times)\n",
           "Up2Date bool value error (" + count + " times)\n"}},
         {"flight-plan list items with empty flights",
@@ -188,13 +189,15 @@ TEST(PayloadLogLinesTest, WhatEachElementLacksIsToldOncePerReply) {
              EXPECT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[)" + elements + "]}", list));
              EXPECT_EQ(list.flights.size(), kElements);
          },
-         "{}",
+         R"({"tailnumber":"A"})",
          {"DecodeUniqueFlight: JSON does not contain UniqueFlight (" + count + " times)\n"}},
         {"profiles that are no objects",
          [](const std::string& elements) {
              AocFlightProfiles profiles;
              EXPECT_TRUE(
-                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p"}]}})", profiles));
+                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p","data":")" +
+                                      std::string(kElements * PayloadBounds::bytesPerEntry, 'x') + R"("}]}})",
+                                  profiles));
              EXPECT_EQ(profiles.profiles.size(), 1u);
          },
          "7",
@@ -208,16 +211,115 @@ TEST(PayloadLogLinesTest, WhatEachElementLacksIsToldOncePerReply) {
     }
 }
 
+struct EmptyCase {
+    const char* name;
+    /// The reply around the elements; returns how many records they gave.
+    std::function<std::size_t(const std::string& elements)> decode;
+    std::string line;
+};
+
+// An element holding none of the members its decoder reads gives no record (it would take as much
+// as a real one and say nothing): each kind is skipped and told in one line per reply, whatever
+// it holds besides, and the real elements beside it are all read.
+TEST(PayloadLogLinesTest, ElementsHoldingNoneOfTheirMembersAreSkippedAndToldOnce) {
+    const std::vector<EmptyCase> cases = {
+        {"flights",
+         [](const std::string& elements) {
+             FlightList list;
+             EXPECT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[)" + elements +
+                                              R"(,{"tailnumber":"A","UniqueFlight":{"FlightID":"F",)"
+                                              R"("DepartureDate":"1","DepartureTime":"2","DepartureAirport":"B"}}]})",
+                                          list));
+             return list.flights.size();
+         },
+         "DecodeFlightList: flight holds none of its members, skipped (3 times)\n"},
+        {"status notification lists",
+         [](const std::string& elements) {
+             FlightList list;
+             EXPECT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[{"tailnumber":"A",)"
+                                          R"("UniqueFlight":{"FlightID":"F","DepartureDate":"1","DepartureTime":"2",)"
+                                          R"("DepartureAirport":"B"},"ListOfStatusNotifications":[)" +
+                                              elements + R"(,{"Id":"a"}]}]})",
+                                          list));
+             return list.flights.front().statusNotifications.size();
+         },
+         "DecodeListOfStatusNotifications: list holds none of its members, skipped (3 times)\n"},
+        {"status notifications",
+         [](const std::string& elements) {
+             FlightList list;
+             EXPECT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[{"tailnumber":"A",)"
+                                          R"("UniqueFlight":{"FlightID":"F","DepartureDate":"1","DepartureTime":"2",)"
+                                          R"("DepartureAirport":"B"},"ListOfStatusNotifications":[{"List":[)" +
+                                              elements + R"(,{"type":"t"}]}]}]})",
+                                          list));
+             return list.flights.front().statusNotifications.front().notifications.size();
+         },
+         "DecodeListOfStatusNotifications: notification holds none of its members, skipped (3 times)\n"},
+        {"flight-plan list items",
+         [](const std::string& elements) {
+             FlightPlanListReq reply;
+             EXPECT_TRUE(DecodeFlightPlanListReq(
+                 R"({"FlightListInfo":{"Icao":"A","Tails":"B"},"RangeUpdateInfo":{"ReqRange":{},"LastRange":{}},)"
+                 R"("FlightList":[)" + elements + R"(,{"UniqueFlight":{"FlightID":"F","DepartureDate":"1",)"
+                 R"("DepartureTime":"2","DepartureAirport":"B"},"Up2Date":true}]})",
+                 reply));
+             return reply.items.size();
+         },
+         "DecodeFlightPlanList: item holds none of its members, skipped (3 times)\n"},
+        {"flight-plan numbers",
+         [](const std::string& elements) {
+             FlightPlanList list;
+             EXPECT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[)" + elements +
+                                                  R"(,{"UniqueFlight":{"FlightID":"F","DepartureDate":"1",)"
+                                                  R"("DepartureTime":"2","DepartureAirport":"B"}}]})",
+                                              list));
+             return list.plans.size();
+         },
+         "DecodeFlightPlanList: flight plan holds none of its members, skipped (3 times)\n"},
+        {"profiles",
+         [](const std::string& elements) {
+             AocFlightProfiles profiles;
+             EXPECT_TRUE(
+                 DecodeAocProfileList(R"({"AocProfiles":{"List":[)" + elements + R"(,{"pid":"p"}]}})", profiles));
+             return profiles.profiles.size();
+         },
+         "DecodeAocProfiles: profile holds none of its members, skipped (3 times)\n"},
+    };
+    for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kivtest::CapturingLogWriter log;
+        // Objects only: a profile that is no object keeps its own line.
+        EXPECT_EQ(c.decode(R"({},{"unread":1},{"x":{"y":[1]}})"), 1u);
+        EXPECT_EQ(dataLines(log), std::vector<std::string>{c.line});
+    }
+}
+
+// Position reports without their members are skipped as before, without a line, and the
+// latest of the others is taken.
+TEST(PayloadLogLinesTest, EmptyPositionReportsAreSkippedSilently) {
+    kivtest::CapturingLogWriter log;
+    FlightList list;
+    ASSERT_TRUE(DecodeFlightList(R"({"RangeInfo":{},"Flights":[{"tailnumber":"A","UniqueFlight":{"FlightID":"F",)"
+                                 R"("DepartureDate":"1","DepartureTime":"2","DepartureAirport":"B"},"position":[{},)"
+                                 R"({"longitude":"8.5","latitude":"50","altitude":"1","heading":"2",)"
+                                 R"("issued_at":"20231114T221320"},{"unread":1},{}]}]})",
+                                 list));
+    ASSERT_EQ(list.flights.size(), 1u);
+    EXPECT_EQ(list.flights.front().position.latitude, 50.0);
+    EXPECT_EQ(list.flights.front().position.altitude, 1);
+    EXPECT_TRUE(dataLines(log).empty()) << ::testing::PrintToString(dataLines(log));
+}
+
 // A line told for one element only carries no number, and each reply is told on its own.
 TEST(PayloadLogLinesTest, OneElementIsToldAsBefore) {
     kivtest::CapturingLogWriter log;
     FlightPlanList list;
-    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{},{"UniqueFlight":{"FlightID":"A",)"
+    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{"raw":""},{"UniqueFlight":{"FlightID":"A",)"
                                      R"("DepartureDate":"1","DepartureTime":"2","DepartureAirport":"B"}}]})",
                                      list));
     EXPECT_EQ(dataLines(log), std::vector<std::string>{"DecodeUniqueFlight: JSON does not contain UniqueFlight\n"});
     log.clear();
-    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{},{}]})", list));
+    ASSERT_TRUE(DecodeFlightPlanList(R"({"RangeInfo":{},"FlightPlans":[{"raw":""},{"raw":""}]})", list));
     EXPECT_EQ(dataLines(log),
               std::vector<std::string>{"DecodeUniqueFlight: JSON does not contain UniqueFlight (2 times)\n"});
 
@@ -234,7 +336,8 @@ TEST(PayloadLogLinesTest, OneElementIsToldAsBefore) {
 TEST(PayloadLogLinesTest, AFlightListThatBreaksOffTellsWhatItSkippedFirst) {
     kivtest::CapturingLogWriter log;
     FlightList list;
-    EXPECT_FALSE(DecodeFlightList(R"({"Flights":[{},{},{"EfbStates":[{"profileStatus":"x"}]}]})", list));
+    EXPECT_FALSE(DecodeFlightList(
+        R"({"Flights":[{"tailnumber":"A"},{"tailnumber":"B"},{"EfbStates":[{"profileStatus":"x"}]}]})", list));
     EXPECT_EQ(list.flights.size(), 2u);
     EXPECT_EQ(dataLines(log), (std::vector<std::string>{
                                   "DecodeRangeInfo: JSON does not contain RangeInfo\n",

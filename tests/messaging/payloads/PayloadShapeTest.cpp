@@ -248,8 +248,8 @@ TEST(PayloadShapeTest, AReplyBeyondABoundIsToldAsItsWholeDocumentTellsIt) {
     ASSERT_FALSE(parsed.ok());
     const Refusal cases[] = {
         {"beyond both bounds, the states first", beyondBoth,
-         "DecodeFlightList: reply refused, more than " + std::to_string(PayloadBounds::maxEntries) +
-             " flights; nothing of it is read\n"},
+         "DecodeFlightList: reply refused, more than " + std::to_string(PayloadBounds::floorEntries) + " flights in " +
+             std::to_string(beyondBoth.size()) + " bytes; nothing of it is read\n"},
         {"beyond the flights and cut short", cut,
          "StringToJson - JSON error at offset " + std::to_string(parsed.offset) + ", code " +
              std::to_string(parsed.code) + " (" + parsed.message() + ")\n"},
