@@ -6,6 +6,8 @@
 
 #include "messaging/efb/RefusedStates.h"
 
+#include "tests/support/BenchRunOnce.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -53,8 +55,9 @@ void BM_RefusedStatesCrewRefusal(benchmark::State& state) {
 BENCHMARK(BM_RefusedStatesCrewRefusal)->Unit(benchmark::kMicrosecond);
 
 void BM_RefusedStatesManyKinds(benchmark::State& state) {
-    constexpr std::size_t kKinds = 1000;
-    holdThroughARefusal(state, 4 * kKinds, kKinds);
+    // Among the tests a tenth of the kinds: the case completes in a fraction of the time.
+    const std::size_t kinds = kivbench::runOnce() ? 100 : 1000;
+    holdThroughARefusal(state, 4 * kinds, kinds);
 }
 BENCHMARK(BM_RefusedStatesManyKinds)->Unit(benchmark::kMillisecond);
 
