@@ -2,6 +2,7 @@
 #include "messaging/payloads/FlightPayloads.h"
 #include "messaging/payloads/PayloadBounds.h"
 
+#include "tests/messaging/payloads/PayloadTestTexts.h"
 #include "tests/support/CapturingLogWriter.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +19,8 @@ namespace {
 
 using Bounds = PayloadBounds;
 
-std::string repeated(std::size_t count, const std::string& element) {
-    std::string text;
-    text.reserve(count * (element.size() + 1));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0) text += ',';
-        text += element;
-    }
-    return text;
-}
-
-std::vector<std::string> dataLines(const kivtest::CapturingLogWriter& log) {
-    std::vector<std::string> texts;
-    for (const auto& line : log.lines()) {
-        if (line.module == kDataModule) texts.push_back(line.text);
-    }
-    return texts;
-}
+using payloadtest::dataLines;
+using payloadtest::repeated;
 
 struct Refused {
     const char* name;
