@@ -195,4 +195,19 @@ std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint3
     return archive;
 }
 
+std::int64_t entriesLibzipOpens(const std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (archive == nullptr) {
+        zip_source_free(source);
+        return -1;
+    }
+    const std::int64_t entries = zip_get_num_entries(archive, 0);
+    zip_discard(archive);
+    return entries;
+}
+
 }  // namespace kivtest

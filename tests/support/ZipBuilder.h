@@ -45,5 +45,7 @@ std::string zlibCompress(const std::string& plain);
 std::string withSharedFirstEntry(const std::string& archive, std::size_t copies);
 /// The archive with the local header offset of directory entry `index` set to `offset`.
 std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint32_t offset);
+/// The entries libzip reports once it has opened the bytes itself; -1 when it does not open them.
+std::int64_t entriesLibzipOpens(const std::string& bytes);
 
 }  // namespace kivtest

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 #include <filesystem>
 #include <random>
@@ -42,21 +41,7 @@ Zava::ArchiveLimits weatherLike() {
     return limits;
 }
 
-/// The entries libzip reports once it has opened the bytes itself; -1 when it does not open them.
-std::int64_t entriesLibzipOpens(const std::string& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
-    if (archive == nullptr) {
-        zip_source_free(source);
-        return -1;
-    }
-    const std::int64_t entries = zip_get_num_entries(archive, 0);
-    zip_discard(archive);
-    return entries;
-}
+using kivtest::entriesLibzipOpens;
 
 class ArchiveSharedDataTest : public ::testing::Test {
 protected:

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -100,21 +99,7 @@ std::string asZip64(std::string bytes, std::uint64_t declared) {
     return bytes + zip64 + locator + last;
 }
 
-/// The entries libzip reports once it has opened the bytes; -1 when it does not open them.
-std::int64_t entriesLibzipOpens(const std::string& bytes) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-    zip_error_fini(&error);
-    if (archive == nullptr) {
-        zip_source_free(source);
-        return -1;
-    }
-    const std::int64_t entries = zip_get_num_entries(archive, 0);
-    zip_discard(archive);
-    return entries;
-}
+using kivtest::entriesLibzipOpens;
 
 TEST_F(ZipDirectoryScanTest, AnArchiveCountsItsEntries) {
     for (const int entries : {0, 1, 7, 3000}) {
