@@ -38,7 +38,7 @@ constexpr const char* kFromIcaoMessage = "2";
 constexpr const char* kFromIcaoRoute = "3";
 // The first round rides out a connection lock held for a moment; once the notice is up the request waits for
 // the connection itself, which comes back in seconds at best, so a round is then a single attempt: a thousand
-// attempts a second cost a core's share and, through their log lines, the logs' whole history.
+// attempts a second cost a share of a core, and a log line each pushed the logs' whole history out.
 constexpr int kFirstRoundAttempts = 100;
 constexpr int kWaitingRoundAttempts = 1;
 constexpr int kCancelRequestButton = 14;
