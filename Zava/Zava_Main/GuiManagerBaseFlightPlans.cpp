@@ -36,7 +36,11 @@ using zuz::modules::CORE;
 constexpr const char* kPrimaryPlan = "PRIMARY";
 constexpr const char* kFromIcaoMessage = "2";
 constexpr const char* kFromIcaoRoute = "3";
-constexpr int kAttemptsPerRound = 100;
+// The first round rides out a connection lock held for a moment; once the notice is up the request waits for
+// the connection itself, which comes back in seconds at best, so a round is then a single attempt: a thousand
+// attempts a second cost a share of a core, and a log line each pushed the logs' whole history out.
+constexpr int kFirstRoundAttempts = 100;
+constexpr int kWaitingRoundAttempts = 1;
 constexpr int kCancelRequestButton = 14;
 constexpr auto kAttemptPause = std::chrono::milliseconds(1);
 constexpr auto kRoundPause = std::chrono::milliseconds(100);
@@ -303,12 +307,14 @@ void GuiManagerBase::requestFlightPlanThread() {
             "(" << flight.FlightID << "," << flight.DepartureDate << "," << flight.DepartureTime << ","
                 << flight.DepartureAirport << ")");
     // Windows belong to the GUI thread; this thread only asks it to show or hide the notice.
-    while (requestRunning) {
-        for (int attempt = 0; attempt < kAttemptsPerRound && requestRunning; ++attempt) {
+    bool waitingTold = false;
+    for (int attempts = kFirstRoundAttempts; requestRunning; attempts = kWaitingRoundAttempts) {
+        for (int attempt = 0; attempt < attempts && requestRunning; ++attempt) {
             if (mFlightPlanManager != nullptr && mFlightPlanManager->RequestFlightPlan(flight)) {
                 requestRunning = false;
-            } else {
-                ZUZ_LOG(zuz::LOG_VER1, CORE, "Flight plan request waiting for connection/connection lock...");
+            } else if (!waitingTold) {
+                waitingTold = true;
+                ZUZ_LOG(zuz::LOG_INFO, CORE, "Flight plan request waiting for connection/connection lock...");
             }
             std::this_thread::sleep_for(kAttemptPause);
         }

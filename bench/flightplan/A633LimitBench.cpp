@@ -3,7 +3,7 @@
 // at their markup or by the reader, before the work: far too many attributes on one element,
 // an encoding no plan is written in, an unended document type, more waypoints or more nodes
 // than any plan holds, a plan id longer than any plan's, more xml:id than a few, a reference to
-// an entity of no plan's. The rows `BM_A633AgainstARealRoute`
+// an entity of no plan's, characters XML does not allow. The rows `BM_A633AgainstARealRoute`
 // set each against real-style routes of the same size, as a ratio of CPU time and of peak
 // memory: the real plans the reader must read, the documents refused, and the worst that are
 // still read.
@@ -433,6 +433,12 @@ std::string referencesInTheRouteDescription(const std::string& doctype, const st
 
 const std::string kExternalDtd = R"(<!DOCTYPE FlightPlan SYSTEM "x.dtd">)";
 
+/// A plan whose route description is `part` as many times as fit within the plan size limit.
+std::string routeDescriptionFilledWith(const std::string& part) {
+    const std::size_t around = referencesInTheRouteDescription("", part, 0).size();
+    return referencesInTheRouteDescription("", part, (fpln::kMaxFlightPlanBytes - around) / part.size());
+}
+
 struct Form {
     const char* name;
     std::string (*make)();
@@ -486,6 +492,12 @@ const Form kForms[] = {
     {"EntityReferencesUnderAnExternalDtd",
      [] { return referencesInTheRouteDescription(kExternalDtd, "&e;", 1300000); }, 0},
     {"EntityReferencesWithoutADoctype", [] { return referencesInTheRouteDescription("", "&e;", 1300000); }, 0},
+    // Characters XML does not allow: libxml2 raises an error at each and reads on.
+    {"ControlCharactersInTheRouteDescription", [] { return routeDescriptionFilledWith("\x01"); }, 0},
+    {"ControlCharactersInAnAttribute", [] { return filled(kHeaderStart + "<a b=\"", "\x01", "\"/>" + kHeaderEnd); }, 0},
+    {"NonCharactersInTheRouteDescription", [] { return routeDescriptionFilledWith("\xEF\xBF\xBE"); }, 0},
+    {"ReferencesToAControlCharacter", [] { return routeDescriptionFilledWith("&#1;"); }, 0},
+    {"ReferenceStartsWithoutAReference", [] { return routeDescriptionFilledWith("&#"); }, 0},
     // Read, at the bounds.
     {"EmptyElementsAtTheBound", [] { return atTheBound(kHeaderStart, "<a/>", 1, kHeaderEnd); }, -1},
     // Whitespace after an element is no node of the tree.

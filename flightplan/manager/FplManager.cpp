@@ -136,13 +136,14 @@ std::string FplManager::savedPlanFolder() {
 
 bool FplManager::RequestFlightPlan(const zuz::com::UniqueFlight& flight) {
     mRequestedFlight = flight;
+    zuz::com::IEfbClient* const client = mEfbClient.load();
+    if (client == nullptr || !client->isReady()) {
+        // The caller asks again until the client is ready: a line per try would flood the logs.
+        return false;
+    }
     ZUZ_LOG(zuz::LOG_INFO, kModule,
             "CFlightPlan::RequestFlightPlan - (" << flight.FlightID << "," << flight.DepartureDate << ","
                                                  << flight.DepartureTime << "," << flight.DepartureAirport << ")");
-    zuz::com::IEfbClient* const client = mEfbClient.load();
-    if (client == nullptr || !client->isReady()) {
-        return false;
-    }
     bool waited = false;
     {
         // Opened before the send: the reply may come before the send returns.

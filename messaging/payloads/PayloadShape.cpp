@@ -68,6 +68,9 @@ public:
         return scalar([&] { return mDocument.String(text, length, copy); });
     }
     bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+        if (mSettled) {
+            return true;
+        }
         Frame& frame = mFrames.back();
         frame.pending = nullptr;
         frame.pendingKept = false;
@@ -105,12 +108,18 @@ public:
         if (!mDepth.enter()) {
             return false;
         }
+        if (mSettled) {
+            return true;
+        }
         const Place at = place();
         const PayloadShape* shape = at.shape != nullptr && !at.shape->members.empty() ? at.shape : nullptr;
         return open(at, shape, true);
     }
     bool EndObject(rapidjson::SizeType) {
         mDepth.leave();
+        if (mSettled) {
+            return true;
+        }
         const Frame frame = close();
         if (!frame.building || !mBuilding) {
             return true;
@@ -126,12 +135,18 @@ public:
         if (!mDepth.enter()) {
             return false;
         }
+        if (mSettled) {
+            return true;
+        }
         const Place at = place();
         const PayloadShape* shape = at.shape != nullptr && at.shape->elements != nullptr ? at.shape : nullptr;
         return open(at, shape, false);
     }
     bool EndArray(rapidjson::SizeType) {
         mDepth.leave();
+        if (mSettled) {
+            return true;
+        }
         const Frame frame = close();
         return !frame.building || !mBuilding || mDocument.EndArray(frame.children);
     }
@@ -205,12 +220,15 @@ private:
     }
     template <typename Forward>
     bool scalar(Forward forward) {
-        return !place().kept || forward();
+        return mSettled || !place().kept || forward();
     }
     void count(std::size_t counter) {
         if (++mCounts[counter] > mLimits[counter]) {
             // Refused: nothing more is built, and what was is dropped with the document's stack.
             mBuilding = false;
+            // The first bound told is passed: no later count can change what is told, so the rest is only
+            // parsed, for its faults and its depth. Following its places cost as much again as a real reply.
+            mSettled = mSettled || counter == 0;
         }
     }
 
@@ -223,6 +241,8 @@ private:
     std::vector<Frame> mFrames;
     std::vector<std::size_t> mCounts;
     bool mBuilding = true;
+    /// The refusal told can no longer change: the frames and counts are no longer kept.
+    bool mSettled = false;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "flightplan/parsers/a633/XmlMarkupLimit.h"
 
+#include "flightplan/parsers/a633/XmlCharacters.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -130,13 +132,12 @@ bool endsEntityName(char c) {
 }
 
 /// Why the reference that the '&' at `at` begins must not reach libxml2; empty when it may: a
-/// character reference (libxml2 reads one as the character, or refuses the document at it)
-/// or a predefined entity.
+/// complete character reference to a character XML allows, or a predefined entity.
 std::string referenceRefusal(std::string_view text, std::size_t at) {
     constexpr std::size_t kShown = 40;
     const std::string_view rest = text.substr(at + 1);
     if (rest.starts_with('#')) {
-        return {};
+        return XmlCharacters::referenceRefusal(text.substr(at));
     }
     std::size_t end = 0;
     while (end < rest.size() && end <= kShown && !endsEntityName(rest[end])) {
@@ -209,6 +210,9 @@ std::string XmlMarkupLimit::look(std::string_view text, std::size_t& nodes) {
             open.back().hasChild = true;
         }
     };
+    if (std::string refusal = XmlCharacters::refusal(text); !refusal.empty()) {
+        return refusal;
+    }
     std::size_t xmlIds = 0;
     std::size_t at = text.find('<');
     if (std::string refusal = referencesRefusal(text, 0, at); !refusal.empty()) {

@@ -28,7 +28,9 @@ namespace zuz::fplparser::a633 {
 /// wherever it stands, whatever document type is named. Undeclared, it is a fatal error that
 /// libxml2 raises again at every reference after the first; under a named external DTD, which
 /// is never loaded, it is no error at all, and libxml2 builds a node of each: 1,300,000 of them
-/// in a 3.9 MB document took 222 MB before the plan was refused.
+/// in a 3.9 MB document took 222 MB before the plan was refused. A character XML does not allow,
+/// a reference to one, or an '&#' that begins no complete reference is refused alike (see
+/// XmlCharacters).
 /// The look reads markup as ASCII bytes, so it holds only for UTF-8 text that libxml2 is made
 /// to read as UTF-8 (see Utf8Document). It takes time in proportion to the text.
 class XmlMarkupLimit {

@@ -103,8 +103,17 @@ private:
 class RequestingFplManager final : public fpln::IFplManager {
 public:
     bool RequestFlightPlan(const zuz::com::UniqueFlight&) override {
+        {
+            const std::lock_guard lock(mutex);
+            attemptTimes.push_back(std::chrono::steady_clock::now());
+        }
         const int attempt = ++attempts;
         return sendOnAttempt > 0 && attempt >= sendOnAttempt;
+    }
+    /// The time between two attempts, counted from 1.
+    std::chrono::steady_clock::duration between(std::size_t first, std::size_t last) {
+        const std::lock_guard lock(mutex);
+        return attemptTimes.at(last - 1) - attemptTimes.at(first - 1);
     }
     bool RequestFlightPlanList(int) override { return false; }
     void cancelFlightPlanRequest() override { ++cancels; }
@@ -145,6 +154,7 @@ public:
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> sources;
     std::vector<std::string> savedPlans;
+    std::vector<std::chrono::steady_clock::time_point> attemptTimes;
     /// What the loader answered each time a file's plan was read.
     std::vector<bool> keptAnswers() {
         const std::lock_guard lock(mutex);
@@ -633,14 +643,25 @@ TEST_F(GuiManagerBaseFlightPlansTest, ARequestWithoutConnectionShowsTheLoadingNo
     EXPECT_GE(fplManager.attempts, 100);
     EXPECT_EQ(dialog.getCancelButtonId(), 14);
 
-    const int attemptsBefore = fplManager.attempts;
-    ASSERT_TRUE(waitFor([this, attemptsBefore] { return fplManager.attempts > attemptsBefore + 100; }))
-        << "the next round follows";
+    // Once the notice is up the request waits for the connection: a round is one attempt, not a hundred, so
+    // that the wait costs no more than an idle program and writes no line per attempt.
+    constexpr int kWaitingRounds = 5;
+    ASSERT_TRUE(waitFor([this] { return fplManager.attempts >= 100 + kWaitingRounds + 1; }))
+        << "the next rounds follow";
+    EXPECT_GE(fplManager.between(101, 101 + kWaitingRounds), kWaitingRounds * std::chrono::milliseconds(100));
 
     controller.ButtonPressed(14);
     ASSERT_TRUE(waitFor([this] { return log.contains("Flight plan request thread ended."); }));
     controller.update(0.01);
     EXPECT_FALSE(shown());
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) {
+                                return line.text.find("Flight plan request waiting for connection") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << "one line that it waits, whatever the number of attempts";
 }
 
 TEST_F(GuiManagerBaseFlightPlansTest, ASentRequestWaitingForTheConnectionShowsTheNoticeUntilItEndsOrIsCancelled) {

@@ -29,6 +29,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -736,6 +737,26 @@ TEST_F(FplManagerRequestTest, ARequestWhoseReplyALostConnectionTookIsAskedAgainO
     // A plan the ground service sends unasked is still taken.
     reply("PUSHED");
     EXPECT_EQ(received(), 2u);
+}
+
+TEST_F(FplManagerRequestTest, ARequestAskedAgainWhileTheClientIsNotReadyIsLoggedOnceWhenItGoes) {
+    client.ready = false;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        ASSERT_FALSE(manager.RequestFlightPlan(flight));
+    }
+    EXPECT_FALSE(log.contains("CFlightPlan::RequestFlightPlan")) << "no line for a request that did not go";
+    EXPECT_TRUE(client.asked.empty());
+
+    client.ready = true;
+    ASSERT_TRUE(manager.RequestFlightPlan(flight));
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const auto& line) {
+                                return line.text.find("CFlightPlan::RequestFlightPlan - (XY123,2024-03-05,14:25:00,EDDF)") !=
+                                       std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(client.asked.size(), 1u);
 }
 
 TEST_F(FplManagerRequestTest, APlanSentUnaskedAfterALateReplyCouldStillComeIsLoaded) {

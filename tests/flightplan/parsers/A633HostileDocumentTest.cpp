@@ -109,13 +109,26 @@ std::string xmlIdOnEveryElement(std::size_t count) {
     return kHeaderStart + elements + kHeaderEnd;
 }
 
-/// A plan whose route description is `count` references to the entity e, after `doctype`.
-std::string entityReferences(const std::string& doctype, std::size_t count) {
+/// A plan whose route description is `description`, after `doctype`.
+std::string routeDescribedAs(const std::string& doctype, const std::string& description) {
     const std::size_t declarationEnd = kHeaderStart.find("?>") + 2;
     return kHeaderStart.substr(0, declarationEnd) + doctype + kHeaderStart.substr(declarationEnd) +
-           kHeaderEnd.substr(0, kHeaderEnd.find("</FlightPlan>")) +
-           "<FlightPlanHeader><RouteDescription>" + repeated("&e;", count) +
-           "</RouteDescription></FlightPlanHeader></FlightPlan>";
+           kHeaderEnd.substr(0, kHeaderEnd.find("</FlightPlan>")) + "<FlightPlanHeader><RouteDescription>" +
+           description + "</RouteDescription></FlightPlanHeader></FlightPlan>";
+}
+
+/// Where the route description of a plan without a document type begins.
+std::size_t descriptionAt() {
+    return routeDescribedAs("", "").find("</RouteDescription>");
+}
+
+std::string forbiddenAt(const std::string& character, std::size_t at) {
+    return "the document holds a character XML does not allow (" + character + " at byte " + std::to_string(at) + ")";
+}
+
+/// A plan whose route description is `count` references to the entity e, after `doctype`.
+std::string entityReferences(const std::string& doctype, std::size_t count) {
+    return routeDescribedAs(doctype, repeated("&e;", count));
 }
 
 const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
@@ -214,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "the document refers to the entity \"e\"" + kNoEntities},
         HostileCase{"EntityReferencesWithoutADoctype", entityReferences("", 1300000),
                     "the document refers to the entity \"e\"" + kNoEntities},
+        // Characters XML does not allow: libxml2 raised an error at each and read on, to 2.4 times a real
+        // route's time.
+        HostileCase{"ControlCharactersInTheRouteDescription", routeDescribedAs("", std::string(100000, '\x01')),
+                    forbiddenAt("U+0001", descriptionAt())},
+        HostileCase{"ControlCharactersInAnAttribute",
+                    kPlanStart + "<Waypoints><Waypoint waypointId=\"" + std::string(100000, '\x01') +
+                        "\"/></Waypoints></FlightPlan>",
+                    forbiddenAt("U+0001", (kPlanStart + "<Waypoints><Waypoint waypointId=\"").size())},
+        HostileCase{"NonCharactersInTheRouteDescription", routeDescribedAs("", repeated("\xEF\xBF\xBE", 30000)),
+                    forbiddenAt("U+FFFE", descriptionAt())},
+        HostileCase{"ReferencesToAControlCharacter", routeDescribedAs("", repeated("&#1;", 30000)),
+                    "the document refers to a character XML does not allow (&#1;)"},
+        HostileCase{"ReferenceStartsWithoutAReference", routeDescribedAs("", repeated("&#", 50000)),
+                    "the document holds an '&#' that begins no complete character reference"},
         HostileCase{"MainAndAlternateRouteTogether",
                     kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
                         "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +

@@ -25,6 +25,16 @@ constexpr std::size_t kXmlIds = XmlMarkupLimit::kMaxXmlIds;
 const std::string kTooManyXmlIds = "the document holds more than 256 xml:id attributes";
 const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
 
+const std::string kIncompleteReference = "the document holds an '&#' that begins no complete character reference";
+
+std::string forbidden(const std::string& where) {
+    return "the document holds a character XML does not allow (" + where + ")";
+}
+
+std::string forbiddenReference(const std::string& reference) {
+    return "the document refers to a character XML does not allow (" + reference + ")";
+}
+
 std::string entity(const std::string& name) {
     return "the document refers to the entity \"" + name + "\"" + kNoEntities;
 }
@@ -173,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
              ""},
         // No entity but the five XML predefines, whatever the document type names.
         Case{"PredefinedEntitiesAndCharacters",
-             "<a b=\"&lt;&gt;&amp;&quot;&apos;&#38;&#x26;\">&lt;&gt;&amp;&quot;&apos;&#38;&#x26;&#X26;</a>", ""},
+             "<a b=\"&lt;&gt;&amp;&quot;&apos;&#38;&#x26;\">&lt;&gt;&amp;&quot;&apos;&#38;&#x26;&#x2a;&#x2A;</a>", ""},
         Case{"EntityInText", "<a>x &e; y</a>", entity("e")},
         Case{"EntityInAnAttribute", "<a><b c=\"&e;\"/></a>", entity("e")},
         Case{"EntityInASingleQuotedAttribute", "<a c='&amp;&e;'/>", entity("e")},
@@ -191,7 +201,38 @@ INSTANTIATE_TEST_SUITE_P(
              "the document refers to the entity \"" + std::string(40, 'n') + "...\"" + kNoEntities},
         Case{"AmpersandWithoutAName", "<a>fish & chips</a>", "the document holds an '&' that begins no reference"},
         Case{"AmpersandsInLiteralMarkup",
-             "<!DOCTYPE a SYSTEM \"a&b.dtd\"><a><!-- &e; --><![CDATA[&e; & x]]><?p &e;?></a>", ""},
+             "<!DOCTYPE a SYSTEM \"a&b.dtd\"><a><!-- &e; &# --><![CDATA[&e; & x &#1;]]><?p &e; &#;?></a>", ""},
+        // The characters XML allows, anywhere, as themselves or as references; libxml2 raises an error at each
+        // other one and reads on.
+        Case{"AllowedCharacters",
+             "<a b=\"\t\n\r&#9;&#xA;&#13;\">\t\n\r \x7F\xC2\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF&#x20;&#xD7FF;&#xE000;"
+             "&#xFFFD;&#x10000;&#x10FFFF;&#00000000000000000065;<!-- \xEF\xBF\xBD --></a>",
+             ""},
+        Case{"ControlCharacterInText", "<a>x\x01</a>", forbidden("U+0001 at byte 4")},
+        Case{"ControlCharacterInAnAttribute", "<a b=\"\x1F\"/>", forbidden("U+001F at byte 6")},
+        Case{"ControlCharacterInAComment", "<a><!--\x0B--></a>", forbidden("U+000B at byte 7")},
+        Case{"ControlCharacterInAName", "<a\x0C/>", forbidden("U+000C at byte 2")},
+        Case{"ControlCharacterBeforeTheRoot", "\x1B<a/>", forbidden("U+001B at byte 0")},
+        Case{"NonCharacterFFFE", "<a>\xEF\xBF\xBE</a>", forbidden("U+FFFE at byte 3")},
+        Case{"NonCharacterFFFFInAnAttribute", "<a b=\"\xEF\xBF\xBF\"/>", forbidden("U+FFFF at byte 6")},
+        Case{"ReferenceToAControlCharacter", "<a>&#1;</a>", forbiddenReference("&#1;")},
+        Case{"ReferenceToNul", "<a>&#0;</a>", forbiddenReference("&#0;")},
+        Case{"HexadecimalReferenceToAControlCharacter", "<a>&#x1f;</a>", forbiddenReference("&#x1f;")},
+        Case{"ReferenceToAControlCharacterInAnAttribute", "<a b='&amp;&#8;'/>", forbiddenReference("&#8;")},
+        Case{"ReferenceToFFFE", "<a>&#xFFFE;</a>", forbiddenReference("&#xFFFE;")},
+        Case{"ReferenceToFFFF", "<a>&#65535;</a>", forbiddenReference("&#65535;")},
+        Case{"ReferenceToASurrogate", "<a>&#xD800;</a>", forbiddenReference("&#xD800;")},
+        Case{"ReferenceBeyondTheLastCharacter", "<a>&#x110000;</a>", forbiddenReference("&#x110000;")},
+        Case{"ReferenceOfManyDigits", "<a>&#" + std::string(40, '9') + ";</a>",
+             forbiddenReference("&#" + std::string(14, '9') + "...")},
+        Case{"ReferenceBeforeTheRoot", "&#2;<a/>", forbiddenReference("&#2;")},
+        Case{"ReferenceWithoutDigits", "<a>&#;</a>", kIncompleteReference},
+        Case{"HexadecimalReferenceWithoutDigits", "<a>&#x;</a>", kIncompleteReference},
+        Case{"ReferenceWithoutSemicolon", "<a>&#65 </a>", kIncompleteReference},
+        Case{"ReferenceCutByTheEndOfTheText", "<a/>&#65", kIncompleteReference},
+        Case{"ReferenceWithACapitalX", "<a>&#X26;</a>", kIncompleteReference},
+        Case{"ReferenceWithALetter", "<a b=\"&#6a;\"/>", kIncompleteReference},
+        Case{"RepeatedReferenceStarts", "<a>" + repeated("&#", 1000) + "</a>", kIncompleteReference},
         Case{"OnlyWaypointsCount",
              "<Waypoints>" + repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
                  "</Waypoints>",

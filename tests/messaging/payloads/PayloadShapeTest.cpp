@@ -229,17 +229,28 @@ TEST(PayloadShapeTest, AReplyBeyondABoundIsToldAsItsWholeDocumentTellsIt) {
         std::string text;
         std::string line;
     };
+    // Past the flights' bound the rest is only parsed: its faults and its depth are still told.
     const std::string cut = R"({"Flights":[)" + repeated(flights, "{}") + "]";
-    JsonDocument broken;
-    const JsonParseResult parsed = parseJson(cut, broken);
-    ASSERT_FALSE(parsed.ok());
+    const std::string deep = R"({"Flights":[)" + repeated(flights, "{}") + "," + std::string(kMaxJsonDepth, '[') +
+                             std::string(kMaxJsonDepth, ']') + "]}";
+    const auto parseFault = [](const std::string& text) {
+        JsonDocument broken;
+        const JsonParseResult parsed = parseJson(text, broken);
+        EXPECT_FALSE(parsed.ok());
+        return "StringToJson - JSON error at offset " + std::to_string(parsed.offset) + ", code " +
+               std::to_string(parsed.code) + " (" + parsed.message() + ")\n";
+    };
+    const std::string beyondFlights = R"({"Flights":[)" + repeated(flights, "{}") + R"(,{"EfbStates":[)" +
+                                      repeated(PayloadBounds::maxFlightStates + 1, "{}") + "]}]}";
+    const auto flightsRefused = [](const std::string& text) {
+        return "DecodeFlightList: reply refused, more than " + std::to_string(PayloadBounds::floorEntries) +
+               " flights in " + std::to_string(text.size()) + " bytes; nothing of it is read\n";
+    };
     const Refusal cases[] = {
-        {"beyond both bounds, the states first", beyondBoth,
-         "DecodeFlightList: reply refused, more than " + std::to_string(PayloadBounds::floorEntries) + " flights in " +
-             std::to_string(beyondBoth.size()) + " bytes; nothing of it is read\n"},
-        {"beyond the flights and cut short", cut,
-         "StringToJson - JSON error at offset " + std::to_string(parsed.offset) + ", code " +
-             std::to_string(parsed.code) + " (" + parsed.message() + ")\n"},
+        {"beyond both bounds, the states first", beyondBoth, flightsRefused(beyondBoth)},
+        {"beyond both bounds, the flights first", beyondFlights, flightsRefused(beyondFlights)},
+        {"beyond the flights and cut short", cut, parseFault(cut)},
+        {"beyond the flights and nested too deep", deep, parseFault(deep)},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
