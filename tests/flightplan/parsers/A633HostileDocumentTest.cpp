@@ -133,9 +133,11 @@ std::string entityReferences(const std::string& doctype, std::size_t count) {
 
 const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
 
+// Each document is made only by the test that reads it: made with the cases, every one of them
+// would be built and copied at each start of the test program, one start per suite.
 struct HostileCase {
     const char* name;
-    std::string document;
+    std::string (*document)();
     std::string refusal;
 };
 
@@ -151,100 +153,130 @@ protected:
 
 TEST_P(A633HostileDocumentTest, IsRefusedWithItsReason) {
     TFlightPlanElements plan;
-    EXPECT_EQ(parser.Parse(GetParam().document, plan), 0);
+    EXPECT_EQ(parser.Parse(GetParam().document(), plan), 0);
     EXPECT_FALSE(plan.valid);
     EXPECT_TRUE(plan.waypoints.empty());
     EXPECT_TRUE(log.contains(kRefused + GetParam().refusal)) << log.all().substr(0, 2000);
 }
 
-const std::string kUtf16Plan =
-    kPlanStart + "<Waypoints><Waypoint" + attributesOn(50000, "a\xE3\xB1\x81") + "/></Waypoints></FlightPlan>";
+std::string utf16Plan() {
+    return kPlanStart + "<Waypoints><Waypoint" + attributesOn(50000, "a\xE3\xB1\x81") + "/></Waypoints></FlightPlan>";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, A633HostileDocumentTest,
     ::testing::Values(
         // Markup the look read as bytes, and libxml2 as characters of another encoding.
         HostileCase{"Utf7Attributes",
-                    declared("UTF-7") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(100000, "a", "+AD0-") +
-                        "/></FlightPlan>",
+                    [] {
+                        return std::string(declared("UTF-7") + "<FlightPlan><M633SupplementaryHeader" +
+                                           attributesOn(100000, "a", "+AD0-") + "/></FlightPlan>");
+                    },
                     "the document is declared in \"UTF-7\"" + kOnlyReadable},
         HostileCase{"EbcdicAttributes",
-                    encoded(declared("IBM037") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(50000, "a") +
-                                "/></FlightPlan>",
-                            "IBM037"),
+                    [] {
+                        return std::string(encoded(declared("IBM037") + "<FlightPlan><M633SupplementaryHeader" +
+                                                       attributesOn(50000, "a") + "/></FlightPlan>",
+                                                   "IBM037"));
+                    },
                     "the document is in EBCDIC" + kOnlyReadable},
-        HostileCase{"Utf16AttributesWithALessThanByte", encoded(kUtf16Plan, "UTF-16"),
+        HostileCase{"Utf16AttributesWithALessThanByte", [] { return std::string(encoded(utf16Plan(), "UTF-16")); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16LittleEndianWithMark", "\xFF\xFE" + encoded(kUtf16Plan, "UTF-16LE"),
+        HostileCase{"Utf16LittleEndianWithMark",
+                    [] { return std::string("\xFF\xFE" + encoded(utf16Plan(), "UTF-16LE")); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16Namespaces", encoded(nestedNamespaces(200, 250), "UTF-16"),
+        HostileCase{"Utf16Namespaces", [] { return std::string(encoded(nestedNamespaces(200, 250), "UTF-16")); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16WithoutMark", encoded(declared("UTF-16") + kPlanStart + "</FlightPlan>", "UTF-16LE"),
+        HostileCase{"Utf16WithoutMark",
+                    [] { return std::string(encoded(declared("UTF-16") + kPlanStart + "</FlightPlan>", "UTF-16LE")); },
                     "the document holds NUL bytes, as UTF-16 or UTF-32 text does" + kOnlyReadable},
         // A DTD whose entities flood memory at every attribute read.
-        HostileCase{"EntityFloodUtf7", declared("UTF-7") + entityFlood(1000),
+        HostileCase{"EntityFloodUtf7", [] { return std::string(declared("UTF-7") + entityFlood(1000)); },
                     "the document is declared in \"UTF-7\"" + kOnlyReadable},
-        HostileCase{"EntityFloodUtf16", encoded(entityFlood(100), "UTF-16"),
+        HostileCase{"EntityFloodUtf16", [] { return std::string(encoded(entityFlood(100), "UTF-16")); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"EntityFloodUtf8", entityFlood(1000), "the document declares its own DTD"},
+        HostileCase{"EntityFloodUtf8", [] { return std::string(entityFlood(1000)); },
+                    "the document declares its own DTD"},
         // Many tiny waypoints: libxml2 reads them quickly, the records would not be.
         HostileCase{"EmptyWaypoints",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 381000) + "</Waypoints></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 381000) +
+                                           "</Waypoints></FlightPlan>");
+                    },
                     "the plan holds more than 25000 waypoints"},
         HostileCase{"EmptyWaypointsBetweenComments",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) + "</Waypoints></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) +
+                                           "</Waypoints></FlightPlan>");
+                    },
                     "the plan holds more than 25000 waypoints"},
         // A plan id longer than any plan's, which the reader would copy into every waypoint and
         // airport: 3.5 MB over 1,000 waypoints once took 3.4 GB.
-        HostileCase{"LongIdOverWaypoints", longIdOverWaypoints(3500000, 1000),
+        HostileCase{"LongIdOverWaypoints", [] { return std::string(longIdOverWaypoints(3500000, 1000)); },
                     "the attribute flightPlanId of FlightPlan is longer than any plan's (3500000 bytes, at most 256)"},
-        HostileCase{"RealPlanWithALongId", withLongId(600000),
+        HostileCase{"RealPlanWithALongId", [] { return std::string(withLongId(600000)); },
                     "the attribute flightPlanId of FlightPlan is longer than any plan's (600000 bytes, at most 256)"},
         // More nodes than any plan of their size, each once read at two to four times a real
         // route's time and memory.
-        HostileCase{"EmptyElementsInTheHeader", kHeaderStart + repeated("<a/>", 1048500) + kHeaderEnd, kTooManyNodes},
-        HostileCase{"SpacedEmptyElementsInTheHeader", kHeaderStart + repeated("<a/> ", 800000) + kHeaderEnd,
-                    kTooManyNodes},
+        HostileCase{"EmptyElementsInTheHeader",
+                    [] { return std::string(kHeaderStart + repeated("<a/>", 1048500) + kHeaderEnd); }, kTooManyNodes},
+        HostileCase{"SpacedEmptyElementsInTheHeader",
+                    [] { return std::string(kHeaderStart + repeated("<a/> ", 800000) + kHeaderEnd); }, kTooManyNodes},
         HostileCase{"WaypointsOfFortyChildren",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint>" + repeated("<a/>", 40) + "</Waypoint>", 23000) +
-                        "</Waypoints></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints>" +
+                                           repeated("<Waypoint>" + repeated("<a/>", 40) + "</Waypoint>", 23000) +
+                                           "</Waypoints></FlightPlan>");
+                    },
                     kTooManyNodes},
         HostileCase{"AttributesOnEveryElement",
-                    kPlanStart + "<Waypoints>" + repeated("<a" + attributesOn(256, "a") + "/>", 2200) +
-                        "</Waypoints></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints>" +
+                                           repeated("<a" + attributesOn(256, "a") + "/>", 2200) +
+                                           "</Waypoints></FlightPlan>");
+                    },
                     "an element has more than 64 attributes"},
-        HostileCase{"Depth250With256PrefixedAttributes", prefixedNest(250, 256, 256),
+        HostileCase{"Depth250With256PrefixedAttributes", [] { return std::string(prefixedNest(250, 256, 256)); },
                     "an element has more than 64 attributes"},
-        HostileCase{"Depth250WithTheMostPrefixedAttributes", prefixedNest(250, 32, 64),
+        HostileCase{"Depth250WithTheMostPrefixedAttributes", [] { return std::string(prefixedNest(250, 32, 64)); },
                     "elements are nested more than 64 deep"},
-        HostileCase{"UnendedDocumentTypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
+        HostileCase{"UnendedDocumentTypes", [] { return std::string(repeated("<!DOCTYPE", 466000)); },
+                    "the document type declaration never ends"},
         // libxml2 enters each in a table of IDs: once eight times a real route's time.
-        HostileCase{"XmlIdOnEveryElement", xmlIdOnEveryElement(199000),
+        HostileCase{"XmlIdOnEveryElement", [] { return std::string(xmlIdOnEveryElement(199000)); },
                     "the document holds more than 256 xml:id attributes"},
         // Under an external DTD, which is never loaded, libxml2 built a node of each reference.
         HostileCase{"EntityReferencesUnderAnExternalDtd",
-                    entityReferences("<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">", 1300000),
+                    [] { return std::string(entityReferences("<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">", 1300000)); },
                     "the document refers to the entity \"e\"" + kNoEntities},
-        HostileCase{"EntityReferencesWithoutADoctype", entityReferences("", 1300000),
+        HostileCase{"EntityReferencesWithoutADoctype", [] { return std::string(entityReferences("", 1300000)); },
                     "the document refers to the entity \"e\"" + kNoEntities},
         // Characters XML does not allow: libxml2 raised an error at each and read on, to 2.4 times a real
         // route's time.
-        HostileCase{"ControlCharactersInTheRouteDescription", routeDescribedAs("", std::string(100000, '\x01')),
+        HostileCase{"ControlCharactersInTheRouteDescription",
+                    [] { return std::string(routeDescribedAs("", std::string(100000, '\x01'))); },
                     forbiddenAt("U+0001", descriptionAt())},
         HostileCase{"ControlCharactersInAnAttribute",
-                    kPlanStart + "<Waypoints><Waypoint waypointId=\"" + std::string(100000, '\x01') +
-                        "\"/></Waypoints></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints><Waypoint waypointId=\"" +
+                                           std::string(100000, '\x01') + "\"/></Waypoints></FlightPlan>");
+                    },
                     forbiddenAt("U+0001", (kPlanStart + "<Waypoints><Waypoint waypointId=\"").size())},
-        HostileCase{"NonCharactersInTheRouteDescription", routeDescribedAs("", repeated("\xEF\xBF\xBE", 30000)),
+        HostileCase{"NonCharactersInTheRouteDescription",
+                    [] { return std::string(routeDescribedAs("", repeated("\xEF\xBF\xBE", 30000))); },
                     forbiddenAt("U+FFFE", descriptionAt())},
-        HostileCase{"ReferencesToAControlCharacter", routeDescribedAs("", repeated("&#1;", 30000)),
+        HostileCase{"ReferencesToAControlCharacter",
+                    [] { return std::string(routeDescribedAs("", repeated("&#1;", 30000))); },
                     "the document refers to a character XML does not allow (&#1;)"},
-        HostileCase{"ReferenceStartsWithoutAReference", routeDescribedAs("", repeated("&#", 50000)),
+        HostileCase{"ReferenceStartsWithoutAReference",
+                    [] { return std::string(routeDescribedAs("", repeated("&#", 50000))); },
                     "the document holds an '&#' that begins no complete character reference"},
         HostileCase{"MainAndAlternateRouteTogether",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
-                        "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
-                        "</Waypoints></AlternateRoute></FlightPlan>",
+                    [] {
+                        return std::string(kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
+                                           "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
+                                           "</Waypoints></AlternateRoute></FlightPlan>");
+                    },
                     "the plan holds more than 25000 waypoints"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
@@ -312,7 +344,8 @@ TEST_F(A633ReaderTest, RefusesWindows1252BytesWithoutACharacter) {
         plan.insert(at, 1, byte);
         TFlightPlanElements read;
         EXPECT_EQ(parser.Parse(plan, read), 0);
-        EXPECT_TRUE(log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
+        EXPECT_TRUE(
+            log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
             << log.all().substr(0, 2000);
     }
 }
