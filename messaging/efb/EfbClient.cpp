@@ -1452,12 +1452,19 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
     std::shared_ptr<const WxDescriptor> missing;
     std::string payload;
     if (cut.request) {
+        // Its frames stand for the moment it was made: asked for as they were, those of a forecast window that
+        // ended meanwhile would bring that window, and nothing for the one now in force.
+        const WxDescriptor asked = WeatherRequestLedger::movedOn(*cut.request, now - cut.created);
+        if (now != cut.created) {
+            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - its frames moved on " << now - cut.created
+                                    << " s, to when it is asked again");
+        }
         // Only what the store still misses, so that nothing that arrived before the cut comes twice.
         auto stillMissing = std::make_shared<WxDescriptor>();
         if (mWxDelegate != nullptr) {
-            mWxDelegate->weatherRequestFinished(*cut.request, *stillMissing, false);
+            mWxDelegate->weatherRequestFinished(asked, *stillMissing, false);
         } else {
-            *stillMissing = *cut.request;
+            *stillMissing = asked;
         }
         // A text product whose reply came holds what the ground had, also where the store keeps nothing of it.
         const std::vector<std::string> came = WeatherRequestLedger::leaveOutTextThatCame(cut, *stillMissing);
@@ -1470,7 +1477,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         }
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
-                      << cut.request->countFrames() << " frames "
+                      << asked.countFrames() << " frames "
                       << (cut.state == WeatherRequestState::Refused ? refusedFramesText(cut.refusalCause)
                           : cut.state == WeatherRequestState::WaitingForTheConnection
                               ? "that waited for the connection"
