@@ -1220,7 +1220,7 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     PendingRequest pending;
     pending.type = kTypeWeatherRequest;
     pending.correlationId = published.mCorrelationId;
-    pending.created = now;
+    pending.created = entry.movedTo != 0 ? entry.movedTo : now;
     pending.requestText = published.getPayloadText();
     pending.policy = policy;
     pending.lastActivity = now;
@@ -1455,10 +1455,6 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         // Its frames stand for the moment it was made: asked for as they were, those of a forecast window that
         // ended meanwhile would bring that window, and nothing for the one now in force.
         const WxDescriptor asked = WeatherRequestLedger::movedOn(*cut.request, now - cut.created);
-        if (now != cut.created) {
-            EFB_LOG(LOG_INFO, mName << ":RequestWeatherData - its frames moved on " << now - cut.created
-                                    << " s, to when it is asked again");
-        }
         // Only what the store still misses, so that nothing that arrived before the cut comes twice.
         auto stillMissing = std::make_shared<WxDescriptor>();
         if (mWxDelegate != nullptr) {
@@ -1481,7 +1477,9 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
                       << (cut.state == WeatherRequestState::Refused ? refusedFramesText(cut.refusalCause)
                           : cut.state == WeatherRequestState::WaitingForTheConnection
                               ? "that waited for the connection"
-                              : "cut by a lost connection"));
+                              : "cut by a lost connection")
+                      << (now != cut.created ? ", moved on " + std::to_string(now - cut.created) + " s to now"
+                                             : std::string()));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
@@ -1506,6 +1504,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         entry.cutAt = cut.cutAt;
         entry.weather = std::move(missing);
         entry.askedAt = cut.askedAt;
+        entry.movedTo = now;
         entry.refusedSince = cut.refusedSince;
         entry.askedAgain = true;
         mPublishQueue.push(std::move(entry));

@@ -289,11 +289,16 @@ WxDescriptor WeatherRequestLedger::movedOn(const WxDescriptor& request, std::int
     if (seconds == 0) {
         return request;
     }
-    const auto moved = [seconds](const WxTimeRange& range) {
-        return WxTimeRange(range.start == 0 ? 0 : range.start + seconds, range.end + seconds);
-    };
     WxDescriptor later;
     for (const auto& [product, issues] : request) {
+        // A gridded product's frames are moments, which move on whole. A text product's window reaches on to the
+        // later moment from where it began, which is where the stored reports end or the crew's window begins:
+        // the reports between there and a moved start would never be asked for.
+        const bool text = isListedTextProductName(product);
+        const auto moved = [seconds, text](const WxTimeRange& range) {
+            return text ? WxTimeRange(range.start, std::max(range.start, range.end + seconds))
+                        : WxTimeRange(range.start + seconds, range.end + seconds);
+        };
         WxProductIssues& laterIssues = later[product];
         for (const auto& [key, issue] : issues) {
             WxIssue& laterIssue = laterIssues[moved(key)];

@@ -83,9 +83,10 @@ public:
     /// Leaves out of what a request taken to be asked again still misses each text product all of whose frames
     /// it asked came, whatever the store holds of them; gives back the names left out.
     static std::vector<std::string> leaveOutTextThatCame(const PendingRequest& request, WxDescriptor& missing);
-    /// The request as it would have been built `seconds` later: every frame and window moved on by that much,
-    /// but a window asked from 1970 on still starts there. A request waits with the times of the moment it was
-    /// built; asked as they were after a forecast window has ended, it would bring the window gone by.
+    /// The request as it would have been asked `seconds` later: the frames of gridded products moved on by that
+    /// much, the window of a text product reaching that much further from the same start. A request waits with
+    /// the times of the moment it was built; asked as they were after a forecast window has ended, it would bring
+    /// the window gone by.
     static WxDescriptor movedOn(const WxDescriptor& request, std::int64_t seconds);
     /// The replies a request awaits: one with the "single" policy, otherwise one per frame.
     static std::int32_t expectedReplies(const WxDescriptor& request, const std::string& policy);

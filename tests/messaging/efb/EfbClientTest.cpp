@@ -808,9 +808,11 @@ TEST_P(EfbClientWindowChangeTest, RequestsThatWaitedThroughAForecastWindowChange
             }
         }
     }
-    // The winds of the window 10:30-13:30, in force as they are asked, not of the one that ended at 10:30.
+    // The winds of the window 10:30-13:30, in force as they are asked, not of the one that ended at 10:30; the
+    // reports from where the first update's windows began up to now.
+    const std::int64_t firstBuilt = kTurn - 40 - (GetParam() - 1) * kUpdatePeriod;
     EXPECT_EQ(windows["Winds"], std::vector<Window>{Window(kBack, kBack)});
-    EXPECT_EQ(windows["Metarsi"], std::vector<Window>{Window(kBack - 7200, kBack)});
+    EXPECT_EQ(windows["Metarsi"], std::vector<Window>{Window(firstBuilt - 7200, kBack)});
     EXPECT_EQ(windows["Sigmetsi"], std::vector<Window>{Window(0, kBack)});
     EXPECT_TRUE(log.contains("asking again for 3 of 3 frames that waited for the connection"));
     client.DestroyThread();
@@ -1379,7 +1381,11 @@ TEST_P(EfbClientLateTextTest, EachTextProductIsAskedAgainOnlyIfItsReplyDidNotCom
         std::lock_guard lock(storeMutex);
         if (const auto radar = missing.find("MetRadar"); radar != missing.end()) {
             for (auto& [key, issue] : radar->second) {
-                std::erase_if(issue, [&](const auto& frame) { return radarStored.count(frame.first.start) != 0; });
+                std::erase_if(issue, [&](const auto& frame) {
+                    // A frame that came holds the moments of its five minutes.
+                    const auto held = radarStored.upper_bound(frame.first.start);
+                    return held != radarStored.begin() && frame.first.start < *std::prev(held) + 300;
+                });
             }
             std::erase_if(radar->second, [](const auto& issue) { return issue.second.empty(); });
             if (radar->second.empty()) {
