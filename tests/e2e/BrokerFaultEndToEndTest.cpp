@@ -293,30 +293,30 @@ std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& gr
     return requests;
 }
 
-/// A time as the requests write it ("20261218T102920"), moved on by `seconds`; the start of 1970, from which a
-/// text product is asked whole, stays.
+/// A time as the requests write it ("20261218T102920"), moved on by `seconds`.
 std::string movedOnTime(const std::string& time, std::int64_t seconds) {
     std::tm parts{};
     std::istringstream(time) >> std::get_time(&parts, "%Y%m%dT%H%M%S");
-    const std::time_t at = timegm(&parts);
-    if (at == 0) {
-        return time;
-    }
-    return utcText(std::chrono::system_clock::from_time_t(at + seconds), "%Y%m%dT%H%M%S");
+    return utcText(std::chrono::system_clock::from_time_t(timegm(&parts) + seconds), "%Y%m%dT%H%M%S");
 }
 
-/// The frames, windows or issues ("product|time|...") of a request made `seconds` later.
+/// The frames, windows or issues ("product|issue|from|to", or the first parts of it) of a request asked
+/// `seconds` later: a gridded product's moments move on whole, a text product's window only reaches further.
 template <typename Frames>
 Frames movedOn(const Frames& frames, std::int64_t seconds) {
+    static const std::set<std::string> kTextProducts{"DATISTi", "Metarsi", "PIREPS", "Sigmetsi", "Tafsi"};
     Frames moved;
     for (const std::string& frame : frames) {
         std::stringstream fields(frame);
-        std::string text;
-        std::getline(fields, text, '|');
-        for (std::string time; std::getline(fields, time, '|');) {
-            text += "|" + movedOnTime(time, seconds);
+        std::string product;
+        std::getline(fields, product, '|');
+        const bool text = kTextProducts.count(product) != 0;
+        std::string movedFrame = product;
+        std::size_t field = 1;
+        for (std::string time; std::getline(fields, time, '|'); ++field) {
+            movedFrame += "|" + (text && field < 3 ? time : movedOnTime(time, seconds));
         }
-        moved.insert(text);
+        moved.insert(movedFrame);
     }
     return moved;
 }
