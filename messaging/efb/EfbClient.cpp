@@ -1220,7 +1220,7 @@ void EfbClient::registerWeatherRequest(const PublishEntry& entry) {
     PendingRequest pending;
     pending.type = kTypeWeatherRequest;
     pending.correlationId = published.mCorrelationId;
-    pending.created = now;
+    pending.created = entry.movedTo != 0 ? entry.movedTo : now;
     pending.requestText = published.getPayloadText();
     pending.policy = policy;
     pending.lastActivity = now;
@@ -1452,12 +1452,15 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
     std::shared_ptr<const WxDescriptor> missing;
     std::string payload;
     if (cut.request) {
+        // Its frames stand for the moment it was made: asked for as they were, those of a forecast window that
+        // ended meanwhile would bring that window, and nothing for the one now in force.
+        const WxDescriptor asked = WeatherRequestLedger::movedOn(*cut.request, now - cut.created);
         // Only what the store still misses, so that nothing that arrived before the cut comes twice.
         auto stillMissing = std::make_shared<WxDescriptor>();
         if (mWxDelegate != nullptr) {
-            mWxDelegate->weatherRequestFinished(*cut.request, *stillMissing, false);
+            mWxDelegate->weatherRequestFinished(asked, *stillMissing, false);
         } else {
-            *stillMissing = *cut.request;
+            *stillMissing = asked;
         }
         // A text product whose reply came holds what the ground had, also where the store keeps nothing of it.
         const std::vector<std::string> came = WeatherRequestLedger::leaveOutTextThatCame(cut, *stillMissing);
@@ -1470,11 +1473,13 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         }
         EFB_LOG(LOG_INFO,
                 mName << ":RequestWeatherData - asking again for " << stillMissing->countFrames() << " of "
-                      << cut.request->countFrames() << " frames "
+                      << asked.countFrames() << " frames "
                       << (cut.state == WeatherRequestState::Refused ? refusedFramesText(cut.refusalCause)
                           : cut.state == WeatherRequestState::WaitingForTheConnection
                               ? "that waited for the connection"
-                              : "cut by a lost connection"));
+                              : "cut by a lost connection")
+                      << (now != cut.created ? ", moved on " + std::to_string(now - cut.created) + " s to now"
+                                             : std::string()));
         missing = std::move(stillMissing);
     } else {
         // Queued whole: its payload is all there is, and a decoding of it would make up the windows.
@@ -1499,6 +1504,7 @@ void EfbClient::askAgain(const PendingRequest& cut, std::int64_t now) {
         entry.cutAt = cut.cutAt;
         entry.weather = std::move(missing);
         entry.askedAt = cut.askedAt;
+        entry.movedTo = now;
         entry.refusedSince = cut.refusedSince;
         entry.askedAgain = true;
         mPublishQueue.push(std::move(entry));

@@ -68,6 +68,8 @@ public:
         std::shared_ptr<const WxDescriptor> weather;
         /// A weather request asked again after a cut: when it was first asked.
         std::int64_t askedAt = 0;
+        /// A weather request asked again: the moment its frames were moved on to.
+        std::int64_t movedTo = 0;
         /// A request asked again after a refusal: when the refusals began.
         std::int64_t refusedSince = 0;
         /// A weather request taken from the waiting ones: counted as on its way until it is published.

@@ -24,6 +24,7 @@ struct PendingRequest {
     WeatherRequestState state = WeatherRequestState::Out;
     std::int32_t type = 0;
     std::string correlationId;
+    /// The moment its frames and windows stand for: when it was made, or when it was last asked again.
     std::int64_t created = 0;
     std::int32_t expected = 0;
     /// The request's payload as it went out.

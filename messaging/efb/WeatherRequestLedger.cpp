@@ -202,7 +202,8 @@ std::size_t WeatherRequestLedger::wait(PendingRequest request) {
     auto asked = std::make_shared<WxDescriptor>(*newest->request);
     for (const PendingRequest& entry : together) {
         if (&entry != &*newest) {
-            mergeInto(*asked, *entry.request);
+            // As made with the newest, so that the frames of an earlier update do not ask a window gone by.
+            mergeInto(*asked, movedOn(*entry.request, newest->created - entry.created));
         }
     }
     PendingRequest merged = std::move(*newest);
@@ -282,6 +283,31 @@ std::vector<std::string> WeatherRequestLedger::leaveOutTextThatCame(const Pendin
         }
     }
     return leftOut;
+}
+
+WxDescriptor WeatherRequestLedger::movedOn(const WxDescriptor& request, std::int64_t seconds) {
+    if (seconds == 0) {
+        return request;
+    }
+    WxDescriptor later;
+    for (const auto& [product, issues] : request) {
+        // A gridded product's frames are moments, which move on whole. A text product's window reaches on to the
+        // later moment from where it began, which is where the stored reports end or the crew's window begins:
+        // the reports between there and a moved start would never be asked for.
+        const bool text = isListedTextProductName(product);
+        const auto moved = [seconds, text](const WxTimeRange& range) {
+            return text ? WxTimeRange(range.start, std::max(range.start, range.end + seconds))
+                        : WxTimeRange(range.start + seconds, range.end + seconds);
+        };
+        WxProductIssues& laterIssues = later[product];
+        for (const auto& [key, issue] : issues) {
+            WxIssue& laterIssue = laterIssues[moved(key)];
+            for (const auto& [validity, frame] : issue) {
+                laterIssue.emplace(moved(validity), frame);
+            }
+        }
+    }
+    return later;
 }
 
 std::int32_t WeatherRequestLedger::expectedReplies(const WxDescriptor& request, const std::string& policy) {

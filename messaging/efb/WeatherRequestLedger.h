@@ -83,6 +83,11 @@ public:
     /// Leaves out of what a request taken to be asked again still misses each text product all of whose frames
     /// it asked came, whatever the store holds of them; gives back the names left out.
     static std::vector<std::string> leaveOutTextThatCame(const PendingRequest& request, WxDescriptor& missing);
+    /// The request as it would have been asked `seconds` later: the frames of gridded products moved on by that
+    /// much, the window of a text product reaching that much further from the same start. A request waits with
+    /// the times of the moment it was built; asked as they were after a forecast window has ended, it would bring
+    /// the window gone by.
+    static WxDescriptor movedOn(const WxDescriptor& request, std::int64_t seconds);
     /// The replies a request awaits: one with the "single" policy, otherwise one per frame.
     static std::int32_t expectedReplies(const WxDescriptor& request, const std::string& policy);
 
@@ -105,7 +110,8 @@ private:
     bool cut(PendingRequest request, std::int64_t now);
     void refusalsEndWithTheConnection();
     /// Moves a request among the waiting ones. Those that wait in its state are asked with the newest of them,
-    /// their frames merged in; gives back how many were merged. One without its request as built waits alone.
+    /// their frames merged in as made when it was; gives back how many were merged. One without its request as
+    /// built waits alone.
     std::size_t wait(PendingRequest request);
     static void mergeInto(WxDescriptor& into, const WxDescriptor& from);
     /// One window of a text product in place of several.

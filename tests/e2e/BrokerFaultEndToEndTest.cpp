@@ -23,9 +23,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -291,6 +293,46 @@ std::vector<std::multiset<std::string>> weatherRequestWindows(const fs::path& gr
     return requests;
 }
 
+/// A time as the requests write it ("20261218T102920"), moved on by `seconds`.
+std::string movedOnTime(const std::string& time, std::int64_t seconds) {
+    std::tm parts{};
+    std::istringstream(time) >> std::get_time(&parts, "%Y%m%dT%H%M%S");
+    return utcText(std::chrono::system_clock::from_time_t(timegm(&parts) + seconds), "%Y%m%dT%H%M%S");
+}
+
+/// The frames, windows or issues ("product|issue|from|to", or the first parts of it) of a request asked
+/// `seconds` later: a gridded product's moments move on whole, a text product's window only reaches further.
+template <typename Frames>
+Frames movedOn(const Frames& frames, std::int64_t seconds) {
+    static const std::set<std::string> kTextProducts{"DATISTi", "Metarsi", "PIREPS", "Sigmetsi", "Tafsi"};
+    Frames moved;
+    for (const std::string& frame : frames) {
+        std::stringstream fields(frame);
+        std::string product;
+        std::getline(fields, product, '|');
+        const bool text = kTextProducts.count(product) != 0;
+        std::string movedFrame = product;
+        std::size_t field = 1;
+        for (std::string time; std::getline(fields, time, '|'); ++field) {
+            movedFrame += "|" + (text && field < 3 ? time : movedOnTime(time, seconds));
+        }
+        moved.insert(movedFrame);
+    }
+    return moved;
+}
+
+/// How far each asking again in the log moved the frames of the request it asks again on from when that was
+/// first made: the client asks for the frames of the moment it asks.
+std::vector<std::int64_t> askedAgainMoves(const std::string& log) {
+    static const std::regex kAskedAgain(
+        "asking again for [0-9]+ of [0-9]+ frames[^\n]*?(, moved on (-?[0-9]+) s to now)?\n");
+    std::vector<std::int64_t> moves;
+    for (std::sregex_iterator line(log.begin(), log.end(), kAskedAgain), end; line != end; ++line) {
+        moves.push_back((moves.empty() ? 0 : moves.back()) + ((*line)[2].matched ? std::stoll((*line)[2].str()) : 0));
+    }
+    return moves;
+}
+
 /// The frames (product, issue, start of validity) of each weather request a ground's output lists, in order. The
 /// end of validity is left out: the store names what it misses of a text product up to its own horizon.
 std::vector<std::set<std::string>> weatherRequestFrames(const fs::path& groundOutput) {
@@ -343,11 +385,13 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersCrashIsReportedAndAskedAgainO
     EXPECT_TRUE(kivtest::eventually([&] { return fs::exists(picture); }, FIRST_START_LIMIT, POLL))
         << readText(newestLog());
     EXPECT_TRUE(logsContain(home / "userdata", "Weather reached the map"));
-    // Asked again as it was: nothing of it had come.
+    // Asked again as it was, moved on to when it is asked: nothing of it had come.
     const auto before = weatherRequestFrames(home / "groundsim.log");
     const auto after = weatherRequestFrames(home / "groundsim-after.log");
     ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
-    EXPECT_EQ(after.front(), before.front());
+    const std::vector<std::int64_t> moves = askedAgainMoves(readText(newestLog()));
+    ASSERT_FALSE(moves.empty()) << readText(newestLog());
+    EXPECT_EQ(after.front(), movedOn(before.front(), moves.front()));
     closeKiv(*kiv);
 }
 
@@ -374,8 +418,12 @@ TEST_F(KivBrokerFaultTest, ADownloadCutByTheBrokersOrderlyStopAsksAgainOnlyForWh
     ASSERT_TRUE(kivtest::eventually([&] { return !weatherRequestFrames(home / "groundsim-after.log").empty(); },
                                     FIRST_START_LIMIT, POLL))
         << readText(newestLog());
-    // By product issue: the store asks for a text product's reports from the end of those it holds on.
-    const std::set<std::string> first = issuesOf(weatherRequestFrames(home / "groundsim.log").front());
+    // By product issue: the store asks for a text product's reports from the end of those it holds on. Asked again
+    // for the moment it is asked.
+    const std::vector<std::int64_t> moves = askedAgainMoves(readText(newestLog()));
+    ASSERT_FALSE(moves.empty()) << readText(newestLog());
+    const std::set<std::string> first =
+        movedOn(issuesOf(weatherRequestFrames(home / "groundsim.log").front()), moves.front());
     const std::set<std::string> again = issuesOf(weatherRequestFrames(home / "groundsim-after.log").front());
     // Only issues of the cut request, and none of those that had come whole before the cut.
     EXPECT_FALSE(again.empty());
@@ -473,14 +521,17 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
             textCame.insert(name);
         }
     }
-    // Each frame asked again as it was first asked, and no text product whose reply came: the store holds nothing
-    // of a window with no report in its tile, and asked again it would come twice.
-    for (std::size_t i = 1; i < requests.size() && i <= askedAgain; ++i) {
+    const std::vector<std::int64_t> movedBy = askedAgainMoves(log);
+    // Each frame asked again as it was first asked, moved on to when it is asked, and no text product whose reply
+    // came: the store holds nothing of a window with no report in its tile, and asked again it would come twice.
+    for (std::size_t i = 1; i < requests.size() && i <= askedAgain && i <= movedBy.size(); ++i) {
+        const std::multiset<std::string> firstMovedOn = movedOn(first, movedBy[i - 1]);
         std::vector<std::string> changed;
-        std::set_difference(requests[i].begin(), requests[i].end(), first.begin(), first.end(),
+        std::set_difference(requests[i].begin(), requests[i].end(), firstMovedOn.begin(), firstMovedOn.end(),
                             std::back_inserter(changed));
         EXPECT_TRUE(changed.empty()) << "asked again with windows of its own: " << ::testing::PrintToString(changed)
-                                     << "\nfirst asked " << ::testing::PrintToString(first);
+                                     << "\nfirst asked, moved on " << movedBy[i - 1] << " s: "
+                                     << ::testing::PrintToString(firstMovedOn);
         for (const std::string& window : requests[i]) {
             EXPECT_EQ(textCame.count(window.substr(0, window.find('|'))), 0u)
                 << window << " asked again, though its reply came";

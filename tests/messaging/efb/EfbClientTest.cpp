@@ -4,6 +4,7 @@
 #include "messaging/com/RequestFailure.h"
 #include "messaging/efb/AskAgainWindow.h"
 #include "messaging/efb/RequestRefusal.h"
+#include "messaging/efb/WeatherRequestLedger.h"
 #include "messaging/efb/WeatherWaitTexts.h"
 #include "messaging/payloads/AiracDescriptorCodec.h"
 #include "messaging/payloads/DispatcherPayloads.h"
@@ -41,6 +42,7 @@ namespace {
 
 using zuz::com::EfbClient;
 using zuz::com::Message;
+using zuz::com::WeatherRequestLedger;
 using Entry = kivtest::RecordingNotifications::Entry;
 
 /// A request of `frames` frames of one product, one tile each.
@@ -96,11 +98,12 @@ protected:
         ASSERT_TRUE(kivtest::eventually([&] { return client.classThreadLooks() >= 1; }));
     }
 
-    /// Publishes a weather request and waits until the client tracks it.
+    /// Publishes a weather request, built as at the clock's time as the downloader builds it, and waits until
+    /// the client tracks it.
     std::string publishWeather(int frames, const std::string& policy = "frame") {
         const std::size_t before = adapter.published().size();
         const std::size_t progressBefore = notifications.count("WxDownload progress");
-        client.RequestWeatherData(weatherRequest(frames), policy);
+        client.RequestWeatherData(weatherRequest(frames, "MetRadar", clock.now()), policy);
         EXPECT_TRUE(adapter.waitForPublished(before + 1));
         // Registration always ends with a progress notification.
         EXPECT_TRUE(notifications.waitFor("WxDownload progress", progressBefore + 1));
@@ -755,6 +758,66 @@ TEST_F(EfbClientTest, AWeatherRequestMadeBeforeTheConnectionCameWaitsForItAndGoe
     EXPECT_EQ(notifications.count("RequestFailed"), 0u);
 }
 
+/// The automatic updates that fall in a broker outage: one at 10:29:20, or one at 10:19:20 as well.
+class EfbClientWindowChangeTest : public EfbClientTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(UpdatesInTheOutage, EfbClientWindowChangeTest, ::testing::Values(1, 2));
+
+TEST_P(EfbClientWindowChangeTest, RequestsThatWaitedThroughAForecastWindowChangeAskForTheWindowInForceWhenTheyGoOut) {
+    // Forecast windows of three hours turn at 10:30 UTC; the connection is back at 10:30:06.
+    constexpr std::int64_t kTurn = 1797589800;
+    constexpr std::int64_t kBack = kTurn + 6;
+    constexpr std::int64_t kUpdatePeriod = 600;
+    WxDescriptor store;  // nothing of them came
+    delegates.setFinishedHandler(
+        [&store](const WxDescriptor& asked, WxDescriptor& missing, bool) { store.computeMissing(asked, missing, 0); });
+    adapter.mConnected = false;
+    adapter.mConnecting = true;
+    activateWithTheClassThreadAsleep();
+    for (int update = GetParam(); update >= 1; --update) {
+        // As the downloader builds it: the winds' current frame, the METARs of the last two hours and the SIGMETs
+        // from 1970 on.
+        const std::int64_t built = kTurn - 40 - (update - 1) * kUpdatePeriod;
+        clock.set(built);
+        WxDescriptor request;
+        WxIssue winds;
+        winds[WxTimeRange(built)].tiles["23-5"];
+        request["Winds"].mergeIssue(WxTimeRange(built), winds, std::string());
+        for (const auto& [product, from] :
+             {std::pair<std::string, std::int64_t>{"Metarsi", built - 7200}, {"Sigmetsi", 0}}) {
+            WxIssue text;
+            text[WxTimeRange(from, built)].tiles["23-5"];
+            request[product].mergeIssue(WxTimeRange(from, built), text, std::string());
+        }
+        client.RequestWeatherData(request, "frame");
+    }
+    ASSERT_EQ(client.interruptedCount(), 1u);
+
+    clock.set(kBack);
+    adapter.mConnected = true;
+    client.askAgainInterruptedRequests();
+    ASSERT_TRUE(adapter.waitForPublished(1));
+    WxDescriptor asked;
+    ASSERT_TRUE(zuz::com::DecodeWxDescriptor(adapter.published().front().getPayloadText(), asked));
+    using Window = std::pair<std::int64_t, std::int64_t>;
+    std::map<std::string, std::vector<Window>> windows;
+    for (const auto& [product, issues] : asked) {
+        for (const auto& [key, issue] : issues) {
+            for (const auto& [validity, frame] : issue) {
+                windows[product].emplace_back(validity.start, validity.end);
+            }
+        }
+    }
+    // The winds of the window 10:30-13:30, in force as they are asked, not of the one that ended at 10:30; the
+    // reports from where the first update's windows began up to now.
+    const std::int64_t firstBuilt = kTurn - 40 - (GetParam() - 1) * kUpdatePeriod;
+    EXPECT_EQ(windows["Winds"], std::vector<Window>{Window(kBack, kBack)});
+    EXPECT_EQ(windows["Metarsi"], std::vector<Window>{Window(firstBuilt - 7200, kBack)});
+    EXPECT_EQ(windows["Sigmetsi"], std::vector<Window>{Window(0, kBack)});
+    EXPECT_TRUE(log.contains("asking again for 3 of 3 frames that waited for the connection"));
+    client.DestroyThread();
+}
+
 /// The client with every request missing in the store, so that what is refused is asked again whole.
 class EfbClientRefusalTest : public EfbClientTest {
 protected:
@@ -1199,7 +1262,7 @@ std::multiset<std::string> askedWindows(const Message& message) {
     return windows;
 }
 
-TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) {
+TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWithMovedOnToWhenItIsAsked) {
     // A text product's window ends at its issue's end, which the payload does not carry; SIGMETs are asked from
     // 1970, a gridded product for frames of a sample each.
     constexpr std::int64_t kAsked = 1797084000;
@@ -1223,18 +1286,34 @@ TEST_F(EfbClientTest, ACutRequestIsAskedAgainWithTheWindowsItWasFirstAskedWith) 
     EXPECT_EQ(client.expectedTotal(), 5);
     const std::multiset<std::string> first = askedWindows(adapter.published().front());
 
+    // Asked again later, with every window moved on by the time passed since the request it stands for was made
+    // (SIGMETs still from 1970).
+    const auto movedOnAsAsked = [&request](const Message& asked) {
+        const auto radarFrom = [](const WxDescriptor& weather) {
+            return weather.at("MetRadar").begin()->second.begin()->first.start;
+        };
+        WxDescriptor decoded;
+        zuz::com::DecodeWxDescriptor(asked.getPayloadText(), decoded);
+        zuz::com::JsonDocument document;
+        document.SetObject();
+        zuz::com::EncodeWxDescriptor(
+            WeatherRequestLedger::movedOn(request, radarFrom(decoded) - radarFrom(request)), document);
+        return askedWindows(Message(6, zuz::com::JsonToString(document), nullptr, false));
+    };
+
     adapter.mConnected = false;
     client.CancelWxDownload();
     adapter.mConnected = true;
     ASSERT_TRUE(publishedAsTimePasses(2));
-    EXPECT_EQ(askedWindows(adapter.published().back()), first);
+    EXPECT_EQ(askedWindows(adapter.published().back()), movedOnAsAsked(adapter.published().back()));
+    EXPECT_NE(askedWindows(adapter.published().back()), first);
     // Not delivered: tried again as it was, not as its own payload reads.
     ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
     EXPECT_EQ(client.expectedTotal(), 5);
     client.onComEvent(zuz::com::COM_EVENT_NOT_DELIVERED, adapter.published().back().mCorrelationId);
     ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 1; }));
     ASSERT_TRUE(publishedAsTimePasses(3));
-    EXPECT_EQ(askedWindows(adapter.published().back()), first);
+    EXPECT_EQ(askedWindows(adapter.published().back()), movedOnAsAsked(adapter.published().back()));
     EXPECT_TRUE(log.contains("asking again for 5 of 5 frames"));
     EXPECT_FALSE(log.contains("asking again for 6"));
 }
@@ -1302,7 +1381,11 @@ TEST_P(EfbClientLateTextTest, EachTextProductIsAskedAgainOnlyIfItsReplyDidNotCom
         std::lock_guard lock(storeMutex);
         if (const auto radar = missing.find("MetRadar"); radar != missing.end()) {
             for (auto& [key, issue] : radar->second) {
-                std::erase_if(issue, [&](const auto& frame) { return radarStored.count(frame.first.start) != 0; });
+                std::erase_if(issue, [&](const auto& frame) {
+                    // A frame that came holds the moments of its five minutes.
+                    const auto held = radarStored.upper_bound(frame.first.start);
+                    return held != radarStored.begin() && frame.first.start < *std::prev(held) + 300;
+                });
             }
             std::erase_if(radar->second, [](const auto& issue) { return issue.second.empty(); });
             if (radar->second.empty()) {

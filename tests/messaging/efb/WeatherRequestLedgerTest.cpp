@@ -26,13 +26,13 @@ using Refusal = WeatherRequestLedger::Refusal;
 
 constexpr std::int64_t kStart = 1700000000;
 
-/// A request of `frames` frames of one product, one tile each.
+/// A request of `frames` frames of one product, one tile each, made at `at`.
 std::shared_ptr<const WxDescriptor> weather(int frames, const std::string& product = "MetRadar",
-                                            const std::string& tile = "21-3") {
+                                            const std::string& tile = "21-3", std::int64_t at = kStart) {
     auto request = std::make_shared<WxDescriptor>();
-    WxIssue& issue = (*request)[product][WxTimeRange(kStart)];
+    WxIssue& issue = (*request)[product][WxTimeRange(at)];
     for (int i = 0; i < frames; ++i) {
-        issue[WxTimeRange(kStart + i * 300, kStart + i * 300 + 300)].tiles[tile] = WxTileEntry();
+        issue[WxTimeRange(at + i * 300, at + i * 300 + 300)].tiles[tile] = WxTileEntry();
     }
     return request;
 }
@@ -157,10 +157,10 @@ std::vector<std::string> describe(const WxDescriptor& request) {
     return described;
 }
 
-/// Radar frames as `weather` asks them, and one satellite frame.
-WxDescriptor radarAndSatellite(int radarFrames) {
-    WxDescriptor both = *weather(radarFrames);
-    both["Satellite07"] = weather(1, "Satellite07")->at("Satellite07");
+/// Radar frames as `weather` asks them, and one satellite frame, made at `at`.
+WxDescriptor radarAndSatellite(int radarFrames, std::int64_t at = kStart) {
+    WxDescriptor both = *weather(radarFrames, "MetRadar", "21-3", at);
+    both["Satellite07"] = weather(1, "Satellite07", "21-3", at)->at("Satellite07");
     return both;
 }
 
@@ -364,10 +364,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {sent("a", 3, kStart), refused("a", Refusal::First, kStart + kWindow),
                         dueTooOld(false, kStart + kWindow + kRetry)},
                        {}, 0, 0, 1},
-        TransitionCase{"two updates refused through one outage: the newer asks what both asked, once",
+        TransitionCase{"two updates refused through one outage: the newer asks what both asked, once, at its time",
                        {updateRefused("a", kStart, Refusal::First, weather(1, "Satellite07")),
-                        updateRefused("b", kStart + 300, Refusal::Again, weather(2)),
-                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(2))},
+                        updateRefused("b", kStart + 300, Refusal::Again, weather(2, "MetRadar", "21-3", kStart + 300)),
+                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(2, kStart + 300))},
                        {}, 0, 0, 1},
         TransitionCase{"two updates refused through one outage: their text windows asked as one",
                        {updateRefused("a", kStart, Refusal::First, textWindow("Metars", kStart - 7200, kStart)),
@@ -377,10 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {}, 0, 0, 1},
         TransitionCase{"the older refused again after the newer: asked with the newer, at its time",
                        {updateRefused("a", kStart, Refusal::First), due(1, kStart + kRetry),
-                        updateRefused("b", kStart + 300, Refusal::Again, weather(1, "Satellite07")),
+                        updateRefused("b", kStart + 300, Refusal::Again, weather(1, "Satellite07", "21-3", kStart + 300)),
                         sent("a", 1, 0, kStart), onItsWayEnded(), refused("a", Refusal::Again, kStart + 301),
                         due(0, kStart + 300 + kRetry - 1),
-                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(1))},
+                        goesOutAs("b", kStart + 300 + kRetry, radarAndSatellite(1, kStart + 300))},
                        {}, 0, 0, 1},
         TransitionCase{"an update refused while a refusal lasts joins it: bounded from the refusal's start",
                        {updateRefused("a", kStart, Refusal::First), updateRefused("b", kStart + 300, Refusal::Again),
@@ -420,5 +420,21 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+TEST(WeatherRequestLedgerMoveTest, GriddedFramesMoveOnWholeAndTextWindowsReachFurtherFromTheirStart) {
+    constexpr std::int64_t kLater = 46;
+    WxDescriptor asked;
+    asked["Winds"][WxTimeRange(kStart, kStart + 37800)][WxTimeRange(kStart)].tiles["21-3"];
+    asked["MetRadar"][WxTimeRange(kStart - 600)][WxTimeRange(kStart - 600, kStart - 300)].tiles["21-3"];
+    // From where the stored reports end, and from 1970 on.
+    asked["Metarsi"][WxTimeRange(kStart - 1000, kStart)][WxTimeRange(kStart - 1000, kStart)].tiles["21-3"];
+    asked["Sigmetsi"][WxTimeRange(0, kStart)][WxTimeRange(0, kStart)].tiles["21-3"];
+    EXPECT_EQ(describe(WeatherRequestLedger::movedOn(asked, kLater)),
+              (std::vector<std::string>{"MetRadar -554..-554 -554..-254 21-3", "Metarsi -1000..46 -1000..46 21-3",
+                                        "Sigmetsi " + std::to_string(-kStart) + "..46 " + std::to_string(-kStart) +
+                                            "..46 21-3",
+                                        "Winds 46..37846 46..46 21-3"}));
+    EXPECT_EQ(describe(WeatherRequestLedger::movedOn(asked, 0)), describe(asked));
+}
 
 }  // namespace weather_request_ledger_test
