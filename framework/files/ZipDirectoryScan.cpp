@@ -134,12 +134,13 @@ std::optional<Directory> zip64Directory(ArchiveBytes& archive, std::uint64_t at,
 }
 
 /// The directory that libzip reads for the end record at `at` of the tail (which starts at `tailStart` of
-/// the archive); nothing when it finds the record inconsistent before it reads the directory.
-std::optional<Directory> directoryOf(ArchiveBytes& archive, std::string_view tail, std::uint64_t tailStart,
+/// the archive); nothing when it finds the record inconsistent before it reads the directory. A zip64 end
+/// record is read through `records`.
+std::optional<Directory> directoryOf(ArchiveBytes& records, std::string_view tail, std::uint64_t tailStart,
                                      std::size_t at) {
     const std::uint64_t position = tailStart + at;
     if (at >= kLocatorSize && tail.substr(at - kLocatorSize, 4) == kLocatorMagic) {
-        return zip64Directory(archive, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
+        return zip64Directory(records, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
     }
     const std::uint64_t declared = number(tail, at + 10, 2);
     const std::uint64_t size = number(tail, at + 12, 4);
@@ -152,9 +153,11 @@ std::optional<Directory> directoryOf(ArchiveBytes& archive, std::string_view tai
     return Directory{offset, size, declared, false};
 }
 
-/// Calls `visit` with the directory of every end record libzip tries, until it returns false.
+/// Calls `visit` with the directory of every end record libzip tries, until it returns false. The zip64
+/// end records are read through `records`, so that a file's directories are still read in large pieces
+/// when thousands of end records lead to them.
 template <typename Visit>
-void visitDirectories(ArchiveBytes& archive, Visit visit) {
+void visitDirectories(ArchiveBytes& archive, ArchiveBytes& records, Visit visit) {
     const std::uint64_t size = archive.size();
     if (size < kEndRecordSize) {
         return;
@@ -169,7 +172,7 @@ void visitDirectories(ArchiveBytes& archive, Visit visit) {
     const std::size_t from = tail.size() == kSearchedTail ? kLocatorSize : 0;
     for (std::size_t at = tail.find(kEndRecordMagic, from);
          at != std::string::npos && at + kEndRecordSize <= tail.size(); at = tail.find(kEndRecordMagic, at + 1)) {
-        const std::optional<Directory> directory = directoryOf(archive, tail, tailStart, at);
+        const std::optional<Directory> directory = directoryOf(records, tail, tailStart, at);
         if (!visit(directory)) {
             return;
         }
@@ -308,11 +311,11 @@ bool anyOverlap(std::vector<EntrySpan> spans) {
     return false;
 }
 
-ZipDirectoryScan scan(ArchiveBytes& archive, ArchiveBytes& headers, std::uint64_t limit) {
+ZipDirectoryScan scan(ArchiveBytes& archive, ArchiveBytes& records, ArchiveBytes& headers, std::uint64_t limit) {
     ZipDirectoryScan found;
     // One budget for every directory: an archive whose end records lead to more entries than the limit
     // in all is refused by its count, so that no more need be read.
-    visitDirectories(archive, [&](const std::optional<Directory>& directory) {
+    visitDirectories(archive, records, [&](const std::optional<Directory>& directory) {
         if (!directory) {
             return true;
         }
@@ -337,17 +340,18 @@ ZipDirectoryScan scan(ArchiveBytes& archive, ArchiveBytes& headers, std::uint64_
 
 ZipDirectoryScan scanZipDirectories(std::string_view archive, std::uint64_t limit) {
     MemoryBytes bytes(archive);
-    return scan(bytes, bytes, limit);
+    return scan(bytes, bytes, bytes, limit);
 }
 
 std::optional<ZipDirectoryScan> scanZipFileDirectories(const std::string& path, std::uint64_t limit) {
     FileBytes bytes(path);
-    // Local headers lie anywhere in the file, one for each entry: a window of the size of a few of them.
+    // Zip64 end records and local headers lie anywhere in the file: windows of the size of a few of them.
+    FileBytes records(path, 4 * 1024);
     FileBytes headers(path, 4 * 1024);
-    if (!bytes.isOpen() || !headers.isOpen()) {
+    if (!bytes.isOpen() || !records.isOpen() || !headers.isOpen()) {
         return std::nullopt;
     }
-    return scan(bytes, headers, limit);
+    return scan(bytes, records, headers, limit);
 }
 
 }  // namespace Zava
