@@ -1,7 +1,6 @@
 #include "messaging/efb/WeatherReplyFrames.h"
 
 #include "framework/files/ZipArchive.h"
-#include "messaging/payloads/WxDescriptorBounds.h"
 #include "messaging/payloads/WxDescriptorCodec.h"
 #include "messaging/payloads/WxPackageLimits.h"
 #include "weather/records/WxProductCatalogue.h"
