@@ -1,7 +1,8 @@
 // Reading a weather reply's "Descriptor.json" as the client's message thread does (every later
 // reply waits for it): a real descriptor of the most tiles a reply may name, beside the costliest
 // forms within the descriptor's bounds (each should cost no more per byte than the real one)
-// and the forms beyond them, which are refused. `log_lines` counts what the read logs.
+// and the forms beyond them, which are refused, beside a real reply of the size of the first.
+// `log_lines` counts what the read logs.
 
 #include "framework/logger/Logger.h"
 #include "messaging/efb/WeatherReplyFrames.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,28 @@ void BM_WeatherReplyRefused(benchmark::State& state) {
     readReply(state, made.at(form));
 }
 
+/// A real reply of a few tiles that hold noise (as compressed radar tiles do), as large as the package of
+/// the first refused form (16 KB, whose descriptor inflates to 16 MiB): that form costs no more.
+void BM_WeatherReplyRealPackageOfRefusedSize(benchmark::State& state) {
+    static const Reply reply = [] {
+        const std::size_t size = refusedForm(0).payload.size();
+        std::mt19937 random(13);
+        kivtest::WxPackageBuilder package;
+        std::string bytes;
+        for (int tile = 0; bytes.size() < size; ++tile) {
+            std::string noise(4 * 1024, '\0');
+            for (char& byte : noise) {
+                byte = static_cast<char>(random());
+            }
+            package.tile("MetRadar", kIssue, kIssue, kIssue + 300,
+                         {"2" + std::to_string(tile) + "-0", noise, false, "", "", ""});
+            bytes = package.bytes();
+        }
+        return Reply{std::vector<char>(bytes.begin(), bytes.end()), package.descriptor().size()};
+    }();
+    readReply(state, reply);
+}
+
 }  // namespace
 
 BENCHMARK(decodeWxDescriptorBench)->Unit(benchmark::kMillisecond);
@@ -358,3 +382,4 @@ BENCHMARK(BM_WeatherReplyFullFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyMostFragments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplySkippedElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeatherReplyRefused)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeatherReplyRealPackageOfRefusedSize)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // Storing a full weather package (19 products x 96 tiles x 4 frames of 10 KB tiles, every
 // other one a zlib stream), beside a bare unzip + inflate + write of the same package as its
 // peer, rebuilding the store from a tree of 5,000 product files at start, and packages the
-// store refuses (a descriptor beyond its bounds, too many zip entries), and the extraction of an
-// archive whose entries share one deflated stream beside a real archive of its size.
+// store refuses (a descriptor beyond its bounds, too many zip entries) beside a real package of their
+// size, and the extraction of crafted archives (entries sharing one deflated stream, with or without
+// local headers; end records before a zip64 directory) beside a real archive of each one's size.
 // Argument 0: the tiles replace the same files of the previous round (a package sent again);
 // argument 1: every round starts from an empty tree (new frames).
 
@@ -263,11 +264,8 @@ std::string hostilePackage(int form) {
     return bytes;
 }
 
-void BM_StoreHostilePackage(benchmark::State& state) {
-    static const char* const kNames[] = {"8388580 zeros as products", "200000 zip entries",
-                                         "2000 zip entries, 2900 end records"};
-    const int form = static_cast<int>(state.range(0));
-    const std::string package = hostilePackage(form);
+/// Stores the package again and again in a store of its own, with the lines each storing logs.
+void storeAgainAndAgain(benchmark::State& state, const std::string& package) {
     kivtest::TempDir root;
     Zava::WxDescriptorManagerParam param;
     param.dataFolder = (root.path() / "wx").string();
@@ -278,12 +276,39 @@ void BM_StoreHostilePackage(benchmark::State& state) {
     for (auto _ : state) {
         manager.storeReceivedData(package.data(), package.size());
     }
-    state.SetLabel(kNames[form]);
     state.counters["package_MB"] = static_cast<double>(package.size()) / 1e6;
     state.counters["log_lines"] =
         static_cast<double>(log.lines().size() - before) / static_cast<double>(state.iterations());
 }
+
+void BM_StoreHostilePackage(benchmark::State& state) {
+    static const char* const kNames[] = {"8388580 zeros as products", "200000 zip entries",
+                                         "2000 zip entries, 2900 end records"};
+    const int form = static_cast<int>(state.range(0));
+    state.SetLabel(kNames[form]);
+    storeAgainAndAgain(state, hostilePackage(form));
+}
 BENCHMARK(BM_StoreHostilePackage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A real package of a few tiles, as large as the package of the first hostile form (16 KB).
+std::string realPackageOfSize(std::size_t size) {
+    std::mt19937 random(13);
+    const std::int64_t issue = (currentTime() / 3600) * 3600;
+    kivtest::WxPackageBuilder package;
+    std::string bytes;
+    for (int tile = 0; bytes.size() < size; ++tile) {
+        const std::string id = "2" + std::to_string(tile / 12) + "-" + std::to_string(tile % 12);
+        package.tile("MetRadar", issue, issue, issue + 300, {id, tileBytes(random), tile % 2 == 0, "", "", ""});
+        bytes = package.bytes();
+    }
+    return bytes;
+}
+
+void BM_StoreRealPackageOfHostileSize(benchmark::State& state) {
+    static const std::string package = realPackageOfSize(hostilePackage(0).size());
+    storeAgainAndAgain(state, package);
+}
+BENCHMARK(BM_StoreRealPackageOfHostileSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- An archive whose entries share one stream, beside a real archive of its size ----------
 
@@ -317,31 +342,38 @@ const std::string& sharedStreamArchive() {
     return bytes;
 }
 
-/// A package of tiles deflated by the archive (a few times smaller, as radar tiles), as large as
-/// the archive of shared entries.
-const std::string& realArchiveOfSharedSize() {
-    static const std::string bytes = [] {
+/// A package of tiles deflated by the archive (a few times smaller, as radar tiles), at least `size`
+/// bytes large, and no more than about a tile larger.
+std::string realArchiveOfSize(std::size_t size) {
+    const auto archiveOf = [](int tiles) {
         std::mt19937 random(9);
         kivtest::ZipBuilder builder;
-        std::string archive;
-        for (int tiles = 16; archive.size() < sharedStreamArchive().size(); tiles += 4) {
-            builder = kivtest::ZipBuilder();
-            random.seed(9);
-            for (int i = 0; i < tiles; ++i) {
-                builder.add("MetRadar/MetRadar_2" + std::to_string(i / 12) + "-" + std::to_string(i % 12) + "_x.wdp",
-                            tileBytes(random));
-            }
-            archive = archiveBytes(builder);
+        for (int i = 0; i < tiles; ++i) {
+            builder.add("MetRadar/MetRadar_" + std::to_string(i) + "_x.wdp", tileBytes(random));
         }
-        return archive;
-    }();
+        return archiveBytes(builder);
+    };
+    // Guessed from what a tile takes, as many times as it takes to reach the size.
+    const std::size_t perTile = archiveOf(16).size() / 16;
+    int tiles = 0;
+    std::string archive;
+    while (archive.size() < size) {
+        tiles += static_cast<int>(std::max<std::size_t>(1, (size - archive.size()) / perTile));
+        archive = archiveOf(tiles);
+    }
+    return archive;
+}
+
+const std::string& realArchiveOfSharedSize() {
+    static const std::string bytes = realArchiveOfSize(sharedStreamArchive().size());
     return bytes;
 }
 
-void extractWithWeatherLimits(benchmark::State& state, const std::string& archive, std::int32_t expected) {
+void extractWith(benchmark::State& state, const std::string& archive, const Zava::ArchiveLimits& limits,
+                 std::int32_t expected) {
     const kivtest::TempDir root;
     Zava::ExtractOptions options;
-    options.limits = Zava::weatherPackageLimits();
+    options.limits = limits;
     const kivtest::CapturingLogWriter log(zuz::LOG_INFO);
     std::uint64_t written = 0;
     double peak = 0.0;
@@ -373,13 +405,70 @@ void extractWithWeatherLimits(benchmark::State& state, const std::string& archiv
 }
 
 void BM_ExtractEntriesSharingOneStream(benchmark::State& state) {
-    extractWithWeatherLimits(state, sharedStreamArchive(), Zava::EXTRACT_OVERLAPPING_ENTRIES);
+    extractWith(state, sharedStreamArchive(), Zava::weatherPackageLimits(), Zava::EXTRACT_OVERLAPPING_ENTRIES);
 }
 BENCHMARK(BM_ExtractEntriesSharingOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExtractRealArchiveOfSharedStreamSize(benchmark::State& state) {
-    extractWithWeatherLimits(state, realArchiveOfSharedSize(), Zava::EXTRACT_OK);
+    extractWith(state, realArchiveOfSharedSize(), Zava::weatherPackageLimits(), Zava::EXTRACT_OK);
 }
 BENCHMARK(BM_ExtractRealArchiveOfSharedStreamSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Entries without local headers led to one stream, beside a real archive of their size ----------
+
+/// Limits as a briefing package's: no ratio, at most 100 entries.
+Zava::ArchiveLimits briefingLimits() {
+    Zava::ArchiveLimits limits;
+    limits.maxEntries = 100;
+    return limits;
+}
+
+/// 90 entries at offsets of their own where no local header lies, each led by the lengths at +26 and +28
+/// there to one deflated MiB of zeros (1 KB): before they were refused, 90 MiB came out of 100 KB under
+/// limits without a ratio, status 0.
+const std::string& headerlessEntriesArchive() {
+    static const std::string bytes = kivtest::withHeaderlessEntriesSharingFirst(
+        archiveBytes(kivtest::ZipBuilder().add("Briefing/zeros.pdf", std::string(1024 * 1024, '\0'))), 90);
+    return bytes;
+}
+
+void BM_ExtractHeaderlessEntriesSharingOneStream(benchmark::State& state) {
+    extractWith(state, headerlessEntriesArchive(), briefingLimits(), Zava::EXTRACT_OVERLAPPING_ENTRIES);
+}
+BENCHMARK(BM_ExtractHeaderlessEntriesSharingOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractRealArchiveOfHeaderlessSize(benchmark::State& state) {
+    static const std::string bytes = realArchiveOfSize(headerlessEntriesArchive().size());
+    extractWith(state, bytes, briefingLimits(), Zava::EXTRACT_OK);
+}
+BENCHMARK(BM_ExtractRealArchiveOfHeaderlessSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- End records before a zip64 directory, beside a real archive of their size ----------------------
+
+/// A directory of 50,000 empty entries behind 1,561 zip64 locators with their end records (the searched
+/// tail full of them), each leading to a zip64 end record of one entry over that whole directory: libzip
+/// reads one entry for each and finds it inconsistent. Before the directories were walked within one
+/// budget, the directory was walked again for each end record (1.4 s).
+const std::string& zip64EndRecordsArchive() {
+    static const std::string bytes = [] {
+        kivtest::ZipBuilder builder;
+        for (int i = 0; i < 50000; ++i) {
+            builder.addStored(std::to_string(i), "");
+        }
+        return kivtest::asZip64(archiveBytes(builder), 1, 1561);
+    }();
+    return bytes;
+}
+
+void BM_ExtractEndRecordsBeforeZip64Directory(benchmark::State& state) {
+    extractWith(state, zip64EndRecordsArchive(), Zava::weatherPackageLimits(), ZIP_ER_INCONS);
+}
+BENCHMARK(BM_ExtractEndRecordsBeforeZip64Directory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractRealArchiveOfZip64EndRecordsSize(benchmark::State& state) {
+    static const std::string bytes = realArchiveOfSize(zip64EndRecordsArchive().size());
+    extractWith(state, bytes, Zava::weatherPackageLimits(), Zava::EXTRACT_OK);
+}
+BENCHMARK(BM_ExtractRealArchiveOfZip64EndRecordsSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

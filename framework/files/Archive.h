@@ -102,7 +102,9 @@ struct ExtractOptions {
 /// on the way) or an oversized entry stops the extraction with EXTRACT_ENTRY_REFUSED
 /// and nothing is written outside the destination. An archive beyond the entry count
 /// or total size limit, or one whose entries share bytes, is refused whole: nothing of it
-/// stays (EXTRACT_TOO_MANY_ENTRIES, EXTRACT_ARCHIVE_TOO_LARGE, EXTRACT_OVERLAPPING_ENTRIES). Without `overwrite` an existing file gets a sibling
+/// stays (EXTRACT_TOO_MANY_ENTRIES, EXTRACT_ARCHIVE_TOO_LARGE, EXTRACT_OVERLAPPING_ENTRIES); so is
+/// one with an entry whose local header is missing, as damaged (libzip's ZIP_ER_INCONS). Without
+/// `overwrite` an existing file gets a sibling
 /// "name(1).ext", "name(2).ext", ...
 ExtractionResult ExtractArchive(const std::string& archivePath, const std::string& destination, bool overwrite,
                                 const ArchiveLimits& limits = {});

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace Zava {
 namespace {
@@ -17,15 +18,27 @@ struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-void logTooManyEntries(std::uint64_t maxEntries) {
-    ZUZ_LOG(
-        zuz::LOG_ERROR, zuz::modules::UTIL,
-        "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries << " entries)");
-}
-
-void logOverlappingEntries() {
-    ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
-            "Wx ExtractArchive: Refused archive (two of its entries share bytes: one lies in the other's data)");
+/// The status an archive is refused with before libzip opens it (logged), by what the scan of its
+/// directories found; 0 when nothing stands in the way.
+std::int32_t refusal(const ZipDirectoryScan& scan, std::uint64_t maxEntries) {
+    if (scan.entries > maxEntries) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
+                "Wx ExtractArchive: Refused archive (its directory holds more than the limit of " << maxEntries
+                                                                                                  << " entries)");
+        return EXTRACT_TOO_MANY_ENTRIES;
+    }
+    if (scan.overlap) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
+                "Wx ExtractArchive: Refused archive (two of its entries share bytes: one lies in the other's data)");
+        return EXTRACT_OVERLAPPING_ENTRIES;
+    }
+    if (scan.headerMissing) {
+        ZUZ_LOG(zuz::LOG_ERROR, zuz::modules::UTIL,
+                "Wx ExtractArchive: Refused archive (an entry's local header is missing where its directory "
+                "places it: the archive is damaged)");
+        return ZIP_ER_INCONS;
+    }
+    return 0;
 }
 
 std::uint64_t fileSize(const std::string& path) {
@@ -38,13 +51,10 @@ std::uint64_t fileSize(const std::string& path) {
 
 ZipArchive ZipArchive::openFile(const std::string& path, std::uint64_t maxEntries) {
     // A file that cannot be read is left to libzip, whose error the caller is given.
-    if (const auto entries = zipFileEntriesReadOnOpening(path, maxEntries); entries && *entries > maxEntries) {
-        logTooManyEntries(maxEntries);
-        return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
-    }
-    if (zipFileEntriesOverlap(path, maxEntries)) {
-        logOverlappingEntries();
-        return ZipArchive(nullptr, EXTRACT_OVERLAPPING_ENTRIES);
+    if (const auto scan = scanZipFileDirectories(path, maxEntries)) {
+        if (const std::int32_t status = refusal(*scan, maxEntries); status != 0) {
+            return ZipArchive(nullptr, status);
+        }
     }
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), 0, &error);
@@ -52,13 +62,8 @@ ZipArchive ZipArchive::openFile(const std::string& path, std::uint64_t maxEntrie
 }
 
 ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntries) {
-    if (zipEntriesReadOnOpening(bytes, maxEntries) > maxEntries) {
-        logTooManyEntries(maxEntries);
-        return ZipArchive(nullptr, EXTRACT_TOO_MANY_ENTRIES);
-    }
-    if (zipEntriesOverlap(bytes, maxEntries)) {
-        logOverlappingEntries();
-        return ZipArchive(nullptr, EXTRACT_OVERLAPPING_ENTRIES);
+    if (const std::int32_t status = refusal(scanZipDirectories(bytes, maxEntries), maxEntries); status != 0) {
+        return ZipArchive(nullptr, status);
     }
     zip_error_t error;
     zip_error_init(&error);
@@ -72,7 +77,7 @@ ZipArchive ZipArchive::openMemory(std::string_view bytes, std::uint64_t maxEntri
     return ZipArchive(archive, status, bytes.size());
 }
 
-std::string ZipArchive::readEntry(const std::string& name, std::uint64_t maxSize) const {
+ZipArchive::EntryContent ZipArchive::readEntry(const std::string& name, const ArchiveLimits& limits) const {
     if (!mArchive) {
         return {};
     }
@@ -90,27 +95,41 @@ std::string ZipArchive::readEntry(const std::string& name, std::uint64_t maxSize
             found = static_cast<zip_uint64_t>(i);
         }
     }
+    if (!found) {
+        return {};
+    }
     zip_stat_t st;
     zip_stat_init(&st);
-    if (!found || zip_stat_index(archive, *found, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > maxSize) {
-        return {};
+    if (zip_stat_index(archive, *found, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_SIZE)) {
+        return {{}, EXTRACT_ENTRY_READ_ERROR};
+    }
+    // Bounded as its extraction would be, before anything is inflated: no more is read than it declares.
+    if (st.size > limits.maxEntrySize || !limits.withinRatio(st.size, st.comp_size)) {
+        return {{}, EXTRACT_ENTRY_REFUSED};
+    }
+    if (st.size > limits.totalFor(mSize)) {
+        return {{}, EXTRACT_ARCHIVE_TOO_LARGE};
     }
     const std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive, *found, 0));
     if (!file) {
-        return {};
+        return {{}, EXTRACT_ENTRY_OPEN_ERROR};
     }
     std::string content(static_cast<std::size_t>(st.size), '\0');
     std::size_t filled = 0;
     while (filled < content.size()) {
         const zip_int64_t read = zip_fread(file.get(), content.data() + filled, content.size() - filled);
         if (read <= 0) {
-            return {};  // fewer bytes than declared, or unreadable
+            return {{}, EXTRACT_ENTRY_READ_ERROR};  // fewer bytes than declared, or unreadable
         }
         filled += static_cast<std::size_t>(read);
     }
     char extra = 0;
     // More bytes than declared (a lying header) is no usable entry either.
-    return zip_fread(file.get(), &extra, 1) == 0 ? content : std::string();
+    if (zip_fread(file.get(), &extra, 1) != 0) {
+        return {{}, EXTRACT_ENTRY_READ_ERROR};
+    }
+    return {std::move(content), EXTRACT_OK};
 }
 
 ExtractionResult ZipArchive::extract(const std::string& destination, const ExtractOptions& options) {

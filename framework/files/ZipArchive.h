@@ -19,7 +19,8 @@ public:
     /// whose opening would set up more than `maxEntries` directory entries is not opened (logged;
     /// `status()` is EXTRACT_TOO_MANY_ENTRIES): libzip reads every one of them before it answers.
     /// Nor is one whose entries share bytes (EXTRACT_OVERLAPPING_ENTRIES): each of them would
-    /// inflate the same data again.
+    /// inflate the same data again; nor one with an entry whose local header is missing (ZIP_ER_INCONS):
+    /// libzip would take that entry's data from wherever the bytes at its offset point.
     static ZipArchive openFile(const std::string& path, std::uint64_t maxEntries = ArchiveLimits::defaultMaxEntries);
     /// The same for bytes in memory, which must outlive the archive.
     static ZipArchive openMemory(std::string_view bytes,
@@ -28,10 +29,19 @@ public:
     bool isOpen() const { return mArchive != nullptr; }
     std::int32_t status() const { return mStatus; }
 
+    /// An entry read whole, or why it was not.
+    struct EntryContent {
+        std::string bytes;
+        /// EXTRACT_OK, also when there is no such entry (`bytes` then empty); EXTRACT_ENTRY_REFUSED when it
+        /// is larger than `ArchiveLimits::maxEntrySize` or inflates beyond the ratio;
+        /// EXTRACT_ARCHIVE_TOO_LARGE when it is larger than the archive may unpack to
+        /// (`ArchiveLimits::totalFor` its own size); EXTRACT_ENTRY_OPEN_ERROR or EXTRACT_ENTRY_READ_ERROR
+        /// when it cannot be read as it declares. Nothing is logged: the caller tells it.
+        std::int32_t status = EXTRACT_OK;
+    };
     /// The content of the last file entry whose checked name is `name` (spelt as
-    /// `ExtractOptions::place` receives it); empty when there is none, it cannot be
-    /// read, or it is larger than `maxSize`.
-    std::string readEntry(const std::string& name, std::uint64_t maxSize) const;
+    /// `ExtractOptions::place` receives it), bounded as its extraction with `limits` would be.
+    EntryContent readEntry(const std::string& name, const ArchiveLimits& limits) const;
     /// Extracts every entry as `ExtractArchive` does, and closes the archive: on success
     /// the status of the result is the one of closing it.
     ExtractionResult extract(const std::string& destination, const ExtractOptions& options);

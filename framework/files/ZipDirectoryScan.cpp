@@ -103,32 +103,6 @@ std::uint64_t number(std::string_view bytes, std::size_t at, int size) {
     return value;
 }
 
-/// The entries libzip sets up while it walks the directory at [offset, offset + size): one
-/// after the other until the bytes are used up or one is broken (which is set up too).
-std::uint64_t walkDirectory(ArchiveBytes& archive, std::uint64_t offset, std::uint64_t size, std::uint64_t limit) {
-    std::uint64_t count = 0;
-    std::uint64_t left = size;
-    std::uint64_t at = offset;
-    while (left > 0 && count <= limit) {
-        ++count;
-        if (left < kDirectoryEntrySize) {
-            break;
-        }
-        const std::string_view entry = archive.read(at, kDirectoryEntrySize);
-        if (entry.size() < kDirectoryEntrySize || entry.substr(0, 4) != kDirectoryEntryMagic) {
-            break;
-        }
-        const std::uint64_t length =
-            kDirectoryEntrySize + number(entry, 28, 2) + number(entry, 30, 2) + number(entry, 32, 2);
-        if (length > left) {
-            break;
-        }
-        at += length;
-        left -= length;
-    }
-    return count;
-}
-
 /// A directory as an end record places it.
 struct Directory {
     std::uint64_t offset = 0;
@@ -160,12 +134,13 @@ std::optional<Directory> zip64Directory(ArchiveBytes& archive, std::uint64_t at,
 }
 
 /// The directory that libzip reads for the end record at `at` of the tail (which starts at `tailStart` of
-/// the archive); nothing when it finds the record inconsistent before it reads the directory.
-std::optional<Directory> directoryOf(ArchiveBytes& archive, std::string_view tail, std::uint64_t tailStart,
+/// the archive); nothing when it finds the record inconsistent before it reads the directory. A zip64 end
+/// record is read through `records`.
+std::optional<Directory> directoryOf(ArchiveBytes& records, std::string_view tail, std::uint64_t tailStart,
                                      std::size_t at) {
     const std::uint64_t position = tailStart + at;
     if (at >= kLocatorSize && tail.substr(at - kLocatorSize, 4) == kLocatorMagic) {
-        return zip64Directory(archive, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
+        return zip64Directory(records, number(tail, at - kLocatorSize + 8, 8), position - kLocatorSize, position);
     }
     const std::uint64_t declared = number(tail, at + 10, 2);
     const std::uint64_t size = number(tail, at + 12, 4);
@@ -178,22 +153,11 @@ std::optional<Directory> directoryOf(ArchiveBytes& archive, std::string_view tai
     return Directory{offset, size, declared, false};
 }
 
-/// What libzip sets up for one directory.
-std::uint64_t entriesOf(ArchiveBytes& archive, const Directory& directory, std::uint64_t limit) {
-    if (directory.zip64) {
-        // Set up as declared, and never read beyond.
-        return directory.declared;
-    }
-    const std::uint64_t walked = walkDirectory(archive, directory.offset, directory.size, limit);
-    const std::uint64_t declared = directory.declared;
-    const std::uint64_t slots =
-        walked > declared ? declared + (walked - declared + kGrowth - 1) / kGrowth * kGrowth : declared;
-    return std::max(slots, walked);
-}
-
-/// Calls `visit` with the directory of every end record libzip tries, until it returns false.
+/// Calls `visit` with the directory of every end record libzip tries, until it returns false. The zip64
+/// end records are read through `records`, so that a file's directories are still read in large pieces
+/// when thousands of end records lead to them.
 template <typename Visit>
-void visitDirectories(ArchiveBytes& archive, Visit visit) {
+void visitDirectories(ArchiveBytes& archive, ArchiveBytes& records, Visit visit) {
     const std::uint64_t size = archive.size();
     if (size < kEndRecordSize) {
         return;
@@ -208,22 +172,11 @@ void visitDirectories(ArchiveBytes& archive, Visit visit) {
     const std::size_t from = tail.size() == kSearchedTail ? kLocatorSize : 0;
     for (std::size_t at = tail.find(kEndRecordMagic, from);
          at != std::string::npos && at + kEndRecordSize <= tail.size(); at = tail.find(kEndRecordMagic, at + 1)) {
-        const std::optional<Directory> directory = directoryOf(archive, tail, tailStart, at);
+        const std::optional<Directory> directory = directoryOf(records, tail, tailStart, at);
         if (!visit(directory)) {
             return;
         }
     }
-}
-
-std::uint64_t entriesReadOnOpening(ArchiveBytes& archive, std::uint64_t limit) {
-    std::uint64_t total = 0;
-    visitDirectories(archive, [&](const std::optional<Directory>& directory) {
-        if (directory) {
-            total += entriesOf(archive, *directory, limit - total);
-        }
-        return total <= limit;
-    });
-    return std::min(total, limit + 1);
 }
 
 /// The bytes of one entry in the archive: its local header and its data.
@@ -265,24 +218,44 @@ void readZip64Extra(std::string_view extra, std::uint64_t& uncompressed, std::ui
     }
 }
 
-/// The local header's length at `offset`, by its own name and extra field lengths; by the directory's name
-/// length when there is no local header there (libzip then fails to open that entry).
-std::uint64_t localHeaderLength(ArchiveBytes& archive, std::uint64_t offset, std::uint64_t nameLength) {
+/// The local header at `offset` as libzip takes it when it opens the entry: it reads the name and extra
+/// field lengths at +26 and +28 whatever lies there, and its data starts after them.
+struct LocalHeader {
+    /// The signature of a local header is there.
+    bool present = false;
+    /// The header's length; nothing when the archive ends before its lengths (libzip cannot open the entry).
+    std::optional<std::uint64_t> length;
+};
+
+LocalHeader localHeaderAt(ArchiveBytes& archive, std::uint64_t offset) {
     const std::string_view header = archive.read(offset, kLocalHeaderSize);
-    if (header.size() < kLocalHeaderSize || header.substr(0, 4) != kLocalHeaderMagic) {
-        return kLocalHeaderSize + nameLength;
+    if (header.size() < kLocalHeaderSize) {
+        return {};
     }
-    return kLocalHeaderSize + number(header, 26, 2) + number(header, 28, 2);
+    return {header.substr(0, 4) == kLocalHeaderMagic, kLocalHeaderSize + number(header, 26, 2) + number(header, 28, 2)};
 }
 
-/// The spans of the entries of a directory, walked as `walkDirectory` walks it: at most `limit` + 1. The
-/// local headers are read through `headers`, so that a file's directory is still read in large pieces.
-std::vector<EntrySpan> spansOf(ArchiveBytes& archive, ArchiveBytes& headers, const Directory& directory,
-                               std::uint64_t limit) {
+/// One directory as libzip reads it: entry after entry until its bytes are used up, one is broken (which
+/// is set up too), or `most` are read.
+struct DirectoryWalk {
+    std::uint64_t walked = 0;
+    /// The span of every whole entry.
     std::vector<EntrySpan> spans;
+    /// An entry's offset holds no local header.
+    bool headerMissing = false;
+};
+
+/// The local headers are read through `headers`, so that a file's directory is still read in large pieces.
+DirectoryWalk walkDirectory(ArchiveBytes& archive, ArchiveBytes& headers, const Directory& directory,
+                            std::uint64_t most) {
+    DirectoryWalk walk;
     std::uint64_t left = directory.size;
     std::uint64_t at = directory.offset;
-    while (left >= kDirectoryEntrySize && spans.size() <= limit) {
+    while (left > 0 && walk.walked < most) {
+        ++walk.walked;
+        if (left < kDirectoryEntrySize) {
+            break;
+        }
         const std::string_view entry = archive.read(at, kDirectoryEntrySize);
         if (entry.size() < kDirectoryEntrySize || entry.substr(0, 4) != kDirectoryEntryMagic) {
             break;
@@ -300,12 +273,29 @@ std::vector<EntrySpan> spansOf(ArchiveBytes& archive, ArchiveBytes& headers, con
             readZip64Extra(archive.read(at + kDirectoryEntrySize + nameLength, static_cast<std::size_t>(extraLength)),
                            uncompressed, compressed, offset);
         }
-        const std::uint64_t data = saturatingSum(offset, localHeaderLength(headers, offset, nameLength));
-        spans.push_back(EntrySpan{offset, saturatingSum(data, compressed)});
+        const LocalHeader header = localHeaderAt(headers, offset);
+        walk.headerMissing = walk.headerMissing || !header.present;
+        if (header.length) {
+            const std::uint64_t data = saturatingSum(offset, *header.length);
+            walk.spans.push_back(EntrySpan{offset, saturatingSum(data, compressed)});
+        }
         at += length;
         left -= length;
     }
-    return spans;
+    return walk;
+}
+
+/// The entries libzip sets up for a directory of which it read `walked` entries: as many as a zip64
+/// end record declares; for an end record of the older form, room for what it declares, and for
+/// 65536 more each time it meets one beyond.
+std::uint64_t entriesSetUp(const Directory& directory, std::uint64_t walked) {
+    const std::uint64_t declared = directory.declared;
+    if (directory.zip64) {
+        return declared;
+    }
+    const std::uint64_t slots =
+        walked > declared ? declared + (walked - declared + kGrowth - 1) / kGrowth * kGrowth : declared;
+    return std::max(slots, walked);
 }
 
 /// Whether two of the spans share a byte, or one starts inside another.
@@ -321,40 +311,47 @@ bool anyOverlap(std::vector<EntrySpan> spans) {
     return false;
 }
 
-bool entriesOverlap(ArchiveBytes& archive, ArchiveBytes& headers, std::uint64_t limit) {
-    bool overlap = false;
-    visitDirectories(archive, [&](const std::optional<Directory>& directory) {
-        overlap = directory && anyOverlap(spansOf(archive, headers, *directory, limit));
-        return !overlap;
+ZipDirectoryScan scan(ArchiveBytes& archive, ArchiveBytes& records, ArchiveBytes& headers, std::uint64_t limit) {
+    ZipDirectoryScan found;
+    // One budget for every directory: an archive whose end records lead to more entries than the limit
+    // in all is refused by its count, so that no more need be read.
+    visitDirectories(archive, records, [&](const std::optional<Directory>& directory) {
+        if (!directory) {
+            return true;
+        }
+        const std::uint64_t budget = limit - found.entries;
+        if (directory->zip64 && directory->declared > budget) {
+            found.entries = saturatingSum(found.entries, directory->declared);
+            return false;
+        }
+        // libzip reads no more entries than a zip64 end record declares.
+        const DirectoryWalk walk = walkDirectory(archive, headers, *directory,
+                                                 directory->zip64 ? directory->declared : saturatingSum(budget, 1));
+        found.entries = saturatingSum(found.entries, entriesSetUp(*directory, walk.walked));
+        found.overlap = found.overlap || anyOverlap(walk.spans);
+        found.headerMissing = found.headerMissing || walk.headerMissing;
+        return found.entries <= limit;
     });
-    return overlap;
+    found.entries = std::min(found.entries, saturatingSum(limit, 1));
+    return found;
 }
 
 }  // namespace
 
-std::uint64_t zipEntriesReadOnOpening(std::string_view archive, std::uint64_t limit) {
+ZipDirectoryScan scanZipDirectories(std::string_view archive, std::uint64_t limit) {
     MemoryBytes bytes(archive);
-    return entriesReadOnOpening(bytes, limit);
+    return scan(bytes, bytes, bytes, limit);
 }
 
-std::optional<std::uint64_t> zipFileEntriesReadOnOpening(const std::string& path, std::uint64_t limit) {
+std::optional<ZipDirectoryScan> scanZipFileDirectories(const std::string& path, std::uint64_t limit) {
     FileBytes bytes(path);
-    if (!bytes.isOpen()) {
+    // Zip64 end records and local headers lie anywhere in the file: windows of the size of a few of them.
+    FileBytes records(path, 4 * 1024);
+    FileBytes headers(path, 4 * 1024);
+    if (!bytes.isOpen() || !records.isOpen() || !headers.isOpen()) {
         return std::nullopt;
     }
-    return entriesReadOnOpening(bytes, limit);
-}
-
-bool zipEntriesOverlap(std::string_view archive, std::uint64_t limit) {
-    MemoryBytes bytes(archive);
-    return entriesOverlap(bytes, bytes, limit);
-}
-
-bool zipFileEntriesOverlap(const std::string& path, std::uint64_t limit) {
-    FileBytes bytes(path);
-    // Local headers lie anywhere in the file, one for each entry: a window of the size of a few of them.
-    FileBytes headers(path, 4 * 1024);
-    return bytes.isOpen() && headers.isOpen() && entriesOverlap(bytes, headers, limit);
+    return scan(bytes, records, headers, limit);
 }
 
 }  // namespace Zava

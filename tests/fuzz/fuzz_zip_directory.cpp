@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a zip archive's end, as a weather package is looked at before libzip
 // opens it, and as a file, as a briefing package is: both must count the same and find the same
-// entries sharing bytes. Nothing may be read beyond the bytes, and the count stops one past its limit.
+// entries sharing bytes and the same missing local headers. Nothing may be read beyond the bytes,
+// and the count stops one past its limit.
 #include "framework/files/ZipDirectoryScan.h"
 
 #include <sys/mman.h>
@@ -8,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,15 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool written = fd >= 0 && ftruncate(fd, 0) == 0 && pwrite(fd, data, size, 0) == static_cast<ssize_t>(size);
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     for (const std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{3}, std::uint64_t{50000}}) {
-        const std::uint64_t counted = Zava::zipEntriesReadOnOpening(bytes, limit);
-        if (counted > limit + 1) {
+        const Zava::ZipDirectoryScan scan = Zava::scanZipDirectories(bytes, limit);
+        if (scan.entries > limit + 1) {
             __builtin_trap();
         }
-        if (written && Zava::zipFileEntriesReadOnOpening(path, limit) != counted) {
-            __builtin_trap();
+        if (!written) {
+            continue;
         }
-        const bool overlap = Zava::zipEntriesOverlap(bytes, limit);
-        if (written && Zava::zipFileEntriesOverlap(path, limit) != overlap) {
+        const std::optional<Zava::ZipDirectoryScan> file = Zava::scanZipFileDirectories(path, limit);
+        if (!file || file->entries != scan.entries || file->overlap != scan.overlap ||
+            file->headerMissing != scan.headerMissing) {
             __builtin_trap();
         }
     }

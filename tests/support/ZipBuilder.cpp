@@ -1,5 +1,6 @@
 #include "tests/support/ZipBuilder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -192,6 +193,93 @@ std::string withSharedFirstEntry(const std::string& archive, std::size_t copies)
 
 std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint32_t offset) {
     putNumber(archive, directoryEntry(archive, index) + 42, offset, 4);
+    return archive;
+}
+
+std::string asZip64(const std::string& archive, std::uint64_t declared, std::size_t endRecords) {
+    const std::size_t endRecord = archive.size() - kEndRecordSize;
+    directoryEntry(archive, 0);  // checks that the archive ends as ZipBuilder writes it
+    const std::uint64_t size = numberAt(archive, endRecord + 12, 4);
+    const std::uint64_t offset = numberAt(archive, endRecord + 16, 4);
+    std::string zip64(56, '\0');
+    zip64.replace(0, 4, "PK\6\6");
+    putNumber(zip64, 4, 44, 8);
+    putNumber(zip64, 12, 45, 2);
+    putNumber(zip64, 14, 45, 2);
+    putNumber(zip64, 24, declared, 8);
+    putNumber(zip64, 32, declared, 8);
+    putNumber(zip64, 40, size, 8);
+    putNumber(zip64, 48, offset, 8);
+    std::string locator(20, '\0');
+    locator.replace(0, 4, "PK\6\7");
+    putNumber(locator, 8, endRecord, 8);
+    putNumber(locator, 16, 1, 4);
+    std::string last(kEndRecordSize, '\0');
+    last.replace(0, 4, "PK\5\6");
+    putNumber(last, 8, 0xFFFF, 2);
+    putNumber(last, 10, 0xFFFF, 2);
+    putNumber(last, 12, 0xFFFFFFFF, 4);
+    putNumber(last, 16, 0xFFFFFFFF, 4);
+    std::string bytes = archive.substr(0, endRecord) + zip64;
+    for (std::size_t i = 0; i < endRecords; ++i) {
+        bytes += locator + last;
+    }
+    return bytes;
+}
+
+std::string withHeaderlessEntriesSharingFirst(const std::string& archive, std::size_t copies) {
+    const std::size_t endRecord = archive.size() - kEndRecordSize;
+    const std::size_t first = directoryEntry(archive, 0);
+    const auto nameLength = static_cast<std::size_t>(numberAt(archive, first + 28, 2));
+    const std::string name = archive.substr(first + kDirectoryEntrySize, nameLength);
+    const std::uint64_t compressed = numberAt(archive, first + 20, 4);
+    const std::uint64_t header = numberAt(archive, first + 42, 4);
+    const std::uint64_t headerLength = 30 + numberAt(archive, header + 26, 2) + numberAt(archive, header + 28, 2);
+    // As much room as an entry of the longest copy's name and the first one's data takes by its directory
+    // entry alone, so that spans counted without the lengths at +26 and +28 lie apart.
+    const std::size_t room = 30 + nameLength + 1 + std::to_string(copies).size() + compressed;
+    const std::size_t shift = copies * room;
+    const std::uint64_t data = shift + header + headerLength;
+    std::string bytes;
+    for (std::size_t i = 0; i < copies; ++i) {
+        std::string place(room, '\0');
+        const std::uint64_t lengths = data - i * room - 30;
+        if (lengths > 2 * 0xFFFF) {
+            throw std::runtime_error("too many copies for the lengths of a local header to reach the data");
+        }
+        putNumber(place, 26, std::min<std::uint64_t>(lengths, 0xFFFF), 2);
+        putNumber(place, 28, lengths - std::min<std::uint64_t>(lengths, 0xFFFF), 2);
+        bytes += place;
+    }
+    const auto directory = static_cast<std::size_t>(numberAt(archive, endRecord + 16, 4));
+    bytes += archive.substr(0, directory);
+    const std::uint64_t entries = numberAt(archive, endRecord + 10, 2);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t at = directoryEntry(archive, i);
+        const std::size_t length = kDirectoryEntrySize + numberAt(archive, at + 28, 2) +
+                                   numberAt(archive, at + 30, 2) + numberAt(archive, at + 32, 2);
+        std::string entry = archive.substr(at, length);
+        putNumber(entry, 42, numberAt(entry, 42, 4) + shift, 4);
+        bytes += entry;
+    }
+    for (std::size_t i = 1; i <= copies; ++i) {
+        std::string entry = archive.substr(first, kDirectoryEntrySize) + name + "." + std::to_string(i);
+        putNumber(entry, 28, entry.size() - kDirectoryEntrySize, 2);
+        putNumber(entry, 30, 0, 2);  // no extra field
+        putNumber(entry, 32, 0, 2);  // no comment
+        putNumber(entry, 42, (i - 1) * room, 4);
+        bytes += entry;
+    }
+    std::string end = archive.substr(endRecord);
+    putNumber(end, 8, entries + copies, 2);
+    putNumber(end, 10, entries + copies, 2);
+    putNumber(end, 12, bytes.size() - shift - directory, 4);
+    putNumber(end, 16, shift + directory, 4);
+    return bytes + end;
+}
+
+std::string withBrokenLocalHeader(std::string archive, std::size_t index) {
+    archive.at(static_cast<std::size_t>(numberAt(archive, directoryEntry(archive, index) + 42, 4))) = 'X';
     return archive;
 }
 

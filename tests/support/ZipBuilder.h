@@ -45,6 +45,17 @@ std::string zlibCompress(const std::string& plain);
 std::string withSharedFirstEntry(const std::string& archive, std::size_t copies);
 /// The archive with the local header offset of directory entry `index` set to `offset`.
 std::string withLocalHeaderAt(std::string archive, std::size_t index, std::uint32_t offset);
+/// The archive (as ZipBuilder writes it) ending in the zip64 form: a zip64 end record that declares
+/// `declared` entries in the archive's directory, then `endRecords` times its locator and an end record
+/// whose fields all say "see zip64". libzip follows each of those end records to the directory.
+std::string asZip64(const std::string& archive, std::uint64_t declared, std::size_t endRecords = 1);
+/// The archive (as ZipBuilder writes it) with `copies` more directory entries for the first entry's data,
+/// "<name>.1", "<name>.2", ..., each at an offset of its own where no local header lies, as far apart as
+/// entries of their sizes would be. libzip takes each one's data from after the name and extra field
+/// lengths it reads at +26 and +28 of its offset, which lead it to the first entry's data.
+std::string withHeaderlessEntriesSharingFirst(const std::string& archive, std::size_t copies);
+/// The archive with the signature of entry `index`'s local header broken.
+std::string withBrokenLocalHeader(std::string archive, std::size_t index);
 /// The entries libzip reports once it has opened the bytes itself; -1 when it does not open them.
 std::int64_t entriesLibzipOpens(const std::string& bytes);
 

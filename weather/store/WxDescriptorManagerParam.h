@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/files/Archive.h"
-#include "messaging/payloads/WxDescriptorBounds.h"
+#include "messaging/payloads/WxPackageLimits.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,17 +9,6 @@
 #include <string>
 
 namespace Zava {
-
-/// What one weather package may unpack to. Tiles are a few kilobytes and text
-/// products rarely more than a megabyte; anything far beyond is broken or hostile.
-constexpr ArchiveLimits weatherPackageLimits() {
-    ArchiveLimits limits;
-    limits.maxEntrySize = 16ull * 1024 * 1024;
-    limits.maxTotalSize = 256ull * 1024 * 1024;
-    limits.maxEntries = zuz::com::WxDescriptorBounds::maxPackageFiles;
-    limits.maxInflationRatio = 100;
-    return limits;
-}
 
 struct WxDescriptorManagerParam {
     /// Root of the stored products; "/temp" under it is the working folder.

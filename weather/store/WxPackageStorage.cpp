@@ -60,8 +60,15 @@ bool WxPackageStorage::store(const char* data, std::size_t length, const Product
         return false;
     }
     // The descriptor comes first: it says where each file goes, so that each is written once.
+    const ZipArchive::EntryContent descriptor = archive.readEntry("Descriptor.json", mLimits);
+    if (descriptor.status == EXTRACT_ENTRY_REFUSED || descriptor.status == EXTRACT_ARCHIVE_TOO_LARGE) {
+        // Beyond the bounds the extraction holds every entry to: the package is refused before anything
+        // of it is inflated.
+        logRefused(descriptor.status);
+        return false;
+    }
     WxDescriptor decoded;
-    zuz::com::DecodeWxDescriptor(archive.readEntry("Descriptor.json", mLimits.maxEntrySize), decoded);
+    zuz::com::DecodeWxDescriptor(descriptor.bytes, decoded);
     const WxPackagePlan plan(mDataFolder, decoded);
 
     std::optional<StagedFiles> staged = unpack(archive, plan);

@@ -54,22 +54,35 @@ protected:
     kivtest::TempDir dir;
 };
 
+constexpr const char* kDamagedLine =
+    "Wx ExtractArchive: Refused archive (an entry's local header is missing where its directory places it: the "
+    "archive is damaged)";
+
 TEST_F(ArchiveSharedDataTest, EntriesThatShareBytesAreRefusedBeforeAnythingIsWritten) {
     const std::string one = written(kivtest::ZipBuilder().add("tile.wdp", tileLike(16 * 1024, 1)));
     const std::string two =
         written(kivtest::ZipBuilder().add("tile.wdp", tileLike(16 * 1024, 2)).addStored("text.txt", "metars"));
+    // A MiB of zeros deflates to about a kilobyte: each copy within no ratio, together far beyond it.
+    const std::string zeros = written(kivtest::ZipBuilder().add("zeros.bin", std::string(kMiB, '\0')));
     struct Case {
         const char* what;
         std::string bytes;
         std::int64_t entries;
-        bool shared;
+        std::int32_t status;
+        bool headerless = false;
     };
     const Case cases[] = {
-        {"sixteen entries at one local header", kivtest::withSharedFirstEntry(one, 15), 16, true},
-        {"two entries at one local header", kivtest::withLocalHeaderAt(two, 1, 0), 2, true},
-        {"a local header inside another entry's data", kivtest::withLocalHeaderAt(two, 1, 200), 2, true},
-        {"entries one after the other", two, 2, false},
-        {"one entry", one, 1, false},
+        {"sixteen entries at one local header", kivtest::withSharedFirstEntry(one, 15), 16,
+         Zava::EXTRACT_OVERLAPPING_ENTRIES},
+        {"two entries at one local header", kivtest::withLocalHeaderAt(two, 1, 0), 2,
+         Zava::EXTRACT_OVERLAPPING_ENTRIES},
+        {"a local header inside another entry's data", kivtest::withLocalHeaderAt(two, 1, 200), 2,
+         Zava::EXTRACT_OVERLAPPING_ENTRIES, true},
+        {"entries without local headers led to one stream", kivtest::withHeaderlessEntriesSharingFirst(zeros, 90), 91,
+         Zava::EXTRACT_OVERLAPPING_ENTRIES, true},
+        {"an entry without its local header", kivtest::withBrokenLocalHeader(two, 1), 2, ZIP_ER_INCONS, true},
+        {"entries one after the other", two, 2, Zava::EXTRACT_OK},
+        {"one entry", one, 1, Zava::EXTRACT_OK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,29 +90,35 @@ TEST_F(ArchiveSharedDataTest, EntriesThatShareBytesAreRefusedBeforeAnythingIsWri
         ASSERT_EQ(entriesLibzipOpens(c.bytes), c.entries);
         const fs::path file = dir.path() / "case.zip";
         kivtest::writeFile(file, c.bytes);
-        EXPECT_EQ(Zava::zipEntriesOverlap(c.bytes, 100), c.shared);
-        EXPECT_EQ(Zava::zipFileEntriesOverlap(file.string(), 100), c.shared);
+        const Zava::ZipDirectoryScan scan = Zava::scanZipDirectories(c.bytes, 100);
+        EXPECT_EQ(scan.overlap, c.status == Zava::EXTRACT_OVERLAPPING_ENTRIES);
+        EXPECT_EQ(scan.headerMissing, c.headerless);
+        EXPECT_EQ(Zava::ZipArchive::openMemory(c.bytes).status(), c.status);
 
-        kivtest::CapturingLogWriter log;
-        Zava::ExtractOptions options;
-        options.limits = weatherLike();
-        const auto fromMemory = Zava::ExtractArchiveBuffer(c.bytes, out(), options);
-        const auto fromFile = Zava::ExtractArchive(file.string(), out() + "2", true, weatherLike());
-        if (c.shared) {
-            EXPECT_EQ(Zava::ZipArchive::openMemory(c.bytes).status(), Zava::EXTRACT_OVERLAPPING_ENTRIES);
-            EXPECT_EQ(fromMemory.status, Zava::EXTRACT_OVERLAPPING_ENTRIES);
-            EXPECT_EQ(fromFile.status, Zava::EXTRACT_OVERLAPPING_ENTRIES);
-            EXPECT_TRUE(fromMemory.paths.empty());
-            EXPECT_FALSE(fs::exists(out()));
-            EXPECT_FALSE(fs::exists(out() + "2"));
-            EXPECT_TRUE(log.contains(kOverlapLine)) << log.all();
-        } else {
-            EXPECT_EQ(fromMemory.status, Zava::EXTRACT_OK);
-            EXPECT_EQ(fromFile.status, Zava::EXTRACT_OK);
-            EXPECT_EQ(log.all(), "");
+        // Whatever the limits: those of weather packages, the defaults, and those as a briefing's (no ratio,
+        // few entries).
+        Zava::ArchiveLimits briefingLike;
+        briefingLike.maxEntries = 100;
+        for (const Zava::ArchiveLimits& limits : {weatherLike(), Zava::ArchiveLimits{}, briefingLike}) {
+            kivtest::CapturingLogWriter log;
+            Zava::ExtractOptions options;
+            options.limits = limits;
+            const auto fromMemory = Zava::ExtractArchiveBuffer(c.bytes, out(), options);
+            const auto fromFile = Zava::ExtractArchive(file.string(), out() + "2", true, limits);
+            EXPECT_EQ(fromMemory.status, c.status);
+            EXPECT_EQ(fromFile.status, c.status);
+            if (c.status != Zava::EXTRACT_OK) {
+                EXPECT_TRUE(fromMemory.paths.empty());
+                EXPECT_FALSE(fs::exists(out()));
+                EXPECT_FALSE(fs::exists(out() + "2"));
+                EXPECT_EQ(log.lines().size(), 2u) << log.all();
+                EXPECT_TRUE(log.contains(c.status == ZIP_ER_INCONS ? kDamagedLine : kOverlapLine)) << log.all();
+            } else {
+                EXPECT_EQ(log.all(), "");
+            }
+            fs::remove_all(out());
+            fs::remove_all(out() + "2");
         }
-        fs::remove_all(out());
-        fs::remove_all(out() + "2");
     }
 }
 

@@ -403,6 +403,7 @@ TEST_F(ArchiveTest, OneOpeningServesALookAtOneEntryAndTheExtraction) {
         .add("./Descriptor.json", "second")
         .addFolder("folder/")
         .add("big", std::string(2000, 'b'))
+        .addZeros("zeros", 2 * 1024 * 1024)
         .write(archive());
     const std::string bytes = kivtest::readFile(archive());
     Zava::ZipArchive opened = Zava::ZipArchive::openMemory(bytes);
@@ -410,12 +411,24 @@ TEST_F(ArchiveTest, OneOpeningServesALookAtOneEntryAndTheExtraction) {
     struct Case {
         const char* name;
         std::uint64_t maxSize;
+        std::uint64_t ratio;
         std::string content;
+        std::int32_t status;
     };
-    for (const Case& c : {Case{"Descriptor.json", 1000, "second"}, Case{"folder", 1000, ""},
-                          Case{"missing", 1000, ""}, Case{"big", 1999, ""}, Case{"big", 2000, std::string(2000, 'b')}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(opened.readEntry(c.name, c.maxSize), c.content);
+    // The look is bounded as the extraction is: by the entry's size and ratio, before anything is inflated.
+    for (const Case& c : {Case{"Descriptor.json", 1000, 0, "second", Zava::EXTRACT_OK},
+                          Case{"folder", 1000, 0, "", Zava::EXTRACT_OK}, Case{"missing", 1000, 0, "", Zava::EXTRACT_OK},
+                          Case{"big", 1999, 0, "", Zava::EXTRACT_ENTRY_REFUSED},
+                          Case{"big", 2000, 100, std::string(2000, 'b'), Zava::EXTRACT_OK},
+                          Case{"zeros", 4 * 1024 * 1024, 0, std::string(2 * 1024 * 1024, '\0'), Zava::EXTRACT_OK},
+                          Case{"zeros", 4 * 1024 * 1024, 100, "", Zava::EXTRACT_ENTRY_REFUSED}}) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.maxSize) + " " + std::to_string(c.ratio));
+        Zava::ArchiveLimits limits;
+        limits.maxEntrySize = c.maxSize;
+        limits.maxInflationRatio = c.ratio;
+        const Zava::ZipArchive::EntryContent read = opened.readEntry(c.name, limits);
+        EXPECT_EQ(read.bytes, c.content);
+        EXPECT_EQ(read.status, c.status);
     }
     const auto result = opened.extract(out(), Zava::ExtractOptions{});
     EXPECT_EQ(result.status, Zava::EXTRACT_OK);
@@ -425,7 +438,7 @@ TEST_F(ArchiveTest, OneOpeningServesALookAtOneEntryAndTheExtraction) {
     const Zava::ZipArchive broken = Zava::ZipArchive::openMemory("no archive");
     EXPECT_FALSE(broken.isOpen());
     EXPECT_EQ(broken.status(), ZIP_ER_NOZIP);
-    EXPECT_EQ(broken.readEntry("big", 2000), "");
+    EXPECT_EQ(broken.readEntry("big", {}).bytes, "");
     const Zava::ZipArchive missing = Zava::ZipArchive::openFile((dir / "missing.zip").string());
     EXPECT_EQ(missing.status(), ZIP_ER_NOENT);
 }

@@ -40,14 +40,6 @@ void putNumber(std::string& bytes, std::size_t at, std::uint64_t value, int size
     }
 }
 
-std::uint64_t numberAt(const std::string& bytes, std::size_t at, int size) {
-    std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
 /// The archive with a comment that repeats its end record `copies` times: each copy is an end
 /// record libzip finds and follows to the same directory.
 std::string withRepeatedEndRecord(std::string bytes, std::size_t copies) {
@@ -69,81 +61,77 @@ std::string declaring(std::string bytes, std::uint64_t count) {
     return bytes;
 }
 
-/// The archive with its end in the zip64 form: a zip64 end record and its locator before an end
-/// record whose fields all say "see zip64".
-std::string asZip64(std::string bytes, std::uint64_t declared) {
-    const std::string end = bytes.substr(bytes.size() - kEndRecord);
-    const std::uint64_t size = numberAt(end, 12, 4);
-    const std::uint64_t offset = numberAt(end, 16, 4);
-    bytes.resize(bytes.size() - kEndRecord);
-    const std::size_t record = bytes.size();
-    std::string zip64(56, '\0');
-    zip64.replace(0, 4, "PK\6\6");
-    putNumber(zip64, 4, 44, 8);
-    putNumber(zip64, 12, 45, 2);
-    putNumber(zip64, 14, 45, 2);
-    putNumber(zip64, 24, declared, 8);
-    putNumber(zip64, 32, declared, 8);
-    putNumber(zip64, 40, size, 8);
-    putNumber(zip64, 48, offset, 8);
-    std::string locator(20, '\0');
-    locator.replace(0, 4, "PK\6\7");
-    putNumber(locator, 8, record, 8);
-    putNumber(locator, 16, 1, 4);
-    std::string last(kEndRecord, '\0');
-    last.replace(0, 4, "PK\5\6");
-    putNumber(last, 8, 0xFFFF, 2);
-    putNumber(last, 10, 0xFFFF, 2);
-    putNumber(last, 12, 0xFFFFFFFF, 4);
-    putNumber(last, 16, 0xFFFFFFFF, 4);
-    return bytes + zip64 + locator + last;
-}
-
+using kivtest::asZip64;
 using kivtest::entriesLibzipOpens;
+
+std::uint64_t counted(std::string_view bytes, std::uint64_t limit) {
+    return Zava::scanZipDirectories(bytes, limit).entries;
+}
 
 TEST_F(ZipDirectoryScanTest, AnArchiveCountsItsEntries) {
     for (const int entries : {0, 1, 7, 3000}) {
         const std::string bytes = archiveOf(entries);
-        EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 100000), static_cast<std::uint64_t>(entries)) << entries;
+        EXPECT_EQ(counted(bytes, 100000), static_cast<std::uint64_t>(entries)) << entries;
         EXPECT_EQ(entriesLibzipOpens(bytes), entries);
     }
     // In the zip64 form too.
     const std::string zip64 = asZip64(archiveOf(40), 40);
     EXPECT_EQ(entriesLibzipOpens(zip64), 40);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(zip64, 100000), 40u);
+    EXPECT_EQ(counted(zip64, 100000), 40u);
 }
 
 // libzip follows every end record in the archive's last 64 KiB, and reads the directory of each.
 TEST_F(ZipDirectoryScanTest, EveryEndRecordLibzipFollowsIsCounted) {
     const std::string bytes = withRepeatedEndRecord(archiveOf(100), 40);
     EXPECT_EQ(entriesLibzipOpens(bytes), 100);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 100000), 100u * 41);
+    EXPECT_EQ(counted(bytes, 100000), 100u * 41);
     // Counting stops past the limit.
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(bytes, 150), 151u);
+    EXPECT_EQ(counted(bytes, 150), 151u);
     // A directory larger than its end record declares is read to its end, and room is made for
     // 65536 entries more.
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(declaring(archiveOf(300), 1), 100000), 65537u);
+    EXPECT_EQ(counted(declaring(archiveOf(300), 1), 100000), 65537u);
     // A zip64 end record is set up as it declares, and only when its directory has room for them.
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(asZip64(archiveOf(40), 41), 100000), 41u);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(asZip64(archiveOf(40), 1u << 20), 100000), 0u);
+    EXPECT_EQ(counted(asZip64(archiveOf(40), 41), 100000), 41u);
+    EXPECT_EQ(counted(asZip64(archiveOf(40), 1u << 20), 100000), 0u);
+}
+
+// Locators and end records that fill the searched tail, each leading to a zip64 end record of one
+// entry over a directory of thousands: libzip reads one entry for each, and finds each inconsistent.
+TEST_F(ZipDirectoryScanTest, EndRecordsBeforeAZip64DirectoryAreCountedAsItDeclares) {
+    kivtest::CapturingLogWriter log;
+    const std::string bytes = asZip64(archiveOf(3000), 1, 1500);
+    EXPECT_EQ(entriesLibzipOpens(bytes), -1);
+    EXPECT_EQ(counted(bytes, 50000), 1500u);
+    EXPECT_FALSE(Zava::scanZipDirectories(bytes, 50000).overlap);
+    // The declared counts meet one budget for all of them.
+    EXPECT_EQ(counted(bytes, 1499), 1500u);
+    EXPECT_EQ(counted(asZip64(archiveOf(40), 40, 3), 100), 101u);
+    EXPECT_EQ(Zava::ZipArchive::openMemory(bytes, 1499).status(), Zava::EXTRACT_TOO_MANY_ENTRIES);
+
+    // Within the limit, libzip refuses it, and nothing is written.
+    Zava::ExtractOptions options;
+    options.limits.maxEntries = 50000;
+    options.limits.maxInflationRatio = 100;
+    EXPECT_EQ(Zava::ExtractArchiveBuffer(bytes, (dir.path() / "out").string(), options).status, ZIP_ER_INCONS);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
 }
 
 TEST_F(ZipDirectoryScanTest, BrokenBytesCountNothingTheyDoNotHold) {
     const std::string bytes = archiveOf(20);
     for (std::size_t cut = 0; cut <= bytes.size(); cut += 7) {
         const std::string part = bytes.substr(0, cut);
-        EXPECT_LE(Zava::zipEntriesReadOnOpening(part, 100000), 20u) << cut;
-        EXPECT_LE(Zava::zipEntriesReadOnOpening(bytes.substr(bytes.size() - cut), 100000), 20u) << cut;
+        EXPECT_LE(counted(part, 100000), 20u) << cut;
+        EXPECT_LE(counted(bytes.substr(bytes.size() - cut), 100000), 20u) << cut;
     }
     // End records that point anywhere.
     std::string wild = archiveOf(3);
     putNumber(wild, wild.size() - kEndRecord + 12, 0xFFFFFFF0, 4);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(wild, 100000), 0u);
+    EXPECT_EQ(counted(wild, 100000), 0u);
     putNumber(wild, wild.size() - kEndRecord + 12, 46 * 2, 4);
     putNumber(wild, wild.size() - kEndRecord + 16, 0, 4);
-    EXPECT_LE(Zava::zipEntriesReadOnOpening(wild, 100000), 3u);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening("PK\5\6", 100000), 0u);
-    EXPECT_EQ(Zava::zipEntriesReadOnOpening(std::string(70000, '\0') + "PK\5\6" + std::string(18, '\0'), 100000), 0u);
+    EXPECT_LE(counted(wild, 100000), 3u);
+    EXPECT_EQ(counted("PK\5\6", 100000), 0u);
+    EXPECT_EQ(counted(std::string(70000, '\0') + "PK\5\6" + std::string(18, '\0'), 100000), 0u);
 }
 
 TEST_F(ZipDirectoryScanTest, AnArchiveBeyondTheLimitIsNotOpened) {
@@ -208,6 +196,9 @@ TEST_F(ZipDirectoryScanTest, AFileCountsAsItsBytes) {
         declaring(archiveOf(300), 1),
         asZip64(archiveOf(40), 40),
         asZip64(archiveOf(40), 1u << 20),
+        asZip64(many, 1, 1000),
+        kivtest::withHeaderlessEntriesSharingFirst(archiveOf(3), 20),
+        kivtest::withBrokenLocalHeader(archiveOf(3), 1),
         many.substr(0, many.size() / 2),
         many.substr(many.size() / 3),
         std::string(70000, '\0') + "PK\5\6" + std::string(18, '\0'),
@@ -218,11 +209,15 @@ TEST_F(ZipDirectoryScanTest, AFileCountsAsItsBytes) {
         SCOPED_TRACE(i);
         const std::string path = writtenAs(dir, "form" + std::to_string(i) + ".zip", forms[i]);
         for (const std::uint64_t limit : {std::uint64_t{100}, std::uint64_t{1000000}}) {
-            EXPECT_EQ(Zava::zipFileEntriesReadOnOpening(path, limit), Zava::zipEntriesReadOnOpening(forms[i], limit))
-                << limit;
+            const auto file = Zava::scanZipFileDirectories(path, limit);
+            const Zava::ZipDirectoryScan memory = Zava::scanZipDirectories(forms[i], limit);
+            ASSERT_TRUE(file.has_value());
+            EXPECT_EQ(file->entries, memory.entries) << limit;
+            EXPECT_EQ(file->overlap, memory.overlap) << limit;
+            EXPECT_EQ(file->headerMissing, memory.headerMissing) << limit;
         }
     }
-    EXPECT_EQ(Zava::zipFileEntriesReadOnOpening((dir.path() / "missing.zip").string(), 100), std::nullopt);
+    EXPECT_FALSE(Zava::scanZipFileDirectories((dir.path() / "missing.zip").string(), 100).has_value());
 }
 
 TEST_F(ZipDirectoryScanTest, AnArchiveFileBeyondTheLimitIsNotOpened) {

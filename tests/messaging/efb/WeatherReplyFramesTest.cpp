@@ -126,6 +126,21 @@ TEST(WeatherReplyFramesTest, AHostileDescriptorIsRefusedInOneLine) {
     }
 }
 
+// A descriptor that inflates beyond the package's own bounds (2 MiB out of 2 KB) is not inflated here, and
+// not told: the store refuses that package, and tells it. The same descriptor stored as it is, is read.
+TEST(WeatherReplyFramesTest, ADescriptorBeyondThePackagesRatioIsNotRead) {
+    const std::string descriptor =
+        "{\"Weather\":{\"X\":\"" + std::string(2 * 1024 * 1024, ' ') + "\",\"Products\":[{\"Type\":\"Tafsi\"," +
+        "\"Issues\":[{\"Time\":\"" + timeText(0) + "\",\"Frames\":[{\"Validity\":{}}]}]}]}}";
+    const std::map<std::string, std::int32_t> tafs{{"Tafsi", 1}};
+    EXPECT_EQ(textFramesOfReply(packageOf(descriptor)), tafs);
+    const std::vector<char> deflated = bytesOf(kivtest::WxPackageBuilder().descriptorText(descriptor).bytes());
+    ASSERT_LT(deflated.size() * 100, descriptor.size());
+    kivtest::CapturingLogWriter log;
+    EXPECT_TRUE(textFramesOfReply(deflated).empty());
+    EXPECT_EQ(log.all(), "");
+}
+
 // A package of as many entries as the store takes is read; one more is refused before libzip
 // reads its directory, and so is a smaller one whose directory libzip would read again and again.
 TEST(WeatherReplyFramesTest, APackageOfMoreEntriesThanTheStoreTakesIsNotOpened) {

@@ -92,6 +92,24 @@ TEST_F(BriefingIntakeTest, AnArchiveBeyondItsLimitsIsRefusedWholeAndTheStoredBri
     }
 }
 
+// Ninety entries led to one deflated MiB from offsets that hold no local header: the briefing's limits
+// hold no ratio, and each entry would unpack that MiB again.
+TEST_F(BriefingIntakeTest, EntriesLedToOneStreamWithoutLocalHeadersAreRefusedWhole) {
+    storePrevious();
+    const auto before = stored();
+    const fs::path plain = root / "plain.zip";
+    kivtest::ZipBuilder().add("FLT_EDDF_2026-12-10.pdf", std::string(1024 * 1024, '\0')).write(plain.string());
+    const fs::path shared = root / "shared.zip";
+    kivtest::writeFile(shared, kivtest::withHeaderlessEntriesSharingFirst(kivtest::readFile(plain), 90));
+    const auto outcome = BriefingIntake(folder(), {}).store(shared.string(), {});
+    EXPECT_TRUE(outcome.documents.empty());
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(fs::exists(staging()));
+    EXPECT_TRUE(
+        log.contains("Error " + std::to_string(Zava::EXTRACT_OVERLAPPING_ENTRIES) + " in unzipPreflightBriefing."))
+        << log.all();
+}
+
 TEST_F(BriefingIntakeTest, ABriefingUpToTheEntryLimitIsStored) {
     storePrevious();
     BriefingIntake::Settings settings;

@@ -133,6 +133,25 @@ TEST_F(WxPackageIntakeTest, ABombIsRefusedWholeByTheWeatherLimits) {
     }
 }
 
+// A descriptor of 2 MiB deflated to 2 KB, beyond the ratio: refused before it is inflated, in one line.
+TEST_F(WxPackageIntakeTest, ADescriptorBeyondThePackagesRatioIsRefusedInOneLine) {
+    auto manager = makeManager(259200, 60, Zava::WxDescriptorManagerParam().packageLimits);
+    const std::size_t notified = notifications.taken().size();
+    kivtest::WxPackageBuilder package = samplePackage();
+    const std::string descriptor = package.descriptor();
+    ASSERT_EQ(descriptor.front(), '{');
+    package.descriptorText("{\"X\":\"" + std::string(2 * kMiB, ' ') + "\"," + descriptor.substr(1));
+    log.clear();
+    store(*manager, package);
+    expectRefusedWhole(*manager, notified,
+                       "Wx package refused (extraction status " + std::to_string(Zava::EXTRACT_ENTRY_REFUSED) + ")");
+    EXPECT_EQ(log.lines().size(), 1u) << log.all();
+
+    // Within the ratio the same store takes the package.
+    store(*manager, samplePackage());
+    EXPECT_EQ(describeStore(*manager).size(), 5u);
+}
+
 TEST_F(WxPackageIntakeTest, APackageWithMoreEntriesThanTheLimitIsRefusedWhole) {
     Zava::ArchiveLimits limits;
     limits.maxEntries = 10000;
