@@ -971,7 +971,6 @@ TEST_F(EfbClientRefusalTest, AutomaticUpdatesJoinARefusalWithoutStartingItsBound
               (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}));
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "") << "nothing waits any more";
-
 }
 
 /// Refusals one after another, each tried to its bound: with Auto Update on, updates join the one that lasts; with
