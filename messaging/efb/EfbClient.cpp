@@ -987,21 +987,14 @@ bool EfbClient::dropWeatherRequest(const std::string& correlationId) {
 
 void EfbClient::reportWeatherRequestFailed(const std::string& failure, std::int32_t ownOnItsWay) {
     std::size_t stillAsked = 0;
-    bool toBeTold = true;
     {
         std::lock_guard lock(mPendingMutex);
         stillAsked = mLedger.stillAsked(ownOnItsWay);
-        if (stillAsked == 0 && isRefusal(RequestFailure::fromContent(failure).cause)) {
-            toBeTold = mLedger.giveUpToBeTold();
-        }
-    }
-    if (stillAsked == 0 && !toBeTold) {
-        // The automatic updates of a long refusal each reach a give-up: the crew was told at the first, and its
-        // alert stays until weather comes.
-        EFB_LOG(LOG_WARN, mName << ":RequestWeatherData - given up again since weather last came: not told again");
-        return;
     }
     if (stillAsked == 0) {
+        // Every give-up is told, that of a refusal after one already told too: the next download's start closes
+        // the alert before, and the empty progress has just closed this refusal's wait, so an untold give-up
+        // would leave the crew neither weather nor a word of why.
         reportRequestFailed(failure);
         return;
     }

@@ -39,11 +39,6 @@ void addTextFrames(PendingRequest& request, const WeatherRequestLedger::TextFram
 
 void WeatherRequestLedger::weatherCame() {
     mRefusalSince = 0;
-    mGiveUpTold = false;
-}
-
-bool WeatherRequestLedger::giveUpToBeTold() {
-    return !std::exchange(mGiveUpTold, true);
 }
 
 void WeatherRequestLedger::replyCame(PendingRequest& request, std::int64_t now, const TextFrames& textFrames) {

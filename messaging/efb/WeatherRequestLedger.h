@@ -65,8 +65,6 @@ public:
     Refusal refused(const std::string& correlationId, std::int64_t now, const std::string& cause = std::string());
     /// The broker took a weather request: whatever refused them before is over, and the next refusal is a new one.
     void takenByTheBroker() { mRefusalSince = 0; }
-    /// A refused request was given up: true when the crew is to be told, which it is once until weather comes.
-    bool giveUpToBeTold();
     /// A request made while the connection is still coming waits for it. An earlier one that still waits
     /// for it is asked with this one, its frames merged in, so that an outage neither piles up the periodic
     /// requests nor drops what the crew asked first (a one-off airport request, say). Gives back how many
@@ -117,14 +115,12 @@ private:
     /// One window of a text product in place of several.
     static void joinTextWindows(WxProductIssues& windows);
 
-    /// Weather came: a refusal, and a give-up told, are over.
+    /// Weather came: a refusal is over.
     void weatherCame();
 
     std::map<std::string, PendingRequest> mOut;
     /// When the refusal that the refused requests share began; 0 when none lasts.
     std::int64_t mRefusalSince = 0;
-    /// A give-up was told and no weather came since.
-    bool mGiveUpTold = false;
     std::vector<PendingRequest> mWaiting;
     std::int32_t mOnItsWay = 0;
     std::int32_t mExpectedTotal = 0;

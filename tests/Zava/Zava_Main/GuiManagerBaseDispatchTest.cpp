@@ -5,12 +5,15 @@
 #include "Zava/Zava_Main/interfaces/ApplicationMode.h"
 #include "flightplan/records/TFlightPlanElements.h"
 #include "framework/time/DateTimeText.h"
+#include "messaging/com/IComDelegate.h"
+#include "messaging/com/RequestFailure.h"
+#include "messaging/efb/EfbClient.h"
 #include "messaging/payloads/DispatcherRecords.h"
 #include "messaging/payloads/FlightRecords.h"
+#include "screens/map/NotificationWindowManager.h"
 #include "screens/map/ZavaWindowManager.h"
 #include "screens/uplink/DispatchedWindow.h"
 #include "screens/uplink/ProfileRenamedDialog.h"
-#include "tests/support/gui/GuiDriver.h"
 #include "screens/uplink/ReceivedSettingsDialog.h"
 #include "screens/uplink/SendWeatherToMany.h"
 #include "screens/uplink/SendWeatherToOne.h"
@@ -19,8 +22,12 @@
 #include "tests/Zava/Zava_Main/support/ControllerFixture.h"
 #include "tests/services/support/FakeEfbClient.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FakeComAdapter.h"
 #include "tests/support/FakeTime.h"
+#include "tests/support/RadarFramesRequest.h"
+#include "tests/support/RecordingEfbDelegates.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/GuiDriver.h"
 #include "tests/weather/download/MemoryConfig.h"
 #include "weather/download/WxDownloadSettings.h"
 #include "weather/records/WxProductCatalogue.h"
@@ -28,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -558,6 +567,106 @@ TEST_F(GuiManagerBaseDispatchTest, TheGroundHearsOfADownloadThatWaitsOnlyOnceItI
         }
 
         EXPECT_EQ(manager.sender->values(), c.states);
+    }
+}
+
+TEST_F(GuiManagerBaseDispatchTest, EveryWeatherGiveUpOfRefusalsInARowIsToldAndNoWaitEndsWithoutIt) {
+    // The real EFB client over a broker that no ground service answers, on the moved clock: each refusal is tried
+    // to its bound and given up. With Auto Update on, an update joins each refusal and the crew answers only the
+    // first; with it off, the crew answers the settings before each download, which is then theirs.
+    struct Case {
+        const char* name;
+        bool autoUpdate;
+        std::vector<std::vector<std::string>> states;
+    };
+    const Case cases[] = {
+        {"auto update off", false, {{"P_5", "P_5", "P_7"}, {"P_5", "P_5", "P_7"}}},
+        {"auto update on", true, {{"P_5", "P_5", "P_5", "P_7"}, {"P_5", "P_5"}}},
+    };
+    constexpr std::int64_t kUpdatePeriod = 300;
+    const std::string failure = zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.profiles->profiles = {{"b", profileOf("P_1", "periodic")}};
+        start();
+        std::atomic<std::size_t> failures{0};
+        const int listening = hub.registerListener(
+            "RequestFailed",
+            [&](const std::string&, const std::string& content) { failures += content == failure ? 1 : 0; });
+        kivtest::FakeComAdapter adapter;
+        kivtest::RecordingEfbDelegates delegates;
+        delegates.setFinishedHandler(
+            [](const WxDescriptor& request, WxDescriptor& missing, bool) { missing = request; });
+        zuz::com::EfbClient client;
+        adapter.setOnPublish([&client](const zuz::com::Message& message) {
+            client.onComEvent(zuz::com::COM_EVENT_NOT_ROUTED, message.mCorrelationId);
+        });
+        client.mClassThreadSleep = std::chrono::milliseconds(5);
+        client.mCheckPeriodSeconds = 1e12;
+        client.setComAdapter(&adapter);
+        client.setNotificationManager(&hub);
+        client.setWxDelegate(&delegates);
+        client.activate(zuz::ServiceProperties());
+        WxDescriptor request;
+        zuz::com::DecodeWxDescriptor(kivtest::radarFramesRequest(2), request);
+
+        // Every publication has had the broker's word, and the screen has taken what the client told.
+        const auto settled = [&] {
+            return framesUntil(
+                [&] { return client.outcomesTaken() == adapter.published().size() && client.pendingCount() == 0; });
+        };
+        const auto waitShown = [&] {
+            Gui::NotificationWindowManager& notices = windows().getNotificationWindowManager();
+            // As a drawn frame does: the closed ones leave the list.
+            notices.layout();
+            const std::vector<Gui::NotificationData> listed = notices.getShown();
+            return std::any_of(listed.begin(), listed.end(), [&notices](const Gui::NotificationData& notice) {
+                const Gui::NotificationWindow* popup = notices.findPopup(notice.title + notice.text);
+                return notice.title == zuz::com::IEfbClient::kNotAnsweringText && popup->isVisible() &&
+                       !popup->isExpired();
+            });
+        };
+        const auto statusText = [&] {
+            return windows().getStatusWindow().isVisible() ? kivtest::shownMessage(windows().getStatusWindow())
+                                                           : std::string("hidden");
+        };
+        for (std::size_t cycle = 1; cycle <= c.states.size(); ++cycle) {
+            SCOPED_TRACE("refusal " + std::to_string(cycle));
+            manager.sender->states.clear();
+            const std::int64_t refusalStart = time.now();
+            if (!c.autoUpdate || cycle == 1) {
+                controller->ButtonPressed(4);
+                frame();
+            }
+            client.RequestWeatherData(request, "frame");
+            ASSERT_TRUE(settled());
+            ASSERT_TRUE(framesUntil(waitShown)) << "the wait is told";
+            EXPECT_EQ(statusText(), zuz::com::IEfbClient::kNotAnsweringText);
+            if (c.autoUpdate) {
+                const std::size_t tried = adapter.published().size() + 1;
+                time.advance(kUpdatePeriod);
+                ASSERT_TRUE(adapter.waitForPublished(tried));
+                ASSERT_TRUE(settled());
+                client.RequestWeatherData(request, "frame");
+                ASSERT_TRUE(settled());
+            }
+            EXPECT_EQ(failures.load(), cycle - 1) << "not given up before its bound";
+            EXPECT_TRUE(waitShown()) << "the wait stays while the weather is tried";
+            EXPECT_EQ(statusText(), zuz::com::IEfbClient::kNotAnsweringText);
+
+            time.set(refusalStart + zuz::com::EfbClient::kRefusedRetryLimitSeconds +
+                     zuz::com::EfbClient::kRefusedRetrySeconds);
+            ASSERT_TRUE(framesUntil([&] { return failures.load() == cycle; })) << "the give-up is told";
+            ASSERT_TRUE(settled());
+            ASSERT_TRUE(framesUntil([&] { return !waitShown() && statusText() == "hidden"; }))
+                << "wait shown: " << waitShown() << ", status: " << statusText();
+            EXPECT_EQ(failures.load(), cycle) << "once";
+            EXPECT_EQ(manager.sender->values(), c.states[cycle - 1]);
+            time.advance(kUpdatePeriod);
+        }
+        client.DestroyThread();
+        hub.unregister("RequestFailed", listening);
+        frame();
     }
 }
 

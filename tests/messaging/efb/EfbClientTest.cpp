@@ -1034,31 +1034,63 @@ TEST_F(EfbClientRefusalTest, AutomaticUpdatesJoinARefusalWithoutStartingItsBound
               (std::vector<std::string>{zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content()}));
     EXPECT_EQ(client.interruptedCount(), 0u);
     EXPECT_EQ(notifications.contents("WxDownload progress").back(), "") << "nothing waits any more";
-
-    // The next update starts a refusal of its own, given up in its turn without telling the crew again.
-    clock.advance(kUpdatePeriod);
-    publishWeather(2);
-    refuseAllTracked(1);
-    EXPECT_EQ(notifications.contents("WxDownload error"),
-              std::vector<std::string>(2, EfbClient::kNotAnsweringText)) << "each refusal is told while it is tried";
-    clock.advance(EfbClient::kRefusedRetryLimitSeconds);
-    refuseAllTracked(1);
-    clock.advance(EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(1);
-    ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 0; }));
-    EXPECT_EQ(notifications.count("RequestFailed"), 1u) << "the alert is not repeated before weather came";
-
-    // Weather comes: a later give-up is told again.
-    publishWeather(1);
-    deliver(reply(7, adapter.published().back().mCorrelationId));
-    publishWeather(2);
-    refuseAllTracked(1);
-    clock.advance(EfbClient::kRefusedRetryLimitSeconds);
-    refuseAllTracked(1);
-    clock.advance(EfbClient::kRefusedRetrySeconds);
-    refuseAllTracked(1);
-    ASSERT_TRUE(notifications.waitFor("RequestFailed", 2));
 }
+
+/// Refusals one after another, each tried to its bound: with Auto Update on, updates join the one that lasts; with
+/// it off, the crew asks again after each give-up.
+struct GiveUpCyclesCase {
+    const char* name;
+    int updatesJoining;
+};
+
+void PrintTo(const GiveUpCyclesCase& c, std::ostream* os) { *os << c.name; }
+
+class EfbClientGiveUpCyclesTest : public EfbClientRefusalTest,
+                                  public ::testing::WithParamInterface<GiveUpCyclesCase> {};
+
+TEST_P(EfbClientGiveUpCyclesTest, EachRefusalIsToldWhileTriedAndItsGiveUpOnceWithTheWaitClosedJustBefore) {
+    constexpr std::int64_t kUpdatePeriod = 300;
+    const std::int64_t updatesTime = kUpdatePeriod * GetParam().updatesJoining;
+    ASSERT_LE(updatesTime, EfbClient::kRefusedRetryLimitSeconds);
+    const std::string failure = zuz::com::RequestFailure{"WeatherData", zuz::com::kNoQueueTookIt}.content();
+    for (std::size_t cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE("refusal " + std::to_string(cycle));
+        const std::size_t toldBefore = downloadNotices(notifications).size();
+        publishWeather(2);
+        refuseAllTracked(1);
+        for (int update = 1; update <= GetParam().updatesJoining; ++update) {
+            clock.advance(kUpdatePeriod);
+            ASSERT_TRUE(kivtest::eventually([&] { return client.pendingCount() == 1; }));
+            publishWeather(2);
+            refuseAllTracked(2);
+        }
+        // The try past the bound since the refusal's start.
+        clock.advance(EfbClient::kRefusedRetryLimitSeconds + EfbClient::kRefusedRetrySeconds - updatesTime);
+        refuseAllTracked(1);
+        ASSERT_TRUE(notifications.waitFor("RequestFailed", cycle));
+        ASSERT_TRUE(kivtest::eventually([&] { return client.interruptedCount() == 0; }));
+
+        const std::vector<Entry> all = downloadNotices(notifications);
+        const std::vector<Entry> told(all.begin() + static_cast<std::ptrdiff_t>(toldBefore), all.end());
+        EXPECT_EQ(std::count(told.begin(), told.end(), Entry{"WxDownload error", EfbClient::kNotAnsweringText}), 1)
+            << "the wait told once";
+        EXPECT_EQ(std::count(told.begin(), told.end(), Entry{"RequestFailed", failure}), 1) << "the give-up told once";
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.back(), (Entry{"RequestFailed", failure}));
+        EXPECT_EQ(std::count(told.begin(), told.end(), Entry{"WxDownload progress", ""}), 1)
+            << "the wait is closed only by its give-up";
+        EXPECT_EQ(told[told.size() - 2], (Entry{"WxDownload progress", ""}));
+        clock.advance(kUpdatePeriod);
+    }
+    EXPECT_EQ(notifications.count("RequestFailed"), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoUpdate, EfbClientGiveUpCyclesTest,
+                         ::testing::Values(GiveUpCyclesCase{"off, the crew asks again", 0},
+                                           GiveUpCyclesCase{"on, two updates join each refusal", 2}),
+                         [](const ::testing::TestParamInfo<GiveUpCyclesCase>& info) {
+                             return std::string(info.param.updatesJoining == 0 ? "Off" : "On");
+                         });
 
 TEST_F(EfbClientRefusalTest, ARequestRefusedWhileAnotherWaitsJoinsItsRefusalAndTheTwoAreGivenUpOnceAtItsBound) {
     constexpr std::int64_t kHalf = EfbClient::kRefusedRetryLimitSeconds / 2;

@@ -233,11 +233,6 @@ Step takenByTheBroker() {
             }};
 }
 
-Step giveUpToBeTold(bool told) {
-    return {told ? "a give-up told" : "a give-up not told again",
-            [=](WeatherRequestLedger& ledger) { return ledger.giveUpToBeTold() == told; }};
-}
-
 Step onItsWayEnded() {
     return {"out again", [](WeatherRequestLedger& ledger) {
                 ledger.onItsWayEnded();
@@ -391,6 +386,19 @@ INSTANTIATE_TEST_SUITE_P(
                        {sent("a", 1, 0, kStart), refused("a", Refusal::TriedLongEnough, kStart + kLimit + 1),
                         givenUp("a", true), updateRefused("b", kStart + kLimit + 2, Refusal::First)},
                        {State::Refused}, 0, 0, 1},
+        TransitionCase{"two refusals in a row, each tried for its own bound and given up",
+                       {updateRefused("a", kStart, Refusal::First), goesOutRefusedSince(kStart + kRetry, kStart),
+                        sent("a", 1, 0, kStart), onItsWayEnded(),
+                        refused("a", Refusal::TriedLongEnough, kStart + kLimit + 1), givenUp("a", true),
+                        updateRefused("b", kStart + kLimit + 300, Refusal::First),
+                        goesOutRefusedSince(kStart + kLimit + 300 + kRetry, kStart + kLimit + 300),
+                        sent("b", 1, 0, kStart + kLimit + 300), onItsWayEnded(),
+                        refused("b", Refusal::Again, kStart + 2 * kLimit + 300),
+                        goesOutRefusedSince(kStart + 2 * kLimit + 300 + kRetry, kStart + kLimit + 300),
+                        sent("b", 1, 0, kStart + kLimit + 300), onItsWayEnded(),
+                        refused("b", Refusal::TriedLongEnough, kStart + 2 * kLimit + 301 + kRetry),
+                        givenUp("b", true)},
+                       {}, 0, 0, 0},
         TransitionCase{"weather coming ends a refusal",
                        {updateRefused("a", kStart, Refusal::First), sent("c", 1), replyCame("c"), finished("c"),
                         updateRefused("b", kStart + 300, Refusal::First)},
@@ -403,10 +411,6 @@ INSTANTIATE_TEST_SUITE_P(
                        {updateRefused("a", kStart, Refusal::First), connectionLost(0, kStart + 10),
                         updateRefused("b", kStart + 300, Refusal::First)},
                        {State::Cut, State::Refused}, 0, 0, 2},
-        TransitionCase{"a give-up is told once until weather comes",
-                       {giveUpToBeTold(true), giveUpToBeTold(false), sent("c", 1), replyCame("c"),
-                        giveUpToBeTold(true)},
-                       {State::Out}, 1, 1, 1},
         TransitionCase{"a refused request and a cut one stay apart",
                        {sent("a", 3), connectionLost(1), updateRefused("b", kStart + 300, Refusal::First)},
                        {State::Cut, State::Refused}, 0, 0, 2},
