@@ -1,6 +1,7 @@
 #include "reporter/ReportSender.h"
 
 #include "framework/config/ZavaXMLConfigManager.h"
+#include "framework/files/FallbackFolders.h"
 #include "framework/logger/Logger.h"
 #include "framework/exceptions/LoggedException.h"
 #include "reporter/MailtoLink.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* US_SUPPORT_NUMBER = "1-800-555-0199";
 constexpr const char* INTERNATIONAL_SUPPORT_NUMBER = "+1-202-555-0147";
+constexpr const char* kArchiveName = "report.zip";
 
 /// The folder an archive path lies in, for the user to look into.
 std::string folderOf(const std::string& path) {
@@ -51,7 +53,7 @@ std::string crashArchivePath() {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::current_path(ec);
     // Without a current folder the name alone still points into it.
-    return ec ? std::string("report.zip") : (folder / "report.zip").string();
+    return ec ? std::string(kArchiveName) : (folder / kArchiveName).string();
 }
 
 std::string readSupportAddress() {
@@ -64,8 +66,26 @@ void buildCrashDescription(ReportDescription& description) {
     ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Crash mode entered\n");
     description.mailAddress = readSupportAddress();
     description.subject = crashSubject();
-    const std::string archive = crashArchivePath();
-    switch (collectLogs(archive)) {
+    std::string archive = crashArchivePath();
+    CollectedLogs collected = CollectedLogs::kNotWritten;
+    // The current folder is the user-data folder, where the logs are; when it cannot be written the
+    // archive goes where it can, so that the report still carries them.
+    const std::string current = std::filesystem::path(archive).parent_path().string();
+    const auto folder = zuz::FallbackFolders::forUserFiles(current.empty() ? "." : current).write(
+        [&collected](const std::filesystem::path& folder) {
+            collected = collectLogs((folder / kArchiveName).string());
+            return collected != CollectedLogs::kNotWritten;
+        },
+        [](const zuz::FallbackFolders::Refusal& refusal) {
+            if (!refusal.next.empty()) {
+                ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN,
+                        "The archive cannot be written in " << refusal.folder << ", trying " << refusal.next << "\n");
+            }
+        });
+    if (folder) {
+        archive = (*folder / kArchiveName).string();
+    }
+    switch (collected) {
     case CollectedLogs::kWritten:
         description.attachZip = archive;
         break;

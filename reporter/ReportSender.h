@@ -18,11 +18,13 @@ inline constexpr const char* CRASH_ARGUMENT = "--crash";
 void buildReportDescription(const std::string& argument, ReportDescription& description);
 
 /// The crash report: to the configured support address, with the fixed subject and
-/// body, attaching "report.zip" built from the main program's logs and dumps. When no
-/// archive was written, none is named: the body and the archive note say why instead.
+/// body, attaching "report.zip" built from the main program's logs and dumps in the
+/// current folder. The archive is written there, else in the cache folder, else in a
+/// private temporary folder. When no archive was written, none is named: the body and
+/// the archive note say why instead.
 void buildCrashDescription(ReportDescription& description);
 
-/// "report.zip" in the current folder.
+/// "report.zip" in the current folder: where the crash report's archive goes when it can.
 std::string crashArchivePath();
 
 /// `SupportEmail` of section `Internet` in the application state; empty when missing.

@@ -1,16 +1,24 @@
 #include "reporter/UndeliveredReport.h"
 
+#include "framework/files/FallbackFolders.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/shell/IUserNotice.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace fennick {
 
+namespace {
+
+constexpr const char* kSavedName = "Kiv-issue-report.txt";
+
+}  // namespace
+
 std::string UndeliveredReport::savedPath() {
-    return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, ".") + "Kiv-issue-report.txt";
+    return PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, ".") + kSavedName;
 }
 
 bool UndeliveredReport::save(const ReportDescription& description, const std::string& path) {
@@ -51,8 +59,18 @@ std::string UndeliveredReport::message(const ReportDescription& description, con
 }
 
 void UndeliveredReport::keepAndTell(const ReportDescription& description, shell::IUserNotice& notice) {
-    const std::string path = savedPath();
-    const bool saved = save(description, path);
+    // Where the user-data folder cannot be written the mail is kept where it can be, so that the user
+    // still has it to send.
+    const auto folder = zuz::FallbackFolders::forUserFiles().write(
+        [&description](const std::filesystem::path& folder) { return save(description, (folder / kSavedName).string()); },
+        [](const zuz::FallbackFolders::Refusal& refusal) {
+            if (!refusal.next.empty()) {
+                ZUZ_LOG(zuz::LOG_WARN, zuz::MODULE_MAIN,
+                        "Report cannot be saved in " << refusal.folder << ", trying " << refusal.next << "\n");
+            }
+        });
+    const bool saved = folder.has_value();
+    const std::string path = saved ? (*folder / kSavedName).string() : savedPath();
     if (saved) {
         ZUZ_LOG(zuz::LOG_INFO, zuz::MODULE_MAIN, "Report saved to " << path << "\n");
     } else {

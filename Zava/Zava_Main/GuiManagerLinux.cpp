@@ -4,6 +4,7 @@
 #include "Zava/Zava_Main/NoticePath.h"
 #include "Zava/Zava_Main/ShellOpenPolicy.h"
 #include "framework/display/DisplayDevice.h"
+#include "framework/files/FallbackFolders.h"
 #include "framework/platform/PlatformHelpers.h"
 #include "platform/display/DisplayDeviceLinux.h"
 #include "platform/net/INetworkState.h"
@@ -42,12 +43,9 @@ GuiManagerLinux::Platform GuiManagerLinux::systemPlatform() {
         (std::filesystem::path(platform.folders.executable) / ".." / "UserManual").lexically_normal().string(),
         (std::filesystem::path(platform.folders.executable) / "UserManual").lexically_normal().string(),
     };
-    std::error_code error;
-    platform.folders.reports = {
-        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, "."),
-        PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_CACHE, "."),
-    };
-    platform.folders.temporary = std::filesystem::temp_directory_path(error).string();
+    const zuz::FallbackFolders reportPlaces = zuz::FallbackFolders::forUserFiles();
+    platform.folders.reports = reportPlaces.folders();
+    platform.folders.temporary = reportPlaces.temporary();
     return platform;
 }
 

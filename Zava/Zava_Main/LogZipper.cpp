@@ -25,8 +25,9 @@ std::string withSeparator(std::string folder) {
 
 }  // namespace
 
-LogZipper::LogZipper(std::string folder)
-    : logFolder(withSeparator(std::move(folder))), zipPath(logFolder + "report.zip") {}
+LogZipper::LogZipper(std::string folder, const std::string& archiveFolder)
+    : logFolder(withSeparator(std::move(folder))),
+      zipPath((archiveFolder.empty() ? logFolder : withSeparator(archiveFolder)) + "report.zip") {}
 
 std::string LogZipper::zipLogs() {
     errors.str({});

@@ -1,11 +1,10 @@
 #include "Zava/Zava_Main/ShellHandOff.h"
 
 #include "Zava/Zava_Main/ShellOpenPolicy.h"
+#include "framework/files/FallbackFolders.h"
 #include "framework/logger/LogModules.h"
 #include "framework/logger/Logger.h"
 #include "platform/shell/IProcessLauncher.h"
-
-#include <stdlib.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,61 +21,30 @@ std::string shortened(const std::string& text) {
     return text.size() <= kLoggedLength ? text : text.substr(0, kLoggedLength) + "...";
 }
 
-/// The folder as an absolute path without a trailing separator.
-std::filesystem::path absoluteFolder(const std::string& folder, std::error_code& error) {
-    const std::filesystem::path path = std::filesystem::absolute(folder, error).lexically_normal();
-    return path.has_filename() ? path : path.parent_path();
-}
-
-/// A new folder of the user's own under the shared temporary folder; empty when none can be made.
-std::string privateFolderIn(const std::string& temporary) {
-    std::string pattern = (std::filesystem::path(temporary) / "Kiv-report-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
-}
-
 }  // namespace
 
 ShellHandOff::ShellHandOff(shell::IProcessLauncher& launcher, Folders folders)
-    : mLauncher(launcher), mFolders(std::move(folders)) {}
+    : mLauncher(launcher), mFolders(std::move(folders)), mReportPlaces(mFolders.reports, mFolders.temporary) {}
 
 std::optional<std::string> ShellHandOff::writeReport(const IssueReport& report) const {
-    std::vector<std::string> folders = mFolders.reports;
-    if (folders.empty()) {
-        folders.emplace_back(".");
-    }
-    if (!mFolders.temporary.empty()) {
-        folders.push_back(mFolders.temporary);
-    }
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i + 1 == folders.size() && !mFolders.temporary.empty()) {
-            folders[i] = privateFolderIn(mFolders.temporary);
-            if (folders[i].empty()) {
-                ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report cannot make a folder in " << mFolders.temporary
+    const auto folder = mReportPlaces.write(
+        [&report](const std::filesystem::path& folder) { return IssueReportFile::write((folder / kReportFile).string(), report); },
+        [](const zuz::FallbackFolders::Refusal& refusal) {
+            if (refusal.noPrivateFolder) {
+                ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report cannot make a folder in " << refusal.folder
                                                                                       << ", Fennick not launched.");
-                break;
+            } else if (!refusal.next.empty()) {
+                ZUZ_LOG(zuz::LOG_WARN, CORE, "Send report cannot write " << kReportFile << " in " << refusal.folder
+                                                                          << ", trying " << refusal.next);
+            } else {
+                ZUZ_LOG(zuz::LOG_ERROR, CORE, "Send report failed to write " << kReportFile << " in " << refusal.folder
+                                                                              << ", Fennick not launched.");
             }
-        }
-        // Absolute, so that the reporter finds it whatever folder it starts in.
-        std::error_code error;
-        const std::filesystem::path folder = absoluteFolder(folders[i], error);
-        const std::string path = (folder / kReportFile).string();
-        if (!error && IssueReportFile::write(path, report)) {
-            return path;
-        }
-        if (i + 1 == folders.size() && !mFolders.temporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(folder, ignored);
-        }
-        const std::string shown = folder.string();
-        if (i + 1 < folders.size()) {
-            ZUZ_LOG(zuz::LOG_WARN, CORE, "Send report cannot write " << kReportFile << " in " << shown << ", trying "
-                                                                      << folders[i + 1]);
-        } else {
-            ZUZ_LOG(zuz::LOG_ERROR, CORE,
-                    "Send report failed to write " << kReportFile << " in " << shown << ", Fennick not launched.");
-        }
+        });
+    if (!folder) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return (*folder / kReportFile).string();
 }
 
 bool ShellHandOff::sendIssueReport(const IssueReport& report) {
@@ -84,9 +52,7 @@ bool ShellHandOff::sendIssueReport(const IssueReport& report) {
     const std::optional<std::string> written = writeReport(report);
     if (!written) {
         if (mOnReportNotWritten) {
-            std::error_code error;
-            const std::string first = mFolders.reports.empty() ? "." : mFolders.reports.front();
-            mOnReportNotWritten(absoluteFolder(first, error).string());
+            mOnReportNotWritten(mReportPlaces.first());
         }
         return false;
     }

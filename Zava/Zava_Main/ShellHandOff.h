@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zava/Zava_Main/IssueReportFile.h"
+#include "framework/files/FallbackFolders.h"
 
 #include <functional>
 #include <optional>
@@ -63,6 +64,7 @@ private:
 
     shell::IProcessLauncher& mLauncher;
     Folders mFolders;
+    zuz::FallbackFolders mReportPlaces;
     std::function<void(const std::string&)> mOnOpenFailed;
     std::function<void(const std::string&)> mOnReportNotWritten;
 };

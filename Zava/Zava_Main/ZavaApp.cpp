@@ -210,7 +210,7 @@ void ZavaApp::createGuiController(const ControllerFactory& factory) {
 
 void ZavaApp::sendReport() {
     const std::string folder = PlatformHelpers::getInstance().folderPath(IPlatformHelpers::FOLDER_USER_DATA, ".");
-    const std::string archive = packIssueReport(folder);
+    const std::string archive = packIssueReport(folder, zuz::FallbackFolders::forUserFiles(folder));
     if (mGuiManager) {
         mGuiManager->SendReport(archive, archive.empty() ? issueReportNotPacked(folder) : std::string());
     }

@@ -3,6 +3,7 @@
 #include "PeltoCore/PeltoSer/include/BadAnyCastException.h"
 #include "PeltoCore/PeltoSer/include/BaseException.h"
 #include "PeltoCore/PeltoSer/include/JsonProps.h"
+#include "PeltoCore/PeltoSer/include/ServiceProperties.h"
 #include "framework/platform/ConfigurationError.h"
 #include "framework/logger/Logger.h"
 #include "framework/platform/PlatformHelpers.h"
@@ -88,6 +89,9 @@ void applyServiceProperties(const std::string& fileName, const std::function<voi
         use();
     } catch (const zuz::ConfigurationError&) {
         throw;
+    } catch (const zuz::PropertyKindError& e) {
+        // Whoever mends the file needs the key and what it must hold, not the program's names for them.
+        raiseUnusable(fileName, "\"" + e.key() + "\" needs " + e.wantedKind());
     } catch (const zuz::BaseException& e) {
         raiseUnusable(fileName, e.message());
     } catch (const zuz::BadAnyCastException& e) {

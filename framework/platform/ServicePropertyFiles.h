@@ -22,7 +22,8 @@ zuz::ServiceProperties loadServiceProperties(const std::string& fileName);
 /// Runs use, which applies settings read from the property set of fileName. A
 /// setting there of a type its reader does not take (zuz::BaseException from a
 /// typed getter, zuz::BadAnyCastException from a cast) raises
-/// zuz::ConfigurationError naming the file, as a file that does not read does;
+/// zuz::ConfigurationError naming the file, as a file that does not read does
+/// (a typed getter's fault also names the key and the kind of value it needs);
 /// a zuz::ConfigurationError passes unchanged. Other exceptions are no fault of
 /// the file and pass as they are.
 void applyServiceProperties(const std::string& fileName, const std::function<void()>& use);

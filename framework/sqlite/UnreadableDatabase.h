@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/logger/ILoggerService.h"
+#include "framework/sqlite/SetAsideCopies.h"
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,14 +12,10 @@ namespace zuz {
 /// "profiles.sqlite3.unreadable-20261218T055012Z".
 inline constexpr const char* kUnreadableDatabaseMark = ".unreadable-";
 
-/// How many set-aside copies of one database are kept: enough to look into a
-/// fault, few enough that a file damaged at every start cannot fill the disk.
-inline constexpr std::size_t kKeptUnreadableCopies = 3;
-
 /// When SQLite finds the stored database at path damaged or not a database at
 /// all, renames it, with the journal files beside it, to path +
 /// kUnreadableDatabaseMark + the UTC time, drops the oldest such copies beyond
-/// kKeptUnreadableCopies, logs one line under module and returns the new name,
+/// kKeptSetAsideCopies, logs one line under module and returns the new name,
 /// so that a new empty database can take the path. A missing, empty or healthy
 /// file, one that only another connection's lock keeps from being read, and one
 /// that cannot be renamed (logged) stay where they are: none is returned.

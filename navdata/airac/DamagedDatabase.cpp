@@ -1,5 +1,6 @@
 #include "navdata/airac/DamagedDatabase.h"
 
+#include "framework/sqlite/SetAsideCopies.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "navdata/sql/SqliteResultText.h"
 
@@ -24,16 +25,9 @@ std::string utcStamp() {
     return text;
 }
 
-/// A name beside path that no file has yet.
-std::filesystem::path freeNameFor(const std::filesystem::path& path) {
-    const std::string base = path.string() + ".damaged-" + utcStamp();
-    std::filesystem::path candidate = base;
-    std::error_code error;
-    for (int i = 2; std::filesystem::exists(candidate, error); ++i) {
-        candidate = base + "-" + std::to_string(i);
-    }
-    return candidate;
-}
+/// The mark between the database's name and the time it was set aside.
+constexpr const char* kDamagedMark = ".damaged-";
+
 
 }  // namespace
 
@@ -74,7 +68,7 @@ std::string damageProblem(const std::string& finding) {
 }
 
 std::string setAsideDamagedDatabase(const std::string& path) {
-    const std::filesystem::path aside = freeNameFor(path);
+    const std::filesystem::path aside = zuz::newCopyName(path, kDamagedMark, utcStamp());
     std::error_code error;
     std::filesystem::rename(path, aside, error);
     if (error) {
@@ -82,12 +76,14 @@ std::string setAsideDamagedDatabase(const std::string& path) {
                                         error.message());
     }
     // A journal left beside the new file would be rolled back into it.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    for (const char* suffix : zuz::kSqliteJournalSuffixes) {
         const std::filesystem::path journal = path + suffix;
         if (std::filesystem::exists(journal, error)) {
             std::filesystem::rename(journal, aside.string() + suffix, error);
         }
     }
+    // A disk that damages the file at every start would otherwise fill up with copies.
+    zuz::dropOldestCopies(path, kDamagedMark, aside);
     return aside.string();
 }
 

@@ -36,7 +36,8 @@ std::string damageProblem(const std::string& finding);
 
 /// Renames the damaged database at path, with the journal files SQLite keeps beside it, to a
 /// name of its own ("data.sqlite3.damaged-20240125T101500Z"), so that a new file can take the
-/// path and the old one stays for whoever looks into the fault. Returns the new path; throws
+/// path and the old one stays for whoever looks into the fault; only the newest
+/// zuz::kKeptSetAsideCopies such copies stay. Returns the new path; throws
 /// DamagedDatabaseStaysError when the file cannot be renamed.
 std::string setAsideDamagedDatabase(const std::string& path);
 

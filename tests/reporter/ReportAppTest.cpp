@@ -10,12 +10,15 @@
 #include "tests/support/CapturingLogWriter.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnwritableFolderCases.h"
 #include "tests/support/TempPlatformFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace fennick {
@@ -161,29 +164,97 @@ TEST_F(ReportAppTest, AnUnsavableReportIsToldWithItsSubject) {
                   path + "\nPlease send an e-mail to help@kiv.example with the subject \"Map freezes\".");
 }
 
-// The seen case: the main program's folder (the user's data) cannot be written, so neither the crash report's
-// archive nor the saved mail can be there. As root no permission stops a write: a folder in their places does.
-TEST_F(ReportAppTest, ACrashReportWhoseArchiveCannotBeWrittenNamesNoneAndSaysWhereItCouldNotBe) {
-    launcher.composeResult = false;
-    launcher.linkResult = false;
-    kivtest::writeFile(cwd / "Kiv-0.log", "the crashed run");
-    fs::create_directories(cwd / "report.zip" / "blocked");
-    const std::string saved = folders.folder(IPlatformHelpers::FOLDER_USER_DATA) + "Kiv-issue-report.txt";
-    fs::create_directories(fs::path(saved) / "blocked");
-    EXPECT_EQ(runApp({"--crash"}), "Could not open mail client to report!\n");
+/// Points the system's temporary folder elsewhere for one test.
+class ScopedTemporaryFolder {
+public:
+    explicit ScopedTemporaryFolder(const fs::path& folder) {
+        if (const char* previous = std::getenv("TMPDIR")) {
+            mPrevious = previous;
+        }
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~ScopedTemporaryFolder() {
+        if (mPrevious) {
+            ::setenv("TMPDIR", mPrevious->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
 
-    const std::string note = "No log archive is attached: it could not be written to " + crashArchivePath() + ".";
-    ASSERT_EQ(launcher.drafts.size(), 1u);
-    EXPECT_EQ(launcher.drafts[0].attachment, "");
-    EXPECT_EQ(launcher.drafts[0].body, crashBody(note));
-    ASSERT_EQ(launcher.links.size(), 1u);
-    EXPECT_EQ(launcher.links[0].find("attach%20the%20file"), std::string::npos) << launcher.links[0];
-    ASSERT_EQ(notice.shown.size(), 1u);
-    const std::string& text = notice.shown[0].second;
-    EXPECT_EQ(text.find("attaching"), std::string::npos) << text;
-    EXPECT_NE(text.find("The report could not be saved in\n" + saved + "\n"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - note.size()), note) << text;
-    EXPECT_NE(programLog().find(" [ERROR:UTIL] " + note), std::string::npos);
+private:
+    std::optional<std::string> mPrevious;
+};
+
+// The seen case: the main program's folder (the user's data) cannot be written, so neither the crash report's
+// archive nor the saved mail can be there; they go to the cache, else to a temporary folder of their own. As root
+// no permission stops a write: a folder in their places does.
+TEST_F(ReportAppTest, ACrashReportWhoseFolderCannotBeWrittenKeepsItsArchiveAndMailWhereTheyCanBe) {
+    const fs::path cache = folders.folder(IPlatformHelpers::FOLDER_CACHE);
+    const fs::path userData = folders.folder(IPlatformHelpers::FOLDER_USER_DATA);
+    const fs::path temporary = folders.root() / "tmp";
+    for (const kivtest::UnwritableFolderCase& c : kivtest::kUnwritableFolderCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cache / "report.zip");
+        fs::remove_all(cache / "Kiv-issue-report.txt");
+        launcher.drafts.clear();
+        launcher.links.clear();
+        launcher.composeResult = false;
+        launcher.linkResult = false;
+        notice.shown.clear();
+        kivtest::writeFile(cwd / "Kiv-0.log", "the crashed run");
+        fs::create_directories(cwd / "report.zip" / "blocked");
+        fs::create_directories(userData / "Kiv-issue-report.txt" / "blocked");
+        if (!c.cacheWritable) {
+            fs::create_directories(cache / "report.zip" / "blocked");
+            fs::create_directories(cache / "Kiv-issue-report.txt" / "blocked");
+        }
+        kivtest::makeTemporaryFolder(temporary, c.temporaryWritable);
+        const ScopedTemporaryFolder scopedTemporary(temporary);
+
+        EXPECT_EQ(runApp({"--crash"}), "Could not open mail client to report!\n");
+
+        ASSERT_EQ(launcher.drafts.size(), 1u);
+        ASSERT_EQ(notice.shown.size(), 1u);
+        const std::string& text = notice.shown[0].second;
+        if (!c.temporaryWritable) {
+            const std::string note = "No log archive is attached: it could not be written to " + crashArchivePath() + ".";
+            const std::string saved = (userData / "Kiv-issue-report.txt").string();
+            EXPECT_EQ(launcher.drafts[0].attachment, "");
+            EXPECT_EQ(launcher.drafts[0].body, crashBody(note));
+            ASSERT_EQ(launcher.links.size(), 1u);
+            EXPECT_EQ(launcher.links[0].find("attach%20the%20file"), std::string::npos) << launcher.links[0];
+            EXPECT_EQ(text.find("attaching"), std::string::npos) << text;
+            EXPECT_NE(text.find("The report could not be saved in\n" + saved + "\n"), std::string::npos) << text;
+            EXPECT_EQ(text.substr(text.size() - note.size()), note) << text;
+            EXPECT_NE(programLog().find(" [ERROR:UTIL] " + note), std::string::npos);
+            EXPECT_TRUE(fs::is_regular_file(temporary)) << "no private folder is left behind";
+            continue;
+        }
+        const fs::path archive = launcher.drafts[0].attachment;
+        const fs::path under = c.cacheWritable ? cache : temporary;
+        EXPECT_EQ(fs::relative(archive, under).begin()->string(),
+                  c.cacheWritable ? std::string("report.zip") : archive.parent_path().filename().string())
+            << archive;
+        EXPECT_EQ(kivtest::readFile(archive).rfind("PK", 0), 0u) << "the logs travel with the report";
+        EXPECT_EQ(launcher.drafts[0].body, crashBody());
+        // The kept mail names the archive and is itself where it could be written.
+        const std::string marker = "The report was saved in\n";
+        const std::size_t at = text.find(marker);
+        ASSERT_NE(at, std::string::npos) << text;
+        const fs::path saved = text.substr(at + marker.size(), text.find('\n', at + marker.size()) - at - marker.size());
+        EXPECT_EQ(saved.filename(), "Kiv-issue-report.txt");
+        EXPECT_EQ(fs::relative(saved, under).begin()->string(),
+                  c.cacheWritable ? std::string("Kiv-issue-report.txt") : saved.parent_path().filename().string());
+        EXPECT_NE(kivtest::readFile(saved).find("\nAttach: " + archive.string() + "\n"), std::string::npos);
+        if (!c.cacheWritable) {
+            for (const fs::path& made : {archive.parent_path(), saved.parent_path()}) {
+                EXPECT_EQ(made.filename().string().rfind("Kiv-report-", 0), 0u) << made;
+                EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+            }
+        }
+    }
 }
 
 TEST_F(ReportAppTest, TakesExactlyOneArgument) {

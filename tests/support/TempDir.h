@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kivtest {
 
@@ -25,5 +26,7 @@ private:
 std::string readFile(const std::filesystem::path& file);
 /// Throws when the file cannot be opened or not all of it is written.
 void writeFile(const std::filesystem::path& file, const std::string& content);
+/// The names of what the folder holds, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 }  // namespace kivtest

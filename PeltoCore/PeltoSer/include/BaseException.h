@@ -32,6 +32,10 @@ private:
 
 std::ostream& operator<<(std::ostream& os, const BaseException& e);
 
+/// Logs "Throwing exception: " with the full text at WARN under MAIN, as raiseBaseException does
+/// before it throws: for an exception of a derived class, which is thrown as its own type.
+void logRaising(const BaseException& e);
+
 /// Logs "Throwing exception: " with the full text at WARN under MAIN, then throws.
 [[noreturn]] void raiseBaseException(const BaseException& e);
 [[noreturn]] void raiseBaseException(const char* file, int line, const std::string& message);

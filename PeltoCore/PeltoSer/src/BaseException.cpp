@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& os, const BaseException& e) {
     return os << e.fullText();
 }
 
-void raiseBaseException(const BaseException& e) {
+void logRaising(const BaseException& e) {
     Logger& logger = Logger::getInstance();
     if (logger.isEnabled(LOG_WARN, MODULE_MAIN)) {
         // One record the writers stamp as one line: a line end after the prefix left it alone and empty.
@@ -32,6 +32,10 @@ void raiseBaseException(const BaseException& e) {
         }
         logger.log(LOG_WARN, MODULE_MAIN, "Throwing exception: " + text + "\n");
     }
+}
+
+void raiseBaseException(const BaseException& e) {
+    logRaising(e);
     throw e;
 }
 

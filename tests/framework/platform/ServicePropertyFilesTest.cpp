@@ -142,7 +142,7 @@ TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsAConfigurationErrorNami
         std::function<void()> use;
         const char* named;
     } cases[] = {
-        {"typed getter", [&] { (void)zuz::getProperty<int>(props, "port", 0); }, "key=\"port\""},
+        {"typed getter", [&] { (void)zuz::getProperty<int>(props, "port", 0); }, "\"port\" needs a whole number"},
         {"cast", [&] { (void)zuz::any_cast<bool>(props.at("ssl")); }, "Failed to convert"},
         {"configuration error", [] { throw zuz::ConfigurationError("f.cpp", 1, "other.json", "Config other.json\n"); },
          "Config other.json"},
@@ -164,14 +164,31 @@ TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsAConfigurationErrorNami
     EXPECT_NO_THROW(applyServiceProperties(file, [&] { (void)zuz::getProperty<std::string>(props, "port", ""); }));
 }
 
-TEST(ServicePropertyFilesTest, ASettingThatCannotBeUsedIsNamedWithTheFileOnTheLog) {
-    kivtest::CapturingLogWriter log;
-    const zuz::ServiceProperties props{{"DefaultCustomization", 7}};
-    const auto readChoice = [&] { (void)zuz::getProperty<std::string>(props, "DefaultCustomization", ""); };
-    EXPECT_THROW(applyServiceProperties("zuz__CustomizationManager.json", readChoice), zuz::ConfigurationError);
-    EXPECT_TRUE(log.contains("Throwing exception: Config zuz__CustomizationManager.json holds a setting that cannot be "
-                             "used: BadAnyCastException for item: key=\"DefaultCustomization\""))
-        << log.all();
+TEST(ServicePropertyFilesTest, AMistypedSettingIsToldByItsKeyAndWhatItNeeds) {
+    const zuz::ServiceProperties props{{"DefaultCustomization", 7}, {"port", std::string("5672")}, {"ssl", 1}};
+    const struct {
+        std::function<void()> read;
+        const char* told;
+    } cases[] = {
+        {[&] { (void)zuz::getProperty<std::string>(props, "DefaultCustomization", ""); },
+         "\"DefaultCustomization\" needs a text in double quotes"},
+        {[&] { (void)zuz::getProperty<int>(props, "port", 0); }, "\"port\" needs a whole number"},
+        {[&] { (void)zuz::getProperty<bool>(props, "ssl", false); }, "\"ssl\" needs true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        kivtest::CapturingLogWriter log;
+        const std::string expected =
+            std::string("Config zuz__com__AmqpComAdapter.json holds a setting that cannot be used: ") + c.told;
+        try {
+            applyServiceProperties("zuz__com__AmqpComAdapter.json", c.read);
+            ADD_FAILURE() << "no exception";
+        } catch (const zuz::ConfigurationError& e) {
+            EXPECT_EQ(e.message(), expected + "\n");
+        }
+        EXPECT_TRUE(log.contains("Throwing exception: " + expected)) << log.all();
+        EXPECT_EQ(log.all().find("Throwing exception: " + expected + " "), std::string::npos) << "nothing after it";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "framework/sqlite/UnreadableDatabase.h"
 
+#include "framework/sqlite/SetAsideCopies.h"
 #include "framework/sqlite/SqliteWrapper.h"
 #include "framework/time/CurrentTime.h"
 #include "tests/support/CapturingLogWriter.h"
@@ -49,16 +50,6 @@ void cutToHalf(const fs::path& file) { fs::resize_file(file, fs::file_size(file)
 std::int64_t fixedNow = 1797552000;  // 2026-12-18 00:00:00 UTC
 std::int64_t fixedTime() { return fixedNow; }
 
-/// The names in the folder, sorted.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::size_t linesNaming(const kivtest::CapturingLogWriter& log, const std::string& fragment) {
     const auto lines = log.lines();
     return static_cast<std::size_t>(std::count_if(
@@ -102,7 +93,7 @@ TEST_F(UnreadableDatabaseTest, AFileThatReadsOrIsMissingStaysAsItIs) {
         if (c.exists) {
             EXPECT_EQ(kivtest::readFile(path()), before);
         }
-        EXPECT_EQ(namesIn(dir.path()).size(), c.exists ? 1U : 0U);
+        EXPECT_EQ(kivtest::namesIn(dir.path()).size(), c.exists ? 1U : 0U);
         EXPECT_EQ(linesNaming(log, "Unreadable database"), 0U);
     }
 }
@@ -152,7 +143,7 @@ TEST_F(UnreadableDatabaseTest, TheJournalsGoWithTheFile) {
     kivtest::writeFile(path() + "-wal", "wal");
     const std::optional<std::string> aside = setAsideUnreadableDatabase(path(), MODULE_MAIN);
     ASSERT_TRUE(aside.has_value());
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"store.sqlite3.unreadable-20261218T000000Z",
+    EXPECT_EQ(kivtest::namesIn(dir.path()), (std::vector<std::string>{"store.sqlite3.unreadable-20261218T000000Z",
                                                              "store.sqlite3.unreadable-20261218T000000Z-journal",
                                                              "store.sqlite3.unreadable-20261218T000000Z-shm",
                                                              "store.sqlite3.unreadable-20261218T000000Z-wal"}));
@@ -170,7 +161,7 @@ TEST_F(UnreadableDatabaseTest, AFileDamagedAgainAndAgainKeepsOnlyTheNewestCopies
         asides.push_back(fs::path(*aside).filename().string());
     }
     EXPECT_EQ(asides[1], "store.sqlite3.unreadable-20261218T000000Z-2");
-    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>(asides.end() - kKeptUnreadableCopies, asides.end())));
+    EXPECT_EQ(kivtest::namesIn(dir.path()), (std::vector<std::string>(asides.end() - kKeptSetAsideCopies, asides.end())));
     EXPECT_EQ(kivtest::readFile(dir / asides.back()), std::string(4096, 'f'));
 }
 
@@ -187,7 +178,7 @@ TEST_F(UnreadableDatabaseTest, AFileThatAnotherConnectionLocksIsNotSetAside) {
         }
         EXPECT_FALSE(setAsideUnreadableDatabase(path(), MODULE_MAIN).has_value());
         EXPECT_TRUE(fs::exists(path()));
-        EXPECT_EQ(namesIn(dir.path()).size(), 1U + (fs::exists(path() + "-journal") ? 1U : 0U));
+        EXPECT_EQ(kivtest::namesIn(dir.path()).size(), 1U + (fs::exists(path() + "-journal") ? 1U : 0U));
         sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }

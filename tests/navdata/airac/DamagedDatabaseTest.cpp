@@ -1,16 +1,19 @@
 #include "navdata/airac/DamagedDatabase.h"
 
+#include "framework/sqlite/SetAsideCopies.h"
 #include "navdata/airac/AiracDataManagerError.h"
 #include "tests/support/TempDir.h"
 #include "tools/navdb/NavDbGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nav {
 namespace {
@@ -87,6 +90,38 @@ TEST(DamagedDatabaseTest, ADamagedDatabaseIsRenamedWithItsJournalAndKept) {
     EXPECT_NE(second, aside);
     EXPECT_EQ(contentOf(aside), "damaged");
     EXPECT_EQ(contentOf(second), "damaged again");
+}
+
+TEST(DamagedDatabaseTest, AFileDamagedAtEveryStartKeepsOnlyTheNewestCopies) {
+    kivtest::TempDir folder;
+    const fs::path path = folder / "data.sqlite3";
+    // Left by an earlier version, with its journal: older than any copy made now.
+    const std::string earlier = path.string() + ".damaged-20240125T101500Z";
+    std::ofstream(earlier) << "earlier";
+    std::ofstream(earlier + "-journal") << "earlier journal";
+    // Another database's copies and another file's are not this database's to drop.
+    const std::vector<std::string> others = {"data.sqlite3.unreadable-20240125T101500Z",
+                                             "profiles.sqlite3.damaged-20240125T101500Z"};
+    for (const std::string& other : others) {
+        std::ofstream(folder / other) << "other";
+    }
+
+    std::vector<std::string> asides;
+    for (int start = 0; start < 10; ++start) {
+        std::ofstream(path) << "damaged at start " << start;
+        std::ofstream(path.string() + "-journal") << "journal of start " << start;
+        asides.push_back(fs::path(setAsideDamagedDatabase(path.string())).filename().string());
+    }
+
+    std::vector<std::string> expected = others;
+    for (auto aside = asides.end() - static_cast<long>(zuz::kKeptSetAsideCopies); aside != asides.end(); ++aside) {
+        expected.push_back(*aside);
+        expected.push_back(*aside + "-journal");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kivtest::namesIn(folder.path()), expected) << "the earlier version's copy and its journal count alike";
+    EXPECT_EQ(contentOf(folder / asides.back()), "damaged at start 9");
+    EXPECT_EQ(contentOf(folder / (asides.back() + "-journal")), "journal of start 9");
 }
 
 TEST(DamagedDatabaseTest, AFileThatCannotBeRenamedIsReportedAsAnErrorOfTheNavigationData) {
