@@ -549,6 +549,11 @@ void EfbClient::takeOutcome(int outcome, const std::string& correlationId) {
         return;
     }
     if (!cause) {
+        {
+            // The broker takes publications again: states held past their give-up may be taken too.
+            std::lock_guard lock(mRefusedMutex);
+            mRefusedStates.otherTaken(currentTime());
+        }
         if (outcome == COM_EVENT_DELIVERED && published.name == failureName("RequestWeatherData")) {
             std::lock_guard lock(mPendingMutex);
             mLedger.takenByTheBroker();

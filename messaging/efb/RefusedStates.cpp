@@ -22,12 +22,25 @@ void RefusedStates::fold(const StampedStates& states) {
     }
 }
 
+void RefusedStates::dueBy(std::int64_t at) {
+    mDueAt = mDueAt == 0 ? at : std::min(mDueAt, at);
+}
+
 void RefusedStates::hold(const StampedStates& states, std::int64_t now) {
     fold(states);
-    if (mDueAt == 0 && !mHeld.empty()) {
+    if (!mHeld.empty() && (mDueAt == 0 || mGivenUp)) {
         // Before the give-up the outcome of the try out decides; should it never come, this one goes all the same.
-        mDueAt = std::max(now, mLastTry + kRefusedRetrySeconds);
+        dueBy(pacedFrom(now));
     }
+}
+
+void RefusedStates::otherTaken(std::int64_t now) {
+    // While a try is on its way its outcome tells more than this.
+    if (!mGivenUp || !mTryWhenOthersTaken || mHeld.empty() || mTryStarted) {
+        return;
+    }
+    mTryWhenOthersTaken = false;
+    dueBy(pacedFrom(now));
 }
 
 void RefusedStates::goesOut(const StampedStates& states) {
@@ -43,11 +56,15 @@ StatesRefusal RefusedStates::refused(const StampedStates& states, std::int64_t n
         mRefusedSince = now;
     }
     if (mGivenUp) {
+        dueBy(now + kHeldStatesRetrySeconds);
         return StatesRefusal::StillHeld;
     }
     if (now - mRefusedSince > kRefusedRetryLimitSeconds) {
         mGivenUp = true;
-        mDueAt = 0;
+        mTryWhenOthersTaken = true;
+        // No state may be made again for hours, and the ground would keep those from before the refusal. A state
+        // made while the last try was out keeps its own, sooner try.
+        dueBy(now + kHeldStatesRetrySeconds);
         if (mGivenUpTold) {
             return StatesRefusal::StillHeld;
         }
@@ -88,6 +105,7 @@ bool RefusedStates::taken(std::int64_t now) {
     const bool told = mTold || mGivenUpTold;
     mRefusedSince = 0;
     mGivenUp = false;
+    mTryWhenOthersTaken = false;
     mTold = false;
     mGivenUpTold = false;
     mDueAt = mHeld.empty() ? 0 : now;
@@ -98,6 +116,7 @@ StampedStates RefusedStates::connectionLost() {
     StampedStates lost = takeForTry();
     mRefusedSince = 0;
     mGivenUp = false;
+    mTryWhenOthersTaken = false;
     mDueAt = 0;
     return lost;
 }

@@ -8,6 +8,7 @@
 #include "messaging/efb/RequestRefusal.h"
 #include "messaging/payloads/DispatcherRecords.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace zuz::com {
+
+/// After the give-up, how long held states wait for a try when nothing else brings one: as long as settings no
+/// ground service took wait to be asked again.
+inline constexpr std::int64_t kHeldStatesRetrySeconds = 300;
 
 /// One state, with the stamp of the moment its message went out or was held: a later stamp is a newer state.
 struct StampedState {
@@ -28,7 +33,7 @@ using StampedStates = std::vector<StampedState>;
 enum class StatesRefusal {
     First,      ///< the first one since states last went: told, and tried again every few seconds
     Again,      ///< tried again a little later
-    GivenUp,    ///< refused past the bound: told once; held until states go again
+    GivenUp,    ///< refused past the bound: told once; held, and tried again now and then until states go again
     StillHeld,  ///< refused after the give-up: held, nothing more is told
 };
 
@@ -43,6 +48,10 @@ public:
     /// A new message while holding: the newest of each kind is kept. After the give-up it makes a try due, not
     /// sooner than the refusal rule's pause after the last one, as it may find the refusal over.
     void hold(const StampedStates& states, std::int64_t now);
+    /// The broker took a publication of another kind now. After the give-up the first such makes a try due, not
+    /// sooner than the refusal rule's pause after the last one: the refusal may be over. Should that try be
+    /// refused too, the broker takes others but not states, and only the slow clock or a new state tries them.
+    void otherTaken(std::int64_t now);
     /// A message goes out with these states: one of their kinds stamped earlier that comes back refused is older.
     void goesOut(const StampedStates& states);
     /// A message came back refused now: its states are held, unless a newer one of their kind is held or went out.
@@ -72,6 +81,10 @@ private:
     /// A state that a newer one of its kind followed out.
     bool overtaken(const StampedState& state) const;
     void fold(const StampedStates& states);
+    /// A try is due at `at` at the latest.
+    void dueBy(std::int64_t at);
+    /// The soonest a try may go, by the refusal rule's pause after the last one.
+    std::int64_t pacedFrom(std::int64_t now) const { return std::max(now, mLastTry + kRefusedRetrySeconds); }
 
     std::uint64_t mLastStamp = 0;
     std::map<Kind, StampedState> mHeld;
@@ -85,6 +98,8 @@ private:
     /// A try started and has not taken the held states yet.
     bool mTryStarted = false;
     bool mGivenUp = false;
+    /// Given up, and no publication of another kind taken since has led to a try.
+    bool mTryWhenOthersTaken = false;
     /// Told of the refusal, or of its give-up, and no states went since.
     bool mTold = false;
     bool mGivenUpTold = false;

@@ -233,8 +233,9 @@ protected:
         return startFirstStarted("pilot1", randomPassword(), std::move(environment));
     }
 
-    /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which
-    /// answers on at one reply per half second through the outage and after it.
+    /// A first download cut by the fault ("kill" or "stop") right after its request reached the ground, which is
+    /// held still until the fault is done and then answers on at one reply per half second through the outage and
+    /// after it.
     void cutRightAfterTheRequest(const std::string& kind);
 
     /// The crew signs in while the broker is down, with or without a customization stored at the start; the
@@ -481,7 +482,12 @@ void KivBrokerFaultTest::cutRightAfterTheRequest(const std::string& kind) {
     ASSERT_TRUE(
         kivtest::eventually([&] { return !weatherRequestWindows(home / "groundsim.log").empty(); }, START_LIMIT, POLL))
         << readText(newestLog());
-    ASSERT_TRUE(fault(kind)) << readText(home / ("broker-" + kind + ".out"));
+    {
+        // However long the fault takes on a loaded machine, no more of the download goes out before it: the
+        // request is cut, not over before its cut comes.
+        const HeldStill heldStill(*ground);
+        ASSERT_TRUE(fault(kind)) << readText(home / ("broker-" + kind + ".out"));
+    }
     EXPECT_TRUE(
         kivtest::eventually([&] { return logsContain(home / "userdata", kInterruptedLine); }, START_LIMIT, POLL))
         << readText(newestLog());

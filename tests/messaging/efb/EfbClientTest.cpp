@@ -1787,11 +1787,12 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    /// Makes a state of one of `kinds` kinds every `every` seconds for `seconds` seconds, a second at a time.
+    /// Makes a state of one of `kinds` kinds every `every` seconds (0: none) for `seconds` seconds, a second at a
+    /// time.
     ::testing::AssertionResult makeStates(int seconds, int every, int kinds) {
         for (int second = 1; second <= seconds; ++second) {
             clock.advance(1);
-            if (second % every == 0) {
+            if (every != 0 && second % every == 0) {
                 ++made;
                 const std::string kind = "k" + std::to_string(made % kinds);
                 client.SendAocEfbStateNotification(statesOf({{"fplan", kind.c_str(), std::to_string(made).c_str()}}));
@@ -1866,6 +1867,51 @@ TEST_F(EfbClientStatesRefusalTest, ALongRefusalCostsOneMessageEveryFewSecondsOne
                 newestTaken[kind] = number;
             }
         }
+    }
+}
+
+TEST_F(EfbClientStatesRefusalTest, HeldPastTheGiveUpTheyGoOnceWhenTheBrokerTakesAnotherPublicationElseOnTheSlowClock) {
+    for (const bool otherTaken : {true, false}) {
+        SCOPED_TRACE(otherTaken ? "another publication taken" : "nothing else published");
+        notifications.clear();
+        refusing = true;
+        // Past the give-up, a state every 2 s of one of three kinds; then nothing is made any more, and the last
+        // ones made are tried and refused.
+        ASSERT_TRUE(makeStates(zuz::com::kRefusedRetryLimitSeconds + 20, 2, 3));
+        ASSERT_TRUE(makeStates(2 * zuz::com::kRefusedRetrySeconds, 0, 3));
+        ASSERT_EQ(notifications.count("RequestFailed"), 1u);
+        const std::int64_t lastTry = published.back().at;
+        const std::size_t before = published.size();
+        refusing = false;
+        std::int64_t takenBy = lastTry + zuz::com::kHeldStatesRetrySeconds;
+        if (otherTaken) {
+            const std::size_t out = adapter.published().size();
+            client.RequestFeatures("h1");
+            ASSERT_TRUE(adapter.waitForPublished(out + 1));
+            ASSERT_TRUE(kivtest::eventually([&] { return client.awaitedPublicationCount() == 1; }));
+            ++outcomesGiven;
+            client.onComEvent(zuz::com::COM_EVENT_DELIVERED, adapter.published()[out].mCorrelationId);
+            ASSERT_TRUE(settled());
+            // At the class thread's first look after it, not sooner than the pause after the last try.
+            takenBy = std::max(clock.now() + 1, lastTry + zuz::com::kRefusedRetrySeconds);
+        }
+        ASSERT_TRUE(makeStates(zuz::com::kHeldStatesRetrySeconds + 10, 0, 3));
+        ASSERT_EQ(published.size(), before + 1) << "the held go once";
+        const Publication& went = published.back();
+        EXPECT_TRUE(went.taken);
+        EXPECT_LE(went.at, takenBy);
+        EXPECT_GE(went.at, lastTry + zuz::com::kRefusedRetrySeconds) << "not sooner than the pause";
+        std::vector<std::string> newest;
+        for (int kind = 0; kind < 3; ++kind) {
+            newest.push_back(std::to_string(made - kind));
+        }
+        std::sort(newest.begin(), newest.end());
+        std::vector<std::string> values = went.values;
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, newest) << "the newest of each kind";
+        EXPECT_EQ(notifications.count(zuz::com::kRequestTakenNotice), 1u) << "the alert closes";
+        EXPECT_EQ(notifications.count("RequestFailed"), 1u) << "no second alert";
+        EXPECT_EQ(client.refusedCount(), 0u);
     }
 }
 

@@ -23,6 +23,7 @@ using zuz::com::StatesRefusal;
 constexpr std::int64_t kStart = 1796904000;
 constexpr std::int64_t kRetry = zuz::com::kRefusedRetrySeconds;
 constexpr std::int64_t kLimit = zuz::com::kRefusedRetryLimitSeconds;
+constexpr std::int64_t kSlow = zuz::com::kHeldStatesRetrySeconds;
 
 /// States given as "type:value" with an empty subType, all with one stamp.
 StampedStates states(std::uint64_t stamp, const std::vector<std::string>& typedValues) {
@@ -61,6 +62,14 @@ Step goesOut(std::uint64_t stamp, std::vector<std::string> values) {
 Step hold(std::uint64_t stamp, std::vector<std::string> values, std::int64_t at) {
     return {"held", [=](RefusedStates& held) {
                 held.hold(states(stamp, values), at);
+                return true;
+            }};
+}
+
+/// The broker took a publication of another kind.
+Step otherTaken(std::int64_t at) {
+    return {"another taken", [=](RefusedStates& held) {
+                held.otherTaken(at);
                 return true;
             }};
 }
@@ -148,12 +157,43 @@ INSTANTIATE_TEST_SUITE_P(
                     refused(1, {"profile:P3"}, kStart + kRetry + 2, StatesRefusal::Again),
                     tried(kStart + kRetry + 2 + kRetry, {"profile:P5"})},
                    true, 0},
-        StatesCase{"refused past the bound: given up once, held and no longer tried by the clock",
+        StatesCase{"refused past the bound: given up once, held and tried again only by the slow clock",
+                   {goesOut(1, {"fplan:F1"}), refused(1, {"fplan:F1"}, kStart, StatesRefusal::First),
+                    otherTaken(kStart + 1), due(kStart + kRetry - 1, false), tried(kStart + kLimit, {"fplan:F1"}),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + 1, StatesRefusal::GivenUp),
+                    due(kStart + kLimit + kSlow, false), tried(kStart + kLimit + 1 + kSlow, {"fplan:F1"}),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + 2 + kSlow, StatesRefusal::StillHeld),
+                    due(kStart + kLimit + 1 + 2 * kSlow, false), due(kStart + kLimit + 2 + 2 * kSlow, true)},
+                   true, 1},
+        StatesCase{"after the give-up another publication taken: the held go at the pause, and are told taken",
+                   {goesOut(1, {"fplan:F1"}), goesOut(2, {"profile:P3"}),
+                    refused(1, {"fplan:F1"}, kStart, StatesRefusal::First),
+                    tried(kStart + kRetry, {"fplan:F1"}), hold(2, {"profile:P3"}, kStart + kRetry + 1),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + 1, StatesRefusal::GivenUp),
+                    tried(kStart + kLimit + 1, {"fplan:F1", "profile:P3"}),
+                    refused(2, {"fplan:F1", "profile:P3"}, kStart + kLimit + 2, StatesRefusal::StillHeld),
+                    otherTaken(kStart + kLimit + 3), due(kStart + kLimit + 1 + kRetry - 1, false),
+                    tried(kStart + kLimit + 1 + kRetry, {"fplan:F1", "profile:P3"}),
+                    taken(kStart + kLimit + 1 + kRetry, true)},
+                   false, 0},
+        StatesCase{"after the give-up others taken but not states: one try, then the slow clock",
                    {goesOut(1, {"fplan:F1"}), refused(1, {"fplan:F1"}, kStart, StatesRefusal::First),
                     tried(kStart + kLimit, {"fplan:F1"}),
                     refused(1, {"fplan:F1"}, kStart + kLimit + 1, StatesRefusal::GivenUp),
-                    due(kStart + kLimit + 60, false)},
-                   true, 1},
+                    otherTaken(kStart + kLimit + 2), tried(kStart + kLimit + kRetry, {"fplan:F1"}),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + kRetry, StatesRefusal::StillHeld),
+                    otherTaken(kStart + kLimit + kRetry + 10), due(kStart + kLimit + kRetry + kSlow - 1, false),
+                    tried(kStart + kLimit + kRetry + kSlow, {"fplan:F1"})},
+                   true, 0},
+        StatesCase{"after the give-up another taken while a try is out: its outcome decides, the next one tries",
+                   {goesOut(1, {"fplan:F1"}), refused(1, {"fplan:F1"}, kStart, StatesRefusal::First),
+                    tried(kStart + kLimit, {"fplan:F1"}),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + 1, StatesRefusal::GivenUp),
+                    tried(kStart + kLimit + 1 + kSlow, {"fplan:F1"}), otherTaken(kStart + kLimit + 2 + kSlow),
+                    refused(1, {"fplan:F1"}, kStart + kLimit + 3 + kSlow, StatesRefusal::StillHeld),
+                    otherTaken(kStart + kLimit + 4 + kSlow), due(kStart + kLimit + kSlow + kRetry, false),
+                    tried(kStart + kLimit + 1 + kSlow + kRetry, {"fplan:F1"})},
+                   true, 0},
         StatesCase{"after the give-up a state made is tried with those held, not sooner than the pause",
                    {goesOut(1, {"fplan:F1"}), refused(1, {"fplan:F1"}, kStart, StatesRefusal::First),
                     tried(kStart + kLimit, {"fplan:F1"}),
