@@ -113,16 +113,17 @@ std::string xmlIdOnEveryElement(std::size_t count) {
 std::string entityReferences(const std::string& doctype, std::size_t count) {
     const std::size_t declarationEnd = kHeaderStart.find("?>") + 2;
     return kHeaderStart.substr(0, declarationEnd) + doctype + kHeaderStart.substr(declarationEnd) +
-           kHeaderEnd.substr(0, kHeaderEnd.find("</FlightPlan>")) +
-           "<FlightPlanHeader><RouteDescription>" + repeated("&e;", count) +
-           "</RouteDescription></FlightPlanHeader></FlightPlan>";
+           kHeaderEnd.substr(0, kHeaderEnd.find("</FlightPlan>")) + "<FlightPlanHeader><RouteDescription>" +
+           repeated("&e;", count) + "</RouteDescription></FlightPlanHeader></FlightPlan>";
 }
 
 const std::string kNoEntities = "; a plan refers to no entity but lt, gt, amp, quot and apos";
 
+/// The document is made by its case's test, not when the cases are listed: every run of this
+/// test program lists them, whichever suite it runs, and the documents come to tens of megabytes.
 struct HostileCase {
     const char* name;
-    std::string document;
+    std::string (*document)();
     std::string refusal;
 };
 
@@ -137,89 +138,109 @@ protected:
 };
 
 TEST_P(A633HostileDocumentTest, IsRefusedWithItsReason) {
+    const std::string document = GetParam().document();
     TFlightPlanElements plan;
-    EXPECT_EQ(parser.Parse(GetParam().document, plan), 0);
+    EXPECT_EQ(parser.Parse(document, plan), 0);
     EXPECT_FALSE(plan.valid);
     EXPECT_TRUE(plan.waypoints.empty());
     EXPECT_TRUE(log.contains(kRefused + GetParam().refusal)) << log.all().substr(0, 2000);
 }
 
-const std::string kUtf16Plan =
-    kPlanStart + "<Waypoints><Waypoint" + attributesOn(50000, "a\xE3\xB1\x81") + "/></Waypoints></FlightPlan>";
+std::string utf16Plan() {
+    return kPlanStart + "<Waypoints><Waypoint" + attributesOn(50000, "a\xE3\xB1\x81") + "/></Waypoints></FlightPlan>";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, A633HostileDocumentTest,
     ::testing::Values(
         // Markup the look read as bytes, and libxml2 as characters of another encoding.
         HostileCase{"Utf7Attributes",
-                    declared("UTF-7") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(100000, "a", "+AD0-") +
-                        "/></FlightPlan>",
+                    [] {
+                        return declared("UTF-7") + "<FlightPlan><M633SupplementaryHeader" +
+                               attributesOn(100000, "a", "+AD0-") + "/></FlightPlan>";
+                    },
                     "the document is declared in \"UTF-7\"" + kOnlyReadable},
         HostileCase{"EbcdicAttributes",
-                    encoded(declared("IBM037") + "<FlightPlan><M633SupplementaryHeader" + attributesOn(50000, "a") +
-                                "/></FlightPlan>",
-                            "IBM037"),
+                    [] {
+                        return encoded(declared("IBM037") + "<FlightPlan><M633SupplementaryHeader" +
+                                           attributesOn(50000, "a") + "/></FlightPlan>",
+                                       "IBM037");
+                    },
                     "the document is in EBCDIC" + kOnlyReadable},
-        HostileCase{"Utf16AttributesWithALessThanByte", encoded(kUtf16Plan, "UTF-16"),
+        HostileCase{"Utf16AttributesWithALessThanByte", [] { return encoded(utf16Plan(), "UTF-16"); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16LittleEndianWithMark", "\xFF\xFE" + encoded(kUtf16Plan, "UTF-16LE"),
+        HostileCase{"Utf16LittleEndianWithMark", [] { return "\xFF\xFE" + encoded(utf16Plan(), "UTF-16LE"); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16Namespaces", encoded(nestedNamespaces(200, 250), "UTF-16"),
+        HostileCase{"Utf16Namespaces", [] { return encoded(nestedNamespaces(200, 250), "UTF-16"); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"Utf16WithoutMark", encoded(declared("UTF-16") + kPlanStart + "</FlightPlan>", "UTF-16LE"),
+        HostileCase{"Utf16WithoutMark",
+                    [] { return encoded(declared("UTF-16") + kPlanStart + "</FlightPlan>", "UTF-16LE"); },
                     "the document holds NUL bytes, as UTF-16 or UTF-32 text does" + kOnlyReadable},
         // A DTD whose entities flood memory at every attribute read.
-        HostileCase{"EntityFloodUtf7", declared("UTF-7") + entityFlood(1000),
+        HostileCase{"EntityFloodUtf7", [] { return declared("UTF-7") + entityFlood(1000); },
                     "the document is declared in \"UTF-7\"" + kOnlyReadable},
-        HostileCase{"EntityFloodUtf16", encoded(entityFlood(100), "UTF-16"),
+        HostileCase{"EntityFloodUtf16", [] { return encoded(entityFlood(100), "UTF-16"); },
                     "the document is in UTF-16 or UTF-32" + kOnlyReadable},
-        HostileCase{"EntityFloodUtf8", entityFlood(1000), "the document declares its own DTD"},
+        HostileCase{"EntityFloodUtf8", [] { return entityFlood(1000); }, "the document declares its own DTD"},
         // Many tiny waypoints: libxml2 reads them quickly, the records would not be.
-        HostileCase{"EmptyWaypoints",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 381000) + "</Waypoints></FlightPlan>",
-                    "the plan holds more than 25000 waypoints"},
+        HostileCase{
+            "EmptyWaypoints",
+            [] { return kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 381000) + "</Waypoints></FlightPlan>"; },
+            "the plan holds more than 25000 waypoints"},
         HostileCase{"EmptyWaypointsBetweenComments",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) + "</Waypoints></FlightPlan>",
+                    [] {
+                        return kPlanStart + "<Waypoints>" + repeated("<Waypoint/><!---->", 233000) +
+                               "</Waypoints></FlightPlan>";
+                    },
                     "the plan holds more than 25000 waypoints"},
         // A plan id longer than any plan's, which the reader would copy into every waypoint and
         // airport: 3.5 MB over 1,000 waypoints once took 3.4 GB.
-        HostileCase{"LongIdOverWaypoints", longIdOverWaypoints(3500000, 1000),
+        HostileCase{"LongIdOverWaypoints", [] { return longIdOverWaypoints(3500000, 1000); },
                     "the attribute flightPlanId of FlightPlan is longer than any plan's (3500000 bytes, at most 256)"},
-        HostileCase{"RealPlanWithALongId", withLongId(600000),
+        HostileCase{"RealPlanWithALongId", [] { return withLongId(600000); },
                     "the attribute flightPlanId of FlightPlan is longer than any plan's (600000 bytes, at most 256)"},
         // More nodes than any plan of their size, each once read at two to four times a real
         // route's time and memory.
-        HostileCase{"EmptyElementsInTheHeader", kHeaderStart + repeated("<a/>", 1048500) + kHeaderEnd, kTooManyNodes},
-        HostileCase{"SpacedEmptyElementsInTheHeader", kHeaderStart + repeated("<a/> ", 800000) + kHeaderEnd,
+        HostileCase{"EmptyElementsInTheHeader", [] { return kHeaderStart + repeated("<a/>", 1048500) + kHeaderEnd; },
                     kTooManyNodes},
+        HostileCase{"SpacedEmptyElementsInTheHeader",
+                    [] { return kHeaderStart + repeated("<a/> ", 800000) + kHeaderEnd; }, kTooManyNodes},
         HostileCase{"WaypointsOfFortyChildren",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint>" + repeated("<a/>", 40) + "</Waypoint>", 23000) +
-                        "</Waypoints></FlightPlan>",
+                    [] {
+                        return kPlanStart + "<Waypoints>" +
+                               repeated("<Waypoint>" + repeated("<a/>", 40) + "</Waypoint>", 23000) +
+                               "</Waypoints></FlightPlan>";
+                    },
                     kTooManyNodes},
         HostileCase{"AttributesOnEveryElement",
-                    kPlanStart + "<Waypoints>" + repeated("<a" + attributesOn(256, "a") + "/>", 2200) +
-                        "</Waypoints></FlightPlan>",
+                    [] {
+                        return kPlanStart + "<Waypoints>" + repeated("<a" + attributesOn(256, "a") + "/>", 2200) +
+                               "</Waypoints></FlightPlan>";
+                    },
                     "an element has more than 64 attributes"},
-        HostileCase{"Depth250With256PrefixedAttributes", prefixedNest(250, 256, 256),
+        HostileCase{"Depth250With256PrefixedAttributes", [] { return prefixedNest(250, 256, 256); },
                     "an element has more than 64 attributes"},
-        HostileCase{"Depth250WithTheMostPrefixedAttributes", prefixedNest(250, 32, 64),
+        HostileCase{"Depth250WithTheMostPrefixedAttributes", [] { return prefixedNest(250, 32, 64); },
                     "elements are nested more than 64 deep"},
-        HostileCase{"UnendedDocumentTypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
+        HostileCase{"UnendedDocumentTypes", [] { return repeated("<!DOCTYPE", 466000); },
+                    "the document type declaration never ends"},
         // libxml2 enters each in a table of IDs: once eight times a real route's time.
-        HostileCase{"XmlIdOnEveryElement", xmlIdOnEveryElement(199000),
+        HostileCase{"XmlIdOnEveryElement", [] { return xmlIdOnEveryElement(199000); },
                     "the document holds more than 256 xml:id attributes"},
         // Under an external DTD, which is never loaded, libxml2 built a node of each reference.
         HostileCase{"EntityReferencesUnderAnExternalDtd",
-                    entityReferences("<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">", 1300000),
+                    [] { return entityReferences("<!DOCTYPE FlightPlan SYSTEM \"x.dtd\">", 1300000); },
                     "the document refers to the entity \"e\"" + kNoEntities},
-        HostileCase{"EntityReferencesWithoutADoctype", entityReferences("", 1300000),
+        HostileCase{"EntityReferencesWithoutADoctype", [] { return entityReferences("", 1300000); },
                     "the document refers to the entity \"e\"" + kNoEntities},
         HostileCase{"MainAndAlternateRouteTogether",
-                    kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
-                        "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
-                        "</Waypoints></AlternateRoute></FlightPlan>",
+                    [] {
+                        return kPlanStart + "<Waypoints>" + repeated("<Waypoint/>", 12501) +
+                               "</Waypoints><AlternateRoute><Waypoints>" + repeated("<Waypoint/>", 12500) +
+                               "</Waypoints></AlternateRoute></FlightPlan>";
+                    },
                     "the plan holds more than 25000 waypoints"}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 class A633ReaderTest : public ::testing::Test {
 protected:
@@ -285,7 +306,8 @@ TEST_F(A633ReaderTest, RefusesWindows1252BytesWithoutACharacter) {
         plan.insert(at, 1, byte);
         TFlightPlanElements read;
         EXPECT_EQ(parser.Parse(plan, read), 0);
-        EXPECT_TRUE(log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
+        EXPECT_TRUE(
+            log.contains(kRefused + "the document is not valid windows-1252 (at byte " + std::to_string(at) + ")"))
             << log.all().substr(0, 2000);
     }
 }
@@ -369,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "the document declares its own DTD"},
                       ReferenceCase{"EmptyInternalSubset", "<!DOCTYPE FlightPlan []>",
                                     "the document declares its own DTD"}),
-    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
 
 TEST_F(A633ReaderTest, APlanWithAFewXmlIdsIsRead) {
     std::string plan = kivtest::a633::kFullPlan;

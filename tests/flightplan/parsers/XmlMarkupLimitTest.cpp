@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace zuz::fplparser::a633 {
 namespace {
@@ -60,18 +61,30 @@ std::string waypointsAndElements(std::size_t elements) {
     return "<a>" + repeated("<Waypoint/>", kWaypoints) + repeated("<b/>", elements) + "</a>";
 }
 
+/// A case's text, given as it is or, where it is made, made by the case's test: every run of this test program
+/// lists every case, whichever suite it runs, and the made texts come to tens of megabytes.
 struct Case {
+    Case(const char* name, std::string text, std::string refusal)
+        : name(name), given(std::move(text)), refusal(std::move(refusal)) {}
+    Case(const char* name, std::string (*make)(), std::string refusal)
+        : name(name), make(make), refusal(std::move(refusal)) {}
+
+    std::string text() const { return make != nullptr ? make() : given; }
+
     const char* name;
-    std::string text;
+    std::string given;
+    std::string (*make)() = nullptr;
     std::string refusal;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class XmlMarkupLimitTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(XmlMarkupLimitTest, RefusesOnlyWhatCouldHoldTheReader) {
-    EXPECT_EQ(XmlMarkupLimit::refusal(GetParam().text), GetParam().refusal);
+    EXPECT_EQ(XmlMarkupLimit::refusal(GetParam().text()), GetParam().refusal);
 }
 
 // A long route is many elements with a few attributes each, with its namespaces at the root.
@@ -86,98 +99,134 @@ std::string longRoute(std::size_t waypoints) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, XmlMarkupLimitTest,
     ::testing::Values(
-        Case{"FullPlan", kivtest::a633::kFullPlan, ""}, Case{"AlternativePlan", kivtest::a633::kAlternativePlan, ""},
-        Case{"LongRoute", longRoute(20000), ""}, Case{"AtTheLimit", "<a" + attributes(kLimit) + "/>", ""},
-        Case{"OverTheLimit", "<a" + attributes(kLimit + 1) + "/>", kTooManyAttributes},
-        Case{"OverTheLimitInAnOpenTag", "<a><b" + attributes(kLimit + 1) + "></b></a>", kTooManyAttributes},
-        Case{"HundredThousand", "<FlightPlan><M633SupplementaryHeader" + attributes(100000) + "/></FlightPlan>",
+        Case{"FullPlan", kivtest::a633::kFullPlan, ""},
+        Case{"AlternativePlan", kivtest::a633::kAlternativePlan, ""},
+        Case{"LongRoute", [] { return longRoute(20000); }, ""},
+        Case{"AtTheLimit", [] { return "<a" + attributes(kLimit) + "/>"; }, ""},
+        Case{"OverTheLimit", [] { return "<a" + attributes(kLimit + 1) + "/>"; }, kTooManyAttributes},
+        Case{"OverTheLimitInAnOpenTag", [] { return "<a><b" + attributes(kLimit + 1) + "></b></a>"; },
+             kTooManyAttributes},
+        Case{"HundredThousand",
+             [] { return "<FlightPlan><M633SupplementaryHeader" + attributes(100000) + "/></FlightPlan>"; },
              kTooManyAttributes},
         // A quoted '>' does not end the tag; a quoted '=' is no attribute.
-        Case{"QuotedCloser", "<a x=\">\"" + attributes(kLimit) + "/>", kTooManyAttributes},
-        Case{"QuotedEquals", "<a" + attributes(kLimit, "x=y'=") + "/>", ""},
-        Case{"EqualsInText", "<a>" + std::string(100000, '=') + "</a>", ""},
-        Case{"EqualsInComment", "<a><!-- <b" + attributes(kLimit + 1) + "> --></a>", ""},
-        Case{"EqualsInCData", "<a><![CDATA[ <b" + attributes(kLimit + 1) + "> ]]></a>", ""},
-        Case{"EqualsInInstruction", "<?pi <b" + attributes(kLimit + 1) + "> ?><a/>", ""},
+        Case{"QuotedCloser", [] { return "<a x=\">\"" + attributes(kLimit) + "/>"; }, kTooManyAttributes},
+        Case{"QuotedEquals", [] { return "<a" + attributes(kLimit, "x=y'=") + "/>"; }, ""},
+        Case{"EqualsInText", [] { return "<a>" + std::string(100000, '=') + "</a>"; }, ""},
+        Case{"EqualsInComment", [] { return "<a><!-- <b" + attributes(kLimit + 1) + "> --></a>"; }, ""},
+        Case{"EqualsInCData", [] { return "<a><![CDATA[ <b" + attributes(kLimit + 1) + "> ]]></a>"; }, ""},
+        Case{"EqualsInInstruction", [] { return "<?pi <b" + attributes(kLimit + 1) + "> ?><a/>"; }, ""},
         // A tag that never ends is counted as far as it goes.
-        Case{"UnclosedTag", "<a" + attributes(kLimit + 1), kTooManyAttributes},
-        Case{"NamespacesAtTheLimit", "<a" + namespaces(kNamespaces) + "><b/></a>", ""},
-        Case{"NamespacesOverTheLimit", "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "><c/></b></a>",
+        Case{"UnclosedTag", [] { return "<a" + attributes(kLimit + 1); }, kTooManyAttributes},
+        Case{"NamespacesAtTheLimit", [] { return "<a" + namespaces(kNamespaces) + "><b/></a>"; }, ""},
+        Case{"NamespacesOverTheLimit",
+             [] { return "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "><c/></b></a>"; },
              kTooManyNamespaces},
-        Case{"NamespacesOverTheLimitOnAnEmptyElement", "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "/></a>",
+        Case{"NamespacesOverTheLimitOnAnEmptyElement",
+             [] { return "<a xmlns=\"urn:x\"><b" + namespaces(kNamespaces) + "/></a>"; },
              kTooManyNamespaces},
         Case{"NamespacesNested",
-             repeated("<e" + namespaces(2) + ">", kNamespaces / 2) + "<e xmlns=\"urn:x\">" +
-                 repeated("</e>", kNamespaces / 2 + 1),
+             [] {
+                 return repeated("<e" + namespaces(2) + ">", kNamespaces / 2) + "<e xmlns=\"urn:x\">" +
+                        repeated("</e>", kNamespaces / 2 + 1);
+             },
              kTooManyNamespaces},
         // Declarations that end with their element do not add up.
-        Case{"NamespacesOnSiblings", "<a>" + repeated("<b" + namespaces(4) + "><c/></b>", 1000) + "</a>", ""},
-        Case{"NamespacesOnEmptySiblings", "<a>" + repeated("<b" + namespaces(4) + "/>", 1000) + "</a>", ""},
+        Case{"NamespacesOnSiblings", [] { return "<a>" + repeated("<b" + namespaces(4) + "><c/></b>", 1000) + "</a>"; },
+             ""},
+        Case{"NamespacesOnEmptySiblings", [] { return "<a>" + repeated("<b" + namespaces(4) + "/>", 1000) + "</a>"; },
+             ""},
         Case{"ExternalDoctype", "<!DOCTYPE FlightPlan SYSTEM \"a633[1].dtd\"><FlightPlan/>", ""},
-        Case{"InternalSubset", "<!DOCTYPE a [<!ATTLIST a" + attributes(1) + ">]><a/>", kOwnDtd},
+        Case{"InternalSubset", [] { return "<!DOCTYPE a [<!ATTLIST a" + attributes(1) + ">]><a/>"; }, kOwnDtd},
         Case{"EntityInInternalSubset", "<!DOCTYPE a [<!ENTITY e \"&#60;b/>\">]><a>&e;</a>", kOwnDtd},
         // What never ends would have libxml2 read the rest of the text before it refuses it.
-        Case{"UnendedDoctypes", repeated("<!DOCTYPE", 466000), "the document type declaration never ends"},
+        Case{"UnendedDoctypes", [] { return repeated("<!DOCTYPE", 466000); },
+             "the document type declaration never ends"},
         Case{"UnendedDoctypeAfterTheRoot", "<a/><!DOCTYPE a SYSTEM \"x>", "the document type declaration never ends"},
-        Case{"UnendedComment", "<a><!-- " + std::string(1000, '-') + "</a>", "a comment never ends"},
+        Case{"UnendedComment", [] { return "<a><!-- " + std::string(1000, '-') + "</a>"; }, "a comment never ends"},
         Case{"UnendedCData", "<a><![CDATA[ ]]</a>", "a CDATA section never ends"},
         Case{"UnendedInstruction", "<?xml version=\"1.0\"<a/>", "a processing instruction never ends"},
         Case{"EndedConstructs", "<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"x\"><a><!-- c --><![CDATA[d]]><?p i?></a>",
              ""},
         Case{"UnendedDoctypeThenSubset", "<!DOCTYPE a SYSTEM \"x\"<!DOCTYPE b [<!ENTITY e \"x\">]><a/>", kOwnDtd},
-        Case{"DoctypeThenMarkup", "<!DOCTYPE a SYSTEM \"a[1].dtd\"><a" + attributes(kLimit + 1) + "/>",
+        Case{"DoctypeThenMarkup", [] { return "<!DOCTYPE a SYSTEM \"a[1].dtd\"><a" + attributes(kLimit + 1) + "/>"; },
              kTooManyAttributes},
-        Case{"WaypointsAtTheLimit", "<Waypoints>" + repeated("<Waypoint/>", kWaypoints) + "</Waypoints>", ""},
+        Case{"WaypointsAtTheLimit", [] { return "<Waypoints>" + repeated("<Waypoint/>", kWaypoints) + "</Waypoints>"; },
+             ""},
         Case{"WaypointsOverTheLimit",
-             "<Waypoints>" + repeated("<Waypoint>\n</Waypoint>", kWaypoints - 1) +
-                 "<p:Waypoint a=\"\"/><Waypoint/></Waypoints>",
+             [] {
+                 return "<Waypoints>" + repeated("<Waypoint>\n</Waypoint>", kWaypoints - 1) +
+                        "<p:Waypoint a=\"\"/><Waypoint/></Waypoints>";
+             },
              kTooManyWaypoints},
         // Elements nested as deep as libxml2 reads them cost it a walk up at every prefixed name.
-        Case{"AtTheDepthLimit", repeated("<e>", kDepth) + repeated("</e>", kDepth), ""},
-        Case{"OverTheDepthLimit", repeated("<e>", kDepth) + "<e/>" + repeated("</e>", kDepth), kTooDeep},
-        Case{"DepthOfSiblingsDoesNotAddUp", "<a>" + repeated("<e><e/></e>", 10000) + "</a>", ""},
+        Case{"AtTheDepthLimit", [] { return repeated("<e>", kDepth) + repeated("</e>", kDepth); }, ""},
+        Case{"OverTheDepthLimit", [] { return repeated("<e>", kDepth) + "<e/>" + repeated("</e>", kDepth); }, kTooDeep},
+        Case{"DepthOfSiblingsDoesNotAddUp", [] { return "<a>" + repeated("<e><e/></e>", 10000) + "</a>"; }, ""},
         // The nodes libxml2 builds: an element one, an attribute two, a text, comment, CDATA
         // section or instruction one, a waypoint as many more as its record costs.
-        Case{"NodesAtTheBound", "<a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
-        Case{"OneNodeOverTheBound", "<a>" + repeated("<b/>", kNodes) + "</a>", kTooManyNodes},
-        Case{"TextsBetweenElementsCount", "<a>" + repeated("<b/>x", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"TextAtTheEndCounts", "<a>" + repeated("<b/>", kNodes - 1) + "x</a>", kTooManyNodes},
+        Case{"NodesAtTheBound", [] { return "<a>" + repeated("<b/>", kNodes - 1) + "</a>"; }, ""},
+        Case{"OneNodeOverTheBound", [] { return "<a>" + repeated("<b/>", kNodes) + "</a>"; }, kTooManyNodes},
+        Case{"TextsBetweenElementsCount", [] { return "<a>" + repeated("<b/>x", kNodes / 2) + "</a>"; }, kTooManyNodes},
+        Case{"TextAtTheEndCounts", [] { return "<a>" + repeated("<b/>", kNodes - 1) + "x</a>"; }, kTooManyNodes},
         // Whitespace is a node only as an element's first child: elsewhere the tree leaves it out.
-        Case{"WhitespaceBetweenElementsIsNoNode", "<a>" + repeated("<b/>\r\n\t ", kNodes - 1) + "</a>", ""},
-        Case{"WhitespaceAsAFirstChildCounts", "<a> " + repeated("<b/>", kNodes - 1) + "</a>", kTooManyNodes},
-        Case{"WhitespaceAsTheOnlyChildCounts", "<a>" + repeated("<b> </b>", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"WhitespaceOutsideTheRootIsNoNode",
-             "<?xml version=\"1.0\"?>" + repeated(" \n", 1000) + "<a>" + repeated("<b/>", kNodes - 1) + "</a>\n", ""},
-        Case{"EndTagsDoNotCount", "<a>" + repeated("<b></b>", kNodes - 1) + "</a>", ""},
-        Case{"AttributesCountTwice", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3) + "</a>", ""},
-        Case{"AttributesOverTheBound", "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3 + 1) + "</a>", kTooManyNodes},
-        // A comment, CDATA section or instruction counts twice: its content is copied apart.
-        Case{"CommentsAtTheBound", "<a>" + repeated("<!---->", kNodes / 2 - 1) + "</a>", ""},
-        Case{"CommentsCountTwice", "<a>" + repeated("<!---->", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"InstructionsCountTwice", "<a>" + repeated("<?p?>", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"CDataSectionsCountTwice", "<a>" + repeated("<![CDATA[]]>", kNodes / 2) + "</a>", kTooManyNodes},
-        Case{"TheDeclarationIsNoNode", "<?xml version=\"1.0\"?><a>" + repeated("<b/>", kNodes - 1) + "</a>", ""},
-        Case{"WaypointsCountTheirRecords", waypointsAndElements(kNodes - 1 - kWaypointNodes * kWaypoints), ""},
-        Case{"WaypointsCountTheirRecordsOverTheBound", waypointsAndElements(kNodes - kWaypointNodes * kWaypoints),
+        Case{"WhitespaceBetweenElementsIsNoNode", [] { return "<a>" + repeated("<b/>\r\n\t ", kNodes - 1) + "</a>"; },
+             ""},
+        Case{"WhitespaceAsAFirstChildCounts", [] { return "<a> " + repeated("<b/>", kNodes - 1) + "</a>"; },
              kTooManyNodes},
-        Case{"OneLongTextIsOneNode", "<a>" + std::string(3000000, 'x') + "</a>", ""},
+        Case{"WhitespaceAsTheOnlyChildCounts", [] { return "<a>" + repeated("<b> </b>", kNodes / 2) + "</a>"; },
+             kTooManyNodes},
+        Case{"WhitespaceOutsideTheRootIsNoNode",
+             [] {
+                 return "<?xml version=\"1.0\"?>" + repeated(" \n", 1000) + "<a>" + repeated("<b/>", kNodes - 1) +
+                        "</a>\n";
+             },
+             ""},
+        Case{"EndTagsDoNotCount", [] { return "<a>" + repeated("<b></b>", kNodes - 1) + "</a>"; }, ""},
+        Case{"AttributesCountTwice", [] { return "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3) + "</a>"; }, ""},
+        Case{"AttributesOverTheBound", [] { return "<a>" + repeated("<b c=\"\"/>", (kNodes - 1) / 3 + 1) + "</a>"; },
+             kTooManyNodes},
+        // A comment, CDATA section or instruction counts twice: its content is copied apart.
+        Case{"CommentsAtTheBound", [] { return "<a>" + repeated("<!---->", kNodes / 2 - 1) + "</a>"; }, ""},
+        Case{"CommentsCountTwice", [] { return "<a>" + repeated("<!---->", kNodes / 2) + "</a>"; }, kTooManyNodes},
+        Case{"InstructionsCountTwice", [] { return "<a>" + repeated("<?p?>", kNodes / 2) + "</a>"; }, kTooManyNodes},
+        Case{"CDataSectionsCountTwice", [] { return "<a>" + repeated("<![CDATA[]]>", kNodes / 2) + "</a>"; },
+             kTooManyNodes},
+        Case{"TheDeclarationIsNoNode",
+             [] { return "<?xml version=\"1.0\"?><a>" + repeated("<b/>", kNodes - 1) + "</a>"; },
+             ""},
+        Case{"WaypointsCountTheirRecords",
+             [] { return waypointsAndElements(kNodes - 1 - kWaypointNodes * kWaypoints); },
+             ""},
+        Case{"WaypointsCountTheirRecordsOverTheBound",
+             [] { return waypointsAndElements(kNodes - kWaypointNodes * kWaypoints); },
+             kTooManyNodes},
+        Case{"OneLongTextIsOneNode", [] { return "<a>" + std::string(3000000, 'x') + "</a>"; }, ""},
         // libxml2 enters every xml:id in a table of IDs, at a cost that grows faster than their count.
-        Case{"XmlIdsAtTheBound", "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds) + "</a>", ""},
-        Case{"XmlIdsOverTheBound", "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
+        Case{"XmlIdsAtTheBound", [] { return "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds) + "</a>"; }, ""},
+        Case{"XmlIdsOverTheBound", [] { return "<a>" + repeated("<b xml:id=\"i\"/>", kXmlIds + 1) + "</a>"; },
+             kTooManyXmlIds},
         Case{"XmlIdsAmongOtherAttributes",
-             "<a>" + repeated("<b c=\"\"\txml:id\n=\n'i' d=\"\"></b>", kXmlIds + 1) + "</a>", kTooManyXmlIds},
-        Case{"XmlIdsOnEveryElement", "<a>" + repeated("<b xml:id=\"i\"/>", 20000) + "</a>", kTooManyXmlIds},
+             [] { return "<a>" + repeated("<b c=\"\"\txml:id\n=\n'i' d=\"\"></b>", kXmlIds + 1) + "</a>"; },
+             kTooManyXmlIds},
+        Case{"XmlIdsOnEveryElement", [] { return "<a>" + repeated("<b xml:id=\"i\"/>", 20000) + "</a>"; },
+             kTooManyXmlIds},
         Case{"OtherIdsDoNotCount",
-             "<a>" + repeated("<b xid=\"\" id=\"\" p:id=\"\" xml:idx=\"\" myxml:id=\"\" c=\"xml:id=\"/>", 1000) +
-                 "<!-- <b xml:id=\"i\"/> --></a>",
+             [] {
+                 return "<a>" +
+                        repeated("<b xid=\"\" id=\"\" p:id=\"\" xml:idx=\"\" myxml:id=\"\" c=\"xml:id=\"/>", 1000) +
+                        "<!-- <b xml:id=\"i\"/> --></a>";
+             },
              ""},
         // No entity but the five XML predefines, whatever the document type names.
         Case{"PredefinedEntitiesAndCharacters",
-             "<a b=\"&lt;&gt;&amp;&quot;&apos;&#38;&#x26;\">&lt;&gt;&amp;&quot;&apos;&#38;&#x26;&#X26;</a>", ""},
+             "<a b=\"&lt;&gt;&amp;&quot;&apos;&#38;&#x26;\">&lt;&gt;&amp;&quot;&apos;&#38;&#x26;&#X26;</a>",
+             ""},
         Case{"EntityInText", "<a>x &e; y</a>", entity("e")},
         Case{"EntityInAnAttribute", "<a><b c=\"&e;\"/></a>", entity("e")},
         Case{"EntityInASingleQuotedAttribute", "<a c='&amp;&e;'/>", entity("e")},
-        Case{"EntityUnderAnExternalDoctype", "<!DOCTYPE a SYSTEM \"x.dtd\"><a>" + repeated("&e;", 1000) + "</a>",
+        Case{"EntityUnderAnExternalDoctype",
+             [] { return "<!DOCTYPE a SYSTEM \"x.dtd\"><a>" + repeated("&e;", 1000) + "</a>"; },
              entity("e")},
         Case{"EntityUnderAPublicDoctype", "<!DOCTYPE a PUBLIC \"-//X//Y\" \"x.dtd\"><a b=\"&e;\"/>", entity("e")},
         Case{"EntityDeclaredInAnInternalSubset", "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", kOwnDtd},
@@ -187,14 +236,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PredefinedNamesAreCaseSensitive", "<a>&LT;</a>", entity("LT")},
         Case{"PredefinedNameWithoutSemicolon", "<a>&lt </a>", entity("lt")},
         Case{"LongerThanAPredefinedName", "<a>&ltx;</a>", entity("ltx")},
-        Case{"LongEntityName", "<a>&" + std::string(100, 'n') + ";</a>",
+        Case{"LongEntityName", [] { return "<a>&" + std::string(100, 'n') + ";</a>"; },
              "the document refers to the entity \"" + std::string(40, 'n') + "...\"" + kNoEntities},
         Case{"AmpersandWithoutAName", "<a>fish & chips</a>", "the document holds an '&' that begins no reference"},
         Case{"AmpersandsInLiteralMarkup",
-             "<!DOCTYPE a SYSTEM \"a&b.dtd\"><a><!-- &e; --><![CDATA[&e; & x]]><?p &e;?></a>", ""},
+             "<!DOCTYPE a SYSTEM \"a&b.dtd\"><a><!-- &e; --><![CDATA[&e; & x]]><?p &e;?></a>",
+             ""},
         Case{"OnlyWaypointsCount",
-             "<Waypoints>" + repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
-                 "</Waypoints>",
+             [] {
+                 return "<Waypoints>" +
+                        repeated("<WaypointX/><Waypoints></Waypoints><!-- <Waypoint/> -->", kWaypoints + 1) +
+                        "</Waypoints>";
+             },
              ""}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
