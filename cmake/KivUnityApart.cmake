@@ -51,6 +51,9 @@ set(KIV_UNITY_APART
   screens/uplink/SendWeatherToMany.cpp,screens/uplink/SendWeatherToOne.cpp
   screens/uplink/WeatherDialogBase.cpp,screens/uplink/WeatherDialogWithProfiles.cpp
   services/briefing/BriefingIntake.cpp,services/briefing/PreflightBriefingManager.cpp
+  tools/groundsim/lib/DispatcherFlights.cpp,tools/groundsim/lib/ReplyGenerator.cpp
+  tools/groundsim/lib/GriddedWeather.cpp,tools/groundsim/lib/StationWeather.cpp,tools/groundsim/lib/WeatherField.cpp
+  tools/groundsim/lib/GroundSimulator.cpp,tools/groundsim/lib/ProfileAssignments.cpp
   weather/download/WxDownloadSettings.cpp,weather/download/WxDownloader.cpp
   weather/tiledata/TileData3d.cpp,weather/tiledata/TileDataCommon.cpp
 )
