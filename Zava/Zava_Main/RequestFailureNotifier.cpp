@@ -153,9 +153,9 @@ struct RefusedRequestTexts {
     const char* givenUpTitle;
     /// The line after the cause once its tries are over: what becomes of it, and what the crew can do.
     std::string (*givenUpNext)(const std::string& cause);
-    /// Both notices stay until the other one takes their place or the request is answered: the start waits for
-    /// the settings, and an alert gone after seconds leaves the crew minutes of a screen without weather unexplained.
-    /// A wait of minutes told by a pop-up of seconds reads as over when it is not.
+    /// Which of its notices stay up. The start waits for the settings, and an alert gone after seconds leaves the
+    /// crew minutes of a screen without weather unexplained; a wait of minutes told by a pop-up of seconds reads as
+    /// over when it is not.
     Kept kept = Kept::None;
 };
 
@@ -356,13 +356,13 @@ struct UpdateNotice {
     const char* logged;
 };
 
-const UpdateNotice kFlightListNotice = {"FlightsReq",
-                                        "The flight list shown is not up to date.\nIt is asked for again at each update.",
-                                        "the flight list is not updated"};
+const UpdateNotice kFlightListNotice = {
+    "FlightsReq", "The flight list shown is not up to date.\nIt is asked for again at each update.",
+    "the flight list is not updated"};
 const UpdateNotice kFlightNumbersNotice = {
     "FlightPlansReq", "The flight numbers list shown is not up to date.\nIt is asked for again at each update.",
     "the flight numbers list is not updated"};
-// Told by the profiles manager only when the send carried profiles changed here: the pass sends none as often.
+// Told by the profiles manager, and only when profiles changed here wait for the ground: the pass often sends none.
 const UpdateNotice kProfilesNotice = {
     "SendAocProfiles",
     "The weather profiles changed here have not reached the data center.\nThey are sent again at each update.",

@@ -444,7 +444,8 @@ TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsTol
         std::string content;
         std::vector<std::string> calls;
     };
-    const std::string numbers = "The flight numbers list shown is not up to date.\nIt is asked for again at each update.";
+    const std::string numbers =
+        "The flight numbers list shown is not up to date.\nIt is asked for again at each update.";
     const std::string profiles =
         "The weather profiles changed here have not reached the data center.\nThey are sent again at each update.";
     const std::string refusing = "Data center refusing requests";
@@ -469,7 +470,9 @@ TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsTol
          zuz::com::RequestFailure{"SendAocProfiles", zuz::com::kNoQueueTookIt}.content(),
          {noticeCall("HideNotification", refusing, profiles),
           noticeCall("ShowNotification", "Ground service not answering", profiles)}},
-        {"DispatcherProfilesAcknowledged", "", {noticeCall("HideNotification", "Ground service not answering", profiles)}},
+        {"DispatcherProfilesAcknowledged",
+         "",
+         {noticeCall("HideNotification", "Ground service not answering", profiles)}},
         {"DispatcherProfilesAcknowledged", "", {}},
     };
     setApplicationModeText("dispatcher");
