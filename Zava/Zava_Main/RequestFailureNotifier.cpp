@@ -16,6 +16,7 @@
 #include "messaging/efb/IEfbClient.h"
 #include "services/customization/CustomizationManager.h"
 #include "services/dispatcher/IDispatcherManager.h"
+#include "services/dispatcher/IProfilesManager.h"
 #include "screens/map/NotificationWindowManager.h"
 
 #include <map>
@@ -24,7 +25,7 @@ namespace {
 
 using zuz::modules::CORE;
 
-const std::array<std::string, 10> kNotifications = {"FlightPlan received",
+const std::array<std::string, 14> kNotifications = {"FlightPlan received",
                                                    "FlightPlan loaded",
                                                    "PreflightBriefing received",
                                                    "RequestFailed",
@@ -33,7 +34,11 @@ const std::array<std::string, 10> kNotifications = {"FlightPlan received",
                                                    "CustomizationReceived",
                                                    "CustomizationUnchanged",
                                                    zuz::com::kRequestTakenNotice,
-                                                   dispatcher::kFlightListReceived};
+                                                   dispatcher::kFlightListReceived,
+                                                   dispatcher::kFlightPlansReceived,
+                                                   dispatcher::kProfilesAcknowledgedNotification,
+                                                   dispatcher::kProfilesNotSentNotification,
+                                                   "DispatcherSettingsReceived"};
 const std::string kAlertIcon = "Misc/AlertCircle.png";
 
 using Texts = std::map<std::string, std::string>;
@@ -128,6 +133,16 @@ void showBriefingAlert(RequestFailureNotifier::Target& target, const std::string
     ZUZ_LOG(zuz::LOG_INFO, CORE, "Preflight error: " + text);
 }
 
+/// Which notices of a request the broker did not take stay up until something closes them, rather than go by
+/// themselves after seconds.
+enum class Kept {
+    None,
+    /// The wait: closed by the answer, the give-up or the connection lost.
+    TheWait,
+    /// The wait, and the give-up until the answer comes or a new wait takes its place.
+    Both,
+};
+
 /// What becomes of a request that the broker did not take, by the name "RequestFailed" gives it: said while it is
 /// tried again, and once its tries are over. Those not here are told elsewhere or not tried again.
 struct RefusedRequestTexts {
@@ -138,9 +153,10 @@ struct RefusedRequestTexts {
     const char* givenUpTitle;
     /// The line after the cause once its tries are over: what becomes of it, and what the crew can do.
     std::string (*givenUpNext)(const std::string& cause);
-    /// Both notices stay until the other one takes their place or the request is answered: the start waits for
-    /// the settings, and an alert gone after seconds leaves the crew minutes of a screen without weather unexplained.
-    bool keptUntilAnswered = false;
+    /// Which of its notices stay up. The start waits for the settings, and an alert gone after seconds leaves the
+    /// crew minutes of a screen without weather unexplained; a wait of minutes told by a pop-up of seconds reads as
+    /// over when it is not.
+    Kept kept = Kept::None;
 };
 
 /// "once it is back" speaks of a ground service that is away; a refusal or a failed sending may end any time.
@@ -155,7 +171,7 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
           return "They are asked again in " + std::to_string(zuz::CustomizationManager::kAskAgainLaterSeconds / 60) +
                  " minutes.";
       },
-      true}},
+      Kept::Both}},
     {"PreflightBriefing",
      {"The preflight briefing is asked again", false, "Preflight briefing cannot be opened",
       [](const std::string& cause) { return std::string("Ask for the briefing again ") + whenToAskAgain(cause); }}},
@@ -168,11 +184,12 @@ const std::map<std::string, RefusedRequestTexts> kRefusedRequests = {
               return std::string("The profile list is asked again at the next update.");
           }
           return std::string("Ask for the flight's profiles again with Check Dispatcher... ") + whenToAskAgain(cause);
-      }}},
+      },
+      Kept::TheWait}},
     // Kept until states are taken again: a refusal of every state would otherwise pop it up at each give-up.
     {"AocEfbStateNotification",
      {"The aircraft states are sent again", true, "Aircraft states not sent",
-      [](const std::string&) { return std::string("These aircraft states were not sent."); }, true}},
+      [](const std::string&) { return std::string("These aircraft states were not sent."); }, Kept::Both}},
 };
 
 const std::string kNotAnsweringTitle = zuz::com::IEfbClient::kNotAnsweringText;
@@ -237,14 +254,16 @@ void showRefused(RequestFailureNotifier::Target& target, const std::string& name
     const std::string title = triedAgainTitle(cause);
     const std::string text = whileTriedText(texts, cause);
     ZUZ_LOG(zuz::LOG_INFO, CORE, title << ": the crew is told: " << text);
-    if (!texts.keptUntilAnswered) {
+    if (texts.kept == Kept::None) {
         showAlert(target, title, text);
         return;
     }
     const std::lock_guard lock(target.mutex);
     auto& kept = keptNotices(target, name, texts);
     if (target.controller != nullptr) {
-        target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
+        if (texts.kept == Kept::Both) {
+            target.controller->HideNotification(texts.givenUpTitle, kept.givenUpText);
+        }
         if (kept.whileTriedTitle != title) {
             // Tried again for another cause now: the notice says the one that holds.
             target.controller->HideNotification(kept.whileTriedTitle, kept.whileTriedText);
@@ -259,7 +278,10 @@ void showRefused(RequestFailureNotifier::Target& target, const std::string& name
 void showGivenUp(RequestFailureNotifier::Target& target, const std::string& name, const RefusedRequestTexts& texts,
                  const std::string& cause) {
     const std::string text = givenUpText(texts, cause);
-    if (!texts.keptUntilAnswered) {
+    if (texts.kept != Kept::Both) {
+        if (texts.kept == Kept::TheWait) {
+            hideKeptWhileTried(target, name, texts);
+        }
         showAlert(target, texts.givenUpTitle, text);
         return;
     }
@@ -298,10 +320,16 @@ void requestTaken(RequestFailureNotifier::Target& target, const std::string& nam
     }
 }
 
+/// Profiles came from the ground service: it takes their requests again.
+void profilesCame(RequestFailureNotifier::Target& target) {
+    const std::string name = "SendAocProfileRequest";
+    hideKeptWhileTried(target, name, kRefusedRequests.at(name));
+}
+
 /// Told of a refusal that came before the listeners, unless an answer to the settings came since answersBefore.
 void showRefusedEarlier(RequestFailureNotifier::Target& target, const std::string& name,
                         const RefusedRequestTexts& texts, const std::string& cause, unsigned long answersBefore) {
-    if (!texts.keptUntilAnswered) {
+    if (texts.kept == Kept::None) {
         showRefused(target, name, texts, cause);
         return;
     }
@@ -317,40 +345,60 @@ void showRefusedEarlier(RequestFailureNotifier::Target& target, const std::strin
     }
 }
 
-/// The dispatcher's poll of the flight list, which is not tried again: the next poll asks anew.
-const std::string kFlightListRequest = "FlightsReq";
-const std::string kFlightListNotUpdated =
-    "The flight list shown is not up to date.\nIt is asked for again at each update.";
+/// A send of the dispatcher's updates that is not tried again, the next update sending anew. What it left as it
+/// was reads as current: the dispatcher is told, once for all the updates that meet the same, and the notice follows
+/// the cause until what it waits for comes.
+struct UpdateNotice {
+    /// The send as "RequestFailed" names it.
+    const char* request;
+    const char* text;
+    /// What the log says of it.
+    const char* logged;
+};
 
-/// The flight list did not reach the data center. A list left as it was reads as current: the dispatcher is told,
-/// once for all the polls that meet the same, and the notice follows the cause until a list comes.
-void showFlightListRefused(RequestFailureNotifier::Target& target, const std::string& cause) {
+const UpdateNotice kFlightListNotice = {
+    "FlightsReq", "The flight list shown is not up to date.\nIt is asked for again at each update.",
+    "the flight list is not updated"};
+const UpdateNotice kFlightNumbersNotice = {
+    "FlightPlansReq", "The flight numbers list shown is not up to date.\nIt is asked for again at each update.",
+    "the flight numbers list is not updated"};
+// Told by the profiles manager, and only when profiles changed here wait for the ground: the pass often sends none.
+const UpdateNotice kProfilesNotice = {
+    "SendAocProfiles",
+    "The weather profiles changed here have not reached the data center.\nThey are sent again at each update.",
+    "the profiles changed here are not sent"};
+
+/// The send did not reach the data center.
+void showUpdateRefused(RequestFailureNotifier::Target& target, const UpdateNotice& notice, const std::string& cause) {
     const std::string title = triedAgainTitle(cause);
     const std::lock_guard lock(target.mutex);
-    if (target.flightListNoticeTitle == title) {
+    std::string& shown = target.updateNoticeTitles[notice.request];
+    if (shown == title) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_WARN, CORE, title << ": the flight list is not updated (" << cause << "); the dispatcher is told");
+    ZUZ_LOG(zuz::LOG_WARN, CORE, title << ": " << notice.logged << " (" << cause << "); the dispatcher is told");
     if (target.controller != nullptr) {
-        if (!target.flightListNoticeTitle.empty()) {
-            target.controller->HideNotification(target.flightListNoticeTitle, kFlightListNotUpdated);
+        if (!shown.empty()) {
+            target.controller->HideNotification(shown, notice.text);
         }
-        target.controller->ShowNotification(keptAlert(title, kFlightListNotUpdated));
+        target.controller->ShowNotification(keptAlert(title, notice.text));
     }
-    target.flightListNoticeTitle = title;
+    shown = title;
 }
 
-/// A flight list came: the one shown is current again.
-void flightListReceived(RequestFailureNotifier::Target& target) {
+/// What the send waits for came: what is shown is current again.
+void updateReceived(RequestFailureNotifier::Target& target, const UpdateNotice& notice) {
     const std::lock_guard lock(target.mutex);
-    if (target.flightListNoticeTitle.empty()) {
+    const auto shown = target.updateNoticeTitles.find(notice.request);
+    if (shown == target.updateNoticeTitles.end() || shown->second.empty()) {
         return;
     }
-    ZUZ_LOG(zuz::LOG_INFO, CORE, "A flight list came: the notice that it is not updated is closed");
+    ZUZ_LOG(zuz::LOG_INFO, CORE, "What " << notice.request << " waits for came: the notice that "
+                                         << notice.logged << " is closed");
     if (target.controller != nullptr) {
-        target.controller->HideNotification(target.flightListNoticeTitle, kFlightListNotUpdated);
+        target.controller->HideNotification(shown->second, notice.text);
     }
-    target.flightListNoticeTitle.clear();
+    target.updateNoticeTitles.erase(shown);
 }
 
 /// The services' EFB client's requests the broker did not take that are tried again now, each as
@@ -407,15 +455,17 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
                           "The flights were not sent the weather.\n" + causeText(failure.cause));
             } else if (failure.name == "WeatherData") {
                 showWeatherAlert(*target, failure.cause);
-            } else if (failure.name == kFlightListRequest) {
+            } else if (failure.name == kFlightListNotice.request || failure.name == kFlightNumbersNotice.request) {
                 // Lost with the connection, its own notice tells.
                 if (zuz::com::isRefusal(failure.cause)) {
-                    showFlightListRefused(*target, failure.cause);
+                    showUpdateRefused(
+                        *target, failure.name == kFlightListNotice.request ? kFlightListNotice : kFlightNumbersNotice,
+                        failure.cause);
                 }
             } else if (const auto refused = kRefusedRequests.find(failure.name); refused != kRefusedRequests.end()) {
                 if (zuz::com::isRefusal(failure.cause)) {
                     showGivenUp(*target, failure.name, refused->second, failure.cause);
-                } else if (failure.cause.empty() && refused->second.keptUntilAnswered) {
+                } else if (failure.cause.empty() && refused->second.kept != Kept::None) {
                     // Lost with the connection, whose own notice tells; its owner asks again once it is back.
                     hideKeptWhileTried(*target, failure.name, refused->second);
                 }
@@ -443,12 +493,25 @@ void RequestFailureNotifier::registerListeners(const RefusedNow& refusedNow) {
     mHandles[8] = registerNotification(
         kNotifications[8], [target = mTarget](const std::string&, const std::string& content) {
             if (const auto refused = kRefusedRequests.find(content);
-                refused != kRefusedRequests.end() && refused->second.keptUntilAnswered) {
+                refused != kRefusedRequests.end() && refused->second.kept == Kept::Both) {
                 requestTaken(*target, content, refused->second);
             }
         });
-    mHandles[9] = registerNotification(kNotifications[9], [target = mTarget](const std::string&, const std::string&) {
-        flightListReceived(*target);
+    const auto closedBy = [target = mTarget](const UpdateNotice& notice) {
+        return [target, &notice](const std::string&, const std::string&) { updateReceived(*target, notice); };
+    };
+    mHandles[9] = registerNotification(kNotifications[9], closedBy(kFlightListNotice));
+    mHandles[10] = registerNotification(kNotifications[10], closedBy(kFlightNumbersNotice));
+    mHandles[11] = registerNotification(kNotifications[11], closedBy(kProfilesNotice));
+    mHandles[12] = registerNotification(
+        kNotifications[12], [target = mTarget](const std::string&, const std::string& content) {
+            // Not shown to the crew: a send of profiles is the dispatcher's.
+            if (isDispatcherMode()) {
+                showUpdateRefused(*target, kProfilesNotice, zuz::com::RequestFailure::fromContent(content).cause);
+            }
+        });
+    mHandles[13] = registerNotification(kNotifications[13], [target = mTarget](const std::string&, const std::string&) {
+        profilesCame(*target);
     });
 
     // Refused before these listeners were there, the services being started first: told now. A refusal between

@@ -16,7 +16,8 @@ class RepeatedFailureLogs;
 
 /// Turns the failed outcomes of flight-plan and preflight-briefing requests,
 /// announced as notifications, into alert pop-ups, and tells the dispatcher of a
-/// flight list that stopped coming until one comes again. The listeners run on the
+/// flight list, flight numbers list or profile changes that stopped going through
+/// until they do again. The listeners run on the
 /// posting thread and only hand the pop-up to the controller, which shows it on
 /// the GUI thread. Must be destroyed before the controller it holds: the
 /// destructor removes the listeners.
@@ -36,8 +37,9 @@ public:
     /// failed requests, one for "Connection" that ends the folding of repeated failures,
     /// one that tells the crew of a request no ground service took while it is tried
     /// again, two that close the settings' notices once the ground service answers them,
-    /// one that closes the states' notices once the broker takes states again,
-    /// and one that closes the notice of a flight list not updated once a list comes. Then tells
+    /// one that closes the states' notices once the broker takes states again, one that closes the wait of the
+    /// profile request once profiles come, those that close the notices of the dispatcher's updates once what
+    /// they wait for comes, and one that tells of profiles changed here that were not sent. Then tells
     /// what the services' EFB client already tries again: the services start, and
     /// post, before the screen is there to listen.
     void registerListeners();
@@ -64,13 +66,14 @@ public:
         };
         /// By the request's name.
         std::map<std::string, KeptNotices> kept;
-        /// The title of the notice that the flight list is not updated, as it was shown; empty while none is up.
-        std::string flightListNoticeTitle;
+        /// The titles of the notices that a send of the dispatcher's updates did not go, as they were shown, by the
+        /// send's name; none while none is up.
+        std::map<std::string, std::string> updateNoticeTitles;
     };
 
 private:
     const std::shared_ptr<Target> mTarget;
     /// Requests sent every period while the broker is down fail every period alike.
     const std::shared_ptr<zuz::com::RepeatedFailureLogs> mFailureLog;
-    std::array<int, 10> mHandles{};
+    std::array<int, 14> mHandles{};
 };

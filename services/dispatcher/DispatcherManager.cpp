@@ -156,15 +156,13 @@ void DispatcherManager::activate(const zuz::ServiceProperties* properties) {
                                                                      client, settings, mPredictionFactory);
         flights->mMicrosPerPeriodSecond = mMicrosPerPeriodSecond;
         // A list that stopped coming was told as not updated: what comes now closes that.
-        flights->setListTakenListener([this] {
-            if (zuz::INotificationManager* const listeners = mNotificationManager.load()) {
-                listeners->notify(kFlightListReceived, std::string());
-            }
-        });
+        flights->setListTakenListener([this] { announce(kFlightListReceived); });
         created.flights = flights;
         auto numbers = std::make_shared<flight::FlightPlanNumbers>(mFplManager.load(), mFlightPlanStorage.load(),
                                                                    client, mSqlServer.load());
         numbers->mMicrosPerPeriodSecond = mMicrosPerPeriodSecond;
+        // The same for the flight numbers.
+        numbers->setListTakenListener([this] { announce(kFlightPlansReceived); });
         created.numbers = numbers;
         auto status = std::make_shared<AircraftStatusMsg>(client, notifications);
         status->mMicrosPerPeriodSecond = mMicrosPerPeriodSecond;
@@ -223,6 +221,12 @@ void DispatcherManager::deactivate() {
     released.flights.reset();
     released.numbers.reset();
     released.status.reset();
+}
+
+void DispatcherManager::announce(const char* notification) {
+    if (zuz::INotificationManager* const listeners = mNotificationManager.load()) {
+        listeners->notify(notification, std::string());
+    }
 }
 
 void DispatcherManager::onFlightPlanLoaded() {

@@ -100,6 +100,8 @@ private:
     void readPeriods(const zuz::ServiceProperties& properties);
     void resetPeriods(const std::string& error);
     void onFlightPlanLoaded();
+    /// Posts the notification, with empty content, that a reply was taken into a list.
+    void announce(const char* notification);
     /// Runs work on a thread of the name that first waits for the previous one,
     /// so starts and stops take effect in call order.
     void launchOneShot(const char* name, void (DispatcherManager::*work)());

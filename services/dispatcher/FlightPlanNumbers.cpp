@@ -205,6 +205,9 @@ void FlightPlanNumbers::processReceivedData(const zuz::com::Message& message) {
 
     mLastUpdate.store(decoded.lastUpdate);
     mCache.setLastUpdate(decoded.lastUpdate);
+    if (mListTaken) {
+        mListTaken();
+    }
 }
 
 void FlightPlanNumbers::notifyUpdated(const std::string& key) {

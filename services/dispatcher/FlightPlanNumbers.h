@@ -7,6 +7,7 @@
 #include "services/dispatcher/IFlightPlanNumbers.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -43,6 +44,10 @@ public:
     void requestFlightPlans() override;
     void processReceivedData(const zuz::com::Message& message) override;
 
+    /// Called on the thread that processed a reply, after each one taken into the list (not one that could not
+    /// be read). Set before the first reply can come.
+    void setListTakenListener(std::function<void()> listener) { mListTaken = std::move(listener); }
+
     /// Puts the stored list back into the map, as after a restart.
     void loadFromLocalCache();
 
@@ -58,6 +63,7 @@ private:
     fpln::IFlightPlanStorage* mStorage;
     zuz::com::IEfbClient* mEfbClient;
     dispatcher::FlightNumbersDB mCache;
+    std::function<void()> mListTaken;
 
     std::mutex mObserverMutex;
     std::set<FlightPlanNumbersObserver*> mObservers;

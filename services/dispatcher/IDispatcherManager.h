@@ -16,6 +16,9 @@ namespace dispatcher {
 
 /// Posted (empty content) each time a flight list from the ground service has been taken into the list.
 inline constexpr const char* kFlightListReceived = "FlightListReceived";
+/// Posted (empty content) each time a flight-plans reply from the ground service has been taken into the flight
+/// numbers.
+inline constexpr const char* kFlightPlansReceived = "FlightPlansReceived";
 
 class IAircraftStatusMsg;
 class IProfilesManager;

@@ -19,6 +19,13 @@ namespace dispatcher {
 /// empty one; the content is a JSON object with the texts "file" and "setAsideAs".
 inline constexpr const char* kProfilesSetAsideNotification = "DispatcherProfilesSetAside";
 
+/// Posted when the broker did not take a send of profiles while profiles changed here wait for the ground
+/// service's acknowledgement (a send of none tells nothing); the content is that of the "RequestFailed" of the send.
+inline constexpr const char* kProfilesNotSentNotification = "DispatcherProfilesNotSent";
+
+/// Posted (empty content) each time an acknowledgement of sent profiles has been applied.
+inline constexpr const char* kProfilesAcknowledgedNotification = "DispatcherProfilesAcknowledged";
+
 /// Weather settings a dispatcher sent, with the dispatcher's message.
 struct DispatcherSettings {
     zuz::com::UplinkWxSettings settings;

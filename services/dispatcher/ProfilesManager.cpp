@@ -26,6 +26,8 @@ const char* const kProfileList = "DispatcherProfileList";
 const char* const kActiveProfile = "DispatcherActiveProfile";
 const char* const kTemporary = "temporary";
 const char* const kDeleted = "deleted";
+// The send of profiles as "RequestFailed" names it.
+const char* const kProfilesSend = "SendAocProfiles";
 
 std::string nowText() { return formatUtcDateTime(currentTime()); }
 
@@ -117,6 +119,10 @@ void ProfilesManager::onConnection(const std::string& content) {
 
 void ProfilesManager::onRequestFailed(const std::string& content) {
     const zuz::com::RequestFailure failure = zuz::com::RequestFailure::fromContent(content);
+    if (failure.name == kProfilesSend) {
+        if (zuz::com::isRefusal(failure.cause)) onProfilesNotSent(content);
+        return;
+    }
     // One that no ground service took was tried until given up, as the crew is told.
     if (failure.name != "SendAocProfileRequest" || !failure.cause.empty()) return;
     {
@@ -126,6 +132,21 @@ void ProfilesManager::onRequestFailed(const std::string& content) {
     }
     // Reported once the connection was back already: no other word of it comes, but not asked at once either.
     if (clientReady()) mAskAgain.lostWhileConnected();
+}
+
+void ProfilesManager::onProfilesNotSent(const std::string& content) {
+    // The periodic pass sends every profile not acknowledged, often none: the refusal of none loses nothing.
+    if (!awaitsAcknowledgement()) return;
+    if (mNotifications != nullptr) mNotifications->notify(kProfilesNotSentNotification, content);
+}
+
+bool ProfilesManager::awaitsAcknowledgement() {
+    try {
+        return !mStore.getAllUpdates().profiles.empty();
+    } catch (const std::exception& error) {
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - profiles not acknowledged unknown: " << error.what());
+        return false;
+    }
 }
 
 bool ProfilesManager::askAgainForTheFlight() {
@@ -602,6 +623,8 @@ void ProfilesManager::processReceivedSaveAck(const zuz::com::Message& message) {
             mStore.ackProfile(item.pid);
         }
     }
+    // A refused send was told: what it carried has reached the ground service now.
+    if (mNotifications != nullptr) mNotifications->notify(kProfilesAcknowledgedNotification, std::string());
 }
 
 }  // namespace dispatcher

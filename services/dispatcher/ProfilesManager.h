@@ -79,6 +79,10 @@ private:
     /// got no answer is asked again once the connection is back, while its answer can still be of use.
     void onConnection(const std::string& content);
     void onRequestFailed(const std::string& content);
+    /// A send of profiles the broker did not take: told when profiles changed here wait for their acknowledgement.
+    void onProfilesNotSent(const std::string& content);
+    /// Whether a profile changed here has not been acknowledged; false when the store cannot tell.
+    bool awaitsAcknowledgement();
     /// Asks again for the flight's profiles when its request was lost; whether it did.
     bool askAgainForTheFlight();
     bool clientReady() const;

@@ -76,8 +76,6 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
          R"(ShowNotification("Weather cannot be loaded", "No connection to data center.", "Misc/AlertCircle.png", -1))"},
         {"RequestRefused", "PreflightBriefing\nthe broker returned it: no queue took it",
          notAnswering("The preflight briefing is asked again until it answers.")},
-        {"RequestRefused", "SendAocProfileRequest\nthe broker returned it: no queue took it",
-         notAnswering("The weather profiles are asked again until it answers.")},
         {"RequestRefused", "AiracData\nthe broker returned it: no queue took it", std::nullopt},
         {"RequestFailed", "PreflightBriefing\nthe broker returned it: no queue took it",
          briefing + "The ground service is not answering.\nAsk for the briefing again once it is back." + icon},
@@ -102,9 +100,6 @@ TEST_F(RequestFailureNotifierTest, EachFailureShowsItsAlert) {
         {"RequestRefused", "PreflightBriefing\nthe broker did not confirm it in time",
          R"(ShowNotificationText("Data center not confirming requests", )"
          R"("The preflight briefing is asked again until the data center confirms it.", "Misc/AlertCircle.png"))"},
-        {"RequestRefused", "SendAocProfileRequest\nit could not be published",
-         R"(ShowNotificationText("Requests not going out", )"
-         R"("The weather profiles are asked again until they go out.", "Misc/AlertCircle.png"))"},
         {"RequestFailed", "PreflightBriefing\nthe broker did not confirm it in time",
          briefing + "The data center did not confirm the request in time.\nAsk for the briefing again later." + icon},
     };
@@ -190,8 +185,10 @@ TEST_F(RequestFailureNotifierTest, TheProfilesGivenUpTellEachModeWhatItCanDo) {
         setApplicationModeText(c.mode);
         delegate.clear();
         EXPECT_TRUE(notify("RequestFailed", zuz::com::RequestFailure{"SendAocProfileRequest", c.cause}.content()));
-        EXPECT_EQ(delegate.calls(), (std::vector<std::string>{R"(ShowNotificationText("Weather profiles not loaded", ")" +
-                                                              std::string(c.text) + R"(", "Misc/AlertCircle.png"))"}))
+        const std::vector<std::string> calls = delegate.calls();
+        ASSERT_FALSE(calls.empty()) << c.mode << " / " << c.cause;
+        EXPECT_EQ(calls.back(), R"(ShowNotificationText("Weather profiles not loaded", ")" + std::string(c.text) +
+                                    R"(", "Misc/AlertCircle.png"))")
             << c.mode << " / " << c.cause;
     }
     setApplicationModeText("");
@@ -421,8 +418,6 @@ TEST_F(RequestFailureNotifierTest, AFlightListThatDoesNotGoThroughIsToldOnceAndT
          flights(zuz::com::kNoQueueTookIt),
          {listNoticeCall("ShowNotification", "Ground service not answering")}},
         {"FlightListReceived", "", {listNoticeCall("HideNotification", "Ground service not answering")}},
-        // The flight plan list of the same poll is no list the dispatcher reads.
-        {"RequestFailed", zuz::com::RequestFailure{"FlightPlansReq", zuz::com::kBrokerRefusedIt}.content(), {}},
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
@@ -432,6 +427,107 @@ TEST_F(RequestFailureNotifierTest, AFlightListThatDoesNotGoThroughIsToldOnceAndT
         EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
     }
     EXPECT_TRUE(log.contains("Sending of FlightsReq request failed: the broker refused it."));
+}
+
+/// A call of the controller for a notice: shown kept, shown as a pop-up, or closed.
+std::string noticeCall(const char* what, const std::string& title, const std::string& text) {
+    const std::string call = std::string(what) + "(\"" + title + "\", \"" + text + "\"";
+    if (std::string(what) == "ShowNotification") {
+        return call + ", \"Misc/AlertCircle.png\", -1)";
+    }
+    return call + (std::string(what) == "ShowNotificationText" ? ", \"Misc/AlertCircle.png\")" : ")");
+}
+
+TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsToldOnceUntilWhatItWaitsForComes) {
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const std::string numbers =
+        "The flight numbers list shown is not up to date.\nIt is asked for again at each update.";
+    const std::string profiles =
+        "The weather profiles changed here have not reached the data center.\nThey are sent again at each update.";
+    const std::string refusing = "Data center refusing requests";
+    const std::string numbersRefused =
+        zuz::com::RequestFailure{"FlightPlansReq", zuz::com::kBrokerRefusedIt}.content();
+    const std::string profilesRefused =
+        zuz::com::RequestFailure{"SendAocProfiles", zuz::com::kBrokerRefusedIt}.content();
+    const std::vector<Step> steps = {
+        {"RequestFailed", numbersRefused, {noticeCall("ShowNotification", refusing, numbers)}},
+        {"RequestFailed", numbersRefused, {}},
+        // Lost with the connection, whose own notice tells.
+        {"RequestFailed", "FlightPlansReq", {}},
+        // Another list came: this one is still not current.
+        {"FlightListReceived", "", {}},
+        {"FlightPlansReceived", "", {noticeCall("HideNotification", refusing, numbers)}},
+        {"FlightPlansReceived", "", {}},
+        // The profile sends are told by the profiles manager, which knows whether they carried any.
+        {"RequestFailed", profilesRefused, {}},
+        {"DispatcherProfilesNotSent", profilesRefused, {noticeCall("ShowNotification", refusing, profiles)}},
+        {"DispatcherProfilesNotSent", profilesRefused, {}},
+        {"DispatcherProfilesNotSent",
+         zuz::com::RequestFailure{"SendAocProfiles", zuz::com::kNoQueueTookIt}.content(),
+         {noticeCall("HideNotification", refusing, profiles),
+          noticeCall("ShowNotification", "Ground service not answering", profiles)}},
+        {"DispatcherProfilesAcknowledged",
+         "",
+         {noticeCall("HideNotification", "Ground service not answering", profiles)}},
+        {"DispatcherProfilesAcknowledged", "", {}},
+    };
+    setApplicationModeText("dispatcher");
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+    EXPECT_TRUE(log.contains("Sending of FlightPlansReq request failed: the broker refused it."));
+
+    // The crew sends no profiles of its own to be told of.
+    setApplicationModeText("pilot");
+    delegate.clear();
+    EXPECT_TRUE(notify("DispatcherProfilesNotSent", profilesRefused));
+    EXPECT_TRUE(delegate.calls().empty());
+    setApplicationModeText("");
+}
+
+TEST_F(RequestFailureNotifierTest, TheProfileRequestsWaitStaysUntilTheProfilesComeTheGiveUpOrTheConnectionIsLost) {
+    struct Step {
+        const char* notification;
+        std::string content;
+        std::vector<std::string> calls;
+    };
+    const std::string refusing = "Data center refusing requests";
+    const std::string wait = "The weather profiles are asked again until the data center takes them.";
+    const std::string refused =
+        zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kBrokerRefusedIt}.content();
+    const std::vector<Step> steps = {
+        {"RequestRefused", refused,
+         {noticeCall("HideNotification", "Ground service not answering",
+                     "The weather profiles are asked again until it answers."),
+          noticeCall("ShowNotification", refusing, wait)}},
+        {"DispatcherSettingsReceived", "{}", {noticeCall("HideNotification", refusing, wait)}},
+        {"RequestRefused", refused, {noticeCall("ShowNotification", refusing, wait)}},
+        // Given up: the wait makes way for the alert, which goes by itself.
+        {"RequestFailed", refused,
+         {noticeCall("HideNotification", refusing, wait),
+          noticeCall("ShowNotificationText", "Weather profiles not loaded",
+                     "The data center refused the request.\nThe profile list is asked again at the next update.")}},
+        {"RequestRefused", refused, {noticeCall("ShowNotification", refusing, wait)}},
+        // Lost with the connection, whose own notice tells.
+        {"RequestFailed", "SendAocProfileRequest", {noticeCall("HideNotification", refusing, wait)}},
+    };
+    setApplicationModeText("dispatcher");
+    RequestFailureNotifier notifier(&delegate);
+    notifier.registerListeners([] { return std::vector<std::string>{}; });
+    for (const Step& step : steps) {
+        delegate.clear();
+        EXPECT_TRUE(notify(step.notification, step.content));
+        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+    }
+    setApplicationModeText("");
 }
 
 TEST_F(RequestFailureNotifierTest, TheLogNamesTheCauseAndFoldsRepeatsUntilTheConnectionIsBack) {

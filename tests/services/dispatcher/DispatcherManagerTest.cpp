@@ -72,6 +72,16 @@ protected:
         manager.activate(&properties);
     }
 
+    /// The ground service answers a send with the ids it took.
+    void acknowledge(const zuz::com::AocFlightProfiles& sent) {
+        zuz::com::AocFlightProfiles ack;
+        for (const auto& item : sent.profiles) ack.profiles.emplace_back(item.pid, "", "", "", "", "", "", "");
+        zuz::com::JsonDocument document;
+        document.SetObject();
+        zuz::com::AppendAocProfiles(document, ack, document.GetAllocator());
+        manager.ProcessAocSettingsPushAck(&client, kivtest::replyWith(26, zuz::com::JsonToString(document)));
+    }
+
     kivtest::TempDir dir;
     zuz::NotificationManager notifications;
     Listener listener{notifications, {"DispatcherSettingsReceived", "DispatcherProfileList"}};
@@ -233,28 +243,38 @@ TEST_F(DispatcherManagerTest, ProfileRequestsAssignmentsAndSettingsReplies) {
     EXPECT_TRUE(manager.getProfilesManager()->getProfile("g1", profile));
 }
 
-TEST_F(DispatcherManagerTest, EachFlightListTakenIsAnnouncedAndAReplyThatCannotBeReadIsNot) {
-    Listener lists{notifications, {dispatcher::kFlightListReceived}};
+TEST_F(DispatcherManagerTest, EachListTakenIsAnnouncedAndAReplyThatCannotBeReadIsNot) {
+    Listener lists{notifications, {dispatcher::kFlightListReceived, dispatcher::kFlightPlansReceived}};
     activate();
     kivtest::TestFlight flight;
     flight.flight = zuz::com::UniqueFlight("KV101", "20261210", "1200", "EFHK");
     const zuz::com::TimeRange range(1796900000, 1796910000);
     struct Case {
         const char* name;
+        bool flightList;
         std::string payload;
-        std::size_t announced;
     };
     const std::vector<Case> cases = {
-        {"a list", kivtest::flightListPayload({flight}, range, 1), 1},
-        {"not a list", "{broken", 1},
+        {"a flight list", true, kivtest::flightListPayload({flight}, range, 1)},
+        {"not a flight list", true, "{broken"},
         // No flights in the window is a list all the same.
-        {"an empty list", kivtest::flightListPayload({}, range, 2), 2},
+        {"an empty flight list", true, kivtest::flightListPayload({}, range, 2)},
+        {"a flight numbers list", false, kivtest::flightPlanListPayload({}, 1)},
+        {"not a flight numbers list", false, "{broken"},
     };
+    std::vector<std::string> flightLists;
+    std::vector<std::string> numberLists;
     for (const Case& c : cases) {
-        manager.ProcessFlightsData(&client, kivtest::replyWith(31, c.payload));
-        EXPECT_EQ(lists.contents(dispatcher::kFlightListReceived).size(), c.announced) << c.name;
+        if (c.flightList) {
+            manager.ProcessFlightsData(&client, kivtest::replyWith(31, c.payload));
+        } else {
+            manager.ProcessFlightPlansData(&client, kivtest::replyWith(33, c.payload));
+        }
+        const bool read = c.payload != "{broken";
+        if (read) (c.flightList ? flightLists : numberLists).emplace_back();
+        EXPECT_EQ(lists.contents(dispatcher::kFlightListReceived), flightLists) << c.name;
+        EXPECT_EQ(lists.contents(dispatcher::kFlightPlansReceived), numberLists) << c.name;
     }
-    EXPECT_EQ(lists.contents(dispatcher::kFlightListReceived), (std::vector<std::string>{"", ""}));
 }
 
 TEST_F(DispatcherManagerTest, ASentProfileIsAcknowledgedThroughTheDelegate) {
@@ -265,19 +285,39 @@ TEST_F(DispatcherManagerTest, ASentProfileIsAcknowledgedThroughTheDelegate) {
     const std::string id = profiles->addProfile(profile);
     ASSERT_EQ(client.profileSends().size(), 1u);
 
-    // The ground service answers a send with the ids it took.
-    zuz::com::AocFlightProfiles ack;
-    const auto sent = client.profileSends();
-    for (const auto& item : sent[0].profiles) ack.profiles.emplace_back(item.pid, "", "", "", "", "", "", "");
-    zuz::com::JsonDocument document;
-    document.SetObject();
-    zuz::com::AppendAocProfiles(document, ack, document.GetAllocator());
-    manager.ProcessAocSettingsPushAck(&client, kivtest::replyWith(26, zuz::com::JsonToString(document)));
+    acknowledge(client.profileSends()[0]);
 
     profiles->sendProfiles();
     ASSERT_EQ(client.profileSends().size(), 2u);
     EXPECT_TRUE(client.profileSends()[1].profiles.empty()) << "acknowledged rows are not sent again";
     EXPECT_FALSE(id.empty());
+}
+
+TEST_F(DispatcherManagerTest, ARefusedSendOfProfilesIsToldOnlyWhileProfilesChangedHereAwaitTheirAcknowledgement) {
+    Listener told{notifications,
+                  {dispatcher::kProfilesNotSentNotification, dispatcher::kProfilesAcknowledgedNotification}};
+    activate();
+    const auto profiles = manager.getProfilesManager();
+    ASSERT_TRUE(profiles->load((dir / "profiles.sqlite3").string()));
+    const std::string refused = "SendAocProfiles\nthe broker refused it";
+
+    // The pass sends what is not acknowledged, here none: nothing is lost.
+    notifications.notify("RequestFailed", refused);
+    EXPECT_TRUE(told.contents(dispatcher::kProfilesNotSentNotification).empty());
+
+    WeatherProfile profile("Mine");
+    profiles->addProfile(profile);
+    ASSERT_EQ(client.profileSends().size(), 1u);
+    notifications.notify("RequestFailed", refused);
+    // Lost with the connection, whose own notice tells; other requests are not the profiles'.
+    notifications.notify("RequestFailed", "SendAocProfiles");
+    notifications.notify("RequestFailed", "SendAocProfileRequest\nthe broker refused it");
+    EXPECT_EQ(told.contents(dispatcher::kProfilesNotSentNotification), std::vector<std::string>{refused});
+
+    acknowledge(client.profileSends()[0]);
+    EXPECT_EQ(told.contents(dispatcher::kProfilesAcknowledgedNotification), std::vector<std::string>{""});
+    notifications.notify("RequestFailed", refused);
+    EXPECT_EQ(told.contents(dispatcher::kProfilesNotSentNotification).size(), 1u) << "all acknowledged now";
 }
 
 TEST_F(DispatcherManagerTest, StartAndStopRepeatedQuicklyTakeEffectInOrderWithoutDeadlock) {
