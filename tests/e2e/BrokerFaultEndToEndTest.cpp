@@ -688,10 +688,17 @@ TEST_F(KivBrokerFaultTest, AnOutageLongerThanTheRequestExpirationIsAskedAgainUnt
     const auto before = weatherRequestFrames(home / "groundsim.log");
     const auto after = weatherRequestFrames(home / "groundsim-after.log");
     ASSERT_FALSE(after.empty()) << readText(home / "groundsim-after.log");
-    const std::set<std::string> first = issuesOf(before.front());
+    // The cut request, asked for the moment it is asked: its frames moved on as far as the log says.
+    std::vector<std::int64_t> moves = askedAgainMoves(readText(newestLog()));
+    moves.insert(moves.begin(), 0);
     const std::set<std::string> again = issuesOf(after.front());
-    EXPECT_TRUE(std::includes(first.begin(), first.end(), again.begin(), again.end()))
-        << "the cut request, asked again: " << ::testing::PrintToString(again);
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(),
+                            [&](std::int64_t seconds) {
+                                const std::set<std::string> first = movedOn(issuesOf(before.front()), seconds);
+                                return std::includes(first.begin(), first.end(), again.begin(), again.end());
+                            }))
+        << "the cut request, asked again: " << ::testing::PrintToString(again) << "\nfirst asked: "
+        << ::testing::PrintToString(issuesOf(before.front())) << "\nmoved on (s): " << ::testing::PrintToString(moves);
     closeKiv(*kiv);
 }
 
