@@ -145,8 +145,11 @@ bool ProfilesManager::awaitsAcknowledgement() {
         return !mStore.getAllUpdates().profiles.empty();
     } catch (const std::exception& error) {
         ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - profiles not acknowledged unknown: " << error.what());
-        return false;
+    } catch (...) {
+        // A stored profile that does not read raises the framework's own exception, which is no std::exception.
+        ZUZ_LOG(zuz::LOG_ERROR, DISP, "ProfilesManager - profiles not acknowledged unknown");
     }
+    return false;
 }
 
 bool ProfilesManager::askAgainForTheFlight() {
