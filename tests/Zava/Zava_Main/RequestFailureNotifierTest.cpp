@@ -19,9 +19,25 @@
 
 namespace {
 
+/// A notification posted and the calls of the controller it is to bring, none where it is to bring nothing.
+struct NoticeStep {
+    const char* notification;
+    std::string content;
+    std::vector<std::string> calls;
+};
+
 class RequestFailureNotifierTest : public kivtest::ServicesFixture {
 protected:
     void SetUp() override { build(); }
+
+    /// Posts each step's notification in turn and compares the controller's calls it brought.
+    void expectSteps(const std::vector<NoticeStep>& steps) {
+        for (const NoticeStep& step : steps) {
+            delegate.clear();
+            EXPECT_TRUE(notify(step.notification, step.content));
+            EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
+        }
+    }
 
     bool notify(const std::string& name, const std::string& content) {
         return services->getNotificationManager()->notify(name, content);
@@ -133,13 +149,8 @@ const std::string kSettingsGivenUpHidden = R"(HideNotification("Weather settings
                                            R"(They are asked again in 5 minutes."))";
 
 TEST_F(RequestFailureNotifierTest, TheSettingsNoticesStayUpTakeEachOthersPlaceAndCloseWhenTheGroundServiceAnswers) {
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const std::string refused = zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content();
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestRefused", refused, {kSettingsGivenUpHidden, kSettingsWaitCall}},
         {"RequestFailed", refused, {kSettingsWaitHidden, kSettingsGivenUpCall}},
         // Asked again later, and refused again.
@@ -153,11 +164,7 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesStayUpTakeEachOthersPlaceAn
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
 }
 
 TEST_F(RequestFailureNotifierTest, TheProfilesGivenUpTellEachModeWhatItCanDo) {
@@ -202,14 +209,9 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsThe
         return std::string(what) + "(\"" + title + "\", \"" + text + "\"" +
                (kept ? ", \"Misc/AlertCircle.png\", -1)" : ")");
     };
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const std::string nacked = zuz::com::RequestFailure{"Features", zuz::com::kBrokerRefusedIt}.content();
     const std::string returned = zuz::com::RequestFailure{"Features", zuz::com::kNoQueueTookIt}.content();
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestRefused", nacked, {kSettingsGivenUpHidden, kSettingsWaitHidden,
                                     call("ShowNotification", refusedTitle, whileTried, true)}},
         {"RequestFailed", nacked, {call("HideNotification", refusedTitle, whileTried, false), kSettingsGivenUpHidden,
@@ -223,11 +225,7 @@ TEST_F(RequestFailureNotifierTest, TheSettingsNoticesFollowTheCauseAndCloseAsThe
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
 }
 
 TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseWhenStatesAreTakenAgain) {
@@ -240,16 +238,11 @@ TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseW
         return std::string(what) + "(\"" + title + "\", \"" + text + "\"" +
                (kept ? ", \"Misc/AlertCircle.png\", -1)" : ")");
     };
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const std::string returned =
         zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kNoQueueTookIt}.content();
     const std::string nacked =
         zuz::com::RequestFailure{"AocEfbStateNotification", zuz::com::kBrokerRefusedIt}.content();
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestRefused", returned, {call("HideNotification", givenUpTitle, returnedGivenUp, false),
                                       call("ShowNotification", "Ground service not answering", whileTried, true)}},
         {"RequestFailed", returned, {call("HideNotification", "Ground service not answering", whileTried, false),
@@ -271,11 +264,7 @@ TEST_F(RequestFailureNotifierTest, TheStatesNoticesStayUpFollowTheCauseAndCloseW
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
 }
 
 TEST_F(RequestFailureNotifierTest, ARefusalBeforeTheListenersIsToldAsTheyRegister) {
@@ -390,15 +379,10 @@ std::string listNoticeCall(const char* what, const std::string& title) {
 }
 
 TEST_F(RequestFailureNotifierTest, AFlightListThatDoesNotGoThroughIsToldOnceAndTheNoticeGoesWhenAListComes) {
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const auto flights = [](const std::string& cause) { return zuz::com::RequestFailure{"FlightsReq", cause}.content(); };
     const std::string refusing = "Data center refusing requests";
     const std::string notConfirming = "Data center not confirming requests";
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestFailed", flights(zuz::com::kBrokerRefusedIt), {listNoticeCall("ShowNotification", refusing)}},
         // The polls that follow meet the same: the dispatcher was told.
         {"RequestFailed", flights(zuz::com::kBrokerRefusedIt), {}},
@@ -421,11 +405,7 @@ TEST_F(RequestFailureNotifierTest, AFlightListThatDoesNotGoThroughIsToldOnceAndT
     };
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
     EXPECT_TRUE(log.contains("Sending of FlightsReq request failed: the broker refused it."));
 }
 
@@ -439,11 +419,6 @@ std::string noticeCall(const char* what, const std::string& title, const std::st
 }
 
 TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsToldOnceUntilWhatItWaitsForComes) {
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const std::string numbers =
         "The flight numbers list shown is not up to date.\nIt is asked for again at each update.";
     const std::string profiles =
@@ -453,7 +428,7 @@ TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsTol
         zuz::com::RequestFailure{"FlightPlansReq", zuz::com::kBrokerRefusedIt}.content();
     const std::string profilesRefused =
         zuz::com::RequestFailure{"SendAocProfiles", zuz::com::kBrokerRefusedIt}.content();
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestFailed", numbersRefused, {noticeCall("ShowNotification", refusing, numbers)}},
         {"RequestFailed", numbersRefused, {}},
         // Lost with the connection, whose own notice tells.
@@ -478,11 +453,7 @@ TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsTol
     setApplicationModeText("dispatcher");
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
     EXPECT_TRUE(log.contains("Sending of FlightPlansReq request failed: the broker refused it."));
 
     // The crew sends no profiles of its own to be told of.
@@ -494,16 +465,11 @@ TEST_F(RequestFailureNotifierTest, EachDispatcherUpdateThatDoesNotGoThroughIsTol
 }
 
 TEST_F(RequestFailureNotifierTest, TheProfileRequestsWaitStaysUntilTheProfilesComeTheGiveUpOrTheConnectionIsLost) {
-    struct Step {
-        const char* notification;
-        std::string content;
-        std::vector<std::string> calls;
-    };
     const std::string refusing = "Data center refusing requests";
     const std::string wait = "The weather profiles are asked again until the data center takes them.";
     const std::string refused =
         zuz::com::RequestFailure{"SendAocProfileRequest", zuz::com::kBrokerRefusedIt}.content();
-    const std::vector<Step> steps = {
+    const std::vector<NoticeStep> steps = {
         {"RequestRefused", refused,
          {noticeCall("HideNotification", "Ground service not answering",
                      "The weather profiles are asked again until it answers."),
@@ -522,11 +488,7 @@ TEST_F(RequestFailureNotifierTest, TheProfileRequestsWaitStaysUntilTheProfilesCo
     setApplicationModeText("dispatcher");
     RequestFailureNotifier notifier(&delegate);
     notifier.registerListeners([] { return std::vector<std::string>{}; });
-    for (const Step& step : steps) {
-        delegate.clear();
-        EXPECT_TRUE(notify(step.notification, step.content));
-        EXPECT_EQ(delegate.calls(), step.calls) << step.notification << " / " << step.content;
-    }
+    expectSteps(steps);
     setApplicationModeText("");
 }
 
