@@ -7,7 +7,11 @@
 #include <shapefil.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace {
@@ -35,6 +39,44 @@ struct ShapefileCloser {
 struct ShapeDestroyer {
     void operator()(SHPObject* shape) const { SHPDestroyObject(shape); }
 };
+
+/// The index beside `shapePath` as shapelib looks for it: lower-case extension first.
+std::optional<std::filesystem::path> findIndex(const std::string& shapePath) {
+    for (const char* extension : {".shx", ".SHX"}) {
+        std::filesystem::path index(shapePath);
+        index.replace_extension(extension);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(index, error)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+/// Why the index cannot be trusted, or empty when it can. shapelib sizes its record tables from
+/// the length the index header claims and checks that claim against the file only when the file
+/// is longer than its header, so a 100-byte index claiming 200 million records has it ask for
+/// gigabytes before it reads a single record. Only a claim the file holds goes to shapelib.
+std::optional<std::string> indexFault(const std::filesystem::path& index) {
+    constexpr std::uintmax_t kHeaderBytes = 100;
+    std::error_code error;
+    const std::uintmax_t actual = std::filesystem::file_size(index, error);
+    if (error) {
+        return std::nullopt;  // shapelib opens it next and reports what is wrong
+    }
+    std::array<unsigned char, 28> header{};
+    std::ifstream in(index, std::ios::binary);
+    if (actual < kHeaderBytes || !in.read(reinterpret_cast<char*>(header.data()), header.size())) {
+        return "is shorter than its header";
+    }
+    // The file length in 16-bit words, big-endian, read as shapelib does (top bit dropped).
+    const std::uintmax_t claimed = 2 * ((std::uintmax_t{header[24] & 0x7Fu} << 24) | (std::uintmax_t{header[25]} << 16) |
+                                        (std::uintmax_t{header[26]} << 8) | std::uintmax_t{header[27]});
+    if (claimed > actual) {
+        return "claims " + std::to_string(claimed) + " bytes but holds " + std::to_string(actual);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -72,6 +114,12 @@ void readShapefileOutlines(const std::string& folder, const std::string& name, c
                            std::vector<std::unique_ptr<ShapefileOutline>>& out) {
     std::string path;
     Zava::ComposeFilePath(folder, name, extension, path);
+    if (const auto index = findIndex(path)) {
+        if (const auto fault = indexFault(*index)) {
+            ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << ": its index " << fault.value() << "; no outlines from it.");
+            return;
+        }
+    }
     const std::unique_ptr<SHPInfo, ShapefileCloser> file(SHPOpen(path.c_str(), "rb"));
     if (!file) {
         ZUZ_LOG(zuz::LOG_WARN, MAP, "Shapefile " << path << " cannot be opened; no outlines from it.");

@@ -6,6 +6,7 @@
 #include <shapefil.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -178,6 +179,42 @@ TEST_F(ShapefileOutlineTest, DamagedFilesAddNothing) {
             EXPECT_EQ(outline->floatCount() % 2, 0);
         }
     }
+}
+
+/// shapelib sizes its record tables from the length the index header claims; a claim the index
+/// does not hold is refused before shapelib sees it, so a header cannot make it ask for gigabytes.
+TEST_F(ShapefileOutlineTest, AnIndexClaimingMoreThanItHoldsIsNotReadWithOneLogLine) {
+    writeShapefile(base(), SHPT_POLYGON, {{kSquare}, {kTriangle}});
+    const std::string shp = kivtest::readFile(dir / "Shapes.shp");
+    const std::string shx = kivtest::readFile(dir / "Shapes.shx");
+    auto claiming = [](std::string index, std::uint32_t words) {
+        for (int k = 0; k < 4; ++k) {
+            index[static_cast<std::size_t>(24 + k)] = static_cast<char>((words >> (8 * (3 - k))) & 0xFFu);
+        }
+        return index;
+    };
+    struct Case {
+        const char* what;
+        std::string shx;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"only a header, claiming 219 million records", claiming(shx.substr(0, 100), 219152371u * 4 + 50), "claims"},
+        {"cut after its first record", shx.substr(0, 108), "claims 116 bytes but holds 108"},
+        {"cut inside its header", shx.substr(0, 60), "shorter than its header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kivtest::writeFile(dir / "Shapes.shx", c.shx);
+        log.clear();
+        EXPECT_TRUE(read().empty());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains(c.line)) << log.lines().front().text;
+        EXPECT_TRUE(log.contains("no outlines from it"));
+    }
+    // The same files with their own index read whole.
+    kivtest::writeFile(dir / "Shapes.shx", shx);
+    EXPECT_EQ(read().size(), 2u);
 }
 
 /// Part offsets that no shapefile reader should trust.
