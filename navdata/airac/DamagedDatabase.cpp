@@ -28,7 +28,6 @@ std::string utcStamp() {
 /// The mark between the database's name and the time it was set aside.
 constexpr const char* kDamagedMark = ".damaged-";
 
-
 }  // namespace
 
 std::optional<std::string> findDatabaseDamage(const std::string& path) {
